@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Orvex needs.
+# Safe to run again: apt-get skips what is already installed.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  cmake g++ make pkg-config ccache
+  libwxgtk3.2-dev libgtk-3-dev libglew-dev libglm-dev libfreetype-dev libpng-dev libdxflib-dev
+  # mesh cleaning (header-only)
+  libcgal-dev libeigen3-dev
+  # fast number parsing
+  libfast-float-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth x11-utils mesa-utils libgl1-mesa-dri
+  adwaita-icon-theme fonts-crosextra-carlito fonts-dejavu-core
+  python3
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+else
+  echo "All build and test packages are installed."
+fi

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs one command under its own private X server (Xvfb with Mesa's software
+# renderer). The server picks a free display number itself (-displayfd), so
+# many of these can run side by side, e.g. under ctest -j.
+set -u
+if [ "$#" -lt 1 ]; then
+  echo "usage: $0 command [args...]" >&2
+  exit 2
+fi
+fifo_dir=$(mktemp -d)
+trap 'rm -rf "$fifo_dir"' EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX 3>"$fifo_dir/display" 2>"$fifo_dir/xvfb.log" &
+xvfb_pid=$!
+display=""
+for _ in $(seq 1 200); do
+  display=$(tr -d '[:space:]' <"$fifo_dir/display" 2>/dev/null)
+  [ -n "$display" ] && break
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
+  sleep 0.05
+done
+if [ -z "$display" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$fifo_dir/xvfb.log" >&2
+  kill "$xvfb_pid" 2>/dev/null
+  exit 1
+fi
+export DISPLAY=":$display"
+export LIBGL_ALWAYS_SOFTWARE=1
+export GALLIUM_DRIVER=llvmpipe
+export NO_AT_BRIDGE=1
+"$@"
+rc=$?
+kill "$xvfb_pid" 2>/dev/null
+wait "$xvfb_pid" 2>/dev/null
+exit $rc

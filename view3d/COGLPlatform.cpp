@@ -1,0 +1,86 @@
+#include "view3d/COGLPlatform.h"
+
+#include <gtk/gtk.h>
+#include <wx/log.h>
+
+const wxGLAttributes& COGLPlatform::canvasAttributes()
+{
+    static wxGLAttributes attrs;
+    static bool built = false;
+    if (!built)
+    {
+        attrs.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).Stencil(8).EndList();
+        built = true;
+    }
+    return attrs;
+}
+
+wxGLContext* COGLPlatform::createContext(wxGLCanvas* canvas, bool* isCore)
+{
+    if (isCore)
+        *isCore = false;
+    if (!canvas)
+        return nullptr;
+
+    wxGLContextAttrs coreAttrs;
+    coreAttrs.PlatformDefaults().CoreProfile().OGLVersion(3, 2).ForwardCompatible().EndList();
+    wxGLContext* ctx = new wxGLContext(canvas, nullptr, &coreAttrs);
+    if (ctx->IsOK())
+    {
+        if (isCore)
+            *isCore = true;
+        return ctx;
+    }
+    delete ctx;
+
+    wxGLContextAttrs legacyAttrs;
+    legacyAttrs.PlatformDefaults().EndList();
+    ctx = new wxGLContext(canvas, nullptr, &legacyAttrs);
+    if (ctx->IsOK())
+        return ctx;
+    delete ctx;
+    return nullptr;
+}
+
+bool COGLPlatform::realize(wxGLCanvas* canvas)
+{
+    if (!canvas)
+        return false;
+    GtkWidget* widget = static_cast<GtkWidget*>(canvas->GetHandle());
+    if (!widget)
+        return false;
+    if (!gtk_widget_get_realized(widget))
+        gtk_widget_realize(widget);
+    return gtk_widget_get_realized(widget);
+}
+
+bool COGLPlatform::makeCurrent(wxGLContext* context, wxGLCanvas* canvas)
+{
+    if (!context || !canvas || !canvas->IsShownOnScreen())
+        return false;
+    return context->SetCurrent(*canvas);
+}
+
+bool COGLPlatform::initGlew()
+{
+    glewExperimental = GL_TRUE;
+    GLenum err = glewInit();
+    // glewInit asks for extensions the old way, which a core context answers
+    // with GL_INVALID_ENUM; clear whatever it left.
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    if (err != GLEW_OK)
+    {
+        wxLogError("GLEW could not be initialised: %s",
+                   reinterpret_cast<const char*>(glewGetErrorString(err)));
+        return false;
+    }
+    return true;
+}
+
+void COGLPlatform::swapBuffers(wxGLCanvas* canvas)
+{
+    if (canvas && canvas->IsShownOnScreen())
+        canvas->SwapBuffers();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "view3d/OGLIncludes.h"
+
+// The window-system side of OpenGL on this platform (GLX through wxGTK):
+// canvas attributes shared by every canvas, creation of the one context
+// (3.2 core forward-compatible, legacy as fallback), realising a canvas so a
+// context can be made current on it, GLEW start-up and buffer swaps.
+class COGLPlatform
+{
+public:
+    // Attributes every canvas sharing the context must be created with:
+    // RGBA, double-buffered, 24-bit depth, 8-bit stencil.
+    static const wxGLAttributes& canvasAttributes();
+
+    // Creates the context on the canvas; tries 3.2 core forward-compatible
+    // first, then a legacy context. isCore tells which one came. Null when
+    // neither could be created. The caller owns the context.
+    static wxGLContext* createContext(wxGLCanvas* canvas, bool* isCore = nullptr);
+
+    // Gives the canvas its native window without showing its frame, so a
+    // context can be made current on it. Answers whether it has one now.
+    static bool realize(wxGLCanvas* canvas);
+
+    // Makes the context current on the canvas, but only when the canvas is
+    // shown on screen (a hidden canvas cannot take the context here).
+    static bool makeCurrent(wxGLContext* context, wxGLCanvas* canvas);
+
+    // Initialises GLEW once a context is current; drains the GL error that
+    // GLEW leaves behind in core profiles. Answers whether GLEW came up.
+    static bool initGlew();
+
+    static void swapBuffers(wxGLCanvas* canvas);
+};
