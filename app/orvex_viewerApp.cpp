@@ -29,9 +29,9 @@ bool orvex_viewerApp::StartUp(const std::function<void(CConfiguration&)>& prepar
 
     // The OpenGL context can only be made current on a canvas that is on
     // screen here, so the frame is shown before the views are started.
-    wxIcon icon = orvex_viewerFrame::LoadIcon();
-    if (icon.IsOk())
-        frame->SetIcon(icon);
+    wxIconBundle icons = orvex_viewerFrame::LoadIcon();
+    if (!icons.IsEmpty())
+        frame->SetIcons(icons);
     frame->Show();
     if (!frame->InitViews())
     {

@@ -351,6 +351,9 @@ bool orvex_viewerFrame::InitViews()
     if (COGLPlatform::makeCurrent(m_glContext, m_canvas))
         COGLPlatform::initGlew();
 
+    // The coordinate-grid pane sets the pictures of its two tools while it is
+    // filled from the grid; until that pane exists the frame does it.
+    UpdateCoordSysToolbar();
     CopyCoordinateOffset();
     return true;
 }

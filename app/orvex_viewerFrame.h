@@ -8,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/iconbndl.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
@@ -75,7 +76,7 @@ public:
     // bitmap when there is none.
     static wxBitmap LoadPicture(const wxString& name);
     // The application icon ("aaaa_logo").
-    static wxIcon LoadIcon();
+    static wxIconBundle LoadIcon();
 
     // The title text for a project name and modified flag.
     static wxString MakeTitle(const wxString& projectName, bool modified);

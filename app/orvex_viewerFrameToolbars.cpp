@@ -2,26 +2,14 @@
 // labels, and the camera and light choices.
 #include "app/orvex_viewerFrame.h"
 
-#include <cstring>
 #include <wx/intl.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 
-#include "view3d/EmbeddedResources.h"
+#include "view3d/CRessourceLoader.h"
 
 wxBitmap orvex_viewerFrame::LoadPicture(const wxString& name)
 {
-    for (size_t i = 0; i < g_embeddedResourceCount; ++i)
-    {
-        const EmbeddedResource& res = g_embeddedResources[i];
-        if (!res.name || !name.IsSameAs(wxString::FromUTF8(res.name), false))
-            continue;
-        wxLogNull quiet;
-        wxMemoryInputStream stream(res.data, res.size);
-        wxImage image(stream, wxBITMAP_TYPE_PNG);
-        return image.IsOk() ? wxBitmap(image) : wxBitmap();
-    }
-    return wxBitmap();
+    CRessourceLoader loader;
+    return loader.getBitmap(name);
 }
 
 namespace
@@ -207,11 +195,8 @@ void orvex_viewerFrame::FillLightChoice(const std::vector<std::string>& names, i
     m_lightSourceToolbar->Refresh();
 }
 
-wxIcon orvex_viewerFrame::LoadIcon()
+wxIconBundle orvex_viewerFrame::LoadIcon()
 {
-    wxIcon icon;
-    wxBitmap bmp = LoadPicture(_("aaaa_logo"));
-    if (bmp.IsOk())
-        icon.CopyFromBitmap(bmp);
-    return icon;
+    CRessourceLoader loader;
+    return loader.getIconBundle(_("aaaa_logo"));
 }
