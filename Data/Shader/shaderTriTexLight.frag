@@ -1,5 +1,8 @@
 #version 150 core
 #extension GL_ARB_explicit_attrib_location : require
+// Lit by a head light: a directional light shining along the viewing
+// direction, so the side of an object facing the viewer is brightest for
+// perspective and orthographic cameras alike.
 in vec2 uv;
 in vec3 eyeNormal;
 in vec3 eyePosition;
@@ -11,16 +14,14 @@ layout(location = 0) out vec4 fragColour;
 void main()
 {
     vec3 base = texture(textureMap, uv).rgb;
-    vec3 n = eyeNormal;
-    float len = length(n);
-    float diffuse = 1.0;
-    if (len > 0.0)
-    {
-        n /= len;
-        // The light sits at the eye; for an orthographic camera the eye looks
-        // along -z, so +z is used when the position gives no direction.
-        vec3 toEye = length(eyePosition) > 0.0 ? normalize(-eyePosition) : vec3(0.0, 0.0, 1.0);
-        diffuse = abs(dot(n, toEye));
-    }
-    fragColour = vec4(base * (0.35 + 0.65 * diffuse), 1.0);
+    float len = length(eyeNormal);
+    vec3 n = len > 0.0 ? eyeNormal / len : vec3(0.0, 0.0, 1.0);
+    if (n.z < 0.0)
+        n = -n;
+    float diffuse = n.z;
+    // A small highlight where the surface mirrors the light to the eye.
+    float eyeDistance = length(eyePosition);
+    vec3 toEye = eyeDistance > 0.0 ? -eyePosition / eyeDistance : vec3(0.0, 0.0, 1.0);
+    float specular = pow(max(dot(reflect(vec3(0.0, 0.0, -1.0), n), toEye), 0.0), 32.0);
+    fragColour = vec4(min(base * (0.35 + 0.65 * diffuse) + vec3(0.15 * specular), vec3(1.0)), 1.0);
 }

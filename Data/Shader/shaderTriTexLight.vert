@@ -1,7 +1,6 @@
 #version 150 core
 #extension GL_ARB_explicit_attrib_location : require
-// Textured triangles with normals (the marker spheres), lit by a light at the
-// viewer's position.
+// Textured triangles with normals (the marker spheres), lit by a head light.
 layout(location = 0) in vec3 VertexPosition;
 layout(location = 1) in vec2 VertexTexCoord;
 layout(location = 2) in vec3 VertexNormal;
