@@ -67,9 +67,10 @@ def camera(cv, x, y, s=1.0):
 def badge(cv, cx, cy, r, colour, sign):
     cv.fill(circle(cx, cy, r + 0.9), WHITE)
     cv.fill(circle(cx, cy, r), glossy(colour, 0.3))
-    cv.line([(cx - r + 1.3, cy), (cx + r - 1.3, cy)], 1.3, WHITE, cap="butt")
+    k = r - 1.0
+    cv.line([(cx - k, cy), (cx + k, cy)], 1.5, WHITE, cap="butt")
     if sign == "+":
-        cv.line([(cx, cy - r + 1.3), (cx, cy + r - 1.3)], 1.3, WHITE, cap="butt")
+        cv.line([(cx, cy - k), (cx, cy + k)], 1.5, WHITE, cap="butt")
 
 
 def target(cv, cx, cy, r, w=1.2):
@@ -162,21 +163,22 @@ def _edges(tris):
 
 
 def mesh_faces(cv, verts, tris):
-    light = (-0.4, -0.7, 0.6)
+    # shade each face by a light from the upper left, using the grid position
+    # (i, j) and the height of its corners as 3D coordinates
+    light = (-0.55, 0.75, -0.35)
     ln = math.sqrt(sum(c * c for c in light))
     light = tuple(c / ln for c in light)
     for t in tris:
-        p = [verts[k] for k in t]
-        # screen x, screen y (down), height -> a fake 3D normal
-        ax, ay, az = p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]
-        bx, by, bz = p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]
+        w = [(k[0] * 2.0, verts[k][2], k[1] * 2.0) for k in t]
+        ax, ay, az = (w[1][i] - w[0][i] for i in range(3))
+        bx, by, bz = (w[2][i] - w[0][i] for i in range(3))
         nx, ny, nz = ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx
-        nl = math.sqrt(nx * nx + ny * ny + nz * nz) or 1.0
-        if nz < 0:
+        if ny < 0:
             nx, ny, nz = -nx, -ny, -nz
+        nl = math.sqrt(nx * nx + ny * ny + nz * nz) or 1.0
         d = max(0.0, (nx * light[0] + ny * light[1] + nz * light[2]) / nl)
-        col = lerp_color(BLUE_D, BLUE_L, 0.15 + 0.85 * d)
-        poly = [(q[0], q[1]) for q in p]
+        col = lerp_color((25, 80, 165), (200, 225, 252), (d - 0.2) / 0.8)
+        poly = [verts[k][:2] for k in t]
         cv.fill(poly, col)
         cv.line(poly, 0.45, col, closed=True)  # close hairline gaps between faces
 
@@ -305,8 +307,8 @@ def BUTT_CAM_MINUS(cv):
 def BUTT_CAM_MOVE(cv):
     for seg in dashed([(6.5, 9.0), (11.5, 4.0)], 1.2, 1.0):
         cv.line(seg, 0.9, INK, cap="butt")
-    camera(cv, 0.8, 6.2, 0.75)
-    target(cv, 11.2, 3.8, 2.0, 1.0)
+    camera(cv, 0.6, 6.6, 0.72)
+    target(cv, 10.6, 4.4, 2.7, 1.2)
 
 
 def BUTT_TAR_SET(cv):
@@ -406,9 +408,8 @@ def BUTT_CRSEC_LINE_TOOL(cv):
     cv.line([(x, 0.6), (x, 14.4)], 1.0, RED, cap="butt")
     cv.fill(circle(x, y, 2.0), WHITE)
     cv.fill(circle(x, y, 1.4), RED)
-    cv.fill(arrowhead(x, 2.6, x - 4.6, 2.6, 2.2, 3.0), INK)
-    cv.fill(arrowhead(x, 2.6, x + 4.6, 2.6, 2.2, 3.0), INK)
-    cv.line([(x - 3.0, 2.6), (x + 3.0, 2.6)], 0.9, INK, cap="butt")
+    cv.fill(arrowhead(x, 2.8, x - 4.8, 2.8, 2.6, 4.0), INK)
+    cv.fill(arrowhead(x, 2.8, x + 4.8, 2.8, 2.6, 4.0), INK)
 
 
 def BUTT_DUMP_PROJ(cv):
@@ -519,7 +520,7 @@ def BUTT_RENDER_QUICK(cv):
 
 
 def BUTT_SCALEBAR_SETT(cv):
-    x0, x1, y0, y1 = 1.0, 14.0, 9.6, 13.0
+    x0, x1, y0, y1 = 1.0, 14.0, 11.0, 13.8
     cv.fill(rect(x0 - 0.8, y0 - 0.8, x1 + 0.8, y1 + 0.8), INK)
     n = 4
     for i in range(n):
@@ -528,8 +529,8 @@ def BUTT_SCALEBAR_SETT(cv):
         cv.fill(rect(a, y0, b, y1), INK if i % 2 == 0 else WHITE)
     for i in range(n + 1):
         x = x0 + (x1 - x0) * i / n
-        cv.line([(x, y0 - 0.8), (x, y0 - (3.0 if i % 2 == 0 else 2.0))], 0.9, INK, cap="butt")
-    gear(cv, 8.2, 3.8, 3.3, 2.45, 7, 0.95, GREY_L, 0.8)
+        cv.line([(x, y0 - 0.8), (x, y0 - (2.6 if i % 2 == 0 else 1.8))], 0.9, INK, cap="butt")
+    gear(cv, 7.5, 4.6, 4.3, 3.2, 8, 1.3, lgrad(3, 1, GREY_L, 12, 9, GREY), 0.9)
 
 
 def BUTT_SETT(cv):
@@ -564,7 +565,7 @@ def scs_grid(cv, active):
         [P(0, 0, 0), P(1, 0, 0), P(1, 0, 1), P(0, 0, 1)],
         [P(0, 0, 0), P(0, 1, 0), P(0, 1, 1), P(0, 0, 1)],
     ]
-    line_c = BLUE_D if active else GREY
+    line_c = BLUE if active else GREY_D
     fill_c = [lerp_color(BLUE_L, WHITE, 0.45), lerp_color(BLUE_L, WHITE, 0.2), BLUE_L] if active else \
         [(238, 238, 236), (228, 228, 226), (214, 214, 212)]
     for pl, fc in zip(planes, fill_c):
@@ -574,10 +575,10 @@ def scs_grid(cv, active):
         cv.line([P(t, 1, 0), P(t, 0, 0), P(t, 0, 1)], w, line_c, cap="butt")
         cv.line([P(1, t, 0), P(0, t, 0), P(0, t, 1)], w, line_c, cap="butt")
         cv.line([P(1, 0, t), P(0, 0, t), P(0, 1, t)], w, line_c, cap="butt")
-    ax = [(RED, P(0, 0, 1)), (GREEN_D, P(1, 0, 0)), (BLUE, P(0, 1, 0))] if active else \
+    ax = [(RED, P(0, 0, 1)), (GREEN_D, P(1, 0, 0)), (BLUE_D, P(0, 1, 0))] if active else \
         [(GREY_D, P(0, 0, 1)), (GREY_D, P(1, 0, 0)), (GREY_D, P(0, 1, 0))]
     for col, end in ax:
-        cv.line([P(0, 0, 0), end], 1.2, col, cap="round")
+        cv.line([P(0, 0, 0), end], 1.4, col, cap="round")
     if not active:
         cv.line([(2.0, 13.6), (13.0, 1.6)], 2.6, WHITE, cap="round")
         cv.line([(2.0, 13.6), (13.0, 1.6)], 1.2, INK_SOFT, cap="round")
@@ -608,14 +609,13 @@ def digits(cv, text, x, y, w, h, gap, width, colour):
 
 
 def scs_font(cv, active):
-    ink = INK if active else GREY
-    axis = BLUE_D if active else GREY
+    ink = INK if active else GREY_D
+    axis = BLUE_D if active else GREY_D
     # ruler with ticks and two labels
     cv.line([(1.0, 12.8), (14.0, 12.8)], 1.2, axis, cap="butt")
     for x in (2.2, 7.5, 12.8):
         cv.line([(x, 12.8), (x, 10.6)], 1.0, axis, cap="butt")
-    digits(cv, "10", 0.9, 1.6, 2.7, 6.6, 1.1, 1.2, ink)
-    digits(cv, "20", 8.3, 1.6, 2.7, 6.6, 1.1, 1.2, ink)
+    digits(cv, "10", 2.6, 1.4, 4.2, 7.4, 1.6, 1.35, ink)
     if not active:
         cv.line([(2.0, 13.6), (13.0, 1.6)], 2.6, WHITE, cap="round")
         cv.line([(2.0, 13.6), (13.0, 1.6)], 1.2, INK_SOFT, cap="round")
@@ -667,22 +667,17 @@ def MOUSE_HAND(cv):
 
 
 def MOUSE_ROT(cv):
-    c, r = 11.0, 7.2
-    for (a0, a1) in ((200, 330), (20, 150)):
+    c, r = 11.0, 6.6
+    polys = []
+    for (a0, a1) in ((200, 300), (20, 120)):
         pts = arc(c, c, r, a0, a1, 16)
-        tip = (c + (r) * math.cos(math.radians(a1 + 22)), c + (r) * math.sin(math.radians(a1 + 22)))
-        head = arrowhead(pts[-2][0], pts[-2][1], tip[0], tip[1], 5.2, 7.2)
-        body = stroke(pts, 2.6, cap="butt")
-        grown = body + stroke(pts, 4.6, cap="butt") + [head] + stroke(head, 2.0, closed=True)
-        cv.fill(grown, (0, 0, 0))
-    for (a0, a1) in ((200, 330), (20, 150)):
-        pts = arc(c, c, r, a0, a1, 16)
-        tip = (c + r * math.cos(math.radians(a1 + 22)), c + r * math.sin(math.radians(a1 + 22)))
-        head = arrowhead(pts[-2][0], pts[-2][1], tip[0], tip[1], 5.2, 7.2)
-        cv.fill(stroke(pts, 2.6, cap="butt"), WHITE)
-        cv.fill(transform([head], 0.72, 0.72, tip[0] * 0.28 + 0.0, tip[1] * 0.28)[0], WHITE)
-    cv.fill(circle(c, c, 2.0), (0, 0, 0))
-    cv.fill(circle(c, c, 1.0), WHITE)
+        end = pts[-1]
+        tip = (c + r * math.cos(math.radians(a1 + 38)), c + r * math.sin(math.radians(a1 + 38)))
+        polys += stroke(pts, 2.2, cap="butt")
+        polys.append(arrowhead(end[0], end[1], tip[0], tip[1], math.hypot(tip[0] - end[0], tip[1] - end[1]), 7.6))
+    cursor_outlined(cv, polys, 1.0)
+    cv.fill(circle(c, c, 1.9), (0, 0, 0))
+    cv.fill(circle(c, c, 0.9), WHITE)
 
 
 def MOUSE_WALK(cv):
@@ -694,45 +689,86 @@ def MOUSE_WALK(cv):
 # --------------------------------------------------------------- geometric letters
 
 def letters_orvex(cv, x, base, h, sw, colour):
-    """'Orvex': geometric letters drawn as strokes of width sw; x-height 0.62 h.
+    """'Orvex' in geometric letters drawn as strokes of width sw: a round
+    capital O of height h and lower-case letters of x-height 0.62 h.
     Returns the x after the last letter."""
     xh = h * 0.62
-    r = h / 2 - sw / 2
+    gap = sw * 0.9
     # O
-    cx = x + h * 0.5
-    cv.fill([ellipse(cx, base - h / 2, r, r, 0, 96), ellipse(cx, base - h / 2, r - sw, r - sw, 0, 96)],
+    r = h / 2
+    cx = x + r
+    cv.fill([ellipse(cx, base - r, r, r, 0, 120), ellipse(cx, base - r, r - sw, r - sw, 0, 120)],
             colour, rule="evenodd")
-    x = cx + r + sw * 0.5 + h * 0.12
-    # r
+    x = cx + r + gap * 0.6
+    # r: a stem and a shoulder arc starting on the stem's centre line
     sx = x + sw / 2
-    cv.fill(stroke([(sx, base), (sx, base - xh + sw / 2)], sw, cap="butt") +
-            [rect(sx - sw / 2, base - xh, sx + sw / 2, base - xh * 0.6)], colour)
-    ar = xh * 0.48
-    pts = arc(sx + ar, base - xh + ar, ar - sw / 2, 180, 290, 30)
-    cv.fill(stroke(pts, sw, cap="butt"), colour)
-    x = sx + ar * 1.5 + h * 0.08
+    rc = xh * 0.42
+    cv.fill(stroke([(sx, base), (sx, base - xh * 0.55)], sw, cap="butt"), colour)
+    pts = arc(sx + rc, base - xh + sw / 2 + rc, rc, 180, 292, 40)
+    cv.fill(stroke([(sx, base - xh * 0.5)] + pts, sw, cap="butt"), colour)
+    x = sx + rc + rc * math.cos(math.radians(292)) + sw * 0.5 + gap * 0.7
     # v
-    vw = xh * 0.95
-    cv.fill(stroke([(x + sw * 0.45, base - xh + 0.1), (x + vw / 2, base - sw * 0.45), (x + vw - sw * 0.45, base - xh + 0.1)],
-                   sw, cap="butt"), colour)
-    cv.erase(rect(x - sw, base, x + vw + sw, base + sw * 2))
-    cv.erase(rect(x - sw, base - xh - sw * 2, x + vw + sw, base - xh))
-    x += vw + h * 0.1
-    # e
+    vw = xh * 0.92
+    lay = cv.layer()
+    lay.fill(stroke([(x + sw * 0.5, base - xh - sw), (x + vw / 2, base - sw * 0.1),
+                     (x + vw - sw * 0.5, base - xh - sw)], sw, cap="butt"), colour)
+    lay.erase(rect(x - sw, base, x + vw + sw, base + sw * 3))
+    lay.erase(rect(x - sw, base - xh - sw * 3, x + vw + sw, base - xh))
+    cv.draw(lay)
+    x += vw + gap * 0.6
+    # e: a ring opened at the lower right, with a bar
     er = xh / 2
     ecx, ecy = x + er, base - er
-    ring = [ellipse(ecx, ecy, er, er, 0, 96), ellipse(ecx, ecy, er - sw, er - sw, 0, 96)]
     lay = cv.layer()
-    lay.fill(ring, colour, rule="evenodd")
-    lay.erase([(ecx, ecy), (ecx + er + 1, ecy + 0.2 * er), (ecx + er + 1, ecy + er * 0.75)])
-    lay.fill(rect(ecx - er + sw * 0.5, ecy - sw * 0.42, ecx + er, ecy + sw * 0.42), colour)
+    lay.fill([ellipse(ecx, ecy, er, er, 0, 120), ellipse(ecx, ecy, er - sw, er - sw, 0, 120)], colour, rule="evenodd")
+    lay.erase([(ecx, ecy + sw * 0.2), (ecx + er * 1.6, ecy + er * 0.15), (ecx + er * 1.6, ecy + er * 1.0)])
+    lay.fill(rect(ecx - er + sw * 0.5, ecy - sw * 0.45, ecx + er - sw * 0.3, ecy + sw * 0.45), colour)
     cv.draw(lay)
-    x += 2 * er + h * 0.1
+    x += 2 * er + gap * 0.8
     # x
-    xw = xh * 0.9
-    cv.fill(stroke([(x + sw * 0.35, base - xh), (x + xw - sw * 0.35, base)], sw, cap="butt") +
-            stroke([(x + xw - sw * 0.35, base - xh), (x + sw * 0.35, base)], sw, cap="butt"), colour)
+    xw = xh * 0.92
+    lay = cv.layer()
+    lay.fill(stroke([(x + sw * 0.3, base - xh - sw), (x + xw - sw * 0.3, base + sw)], sw, cap="butt") +
+             stroke([(x + xw - sw * 0.3, base - xh - sw), (x + sw * 0.3, base + sw)], sw, cap="butt"), colour)
+    lay.erase(rect(x - sw * 2, base, x + xw + sw * 2, base + sw * 3))
+    lay.erase(rect(x - sw * 2, base - xh - sw * 3, x + xw + sw * 2, base - xh))
+    cv.draw(lay)
     x += xw
+    return x
+
+
+# Capitals for the splash picture's subtitle, as strokes in a box 0..1 wide
+# (0.5 for I) and 0..1 high, y downwards.
+CAPS = {
+    "3": [arc(0.48, 0.27, 0.3, 200, 450, 16)[:-1] + [(0.42, 0.5)] + arc(0.45, 0.74, 0.27, 270, 520, 16)],
+    "D": [[(0.1, 0.0), (0.1, 1.0), (0.42, 1.0)] + arc(0.42, 0.5, 0.5, 90, -90, 20)[1:-1] + [(0.42, 0.0), (0.1, 0.0)]],
+    "S": [arc(0.5, 0.26, 0.26, 335, 90, 16)[:-1] + arc(0.5, 0.74, 0.26, 270, 515, 16)],
+    "U": [[(0.12, 0.0), (0.12, 0.62)] + arc(0.5, 0.62, 0.38, 180, 0, 16)[1:] + [(0.88, 0.0)]],
+    "B": [[(0.12, 0.5), (0.55, 0.5)] + arc(0.55, 0.25, 0.25, 90, -90, 12)[1:] + [(0.12, 0.0), (0.12, 1.0), (0.6, 1.0)] +
+          arc(0.6, 0.75, 0.25, 90, -90, 12)[1:] + [(0.55, 0.5)]],
+    "R": [[(0.12, 1.0), (0.12, 0.0), (0.58, 0.0)] + arc(0.58, 0.27, 0.27, -90, 90, 12)[1:] + [(0.12, 0.54)],
+          [(0.5, 0.54), (0.9, 1.0)]],
+    "F": [[(0.85, 0.0), (0.12, 0.0), (0.12, 1.0)], [(0.12, 0.48), (0.7, 0.48)]],
+    "A": [[(0.05, 1.0), (0.5, 0.0), (0.95, 1.0)], [(0.23, 0.62), (0.77, 0.62)]],
+    "C": [arc(0.55, 0.5, 0.5, -50, -310, 24)],
+    "E": [[(0.85, 0.0), (0.12, 0.0), (0.12, 1.0), (0.85, 1.0)], [(0.12, 0.48), (0.7, 0.48)]],
+    "V": [[(0.05, 0.0), (0.5, 1.0), (0.95, 0.0)]],
+    "I": [[(0.25, 0.0), (0.25, 1.0)]],
+    "W": [[(0.0, 0.0), (0.25, 1.0), (0.5, 0.25), (0.75, 1.0), (1.0, 0.0)]],
+}
+CAP_WIDTH = {"I": 0.5, "W": 1.3}
+
+
+def caps_text(cv, text, x, top, h, sw, colour, spacing=0.35):
+    w0 = h * 0.72
+    for ch in text:
+        if ch == " ":
+            x += w0 * 0.7
+            continue
+        cw = w0 * CAP_WIDTH.get(ch, 1.0)
+        for st in CAPS[ch]:
+            cv.line([(x + px * cw, top + py * h) for (px, py) in st], sw, colour, cap="round")
+        x += cw + w0 * spacing
     return x
 
 
@@ -740,48 +776,59 @@ def SPLASH(cv):
     W, H = 477, 183
     cv.fill(rect(0, 0, W, H), vgrad(0, (22, 36, 58), H, (44, 74, 108)))
     # soft glow behind the name
-    cv.fill(ellipse(150, 70, 190, 80), lambda x, y: (90, 140, 200, max(0, int(70 * (1 - math.hypot((x - 150) / 190, (y - 70) / 80))))))
+    cv.fill(ellipse(150, 64, 190, 80), lambda x, y: (90, 140, 200, max(0, int(70 * (1 - math.hypot((x - 150) / 190, (y - 64) / 80))))))
     # geological section along the bottom
     cols = [(120, 160, 90), (226, 196, 128), (200, 140, 78), (150, 102, 66), (110, 118, 130)]
-    y_top = 118.0
+    y_top = 130.0
     bounds = []
     for k in range(len(cols) + 1):
         row = []
         for i in range(61):
             x = W * i / 60
-            y = y_top + k * 14 + 5 * math.sin(x / 70 + k * 0.9) + 3 * math.sin(x / 23 + k * 1.7) - (0 if k == 0 else 0)
+            y = y_top + k * 13 + 5 * math.sin(x / 70 + k * 0.9) + 3 * math.sin(x / 23 + k * 1.7)
             if k == len(cols):
                 y = H + 2
             row.append((x, y))
         bounds.append(row)
     for k, col in enumerate(cols):
         poly = bounds[k] + list(reversed(bounds[k + 1]))
-        cv.fill(poly, vgrad(y_top + k * 14, lerp_color(col, WHITE, 0.1), y_top + k * 14 + 20, col))
+        cv.fill(poly, vgrad(y_top + k * 13, lerp_color(col, WHITE, 0.1), y_top + k * 13 + 20, col))
     for k in range(1, len(cols)):
         cv.line(bounds[k], 1.0, (40, 40, 40, 90))
     cv.line(bounds[0], 1.6, (30, 50, 30, 160))
-    # boreholes
-    for (bx, depth) in ((340, 62), (392, 52)):
+    # a faint triangulated surface floating above the section
+    def V(i, j):
+        hgt = 9 * math.sin(i * 0.7 + 0.5) * math.cos(j * 0.9) + 5 * math.sin(i * 0.3 + j)
+        return (305 + i * 19 + j * 8, 30 + j * 12 - hgt)
+    mcol = (170, 205, 240, 75)
+    for j in range(5):
+        cv.line([V(i, j) for i in range(8)], 1.0, mcol)
+    for i in range(8):
+        cv.line([V(i, j) for j in range(5)], 1.0, mcol)
+    for i in range(7):
+        for j in range(4):
+            cv.line([V(i, j), V(i + 1, j + 1)], 0.8, mcol)
+    for i in range(8):
+        for j in range(5):
+            cv.fill(circle(*V(i, j), 1.4), (200, 225, 250, 120))
+    # boreholes with their derricks
+    for (bx, depth) in ((352, 58), (410, 48)):
         ytop = [p for p in bounds[0] if p[0] >= bx][0][1]
-        cv.line([(bx, ytop - 10), (bx, ytop + depth)], 4.0, (30, 30, 30))
+        cv.line([(bx, ytop - 4), (bx, ytop + depth)], 4.4, (30, 30, 30))
         for k in range(4):
-            cv.line([(bx, ytop + k * depth / 4), (bx, ytop + (k + 1) * depth / 4 - 1)], 2.2,
-                    (224, 27, 36) if k % 2 == 0 else (255, 255, 255))
-        cv.line([(bx - 8, ytop - 2), (bx, ytop - 20), (bx + 8, ytop - 2)], 1.6, (230, 235, 240))
-    # section line
-    cv.line([(250, 30), (455, 30)], 2.0, (246, 97, 81))
-    for xx in (250, 455):
-        cv.fill(circle(xx, 30, 5), (246, 97, 81))
-        cv.fill(circle(xx, 30, 2.2), WHITE)
-    # the name
+            cv.line([(bx, ytop + k * depth / 4), (bx, ytop + (k + 1) * depth / 4 - 1)], 2.4,
+                    (224, 27, 36) if k % 2 == 0 else (255, 255, 255), cap="butt")
+        cv.line([(bx - 9, ytop - 1), (bx, ytop - 24), (bx + 9, ytop - 1)], 1.8, (230, 235, 240))
+        cv.line([(bx - 5.5, ytop - 10), (bx + 5.5, ytop - 10)], 1.4, (230, 235, 240))
+    # the name, its underline and the subtitle
     shadow = cv.layer()
-    letters_orvex(shadow, 34, 96, 74, 14, (0, 0, 0, 120))
+    letters_orvex(shadow, 33, 85, 72, 14, (0, 0, 0, 110))
     cv.draw(shadow)
     lay = cv.layer()
-    letters_orvex(lay, 31, 93, 74, 14, WHITE)
+    end = letters_orvex(lay, 30, 82, 72, 14, WHITE)
     cv.draw(lay)
-    # a thin line under the name
-    cv.line([(32, 106), (228, 106)], 2.0, (246, 211, 45))
+    cv.line([(31, 95), (end, 95)], 2.4, (246, 211, 45), cap="butt")
+    caps_text(cv, "3D SUBSURFACE VIEWER", 32, 104, 11, 1.7, (215, 228, 242))
 
 
 # --------------------------------------------------------------- application icon
