@@ -90,7 +90,7 @@ def document(cv, x0, y0, x1, y1, fold, ow=1.0, lines=0):
     cv.fill([(x1 - fold, y0), (x1 - fold, y0 + fold), (x1, y0 + fold)], GREY_L)
     cv.line([(x1 - fold, y0), (x1 - fold, y0 + fold), (x1, y0 + fold)], ow, INK, cap="butt")
     for i in range(lines):
-        ly = y0 + fold + (i + 1) * (y1 - y0 - fold) / (lines + 1.5)
+        ly = math.floor(y0 + fold + (i + 1) * (y1 - y0 - fold) / (lines + 1.5)) + 0.5
         cv.line([(x0 + 2 * ow + 0.5, ly), (x1 - 2 * ow - 0.5 - (2 if i == lines - 1 else 0), ly)], ow, GREY, cap="butt")
 
 
@@ -415,10 +415,13 @@ def BUTT_CRSEC_LINE_TOOL(cv):
 
 
 def BUTT_DUMP_PROJ(cv):
-    document(cv, 2.5, 0.8, 13.5, 14.5, 3.5, lines=3)
-    cv.fill(arrow(14.5, 7.0, 14.5, 17.0, 2.4, 3.6, 6.2), INK)
-    cv.fill(arrow(14.5, 7.8, 14.5, 15.9, 1.2, 2.6, 4.2), GREEN_D)
-    cv.line([(9.0, 16.8), (9.0, 19.0), (19.2, 19.0), (19.2, 16.8)], 1.2, INK, cap="butt")
+    # 20 x 20: a project page poured into a tray
+    document(cv, 1.5, 1.0, 12.5, 15.0, 3.5, lines=3)
+    tray = [(9.0, 14.0), (9.0, 18.6), (18.6, 18.6), (18.6, 14.0)]
+    cv.fill(rect(9.0, 14.0, 18.6, 18.6), WHITE)
+    cv.line(tray, 1.3, INK, cap="butt")
+    cv.fill(arrow(13.8, 5.6, 13.8, 16.6, 3.2, 4.6, 7.6), WHITE)
+    cv.fill(arrow(13.8, 6.4, 13.8, 15.4, 1.8, 3.6, 5.6), GREEN_D)
 
 
 def BUTT_EMPTY_PROJ(cv):
