@@ -186,14 +186,11 @@ bool CVRMLParser::nextNode(VRMLNodeData& node)
             section = lineSection;
             continue;
         }
-        // A line without any number ("color [", "solid TRUE", a blank line)
-        // carries no data; in a line with numbers a token that is none reads
-        // as 0.
-        bool hasNumber = false;
-        for (std::string_view token : m_tokens)
-            if (startsNumber(token))
-                hasNumber = true;
-        if (!hasNumber)
+        // Only a line that starts with a number carries data: a field of
+        // another node ("position 0 0 0" of a Viewpoint, whose name holds
+        // "point"), "color [" or a blank line does not. Within a data line a
+        // token that is no number reads as 0.
+        if (m_tokens.empty() || !startsNumber(m_tokens.front()))
             continue;
         switch (section)
         {

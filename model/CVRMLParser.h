@@ -26,8 +26,8 @@ struct VRMLNodeData
 // line holding "]" or "}" closes the current list; a line holding a list
 // keyword ("point", "coordIndex", "normal Normal", "normalIndex",
 // "color Color", "colorIndex") opens that list and carries no data; every other
-// line is a data line of the open list, its tokens split at tabs, commas and
-// blanks.
+// line that starts with a number is a data line of the open list, its tokens
+// split at tabs, commas and blanks.
 class CVRMLParser
 {
 public:

@@ -122,6 +122,16 @@ TEST(VRMLParser, ShortLinesReadMissingValuesAsZero)
     EXPECT_EQ(n.firstColour, (Pt{{0.2, 0, 0}}));
 }
 
+TEST(VRMLParser, LinesThatDoNotStartWithANumberCarryNoData)
+{
+    // "Viewpoint" holds "point": its fields must not become points.
+    auto nodes = parseAll("DEF A\npoint [\n1 2 3\n]\nDEF Camera Viewpoint {\ndescription \"Camera\"\n"
+                          "position 0.0 0.0 0.0\norientation 1.0 0.0 0.0 -1.570796\nfieldOfView 0.661\n}\n");
+    ASSERT_EQ(nodes.size(), 1u);
+    ASSERT_EQ(nodes[0].points.size(), 1u);
+    EXPECT_EQ(nodes[0].points[0], (Pt{{1, 2, 3}}));
+}
+
 TEST(VRMLParser, PolygonsAreFannedAndSeveralFacesOnALineAreRead)
 {
     auto nodes = parseAll("DEF A\npoint [\n0 0 0, 1 0 0, 1 1 0\n0 1 0\n2 2 0\n]\n"
