@@ -4,8 +4,14 @@
 
 #include <wx/string.h>
 
+#include "projectfile/ProjectFileRecords.h"
+
 class CBasicOpenGLWindow;
+class CConfiguration;
+class COGLCamera;
 class CTriangle;
+class wxXmlDocument;
+class wxXmlNode;
 
 // Reader and writer of the program's files. It keeps no state but the canvas
 // it works for; callers make a temporary object for one call. The image
@@ -47,6 +53,47 @@ public:
     // token (overwriting the separator after it with NUL) and moves *cursor
     // behind it. Null at the end of the text.
     static char* nextToken(const char* separators, char** cursor);
+
+    // ----- project file groups (CFileIOCameras.cpp, CFileIOLights.cpp,
+    // CFileIOGizmos.cpp, CFileIOProject.cpp) -----
+    // Each writer returns a new, unattached element; each reader takes the
+    // group's element and never fails (values that hold no number keep what
+    // the target had).
+
+    // "cameras": one "camera" per camera, then "activeCamera" and "vertExagg".
+    static wxXmlNode* writeCameras(const std::vector<COGLCamera>& cameras, int activeIndex, double vertExagg);
+    // Replaces the list by the stored cameras, each made with the given
+    // client size. activeIndex becomes the stored index, or 0 when it names
+    // no camera of the list; vertExagg the stored factor, or 1 when it is
+    // missing, not a number, 0 or negative.
+    static void readCameras(const wxXmlNode* node, int width, int height, std::vector<COGLCamera>& cameras,
+                            int& activeIndex, float& vertExagg);
+
+    // "lights": one "light" per light.
+    static wxXmlNode* writeLights(const std::vector<ProjectLight>& lights);
+    // Replaces the list by the stored lights.
+    static void readLights(const wxXmlNode* node, std::vector<ProjectLight>& lights);
+
+    // "gizmos" with its "grid_gizmo": display settings from the program
+    // settings, geometry and colours from the grid record.
+    static wxXmlNode* writeGizmos(const CConfiguration& config, const ProjectCoordGrid& grid);
+    // Applies every "grid_gizmo" child to the settings and the record
+    // (which should hold the grid's current values). True when one was met.
+    static bool readGizmos(const wxXmlNode* node, CConfiguration& config, ProjectCoordGrid& grid);
+
+    // "perspectives" with "main", "borehole_view" and "crsec_view".
+    static wxXmlNode* writePerspectives(const wxString& main, const wxString& borehole, const wxString& section);
+    // The three layouts; true only when all three are non-empty (the
+    // outputs are then set, otherwise left alone).
+    static bool readPerspectives(const wxXmlNode* node, wxString& main, wxString& borehole, wxString& section);
+
+    // Writes the document (two spaces per level) to a temporary file in the
+    // target's folder and renames it over the target only when the whole
+    // write succeeded, so a failed save leaves an older file intact.
+    static bool writeDocument(const wxXmlDocument& doc, const wxString& path);
+    // The data folder of a project file: its folder + its name without
+    // extension.
+    static wxString dataFolderOf(const wxString& path);
 
 private:
     CBasicOpenGLWindow* m_canvas = nullptr;
