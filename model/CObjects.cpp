@@ -103,21 +103,33 @@ bool CObjects::makeUniqueMeshName(std::string& name, int ownIndex, int counter) 
 
 bool CObjects::makeUniqueLayerNames(std::string& name, int meshIndex, int layerIndex, int counter) const
 {
-    // Each mesh applies its own counter rule; passes repeat until no mesh
-    // changes the name, so a change made for a later mesh is checked against
-    // the earlier ones again and the result is unique in the whole scene.
+    // Each mesh applies its own counter rule in list order.
     bool changed = false;
-    bool again = true;
-    while (again)
+    for (size_t i = 0; i < meshes.size(); ++i)
     {
-        again = false;
+        const CTriangleMesh* mesh = meshes[i];
+        const int skip = static_cast<int>(i) == meshIndex ? layerIndex : mesh->getLayerCount();
+        if (mesh->makeUniqueLayerName(name, skip, counter))
+            changed = true;
+    }
+    // A name changed for a later mesh may clash again with an earlier one;
+    // then counters are tried until the name is free in the whole scene.
+    const auto clashes = [&](const std::string& candidate) {
         for (size_t i = 0; i < meshes.size(); ++i)
-        {
-            const CTriangleMesh* mesh = meshes[i];
-            const int skip = static_cast<int>(i) == meshIndex ? layerIndex : mesh->getLayerCount();
-            if (mesh->makeUniqueLayerName(name, skip, counter))
-                changed = again = true;
-        }
+            for (size_t k = 0; k < meshes[i]->layers.size(); ++k)
+            {
+                if (static_cast<int>(i) == meshIndex && static_cast<int>(k) == layerIndex)
+                    continue;
+                const CTriangleLayer* layer = meshes[i]->layers[k];
+                if (layer->name == candidate || layer->nameInFile == candidate)
+                    return true;
+            }
+        return false;
+    };
+    for (int n = counter; clashes(name); ++n)
+    {
+        CStringMod::setNameCounter(name, n);
+        changed = true;
     }
     return changed;
 }
@@ -214,18 +226,24 @@ int CObjects::addMeshFromFile(const std::string& path, bool flipYZ, bool correct
 
 void CObjects::updateBoundingBox()
 {
+    updateBoundingBox(getExplosionValue());
+}
+
+void CObjects::updateBoundingBox(float explosion)
+{
     sceneBox.reset();
-    const float explosion = getExplosionValue();
     for (CTriangleMesh* mesh : meshes)
     {
         mesh->boundingBox.reset();
         for (CTriangleLayer* layer : mesh->layers)
         {
             layer->boundingBox.setVerticalOffset(explosion * static_cast<float>(layer->explosionLevel));
-            mesh->boundingBox.extendByBox(layer->boundingBox);
+            if (!layer->boundingBox.isEmpty())
+                mesh->boundingBox.extendByBox(layer->boundingBox);
         }
         mesh->boundingBox.update();
-        sceneBox.extendByBox(mesh->boundingBox);
+        if (!mesh->boundingBox.isEmpty())
+            sceneBox.extendByBox(mesh->boundingBox);
     }
     // Grids extend the scene box here once they exist.
     sceneBox.update();

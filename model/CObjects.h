@@ -73,6 +73,8 @@ public:
 
     // Recomputes the layer offsets of the exploded view and the scene box.
     void updateBoundingBox();
+    // The same with a given explosion value (the canvas's value above).
+    void updateBoundingBox(float explosionValue);
     // Explosion value of the canvas (0 without one).
     float getExplosionValue() const;
 

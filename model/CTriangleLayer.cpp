@@ -5,6 +5,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "model/MathOp.h"
+
 namespace
 {
 // Normal of a triangle with corners p0, p1, p2 (counter-clockwise seen from
@@ -101,7 +103,7 @@ void CTriangleLayer::computeNormals(bool correct)
     if (vertices.empty())
         return;
     const long count = static_cast<long>(triangles.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (count > 4096)
     for (long i = 0; i < count; ++i)
     {
         CTriangle& t = triangles[i];
@@ -146,7 +148,7 @@ int CTriangleLayer::removeZeroAreaTriangles()
 {
     const long count = static_cast<long>(triangles.size());
     std::vector<char> zero(triangles.size(), 0);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (count > 4096)
     for (long i = 0; i < count; ++i)
     {
         const CTriangle& t = triangles[i];
@@ -159,7 +161,7 @@ int CTriangleLayer::removeZeroAreaTriangles()
         const double s = 0.5 * (a + b + c);
         const double area2 = s * (s - a) * (s - b) * (s - c);
         const double area = area2 > 0.0 ? std::sqrt(area2) : 0.0;
-        if (std::fabs(area) < 0.01)
+        if (MathOp::isZero(area))
             zero[i] = 1;
     }
     size_t out = 0;
@@ -174,7 +176,7 @@ int CTriangleLayer::removeZeroAreaTriangles()
 void CTriangleLayer::buildTopology()
 {
     const long count = static_cast<long>(triangles.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (count > 4096)
     for (long i = 0; i < count; ++i)
     {
         CTriangle& t = triangles[i];

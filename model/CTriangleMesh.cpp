@@ -90,7 +90,8 @@ bool CTriangleMesh::loadFile(bool flip, bool correctNormals, const std::string& 
     {
         layer->createBuffers();
         layer->boundingBox.update();
-        boundingBox.extendByBox(layer->boundingBox);
+        if (!layer->boundingBox.isEmpty())
+            boundingBox.extendByBox(layer->boundingBox);
     }
     name = meshNameFromPath(path);
     nameInFile = name;
@@ -103,7 +104,8 @@ CTriangleLayer* CTriangleMesh::addLayer(CTriangleLayer* layer)
     if (!layer)
         return nullptr;
     layer->boundingBox.update();
-    boundingBox.extendByBox(layer->boundingBox);
+    if (!layer->boundingBox.isEmpty())
+        boundingBox.extendByBox(layer->boundingBox);
     layers.push_back(layer);
     return layer;
 }
@@ -233,7 +235,8 @@ void CTriangleMesh::updateBoundingBox()
 {
     boundingBox.reset();
     for (CTriangleLayer* layer : layers)
-        boundingBox.extendByBox(layer->boundingBox);
+        if (!layer->boundingBox.isEmpty())
+            boundingBox.extendByBox(layer->boundingBox);
     boundingBox.update();
 }
 

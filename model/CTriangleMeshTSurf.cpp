@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <sys/stat.h>
+
 #include <wx/log.h>
 
 #include "model/CProject.h"
@@ -562,6 +564,12 @@ bool CTriangleMesh::loadTSurf(const std::string& path)
     if (!file)
     {
         wxLogError("The TSurf file %s could not be opened.", shown);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        wxLogError("The TSurf file %s could not be read.", shown);
         return false;
     }
     long size = -1;
