@@ -7,7 +7,11 @@
 #include "projectfile/ProjectFileRecords.h"
 
 class CBasicOpenGLWindow;
+class CColourRamp;
 class CConfiguration;
+class CProject;
+class CTriangleLayer;
+struct ColourStop;
 class COGLCamera;
 class CTriangle;
 class wxXmlDocument;
@@ -54,6 +58,26 @@ public:
     // behind it. Null at the end of the text.
     static char* nextToken(const char* separators, char** cursor);
 
+    // ----- project files (CFileIOProject.cpp) -----
+    // Writes the project file and its data folder (with the subfolders
+    // "Boreholes" and "CrossSections"). On success the project's name
+    // becomes the file's name without extension and its data path the path;
+    // on failure the project is unchanged and an older file at path stays as
+    // it was. False also when a directory stands at path or the folder
+    // cannot take the file.
+    bool saveProject(const wxString& path, CProject& project);
+    // Rebuilds the (already emptied) project from the file. False when the
+    // file does not exist, is not well-formed XML or its root element is not
+    // "project"; nothing is applied then.
+    bool loadProject(const wxString& path, CProject& project);
+
+    // "meshes" (CFileIOMeshes.cpp): grids, then surfaces.
+    static wxXmlNode* writeMeshes(const CProject& project);
+    // Imports every stored source file again through the project and puts
+    // the stored settings back; a file that cannot be read is left out.
+    static void readMeshes(const wxXmlNode* node, CProject& project);
+    static std::vector<ColourStop> readColourStops(const wxXmlNode* node);
+
     // ----- project file groups (CFileIOCameras.cpp, CFileIOLights.cpp,
     // CFileIOGizmos.cpp, CFileIOProject.cpp) -----
     // Each writer returns a new, unattached element; each reader takes the
@@ -96,5 +120,19 @@ public:
     static wxString dataFolderOf(const wxString& path);
 
 private:
+    static void writeGrids(wxXmlNode* meshes, const CProject& project);
+    static void writeColourRamp(wxXmlNode* parent, const CColourRamp& ramp, int presetId);
+    static void readGrid(const wxXmlNode* grid, CProject& project);
+    static void readTri(const wxXmlNode* tri, CProject& project);
+    static const CColourRamp* layerRamp(const CTriangleLayer* layer);
+    static void applyLayerRamp(CTriangleLayer* layer, const std::vector<ColourStop>& stops);
+
+    // The canvas's side of a save and a load (cameras, lights, coordinate
+    // grid, render mode); nothing without a canvas.
+    int canvasRenderMode() const;
+    void setCanvasRenderMode(int mode);
+    void writeCanvasGroups(wxXmlNode* root, const CProject& project) const;
+    void readCanvasGroup(const wxXmlNode* node, CProject& project);
+
     CBasicOpenGLWindow* m_canvas = nullptr;
 };

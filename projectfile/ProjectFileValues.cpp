@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <wx/xml/xml.h>
 
@@ -10,11 +11,43 @@ namespace ProjectFileValues
 {
 wxString formatReal(double value, int decimals)
 {
+    // Rounded half away from zero, as the file format has always been
+    // written (0.125 with two decimals is "0.13"): the value is printed with
+    // many more decimals first and then rounded by hand.
+    if (!std::isfinite(value) || decimals < 0 || decimals > 17)
+        return wxString::Format("%.*f", decimals < 0 ? 0 : decimals, value);
     char buf[512];
-    const auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, decimals);
+    const auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, decimals + 25);
     if (res.ec != std::errc())
         return wxString::Format("%.*f", decimals, value);
-    return wxString::FromAscii(buf, static_cast<size_t>(res.ptr - buf));
+    std::string s(buf, res.ptr);
+    const size_t point = s.find('.');
+    const size_t cut = point + 1 + static_cast<size_t>(decimals);
+    const bool roundUp = s[cut] >= '5';
+    s.erase(decimals == 0 ? point : cut);
+    if (roundUp)
+    {
+        // Carry through the digits from the right.
+        size_t i = s.size();
+        bool carry = true;
+        while (carry && i > 0)
+        {
+            --i;
+            if (s[i] == '.' || s[i] == '-')
+                continue;
+            if (s[i] == '9')
+                s[i] = '0';
+            else
+            {
+                ++s[i];
+                carry = false;
+            }
+        }
+        if (carry)
+            s.insert(s[0] == '-' ? 1 : 0, "1");
+    }
+    // "-0.00" stays as printf writes it.
+    return wxString::FromAscii(s.c_str());
 }
 
 wxString formatInt(long long value)

@@ -78,6 +78,10 @@ TEST(ProjectFileValues, FormatsAndLeadingNumberConversion)
     EXPECT_EQ(formatReal(30.0, 2), "30.00");
     EXPECT_EQ(formatReal(0.125f, 2), "0.13");
     EXPECT_EQ(formatReal(-2.5, 3), "-2.500");
+    EXPECT_EQ(formatReal(-0.125, 2), "-0.13");
+    EXPECT_EQ(formatReal(9.995, 2), "9.99"); // 9.995 is stored a little below
+    EXPECT_EQ(formatReal(99.5, 0), "100");
+    EXPECT_EQ(formatReal(-999.9996, 3), "-1000.000");
 
     struct IntCase
     {
