@@ -8,10 +8,11 @@
 #include <wx/msgdlg.h>
 
 #include "app/orvex_viewerFrame.h"
+#include "model/CConfiguration.h"
 
-bool orvex_viewerApp::OnInit() { return StartUp(nullptr, nullptr); }
+bool orvex_viewerApp::OnInit() { return StartUp(wxString(), nullptr); }
 
-bool orvex_viewerApp::StartUp(const std::function<void(CConfiguration&)>& prepare, orvex_viewerFrame** frameOut)
+bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** frameOut)
 {
     if (frameOut)
         *frameOut = nullptr;
@@ -23,7 +24,10 @@ bool orvex_viewerApp::StartUp(const std::function<void(CConfiguration&)>& prepar
         wxTheApp->SetAppDisplayName(_("Orvex"));
 
     auto* frame = new orvex_viewerFrame(nullptr, -1);
-    (void)prepare;
+    // The settings: "config.ini" from the data folder, or the defaults. This
+    // fills the recent-file menus and places the window.
+    frame->m_config = new CConfiguration(frame, programDir);
+    frame->m_config->load();
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 

@@ -5,6 +5,7 @@
 
 #include "app/CKeyHelpPanel.h"
 #include "app/CObjectPanel.h"
+#include "model/CConfiguration.h"
 #include "view3d/COGLPlatform.h"
 
 // Control identifiers. Allocated once while the program starts, in the order
@@ -132,7 +133,14 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
 
 orvex_viewerFrame::~orvex_viewerFrame()
 {
-    // (settings are saved here once the settings object is wired in)
+    // Settings, both histories and the window placement are written on every
+    // exit. The frame owns the settings object from the application on.
+    if (m_config)
+    {
+        m_config->save();
+        delete m_config;
+        m_config = nullptr;
+    }
     if (m_auiManager)
     {
         m_auiManager->UnInit();
@@ -339,6 +347,7 @@ void orvex_viewerFrame::BuildPanes()
 
 bool orvex_viewerFrame::InitViews()
 {
+    m_objectPanel->SetConfiguration(m_config);
     UpdateTitle();
 
     // The one OpenGL context lives on the 3D canvas. The canvas needs its

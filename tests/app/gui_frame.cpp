@@ -13,6 +13,7 @@
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
 #include "../support/EventPump.h"
+#include "AppTestSupport.h"
 #include "../support/TestLog.h"
 
 namespace
@@ -63,7 +64,7 @@ protected:
     void SetUp() override
     {
         TestLog::instance().clear();
-        ASSERT_TRUE(orvex_viewerApp::StartUp(nullptr, &frame));
+        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
         ASSERT_NE(frame, nullptr);
         pumpPending();
     }
@@ -85,6 +86,7 @@ protected:
         return item ? item->GetLabel() : wxString("<missing>");
     }
 
+    TempProgramDir dir;
     orvex_viewerFrame* frame = nullptr;
 };
 } // namespace
