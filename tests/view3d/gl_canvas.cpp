@@ -348,3 +348,28 @@ TEST(Canvas, CursorsComeFromThePictures)
     EXPECT_TRUE(t.canvas()->cursorFromPicture("mouse_rot").IsOk());
     EXPECT_FALSE(t.canvas()->cursorFromPicture("NO_SUCH_PICTURE").IsOk());
 }
+
+// The program creates the context and sets GL up before it shows its frame.
+TEST(Canvas, ContextAndSetUpBeforeTheFrameIsShown)
+{
+    ModalAnswerer answer;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "hidden");
+    auto* canvas = new CBasicOpenGLWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(90, 60));
+    CConfiguration config(nullptr);
+    canvas->config = &config;
+    EXPECT_FALSE(canvas->IsShownOnScreen());
+    ASSERT_TRUE(canvas->createContext());
+    canvas->initGL();
+    ASSERT_TRUE(canvas->isGLReady());
+    EXPECT_TRUE(answer.seen().empty());
+    EXPECT_NE(canvas->getShader(604)->getProgram(), 0u);
+    // Hidden: no frame is drawn.
+    canvas->render();
+    EXPECT_EQ(canvas->getFrameCount(), 0u);
+
+    frame->Show();
+    EXPECT_TRUE(pumpUntil([&] { return canvas->getFrameCount() > 2; }, 5000));
+    canvas->Destroy();
+    frame->Destroy();
+    pumpPending();
+}
