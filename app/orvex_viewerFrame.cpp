@@ -1,5 +1,6 @@
 #include "app/orvex_viewerFrame.h"
 
+#include <cstdio>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
@@ -357,14 +358,25 @@ bool orvex_viewerFrame::InitViews()
         m_glContext = COGLPlatform::createContext(m_canvas);
     if (!m_glContext)
         return false;
-    if (COGLPlatform::makeCurrent(m_glContext, m_canvas))
-        COGLPlatform::initGlew();
+    if (!COGLPlatform::makeCurrent(m_glContext, m_canvas) || !COGLPlatform::initGlew() || !HasOpenGL32())
+        return false;
 
     // The coordinate-grid pane sets the pictures of its two tools while it is
     // filled from the grid; until that pane exists the frame does it.
     UpdateCoordSysToolbar();
     CopyCoordinateOffset();
     return true;
+}
+
+bool orvex_viewerFrame::HasOpenGL32()
+{
+    // The shaders need OpenGL 3.2; a fallback context of a lower version is
+    // of no use.
+    const GLubyte* text = glGetString(GL_VERSION);
+    int major = 0, minor = 0;
+    if (!text || std::sscanf(reinterpret_cast<const char*>(text), "%d.%d", &major, &minor) != 2)
+        return false;
+    return major > 3 || (major == 3 && minor >= 2);
 }
 
 wxString orvex_viewerFrame::MakeTitle(const wxString& projectName, bool modified)

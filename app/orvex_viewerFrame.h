@@ -78,6 +78,9 @@ public:
     // The application icon ("aaaa_logo").
     static wxIconBundle LoadIcon();
 
+    // Whether the current OpenGL context is of version 3.2 or later.
+    static bool HasOpenGL32();
+
     // The title text for a project name and modified flag.
     static wxString MakeTitle(const wxString& projectName, bool modified);
 
