@@ -349,6 +349,9 @@ void orvex_viewerFrame::BuildPanes()
 bool orvex_viewerFrame::InitViews()
 {
     m_objectPanel->SetConfiguration(m_config);
+    m_project.frame = this;
+    m_project.configuration = m_config;
+    m_project.objects.configuration = m_config;
     UpdateTitle();
 
     // The one OpenGL context lives on the 3D canvas. The canvas needs its
@@ -360,6 +363,8 @@ bool orvex_viewerFrame::InitViews()
         return false;
     if (!COGLPlatform::makeCurrent(m_glContext, m_canvas) || !COGLPlatform::initGlew() || !HasOpenGL32())
         return false;
+
+    m_objectPanel->m_objects = &m_project.objects;
 
     // The coordinate-grid pane sets the pictures of its two tools while it is
     // filled from the grid; until that pane exists the frame does it.
@@ -384,10 +389,13 @@ wxString orvex_viewerFrame::MakeTitle(const wxString& projectName, bool modified
     return projectName + (modified ? "* - Orvex" : " - Orvex");
 }
 
-void orvex_viewerFrame::UpdateTitle() { SetTitle(MakeTitle(m_projectName, m_projectModified)); }
+void orvex_viewerFrame::UpdateTitle()
+{
+    SetTitle(MakeTitle(wxString(m_project.name.c_str(), wxConvLibc), m_project.modified));
+}
 
 void orvex_viewerFrame::SetModified(bool modified)
 {
-    m_projectModified = modified;
+    m_project.setModified(modified);
     UpdateTitle();
 }
