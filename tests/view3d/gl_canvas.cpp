@@ -200,6 +200,27 @@ TEST(Canvas, IdleEventsKeepRedrawing)
     ASSERT_TRUE(t.ok());
     const unsigned long start = t.canvas()->getFrameCount();
     EXPECT_TRUE(pumpUntil([&] { return t.canvas()->getFrameCount() >= start + 5; }, 5000));
+
+    // Frames create no GL objects: the next free names advance only by the
+    // names the probe itself takes (the driver does not reuse names at once).
+    ASSERT_TRUE(t.makeCurrent());
+    auto nextNames = [] {
+        GLuint tex = 0, buf = 0, vao = 0;
+        glGenTextures(1, &tex);
+        glGenBuffers(1, &buf);
+        glGenVertexArrays(1, &vao);
+        glDeleteTextures(1, &tex);
+        glDeleteBuffers(1, &buf);
+        glDeleteVertexArrays(1, &vao);
+        return std::vector<GLuint>{tex, buf, vao};
+    };
+    const std::vector<GLuint> first = nextNames();
+    const std::vector<GLuint> second = nextNames();
+    for (int i = 0; i < 10; ++i)
+        t.canvas()->render();
+    const std::vector<GLuint> third = nextNames();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(third[i] - second[i], second[i] - first[i]) << i;
 }
 
 TEST(Canvas, NothingDrawsOrResizesBeforeTheSetUp)
