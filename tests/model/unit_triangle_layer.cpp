@@ -97,9 +97,9 @@ TEST(TriangleLayer, TopologyAndDump)
     EXPECT_EQ(t.neighbourAB, 1);
     EXPECT_EQ(t.neighbourCA, -1);
     EXPECT_EQ(t.neighbourBC, -1);
-    EXPECT_EQ(t.cornerListA, std::vector<int>{1});
-    EXPECT_EQ(t.cornerListB, std::vector<int>{1});
-    EXPECT_TRUE(t.cornerListC.empty());
+    EXPECT_EQ(t.cornerList(0), std::vector<int>{1});
+    EXPECT_EQ(t.cornerList(1), std::vector<int>{1});
+    EXPECT_TRUE(t.cornerList(2).empty());
     EXPECT_EQ(dump(layer),
               "TRGL\t0\nLINES 1 -1 -1\nSTA 1\nSTB 1\nSTC\n"
               "TRGL\t1\nLINES 0 -1 -1\nSTA 0\nSTB 0\nSTC\nEND\n");
