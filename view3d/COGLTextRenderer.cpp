@@ -7,6 +7,10 @@
 
 #include <wx/filefn.h>
 
+#include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/COGLCamera.h"
+#include "view3d/COGLShader.h"
+
 namespace
 {
 int nextPowerOfTwo(int v)
@@ -151,4 +155,118 @@ void COGLTextRenderer::getTextExtent(const wxString& text, int& width, int& lowe
     }
     width = static_cast<int>(std::clamp<long long>(widest, INT32_MIN, INT32_MAX));
     lowestLine = static_cast<int>(std::clamp<long long>(lowest, INT32_MIN, INT32_MAX));
+}
+
+bool COGLTextRenderer::loadFont(const wxString& fontPath, int pixelSize)
+{
+    release();
+    if (!loadGlyphs(fontPath, pixelSize))
+        return false;
+    return uploadGL();
+}
+
+bool COGLTextRenderer::uploadGL()
+{
+    glGenVertexArrays(1, &m_vao);
+    glGenBuffers(1, &m_vbo);
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    // Glyph rows may be 1 or 2 bytes wide.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int c = 0; c < glyphCount; ++c)
+    {
+        const GlyphBitmap& glyph = m_bitmaps[c];
+        COGLTexture& tex = m_textures[c];
+        tex.generate();
+        tex.upload(glyph.texels.data(), glyph.width, glyph.height, 8, GL_DEPTH_COMPONENT, false);
+        tex.setFiltering(1, 3);
+        tex.setSamplerParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        tex.setSamplerParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_quads.size() * sizeof(float)), m_quads.data(),
+                 GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+    glEnableVertexAttribArray(1);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // The bitmaps live on in the textures.
+    for (GlyphBitmap& glyph : m_bitmaps)
+        std::vector<unsigned char>().swap(glyph.texels);
+    return true;
+}
+
+void COGLTextRenderer::release()
+{
+    for (COGLTexture& tex : m_textures)
+        tex.release();
+    if (m_vbo != 0)
+        glDeleteBuffers(1, &m_vbo);
+    if (m_vao != 0)
+        glDeleteVertexArrays(1, &m_vao);
+    m_vbo = 0;
+    m_vao = 0;
+    m_loaded = false;
+}
+
+void COGLTextRenderer::renderText(COGLCamera* camera, float red, float green, float blue, float alpha,
+                                  const wxString& text, int x, int y, int size, bool pixelFrame)
+{
+    if (!m_canvas)
+        return;
+    m_canvas->useShader(600);
+    drawGlyphs(camera, glm::vec4(red / 255.0f, green / 255.0f, blue / 255.0f, alpha), text, x, y, size, pixelFrame);
+    m_canvas->unuseShader(600);
+}
+
+void COGLTextRenderer::drawGlyphs(COGLCamera* camera, const glm::vec4& colour, const wxString& text, int x, int y,
+                                  int size, bool pixelFrame)
+{
+    if (!m_loaded || m_vao == 0 || !camera || !m_canvas || m_loadedSize <= 0)
+        return;
+    COGLShader* shader = m_canvas->getShader(600);
+    if (!shader)
+        return;
+    glDepthFunc(GL_ALWAYS);
+    glBindVertexArray(m_vao);
+    camera->computeProjection(true, pixelFrame);
+    camera->computeViewMatrix(true, pixelFrame);
+    glUniform1i(shader->GetUniformLocation("gSampler"), 0);
+    glUniform4f(shader->GetUniformLocation("vColour"), colour.r, colour.g, colour.b, colour.a);
+    const GLint mvpLocation = shader->GetUniformLocation("MVP");
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    if (size == -1)
+        size = m_loadedSize;
+    const long long loaded = m_loadedSize;
+    const float scale = static_cast<float>(size) / static_cast<float>(m_loadedSize);
+    long long penX = x;
+    long long lineY = y;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    {
+        const unsigned int c = glyphCode(*it);
+        if (c == 10)
+        {
+            lineY -= mulDiv(size, m_lineHeight, loaded);
+            penX = x;
+            continue;
+        }
+        const long long glyphX = penX + mulDiv(size, m_bearingX[c], loaded);
+        if (c != 32)
+        {
+            m_textures[c].bind(0);
+            camera->setModelMatrix(static_cast<float>(glyphX), static_cast<float>(lineY), 0.0f, scale);
+            const glm::mat4 mvp = camera->projection * camera->view * camera->model;
+            glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, &mvp[0][0]);
+            glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(4 * c), 4);
+        }
+        penX = glyphX + mulDiv(m_advance[c] - m_bearingX[c], size, loaded);
+    }
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
 }

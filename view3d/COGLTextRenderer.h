@@ -5,10 +5,7 @@
 #include <glm/glm.hpp>
 #include <wx/string.h>
 
-#if __has_include("view3d/COGLTexture.h")
 #include "view3d/COGLTexture.h"
-#define ORVEX_HAVE_TEXTURE 1
-#endif
 #include "view3d/OGLIncludes.h"
 
 class CBasicOpenGLWindow;
@@ -80,9 +77,7 @@ private:
     bool uploadGL();
 
     CBasicOpenGLWindow* m_canvas = nullptr;
-#ifdef ORVEX_HAVE_TEXTURE
     std::array<COGLTexture, glyphCount> m_textures;
-#endif
     std::array<GlyphBitmap, glyphCount> m_bitmaps;
     std::array<int, glyphCount> m_advance{};
     std::array<int, glyphCount> m_descent{};
