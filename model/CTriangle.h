@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+// One triangle of a triangulated surface: three corner indices into the
+// vertex list of its layer (A, B, C, counter-clockwise seen from the side the
+// face normal points to), three texture-coordinate indices (used by the OBJ
+// reader and the marker sphere model), the neighbours across its edges, the
+// face and corner normals and, per corner, the other triangles that use the
+// same vertex. Held by value in the layer's triangle list.
+class CTriangle
+{
+public:
+    CTriangle();
+    CTriangle(int cornerA, int cornerB, int cornerC);
+    virtual ~CTriangle();
+
+    CTriangle(const CTriangle&) = default;
+    CTriangle& operator=(const CTriangle&) = default;
+    CTriangle(CTriangle&&) noexcept = default;
+    CTriangle& operator=(CTriangle&&) noexcept = default;
+
+    // Corner normals := face normal.
+    void setCornerNormals();
+
+    // True when id is one of the three neighbour ids.
+    bool isNeighbour(int id) const;
+    // True when id appears in any of the three corner lists.
+    bool sharesCorner(int id) const;
+    // True when at least one edge has no neighbour (-1).
+    bool hasOpenEdge() const;
+    // Face normal := normalised sum of the three corner normals (left as it
+    // is when that sum is the zero vector).
+    void normalFromCorners();
+
+    // Vertex indices of corners A, B, C (0 after default construction).
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    // Texture-coordinate indices of corners A, B, C (-1 = none).
+    int ta = -1;
+    int tb = -1;
+    int tc = -1;
+    // Neighbour triangle ids across the edges C-A, A-B, B-C (-1 = none or
+    // topology not built).
+    int neighbourCA = -1;
+    int neighbourAB = -1;
+    int neighbourBC = -1;
+    // Unit face normal.
+    glm::vec3 normal{0.0f, 0.0f, 0.0f};
+    // Normals of corners A, B, C.
+    glm::vec3 cornerNormals[3]{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    // Other triangles of the layer that use the vertex of corner A, B, C.
+    std::vector<int> cornerListA;
+    std::vector<int> cornerListB;
+    std::vector<int> cornerListC;
+};
