@@ -7,6 +7,9 @@
 
 #include <wx/log.h>
 
+#include "view3d/COGLCamera.h"
+#include "view3d/COGLTextRenderer.h"
+
 namespace
 {
 // A step read from a project file may be 0 or negative: the loops need a
@@ -289,4 +292,57 @@ void CScaleBar::deleteBuffers()
     m_vao = 0;
     m_buffers[0] = m_buffers[1] = m_buffers[2] = 0;
     m_indexCount = 0;
+}
+
+void CScaleBar::drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer, COGLCamera* camera,
+                           bool boreholeMode)
+{
+    if (!textRenderer || !camera)
+        return;
+    camera->computeProjection(true, false);
+    camera->computeViewMatrix(true, false);
+    const glm::vec3 t = boreholeMode ? position : -position;
+    camera->computeModelMatrix(t.x, t.y, t.z, false, false);
+    // The text renderer changes the camera's matrices while it draws.
+    const glm::mat4 mvp = camera->projection * camera->view * camera->model;
+    glm::vec4 vp = camera->viewport;
+    const int W = camera->width;
+    const int H = camera->height;
+    if (vp[2] <= 0.0f || vp[3] <= 0.0f)
+        vp = glm::vec4(0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H));
+    auto toWindow = [&](const glm::vec3& p) {
+        glm::vec4 clip = mvp * glm::vec4(p, 1.0f);
+        if (clip.w != 0.0f)
+            clip /= clip.w;
+        return glm::vec2((clip.x * 0.5f + 0.5f) * vp[2] + vp[0], (clip.y * 0.5f + 0.5f) * vp[3] + vp[1]);
+    };
+    const float r = static_cast<float>(fontColour[0]);
+    const float g = static_cast<float>(fontColour[1]);
+    const float b = static_cast<float>(fontColour[2]);
+
+    for (unsigned int k = 0; k < labelCount && 2 * k + 1 < labelTicks.size(); ++k)
+    {
+        const wxString text = verticalLabel(k, elevationLabels);
+        int w = 0, h = 0;
+        textRenderer->getTextExtent(text, w, h, fontSize);
+        const glm::vec2 win = toWindow(labelTicks[2 * k + 1]);
+        const int x = static_cast<int>(win.x - W / 2 - w - 5.0);
+        const int y = static_cast<int>((h + 3.5) * 0.5 + win.y - H / 2);
+        textRenderer->renderText(camera, r, g, b, 1.0f, text, x, y, fontSize, true);
+    }
+    if (boreholeMode)
+        return;
+    for (unsigned int k = 0; k < labelCountHor; ++k)
+    {
+        const size_t idx = 2 * static_cast<size_t>(labelCount) + 2 * k + 1;
+        if (idx >= labelTicks.size())
+            break;
+        const wxString text = horizontalLabel(k);
+        int w = 0, h = 0;
+        textRenderer->getTextExtent(text, w, h, fontSize);
+        const glm::vec2 win = toWindow(labelTicks[idx]);
+        const int x = static_cast<int>(win.x - W / 2 - w / 2);
+        const int y = static_cast<int>(win.y - H / 2 + h);
+        textRenderer->renderText(camera, r, g, b, 1.0f, text, x, y, fontSize, true);
+    }
 }
