@@ -89,6 +89,9 @@ void COGLStereoCamera::computeEye(bool left)
         computeViewMatrix(true, false);
         pan = savedPan;
     }
+    // The base camera's projection is the eye's, so the canvas can upload
+    // projection x view x model of this camera for every program.
+    projection = stereoProjection;
 }
 
 void COGLStereoCamera::computeLeftEye() { computeEye(true); }
