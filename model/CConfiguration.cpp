@@ -210,7 +210,7 @@ CConfiguration::CConfiguration(orvex_viewerFrame* frame_, const wxString& progra
     settingsFile = newSettingsObject();
 }
 
-CConfiguration::~CConfiguration() = default;
+CConfiguration::~CConfiguration() { deleteHistories(); }
 
 wxString CConfiguration::executableDir() const
 {
@@ -292,8 +292,11 @@ void CConfiguration::setDefaults()
 {
     setDefaultFolders();
     setDefaultSettings();
-    // The file histories start empty and the window placement is given to the
-    // frame here once they exist (nothing to do without a frame).
+    // The file histories start empty; the default window placement goes to
+    // the frame.
+    importFlags.clear();
+    createHistories();
+    applyWindowLayout();
 }
 
 wxString CConfiguration::getFontPath() const
@@ -520,11 +523,10 @@ void CConfiguration::load()
 
     readPaths();
     readMaxFiles();
-    // The project and import histories with their flags are read here, after
-    // maxFiles, once they exist.
+    loadHistories();
     readLayoutAndMouse();
     readOpenGLSettings();
-    // Then the window placement is given to the frame (none without a frame).
+    applyWindowLayout();
 }
 
 // ---------------------------------------------------------------- writing
@@ -601,13 +603,12 @@ void CConfiguration::writeOpenGLSettings()
 
 bool CConfiguration::save()
 {
-    // The current window placement is taken from the frame here once the
-    // frame provides it (nothing to take without a frame).
+    storeWindowLayout();
     settingsFile = newSettingsObject();
 
     settingsFile->Write("/FileHistory/maxFiles", long(maxFiles));
     writePaths();
-    // The project and import histories with their flags are written here.
+    saveHistories();
     writeLayoutAndMouse();
     writeOpenGLSettings();
 

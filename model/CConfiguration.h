@@ -43,6 +43,29 @@ public:
     // atomically. The caller may ignore the result; nothing is reported.
     bool save();
 
+    // ----- file histories and window placement (CConfigurationHistory.cpp) -----
+    // Identifier of the first menu item of each history.
+    static constexpr int PROJECT_HISTORY_ID_BASE = 8000;
+    static constexpr int IMPORT_HISTORY_ID_BASE = 8100;
+
+    // Puts the path at the front of the project history (an entry naming the
+    // same file moves; a full history drops its oldest entry).
+    void addProjectToHistory(const wxString& path);
+    // Removes the first project entry whose text equals the path exactly.
+    void removeProjectFromHistory(const wxString& path);
+    // The same for the import history, each entry with its two options.
+    void addImportToHistory(const wxString& path, bool flipYZ, bool corrNorm);
+    void removeImportFromHistory(const wxString& path);
+    // Ask ("Confirm", Yes/No) and clear; true when the history was cleared.
+    // An empty history asks nothing and answers false.
+    bool clearProjectHistory();
+    bool clearImportHistory();
+    // The options of import entry index; both off for an index without options.
+    ImportFlags getImportFlags(int index) const;
+    // Window placement taken from / given to the main frame.
+    void storeWindowLayout();
+    void applyWindowLayout();
+
     wxString getConfigFilePath() const { return dataDir + CONFIG_FILE; }
     // Full path of the text renderer's font: fontDir + fontFile, or DejaVu
     // Sans from the system when that file is missing.
@@ -134,6 +157,12 @@ public:
     std::vector<ImportFlags> importFlags;
 
 private:
+    // Creates both histories (empty) and attaches them to the frame's menus.
+    void createHistories();
+    void deleteHistories();
+    void loadHistories();
+    void saveHistories();
+
     void setDefaultSettings();
     void setDefaultFolders();
     wxString executableDir() const;

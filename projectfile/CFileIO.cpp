@@ -1,8 +1,7 @@
 #include "projectfile/CFileIO.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -30,6 +29,26 @@ char* CFileIO::nextToken(const char* separators, char** cursor)
     }
     *cursor = end;
     return p;
+}
+
+bool CFileIO::readFileBytes(const wxString& path, std::string& bytes)
+{
+    if (!wxFileName::FileExists(path))
+        return false;
+    FILE* file = std::fopen(path.fn_str(), "rb");
+    if (!file)
+        return false;
+    std::string data;
+    char chunk[65536];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        data.append(chunk, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return false;
+    bytes.swap(data);
+    return true;
 }
 
 namespace
@@ -75,13 +94,8 @@ wxString decodeText(const std::string& bytes)
 
 bool CFileIO::readTextFile(const wxString& path, wxString& text)
 {
-    if (!wxFileName::FileExists(path))
-        return false;
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    if (!in)
-        return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string bytes;
+    if (!readFileBytes(path, bytes))
         return false;
 
     const wxString content = decodeText(bytes);

@@ -43,6 +43,9 @@ public:
     static bool writePNGImage(const std::string& path, int width, int height, bool hasAlpha, bool transparent,
                               const unsigned char* pixels, const std::string& title);
 
+    // The whole file as bytes. False when it is no readable regular file.
+    static bool readFileBytes(const wxString& path, std::string& bytes);
+
     // strtok without hidden state: skips separators at *cursor, cuts the next
     // token (overwriting the separator after it with NUL) and moves *cursor
     // behind it. Null at the end of the text.

@@ -39,7 +39,9 @@ OCHRE = (205, 150, 80)
 BROWN = (152, 106, 68)
 BROWN_D = (99, 69, 44)
 SLATE = (120, 140, 160)
-TOOLBAR_BG = (246, 245, 244)  # background of the two RGB tool pictures
+TOOLBAR_BG = (219, 218, 217)  # background of the two RGB tool pictures: the
+TOOLBAR_TOP = (231, 230, 229)  # docking toolbar's default gradient behind a
+TOOLBAR_BOT = (208, 207, 206)  # 15-pixel tool, so they sit in it seamlessly
 
 
 def glossy(c, top=0.35):
@@ -88,7 +90,7 @@ def document(cv, x0, y0, x1, y1, fold, ow=1.0, lines=0):
     cv.fill([(x1 - fold, y0), (x1 - fold, y0 + fold), (x1, y0 + fold)], GREY_L)
     cv.line([(x1 - fold, y0), (x1 - fold, y0 + fold), (x1, y0 + fold)], ow, INK, cap="butt")
     for i in range(lines):
-        ly = y0 + fold + (i + 1) * (y1 - y0 - fold) / (lines + 1.5)
+        ly = math.floor(y0 + fold + (i + 1) * (y1 - y0 - fold) / (lines + 1.5)) + 0.5
         cv.line([(x0 + 2 * ow + 0.5, ly), (x1 - 2 * ow - 0.5 - (2 if i == lines - 1 else 0), ly)], ow, GREY, cap="butt")
 
 
@@ -353,13 +355,13 @@ def borehole_column(cv, x0, y0, x1, y1, colours, ow=1.0):
 
 
 def BUTT_CENTER_BH(cv):
-    cv.fill(rect(0, 0, 15, 15), TOOLBAR_BG)
+    cv.fill(rect(0, 0, 15, 15), vgrad(0.5, TOOLBAR_TOP, 14.5, TOOLBAR_BOT))
     inward_marks(cv, 15, ln=2.2, hw=1.7)
     borehole_column(cv, 6.0, 3.0, 9.0, 12.0, [YELLOW, OCHRE, GREY, GREEN_D])
 
 
 def BUTT_CENTER_CRSEC(cv):
-    cv.fill(rect(0, 0, 15, 15), TOOLBAR_BG)
+    cv.fill(rect(0, 0, 15, 15), vgrad(0.5, TOOLBAR_TOP, 14.5, TOOLBAR_BOT))
     inward_marks(cv, 15, ln=2.2, hw=1.7)
     cv.fill(rect(2.6, 3.6, 12.4, 11.4), INK)
     strata(cv, 3.5, 4.5, 11.5, 10.5, [SAND, OCHRE, BROWN], wave=0.6)
@@ -413,10 +415,13 @@ def BUTT_CRSEC_LINE_TOOL(cv):
 
 
 def BUTT_DUMP_PROJ(cv):
-    document(cv, 2.5, 0.8, 13.5, 14.5, 3.5, lines=3)
-    cv.fill(arrow(14.5, 7.0, 14.5, 17.0, 2.4, 3.6, 6.2), INK)
-    cv.fill(arrow(14.5, 7.8, 14.5, 15.9, 1.2, 2.6, 4.2), GREEN_D)
-    cv.line([(9.0, 16.8), (9.0, 19.0), (19.2, 19.0), (19.2, 16.8)], 1.2, INK, cap="butt")
+    # 20 x 20: a project page poured into a tray
+    document(cv, 1.5, 1.0, 12.5, 15.0, 3.5, lines=3)
+    tray = [(9.0, 14.0), (9.0, 18.6), (18.6, 18.6), (18.6, 14.0)]
+    cv.fill(rect(9.0, 14.0, 18.6, 18.6), WHITE)
+    cv.line(tray, 1.3, INK, cap="butt")
+    cv.fill(arrow(13.8, 5.6, 13.8, 16.6, 3.2, 4.6, 7.6), WHITE)
+    cv.fill(arrow(13.8, 6.4, 13.8, 15.4, 1.8, 3.6, 5.6), GREEN_D)
 
 
 def BUTT_EMPTY_PROJ(cv):
@@ -667,17 +672,16 @@ def MOUSE_HAND(cv):
 
 
 def MOUSE_ROT(cv):
-    c, r = 11.0, 6.6
+    c, r = 11.0, 7.4
     polys = []
-    for (a0, a1) in ((200, 300), (20, 120)):
+    for (a0, a1) in ((185, 292), (5, 112)):
         pts = arc(c, c, r, a0, a1, 16)
         end = pts[-1]
-        tip = (c + r * math.cos(math.radians(a1 + 38)), c + r * math.sin(math.radians(a1 + 38)))
-        polys += stroke(pts, 2.2, cap="butt")
-        polys.append(arrowhead(end[0], end[1], tip[0], tip[1], math.hypot(tip[0] - end[0], tip[1] - end[1]), 7.6))
+        tip = (c + r * math.cos(math.radians(a1 + 42)), c + r * math.sin(math.radians(a1 + 42)))
+        polys += stroke(pts, 2.0, cap="butt")
+        polys.append(arrowhead(end[0], end[1], tip[0], tip[1], math.hypot(tip[0] - end[0], tip[1] - end[1]), 7.0))
     cursor_outlined(cv, polys, 1.0)
-    cv.fill(circle(c, c, 1.9), (0, 0, 0))
-    cv.fill(circle(c, c, 0.9), WHITE)
+    cv.fill(circle(c, c, 1.6), (0, 0, 0))
 
 
 def MOUSE_WALK(cv):

@@ -61,6 +61,25 @@ public:
     void setRotationFromEuler(float xDeg, float yDeg, float zDeg);
     glm::vec3 getEulerAngles() const;
 
+    // Navigation (COGLCameraNavigation.cpp): each call is one step.
+    // Fits the view so that an extent of half-size `size` fills it.
+    void zoomToSize(double size);
+    // Orthographic: zoom 0.95 or 1.05 times. Perspective with walk: the eye
+    // moves 5 % of its distance along backAxis (away from the target when in
+    // is set), the target too with moveTarget. Perspective without walk: the
+    // field of view narrows (in) or widens by half a degree, within 0.5..180.
+    void zoomStep(bool in, bool walk, bool moveTarget);
+    // One pan step for a movement from a to b (window pixels, y upwards);
+    // only x and y are used. Named panStep because the field pan holds the
+    // orthographic pan offset.
+    void panStep(const glm::vec3& a, const glm::vec3& b, bool invertX, bool invertY);
+    // One turn step of a perspective camera (at most 1 degree per axis):
+    // walk turns the view about the eye, otherwise the eye orbits the
+    // target. Other camera types are left unchanged.
+    void rotate(const glm::vec3& a, const glm::vec3& b, bool walk, bool invertX, bool invertY);
+    // Moves the eye 0.6 units for the arrow and page keys; true for those.
+    bool moveByKey(int keyCode);
+
     bool isPerspective() const { return type == Perspective; }
     bool isOrthographic() const { return type != Perspective; }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -201,7 +202,10 @@ TEST(Configuration, DefaultsWithoutFileAndWithoutFrame)
     EXPECT_TRUE(c.cullBackFace);
     EXPECT_EQ(c.fcsColour, "rgb(255,0,0)");
     EXPECT_EQ(c.fontCol, "rgb(255,255,255)");
-    EXPECT_EQ(c.projectHistory, nullptr);
+    ASSERT_NE(c.projectHistory, nullptr);
+    ASSERT_NE(c.importHistory, nullptr);
+    EXPECT_EQ(c.projectHistory->GetCount(), 0u);
+    EXPECT_EQ(c.importHistory->GetCount(), 0u);
     EXPECT_TRUE(c.importFlags.empty());
 }
 

@@ -2,7 +2,11 @@
 // picture is there under its name, as a PNG of the listed size and kind, and
 // names match without regard to case.
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <wx/dir.h>
+#include <wx/filename.h>
 
 #include "resource_table.h"
 #include "view3d/CRessourceLoader.h"
@@ -82,4 +86,27 @@ TEST(RessourceLoader, TableHoldsEachNameOnce)
             EXPECT_FALSE(wxString(g_embeddedResources[i].name).IsSameAs(g_embeddedResources[j].name, false))
                 << g_embeddedResources[i].name << " / " << g_embeddedResources[j].name;
     EXPECT_EQ(g_embeddedResources[g_embeddedResourceCount].name, nullptr);
+}
+
+TEST(RessourceLoader, EmbeddedBytesAreTheFilesInResources)
+{
+    // Every PNG in resources/ is compiled in under its file name, byte for byte.
+    const wxString dir = wxString(ORVEX_SOURCE_DIR) + "/resources";
+    wxArrayString files;
+    wxDir::GetAllFiles(dir, &files, "*.png", wxDIR_FILES);
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.size(), g_embeddedResourceCount);
+    CRessourceLoader loader;
+    for (const wxString& path : files)
+    {
+        const wxString name = wxFileName(path).GetName();
+        SCOPED_TRACE(name.ToStdString());
+        std::ifstream in(path.ToStdString(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const unsigned char* data = nullptr;
+        size_t size = 0;
+        ASSERT_TRUE(loader.loadResource(name, &data, &size));
+        ASSERT_EQ(size, bytes.size());
+        EXPECT_EQ(std::memcmp(data, bytes.data(), size), 0);
+    }
 }
