@@ -43,6 +43,7 @@ void CBasicOpenGLWindow::releaseGL()
             shader.release();
         m_lineColourTexture.release();
         m_pointColourTexture.release();
+        releaseOverlays();
     }
     COGLPlatform::releaseCurrent();
     m_glReady = false;
@@ -103,6 +104,8 @@ void CBasicOpenGLWindow::initGL()
     updateLineColourTexture();
     m_pointColourTexture.generate();
     updatePointColourTexture();
+
+    initOverlays();
 
     explosionValue = 0.0f;
     m_glReady = true;

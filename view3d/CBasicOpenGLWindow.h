@@ -12,6 +12,11 @@
 #include "view3d/CRessourceLoader.h"
 
 class CConfiguration;
+class CCoordSysGrid;
+class CFCSGizmo;
+class COGLStereoCamera;
+class COGLTextRenderer;
+class CStandardCoordSysGizmo;
 class CCrossSection;
 class CObjects;
 class orvex_viewerFrame;
@@ -105,6 +110,8 @@ public:
     void setFlatShaderCameraMVP();
     // Every camera's depth range from the size of the scene.
     void updateDepthRanges();
+    // Centre of the scene box (origin of the GL frame); 0 without a scene.
+    glm::vec3 getSceneCentre() const;
 
     // The camera the view draws with: the off-screen camera while an image
     // is rendered, else the active element of the camera list; null when
@@ -128,7 +135,34 @@ public:
     // Frames drawn so far (rendering that reached the buffer swap).
     unsigned long getFrameCount() const { return m_frameCount; }
 
-    // A cursor made from a picture compiled into the program; the null
+    // Overlays (CBasicOpenGLWindowOverlays.cpp): text renderer, axis gizmo,
+    // tracking markers, coordinate grid and the anaglyph stereo camera.
+    void initOverlays();
+    void releaseOverlays();
+    void resizeStereoCamera(int width, int height);
+    void drawTrackingMarkers(COGLCamera& camera);
+    // The coordinate grid (with the eye of the image being drawn for an
+    // anaglyph camera) and the axis gizmo.
+    void drawGridAndGizmo(COGLCamera& camera, GLenum drawBuffer);
+    void drawCameraLabel(COGLCamera& camera);
+    // What a frame shows between the clear and the swap: the scene passes,
+    // or for an anaglyph camera both eyes composed; then the camera label.
+    void renderFrameContent(COGLCamera& camera);
+    // Both eye images of an anaglyph camera into the stereo frame buffer, at
+    // the camera's size; the composition follows separately.
+    void renderAnaglyph(COGLCamera& camera, GLenum leftBuffer, GLenum rightBuffer);
+    // Scene points tracked from the cross-section viewer become the markers.
+    void setTrackedPoints(const std::vector<glm::vec3>& points);
+    COGLTextRenderer* getTextRenderer() const { return m_textRenderer; }
+    COGLStereoCamera* getStereoCamera() const { return m_stereoCamera; }
+    CStandardCoordSysGizmo* getAxisGizmo() const { return m_axisGizmo; }
+    CCoordSysGrid* getCoordSysGrid() const { return m_coordGrid; }
+    CFCSGizmo* getTrackingMarkers() const { return m_trackingMarkers; }
+    // Camera i of the list into a PNG file of the given size
+    // (CBasicOpenGLWindowImage.cpp). Sizes the driver cannot take are
+    // refused with a message. Answers whether the file was written.
+    bool renderToImage(int cameraIndex, int width, int height, const wxString& fileName, bool transparent);
+
     // cursor when there is no such picture.
     wxCursor cursorFromPicture(const wxString& name) const;
 
@@ -179,4 +213,10 @@ private:
     bool m_isCore = false;
     unsigned long m_frameCount = 0;
     wxGLContext* m_context = nullptr;
+    // Overlays, owned; created by initOverlays.
+    COGLTextRenderer* m_textRenderer = nullptr;
+    CStandardCoordSysGizmo* m_axisGizmo = nullptr;
+    CFCSGizmo* m_trackingMarkers = nullptr;
+    CCoordSysGrid* m_coordGrid = nullptr;
+    COGLStereoCamera* m_stereoCamera = nullptr;
 };

@@ -113,6 +113,20 @@ void CBasicOpenGLWindow::drawCameraLabel(COGLCamera& camera)
                                m_height / 2 - 14, size, true);
 }
 
+void CBasicOpenGLWindow::renderFrameContent(COGLCamera& camera)
+{
+    if (camera.anaglyph && m_stereoCamera)
+    {
+        renderAnaglyph(camera, GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1);
+        camera.setViewport();
+        m_stereoCamera->composeAnaglyph();
+    }
+    else
+        renderScene(camera, 0);
+    // Drawn once, after the composition.
+    drawCameraLabel(camera);
+}
+
 void CBasicOpenGLWindow::renderAnaglyph(COGLCamera& camera, GLenum leftBuffer, GLenum rightBuffer)
 {
     // The eye images are rendered at the camera's size: the window's for a

@@ -298,7 +298,8 @@ TEST_F(CanvasFixture, RenderToImageIsUprightAndLeavesTheViewAlone)
     for (bool transparent : {false, true})
     {
         const wxString file = wxFileName::GetTempDir() + (transparent ? "/ov_image_rgba.png" : "/ov_image.png");
-        wxRemoveFile(file);
+        if (wxFileName::FileExists(file))
+            wxRemoveFile(file);
         EXPECT_TRUE(canvas->renderToImage(2, 1001, 333, file, transparent));
         int channels = 0;
         EXPECT_EQ(pngTitle(file.ToStdString(), channels), "output");
@@ -365,7 +366,8 @@ TEST_F(CanvasFixture, ImageRequestsThatCannotBeMet)
 {
     ModalAnswerer answer(wxID_OK);
     const wxString file = wxFileName::GetTempDir() + "/ov_never.png";
-    wxRemoveFile(file);
+    if (wxFileName::FileExists(file))
+            wxRemoveFile(file);
     EXPECT_FALSE(canvas->renderToImage(0, 0, 100, file, false));
     EXPECT_FALSE(canvas->renderToImage(0, 100000, 100, file, false));
     EXPECT_EQ(answer.seen().size(), 2u);
