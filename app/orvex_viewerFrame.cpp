@@ -1,5 +1,6 @@
 #include "app/orvex_viewerFrame.h"
 
+#include <cstdio>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
@@ -348,6 +349,9 @@ void orvex_viewerFrame::BuildPanes()
 bool orvex_viewerFrame::InitViews()
 {
     m_objectPanel->SetConfiguration(m_config);
+    m_project.frame = this;
+    m_project.configuration = m_config;
+    m_project.objects.configuration = m_config;
     UpdateTitle();
 
     // The one OpenGL context lives on the 3D canvas. The canvas needs its
@@ -357,8 +361,10 @@ bool orvex_viewerFrame::InitViews()
         m_glContext = COGLPlatform::createContext(m_canvas);
     if (!m_glContext)
         return false;
-    if (COGLPlatform::makeCurrent(m_glContext, m_canvas))
-        COGLPlatform::initGlew();
+    if (!COGLPlatform::makeCurrent(m_glContext, m_canvas) || !COGLPlatform::initGlew() || !HasOpenGL32())
+        return false;
+
+    m_objectPanel->m_objects = &m_project.objects;
 
     // The coordinate-grid pane sets the pictures of its two tools while it is
     // filled from the grid; until that pane exists the frame does it.
@@ -367,15 +373,29 @@ bool orvex_viewerFrame::InitViews()
     return true;
 }
 
+bool orvex_viewerFrame::HasOpenGL32()
+{
+    // The shaders need OpenGL 3.2; a fallback context of a lower version is
+    // of no use.
+    const GLubyte* text = glGetString(GL_VERSION);
+    int major = 0, minor = 0;
+    if (!text || std::sscanf(reinterpret_cast<const char*>(text), "%d.%d", &major, &minor) != 2)
+        return false;
+    return major > 3 || (major == 3 && minor >= 2);
+}
+
 wxString orvex_viewerFrame::MakeTitle(const wxString& projectName, bool modified)
 {
     return projectName + (modified ? "* - Orvex" : " - Orvex");
 }
 
-void orvex_viewerFrame::UpdateTitle() { SetTitle(MakeTitle(m_projectName, m_projectModified)); }
+void orvex_viewerFrame::UpdateTitle()
+{
+    SetTitle(MakeTitle(wxString(m_project.name.c_str(), wxConvLibc), m_project.modified));
+}
 
 void orvex_viewerFrame::SetModified(bool modified)
 {
-    m_projectModified = modified;
+    m_project.setModified(modified);
     UpdateTitle();
 }
