@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+class CBasicOpenGLWindow;
 class CConfiguration;
 class CKeyHelpPanel;
 class CObjectPanel;
@@ -147,7 +148,7 @@ public:
     wxStatusBar* m_statusBar = nullptr;
     wxPanel* m_createBoreholePanel = nullptr;     // "CreateBoreholePane"
     wxMenuItem* m_quickShotItem = nullptr;
-    wxGLCanvas* m_canvas = nullptr;               // "BasicOpenGLPanel"
+    CBasicOpenGLWindow* m_canvas = nullptr;       // "BasicOpenGLPanel"
     wxMenuItem* m_clearProjectHistoryItem = nullptr;
     wxAuiToolBar* m_cameraToolsToolbar = nullptr;
     wxMenuItem* m_exportU3DItem = nullptr;
@@ -169,9 +170,6 @@ public:
     wxMenu* m_createMenu = nullptr;
     wxAuiToolBar* m_renderToolbar = nullptr;
     wxMenuItem* m_saveProjectAsItem = nullptr;
-
-    // The OpenGL context while the 3D canvas has none of its own (owned).
-    wxGLContext* m_glContext = nullptr;
 
     // ----- control identifiers, allocated once at start-up -----
     // pane windows
