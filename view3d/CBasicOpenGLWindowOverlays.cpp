@@ -146,14 +146,3 @@ void CBasicOpenGLWindow::renderAnaglyph(COGLCamera& camera, GLenum leftBuffer, G
     renderScene(camera, rightBuffer);
     m_stereoCamera->unbindFrameBuffer();
 }
-
-void CBasicOpenGLWindow::setTrackedPoints(const std::vector<glm::vec3>& points)
-{
-    if (!m_trackingMarkers)
-        return;
-    const glm::vec3 c = getSceneCentre();
-    m_trackingMarkers->points.clear();
-    m_trackingMarkers->points.reserve(points.size());
-    for (const glm::vec3& p : points)
-        m_trackingMarkers->points.push_back(p - c);
-}
