@@ -1,18 +1,54 @@
 #include "app/orvex_viewerApp.h"
 
 #include <clocale>
-#include <wx/frame.h>
+#include <cstdlib>
+#include <ctime>
 #include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
 
-bool orvex_viewerApp::OnInit()
+#include "app/orvex_viewerFrame.h"
+#include "model/CConfiguration.h"
+
+bool orvex_viewerApp::OnInit() { return StartUp(wxString(), nullptr); }
+
+bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** frameOut)
 {
-    wxInitAllImageHandlers();
+    if (frameOut)
+        *frameOut = nullptr;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
     // Every number the program writes or parses uses a point as separator.
     std::setlocale(LC_NUMERIC, "C");
-    SetAppDisplayName("Orvex");
+    if (wxTheApp)
+        wxTheApp->SetAppDisplayName(_("Orvex"));
 
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, GetAppDisplayName(), wxDefaultPosition, wxSize(1024, 768));
+    auto* frame = new orvex_viewerFrame(nullptr, -1);
+    // The settings: "config.ini" from the data folder, or the defaults. This
+    // fills the recent-file menus and places the window.
+    frame->m_config = new CConfiguration(frame, programDir);
+    frame->m_config->load();
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    // The OpenGL context can only be made current on a canvas that is on
+    // screen here, so the frame is shown before the views are started.
+    wxIconBundle icons = orvex_viewerFrame::LoadIcon();
+    if (!icons.IsEmpty())
+        frame->SetIcons(icons);
     frame->Show();
-    SetTopWindow(frame);
+    if (!frame->InitViews())
+    {
+        frame->Hide();
+        wxMessageBox(_("No OpenGL 3.2 context could be created on this display.\n"
+                       "Orvex needs a graphics driver with OpenGL 3.2 and ends now."),
+                     _("Error"), wxOK | wxICON_ERROR);
+        frame->Destroy();
+        return false;
+    }
+    if (wxTheApp)
+        wxTheApp->SetTopWindow(frame);
+    if (frameOut)
+        *frameOut = frame;
     return true;
 }

@@ -19,6 +19,9 @@ string(APPEND _body "} // namespace\n\nconst EmbeddedResource g_embeddedResource
 if(EXISTS ${OUT})
   file(READ ${OUT} _old)
   if(_old STREQUAL _body)
+    # Same content: only renew the time stamp, so the build sees the output
+    # as up to date instead of running this script on every build.
+    file(TOUCH_NOCREATE ${OUT})
     return()
   endif()
 endif()

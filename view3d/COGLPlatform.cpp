@@ -1,5 +1,6 @@
 #include "view3d/COGLPlatform.h"
 
+#include <GL/glx.h>
 #include <gtk/gtk.h>
 #include <wx/log.h>
 
@@ -59,6 +60,19 @@ bool COGLPlatform::makeCurrent(wxGLContext* context, wxGLCanvas* canvas)
     if (!context || !canvas || !canvas->IsShownOnScreen())
         return false;
     return context->SetCurrent(*canvas);
+}
+
+bool COGLPlatform::makeCurrentRealized(wxGLContext* context, wxGLCanvas* canvas)
+{
+    if (!context || !canvas || !realize(canvas))
+        return false;
+    return context->SetCurrent(*canvas);
+}
+
+void COGLPlatform::releaseCurrent()
+{
+    if (Display* display = glXGetCurrentDisplay())
+        glXMakeCurrent(display, None, nullptr);
 }
 
 bool COGLPlatform::initGlew()

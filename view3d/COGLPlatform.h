@@ -25,6 +25,14 @@ public:
     // shown on screen (a hidden canvas cannot take the context here).
     static bool makeCurrent(wxGLContext* context, wxGLCanvas* canvas);
 
+    // Makes the context current on the canvas once it has a native window
+    // (realising it when needed), shown or not: for the GL set-up before the
+    // frame is shown and for deleting GL objects. Drawing uses makeCurrent.
+    static bool makeCurrentRealized(wxGLContext* context, wxGLCanvas* canvas);
+
+    // Leaves no context current on this thread.
+    static void releaseCurrent();
+
     // Initialises GLEW once a context is current; drains the GL error that
     // GLEW leaves behind in core profiles. Answers whether GLEW came up.
     static bool initGlew();

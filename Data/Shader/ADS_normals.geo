@@ -1,0 +1,31 @@
+#version 150 core
+// A line from the vertex along its unit normal, "normLengthFaktor" scene
+// units long, coloured from "firstColour" at the vertex to "secondColour" at
+// the tip.
+layout(points) in;
+layout(line_strip, max_vertices = 2) out;
+
+uniform mat4 ProjectionMatrix;
+uniform float normLengthFaktor;
+uniform vec4 firstColour;
+uniform vec4 secondColour;
+
+in vec3 vEyeNormal[];
+
+out vec4 gColour;
+
+void main()
+{
+    vec3 n = vEyeNormal[0];
+    float len = length(n);
+    n = len > 0.0 ? n / len : vec3(0.0);
+    vec4 base = gl_in[0].gl_Position;
+
+    gColour = firstColour;
+    gl_Position = ProjectionMatrix * base;
+    EmitVertex();
+    gColour = secondColour;
+    gl_Position = ProjectionMatrix * (base + vec4(n * normLengthFaktor, 0.0));
+    EmitVertex();
+    EndPrimitive();
+}

@@ -1,0 +1,282 @@
+#include "app/CObjectPanel.h"
+
+#include <wx/dcmemory.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include "app/orvex_viewerFrame.h"
+
+const long CObjectPanel::ID_TREECTRL1 = wxNewId();
+const long CObjectPanel::ID_TEXTCTRL1 = wxNewId();
+const long CObjectPanel::ID_CHOICE1 = wxNewId();
+const long CObjectPanel::ID_BHSHOWEDIT = wxNewId();
+const long CObjectPanel::ID_BHSHOW = wxNewId();
+const long CObjectPanel::ID_BHEDIT = wxNewId();
+const long CObjectPanel::ID_BHEXPORT = wxNewId();
+const long CObjectPanel::ID_BHDELETE = wxNewId();
+const long CObjectPanel::ID_SURFEXPORT = wxNewId();
+const long CObjectPanel::ID_SURFRENAMELAYERS = wxNewId();
+const long CObjectPanel::ID_SURFCLEANING = wxNewId();
+const long CObjectPanel::ID_SURFDELETE = wxNewId();
+const long CObjectPanel::ID_CSSHOWEDIT = wxNewId();
+const long CObjectPanel::ID_CSSHOW = wxNewId();
+const long CObjectPanel::ID_CSEDIT = wxNewId();
+const long CObjectPanel::ID_CSEXPORT = wxNewId();
+const long CObjectPanel::ID_CSDELETE = wxNewId();
+
+namespace
+{
+// A 13 x 13 check box picture, empty or ticked, with a mask around it.
+wxBitmap checkBoxPicture(bool ticked)
+{
+    wxBitmap bmp(13, 13, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(wxPen(wxColour(90, 90, 90)));
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(0, 0, 13, 13);
+        if (ticked)
+        {
+            dc.SetPen(wxPen(wxColour(20, 20, 20), 2));
+            dc.DrawLine(3, 6, 5, 9);
+            dc.DrawLine(5, 9, 10, 3);
+        }
+    }
+    // White outside the box never occurs (the box fills the picture), so the
+    // mask colour is one that no pixel uses.
+    bmp.SetMask(new wxMask(bmp, wxColour(255, 0, 255)));
+    return bmp;
+}
+} // namespace
+
+CObjectPanel::CObjectPanel(wxWindow* parent)
+{
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL, "wxID_ANY");
+    m_frame = dynamic_cast<orvex_viewerFrame*>(parent);
+
+    const int grow = wxALL | wxEXPAND;
+    auto* s1 = new wxBoxSizer(wxVERTICAL);
+    m_objTree = new wxTreeCtrl(this, ID_TREECTRL1, wxDefaultPosition, wxSize(200, 300),
+                               wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT | wxTR_HAS_BUTTONS, wxDefaultValidator,
+                               "ID_TREECTRL1");
+    s1->Add(m_objTree, 0, grow, 5);
+
+    auto* s2 = new wxBoxSizer(wxVERTICAL);
+    auto* nameBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Name"));
+    m_nameText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "ID_TEXTCTRL1");
+    m_nameText->Disable();
+    nameBox->Add(m_nameText, 1, grow, 5);
+    s2->Add(nameBox, 1, grow, 5);
+    auto* levelBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Explosion hierarchy level"));
+    m_exploLevelChoice = new wxChoice(this, ID_CHOICE1, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                                      wxDefaultValidator, "ID_CHOICE1");
+    m_exploLevelChoice->Disable();
+    levelBox->Add(m_exploLevelChoice, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    s2->Add(levelBox, 0, grow, 5);
+    s1->Add(s2, 0, grow, 0);
+    SetSizer(s1);
+
+    m_imageList = new wxImageList(16, 16, true, 1);
+    m_stateImageList = new wxImageList(13, 13, true);
+    m_stateImageList->Add(checkBoxPicture(false));
+    m_stateImageList->Add(checkBoxPicture(true));
+
+    // Popup menus: borehole, surface, cross section.
+    m_bhShowEditItem = m_boreholeMenu.Append(ID_BHSHOWEDIT, _("Show and edit"));
+    m_bhShowItem = m_boreholeMenu.Append(ID_BHSHOW, _("Show"));
+    m_bhEditItem = m_boreholeMenu.Append(ID_BHEDIT, _("Edit"));
+    m_boreholeMenu.AppendSeparator();
+    m_bhExportItem = m_boreholeMenu.Append(ID_BHEXPORT, _("Export"));
+    m_boreholeMenu.AppendSeparator();
+    m_bhDeleteItem = m_boreholeMenu.Append(ID_BHDELETE, _("Delete"));
+    m_surfExportItem = m_surfaceMenu.Append(ID_SURFEXPORT, _("Export"));
+    m_surfaceMenu.AppendSeparator();
+    m_surfRenameLayersItem = m_surfaceMenu.Append(ID_SURFRENAMELAYERS, _("Rename mesh layers"));
+    m_surfCleaningItem = m_surfaceMenu.Append(ID_SURFCLEANING, _("Cleaning"));
+    m_surfaceMenu.AppendSeparator();
+    m_surfDeleteItem = m_surfaceMenu.Append(ID_SURFDELETE, _("Delete"));
+    m_csShowEditItem = m_crossSectionMenu.Append(ID_CSSHOWEDIT, _("Show and edit"));
+    m_csShowItem = m_crossSectionMenu.Append(ID_CSSHOW, _("Show"));
+    m_csEditItem = m_crossSectionMenu.Append(ID_CSEDIT, _("Edit"));
+    m_crossSectionMenu.AppendSeparator();
+    m_csExportItem = m_crossSectionMenu.Append(ID_CSEXPORT, _("Export"));
+    m_crossSectionMenu.AppendSeparator();
+    m_csDeleteItem = m_crossSectionMenu.Append(ID_CSDELETE, _("Delete"));
+
+    s1->Fit(this);
+    s1->SetSizeHints(this);
+
+    m_objTree->AssignStateImageList(m_stateImageList);
+    m_objTree->AssignImageList(m_imageList);
+
+    AddCategoryItems(true);
+    SetScrollRate(10, 10);
+}
+
+CObjectPanel::~CObjectPanel() = default;
+
+void CObjectPanel::SetConfiguration(CConfiguration* config) { m_config = config; }
+
+void CObjectPanel::AddCategoryItems(bool crossSectionsTicked)
+{
+    wxTreeItemId root = m_objTree->AddRoot(_("Scenery"));
+    wxTreeItemId surfaces = m_objTree->AppendItem(root, _("Surfaces"));
+    m_objTree->SetItemState(surfaces, BOX_TICKED);
+    wxTreeItemId stratum = m_objTree->AppendItem(surfaces, _("Stratum"));
+    m_objTree->SetItemState(stratum, BOX_TICKED);
+    wxTreeItemId boreholes = m_objTree->AppendItem(root, _("Boreholes"));
+    m_objTree->SetItemState(boreholes, BOX_TICKED);
+    wxTreeItemId sections = m_objTree->AppendItem(root, _("Cross sections"));
+    m_objTree->SetItemState(sections, crossSectionsTicked ? BOX_TICKED : BOX_EMPTY);
+    m_objTree->ExpandAll();
+}
+
+void CObjectPanel::BuildTree()
+{
+    m_objTree->DeleteAllItems();
+    AddCategoryItems(false);
+}
+
+ObjTreeItemData* CObjectPanel::GetItemData(const wxTreeItemId& item) const
+{
+    if (!item.IsOk())
+        return nullptr;
+    return dynamic_cast<ObjTreeItemData*>(m_objTree->GetItemData(item));
+}
+
+wxTreeItemId CObjectPanel::FindItemByLabel(const wxTreeItemId& parent, const wxString& text)
+{
+    if (!parent.IsOk())
+        return wxTreeItemId();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_objTree->GetFirstChild(parent, cookie); child.IsOk();
+         child = m_objTree->GetNextChild(parent, cookie))
+    {
+        // Only items without payload are categories: an object named like a
+        // category is never taken for one.
+        if (!GetItemData(child) && m_objTree->GetItemText(child) == text)
+            return child;
+        wxTreeItemId found = FindItemByLabel(child, text);
+        if (found.IsOk())
+            return found;
+    }
+    return wxTreeItemId();
+}
+
+wxTreeItemId CObjectPanel::GetSurfacesItem() { return FindItemByLabel(m_objTree->GetRootItem(), _("Surfaces")); }
+wxTreeItemId CObjectPanel::GetStratumItem() { return FindItemByLabel(m_objTree->GetRootItem(), _("Stratum")); }
+wxTreeItemId CObjectPanel::GetBoreholesItem() { return FindItemByLabel(m_objTree->GetRootItem(), _("Boreholes")); }
+wxTreeItemId CObjectPanel::GetCrossSectionsItem()
+{
+    return FindItemByLabel(m_objTree->GetRootItem(), _("Cross sections"));
+}
+
+wxTreeItemId CObjectPanel::FindItemByGrid(const wxTreeItemId& parent, CGrid* grid)
+{
+    if (!parent.IsOk() || !grid)
+        return wxTreeItemId();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_objTree->GetFirstChild(parent, cookie); child.IsOk();
+         child = m_objTree->GetNextChild(parent, cookie))
+    {
+        ObjTreeItemData* data = GetItemData(child);
+        if (data && data->grid == grid)
+            return child;
+        wxTreeItemId found = FindItemByGrid(child, grid);
+        if (found.IsOk())
+            return found;
+    }
+    return wxTreeItemId();
+}
+
+wxTreeItemId CObjectPanel::FindItemByLayer(const wxTreeItemId& parent, CTriangleLayer* layer)
+{
+    if (!parent.IsOk() || !layer)
+        return wxTreeItemId();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_objTree->GetFirstChild(parent, cookie); child.IsOk();
+         child = m_objTree->GetNextChild(parent, cookie))
+    {
+        ObjTreeItemData* data = GetItemData(child);
+        if (data && data->layer == layer)
+            return child;
+        wxTreeItemId found = FindItemByLayer(child, layer);
+        if (found.IsOk())
+            return found;
+    }
+    return wxTreeItemId();
+}
+
+wxTreeItemId CObjectPanel::FindBoreholeItem(CBorehole* borehole)
+{
+    wxTreeItemId parent = GetBoreholesItem();
+    if (!parent.IsOk())
+        return wxTreeItemId();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_objTree->GetFirstChild(parent, cookie); child.IsOk();
+         child = m_objTree->GetNextChild(parent, cookie))
+    {
+        ObjTreeItemData* data = GetItemData(child);
+        if (data && data->borehole == borehole)
+            return child;
+    }
+    return wxTreeItemId();
+}
+
+wxTreeItemId CObjectPanel::FindCrossSectionItem(CCrossSection* section)
+{
+    wxTreeItemId parent = GetCrossSectionsItem();
+    if (!parent.IsOk())
+        return wxTreeItemId();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_objTree->GetFirstChild(parent, cookie); child.IsOk();
+         child = m_objTree->GetNextChild(parent, cookie))
+    {
+        ObjTreeItemData* data = GetItemData(child);
+        if (data && data->crossSection == section)
+            return child;
+    }
+    return wxTreeItemId();
+}
+
+int CObjectPanel::GetItemCategory(const wxTreeItemId& item)
+{
+    const wxString stratum = _("Stratum");
+    const wxString boreholes = _("Boreholes");
+    const wxString sections = _("Cross sections");
+    for (wxTreeItemId it = item; it.IsOk(); it = m_objTree->GetItemParent(it))
+    {
+        if (GetItemData(it))
+            continue;
+        const wxString label = m_objTree->GetItemText(it);
+        if (label == stratum)
+            return CAT_SURFACES;
+        if (label == boreholes)
+            return CAT_BOREHOLES;
+        if (label == sections)
+            return CAT_CROSSSECTIONS;
+        // "Surfaces" and the root have no category of their own.
+        return CAT_NONE;
+    }
+    return CAT_NONE;
+}
+
+void CObjectPanel::SetItemTextColourRecursive(const wxTreeItemId& item)
+{
+    if (!item.IsOk())
+        return;
+    const wxColour colour = m_objTree->GetItemTextColour(item);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_objTree->GetFirstChild(item, cookie); child.IsOk();
+         child = m_objTree->GetNextChild(item, cookie))
+    {
+        m_objTree->SetItemTextColour(child, colour);
+        SetItemTextColourRecursive(child);
+    }
+}
+
+void CObjectPanel::ResetItemHighlight() { SetItemTextColourRecursive(m_objTree->GetRootItem()); }

@@ -1,0 +1,381 @@
+#include "app/orvex_viewerFrame.h"
+
+#include <wx/intl.h>
+#include <wx/sizer.h>
+
+#include "app/CKeyHelpPanel.h"
+#include "app/CObjectPanel.h"
+#include "model/CConfiguration.h"
+#include "view3d/COGLPlatform.h"
+
+// Control identifiers. Allocated once while the program starts, in the order
+// the windows, tools, menu items and the status bar are declared here; only
+// their distinctness matters.
+const long orvex_viewerFrame::ID_BASICOPENGLPANEL = wxNewId();
+const long orvex_viewerFrame::ID_SETTINGSPANEL = wxNewId();
+const long orvex_viewerFrame::ID_OBJECTPANEL = wxNewId();
+const long orvex_viewerFrame::ID_GIZMOPANEL = wxNewId();
+const long orvex_viewerFrame::ID_STATICTEXT1 = wxNewId();
+const long orvex_viewerFrame::ID_CHOICE1 = wxNewId();
+const long orvex_viewerFrame::ID_PREVCAMERATOOL = wxNewId();
+const long orvex_viewerFrame::ID_NEXTCAMERATOOL = wxNewId();
+const long orvex_viewerFrame::ID_CREATECAMERATOOL = wxNewId();
+const long orvex_viewerFrame::ID_DELETECAMERATOOL = wxNewId();
+const long orvex_viewerFrame::ID_SETCAMERATARGETTOOL = wxNewId();
+const long orvex_viewerFrame::ID_CAMERAPROPERTIESTOOL = wxNewId();
+const long orvex_viewerFrame::ID_CAMERASWITCHTOOLBAR = wxNewId();
+const long orvex_viewerFrame::ID_POINTSTOOL = wxNewId();
+const long orvex_viewerFrame::ID_POINTSLINESTOOL = wxNewId();
+const long orvex_viewerFrame::ID_LINESTOOL = wxNewId();
+const long orvex_viewerFrame::ID_LINESFACESTOOL = wxNewId();
+const long orvex_viewerFrame::ID_FACESTOOL = wxNewId();
+const long orvex_viewerFrame::ID_NORMALSTOOL = wxNewId();
+const long orvex_viewerFrame::ID_GEOMVIEWTOOLBAR = wxNewId();
+const long orvex_viewerFrame::ID_EXAMINETOOL = wxNewId();
+const long orvex_viewerFrame::ID_WALKTOOL = wxNewId();
+const long orvex_viewerFrame::ID_CENTERSELTOOL = wxNewId();
+const long orvex_viewerFrame::ID_CENTERALLTOOL = wxNewId();
+const long orvex_viewerFrame::ID_ZOOMSELTOOL = wxNewId();
+const long orvex_viewerFrame::ID_ZOOMALLTOOL = wxNewId();
+const long orvex_viewerFrame::ID_CAMERAPOSITIONTOOL = wxNewId();
+const long orvex_viewerFrame::ID_CAMERATOOLSTOOLBAR = wxNewId();
+const long orvex_viewerFrame::ID_POSITIONPANEL = wxNewId();
+const long orvex_viewerFrame::ID_CREATECAMPANEL = wxNewId();
+const long orvex_viewerFrame::ID_LIGHTEDITPANEL = wxNewId();
+const long orvex_viewerFrame::ID_STATICTEXT2 = wxNewId();
+const long orvex_viewerFrame::ID_CHOICE2 = wxNewId();
+const long orvex_viewerFrame::ID_PREVLIGHTTOOL = wxNewId();
+const long orvex_viewerFrame::ID_NEXTLIGHTTOOL = wxNewId();
+const long orvex_viewerFrame::ID_CREATELIGHTTOOL = wxNewId();
+const long orvex_viewerFrame::ID_DELETELIGHTTOOL = wxNewId();
+const long orvex_viewerFrame::ID_LIGHTPROPERTIESTOOL = wxNewId();
+const long orvex_viewerFrame::ID_LIGHTSOURCETOOLBAR = wxNewId();
+const long orvex_viewerFrame::ID_RENDERPANEL = wxNewId();
+const long orvex_viewerFrame::ID_RENDERTOOL = wxNewId();
+const long orvex_viewerFrame::ID_QUICKSHOTTOOL = wxNewId();
+const long orvex_viewerFrame::ID_RENDERTOOLBAR = wxNewId();
+const long orvex_viewerFrame::ID_SCALEPANEL = wxNewId();
+const long orvex_viewerFrame::ID_EXPLOSIONPANEL = wxNewId();
+const long orvex_viewerFrame::ID_BOREHOLEVIEW = wxNewId();
+const long orvex_viewerFrame::ID_CREATEBOREHOLEPANEL = wxNewId();
+const long orvex_viewerFrame::ID_CREATEBOREHOLETOOL = wxNewId();
+const long orvex_viewerFrame::ID_CREATECROSSSECTIONTOOL = wxNewId();
+const long orvex_viewerFrame::ID_CREATIONTOOLBAR = wxNewId();
+const long orvex_viewerFrame::ID_COORDSYSGRIDPANEL = wxNewId();
+const long orvex_viewerFrame::ID_SHOWCOORDSYSTOOL = wxNewId();
+const long orvex_viewerFrame::ID_SHOWCOORDINATESTOOL = wxNewId();
+const long orvex_viewerFrame::ID_COORDSYSSETTINGSTOOL = wxNewId();
+const long orvex_viewerFrame::ID_COORDSYSTOOLBAR = wxNewId();
+const long orvex_viewerFrame::ID_CREATECROSSSECTIONPANEL = wxNewId();
+const long orvex_viewerFrame::ID_CROSSSECVIEW = wxNewId();
+const long orvex_viewerFrame::ID_STEREOPANEL = wxNewId();
+const long orvex_viewerFrame::ID_KEYHELPPANEL = wxNewId();
+const long orvex_viewerFrame::ID_EMPTYPROJECTTOOL = wxNewId();
+const long orvex_viewerFrame::ID_OPENPROJECTTOOL = wxNewId();
+const long orvex_viewerFrame::ID_SAVEPROJECTTOOL = wxNewId();
+const long orvex_viewerFrame::ID_SAVEPROJECTASTOOL = wxNewId();
+const long orvex_viewerFrame::ID_STDTOOLBAR = wxNewId();
+const long orvex_viewerFrame::ID_CLIPPINGPANEL = wxNewId();
+const long orvex_viewerFrame::ID_EMPTYPROJECTITEM = wxNewId();
+const long orvex_viewerFrame::ID_OPENPROJECTITEM = wxNewId();
+const long orvex_viewerFrame::ID_CLEARPROJECTHISTORYITEM = wxNewId();
+const long orvex_viewerFrame::ID_RECENTPROJECTSITEM = wxNewId();
+const long orvex_viewerFrame::ID_SAVEPROJECTITEM = wxNewId();
+const long orvex_viewerFrame::ID_SAVEPROJECTASITEM = wxNewId();
+const long orvex_viewerFrame::ID_IMPORTITEM = wxNewId();
+const long orvex_viewerFrame::ID_CLEARIMPORTHISTORYITEM = wxNewId();
+const long orvex_viewerFrame::ID_RECENTIMPORTITEM = wxNewId();
+const long orvex_viewerFrame::ID_EXPORTGEOLOGYITEM = wxNewId();
+const long orvex_viewerFrame::ID_EXPORTBOREHOLESITEM = wxNewId();
+const long orvex_viewerFrame::ID_EXPORTCROSSSECTIONSITEM = wxNewId();
+const long orvex_viewerFrame::ID_EXPORTU3DITEM = wxNewId();
+const long orvex_viewerFrame::ID_EXPORTITEM = wxNewId();
+const long orvex_viewerFrame::ID_QUITITEM = wxNewId();
+const long orvex_viewerFrame::ID_CREATEBOREHOLEITEM = wxNewId();
+const long orvex_viewerFrame::ID_CREATECROSSSECTIONITEM = wxNewId();
+const long orvex_viewerFrame::ID_MESHCLEANINGITEM = wxNewId();
+const long orvex_viewerFrame::ID_QUICKSHOTITEM = wxNewId();
+const long orvex_viewerFrame::ID_EXPORTSCENEITEM = wxNewId();
+const long orvex_viewerFrame::ID_OBJECTMANAGERITEM = wxNewId();
+const long orvex_viewerFrame::ID_EXAGGERATIONITEM = wxNewId();
+const long orvex_viewerFrame::ID_EXPLOSIONITEM = wxNewId();
+const long orvex_viewerFrame::ID_STEREOITEM = wxNewId();
+const long orvex_viewerFrame::ID_WINDOWSITEM = wxNewId();
+const long orvex_viewerFrame::ID_PROJECTTOOLBARITEM = wxNewId();
+const long orvex_viewerFrame::ID_CAMERATOOLBARITEM = wxNewId();
+const long orvex_viewerFrame::ID_CREATIONTOOLBARITEM = wxNewId();
+const long orvex_viewerFrame::ID_COORDSYSTOOLBARITEM = wxNewId();
+const long orvex_viewerFrame::ID_LIGHTTOOLBARITEM = wxNewId();
+const long orvex_viewerFrame::ID_MOUSETOOLBARITEM = wxNewId();
+const long orvex_viewerFrame::ID_RENDERMODETOOLBARITEM = wxNewId();
+const long orvex_viewerFrame::ID_EXPORTPNGTOOLBARITEM = wxNewId();
+const long orvex_viewerFrame::ID_CLIPPINGTOOLBARITEM = wxNewId();
+const long orvex_viewerFrame::ID_TOOLBARSITEM = wxNewId();
+const long orvex_viewerFrame::ID_EDITSETTINGSITEM = wxNewId();
+const long orvex_viewerFrame::ID_HOTKEYSITEM = wxNewId();
+const long orvex_viewerFrame::ID_ABOUTITEM = wxNewId();
+const long orvex_viewerFrame::ID_STATUSBAR1 = wxNewId();
+
+orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
+{
+    Create(parent, id, _("Orvex"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "id");
+    SetClientSize(wxSize(800, 600));
+
+    m_auiManager = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
+    BuildPanes();
+    m_auiManager->Update();
+
+    BuildMenus();
+    BuildStatusBarAndDialogs();
+    BindHandlers();
+    m_auiManager->Update();
+}
+
+orvex_viewerFrame::~orvex_viewerFrame()
+{
+    // Settings, both histories and the window placement are written on every
+    // exit. The frame owns the settings object from the application on.
+    if (m_config)
+    {
+        m_config->save();
+        delete m_config;
+        m_config = nullptr;
+    }
+    if (m_auiManager)
+    {
+        m_auiManager->UnInit();
+        delete m_auiManager;
+        m_auiManager = nullptr;
+    }
+    m_fullScreenPerspective.clear();
+    delete m_glContext;
+    m_glContext = nullptr;
+}
+
+wxPanel* orvex_viewerFrame::MakePlaceholder(long id, const wxString& caption, const wxSize& size)
+{
+    auto* panel = new wxPanel(this, id, wxDefaultPosition, size, wxTAB_TRAVERSAL);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(panel, wxID_ANY, caption), 0, wxALL, 10);
+    panel->SetSizer(sizer);
+    if (size == wxDefaultSize)
+        sizer->SetSizeHints(panel);
+    return panel;
+}
+
+void orvex_viewerFrame::BuildPanes()
+{
+    // Floating, hidden edit pane that cannot be docked.
+    auto floatingPane = [](const char* name, const wxString& caption, bool resizable) {
+        return wxAuiPaneInfo()
+            .Name(name)
+            .Caption(caption)
+            .CaptionVisible()
+            .Float()
+            .Dockable(false)
+            .Resizable(resizable)
+            .Hide();
+    };
+    // Toolbar pane docked at the top in layer 10.
+    auto topToolbar = [](const char* name, int row, int position) {
+        return wxAuiPaneInfo()
+            .Name(name)
+            .ToolbarPane()
+            .Caption(_("Pane caption"))
+            .Top()
+            .Layer(10)
+            .Row(row)
+            .Position(position)
+            .Gripper();
+    };
+    // Bar docked at the bottom in layer 10, row 0, position 0.
+    auto bottomBar = [](const char* name, const wxString& caption) {
+        return wxAuiPaneInfo()
+            .Name(name)
+            .ToolbarPane()
+            .Caption(caption)
+            .Bottom()
+            .Layer(10)
+            .Row(0)
+            .Position(0)
+            .Gripper();
+    };
+
+    // 1: the 3D view fills the centre.
+    m_canvas = new wxGLCanvas(this, COGLPlatform::canvasAttributes(), ID_BASICOPENGLPANEL, wxDefaultPosition,
+                              wxDefaultSize, 0, "id");
+    m_auiManager->AddPane(m_canvas, wxAuiPaneInfo().Name("BasicOpenGLPanel").CenterPane());
+
+    // 2
+    m_settingsPanel = MakePlaceholder(ID_SETTINGSPANEL, _("Settings"));
+    m_auiManager->AddPane(m_settingsPanel, floatingPane("SettingsPane", _("Settings"), false));
+
+    // 3: the object tree, docked right (left or right only).
+    m_objectPanel = new CObjectPanel(this);
+    m_objectPanel->SetSize(wxSize(250, 350));
+    m_auiManager->AddPane(m_objectPanel, wxAuiPaneInfo()
+                                             .Name("ObjectPane")
+                                             .Caption(_("Object manager"))
+                                             .Right()
+                                             .Layer(0)
+                                             .Row(0)
+                                             .Position(0)
+                                             .TopDockable(false)
+                                             .BottomDockable(false)
+                                             .BestSize(wxSize(250, 350))
+                                             .MinSize(wxSize(150, 200)));
+
+    // 4
+    m_gizmoPanel = MakePlaceholder(ID_GIZMOPANEL, _("Coordinate System Gizmo"));
+    m_auiManager->AddPane(m_gizmoPanel, floatingPane("StdCooGrdGizmoPane", _("Coordinate System Gizmo"), true));
+
+    // 5, 6, 7
+    m_cameraSwitchToolbar = BuildCameraSwitchToolbar();
+    m_auiManager->AddPane(m_cameraSwitchToolbar, topToolbar("CameraSwitchToolbar", 1, 1)
+                                                     .CloseButton(false)
+                                                     .LeftDockable(false)
+                                                     .RightDockable(false));
+    m_geomViewToolbar = BuildGeomViewToolbar();
+    m_auiManager->AddPane(m_geomViewToolbar, topToolbar("GeomViewToolBar", 1, 2).CloseButton(false));
+    m_cameraToolsToolbar = BuildCameraToolsToolbar();
+    m_auiManager->AddPane(m_cameraToolsToolbar, topToolbar("CameraToolsToolbar", 3, 0)
+                                                    .CloseButton(false)
+                                                    .LeftDockable(false)
+                                                    .RightDockable(false));
+
+    // 8, 9, 10
+    m_positionPanel = MakePlaceholder(ID_POSITIONPANEL, _("Camera Positon"));
+    m_auiManager->AddPane(m_positionPanel, floatingPane("PositionPane", _("Camera Positon"), false));
+    m_createCamPanel = MakePlaceholder(ID_CREATECAMPANEL, _("Edit camera"));
+    m_auiManager->AddPane(m_createCamPanel, floatingPane("CamEditPane", _("Edit camera"), false));
+    m_lightEditPanel = MakePlaceholder(ID_LIGHTEDITPANEL, _("Edit light sources"));
+    m_auiManager->AddPane(m_lightEditPanel, floatingPane("LightEditPane", _("Edit light sources"), false));
+
+    // 11
+    m_lightSourceToolbar = BuildLightSourceToolbar();
+    m_auiManager->AddPane(m_lightSourceToolbar, topToolbar("LightSourceToolBar", 2, 0).CloseButton(false));
+
+    // 12, 13
+    m_renderPanel = MakePlaceholder(ID_RENDERPANEL, _("Render"));
+    m_auiManager->AddPane(m_renderPanel, floatingPane("OffscreenRenderPane", _("Render"), true));
+    m_renderToolbar = BuildRenderToolbar();
+    m_auiManager->AddPane(m_renderToolbar, topToolbar("RenderToolbar", 3, 0)
+                                               .CloseButton(false)
+                                               .LeftDockable(false)
+                                               .RightDockable(false));
+
+    // 14, 15: exaggeration and explosion bars.
+    m_scalePanel = MakePlaceholder(ID_SCALEPANEL, _("Set exaggeration"));
+    m_auiManager->AddPane(m_scalePanel, bottomBar("VertExaggPane", _("Set exaggeration"))
+                                            .CloseButton(false)
+                                            .LeftDockable(false)
+                                            .RightDockable(false)
+                                            .MaxSize(wxSize(150, -1)));
+    m_explosionPanel = MakePlaceholder(ID_EXPLOSIONPANEL, _("Set vertical explosion"));
+    m_auiManager->AddPane(m_explosionPanel, bottomBar("ExploToolbar", _("Set vertical explosion"))
+                                                .LeftDockable(false)
+                                                .RightDockable(false)
+                                                .MaxSize(wxSize(150, -1)));
+
+    // 16: borehole viewer, left or right only.
+    m_boreholeView = MakePlaceholder(ID_BOREHOLEVIEW, _("Borehole view"), wxSize(300, 450));
+    m_auiManager->AddPane(m_boreholeView, wxAuiPaneInfo()
+                                              .Name("BoreholeViewPane")
+                                              .Caption(_("Borehole view"))
+                                              .CaptionVisible()
+                                              .Float()
+                                              .TopDockable(false)
+                                              .BottomDockable(false)
+                                              .FloatingSize(wxSize(300, 450))
+                                              .BestSize(wxSize(300, 450))
+                                              .MinSize(wxSize(300, 450))
+                                              .Hide());
+
+    // 17, 18
+    m_createBoreholePanel = MakePlaceholder(ID_CREATEBOREHOLEPANEL, _("Edit borehole"));
+    m_auiManager->AddPane(m_createBoreholePanel, floatingPane("CreateBoreholePane", _("Edit borehole"), true));
+    m_creationToolbar = BuildCreationToolbar();
+    m_auiManager->AddPane(m_creationToolbar, topToolbar("CreationPane", 3, 0)
+                                                 .CloseButton(false)
+                                                 .LeftDockable(false)
+                                                 .RightDockable(false));
+
+    // 19, 20
+    m_coordSysGridPanel = MakePlaceholder(ID_COORDSYSGRIDPANEL, _("Coordinate grid settings"));
+    m_auiManager->AddPane(m_coordSysGridPanel, floatingPane("CoordSysGridPane", _("Coordinate grid settings"), false));
+    m_coordSysToolbar = BuildCoordSysToolbar();
+    m_auiManager->AddPane(m_coordSysToolbar, topToolbar("CoordSysGridToolbar", 2, 1)
+                                                 .LeftDockable(false)
+                                                 .RightDockable(false)
+                                                 .Floatable(false));
+
+    // 21, 22: cross-section edit pane and viewer (top or bottom only).
+    m_createCrossSectionPanel = MakePlaceholder(ID_CREATECROSSSECTIONPANEL, _("Edit cross section"));
+    m_auiManager->AddPane(m_createCrossSectionPanel, floatingPane("CreateCSPane", _("Edit cross section"), false));
+    m_crossSecView = MakePlaceholder(ID_CROSSSECVIEW, _("Cross section view"), wxSize(500, 250));
+    m_auiManager->AddPane(m_crossSecView, wxAuiPaneInfo()
+                                              .Name("CrossSecViewPane")
+                                              .Caption(_("Cross section view"))
+                                              .CaptionVisible()
+                                              .Float()
+                                              .LeftDockable(false)
+                                              .RightDockable(false)
+                                              .FloatingSize(wxSize(500, 250))
+                                              .BestSize(wxSize(500, 250))
+                                              .MinSize(wxSize(500, 250))
+                                              .Hide());
+
+    // 23: stereo bar.
+    m_stereoPanel = MakePlaceholder(ID_STEREOPANEL, _("Set stereo parameter"));
+    m_auiManager->AddPane(m_stereoPanel, bottomBar("StereoSettToolbar", _("Set stereo parameter"))
+                                             .CloseButton(false)
+                                             .LeftDockable(false)
+                                             .RightDockable(false));
+
+    // 24: key help.
+    m_keyHelpPanel = new CKeyHelpPanel(this, ID_KEYHELPPANEL);
+    m_auiManager->AddPane(m_keyHelpPanel, floatingPane("HotKeyPane", _("Hotkeys"), false));
+
+    // 25: project toolbar.
+    m_stdToolbar = BuildStdToolbar();
+    m_auiManager->AddPane(m_stdToolbar, topToolbar("stdToolbar", 0, 0));
+
+    // 26: clipping bar.
+    m_clippingPanel = MakePlaceholder(ID_CLIPPINGPANEL, _("Clipping"));
+    m_auiManager->AddPane(m_clippingPanel, bottomBar("PaneName", _("Clipping")));
+}
+
+bool orvex_viewerFrame::InitViews()
+{
+    m_objectPanel->SetConfiguration(m_config);
+    UpdateTitle();
+
+    // The one OpenGL context lives on the 3D canvas. The canvas needs its
+    // native window first (the frame may not be shown yet).
+    COGLPlatform::realize(m_canvas);
+    if (!m_glContext)
+        m_glContext = COGLPlatform::createContext(m_canvas);
+    if (!m_glContext)
+        return false;
+    if (COGLPlatform::makeCurrent(m_glContext, m_canvas))
+        COGLPlatform::initGlew();
+
+    // The coordinate-grid pane sets the pictures of its two tools while it is
+    // filled from the grid; until that pane exists the frame does it.
+    UpdateCoordSysToolbar();
+    CopyCoordinateOffset();
+    return true;
+}
+
+wxString orvex_viewerFrame::MakeTitle(const wxString& projectName, bool modified)
+{
+    return projectName + (modified ? "* - Orvex" : " - Orvex");
+}
+
+void orvex_viewerFrame::UpdateTitle() { SetTitle(MakeTitle(m_projectName, m_projectModified)); }
+
+void orvex_viewerFrame::SetModified(bool modified)
+{
+    m_projectModified = modified;
+    UpdateTitle();
+}

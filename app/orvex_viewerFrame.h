@@ -1,0 +1,381 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "view3d/OGLIncludes.h"
+
+#include <wx/aui/aui.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/iconbndl.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+
+class CConfiguration;
+class CKeyHelpPanel;
+class CObjectPanel;
+class CStartDlg;
+
+// The main window: a docking frame holding the 3D view in its centre, the
+// object tree, the eight toolbars, the edit and settings panes (floating and
+// hidden until a command shows them), the menu bar and the status bar.
+//
+// Construction only builds windows and binds handlers; InitViews wires the
+// panes to the settings, the scene and the 3D canvas and creates the OpenGL
+// context. The frame owns the project; the settings object is created by the
+// application, handed over through m_config and saved by the destructor.
+class orvex_viewerFrame : public wxFrame
+{
+public:
+    orvex_viewerFrame(wxWindow* parent, wxWindowID id = -1);
+    ~orvex_viewerFrame() override;
+
+    // Second start-up stage: hands settings, scene and canvas to every pane,
+    // creates the OpenGL context and the GL resources. False when no OpenGL
+    // context could be created (nothing after that step has run then).
+    bool InitViews();
+
+    // Project state shown in the title: name followed by "* - Orvex" while
+    // modified, by " - Orvex" otherwise.
+    void SetModified(bool modified);
+    void UpdateTitle();
+
+    // Recent-file menus.
+    void RemoveMissingHistoryFiles();
+    void ConnectHistoryItems(int which);
+
+    // View menu check marks from the visibility of their panes.
+    void UpdateToolbarsMenu();
+    void UpdateWindowsMenu();
+
+    // Coordinate-system toolbar pictures from the grid and label settings.
+    void UpdateCoordSysToolbar();
+
+    // Camera and light choices on their toolbars.
+    void FillCameraChoice(const std::vector<std::string>& names, int index);
+    void FillLightChoice(const std::vector<std::string>& names, int index);
+
+    // Project operations reached from menus, tools, histories and the start dialog.
+    void OpenProject(const wxString& path);
+    int ImportFile(const wxString& path, bool flipYZ, bool corrNorm);
+    void CopyCoordinateOffset();
+    void SavePerspectives(wxString& main, wxString& borehole, wxString& section);
+    void LoadPerspectives(const wxString& main, const wxString& borehole, const wxString& section);
+
+    // Pane toggles used by the object tree and the edit panes.
+    void ShowBoreholeView(bool show);
+    void ShowCreateBoreholePane(bool show);
+    void ShowCrossSectionView(bool show);
+    void ShowCreateCrossSectionPane(bool show);
+    void ToggleFullScreen();
+
+    // A picture compiled into the executable, by resource name; an empty
+    // bitmap when there is none.
+    static wxBitmap LoadPicture(const wxString& name);
+    // The application icon ("aaaa_logo").
+    static wxIconBundle LoadIcon();
+
+    // The title text for a project name and modified flag.
+    static wxString MakeTitle(const wxString& projectName, bool modified);
+
+    // Settings object; set by the application after construction.
+    CConfiguration* m_config = nullptr;
+
+    // ----- members (non-owning unless stated) -----
+    CStartDlg* m_startDlg = nullptr;
+    wxString m_fullScreenPerspective;
+    wxPanel* m_boreholeView = nullptr;            // "BoreholeViewPane"
+    wxMenuItem* m_lightToolbarItem = nullptr;
+    wxMenuItem* m_creationToolbarItem = nullptr;
+    wxPanel* m_explosionPanel = nullptr;          // "ExploToolbar"
+    wxMenuItem* m_createBoreholeItem = nullptr;
+    wxMenuItem* m_clippingToolbarItem = nullptr;
+    wxPanel* m_scalePanel = nullptr;              // "VertExaggPane"
+    CObjectPanel* m_objectPanel = nullptr;        // "ObjectPane"
+    wxPanel* m_crossSecView = nullptr;            // "CrossSecViewPane"
+    wxAuiToolBar* m_cameraSwitchToolbar = nullptr;
+    wxMenuItem* m_coordSysToolbarItem = nullptr;
+    wxMenuItem* m_exportSceneItem = nullptr;
+    wxAuiToolBar* m_lightSourceToolbar = nullptr;
+    wxAuiManager* m_auiManager = nullptr;         // owned
+    wxPanel* m_lightEditPanel = nullptr;          // "LightEditPane"
+    wxPanel* m_renderPanel = nullptr;             // "OffscreenRenderPane"
+    wxStaticText* m_lightLabel = nullptr;
+    wxMenuItem* m_exaggerationItem = nullptr;
+    wxMenuItem* m_importItem = nullptr;
+    wxMenuItem* m_saveProjectItem = nullptr;
+    wxMenu* m_viewMenu = nullptr;
+    wxMenuItem* m_openProjectItem = nullptr;
+    wxPanel* m_createCamPanel = nullptr;          // "CamEditPane"
+    wxMenuItem* m_exportCrossSectionsItem = nullptr;
+    wxMenu* m_exportMenu = nullptr;
+    wxMenuItem* m_explosionItem = nullptr;
+    wxMenuItem* m_stereoItem = nullptr;
+    wxMenu* m_windowsMenu = nullptr;
+    wxMenuItem* m_meshCleaningItem = nullptr;
+    wxAuiToolBar* m_geomViewToolbar = nullptr;
+    wxPanel* m_coordSysGridPanel = nullptr;       // "CoordSysGridPane"
+    wxStaticText* m_cameraLabel = nullptr;
+    wxMenuItem* m_emptyProjectItem = nullptr;
+    wxPanel* m_settingsPanel = nullptr;           // "SettingsPane"
+    wxMenuItem* m_objectManagerItem = nullptr;
+    wxAuiToolBar* m_stdToolbar = nullptr;
+    wxMenuItem* m_mouseToolbarItem = nullptr;
+    wxMenuItem* m_cameraToolbarItem = nullptr;
+    wxMenuItem* m_hotkeysItem = nullptr;
+    wxMenuItem* m_createCrossSectionItem = nullptr;
+    wxPanel* m_clippingPanel = nullptr;           // "PaneName"
+    wxFileDialog* m_saveDialog = nullptr;
+    wxMenu* m_recentProjectsMenu = nullptr;
+    wxMenuItem* m_editSettingsItem = nullptr;
+    wxPanel* m_positionPanel = nullptr;           // "PositionPane"
+    wxMenu* m_settingsMenu = nullptr;
+    wxMenuItem* m_exportBoreholesItem = nullptr;
+    wxPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
+    wxPanel* m_gizmoPanel = nullptr;              // "StdCooGrdGizmoPane"
+    wxAuiToolBar* m_coordSysToolbar = nullptr;
+    wxStatusBar* m_statusBar = nullptr;
+    wxPanel* m_createBoreholePanel = nullptr;     // "CreateBoreholePane"
+    wxMenuItem* m_quickShotItem = nullptr;
+    wxGLCanvas* m_canvas = nullptr;               // "BasicOpenGLPanel"
+    wxMenuItem* m_clearProjectHistoryItem = nullptr;
+    wxAuiToolBar* m_cameraToolsToolbar = nullptr;
+    wxMenuItem* m_exportU3DItem = nullptr;
+    wxChoice* m_cameraChoice = nullptr;
+    wxFileDialog* m_openDialog = nullptr;
+    wxMenuItem* m_exportPNGToolbarItem = nullptr;
+    wxMenuItem* m_renderModeToolbarItem = nullptr;
+    wxMenuItem* m_exportGeologyItem = nullptr;
+    wxMenu* m_toolbarsMenu = nullptr;
+    CKeyHelpPanel* m_keyHelpPanel = nullptr;      // "HotKeyPane"
+    wxChoice* m_lightChoice = nullptr;
+    wxPanel* m_stereoPanel = nullptr;             // "StereoSettToolbar"
+    wxMenuItem* m_clearImportHistoryItem = nullptr;
+    wxAuiToolBar* m_creationToolbar = nullptr;
+    wxMenu* m_cleaningMenu = nullptr;
+    wxMenu* m_recentImportMenu = nullptr;
+    wxMenuItem* m_projectToolbarItem = nullptr;
+    wxMenu* m_pngExportMenu = nullptr;
+    wxMenu* m_createMenu = nullptr;
+    wxAuiToolBar* m_renderToolbar = nullptr;
+    wxMenuItem* m_saveProjectAsItem = nullptr;
+
+    // The OpenGL context while the 3D canvas has none of its own (owned).
+    wxGLContext* m_glContext = nullptr;
+
+    // ----- control identifiers, allocated once at start-up -----
+    // pane windows
+    static const long ID_BASICOPENGLPANEL;
+    static const long ID_SETTINGSPANEL;
+    static const long ID_OBJECTPANEL;
+    static const long ID_GIZMOPANEL;
+    // camera toolbar
+    static const long ID_STATICTEXT1;
+    static const long ID_CHOICE1;
+    static const long ID_PREVCAMERATOOL;
+    static const long ID_NEXTCAMERATOOL;
+    static const long ID_CREATECAMERATOOL;
+    static const long ID_DELETECAMERATOOL;
+    static const long ID_SETCAMERATARGETTOOL;
+    static const long ID_CAMERAPROPERTIESTOOL;
+    static const long ID_CAMERASWITCHTOOLBAR;
+    // render-mode toolbar
+    static const long ID_POINTSTOOL;
+    static const long ID_POINTSLINESTOOL;
+    static const long ID_LINESTOOL;
+    static const long ID_LINESFACESTOOL;
+    static const long ID_FACESTOOL;
+    static const long ID_NORMALSTOOL;
+    static const long ID_GEOMVIEWTOOLBAR;
+    // mouse and camera tools toolbar
+    static const long ID_EXAMINETOOL;
+    static const long ID_WALKTOOL;
+    static const long ID_CENTERSELTOOL;
+    static const long ID_CENTERALLTOOL;
+    static const long ID_ZOOMSELTOOL;
+    static const long ID_ZOOMALLTOOL;
+    static const long ID_CAMERAPOSITIONTOOL;
+    static const long ID_CAMERATOOLSTOOLBAR;
+    // pane windows
+    static const long ID_POSITIONPANEL;
+    static const long ID_CREATECAMPANEL;
+    static const long ID_LIGHTEDITPANEL;
+    // light toolbar
+    static const long ID_STATICTEXT2;
+    static const long ID_CHOICE2;
+    static const long ID_PREVLIGHTTOOL;
+    static const long ID_NEXTLIGHTTOOL;
+    static const long ID_CREATELIGHTTOOL;
+    static const long ID_DELETELIGHTTOOL;
+    static const long ID_LIGHTPROPERTIESTOOL;
+    static const long ID_LIGHTSOURCETOOLBAR;
+    // render pane and render toolbar
+    static const long ID_RENDERPANEL;
+    static const long ID_RENDERTOOL;
+    static const long ID_QUICKSHOTTOOL;
+    static const long ID_RENDERTOOLBAR;
+    // bottom bars, viewers, creation toolbar
+    static const long ID_SCALEPANEL;
+    static const long ID_EXPLOSIONPANEL;
+    static const long ID_BOREHOLEVIEW;
+    static const long ID_CREATEBOREHOLEPANEL;
+    static const long ID_CREATEBOREHOLETOOL;
+    static const long ID_CREATECROSSSECTIONTOOL;
+    static const long ID_CREATIONTOOLBAR;
+    // coordinate grid pane and toolbar
+    static const long ID_COORDSYSGRIDPANEL;
+    static const long ID_SHOWCOORDSYSTOOL;
+    static const long ID_SHOWCOORDINATESTOOL;
+    static const long ID_COORDSYSSETTINGSTOOL;
+    static const long ID_COORDSYSTOOLBAR;
+    // remaining panes, project toolbar, clipping bar
+    static const long ID_CREATECROSSSECTIONPANEL;
+    static const long ID_CROSSSECVIEW;
+    static const long ID_STEREOPANEL;
+    static const long ID_KEYHELPPANEL;
+    static const long ID_EMPTYPROJECTTOOL;
+    static const long ID_OPENPROJECTTOOL;
+    static const long ID_SAVEPROJECTTOOL;
+    static const long ID_SAVEPROJECTASTOOL;
+    static const long ID_STDTOOLBAR;
+    static const long ID_CLIPPINGPANEL;
+    // menu items (a submenu's items before the item that opens it)
+    static const long ID_EMPTYPROJECTITEM;
+    static const long ID_OPENPROJECTITEM;
+    static const long ID_CLEARPROJECTHISTORYITEM;
+    static const long ID_RECENTPROJECTSITEM;
+    static const long ID_SAVEPROJECTITEM;
+    static const long ID_SAVEPROJECTASITEM;
+    static const long ID_IMPORTITEM;
+    static const long ID_CLEARIMPORTHISTORYITEM;
+    static const long ID_RECENTIMPORTITEM;
+    static const long ID_EXPORTGEOLOGYITEM;
+    static const long ID_EXPORTBOREHOLESITEM;
+    static const long ID_EXPORTCROSSSECTIONSITEM;
+    static const long ID_EXPORTU3DITEM;
+    static const long ID_EXPORTITEM;
+    static const long ID_QUITITEM;
+    static const long ID_CREATEBOREHOLEITEM;
+    static const long ID_CREATECROSSSECTIONITEM;
+    static const long ID_MESHCLEANINGITEM;
+    static const long ID_QUICKSHOTITEM;
+    static const long ID_EXPORTSCENEITEM;
+    static const long ID_OBJECTMANAGERITEM;
+    static const long ID_EXAGGERATIONITEM;
+    static const long ID_EXPLOSIONITEM;
+    static const long ID_STEREOITEM;
+    static const long ID_WINDOWSITEM;
+    static const long ID_PROJECTTOOLBARITEM;
+    static const long ID_CAMERATOOLBARITEM;
+    static const long ID_CREATIONTOOLBARITEM;
+    static const long ID_COORDSYSTOOLBARITEM;
+    static const long ID_LIGHTTOOLBARITEM;
+    static const long ID_MOUSETOOLBARITEM;
+    static const long ID_RENDERMODETOOLBARITEM;
+    static const long ID_EXPORTPNGTOOLBARITEM;
+    static const long ID_CLIPPINGTOOLBARITEM;
+    static const long ID_TOOLBARSITEM;
+    static const long ID_EDITSETTINGSITEM;
+    static const long ID_HOTKEYSITEM;
+    static const long ID_ABOUTITEM;
+    // status bar
+    static const long ID_STATUSBAR1;
+
+    // ----- handlers -----
+    // project (orvex_viewerFrameProject.cpp)
+    void OnEmptyProjectSelected(wxCommandEvent& event);
+    void OnOpenProjectSelected(wxCommandEvent& event);
+    void OnSaveProjectSelected(wxCommandEvent& event);
+    void OnSaveProjectAsSelected(wxCommandEvent& event);
+    void OnImportSelected(wxCommandEvent& event);
+    void OnExportGeologySelected(wxCommandEvent& event);
+    void OnExportBoreholesSelected(wxCommandEvent& event);
+    void OnExportCrossSectionsSelected(wxCommandEvent& event);
+    void OnExportU3DSelected(wxCommandEvent& event);
+    void OnMeshCleaningSelected(wxCommandEvent& event);
+    void OnEmptyProjectToolClicked(wxCommandEvent& event);
+    void OnOpenProjectToolClicked(wxCommandEvent& event);
+    void OnSaveProjectToolClicked(wxCommandEvent& event);
+    void OnSaveProjectAsToolClicked(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    // histories (orvex_viewerFrameHistory.cpp)
+    void OnRecentProjectSelected(wxCommandEvent& event);
+    void OnRecentImportSelected(wxCommandEvent& event);
+    void OnClearHistorySelected(wxCommandEvent& event);
+    // view (orvex_viewerFrameView.cpp)
+    void OnWindowsMenuSelected(wxCommandEvent& event);
+    void OnToolbarsMenuSelected(wxCommandEvent& event);
+    void OnEditSettingsSelected(wxCommandEvent& event);
+    void OnHotkeysSelected(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnCreateMenuSelected(wxCommandEvent& event);
+    void OnPNGExportMenuSelected(wxCommandEvent& event);
+    void OnPointsToolClicked(wxCommandEvent& event);
+    void OnPointsAndLinesToolClicked(wxCommandEvent& event);
+    void OnLinesToolClicked(wxCommandEvent& event);
+    void OnLinesAndFacesToolClicked(wxCommandEvent& event);
+    void OnFacesToolClicked(wxCommandEvent& event);
+    void OnShowNormalsToolClicked(wxCommandEvent& event);
+    void OnExamineToolClicked(wxCommandEvent& event);
+    void OnWalkThroughToolClicked(wxCommandEvent& event);
+    void OnCenterOnSelectionToolClicked(wxCommandEvent& event);
+    void OnCenterAllToolClicked(wxCommandEvent& event);
+    void OnZoomExtendSelectionToolClicked(wxCommandEvent& event);
+    void OnZoomExtendAllToolClicked(wxCommandEvent& event);
+    void OnCameraPositionToolClicked(wxCommandEvent& event);
+    void OnRenderToolClicked(wxCommandEvent& event);
+    void OnQuickshotToolClicked(wxCommandEvent& event);
+    void OnCreateBoreholeToolClicked(wxCommandEvent& event);
+    void OnCreateCrossSectionToolClicked(wxCommandEvent& event);
+    void OnShowCoordSystemToolClicked(wxCommandEvent& event);
+    void OnShowCoordinatesToolClicked(wxCommandEvent& event);
+    void OnCoordSystemSettingsToolClicked(wxCommandEvent& event);
+    void OnPaneClose(wxAuiManagerEvent& event);
+    void OnAuiRender(wxAuiManagerEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    // cameras and lights (orvex_viewerFrameCameras.cpp)
+    void OnCameraChoiceSelect(wxCommandEvent& event);
+    void OnPreviousCameraToolClicked(wxCommandEvent& event);
+    void OnNextCameraToolClicked(wxCommandEvent& event);
+    void OnCreateCameraToolClicked(wxCommandEvent& event);
+    void OnDeleteCameraToolClicked(wxCommandEvent& event);
+    void OnSetCameraTargetToolClicked(wxCommandEvent& event);
+    void OnCameraPropertiesToolClicked(wxCommandEvent& event);
+    void OnLightChoiceSelect(wxCommandEvent& event);
+    void OnPreviousLightToolClicked(wxCommandEvent& event);
+    void OnNextLightToolClicked(wxCommandEvent& event);
+    void OnCreateLightToolClicked(wxCommandEvent& event);
+    void OnDeleteLightToolClicked(wxCommandEvent& event);
+    void OnLightPropertiesToolClicked(wxCommandEvent& event);
+
+private:
+    // Construction steps, in the order the constructor runs them.
+    void BuildPanes();
+    wxAuiToolBar* BuildCameraSwitchToolbar();
+    wxAuiToolBar* BuildGeomViewToolbar();
+    wxAuiToolBar* BuildCameraToolsToolbar();
+    wxAuiToolBar* BuildLightSourceToolbar();
+    wxAuiToolBar* BuildRenderToolbar();
+    wxAuiToolBar* BuildCreationToolbar();
+    wxAuiToolBar* BuildCoordSysToolbar();
+    wxAuiToolBar* BuildStdToolbar();
+    void BuildMenus();
+    void BuildStatusBarAndDialogs();
+    void BindHandlers();
+
+    // A plain panel holding its pane's caption, standing in for a pane whose
+    // own window is built elsewhere.
+    wxPanel* MakePlaceholder(long id, const wxString& caption, const wxSize& size = wxDefaultSize);
+
+    // The pane a View menu item stands for, or an invalid pane.
+    wxAuiPaneInfo& PaneOfViewItem(int id);
+    void TogglePane(wxAuiPaneInfo& pane);
+
+    bool m_projectHistoryBound = false;
+    bool m_importHistoryBound = false;
+    bool m_projectModified = true;      // until the project lands in the frame
+    wxString m_projectName = "untitled";
+};

@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <dl_creationadapter.h>
+
+// One layer of a DXF file as the reader collects it: the raw file values of
+// its faces, before any coordinate conversion.
+struct DXFLayerData
+{
+    std::string name;
+    int colourNumber = 256;                       // AutoCAD colour number (group 62); 256 = none given
+    bool declared = false;                        // listed in the layer table
+    std::vector<std::array<double, 3>> corners;   // file coordinates, the distinct corners of each face
+    std::vector<std::array<int, 3>> triangles;    // indices into corners
+    size_t droppedFaces = 0;                      // faces with a coordinate beyond the range of a float
+};
+
+// Reads the layers and 3DFACE entities of a DXF file through dxflib's creation
+// interface. Every layer of the layer table becomes a layer; a face goes to the
+// layer it names, and a layer the table does not declare is created the first
+// time a face names it. A face of four distinct corners gives two triangles
+// (corners 1-2-3 and 1-3-4), a face with a repeated corner one triangle of its
+// distinct corners, a face with fewer than three distinct corners none.
+class CDXFHandler : public DL_CreationAdapter
+{
+public:
+    CDXFHandler();
+    virtual ~CDXFHandler();
+
+    // Checks that the file is an ASCII DXF file made of group-code/value pairs
+    // that starts with a section and ends with the end-of-file marker, then lets
+    // dxflib parse it into this handler. On failure nothing is collected and
+    // reason says why.
+    bool readFile(const std::string& path, std::string& reason);
+
+    // The structural check of readFile alone.
+    static bool checkStructure(std::string_view text, std::string& reason);
+
+    const std::vector<DXFLayerData>& layers() const { return m_layers; }
+    // Number of 3DFACE entities met, whatever became of them.
+    size_t faceEntityCount() const { return m_faceEntities; }
+    // The first corner of the first face kept, in file coordinates.
+    bool hasFirstCorner() const { return m_hasFirstCorner; }
+    const std::array<double, 3>& firstCorner() const { return m_firstCorner; }
+
+    // dxflib callbacks.
+    void addLayer(const DL_LayerData& data) override;
+    void add3dFace(const DL_3dFaceData& data) override;
+    void setVariableVector(const std::string& key, double v1, double v2, double v3, int code) override;
+    void processCodeValuePair(unsigned int groupCode, const std::string& groupValue) override;
+
+private:
+    void clearCollected();
+    size_t layerIndex(const std::string& name);
+
+    std::vector<DXFLayerData> m_layers;
+    std::map<std::string, size_t> m_layerByName;  // first layer of each name
+    long m_currentLayer = -1;                     // index of the layer receiving faces
+    size_t m_faceEntities = 0;
+    bool m_hasFirstCorner = false;
+    std::array<double, 3> m_firstCorner{{0.0, 0.0, 0.0}};
+    // Coordinate groups (10..13, 20..23, 30..33) present in each 3DFACE entity,
+    // in file order, gathered from the raw pairs, and those of the entity being
+    // read; dxflib itself reads a missing group as 0.
+    std::vector<unsigned> m_faceGroups;
+    unsigned m_groups = 0;
+    bool m_inFace = false;
+};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/CBoundingBox.h"
+
+class CBasicOpenGLWindow;
+class CBorehole;
+class CConfiguration;
+class CCrossSection;
+class CGrid;
+class COGLCamera;
+class CProject;
+class CTriangleLayer;
+class CTriangleMesh;
+
+// The scene: every grid, triangle mesh, borehole and cross section of the
+// open project, the scene's bounding box, the unique names of imported
+// surfaces, removal, the exploded layout and drawing.
+//
+// Works without a canvas (null pointer): then nothing is drawn, no camera is
+// fitted and no GL objects are made, so tests and batch code can build scenes.
+//
+// Removed objects are taken out of their list at once but destroyed only by
+// releaseRemoved() (or clear() / the destructor), after the object tree and
+// the panes have let go of them.
+class CObjects
+{
+public:
+    CObjects();
+    virtual ~CObjects();
+
+    CObjects(const CObjects&) = delete;
+    CObjects& operator=(const CObjects&) = delete;
+
+    // Destroys every object and empties the scene box; show flags back on.
+    void clear();
+
+    // Access; an index outside the list yields null.
+    CTriangleMesh* getMesh(int index) const;
+    int getMeshCount() const { return static_cast<int>(meshes.size()); }
+    int getMeshIndex(const CTriangleMesh* mesh) const;
+    CTriangleMesh* findMeshOfLayer(const CTriangleLayer* layer) const;
+
+    // True when any mesh other than excludedMesh or any layer other than
+    // excludedLayer carries exactly that name (grids join the test).
+    bool isNameUsed(const std::string& name, const CTriangleMesh* excludedMesh,
+                    const CGrid* excludedGrid, const CTriangleLayer* excludedLayer) const;
+
+    // Unique names of imported surfaces; each changes the name in place and
+    // answers whether it changed it.
+    bool makeUniqueMeshName(std::string& name, int ownIndex, int counter) const;
+    bool makeUniqueLayerNames(std::string& name, int meshIndex, int layerIndex, int counter) const;
+
+    // In-use tests: a surface used by a borehole or a cross section must not
+    // be deleted. Boreholes and cross sections join these tests.
+    bool isLayerInUse(const CTriangleLayer* layer) const;
+    bool isMeshInUse(const CTriangleMesh* mesh) const;
+
+    // Removal: the object leaves its list (later ones move up), its GL
+    // objects and contents are released; it is destroyed by releaseRemoved().
+    void removeLayer(CTriangleLayer* layer);
+    void removeMeshAt(int index);
+    void removeMesh(CTriangleMesh* mesh);
+    // Destroys the objects removed so far. Call once nothing points at them.
+    void releaseRemoved();
+    // Number of removed objects still waiting to be destroyed.
+    int pendingRemovals() const;
+
+    // Reads a surface file into a new mesh; index of the new mesh or -1.
+    int addMeshFromFile(const std::string& path, bool flipYZ, bool correctNormals);
+
+    // Recomputes the layer offsets of the exploded view and the scene box.
+    void updateBoundingBox();
+    // The same with a given explosion value (the canvas's value above).
+    void updateBoundingBox(float explosionValue);
+    // Explosion value of the canvas (0 without one).
+    float getExplosionValue() const;
+
+    // --- drawing (CObjectsDraw.cpp) ---
+    void draw(COGLCamera* camera, int texture, int pass);
+    void drawSurfaces(COGLCamera* camera, int texture, int pass);
+
+    CBasicOpenGLWindow* canvas = nullptr;
+    CConfiguration* configuration = nullptr;
+    CProject* project = nullptr;
+    // Grids join here with their reader (index = identity of a grid).
+    std::vector<CGrid*> grids;
+    std::vector<int> pickedGrids;
+    std::vector<CTriangleMesh*> meshes;
+    std::vector<int> pickedMeshes;
+    // Boreholes and cross sections join here with their classes.
+    std::vector<CBorehole*> boreholes;
+    std::vector<CCrossSection*> crossSections;
+    bool showSurfaces = true;
+    bool showBoreholes = true;
+    bool showCrossSections = true;
+    CBoundingBox sceneBox;
+
+private:
+    // Makes the canvas's context current so GL objects can be made or freed.
+    void makeContextCurrent() const;
+    // The first surface of a scene fits every camera and the coordinate grid.
+    void fitCanvasToScene();
+    void updateDepthRanges();
+
+    std::vector<CTriangleMesh*> m_removedMeshes;
+};

@@ -1,0 +1,158 @@
+#include "model/CProject.h"
+
+#include <cmath>
+
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+
+CProject::CProject()
+{
+    objects.project = this;
+}
+
+CProject::~CProject() = default;
+
+void CProject::clear()
+{
+    name = "untitled";
+    modified = true;
+    neverSaved = true;
+    objects.clear();
+    referenceR = 0.0;
+    referenceH = 0.0;
+    referenceSet = false;
+}
+
+bool CProject::load(const wxString& filePath)
+{
+    clear();
+    // Project files are read by CFileIO::loadProject, which joins here.
+    wxLogError("Project files cannot be opened yet: %s", filePath);
+    return false;
+}
+
+bool CProject::save(const wxString& filePath)
+{
+    // Project files are written by CFileIO::saveProject, which joins here;
+    // the flags are cleared only after a successful write.
+    const bool ok = false;
+    if (!filePath.empty())
+        path = filePath.utf8_string();
+    wxLogError("Project files cannot be saved yet: %s", filePath.empty() ? wxString::FromUTF8(path) : filePath);
+    if (ok && !filePath.empty())
+    {
+        modified = false;
+        neverSaved = false;
+    }
+    return ok;
+}
+
+void CProject::getPerspectives(wxString& mainFrame, wxString& boreholeView, wxString& sectionView) const
+{
+    // The docking layouts come from the main frame (SavePerspectives).
+    mainFrame.clear();
+    boreholeView.clear();
+    sectionView.clear();
+}
+
+void CProject::setPerspectives(const std::string& mainFrame, const std::string& boreholeView,
+                               const std::string& sectionView)
+{
+    // Applied by the main frame (LoadPerspectives) when there is one.
+    (void)mainFrame;
+    (void)boreholeView;
+    (void)sectionView;
+}
+
+int CProject::importMesh(const wxString& filePath, bool flipYZ, bool correctNormals)
+{
+    const int index = objects.addMeshFromFile(filePath.utf8_string(), flipYZ, correctNormals);
+    if (index < 0)
+        return index;
+    CTriangleMesh* mesh = objects.getMesh(index);
+    std::string meshName = mesh->nameInFile;
+    if (objects.makeUniqueMeshName(meshName, index, 1))
+        mesh->name = mesh->nameInFile = meshName;
+    for (size_t i = 0; i < mesh->layers.size(); ++i)
+    {
+        CTriangleLayer* layer = mesh->layers[i];
+        std::string layerName = layer->nameInFile;
+        if (objects.makeUniqueLayerNames(layerName, index, static_cast<int>(i), 1))
+            layer->name = layer->nameInFile = layerName;
+    }
+    showNewMesh(mesh);
+    modified = true;
+    return index;
+}
+
+double CProject::roundReference(double value)
+{
+    const double n = std::trunc(value + 0.5);
+    return std::trunc(n / 10000.0) * 10000.0;
+}
+
+void CProject::setReferencePosition(double easting, double northing)
+{
+    if (referenceSet || !std::isfinite(easting) || !std::isfinite(northing))
+        return;
+    referenceR = roundReference(easting);
+    referenceH = roundReference(northing);
+    referenceSet = true;
+    copyCoordinateOffset();
+}
+
+void CProject::setReference(double r, double h)
+{
+    referenceR = r;
+    referenceH = h;
+    referenceSet = true;
+    copyCoordinateOffset();
+}
+
+CTriangleLayer* CProject::findLayerByName(const std::string& layerName) const
+{
+    for (const CTriangleMesh* mesh : objects.meshes)
+        if (CTriangleLayer* layer = mesh->findLayerByName(layerName))
+            return layer;
+    return nullptr;
+}
+
+CTriangleLayer* CProject::findLayerByFileName(const std::string& layerName) const
+{
+    for (const CTriangleMesh* mesh : objects.meshes)
+        if (CTriangleLayer* layer = mesh->findLayerByFileName(layerName))
+            return layer;
+    return nullptr;
+}
+
+CTriangleMesh* CProject::findMeshByName(const std::string& meshName) const
+{
+    for (CTriangleMesh* mesh : objects.meshes)
+        if (mesh->name == meshName)
+            return mesh;
+    return nullptr;
+}
+
+int CProject::getMeshIndex(const CTriangleMesh* mesh) const
+{
+    return objects.getMeshIndex(mesh);
+}
+
+void CProject::showNewMesh(CTriangleMesh* mesh)
+{
+    if (!frame || !mesh)
+        return;
+    // The object tree (AddMeshItem) and the borehole viewer's list of
+    // surfaces (AddMesh) take the new mesh here.
+}
+
+void CProject::copyCoordinateOffset()
+{
+    if (!frame)
+        return;
+    // The main frame copies the reference position into its panes and the
+    // coordinate grid here (CopyCoordinateOffset).
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "model/CBoundingBox.h"
+#include "model/CTriangle.h"
+
+class CConfiguration;
+
+// One triangulated surface of the scene (one TSurf object, one VRML node,
+// one DXF layer): its vertices in scene coordinates, its triangles, its
+// display settings, its bounding box and its own OpenGL objects.
+//
+// Layers are owned through a pointer by their CTriangleMesh. A layer owns GL
+// names, so it is neither copyable nor movable: a GL name lives in exactly
+// one object. GL names are 0 while none is held.
+//
+// The parts of the class live in several files: building, normals, topology
+// and colour here; GL buffers and drawing in CTriangleLayerBuffers.cpp; ray
+// and plane intersection in their own file.
+class CTriangleLayer
+{
+public:
+    CTriangleLayer();
+    virtual ~CTriangleLayer();
+
+    CTriangleLayer(const CTriangleLayer&) = delete;
+    CTriangleLayer& operator=(const CTriangleLayer&) = delete;
+
+    // Appends the vertex, widens the bounding box (minimum and maximum only;
+    // the reader or the mesh calls boundingBox.update() once afterwards) and
+    // answers the new vertex's index.
+    int addVertex(const glm::vec3& v);
+    // Appends a triangle with the given corners, zero normals, no neighbours.
+    // The indices are not checked here: the readers check them, and the
+    // normals, buffers and intersections skip triangles whose corners fall
+    // outside the vertex list.
+    void addTriangle(int a, int b, int c);
+    // Appends a copy of a triangle record.
+    void addTriangle(const CTriangle& t);
+    // Index of the first vertex with exactly these coordinates, -1 for none.
+    int findVertex(const glm::vec3& v) const;
+
+    // True when the three corners of triangle t lie inside the vertex list.
+    bool isValidTriangle(const CTriangle& t) const;
+    // Removes every triangle whose corners fall outside the vertex list and
+    // answers how many were removed.
+    int removeInvalidTriangles();
+
+    // Face and corner normals of every triangle; with correct set, faces that
+    // point downward (or stand vertical) are turned first.
+    void computeNormals(bool correct);
+    // Turns triangle t (swaps corners B and C) when its normal n does not
+    // point upward, and recomputes n. Corners must be valid indices.
+    void correctNormal(CTriangle& t, glm::vec3& n) const;
+    // Averages the corner normals over the triangles that share a vertex.
+    void smoothNormals();
+    // Removes the triangles of zero area; answers how many were removed.
+    int removeZeroAreaTriangles();
+
+    // Corner lists and neighbour ids of every triangle (quadratic).
+    void buildTopology();
+    // Writes the topology dump; nothing when the topology was never built.
+    void writeTopology(FILE* file) const;
+
+    // The single colour (clamped to 0..255). The colour texture is filled at
+    // once when an OpenGL context is current, otherwise when the buffers are
+    // built or the layer is next drawn.
+    void setColour(int r, int g, int b);
+
+    // Back to the initial state, keeping the name in file and the settings
+    // pointer; deletes the GL objects.
+    void clear();
+
+    // --- GL buffers and drawing (CTriangleLayerBuffers.cpp) ---
+    // Frees the GL names held before, generates new ones and uploads the
+    // per-corner positions, colours and normals. Needs a current context.
+    bool createBuffers();
+    bool updateBuffers(int block, const std::vector<float>& positions,
+                       const std::vector<float>& colours,
+                       const std::vector<float>& normals,
+                       const std::vector<unsigned int>& indices);
+    bool updateColourBuffer(int block, const std::vector<float>& colours);
+    // Deletes the GL objects that exist (names not 0) and sets the names to 0.
+    // Does nothing when no GL context is current (then there are none).
+    void deleteBuffers();
+    // Uploads the colour texture when the colour changed since the last upload.
+    void refreshColourTexture();
+
+    // Face normal of triangle t from its corner positions (0, 1, 0 for a
+    // triangle of zero area).
+    glm::vec3 faceNormal(const CTriangle& t) const;
+
+    std::vector<glm::vec3> vertices;
+    std::vector<CTriangle> triangles;
+    CConfiguration* settings = nullptr;
+    std::string name;
+    std::string nameInFile;
+    glm::vec3 lastRayHit{0.0f, 0.0f, 0.0f};
+
+    // GL objects (0 = none): vertex array; position, colour, normal and
+    // element buffers; the 256 x 256 texture of the single colour.
+    unsigned int vertexArray = 0;
+    unsigned int positionBuffer = 0;
+    unsigned int colourBuffer = 0;
+    unsigned int normalBuffer = 0;
+    unsigned int elementBuffer = 0;
+    unsigned int colourTexture = 0;
+    // Number of indices in the element buffer (3 per triangle uploaded).
+    int indexCount = 0;
+
+    int explosionLevel = 0;
+    bool perVertexColour = false;
+    int rampPresetId = -1;
+    bool visible = true;
+    bool topologyBuilt = false;
+    // Single colour, 0-255 each.
+    int colour[3] = {0, 0, 0};
+    // True while the colour texture does not yet show the single colour.
+    bool colourTextureDirty = true;
+
+    CBoundingBox boundingBox;
+};

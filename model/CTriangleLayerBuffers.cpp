@@ -1,0 +1,255 @@
+// GL buffers of a triangle layer: building, uploading, recolouring, deleting.
+#include "model/CTriangleLayer.h"
+
+#include <exception>
+
+#include <wx/log.h>
+
+#include <GL/glxew.h>
+
+#include "view3d/OGLIncludes.h"
+
+namespace
+{
+// GL calls are made only with a current context and GLEW's entry points
+// loaded; layers built without a GUI (tests, batch work) simply have no GL
+// objects.
+bool glAvailable()
+{
+    return glXGetCurrentContext() != nullptr && glGenVertexArrays != nullptr;
+}
+
+void drainGLErrors()
+{
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+}
+
+const int kColourTextureSize = 256;
+} // namespace
+
+void CTriangleLayer::refreshColourTexture()
+{
+    if (!colourTextureDirty || !glAvailable())
+        return;
+    if (colourTexture == 0)
+        glGenTextures(1, &colourTexture);
+    if (colourTexture == 0)
+        return;
+    std::vector<unsigned char> image(static_cast<size_t>(kColourTextureSize) * kColourTextureSize * 3);
+    for (size_t i = 0; i < image.size(); i += 3)
+    {
+        image[i] = static_cast<unsigned char>(colour[0]);
+        image[i + 1] = static_cast<unsigned char>(colour[1]);
+        image[i + 2] = static_cast<unsigned char>(colour[2]);
+    }
+    GLint activeUnit = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colourTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kColourTextureSize, kColourTextureSize, 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, image.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(static_cast<GLenum>(activeUnit));
+    colourTextureDirty = false;
+}
+
+bool CTriangleLayer::createBuffers()
+{
+    if (!glAvailable())
+        return false;
+    drainGLErrors();
+    // Free whatever this layer held before, then take fresh names.
+    deleteBuffers();
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &positionBuffer);
+    glGenBuffers(1, &colourBuffer);
+    glGenBuffers(1, &normalBuffer);
+    glGenBuffers(1, &elementBuffer);
+
+    std::vector<float> positions;
+    std::vector<float> colours;
+    std::vector<float> normals;
+    std::vector<unsigned int> indices;
+    try
+    {
+        positions.reserve(triangles.size() * 9);
+        colours.reserve(triangles.size() * 9);
+        normals.reserve(triangles.size() * 9);
+        for (const CTriangle& t : triangles)
+        {
+            if (!isValidTriangle(t))
+                continue;
+            const int corners[3] = {t.a, t.b, t.c};
+            for (int k = 0; k < 3; ++k)
+            {
+                const glm::vec3& p = vertices[corners[k]];
+                positions.insert(positions.end(), {p.x, p.y, p.z});
+                colours.insert(colours.end(), {1.0f, 1.0f, 1.0f});
+                const glm::vec3& n = t.cornerNormals[k];
+                normals.insert(normals.end(), {n.x, n.y, n.z});
+            }
+        }
+        indices.resize(positions.size() / 3);
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<unsigned int>(i);
+    }
+    catch (const std::exception&)
+    {
+        wxLogError("Error creating 3D content.");
+        deleteBuffers();
+        return false;
+    }
+
+    if (!positions.empty())
+    {
+        if (!updateBuffers(0, positions, colours, normals, indices))
+        {
+            deleteBuffers();
+            return false;
+        }
+    }
+    indexCount = static_cast<int>(indices.size());
+    refreshColourTexture();
+    boundingBox.update();
+    return true;
+}
+
+bool CTriangleLayer::updateBuffers(int block, const std::vector<float>& positions,
+                                   const std::vector<float>& colours,
+                                   const std::vector<float>& normals,
+                                   const std::vector<unsigned int>& indices)
+{
+    if (!glAvailable() || vertexArray == 0)
+        return false;
+    try
+    {
+        drainGLErrors();
+        glBindVertexArray(vertexArray);
+
+        const GLsizeiptr posBytes = static_cast<GLsizeiptr>(positions.size() * sizeof(float));
+        glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
+        glBufferData(GL_ARRAY_BUFFER, posBytes, positions.data(), GL_DYNAMIC_DRAW);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(0);
+        GLenum e = glGetError();
+        if (e != GL_NO_ERROR)
+        {
+            wxLogError("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. Operation aborted.",
+                       static_cast<int>(e), 4 * block, static_cast<int>(posBytes));
+            glBindVertexArray(0);
+            return false;
+        }
+
+        const GLsizeiptr colBytes = static_cast<GLsizeiptr>(colours.size() * sizeof(float));
+        glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
+        glBufferData(GL_ARRAY_BUFFER, colBytes, colours.data(), GL_DYNAMIC_DRAW);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(1);
+        e = glGetError();
+        if (e != GL_NO_ERROR)
+        {
+            wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. Operation aborted.",
+                       static_cast<int>(e), 4 * block + 1, static_cast<int>(colBytes));
+            glBindVertexArray(0);
+            return false;
+        }
+
+        const GLsizeiptr norBytes = static_cast<GLsizeiptr>(normals.size() * sizeof(float));
+        glBindBuffer(GL_ARRAY_BUFFER, normalBuffer);
+        glBufferData(GL_ARRAY_BUFFER, norBytes, normals.data(), GL_DYNAMIC_DRAW);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(2);
+        e = glGetError();
+        if (e != GL_NO_ERROR)
+        {
+            wxLogError("OpenGL error %d recieved while creating normal buffer. Operation aborted.",
+                       static_cast<int>(e));
+            glBindVertexArray(0);
+            return false;
+        }
+
+        const GLsizeiptr idxBytes = static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned int));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, idxBytes, indices.data(), GL_DYNAMIC_DRAW);
+        e = glGetError();
+        if (e != GL_NO_ERROR)
+        {
+            wxLogError("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted.",
+                       static_cast<int>(e), 4 * block + 2, static_cast<int>(idxBytes));
+            glBindVertexArray(0);
+            return false;
+        }
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        indexCount = static_cast<int>(indices.size());
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        wxLogError("Error creating 3D content.");
+        return false;
+    }
+}
+
+bool CTriangleLayer::updateColourBuffer(int block, const std::vector<float>& colours)
+{
+    if (!glAvailable() || vertexArray == 0 || colourBuffer == 0)
+        return false;
+    try
+    {
+        drainGLErrors();
+        glBindVertexArray(vertexArray);
+        const GLsizeiptr colBytes = static_cast<GLsizeiptr>(colours.size() * sizeof(float));
+        glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
+        glBufferData(GL_ARRAY_BUFFER, colBytes, colours.data(), GL_DYNAMIC_DRAW);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(1);
+        const GLenum e = glGetError();
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (e != GL_NO_ERROR)
+        {
+            wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. Operation aborted.",
+                       static_cast<int>(e), 4 * block + 1, static_cast<int>(colBytes));
+            return false;
+        }
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        wxLogError("Error creating 3D content.");
+        return false;
+    }
+}
+
+void CTriangleLayer::deleteBuffers()
+{
+    if (!glAvailable())
+    {
+        // Without a context there can be no names left to free: names are
+        // only ever made with one. Forget stale ones rather than leak calls.
+        return;
+    }
+    if (vertexArray != 0)
+        glDeleteVertexArrays(1, &vertexArray);
+    unsigned int* buffers[4] = {&positionBuffer, &colourBuffer, &normalBuffer, &elementBuffer};
+    for (unsigned int* b : buffers)
+    {
+        if (*b != 0)
+            glDeleteBuffers(1, b);
+        *b = 0;
+    }
+    if (colourTexture != 0)
+        glDeleteTextures(1, &colourTexture);
+    vertexArray = 0;
+    colourTexture = 0;
+    indexCount = 0;
+    colourTextureDirty = true;
+}

@@ -1,0 +1,300 @@
+#include "model/CTriangleMesh.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include <wx/log.h>
+
+#include "model/CStringMod.h"
+
+CTriangleMesh::CTriangleMesh() = default;
+
+CTriangleMesh::~CTriangleMesh()
+{
+    for (CTriangleLayer* layer : layers)
+        delete layer;
+    for (CTriangleLayer* layer : m_removedLayers)
+        delete layer;
+}
+
+std::string CTriangleMesh::extensionOf(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return std::string();
+    return path.substr(dot + 1);
+}
+
+bool CTriangleMesh::isTSurfFile(const std::string& path)
+{
+    const std::string ext = extensionOf(path);
+    return ext == "ts" || ext == "mx";
+}
+
+bool CTriangleMesh::isDXFFile(const std::string& path)
+{
+    return extensionOf(path) == "dxf";
+}
+
+bool CTriangleMesh::isVRMLFile(const std::string& path)
+{
+    return extensionOf(path) == "wrl";
+}
+
+std::string CTriangleMesh::meshNameFromPath(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = file.rfind('.');
+    if (dot != std::string::npos)
+        file.erase(dot);
+    return file;
+}
+
+bool CTriangleMesh::loadFile(bool flip, bool correctNormals, const std::string& path, CObjects* objects)
+{
+    (void)objects;  // the DXF reader takes the scene container
+    flipYZ = flip;
+    bool ok = false;
+    if (isTSurfFile(path))
+    {
+        ok = loadTSurf(path);
+    }
+    else if (isDXFFile(path))
+    {
+        // DXF reader: CDXFHandler (flipYZ, path, objects) joins here.
+        wxLogError("DXF files cannot be read yet: %s", wxString::FromUTF8(path));
+        return false;
+    }
+    else if (isVRMLFile(path))
+    {
+        // VRML reader: loadVRML (path) joins here.
+        wxLogError("VRML files cannot be read yet: %s", wxString::FromUTF8(path));
+        return false;
+    }
+    else
+    {
+        wxLogError("The file %s is not of a known surface type (ts, mx, dxf, wrl).",
+                   wxString::FromUTF8(path));
+        return false;
+    }
+    if (!ok)
+        return false;
+
+    boundingBox.update();
+    filePath = path;
+    for (CTriangleLayer* layer : layers)
+        layer->computeNormals(correctNormals);
+    for (CTriangleLayer* layer : layers)
+    {
+        layer->createBuffers();
+        layer->boundingBox.update();
+        if (!layer->boundingBox.isEmpty())
+            boundingBox.extendByBox(layer->boundingBox);
+    }
+    name = meshNameFromPath(path);
+    nameInFile = name;
+    loaded = true;
+    return true;
+}
+
+CTriangleLayer* CTriangleMesh::addLayer(CTriangleLayer* layer)
+{
+    if (!layer)
+        return nullptr;
+    layer->boundingBox.update();
+    if (!layer->boundingBox.isEmpty())
+        boundingBox.extendByBox(layer->boundingBox);
+    layers.push_back(layer);
+    return layer;
+}
+
+bool CTriangleMesh::removeLayer(CTriangleLayer* layer)
+{
+    const auto it = std::find(layers.begin(), layers.end(), layer);
+    if (layers.empty() || it == layers.end())
+        return false;
+    layer->clear();
+    layer->deleteBuffers();
+    layers.erase(it);
+    m_removedLayers.push_back(layer);
+    rayHitLayers.clear();
+    return true;
+}
+
+void CTriangleMesh::releaseRemovedLayers()
+{
+    for (CTriangleLayer* layer : m_removedLayers)
+        delete layer;
+    m_removedLayers.clear();
+}
+
+bool CTriangleMesh::hasLayer(const CTriangleLayer* layer) const
+{
+    return getLayerIndex(layer) >= 0;
+}
+
+int CTriangleMesh::getLayerIndex(const CTriangleLayer* layer) const
+{
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i] == layer)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CTriangleLayer* CTriangleMesh::getLayer(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= layers.size())
+        return nullptr;
+    return layers[static_cast<size_t>(index)];
+}
+
+CTriangleLayer* CTriangleMesh::findLayerByName(const std::string& layerName) const
+{
+    for (CTriangleLayer* layer : layers)
+        if (layer->name == layerName)
+            return layer;
+    return nullptr;
+}
+
+CTriangleLayer* CTriangleMesh::findLayerByFileName(const std::string& layerName) const
+{
+    for (CTriangleLayer* layer : layers)
+        if (layer->nameInFile == layerName)
+            return layer;
+    return nullptr;
+}
+
+bool CTriangleMesh::makeUniqueLayerName(std::string& layerName, int skip, int counter) const
+{
+    // Whenever the name clashes with a layer (other than the skipped one),
+    // the next counter is applied and the search starts over, until a whole
+    // pass finds no clash.
+    bool changed = false;
+    bool clash = true;
+    while (clash)
+    {
+        clash = false;
+        for (size_t i = 0; i < layers.size(); ++i)
+        {
+            if (static_cast<int>(i) == skip)
+                continue;
+            const CTriangleLayer* layer = layers[i];
+            if (layerName == layer->name || layerName == layer->nameInFile)
+            {
+                CStringMod::setNameCounter(layerName, counter);
+                ++counter;
+                changed = true;
+                clash = true;
+                break;
+            }
+        }
+    }
+    return changed;
+}
+
+void CTriangleMesh::renameLayers(const std::string& newName)
+{
+    name = newName;
+    for (size_t i = 0; i < layers.size(); ++i)
+        layers[i]->name = newName + "_" + std::to_string(i + 1);
+}
+
+void CTriangleMesh::setColour(int r, int g, int b)
+{
+    for (CTriangleLayer* layer : layers)
+    {
+        layer->perVertexColour = false;
+        layer->setColour(r, g, b);
+    }
+}
+
+void CTriangleMesh::getColour(int& r, int& g, int& b) const
+{
+    if (layers.empty())
+        return;
+    r = layers.front()->colour[0];
+    g = layers.front()->colour[1];
+    b = layers.front()->colour[2];
+}
+
+void CTriangleMesh::setRampPreset(int presetId)
+{
+    for (CTriangleLayer* layer : layers)
+        layer->rampPresetId = presetId;
+}
+
+void CTriangleMesh::setExplosionLevel(int level)
+{
+    for (CTriangleLayer* layer : layers)
+        layer->explosionLevel = level;
+}
+
+void CTriangleMesh::updateBoundingBox()
+{
+    boundingBox.reset();
+    for (CTriangleLayer* layer : layers)
+        if (!layer->boundingBox.isEmpty())
+            boundingBox.extendByBox(layer->boundingBox);
+    boundingBox.update();
+}
+
+bool CTriangleMesh::createBuffers()
+{
+    bool ok = true;
+    for (CTriangleLayer* layer : layers)
+        ok = layer->createBuffers() && ok;
+    updateBoundingBox();
+    return ok;
+}
+
+std::string CTriangleMesh::topologyPath(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ".ntf";
+    return path.substr(0, dot + 1) + "ntf";
+}
+
+bool CTriangleMesh::writeTopology() const
+{
+    const std::string target = topologyPath(filePath);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(target.c_str(), "w"), &std::fclose);
+    if (!file)
+    {
+        wxLogError("The topology file %s could not be created.", wxString::FromUTF8(target));
+        return false;
+    }
+    for (size_t i = 0; i < layers.size(); ++i)
+    {
+        std::fprintf(file.get(), "LAYER\n");
+        std::fprintf(file.get(), "INDEX\t%d\n", static_cast<int>(i));
+        layers[i]->writeTopology(file.get());
+    }
+    const bool ok = std::ferror(file.get()) == 0;
+    if (std::fclose(file.release()) != 0 || !ok)
+    {
+        wxLogError("The topology file %s could not be written.", wxString::FromUTF8(target));
+        return false;
+    }
+    return true;
+}
+
+void CTriangleMesh::clear()
+{
+    boundingBox.reset();
+    loaded = false;
+    name.clear();
+    filePath.clear();
+    for (CTriangleLayer* layer : layers)
+    {
+        layer->clear();
+        layer->deleteBuffers();
+        delete layer;
+    }
+    layers.clear();
+    rayHitLayers.clear();
+    releaseRemovedLayers();
+}

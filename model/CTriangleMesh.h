@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "model/CBoundingBox.h"
+#include "model/CTriangleLayer.h"
+
+class CBasicOpenGLWindow;
+class CConfiguration;
+class CObjects;
+class COGLCamera;
+class CProject;
+
+// One imported surface file (GOCAD TSurf, VRML or DXF) as a list of layers.
+// The scene container creates it, sets the canvas, settings and project
+// pointers, calls loadFile and owns it. The mesh owns its layers.
+//
+// The parts of the class live in several files: loading, layer management and
+// display settings here; the TSurf reader in CTriangleMeshTSurf.cpp; drawing
+// in CTriangleMeshDraw.cpp; ray and plane intersection and the other readers
+// in their own files.
+class CTriangleMesh
+{
+public:
+    CTriangleMesh();
+    // Deletes the layers still held (their GL objects must already be gone:
+    // the owner calls clear() while the context is current).
+    virtual ~CTriangleMesh();
+
+    CTriangleMesh(const CTriangleMesh&) = delete;
+    CTriangleMesh& operator=(const CTriangleMesh&) = delete;
+
+    // Reads the file with the reader its extension names, computes normals,
+    // builds the layers' GL buffers (when a context is current) and names
+    // the mesh after the file. False when the file cannot be read; the layers
+    // read so far stay and the caller discards the mesh.
+    bool loadFile(bool flipYZ, bool correctNormals, const std::string& path, CObjects* objects);
+
+    // Extension tests: the text after the last "." (exact, case-sensitive).
+    static bool isTSurfFile(const std::string& path);  // "ts", "mx"
+    static bool isDXFFile(const std::string& path);    // "dxf"
+    static bool isVRMLFile(const std::string& path);   // "wrl"
+    // Text after the last "." of the path ("" when there is none).
+    static std::string extensionOf(const std::string& path);
+    // File name without folder (split at the last "/" or "\") and without
+    // its extension (up to the last ".").
+    static std::string meshNameFromPath(const std::string& path);
+
+    // --- GOCAD TSurf reader (CTriangleMeshTSurf.cpp) ---
+    // Reads every TSurf object of the file into one layer each.
+    bool loadTSurf(const std::string& path);
+    // The same on text already in memory; the buffer is read in place and
+    // may be changed. 'source' names the data in log messages.
+    bool parseTSurfBuffer(char* data, std::size_t size, const std::string& source);
+
+    // Takes ownership of the layer, finishes its box and appends it.
+    CTriangleLayer* addLayer(CTriangleLayer* layer);
+    // Clears the layer, deletes its GL objects and takes it out of the list;
+    // its memory stays valid (held among the removed layers) until
+    // releaseRemovedLayers() or clear(), so pointers elsewhere do not dangle
+    // before they are refreshed. False when the layer is not in this mesh.
+    bool removeLayer(CTriangleLayer* layer);
+    // Frees the layers taken out by removeLayer.
+    void releaseRemovedLayers();
+    bool hasLayer(const CTriangleLayer* layer) const;
+    int getLayerIndex(const CTriangleLayer* layer) const;
+    CTriangleLayer* getLayer(int index) const;
+    int getLayerCount() const { return static_cast<int>(layers.size()); }
+    CTriangleLayer* findLayerByName(const std::string& layerName) const;
+    CTriangleLayer* findLayerByFileName(const std::string& layerName) const;
+    // Gives the name a "(n)" counter until it differs from the name and the
+    // name in file of every layer but the one at skip. True when changed.
+    bool makeUniqueLayerName(std::string& layerName, int skip, int counter) const;
+    // Mesh name := newName; layer i gets newName + "_" + (i + 1).
+    void renameLayers(const std::string& newName);
+
+    // Display settings applied to every layer.
+    void setColour(int r, int g, int b);
+    // Colour of the first layer; outputs untouched when there is none.
+    void getColour(int& r, int& g, int& b) const;
+    void setRampPreset(int presetId);
+    void setExplosionLevel(int level);
+
+    // Recomputes the mesh box from the layer boxes (with their offsets).
+    void updateBoundingBox();
+    // Builds the GL buffers of every layer and recomputes the box.
+    bool createBuffers();
+
+    // Draws the visible layers of a visible mesh (CTriangleMeshDraw.cpp).
+    void draw(COGLCamera* camera, int texture, int pass);
+
+    // Writes the topology dump next to the source file, extension "ntf".
+    // False when the file cannot be created.
+    bool writeTopology() const;
+    // Path of the topology dump for the source path.
+    static std::string topologyPath(const std::string& path);
+
+    // Empties the mesh: clears and deletes every layer (GL objects too),
+    // empties the box, name and file path (not the name in file).
+    void clear();
+
+    CBasicOpenGLWindow* canvas = nullptr;
+    CConfiguration* settings = nullptr;
+    CProject* project = nullptr;
+    bool loaded = false;
+    bool visible = true;
+    bool flipYZ = false;
+    std::string name;
+    std::string nameInFile;
+    std::string filePath;
+    std::vector<CTriangleLayer*> layers;
+    // Indices of the layers hit by the last ray test.
+    std::vector<int> rayHitLayers;
+    CBoundingBox boundingBox;
+
+private:
+    // Layers taken out by removeLayer, freed later.
+    std::vector<CTriangleLayer*> m_removedLayers;
+};

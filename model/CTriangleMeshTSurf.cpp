@@ -1,0 +1,623 @@
+// GOCAD TSurf reader: every "GOCAD TSurf 1" object of the file becomes one
+// layer of the mesh. The whole file is read into one buffer and scanned once,
+// line by line, in place; tokens are ranges of that buffer, never copies.
+#include "model/CTriangleMesh.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <sys/stat.h>
+
+#include <wx/log.h>
+
+#include "model/CProject.h"
+#include "model/CStringMod.h"
+#include "model/TextDecode.h"
+
+namespace
+{
+// The neutral grey of a surface whose object names no colour.
+const int kDefaultGrey = 160;
+
+struct Range
+{
+    const char* b;
+    const char* e;
+    bool empty() const { return b >= e; }
+    size_t size() const { return static_cast<size_t>(e - b); }
+};
+
+inline bool startsWith(const Range& line, const char* lit, size_t n)
+{
+    return line.size() >= n && std::memcmp(line.b, lit, n) == 0;
+}
+
+inline bool isBlankOrTab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The line without trailing blanks and tabs.
+inline Range trimRight(Range r)
+{
+    while (r.e > r.b && isBlankOrTab(r.e[-1]))
+        --r.e;
+    return r;
+}
+
+inline bool equals(const Range& r, const char* lit, size_t n)
+{
+    return r.size() == n && std::memcmp(r.b, lit, n) == 0;
+}
+
+// Splits a range into tokens at any of the given delimiter characters,
+// skipping runs of them, like the reentrant C tokeniser but without writing
+// into the text.
+class Tokens
+{
+public:
+    explicit Tokens(Range r) : m_p(r.b), m_e(r.e) {}
+
+    // Next token separated by blanks only.
+    bool nextBlank(Range& out)
+    {
+        while (m_p < m_e && *m_p == ' ')
+            ++m_p;
+        if (m_p >= m_e)
+            return false;
+        const char* s = m_p;
+        while (m_p < m_e && *m_p != ' ')
+            ++m_p;
+        out = {s, m_p};
+        if (m_p < m_e)
+            ++m_p;
+        return true;
+    }
+
+    // Next token separated by any character of delims.
+    bool next(Range& out, const char* delims)
+    {
+        while (m_p < m_e && std::strchr(delims, *m_p) && *m_p != '\0')
+            ++m_p;
+        if (m_p >= m_e)
+            return false;
+        const char* s = m_p;
+        while (m_p < m_e && !(std::strchr(delims, *m_p) && *m_p != '\0'))
+            ++m_p;
+        out = {s, m_p};
+        if (m_p < m_e)
+            ++m_p;
+        return true;
+    }
+
+private:
+    const char* m_p;
+    const char* m_e;
+};
+
+// Leading white space of a token, as the C number parsers skip it.
+inline const char* skipSpace(const char* p, const char* e)
+{
+    while (p < e && (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f'))
+        ++p;
+    return p;
+}
+
+// A decimal real at the start of the token; false (value 0) when the token
+// does not start with a finite number.
+inline bool parseReal(const Range& tok, double& value)
+{
+    const char* p = skipSpace(tok.b, tok.e);
+    if (p < tok.e && *p == '+')
+        ++p;
+    const auto res = std::from_chars(p, tok.e, value);
+    if (res.ec != std::errc() || !std::isfinite(value))
+    {
+        value = 0.0;
+        return false;
+    }
+    return true;
+}
+
+// An integer at the start of the token with the base taken from its prefix
+// (0x hexadecimal, 0 octal, else decimal); false (value 0) when the token
+// does not start with one. Values beyond the range saturate.
+inline bool parseInteger(const Range& tok, long long& value)
+{
+    const char* p = skipSpace(tok.b, tok.e);
+    bool negative = false;
+    if (p < tok.e && (*p == '+' || *p == '-'))
+    {
+        negative = *p == '-';
+        ++p;
+    }
+    int base = 10;
+    if (p < tok.e && *p == '0')
+    {
+        if (p + 2 < tok.e && (p[1] == 'x' || p[1] == 'X') &&
+            std::isxdigit(static_cast<unsigned char>(p[2])))
+        {
+            base = 16;
+            p += 2;
+        }
+        else
+            base = 8;
+    }
+    const char* digits = p;
+    unsigned long long v = 0;
+    bool overflow = false;
+    for (; p < tok.e; ++p)
+    {
+        int d;
+        const char c = *p;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
+        if (d >= base)
+            break;
+        if (v > (std::numeric_limits<unsigned long long>::max() >> 5))
+            overflow = true;
+        else
+            v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+    }
+    if (p == digits)
+    {
+        value = 0;
+        return false;
+    }
+    const unsigned long long limit = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    if (overflow || v > limit)
+        v = limit;
+    value = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    return true;
+}
+
+// Vertex numbers of one object mapped to vertex indices of its layer. Dense
+// numbers (the usual 0..n or 1..n) go to a table; sparse or huge ones to a
+// hash map, so a hostile number cannot make the table enormous.
+class VertexNumbers
+{
+public:
+    void set(long long number, int index)
+    {
+        if (number >= 0 && number < tableLimit())
+        {
+            const size_t n = static_cast<size_t>(number);
+            if (n >= m_table.size())
+                m_table.resize(std::max(n + 1, m_table.size() * 2), -1);
+            m_table[n] = index;
+        }
+        else
+            m_sparse[number] = index;
+    }
+
+    int find(long long number) const
+    {
+        if (number >= 0 && static_cast<unsigned long long>(number) < m_table.size())
+        {
+            const int idx = m_table[static_cast<size_t>(number)];
+            if (idx >= 0)
+                return idx;
+        }
+        if (m_sparse.empty())
+            return -1;
+        const auto it = m_sparse.find(number);
+        return it == m_sparse.end() ? -1 : it->second;
+    }
+
+    void setCount(size_t vertexCount) { m_vertexCount = vertexCount; }
+
+private:
+    long long tableLimit() const
+    {
+        return static_cast<long long>(std::max<size_t>(1u << 20, 4 * m_vertexCount + 16));
+    }
+
+    std::vector<int> m_table;
+    std::unordered_map<long long, int> m_sparse;
+    size_t m_vertexCount = 0;
+};
+
+class TSurfReader
+{
+public:
+    TSurfReader(CTriangleMesh& mesh, const std::string& source)
+        : m_mesh(mesh), m_source(source), m_flip(mesh.flipYZ)
+    {
+        if (!mesh.project)
+            m_referenceKnown = true;
+        for (const CTriangleLayer* l : mesh.layers)
+        {
+            m_usedNames.insert(l->name);
+            m_usedNames.insert(l->nameInFile);
+        }
+    }
+
+    int objects() const { return m_objects; }
+
+    void run(const char* p, const char* end)
+    {
+        while (p < end)
+        {
+            // Runs of line feeds and carriage returns separate lines.
+            while (p < end && (*p == '\n' || *p == '\r'))
+                ++p;
+            if (p >= end)
+                break;
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            const char* le = nl ? nl : end;
+            const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(le - p)));
+            if (cr)
+                le = cr;
+            handleLine(Range{p, le});
+            p = le;
+        }
+        if (m_layer)
+        {
+            wxLogWarning("The TSurf object \"%s\" in %s ends without an END line; the file may be truncated.",
+                         wxString::FromUTF8(m_layer->nameInFile), wxString::FromUTF8(m_source));
+            finishObject();
+        }
+    }
+
+private:
+    void handleLine(const Range& line)
+    {
+        const char c = *line.b;
+        if (!m_layer)
+        {
+            if (c == 'G' && isHeader(line))
+                beginObject();
+            return;
+        }
+        switch (c)
+        {
+        case 'V':
+            if (keywordIs(line, "VRTX", 4))
+                readVertex(line, 4);
+            break;
+        case 'P':
+            if (keywordIs(line, "PVRTX", 5))
+                readVertex(line, 5);
+            else if (keywordIs(line, "PATOM", 5))
+                readAtom(line, 5);
+            break;
+        case 'A':
+            if (keywordIs(line, "ATOM", 4))
+                readAtom(line, 4);
+            break;
+        case 'T':
+            if (startsWith(line, "TRGL", 4) &&
+                (line.size() == 4 || line.b[4] == ' ' || line.b[4] == ':' || line.b[4] == '\t'))
+                readTriangle(line);
+            break;
+        case 'n':
+            if (startsWith(line, "name:", 5))
+                m_layer->name = m_layer->nameInFile = decodeFileText(line.b + 5, line.size() - 5);
+            break;
+        case '*':
+            if (startsWith(line, "*solid*color:", 13))
+                readColour(line);
+            break;
+        case 'Z':
+            if (startsWith(line, "ZPOSITIVE", 9))
+                readZPositive(line);
+            break;
+        case 'E':
+            if (equals(trimRight(line), "END", 3))
+                finishObject();
+            break;
+        case 'G':
+            if (isHeader(line))
+            {
+                // A new header inside an object: the object before it lost
+                // its END line. Finish it rather than merge the two.
+                wxLogWarning("The TSurf object \"%s\" in %s ends without an END line.",
+                             wxString::FromUTF8(m_layer->nameInFile), wxString::FromUTF8(m_source));
+                finishObject();
+                beginObject();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    static bool isHeader(const Range& line)
+    {
+        return equals(trimRight(line), "GOCAD TSurf 1", 13);
+    }
+
+    // The keyword is the line's first token, ended by a tab or blank.
+    static bool keywordIs(const Range& line, const char* kw, size_t n)
+    {
+        return startsWith(line, kw, n) && (line.size() == n || isBlankOrTab(line.b[n]));
+    }
+
+    void beginObject()
+    {
+        m_layer = std::make_unique<CTriangleLayer>();
+        m_layer->settings = m_mesh.settings;
+        m_numbers = VertexNumbers();
+        m_hasColour = false;
+        m_depthPositive = false;
+        m_droppedTriangles = 0;
+        m_badNumbers = 0;
+        m_unknownAtoms = 0;
+        ++m_objects;
+    }
+
+    void offerReference(double easting, double northing)
+    {
+        CProject* project = m_mesh.project;
+        project->setReferencePosition(easting, northing);
+        if (project->hasReferencePosition())
+        {
+            m_refR = project->referenceR;
+            m_refH = project->referenceH;
+            m_referenceKnown = true;
+        }
+    }
+
+    void readVertex(const Range& line, size_t kwLen)
+    {
+        Tokens tok(Range{line.b + kwLen + 1 <= line.e ? line.b + kwLen + 1 : line.e, line.e});
+        Range t{nullptr, nullptr};
+        long long number = 0;
+        double xyz[3] = {0.0, 0.0, 0.0};
+        if (tok.nextBlank(t))
+            parseInteger(t, number);
+        for (double& v : xyz)
+        {
+            if (!tok.nextBlank(t) || !parseReal(t, v))
+            {
+                v = 0.0;
+                ++m_badNumbers;
+            }
+        }
+        double x = xyz[0];
+        double y = xyz[1];
+        double z = xyz[2];
+        if (m_depthPositive)
+            z = -z;
+        double e, elev, n;
+        if (m_flip)
+        {
+            e = x;
+            n = y;
+            elev = z;
+        }
+        else
+        {
+            e = x;
+            n = z;
+            elev = y;
+        }
+        if (!m_referenceKnown)
+            offerReference(e, n);
+        glm::vec3 pos(toFloat(e - m_refR), toFloat(elev), toFloat(-(n - m_refH)));
+        const int index = m_layer->addVertex(pos);
+        m_numbers.setCount(m_layer->vertices.size());
+        m_numbers.set(number, index);
+    }
+
+    float toFloat(double v)
+    {
+        if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        {
+            ++m_badNumbers;
+            return 0.0f;
+        }
+        return static_cast<float>(v);
+    }
+
+    void readAtom(const Range& line, size_t kwLen)
+    {
+        Tokens tok(Range{line.b + kwLen, line.e});
+        Range t{nullptr, nullptr};
+        long long number = 0;
+        long long target = 0;
+        if (tok.nextBlank(t))
+            parseInteger(t, number);
+        if (tok.nextBlank(t))
+            parseInteger(t, target);
+        const int index = m_numbers.find(target);
+        if (index < 0)
+        {
+            ++m_unknownAtoms;
+            return;
+        }
+        m_numbers.set(number, index);
+    }
+
+    void readTriangle(const Range& line)
+    {
+        Tokens tok(Range{line.b + 5 <= line.e ? line.b + 5 : line.e, line.e});
+        Range t{nullptr, nullptr};
+        long long n[3] = {0, 0, 0};
+        for (long long& v : n)
+            if (tok.nextBlank(t))
+                parseInteger(t, v);
+        const int a = m_numbers.find(n[0]);
+        int b = m_numbers.find(n[1]);
+        int c = m_numbers.find(n[2]);
+        if (a < 0 || b < 0 || c < 0)
+        {
+            ++m_droppedTriangles;
+            return;
+        }
+        // Negating z mirrors the surface; swapping two corners keeps every
+        // face turned the way it faced in the file.
+        if (m_depthPositive)
+            std::swap(b, c);
+        m_layer->triangles.emplace_back(a, b, c);
+    }
+
+    void readColour(const Range& line)
+    {
+        Tokens tok(line);
+        Range t{nullptr, nullptr};
+        tok.next(t, ": ");  // the keyword
+        int rgb[3] = {0, 0, 0};
+        for (int& c : rgb)
+        {
+            double v = 0.0;
+            if (tok.next(t, "\t: "))
+                parseReal(t, v);
+            const double scaled = std::clamp(v * 255.0 + 0.5, 0.0, 255.0);
+            c = static_cast<int>(scaled);
+        }
+        m_layer->setColour(rgb[0], rgb[1], rgb[2]);
+        m_hasColour = true;
+    }
+
+    void readZPositive(const Range& line)
+    {
+        Tokens tok(line);
+        Range t{nullptr, nullptr};
+        tok.next(t, " \t");
+        if (tok.next(t, " \t"))
+            m_depthPositive = equals(t, "Depth", 5);
+    }
+
+    // Smallest counter that makes the name unique among the mesh's layers
+    // (the counter rule of CTriangleMesh::makeUniqueLayerName, with a hash
+    // set so that thousands of equal names stay fast).
+    bool makeUnique(std::string& name)
+    {
+        if (!m_usedNames.count(name))
+            return false;
+        const std::string base = name;
+        int& next = m_nextCounter[base];
+        int counter = std::max(1, next);
+        std::string candidate;
+        for (;; ++counter)
+        {
+            candidate = base;
+            CStringMod::setNameCounter(candidate, counter);
+            if (!m_usedNames.count(candidate))
+                break;
+        }
+        next = counter + 1;
+        name = candidate;
+        return true;
+    }
+
+    void finishObject()
+    {
+        CTriangleLayer* layer = m_layer.get();
+        const std::string label = layer->nameInFile;
+        if (m_droppedTriangles > 0)
+            wxLogWarning("%d triangles of the TSurf object \"%s\" in %s name vertices the object does not hold and were left out.",
+                         m_droppedTriangles, wxString::FromUTF8(label), wxString::FromUTF8(m_source));
+        if (m_badNumbers > 0)
+            wxLogWarning("%d vertex coordinates of the TSurf object \"%s\" in %s are missing or not numbers and were read as 0.",
+                         m_badNumbers, wxString::FromUTF8(label), wxString::FromUTF8(m_source));
+        if (m_unknownAtoms > 0)
+            wxLogWarning("%d ATOM lines of the TSurf object \"%s\" in %s name unknown vertices and were ignored.",
+                         m_unknownAtoms, wxString::FromUTF8(label), wxString::FromUTF8(m_source));
+        if (!m_hasColour)
+            layer->setColour(kDefaultGrey, kDefaultGrey, kDefaultGrey);
+        std::string unique = layer->nameInFile;
+        if (makeUnique(unique))
+            layer->name = layer->nameInFile = unique;
+        m_usedNames.insert(layer->name);
+        m_mesh.addLayer(m_layer.release());
+    }
+
+    CTriangleMesh& m_mesh;
+    const std::string& m_source;
+    const bool m_flip;
+    std::unique_ptr<CTriangleLayer> m_layer;
+    VertexNumbers m_numbers;
+    bool m_referenceKnown = false;
+    double m_refR = 0.0;
+    double m_refH = 0.0;
+    bool m_hasColour = false;
+    bool m_depthPositive = false;
+    int m_droppedTriangles = 0;
+    int m_badNumbers = 0;
+    int m_unknownAtoms = 0;
+    int m_objects = 0;
+    std::unordered_set<std::string> m_usedNames;
+    std::unordered_map<std::string, int> m_nextCounter;
+};
+} // namespace
+
+bool CTriangleMesh::loadTSurf(const std::string& path)
+{
+    const wxString shown = wxString::FromUTF8(path);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+    {
+        wxLogError("The TSurf file %s could not be opened.", shown);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        wxLogError("The TSurf file %s could not be read.", shown);
+        return false;
+    }
+    long size = -1;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0)
+        size = std::ftell(file.get());
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+    {
+        wxLogError("The TSurf file %s could not be read.", shown);
+        return false;
+    }
+    std::unique_ptr<char[]> buffer;
+    try
+    {
+        buffer.reset(new char[static_cast<size_t>(size) + 1]);
+    }
+    catch (const std::bad_alloc&)
+    {
+        wxLogError("The TSurf file %s is too large to be read.", shown);
+        return false;
+    }
+    const size_t got = size > 0 ? std::fread(buffer.get(), 1, static_cast<size_t>(size), file.get()) : 0;
+    if (got != static_cast<size_t>(size) || std::ferror(file.get()))
+    {
+        wxLogError("The TSurf file %s could not be read.", shown);
+        return false;
+    }
+    buffer[static_cast<size_t>(size)] = '\0';
+    file.reset();
+    return parseTSurfBuffer(buffer.get(), static_cast<size_t>(size), path);
+}
+
+bool CTriangleMesh::parseTSurfBuffer(char* data, std::size_t size, const std::string& source)
+{
+    TSurfReader reader(*this, source);
+    try
+    {
+        reader.run(data, data + size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        wxLogError("Not enough memory to read the TSurf file %s.", wxString::FromUTF8(source));
+        return false;
+    }
+    if (reader.objects() == 0)
+    {
+        wxLogError("The file %s holds no GOCAD TSurf object (no line \"GOCAD TSurf 1\").",
+                   wxString::FromUTF8(source));
+        return false;
+    }
+    return true;
+}

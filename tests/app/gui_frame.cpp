@@ -1,0 +1,346 @@
+// The main window as the program starts it: panes, toolbars, menus, title,
+// key help, View menu and quitting.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <wx/aui/aui.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/weakref.h>
+
+#include "app/CKeyHelpPanel.h"
+#include "app/orvex_viewerApp.h"
+#include "app/orvex_viewerFrame.h"
+#include "../support/EventPump.h"
+#include "AppTestSupport.h"
+#include "../support/TestLog.h"
+
+namespace
+{
+struct PaneSpec
+{
+    const char* name;
+    const char* caption;
+    int direction;
+    int layer, row, position; // position as registered (the manager relays it out)
+    bool shown;
+};
+
+// The 26 panes in the order they are registered (which is also the order of a
+// saved layout).
+const PaneSpec kPanes[] = {
+    {"BasicOpenGLPanel", "", wxAUI_DOCK_CENTER, 0, 0, 0, true},
+    {"SettingsPane", "Settings", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"ObjectPane", "Object manager", wxAUI_DOCK_RIGHT, 0, 0, 0, true},
+    {"StdCooGrdGizmoPane", "Coordinate System Gizmo", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"CameraSwitchToolbar", "Pane caption", wxAUI_DOCK_TOP, 10, 1, 1, true},
+    {"GeomViewToolBar", "Pane caption", wxAUI_DOCK_TOP, 10, 1, 2, true},
+    {"CameraToolsToolbar", "Pane caption", wxAUI_DOCK_TOP, 10, 3, 0, true},
+    {"PositionPane", "Camera Positon", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"CamEditPane", "Edit camera", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"LightEditPane", "Edit light sources", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"LightSourceToolBar", "Pane caption", wxAUI_DOCK_TOP, 10, 2, 0, true},
+    {"OffscreenRenderPane", "Render", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"RenderToolbar", "Pane caption", wxAUI_DOCK_TOP, 10, 3, 0, true},
+    {"VertExaggPane", "Set exaggeration", wxAUI_DOCK_BOTTOM, 10, 0, 0, true},
+    {"ExploToolbar", "Set vertical explosion", wxAUI_DOCK_BOTTOM, 10, 0, 0, true},
+    {"BoreholeViewPane", "Borehole view", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"CreateBoreholePane", "Edit borehole", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"CreationPane", "Pane caption", wxAUI_DOCK_TOP, 10, 3, 0, true},
+    {"CoordSysGridPane", "Coordinate grid settings", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"CoordSysGridToolbar", "Pane caption", wxAUI_DOCK_TOP, 10, 2, 1, true},
+    {"CreateCSPane", "Edit cross section", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"CrossSecViewPane", "Cross section view", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"StereoSettToolbar", "Set stereo parameter", wxAUI_DOCK_BOTTOM, 10, 0, 0, true},
+    {"HotKeyPane", "Hotkeys", wxAUI_DOCK_LEFT, 0, 0, 0, false},
+    {"stdToolbar", "Pane caption", wxAUI_DOCK_TOP, 10, 0, 0, true},
+    {"PaneName", "Clipping", wxAUI_DOCK_BOTTOM, 10, 0, 0, true},
+};
+
+class FrameTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestLog::instance().clear();
+        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+        ASSERT_NE(frame, nullptr);
+        pumpPending();
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        pumpPending();
+    }
+    wxAuiPaneInfo& pane(const char* name) { return frame->m_auiManager->GetPane(name); }
+    wxString tooltip(wxAuiToolBar* bar, long id)
+    {
+        wxAuiToolBarItem* item = bar->FindTool(id);
+        return item ? item->GetShortHelp() : wxString("<missing>");
+    }
+    wxString label(wxAuiToolBar* bar, long id)
+    {
+        wxAuiToolBarItem* item = bar->FindTool(id);
+        return item ? item->GetLabel() : wxString("<missing>");
+    }
+
+    TempProgramDir dir;
+    orvex_viewerFrame* frame = nullptr;
+};
+} // namespace
+
+TEST_F(FrameTest, StartsUntitledAndModified)
+{
+    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
+    EXPECT_EQ(orvex_viewerFrame::MakeTitle("proj", false), "proj - Orvex");
+}
+
+TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
+{
+    wxAuiPaneInfoArray& all = frame->m_auiManager->GetAllPanes();
+    ASSERT_EQ(all.GetCount(), std::size(kPanes));
+    int shown = 0;
+    for (size_t i = 0; i < all.GetCount(); ++i)
+    {
+        const PaneSpec& spec = kPanes[i];
+        const wxAuiPaneInfo& p = all[i];
+        SCOPED_TRACE(spec.name);
+        EXPECT_EQ(p.name, spec.name);
+        EXPECT_EQ(p.caption, spec.caption);
+        EXPECT_EQ(p.IsShown(), spec.shown);
+        if (spec.shown)
+        {
+            ++shown;
+            EXPECT_TRUE(p.IsDocked());
+            EXPECT_EQ(p.dock_direction, spec.direction);
+            EXPECT_EQ(p.dock_layer, spec.layer);
+            EXPECT_EQ(p.dock_row, spec.row);
+        }
+        else
+        {
+            EXPECT_TRUE(p.IsFloating());
+        }
+    }
+    EXPECT_EQ(shown, 14);
+
+    // The manager turns positions within a row into pixel offsets; the order
+    // stays: camera before render-mode tools, light before coordinate tools.
+    EXPECT_LT(pane("CameraSwitchToolbar").dock_pos, pane("GeomViewToolBar").dock_pos);
+    EXPECT_LT(pane("LightSourceToolBar").dock_pos, pane("CoordSysGridToolbar").dock_pos);
+}
+
+TEST_F(FrameTest, PaneBehaviourFlags)
+{
+    wxAuiPaneInfo& canvas = pane("BasicOpenGLPanel");
+    EXPECT_FALSE(canvas.HasCaption());
+    EXPECT_FALSE(canvas.HasCloseButton());
+    EXPECT_FALSE(canvas.IsFloatable());
+    EXPECT_FALSE(canvas.IsMovable());
+
+    wxAuiPaneInfo& bh = pane("BoreholeViewPane");
+    EXPECT_TRUE(bh.IsLeftDockable() && bh.IsRightDockable());
+    EXPECT_FALSE(bh.IsTopDockable() || bh.IsBottomDockable());
+    EXPECT_EQ(bh.min_size, wxSize(300, 450));
+    EXPECT_EQ(bh.best_size, wxSize(300, 450));
+    wxAuiPaneInfo& cs = pane("CrossSecViewPane");
+    EXPECT_TRUE(cs.IsTopDockable() && cs.IsBottomDockable());
+    EXPECT_FALSE(cs.IsLeftDockable() || cs.IsRightDockable());
+    EXPECT_EQ(cs.min_size, wxSize(500, 250));
+
+    for (const char* name : {"SettingsPane", "PositionPane", "CamEditPane", "LightEditPane", "CoordSysGridPane",
+                             "CreateCSPane", "HotKeyPane"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(pane(name).IsDockable());
+        EXPECT_FALSE(pane(name).IsResizable());
+    }
+    for (const char* name : {"StdCooGrdGizmoPane", "OffscreenRenderPane", "CreateBoreholePane"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(pane(name).IsDockable());
+        EXPECT_TRUE(pane(name).IsResizable());
+    }
+    EXPECT_FALSE(pane("CoordSysGridToolbar").IsFloatable());
+    for (const char* name : {"CoordSysGridToolbar", "stdToolbar", "ExploToolbar", "PaneName"})
+        EXPECT_TRUE(pane(name).HasCloseButton()) << name;
+    for (const char* name : {"CameraSwitchToolbar", "GeomViewToolBar", "CameraToolsToolbar", "LightSourceToolBar",
+                             "RenderToolbar", "CreationPane", "VertExaggPane", "StereoSettToolbar"})
+        EXPECT_FALSE(pane(name).HasCloseButton()) << name;
+    EXPECT_EQ(pane("VertExaggPane").max_size, wxSize(150, -1));
+    EXPECT_EQ(pane("ExploToolbar").max_size, wxSize(150, -1));
+    EXPECT_EQ(pane("StereoSettToolbar").max_size, wxDefaultSize);
+    wxAuiPaneInfo& obj = pane("ObjectPane");
+    EXPECT_EQ(obj.best_size, wxSize(250, 350));
+    EXPECT_EQ(obj.min_size, wxSize(150, 200));
+    EXPECT_FALSE(obj.IsTopDockable() || obj.IsBottomDockable());
+}
+
+TEST_F(FrameTest, MenusInOrderWithEveryViewItemChecked)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const char* titles[] = {"&File", "&Create", "Cleaning and repairing", "&PNG export", "&View", "&Settings", "Help"};
+    ASSERT_EQ(bar->GetMenuCount(), 7u);
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+
+    std::vector<wxMenuItem*> viewItems;
+    for (wxMenu* sub : {frame->m_windowsMenu, frame->m_toolbarsMenu})
+        for (wxMenuItem* item : sub->GetMenuItems())
+            viewItems.push_back(item);
+    ASSERT_EQ(viewItems.size(), 13u);
+    for (wxMenuItem* item : viewItems)
+    {
+        EXPECT_TRUE(item->IsCheckable()) << item->GetItemLabelText();
+        EXPECT_TRUE(item->IsChecked()) << item->GetItemLabelText();
+    }
+
+    // File menu layout and the two history menus holding only "Clear".
+    wxMenu* file = bar->GetMenu(0);
+    const char* fileItems[] = {"Empty project", "", "Open project", "Recent projects", "", "Save project",
+                               "Save project as ...", "", "Import", "Recent import", "", "Export", "", "Quit"};
+    ASSERT_EQ(file->GetMenuItemCount(), std::size(fileItems));
+    for (size_t i = 0; i < std::size(fileItems); ++i)
+        EXPECT_EQ(file->FindItemByPosition(i)->GetItemLabelText(), fileItems[i]) << i;
+    EXPECT_EQ(file->FindItemByPosition(13)->GetHelp(), "Quit the application");
+    EXPECT_EQ(frame->m_recentProjectsMenu->GetMenuItemCount(), 1u);
+    EXPECT_EQ(frame->m_recentImportMenu->GetMenuItemCount(), 1u);
+    EXPECT_EQ(frame->m_clearProjectHistoryItem->GetItemLabelText(), "Clear");
+}
+
+TEST_F(FrameTest, ToolbarsCarryTheirTooltipsAndLabels)
+{
+    using F = orvex_viewerFrame;
+    struct Tool
+    {
+        wxAuiToolBar* bar;
+        long id;
+        const char* tip;
+        const char* label;
+    };
+    const Tool tools[] = {
+        {frame->m_cameraSwitchToolbar, F::ID_PREVCAMERATOOL, "", "Item label"},
+        {frame->m_cameraSwitchToolbar, F::ID_NEXTCAMERATOOL, "", "Item label"},
+        {frame->m_cameraSwitchToolbar, F::ID_CREATECAMERATOOL, "Create new camera", "createCam"},
+        {frame->m_cameraSwitchToolbar, F::ID_DELETECAMERATOOL, "Delete camera", "delCamera"},
+        {frame->m_cameraSwitchToolbar, F::ID_SETCAMERATARGETTOOL, "Set camera target", "camFocus"},
+        {frame->m_cameraSwitchToolbar, F::ID_CAMERAPROPERTIESTOOL, "Camera properties", "Cam properties"},
+        {frame->m_geomViewToolbar, F::ID_POINTSTOOL, "Points", "VertexView"},
+        {frame->m_geomViewToolbar, F::ID_POINTSLINESTOOL, "Points and lines", "VertexLineView"},
+        {frame->m_geomViewToolbar, F::ID_LINESTOOL, "Lines", "LineView"},
+        {frame->m_geomViewToolbar, F::ID_LINESFACESTOOL, "Lines and faces", "LineFaceView"},
+        {frame->m_geomViewToolbar, F::ID_FACESTOOL, "Faces", "FaceView"},
+        {frame->m_geomViewToolbar, F::ID_NORMALSTOOL, "Show normals", "NormalRender"},
+        {frame->m_cameraToolsToolbar, F::ID_EXAMINETOOL, "Examine", "Item label"},
+        {frame->m_cameraToolsToolbar, F::ID_WALKTOOL, "Walk though", "Item label"},
+        {frame->m_cameraToolsToolbar, F::ID_CENTERSELTOOL, "Center on selection", "Item label"},
+        {frame->m_cameraToolsToolbar, F::ID_CENTERALLTOOL, "Center all", "Item label"},
+        {frame->m_cameraToolsToolbar, F::ID_ZOOMSELTOOL, "Zoom extend selection", "Item label"},
+        {frame->m_cameraToolsToolbar, F::ID_ZOOMALLTOOL, "Zoom extend all", "Item label"},
+        {frame->m_cameraToolsToolbar, F::ID_CAMERAPOSITIONTOOL, "Set camera position and target", "Item label"},
+        {frame->m_lightSourceToolbar, F::ID_PREVLIGHTTOOL, "", "Item label"},
+        {frame->m_lightSourceToolbar, F::ID_NEXTLIGHTTOOL, "", "Item label"},
+        {frame->m_lightSourceToolbar, F::ID_CREATELIGHTTOOL, "Create new light source", "Item label"},
+        {frame->m_lightSourceToolbar, F::ID_DELETELIGHTTOOL, "Delete light source", "Item label"},
+        {frame->m_lightSourceToolbar, F::ID_LIGHTPROPERTIESTOOL, "Light source properties", "Light properties"},
+        {frame->m_renderToolbar, F::ID_RENDERTOOL, "Render scene to a file", "Item label"},
+        {frame->m_renderToolbar, F::ID_QUICKSHOTTOOL, "Quickshot", "Item label"},
+        {frame->m_creationToolbar, F::ID_CREATEBOREHOLETOOL, "Create a virtual borehole", "Item label"},
+        {frame->m_creationToolbar, F::ID_CREATECROSSSECTIONTOOL, "Create a virtual cross section", "Item label"},
+        {frame->m_coordSysToolbar, F::ID_SHOWCOORDSYSTOOL, "Show/hide coordinate system", ""},
+        {frame->m_coordSysToolbar, F::ID_SHOWCOORDINATESTOOL, "Show/hide coordinates", "Item label"},
+        {frame->m_coordSysToolbar, F::ID_COORDSYSSETTINGSTOOL, "Coordinate system settings", "Item label"},
+        {frame->m_stdToolbar, F::ID_EMPTYPROJECTTOOL, "Empty project", "Item label"},
+        {frame->m_stdToolbar, F::ID_OPENPROJECTTOOL, "Open project", "Item label"},
+        {frame->m_stdToolbar, F::ID_SAVEPROJECTTOOL, "Save project", "Item label"},
+        {frame->m_stdToolbar, F::ID_SAVEPROJECTASTOOL, "Save project as", "Item label"},
+    };
+    std::set<long> ids;
+    for (const Tool& t : tools)
+    {
+        SCOPED_TRACE(t.tip);
+        EXPECT_EQ(tooltip(t.bar, t.id), t.tip);
+        EXPECT_EQ(label(t.bar, t.id), t.label);
+        EXPECT_TRUE(t.bar->GetToolEnabled(t.id));
+        ids.insert(t.id);
+    }
+    EXPECT_EQ(ids.size(), 35u);
+
+    // Labels and choices on the camera and light toolbars.
+    EXPECT_EQ(frame->m_cameraLabel->GetLabel(), "Cameras");
+    EXPECT_EQ(frame->m_lightLabel->GetLabel(), "Light sources");
+    EXPECT_EQ(frame->m_cameraChoice->GetName(), "ID_CHOICE1");
+    EXPECT_EQ(frame->m_lightChoice->GetName(), "ID_CHOICE2");
+    EXPECT_EQ(frame->m_cameraChoice->GetFont().GetPointSize(), 7);
+}
+
+TEST_F(FrameTest, KeyHelpShowsItsTexts)
+{
+    const std::map<std::string, std::string> texts = {
+        {"ID_STATICTEXT1", "Camera examine mode"},   {"ID_STATICTEXT2", "Ctrl + Shift + e"},
+        {"ID_STATICTEXT3", "Camere walkthrough mode"}, {"ID_STATICTEXT4", "Ctrl + Shift + w"},
+        {"ID_STATICTEXT12", "Set camera target"},     {"ID_STATICTEXT11", "Ctrl + Shift + t"},
+        {"ID_STATICTEXT10", "Rotate camera"},         {"ID_STATICTEXT9", "Arrow keys"},
+        {"ID_STATICTEXT13", "Move camera"},           {"ID_STATICTEXT8", "w,a,s,d, PageUp, PageDown"},
+        {"ID_STATICTEXT14", "Rotate camera with mouse"}, {"ID_STATICTEXT7", "Hold Ctrl"},
+        {"ID_STATICTEXT5", "Toogle fullscreen"},      {"ID_STATICTEXT6", "Alt + Enter"},
+    };
+    CKeyHelpPanel* help = frame->m_keyHelpPanel;
+    ASSERT_NE(help, nullptr);
+    std::vector<std::string> order;
+    for (wxWindow* child : help->GetChildren())
+        if (auto* t = dynamic_cast<wxStaticText*>(child))
+            order.push_back(t->GetName().utf8_string());
+    ASSERT_EQ(order.size(), 14u);
+    for (const auto& [name, text] : texts)
+    {
+        wxWindow* w = help->FindWindowByName(name, help);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(static_cast<wxStaticText*>(w)->GetLabel(), wxString::FromUTF8(text)) << name;
+    }
+    // Laid out row by row, action before keys.
+    const char* layout[] = {"ID_STATICTEXT1", "ID_STATICTEXT2", "ID_STATICTEXT3", "ID_STATICTEXT4",
+                            "ID_STATICTEXT12", "ID_STATICTEXT11", "ID_STATICTEXT10", "ID_STATICTEXT9",
+                            "ID_STATICTEXT13", "ID_STATICTEXT8", "ID_STATICTEXT14", "ID_STATICTEXT7",
+                            "ID_STATICTEXT5", "ID_STATICTEXT6"};
+    for (size_t i = 0; i < 14; ++i)
+        EXPECT_EQ(order[i], layout[i]);
+
+    // Help > Hotkeys shows the pane.
+    EXPECT_FALSE(pane("HotKeyPane").IsShown());
+    wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_HOTKEYSITEM);
+    frame->ProcessWindowEvent(ev);
+    EXPECT_TRUE(pane("HotKeyPane").IsShown());
+}
+
+TEST_F(FrameTest, ViewItemsToggleTheirPanesAndCheckMarks)
+{
+    wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_CLIPPINGTOOLBARITEM);
+    frame->ProcessWindowEvent(ev);
+    EXPECT_FALSE(pane("PaneName").IsShown());
+    frame->UpdateToolbarsMenu();
+    EXPECT_FALSE(frame->m_clippingToolbarItem->IsChecked());
+    frame->ProcessWindowEvent(ev);
+    EXPECT_TRUE(pane("PaneName").IsShown());
+    frame->UpdateToolbarsMenu();
+    EXPECT_TRUE(frame->m_clippingToolbarItem->IsChecked());
+
+    wxCommandEvent objEv(wxEVT_MENU, orvex_viewerFrame::ID_OBJECTMANAGERITEM);
+    frame->ProcessWindowEvent(objEv);
+    frame->UpdateWindowsMenu();
+    EXPECT_FALSE(pane("ObjectPane").IsShown());
+    EXPECT_FALSE(frame->m_objectManagerItem->IsChecked());
+}
+
+TEST_F(FrameTest, QuitClosesTheFrame)
+{
+    wxWeakRef<wxFrame> alive(frame);
+    wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_QUITITEM);
+    frame->ProcessWindowEvent(ev);
+    EXPECT_TRUE(pumpUntil([&] { return !alive; }, 3000));
+    frame = nullptr;
+}

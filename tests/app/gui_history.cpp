@@ -1,0 +1,227 @@
+// Recent-file histories and window placement: read at start-up, missing files
+// dropped, menus kept in step, written to "config.ini" when the program ends.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <wx/filehistory.h>
+#include <wx/menu.h>
+#include <wx/weakref.h>
+
+#include "../support/EventPump.h"
+#include "../support/ModalAnswerer.h"
+#include "../support/TestLog.h"
+#include "AppTestSupport.h"
+#include "app/orvex_viewerApp.h"
+#include "app/orvex_viewerFrame.h"
+#include "model/CConfiguration.h"
+
+namespace
+{
+std::string readFile(const wxString& path)
+{
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const wxString& path, const std::string& text)
+{
+    std::ofstream out(path.utf8_string(), std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> menuLabels(wxMenu* menu)
+{
+    std::vector<std::string> labels;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        labels.push_back(item->IsSeparator() ? "---" : item->GetItemLabelText().utf8_string());
+    return labels;
+}
+
+class HistoryTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        pumpPending();
+    }
+    void start()
+    {
+        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+        pumpPending();
+    }
+    // Quits through File > Quit and waits until the frame is gone.
+    void quit()
+    {
+        wxWeakRef<wxFrame> alive(frame);
+        wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_QUITITEM);
+        frame->ProcessWindowEvent(ev);
+        ASSERT_TRUE(pumpUntil([&] { return !alive; }, 3000));
+        frame = nullptr;
+    }
+    wxString existingFile(const char* name)
+    {
+        const wxString path = dir.path() + name;
+        writeFile(path, "x");
+        return path;
+    }
+
+    TempProgramDir dir;
+    orvex_viewerFrame* frame = nullptr;
+};
+} // namespace
+
+TEST_F(HistoryTest, FirstStartHasEmptyHistoriesAndQuitWritesEverything)
+{
+    start();
+    CConfiguration* cfg = frame->m_config;
+    ASSERT_NE(cfg, nullptr);
+    EXPECT_EQ(menuLabels(frame->m_recentProjectsMenu), std::vector<std::string>{"Clear"});
+    EXPECT_EQ(menuLabels(frame->m_recentImportMenu), std::vector<std::string>{"Clear"});
+
+    const wxString p1 = existingFile("one.orvw");
+    const wxString p2 = existingFile("two.orvw");
+    const wxString surf = existingFile("surface.ts");
+    const wxString grid = existingFile("grid.asc");
+    cfg->addProjectToHistory(p1);
+    cfg->addProjectToHistory(p2);
+    cfg->addImportToHistory(surf, true, false);
+    cfg->addImportToHistory(grid, false, true);
+    // Projects: newest first behind "Clear" and a separator.
+    ASSERT_EQ(frame->m_recentProjectsMenu->GetMenuItemCount(), 4u);
+    EXPECT_TRUE(frame->m_recentProjectsMenu->FindItemByPosition(1)->IsSeparator());
+    EXPECT_EQ(frame->m_recentProjectsMenu->FindItemByPosition(2)->GetId(), CConfiguration::PROJECT_HISTORY_ID_BASE);
+    EXPECT_EQ(frame->m_recentImportMenu->FindItemByPosition(3)->GetId(), CConfiguration::IMPORT_HISTORY_ID_BASE + 1);
+
+    frame->SetPosition(wxPoint(40, 30));
+    frame->SetSize(wxSize(900, 700));
+    pumpPending();
+    const wxPoint pos = frame->GetPosition();
+    const wxSize size = frame->GetSize();
+    quit();
+
+    const std::string ini = readFile(dir.configPath());
+    ASSERT_FALSE(ini.empty());
+    const std::string p1s = p1.utf8_string(), p2s = p2.utf8_string();
+    for (const std::string& piece :
+         {"[FileHistory/Projects]\nfile1=" + p2s + "\nfile2=" + p1s + "\nfile3=\n",
+          "[FileHistory/Projects/FileHistory/Meshes]\nfile1=" + grid.utf8_string() + "\nfile2=" + surf.utf8_string() +
+              "\n",
+          std::string("[FileHistory/Meshes/File0]\nflipYZ=0\ncorrNorm=1\n"),
+          std::string("[FileHistory/Meshes/File1]\nflipYZ=1\ncorrNorm=0\n"),
+          "[Layout/WndPos]\nX=" + std::to_string(pos.x) + "\nY=" + std::to_string(pos.y) + "\n",
+          "[Layout/WndDim]\nW=" + std::to_string(size.x) + "\nH=" + std::to_string(size.y) + "\n"})
+        EXPECT_NE(ini.find(piece), std::string::npos) << "missing:\n" << piece << "\nin:\n" << ini;
+    EXPECT_EQ(ini.find("file11="), std::string::npos);
+}
+
+TEST_F(HistoryTest, MissingFilesAreDroppedAtStartAndFlagsStayWithTheirEntries)
+{
+    const wxString kept = existingFile("kept.orvw");
+    const wxString keptImport = existingFile("kept.ts");
+    const std::string gone1 = (dir.path() + "gone1.orvw").utf8_string();
+    const std::string gone2 = (dir.path() + "gone2.orvw").utf8_string();
+    // Three projects, two of them missing (next to each other); three imports,
+    // the first missing, the kept one without its correct-normals key.
+    writeFile(dir.configPath(), "[FileHistory]\nmaxFiles=10\n"
+                                "[FileHistory/Projects]\nfile1=" + kept.utf8_string() + "\nfile2=" + gone1 +
+                                    "\nfile3=" + gone2 +
+                                    "\n"
+                                    "[FileHistory/Projects/FileHistory/Meshes]\nfile1=" + gone1 + ".ts\nfile2=" +
+                                    keptImport.utf8_string() +
+                                    "\n"
+                                    "[FileHistory/Meshes/File0]\nflipYZ=0\ncorrNorm=0\n"
+                                    "[FileHistory/Meshes/File1]\nflipYZ=1\n"
+                                    "[Layout]\nWndMax=0\n[Layout/WndPos]\nX=10\nY=20\n[Layout/WndDim]\nW=700\nH=500\n");
+    start();
+    wxMenu* projects = frame->m_recentProjectsMenu;
+    ASSERT_EQ(projects->GetMenuItemCount(), 3u);
+    EXPECT_EQ(projects->FindItemByPosition(0)->GetItemLabelText(), "Clear");
+    EXPECT_TRUE(projects->FindItemByPosition(1)->IsSeparator());
+    EXPECT_NE(projects->FindItemByPosition(2)->GetItemLabelText().Find("kept.orvw"), wxNOT_FOUND);
+    EXPECT_EQ(frame->m_config->projectHistory->GetCount(), 1u);
+
+    ASSERT_EQ(frame->m_config->importHistory->GetCount(), 1u);
+    EXPECT_EQ(frame->m_config->importHistory->GetHistoryFile(0), keptImport);
+    ASSERT_EQ(frame->m_config->importFlags.size(), 1u);
+    EXPECT_TRUE(frame->m_config->importFlags[0].flipYZ);
+    EXPECT_FALSE(frame->m_config->importFlags[0].corrNorm); // missing key reads as off
+    EXPECT_EQ(frame->GetSize(), wxSize(700, 500));
+}
+
+TEST_F(HistoryTest, AddingMovesEntriesWithTheirFlagsAndFullHistoriesDropTheOldest)
+{
+    start();
+    CConfiguration* cfg = frame->m_config;
+    const wxString a = existingFile("a.ts"), b = existingFile("b.ts");
+    cfg->addImportToHistory(a, true, true);
+    cfg->addImportToHistory(b, false, false);
+    cfg->addImportToHistory(a, false, true); // moves to the front with its new options
+    ASSERT_EQ(cfg->importHistory->GetCount(), 2u);
+    EXPECT_EQ(cfg->importHistory->GetHistoryFile(0), a);
+    EXPECT_FALSE(cfg->getImportFlags(0).flipYZ);
+    EXPECT_TRUE(cfg->getImportFlags(0).corrNorm);
+    EXPECT_FALSE(cfg->getImportFlags(1).flipYZ); // b keeps its own
+    EXPECT_FALSE(cfg->getImportFlags(7).corrNorm); // no entry: off
+
+    for (int i = 0; i < 12; ++i)
+        cfg->addImportToHistory(existingFile(("f" + std::to_string(i) + ".ts").c_str()), i % 2 == 0, false);
+    EXPECT_EQ(cfg->importHistory->GetCount(), 10u);
+    EXPECT_EQ(cfg->importFlags.size(), 10u);
+    EXPECT_TRUE(cfg->importHistory->GetHistoryFile(0).EndsWith("f11.ts"));
+    EXPECT_FALSE(cfg->getImportFlags(0).flipYZ);
+    EXPECT_TRUE(cfg->getImportFlags(1).flipYZ);
+
+    const wxString p = existingFile("p.orvw");
+    cfg->addProjectToHistory(p);
+    cfg->addProjectToHistory(p);
+    EXPECT_EQ(cfg->projectHistory->GetCount(), 1u);
+    cfg->removeProjectFromHistory(dir.path() + "not-there.orvw");
+    EXPECT_EQ(cfg->projectHistory->GetCount(), 1u);
+    cfg->removeProjectFromHistory(p);
+    EXPECT_EQ(cfg->projectHistory->GetCount(), 0u);
+    EXPECT_EQ(menuLabels(frame->m_recentProjectsMenu), std::vector<std::string>{"Clear"});
+}
+
+TEST_F(HistoryTest, ClearAsksAndEmptiesTheMenu)
+{
+    start();
+    CConfiguration* cfg = frame->m_config;
+    wxCommandEvent clearProjects(wxEVT_MENU, orvex_viewerFrame::ID_CLEARPROJECTHISTORYITEM);
+    wxCommandEvent clearImports(wxEVT_MENU, orvex_viewerFrame::ID_CLEARIMPORTHISTORYITEM);
+    {
+        // Empty history: no question.
+        ModalAnswerer answers(wxID_YES);
+        frame->ProcessWindowEvent(clearProjects);
+        EXPECT_TRUE(answers.seen().empty());
+    }
+    cfg->addProjectToHistory(existingFile("a.orvw"));
+    cfg->addProjectToHistory(existingFile("b.orvw"));
+    cfg->addImportToHistory(existingFile("c.ts"), true, false);
+    {
+        ModalAnswerer answers(wxID_NO);
+        frame->ProcessWindowEvent(clearProjects);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "Confirm");
+        EXPECT_EQ(answers.seen()[0].message, "Clear the project file history?");
+        EXPECT_EQ(cfg->projectHistory->GetCount(), 2u);
+        EXPECT_EQ(frame->m_recentProjectsMenu->GetMenuItemCount(), 4u);
+    }
+    {
+        ModalAnswerer answers(wxID_YES);
+        frame->ProcessWindowEvent(clearProjects);
+        EXPECT_EQ(cfg->projectHistory->GetCount(), 0u);
+        EXPECT_EQ(menuLabels(frame->m_recentProjectsMenu), std::vector<std::string>{"Clear"});
+        frame->ProcessWindowEvent(clearImports);
+        ASSERT_EQ(answers.seen().size(), 2u);
+        EXPECT_EQ(answers.seen()[1].message, "Clear the import file history?");
+        EXPECT_EQ(cfg->importHistory->GetCount(), 0u);
+        EXPECT_TRUE(cfg->importFlags.empty());
+        EXPECT_EQ(menuLabels(frame->m_recentImportMenu), std::vector<std::string>{"Clear"});
+    }
+    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+}

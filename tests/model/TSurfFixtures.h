@@ -1,0 +1,61 @@
+#pragma once
+// Small TSurf fixtures and a scratch folder shared by the model tests.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace tsurf_fixtures
+{
+// Scratch folder of this test process, created on first use.
+inline std::filesystem::path scratchDir()
+{
+    static const std::filesystem::path dir = [] {
+        std::filesystem::path d = std::filesystem::temp_directory_path() /
+                                  ("orvex_model_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+inline std::string writeFile(const std::string& name, const std::string& content)
+{
+    const std::filesystem::path p = scratchDir() / name;
+    std::ofstream out(p, std::ios::binary);
+    out << content;
+    return p.string();
+}
+
+// Two objects, CRLF line ends. "top": PVRTX lines, a colour line, one upward
+// face. "base": numbered from 0, no colour, one downward face. Coordinates
+// are given as (x, elevation, northing) for reading with "Flip y-z" off; with
+// flip set, the second and third columns change places.
+inline std::string twoObjects(bool flip)
+{
+    auto v = [flip](const char* kw, int n, const char* x, const char* elev, const char* north,
+                    const char* rest) {
+        std::string s = std::string(kw) + " " + std::to_string(n) + " " + x + " ";
+        s += flip ? std::string(north) + " " + elev : std::string(elev) + " " + north;
+        return s + rest + "\r\n";
+    };
+    std::string s;
+    s += "GOCAD TSurf 1\r\nHEADER {\r\nname:top\r\n*solid*color:0.5 0.2 1 1\r\n}\r\n";
+    s += "GOCAD_ORIGINAL_COORDINATE_SYSTEM\r\nZPOSITIVE Elevation\r\nEND_ORIGINAL_COORDINATE_SYSTEM\r\n";
+    s += "TFACE\r\n";
+    s += v("VRTX", 1, "3456789.5", "100", "5678901.25", "");
+    s += v("PVRTX", 2, "3456799.5", "100", "5678901.25", " 7.5");
+    s += v("PVRTX", 3, "3456789.5", "110", "5678911.25", " 7.5");
+    s += "TRGL 1 2 3\r\nEND\r\n";
+    s += "# a comment between objects\r\n\r\n";
+    s += "GOCAD TSurf 1\r\nHEADER {\r\nname:base\r\n}\r\nTFACE\r\n";
+    s += v("VRTX", 0, "3456789.5", "50", "5678901.25", "");
+    s += v("VRTX", 1, "3456789.5", "50", "5678911.25", "");
+    s += v("VRTX", 2, "3456799.5", "50", "5678901.25", "");
+    s += "TRGL 0 1 2\r\nEND\r\n";
+    return s;
+}
+} // namespace tsurf_fixtures

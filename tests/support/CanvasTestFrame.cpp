@@ -1,0 +1,68 @@
+#include "CanvasTestFrame.h"
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "EventPump.h"
+
+CanvasTestFrame::CanvasTestFrame(int width, int height, bool init)
+    : m_config(std::make_unique<CConfiguration>(nullptr))
+{
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Canvas test");
+    m_canvas = new CBasicOpenGLWindow(m_frame, wxID_ANY, wxDefaultPosition, wxSize(width, height));
+    m_canvas->config = m_config.get();
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_canvas, 1, wxEXPAND);
+    m_frame->SetSizer(sizer);
+    m_frame->SetClientSize(width, height);
+    m_frame->Show();
+    pumpUntil([this] { return m_canvas->IsShownOnScreen(); }, 3000);
+    if (init)
+        initGL();
+}
+
+CanvasTestFrame::~CanvasTestFrame()
+{
+    if (m_frame)
+    {
+        // The canvas goes first, while the settings it points at still exist.
+        m_canvas->Destroy();
+        m_frame->Destroy();
+    }
+    pumpPending();
+}
+
+bool CanvasTestFrame::initGL()
+{
+    if (!m_canvas->createContext())
+        return false;
+    m_canvas->initGL();
+    m_ok = m_canvas->isGLReady();
+    return m_ok;
+}
+
+bool CanvasTestFrame::makeCurrent()
+{
+    return m_canvas->getContext() && COGLPlatform::makeCurrent(m_canvas->getContext(), m_canvas);
+}
+
+std::vector<unsigned char> CanvasTestFrame::renderAndRead(int x, int y, int w, int h)
+{
+    m_canvas->render();
+    glFinish();
+    return readBack(x, y, w, h);
+}
+
+std::vector<unsigned char> CanvasTestFrame::readBack(int x, int y, int w, int h)
+{
+    std::vector<unsigned char> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    GLint previous = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &previous);
+    // Mesa's software buffer swap copies the back buffer to the window and
+    // leaves it as it was, so the frame just shown can be read from it.
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glReadBuffer(static_cast<GLenum>(previous));
+    return px;
+}

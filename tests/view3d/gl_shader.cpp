@@ -1,0 +1,236 @@
+// COGLShader in a real 3.2 core context: stages, linking, failure texts,
+// name tables, array uniforms, and the shipped programs of the shader folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <wx/filename.h>
+
+#include "../support/GLTestWindow.h"
+#include "../support/ModalAnswerer.h"
+#include "../support/TestLog.h"
+#include "view3d/COGLShader.h"
+
+namespace
+{
+const char* kVert = "#version 150 core\n"
+                    "#extension GL_ARB_explicit_attrib_location : require\n"
+                    "layout(location = 0) in vec3 pos;\n"
+                    "uniform mat4 MVP;\n"
+                    "void main() { gl_Position = MVP * vec4(pos, 1.0); }\n";
+const char* kFrag = "#version 150 core\n"
+                    "uniform vec4 colour;\n"
+                    "uniform float unused;\n"
+                    "out vec4 frag;\n"
+                    "void main() { frag = colour; }\n";
+
+GLTestWindow& window()
+{
+    static GLTestWindow* win = new GLTestWindow(64, 64);
+    return *win;
+}
+
+class ShaderTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(window().ok());
+        window().makeCurrent();
+        TestLog::instance().clear();
+    }
+};
+} // namespace
+
+TEST_F(ShaderTest, TwoStagesLinkAndNamesResolve)
+{
+    COGLShader s;
+    EXPECT_EQ(s.getProgram(), 0u);
+    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
+    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, kFrag));
+    EXPECT_EQ(s.getStageCount(), 2);
+    EXPECT_NE(s.getStage(0), 0u);
+    EXPECT_NE(s.getStage(1), 0u);
+    EXPECT_EQ(s.getStage(2), 0u);
+
+    ModalAnswerer answer;
+    s.CreateAndLink();
+    EXPECT_TRUE(answer.seen().empty());
+    ASSERT_NE(s.getProgram(), 0u);
+    GLint status = 0;
+    glGetProgramiv(s.getProgram(), GL_LINK_STATUS, &status);
+    EXPECT_EQ(status, GL_TRUE);
+    GLint attached = 0;
+    glGetProgramiv(s.getProgram(), GL_ATTACHED_SHADERS, &attached);
+    EXPECT_EQ(attached, 0);  // stages are deleted once linked
+
+    s.Use();
+    s.AddAttribute("pos");
+    s.AddUniform("MVP");
+    s.AddUniform("colour");
+    s.AddUniform("unused");  // removed by the linker: GL reports -1
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), s.getProgram());
+    EXPECT_EQ(s.GetAttributeLocation("pos"), 0);
+    EXPECT_GE(s.GetUniformLocation("MVP"), 0);
+    EXPECT_GE(s.GetUniformLocation("colour"), 0);
+    EXPECT_NE(s.GetUniformLocation("MVP"), s.GetUniformLocation("colour"));
+    EXPECT_EQ(s.GetUniformLocation("unused"), -1);
+    // Never registered: -1, which GL ignores, and still -1 when asked again.
+    EXPECT_EQ(s.GetUniformLocation("neverAdded"), -1);
+    EXPECT_EQ(s.GetUniformLocation("neverAdded"), -1);
+    EXPECT_EQ(s.GetAttributeLocation("nothing"), -1);
+    glUniform1f(s.GetUniformLocation("neverAdded"), 1.0f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    s.Unuse();
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(TestLog::instance().errorCount(), 0u);
+}
+
+TEST_F(ShaderTest, CompileErrorIsLoggedAndStageLeftOut)
+{
+    COGLShader s;
+    EXPECT_FALSE(s.LoadFromString(GL_VERTEX_SHADER, "#version 150 core\nvoid main() { nonsense; }\n"));
+    EXPECT_EQ(s.getStageCount(), 0);
+    EXPECT_EQ(s.getStage(0), 0u);
+    ASSERT_TRUE(TestLog::instance().contains("Compile log loading: ")) << TestLog::instance().dump();
+    // The text is followed directly by GL's log, which names the fault.
+    EXPECT_TRUE(TestLog::instance().contains("nonsense")) << TestLog::instance().dump();
+}
+
+TEST_F(ShaderTest, LinkFailureShowsCompileLogMessage)
+{
+    COGLShader s;
+    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
+    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, "#version 150 core\n"
+                                                     "out vec4 frag;\n"
+                                                     "vec4 missingFunction();\n"
+                                                     "void main() { frag = missingFunction(); }\n"));
+    ModalAnswerer answer;
+    s.CreateAndLink();
+    ASSERT_EQ(answer.seen().size(), 1u);
+    EXPECT_EQ(answer.seen()[0].title, "Message");
+    EXPECT_EQ(answer.seen()[0].message.rfind("Compile log: ", 0), 0u) << answer.seen()[0].message;
+    EXPECT_GT(answer.seen()[0].message.size(), std::string("Compile log: ").size());
+    // The program name stays and can be selected.
+    EXPECT_NE(s.getProgram(), 0u);
+}
+
+TEST_F(ShaderTest, FourthStageIsRefused)
+{
+    COGLShader s;
+    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
+    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, kFrag));
+    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, kFrag));
+    EXPECT_FALSE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
+    EXPECT_EQ(s.getStageCount(), 3);
+}
+
+TEST_F(ShaderTest, MissingFileIsSkippedQuietly)
+{
+    const wxString dir = wxFileName::GetTempDir() + "/";
+    {
+        std::ofstream(std::string(dir.mb_str()) + "orvex_t.vert") << kVert;
+        std::ofstream(std::string(dir.mb_str()) + "orvex_t.frag") << kFrag;
+    }
+    COGLShader s;
+    EXPECT_TRUE(s.LoadFromFile(GL_VERTEX_SHADER, dir + "orvex_t.vert"));
+    EXPECT_FALSE(s.LoadFromFile(GL_GEOMETRY_SHADER, dir + "orvex_no_such.geo"));
+    EXPECT_TRUE(s.LoadFromFile(GL_FRAGMENT_SHADER, dir + "orvex_t.frag"));
+    EXPECT_EQ(s.getStageCount(), 2);
+    EXPECT_EQ(TestLog::instance().errorCount(), 0u);
+    ModalAnswerer answer;
+    s.CreateAndLink();
+    EXPECT_TRUE(answer.seen().empty());
+    GLint status = 0;
+    glGetProgramiv(s.getProgram(), GL_LINK_STATUS, &status);
+    EXPECT_EQ(status, GL_TRUE);
+}
+
+TEST_F(ShaderTest, ArrayUniformNamesAskGl)
+{
+    COGLShader s;
+    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
+    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, "#version 150 core\n"
+                                                     "struct L { vec4 Position; float Multiplier; };\n"
+                                                     "uniform L Light[11];\n"
+                                                     "uniform float weights[3];\n"
+                                                     "out vec4 frag;\n"
+                                                     "void main() { frag = Light[10].Position * Light[0].Multiplier"
+                                                     " * weights[2]; }\n"));
+    s.CreateAndLink();
+    s.Use();
+    const GLint loc = s.GetArrayUniformLocation("Light", 10, "Position");
+    EXPECT_GE(loc, 0);
+    EXPECT_EQ(loc, glGetUniformLocation(s.getProgram(), "Light[10].Position"));
+    EXPECT_GE(s.GetArrayUniformLocation("Light", 0, "Multiplier"), 0);
+    EXPECT_EQ(s.GetArrayUniformLocation("Light", 11, "Position"), -1);
+    EXPECT_EQ(s.GetArrayUniformLocation("weights", 2), glGetUniformLocation(s.getProgram(), "weights[2]"));
+    EXPECT_GE(s.GetArrayUniformLocation("weights", 2), 0);
+    s.Unuse();
+}
+
+// The seven programs of the 3D view, built from the shipped sources.
+TEST_F(ShaderTest, ShippedProgramsCompileLinkAndOfferTheirNames)
+{
+    struct Program
+    {
+        std::vector<std::pair<GLenum, const char*>> files;
+        std::vector<const char*> attributes;
+        std::vector<const char*> uniforms;
+    };
+    const Program programs[] = {
+        {{{GL_VERTEX_SHADER, "shaderTTF.vert"}, {GL_FRAGMENT_SHADER, "shaderTTF.frag"}}, {}, {"MVP", "gSampler", "vColour"}},
+        {{{GL_VERTEX_SHADER, "shaderTriTexFlat.vert"}, {GL_FRAGMENT_SHADER, "shaderTriTexFlat.frag"}},
+         {"vVertex", "vUV"},
+         {"MVP"}},
+        {{{GL_VERTEX_SHADER, "shaderTriTexLight.vert"}, {GL_FRAGMENT_SHADER, "shaderTriTexLight.frag"}},
+         {"VertexPosition", "VertexTexCoord", "VertexNormal"},
+         {"MVP", "NormalMatrix", "ModelViewMatrix"}},
+        {{{GL_VERTEX_SHADER, "shaderAnaglSter.vert"}, {GL_FRAGMENT_SHADER, "shaderAnaglSter.frag"}},
+         {"vVertex", "vUV"},
+         {"MVP", "leftTextureMap", "rightTextureMap"}},
+        {{{GL_VERTEX_SHADER, "ADS_line_face.vert"},
+          {GL_GEOMETRY_SHADER, "ADS_line_face.geo"},
+          {GL_FRAGMENT_SHADER, "ADS_line_face.frag"}},
+         {"VertexPosition", "VertexTexCoord", "VertexNormal"},
+         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "lineMode", "perVertex",
+          "lineTextureMap", "meshTextureMap"}},
+        {{{GL_VERTEX_SHADER, "ADS_point.vert"}, {GL_GEOMETRY_SHADER, "ADS_point.geo"}, {GL_FRAGMENT_SHADER, "ADS_point.frag"}},
+         {"VertexPosition"},
+         {"ModelViewMatrix", "ProjectionMatrix", "Size2"}},
+        {{{GL_VERTEX_SHADER, "ADS_normals.vert"},
+          {GL_GEOMETRY_SHADER, "ADS_normals.geo"},
+          {GL_FRAGMENT_SHADER, "ADS_normals.frag"}},
+         {"VertexPosition", "VertexNormal"},
+         {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour", "secondColour"}},
+    };
+    ModalAnswerer answer;
+    for (const Program& p : programs)
+    {
+        SCOPED_TRACE(p.files.front().second);
+        COGLShader s;
+        for (const auto& f : p.files)
+            EXPECT_TRUE(s.LoadFromFile(f.first, wxString("Data/Shader/") + f.second)) << f.second;
+        s.CreateAndLink();
+        s.Use();
+        for (const char* a : p.attributes)
+        {
+            s.AddAttribute(a);
+            EXPECT_GE(s.GetAttributeLocation(a), 0) << a;
+        }
+        for (const char* u : p.uniforms)
+        {
+            s.AddUniform(u);
+            EXPECT_GE(s.GetUniformLocation(u), 0) << u;
+        }
+        s.Unuse();
+    }
+    EXPECT_TRUE(answer.seen().empty());
+    EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

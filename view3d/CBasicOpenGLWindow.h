@@ -1,0 +1,182 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <wx/cursor.h>
+
+#include "view3d/OGLIncludes.h"
+#include "view3d/COGLCamera.h"
+#include "view3d/COGLPlatform.h"
+#include "view3d/COGLShader.h"
+#include "view3d/COGLTexture.h"
+#include "view3d/CRessourceLoader.h"
+
+class CConfiguration;
+class CCrossSection;
+class CObjects;
+class orvex_viewerFrame;
+
+// The 3D view: an OpenGL canvas that owns the one GL context of the program,
+// the seven shader programs every drawable selects by number, the camera
+// list (the active camera kept as an index) and the one-colour line and
+// point textures. It redraws on every idle event.
+//
+// Its code is split by concern:
+//   CBasicOpenGLWindow.cpp         construction, context, GL set-up, colours, events
+//   CBasicOpenGLWindowShaders.cpp  the programs and the matrices uploaded to them
+//   CBasicOpenGLWindowRender.cpp   frames and scene passes
+//   CBasicOpenGLWindowCameras.cpp  the camera list and depth ranges
+// The main frame and the panes are reached through pointers that stay null
+// until they exist; every call through them is skipped while null.
+class CBasicOpenGLWindow : public wxGLCanvas
+{
+public:
+    // Program numbers.
+    enum Program
+    {
+        PROGRAM_TEXT = 600,
+        PROGRAM_FLAT = 601,
+        PROGRAM_TEX_LIGHT = 602,
+        PROGRAM_ANAGLYPH = 603,
+        PROGRAM_LINE_FACE = 604,
+        PROGRAM_POINTS = 605,
+        PROGRAM_NORMALS = 606
+    };
+    // Scene passes handed to the scene container.
+    enum Pass
+    {
+        PASS_POINTS = 500,
+        PASS_FACES = 501,
+        PASS_NORMALS = 502
+    };
+    // Render modes written by the main window.
+    enum RenderMode
+    {
+        RENDER_POINTS = 1,
+        RENDER_LINES = 2,
+        RENDER_FACES = 3,
+        RENDER_POINTS_LINES = 12,
+        RENDER_FACES_LINES = 32
+    };
+
+    // Created with the canvas attributes shared by every canvas of the
+    // program (COGLPlatform::canvasAttributes).
+    CBasicOpenGLWindow(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                       const wxSize& size = wxDefaultSize);
+    ~CBasicOpenGLWindow() override;
+
+    // Creates the context (3.2 core, legacy as fallback), makes it current on
+    // this canvas (realising it first, so the frame need not be shown yet)
+    // and starts GLEW. True when a context is current on this window.
+    bool createContext();
+    // true: the context becomes current here and the active camera's viewport
+    // is applied; false: no context is current (another canvas takes it).
+    void makeCurrent(bool attach);
+    // GL set-up once the context exists: programs, default cameras, GL state,
+    // background and the line and point colour textures.
+    void initGL();
+    void initShaders();
+    // The four default cameras; camera 0 (perspective) becomes active.
+    void initCameras();
+
+    void updateCulling();
+    void updateBackgroundColour();
+    void updateLineColourTexture();
+    void updatePointColourTexture();
+    void updateColours();
+    // Applies the stored canvas size to every camera as a size event does.
+    void resizeCameras();
+
+    // One frame of the active camera, then the buffer swap.
+    void render();
+    // The scene passes and overlays of one image.
+    void renderScene(COGLCamera& camera, GLenum drawBuffer);
+
+    void useShader(int program);
+    void unuseShader(int program);
+    // The program of that number; null outside 600-606.
+    COGLShader* getShader(int program);
+    // Uploads the matrices of the camera that draws into the program (which
+    // must be current).
+    void setCameraMatrices(int program, bool allowStereo);
+    void setShaderMatrices(int program, const glm::mat4& mvpOrProjection, const glm::mat4& modelView,
+                           const glm::mat4& unused, const glm::mat4& view, const glm::mat3& normal);
+    void setFlatShaderMVP(const glm::mat4& mvp);
+    void setFlatShaderCameraMVP();
+    // Every camera's depth range from the size of the scene.
+    void updateDepthRanges();
+
+    // The camera the view draws with: the off-screen camera while an image
+    // is rendered, else the active element of the camera list; null when
+    // the list is empty.
+    COGLCamera* getActiveCamera();
+    // Position of the active camera in the list (0 for an empty list).
+    int getActiveCameraIndex() const;
+    // Makes camera i active; an index outside the list changes nothing.
+    bool setActiveCameraIndex(int index);
+    std::vector<COGLCamera>& getCameras() { return m_cameras; }
+    // While set, this camera (not in the list) is the active camera.
+    void setCameraOverride(COGLCamera* camera) { m_cameraOverride = camera; }
+
+    bool isGLReady() const { return m_glReady; }
+    bool isCoreContext() const { return m_isCore; }
+    wxGLContext* getContext() const { return m_context; }
+    int getCanvasWidth() const { return m_width; }
+    int getCanvasHeight() const { return m_height; }
+    GLuint getLineColourTexture() const { return m_lineColourTexture.getTexture(); }
+    GLuint getPointColourTexture() const { return m_pointColourTexture.getTexture(); }
+    // Frames drawn so far (rendering that reached the buffer swap).
+    unsigned long getFrameCount() const { return m_frameCount; }
+
+    // A cursor made from a picture compiled into the program; the null
+    // cursor when there is no such picture.
+    wxCursor cursorFromPicture(const wxString& name) const;
+
+    // Fields other parts of the program read and write directly.
+    int renderMode = RENDER_FACES;
+    CConfiguration* config = nullptr;
+    CObjects* objects = nullptr;
+    CCrossSection* editedCrossSection = nullptr;
+    orvex_viewerFrame* frame = nullptr;
+    float explosionValue = 100.0f;
+    int lastMouseX = 0;
+    int lastMouseY = 0;
+    int mouseMode = 0;
+    int previousMouseMode = 0;
+    wxCursor cursor;
+
+    // Scene size the cameras use while there is no scene container.
+    static constexpr float kDefaultSceneRadius = 1000.0f;
+
+protected:
+    void OnIdle(wxIdleEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnChar(wxKeyEvent& event);
+
+private:
+    // Settings the canvas reads, with the defaults used while it has none.
+    wxString shaderFolder() const;
+    static bool parseColour(const wxString& text, unsigned char rgb[3]);
+    void colourSetting(const wxString* text, const char* fallback, unsigned char rgb[3]) const;
+    // The camera whose matrices a program receives.
+    COGLCamera* matrixCamera(int program, bool allowStereo);
+    float pointSizeInScene(COGLCamera& camera);
+    float sceneRadius() const;
+    // Hands one pass to the scene container.
+    void drawObjects(COGLCamera& camera, int texture, int pass);
+    void releaseGL();
+
+    CRessourceLoader m_resources;  // the cursor pictures
+    COGLShader m_shaders[7];  // programs 600..606, index = number - 600
+    COGLTexture m_lineColourTexture;
+    COGLTexture m_pointColourTexture;
+    std::vector<COGLCamera> m_cameras;
+    int m_activeCamera = 0;
+    COGLCamera* m_cameraOverride = nullptr;
+    int m_width = 1;
+    int m_height = 1;
+    bool m_glReady = false;
+    bool m_isCore = false;
+    unsigned long m_frameCount = 0;
+    wxGLContext* m_context = nullptr;
+};

@@ -1,0 +1,96 @@
+#include "view3d/CBasicOpenGLWindow.h"
+
+#include <wx/intl.h>
+
+void CBasicOpenGLWindow::initCameras()
+{
+    m_cameras.clear();
+    m_cameraOverride = nullptr;
+    struct Default
+    {
+        const char* name;
+        int type;
+        float eye;
+    };
+    const Default defaults[] = {
+        {"perspective", COGLCamera::Perspective, 3000.0f},
+        {"top", COGLCamera::TopBottom, 0.0f},
+        {"front", COGLCamera::FrontBack, 0.0f},
+        {"left", COGLCamera::LeftRight, 0.0f},
+    };
+    for (const Default& d : defaults)
+    {
+        COGLCamera camera(m_width, m_height);
+        camera.name = wxGetTranslation(d.name);
+        camera.type = d.type;
+        camera.firstSide = true;
+        if (d.type == COGLCamera::Perspective)
+            camera.setEye(d.eye, d.eye, d.eye);
+        else
+            camera.setEye(0.0f, 0.0f, 1.0f);
+        camera.setTarget(0.0f, 0.0f, 0.0f);
+        camera.updateViewOrientation();
+        m_cameras.push_back(camera);
+    }
+    m_activeCamera = 0;
+    updateDepthRanges();
+}
+
+COGLCamera* CBasicOpenGLWindow::getActiveCamera()
+{
+    if (m_cameraOverride)
+        return m_cameraOverride;
+    if (m_cameras.empty())
+        return nullptr;
+    if (m_activeCamera < 0 || m_activeCamera >= static_cast<int>(m_cameras.size()))
+        m_activeCamera = 0;
+    return &m_cameras[static_cast<size_t>(m_activeCamera)];
+}
+
+int CBasicOpenGLWindow::getActiveCameraIndex() const
+{
+    if (m_cameras.empty())
+        return 0;
+    if (m_activeCamera < 0 || m_activeCamera >= static_cast<int>(m_cameras.size()))
+        return 0;
+    return m_activeCamera;
+}
+
+bool CBasicOpenGLWindow::setActiveCameraIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_cameras.size()))
+        return false;
+    m_activeCamera = index;
+    return true;
+}
+
+float CBasicOpenGLWindow::sceneRadius() const
+{
+    // The scene container's box gives the radius once the container is
+    // attached; without one the view assumes a scene of the default size.
+    return kDefaultSceneRadius;
+}
+
+void CBasicOpenGLWindow::updateDepthRanges()
+{
+    const float radius = sceneRadius();
+    for (COGLCamera& camera : m_cameras)
+        camera.setDepthRange(radius);
+}
+
+void CBasicOpenGLWindow::resizeCameras()
+{
+    if (!m_glReady)
+        return;
+    if (!COGLPlatform::makeCurrentRealized(m_context, this))
+        return;
+    for (COGLCamera& camera : m_cameras)
+    {
+        camera.setSize(m_width, m_height);
+        camera.setViewport();
+    }
+    // The stereo camera follows the canvas size here once it exists.
+    if (COGLCamera* active = getActiveCamera())
+        active->setViewport();
+    render();
+}

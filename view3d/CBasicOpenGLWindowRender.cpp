@@ -1,0 +1,45 @@
+#include "view3d/CBasicOpenGLWindow.h"
+
+#include "model/CConfiguration.h"
+
+void CBasicOpenGLWindow::render()
+{
+    if (!m_glReady)
+        return;
+    COGLCamera* camera = getActiveCamera();
+    if (!camera)
+        return;
+    // A hidden canvas cannot take the context; nothing to show anyway.
+    if (!COGLPlatform::makeCurrent(m_context, this))
+        return;
+    camera->setViewport();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderScene(*camera, 0);
+    COGLPlatform::swapBuffers(this);
+    ++m_frameCount;
+}
+
+void CBasicOpenGLWindow::drawObjects(COGLCamera& /*camera*/, int /*texture*/, int /*pass*/)
+{
+    if (!objects)
+        return;
+    // The scene container draws its visible objects for the pass.
+}
+
+void CBasicOpenGLWindow::renderScene(COGLCamera& camera, GLenum /*drawBuffer*/)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDepthFunc(GL_LESS);
+
+    if (renderMode == RENDER_POINTS || renderMode == RENDER_POINTS_LINES)
+        drawObjects(camera, static_cast<int>(m_pointColourTexture.getTexture()), PASS_POINTS);
+    if (renderMode != RENDER_POINTS)
+        drawObjects(camera, -1, PASS_FACES);
+    if (config && config->renderNormals)
+    {
+        // Normals stay visible through the surfaces.
+        glDepthFunc(GL_ALWAYS);
+        drawObjects(camera, -1, PASS_NORMALS);
+    }
+    glDepthFunc(GL_LESS);
+}

@@ -1,0 +1,283 @@
+#include "view3d/CBasicOpenGLWindow.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "model/CConfiguration.h"
+
+namespace
+{
+struct ProgramSetup
+{
+    int number;
+    const char* vertex;
+    const char* geometry;  // null: no geometry stage
+    const char* fragment;
+    std::vector<const char*> attributes;
+    std::vector<const char*> uniforms;
+    std::vector<std::pair<const char*, int>> samplerUnits;
+};
+
+// Sources, registered names and sampler units of the seven programs, in the
+// order they are built.
+const std::vector<ProgramSetup>& programSetups()
+{
+    static const std::vector<ProgramSetup> setups = {
+        {600, "shaderTTF.vert", nullptr, "shaderTTF.frag", {}, {"MVP", "gSampler", "vColour"}, {}},
+        {601, "shaderTriTexFlat.vert", nullptr, "shaderTriTexFlat.frag", {"vVertex", "vUV"}, {"MVP"}, {}},
+        {602,
+         "shaderTriTexLight.vert",
+         nullptr,
+         "shaderTriTexLight.frag",
+         {"VertexPosition", "VertexTexCoord", "VertexNormal"},
+         {"MVP", "NormalMatrix", "ModelViewMatrix"},
+         {}},
+        {603,
+         "shaderAnaglSter.vert",
+         nullptr,
+         "shaderAnaglSter.frag",
+         {"vVertex", "vUV"},
+         {"MVP", "leftTextureMap", "rightTextureMap"},
+         {{"leftTextureMap", 0}, {"rightTextureMap", 1}}},
+        {604,
+         "ADS_line_face.vert",
+         "ADS_line_face.geo",
+         "ADS_line_face.frag",
+         {"VertexPosition", "VertexTexCoord", "VertexNormal"},
+         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "Light.Position", "Light.Target",
+          "Light.Intensity", "Light.Multiplier", "Light.lightConstAtt", "Light.lightLinAtt", "Light.lightQuadAtt",
+          "Light.Mode", "Material.Ka", "Material.Kd", "numLights", "lineMode", "perVertex", "lineTextureMap",
+          "meshTextureMap"},
+         {{"lineTextureMap", 0}, {"meshTextureMap", 1}}},
+        {605,
+         "ADS_point.vert",
+         "ADS_point.geo",
+         "ADS_point.frag",
+         {"VertexPosition"},
+         {"ModelViewMatrix", "ProjectionMatrix", "Size2"},
+         {}},
+        {606,
+         "ADS_normals.vert",
+         "ADS_normals.geo",
+         "ADS_normals.frag",
+         {"VertexPosition", "VertexTexCoord", "VertexNormal"},
+         {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour",
+          "secondColour"},
+         {}},
+    };
+    return setups;
+}
+
+void uploadMat4(COGLShader& shader, const char* name, const glm::mat4& m)
+{
+    glUniformMatrix4fv(shader.GetUniformLocation(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void uploadMat3(COGLShader& shader, const char* name, const glm::mat3& m)
+{
+    glUniformMatrix3fv(shader.GetUniformLocation(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+} // namespace
+
+void CBasicOpenGLWindow::initShaders()
+{
+    const wxString folder = shaderFolder();
+    for (const ProgramSetup& setup : programSetups())
+    {
+        COGLShader& shader = m_shaders[setup.number - PROGRAM_TEXT];
+        // A missing file is skipped; compile and link failures are reported
+        // by the shader and the set-up goes on.
+        shader.LoadFromFile(GL_VERTEX_SHADER, folder + setup.vertex);
+        if (setup.geometry)
+            shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + setup.geometry);
+        shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment);
+        shader.CreateAndLink();
+        shader.Use();
+        for (const char* name : setup.attributes)
+            shader.AddAttribute(name);
+        for (const char* name : setup.uniforms)
+        {
+            shader.AddUniform(name);
+            for (const auto& unit : setup.samplerUnits)
+            {
+                if (std::string(unit.first) == name)
+                    glUniform1i(shader.GetUniformLocation(name), unit.second);
+            }
+        }
+        shader.Unuse();
+    }
+}
+
+COGLShader* CBasicOpenGLWindow::getShader(int program)
+{
+    if (program < PROGRAM_TEXT || program > PROGRAM_NORMALS)
+        return nullptr;
+    return &m_shaders[program - PROGRAM_TEXT];
+}
+
+void CBasicOpenGLWindow::useShader(int program)
+{
+    if (COGLShader* shader = getShader(program))
+        shader->Use();
+}
+
+void CBasicOpenGLWindow::unuseShader(int program)
+{
+    if (COGLShader* shader = getShader(program))
+        shader->Unuse();
+}
+
+COGLCamera* CBasicOpenGLWindow::matrixCamera(int /*program*/, bool /*allowStereo*/)
+{
+    // An anaglyph camera hands programs other than 600 the matrices of the
+    // stereo camera's current eye (its own camera for 603); without a stereo
+    // camera every program takes the active camera's matrices.
+    return getActiveCamera();
+}
+
+void CBasicOpenGLWindow::setCameraMatrices(int program, bool allowStereo)
+{
+    if (!getShader(program))
+        return;
+    COGLCamera* camera = matrixCamera(program, allowStereo);
+    if (!camera)
+        return;
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    const glm::mat4& p = camera->projection;
+    const glm::mat4& v = camera->view;
+    const glm::mat4 mv = v * camera->model;
+    const glm::mat4 mvp = p * mv;
+    switch (program)
+    {
+    case PROGRAM_TEXT:
+    case PROGRAM_FLAT:
+    case PROGRAM_ANAGLYPH:
+        setShaderMatrices(program, mvp, identity, identity, identity, identity3);
+        break;
+    case PROGRAM_TEX_LIGHT:
+        setShaderMatrices(program, mvp, mv, identity, identity, camera->getNormalMatrix());
+        break;
+    case PROGRAM_LINE_FACE:
+        setShaderMatrices(program, mvp, mv, identity, v, camera->getNormalMatrix());
+        break;
+    case PROGRAM_POINTS:
+        setShaderMatrices(program, p, mv, identity, identity, identity3);
+        break;
+    case PROGRAM_NORMALS:
+        setShaderMatrices(program, p, mv, identity, identity, camera->getNormalMatrix());
+        break;
+    default:
+        break;
+    }
+}
+
+float CBasicOpenGLWindow::pointSizeInScene(COGLCamera& camera)
+{
+    float pixels = static_cast<float>((config ? config->pointSize : 2.5) / 2.0);
+    if (camera.isPerspective())
+        pixels *= 5.0f;
+    const bool ortho = camera.isOrthographic();
+    camera.computeProjection(ortho, false);
+    camera.computeViewMatrix(ortho, false);
+    glm::vec4 viewport = camera.viewport;
+    if (viewport.z < 1.0f || viewport.w < 1.0f)
+        viewport = glm::vec4(0.0f, 0.0f, static_cast<float>(camera.width), static_cast<float>(camera.height));
+    const glm::vec3 a = glm::unProject(glm::vec3(0.0f, 0.0f, 0.0f), camera.view, camera.projection, viewport);
+    const glm::vec3 b = glm::unProject(glm::vec3(0.0f, pixels, 0.0f), camera.view, camera.projection, viewport);
+    const float size = glm::length(b - a);
+    return std::isfinite(size) ? size : 0.0f;
+}
+
+void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrProjection, const glm::mat4& modelView,
+                                           const glm::mat4& /*unused*/, const glm::mat4& view,
+                                           const glm::mat3& normal)
+{
+    COGLShader* shader = getShader(program);
+    if (!shader)
+        return;
+    switch (program)
+    {
+    case PROGRAM_TEXT:
+    case PROGRAM_FLAT:
+    case PROGRAM_ANAGLYPH:
+        uploadMat4(*shader, "MVP", mvpOrProjection);
+        break;
+    case PROGRAM_TEX_LIGHT:
+        uploadMat4(*shader, "MVP", mvpOrProjection);
+        uploadMat3(*shader, "NormalMatrix", normal);
+        uploadMat4(*shader, "ModelViewMatrix", modelView);
+        break;
+    case PROGRAM_LINE_FACE:
+    {
+        int lineMode = 1;
+        switch (renderMode)
+        {
+        case RENDER_POINTS:
+            lineMode = 0;
+            break;
+        case RENDER_FACES:
+            lineMode = 1;
+            break;
+        case RENDER_FACES_LINES:
+            lineMode = 2;
+            break;
+        case RENDER_POINTS_LINES:
+        case RENDER_LINES:
+            lineMode = 3;
+            break;
+        default:
+            break;
+        }
+        if (lineMode == 2 || lineMode == 3)
+        {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, m_lineColourTexture.getTexture());
+        }
+        glUniform1i(shader->GetUniformLocation("lineMode"), lineMode);
+        uploadMat4(*shader, "MVP", mvpOrProjection);
+        uploadMat4(*shader, "ModelViewMatrix", modelView);
+        uploadMat4(*shader, "ViewMatrix", view);
+        uploadMat3(*shader, "NormalMatrix", normal);
+        break;
+    }
+    case PROGRAM_POINTS:
+    {
+        uploadMat4(*shader, "ModelViewMatrix", modelView);
+        uploadMat4(*shader, "ProjectionMatrix", mvpOrProjection);
+        COGLCamera* camera = getActiveCamera();
+        glUniform1f(shader->GetUniformLocation("Size2"), camera ? pointSizeInScene(*camera) : 0.0f);
+        break;
+    }
+    case PROGRAM_NORMALS:
+    {
+        uploadMat4(*shader, "ModelViewMatrix", modelView);
+        uploadMat4(*shader, "ProjectionMatrix", mvpOrProjection);
+        uploadMat3(*shader, "NormalMatrix", normal);
+        glUniform1f(shader->GetUniformLocation("normLengthFaktor"),
+                    static_cast<float>(config ? config->normLengthFak : 100.0));
+        unsigned char first[3], second[3];
+        colourSetting(config ? &config->normCol_1 : nullptr, "rgb(0,255,0)", first);
+        colourSetting(config ? &config->normCol_2 : nullptr, "rgb(0,0,255)", second);
+        glUniform4f(shader->GetUniformLocation("firstColour"), first[0] / 255.0f, first[1] / 255.0f,
+                    first[2] / 255.0f, 1.0f);
+        glUniform4f(shader->GetUniformLocation("secondColour"), second[0] / 255.0f, second[1] / 255.0f,
+                    second[2] / 255.0f, 1.0f);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CBasicOpenGLWindow::setFlatShaderMVP(const glm::mat4& mvp)
+{
+    if (COGLShader* shader = getShader(PROGRAM_FLAT))
+        uploadMat4(*shader, "MVP", mvp);
+}
+
+void CBasicOpenGLWindow::setFlatShaderCameraMVP()
+{
+    if (COGLCamera* camera = matrixCamera(PROGRAM_FLAT, true))
+        setFlatShaderMVP(camera->getMVP());
+}
