@@ -190,7 +190,10 @@ void CGrid::getReference(double& refR, double& refH) const
     refR = 0.0;
     refH = 0.0;
     if (project)
-        project->getReferencePosition(refR, refH);
+    {
+        refR = project->referenceR;
+        refH = project->referenceH;
+    }
 }
 
 bool CGrid::loadFile(const std::string& path)
