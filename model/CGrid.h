@@ -153,6 +153,8 @@ private:
     // Tests both triangles of a cell; sets lastHit on a hit.
     bool rayHitsCell(int row, int col, const glm::vec3& o, const glm::vec3& d, bool transformed,
                      double explosion, float exaggeration);
+    // The vertex array and its four buffers (not the colour texture).
+    void deleteGeometryBuffers();
     void cutCell(const CPlane& plane, int row, int col, int k, std::vector<CCutPoint>& points);
     void buildCellIndex();
     void dropCellIndex();

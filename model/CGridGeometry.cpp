@@ -121,7 +121,7 @@ bool CGrid::createGeometry()
         while (glGetError() != GL_NO_ERROR)
         {
         }
-        deleteBuffers();
+        deleteGeometryBuffers();
         glGenVertexArrays(1, &vertexArray);
         GLuint names[4] = {0, 0, 0, 0};
         glGenBuffers(4, names);
@@ -141,7 +141,7 @@ bool CGrid::createGeometry()
     {
         wxLogError("Error allocating memory: %s", e.what());
         triangleCount = 0;
-        deleteBuffers();
+        deleteGeometryBuffers();
         return false;
     }
     if (triangleCount == 0 || !gl)
@@ -287,11 +287,15 @@ void CGrid::setColour(int red, int green, int blue)
 void CGrid::deleteBuffers()
 {
     if (!glReady())
-    {
-        // No context: the names cannot be deleted; forget them only when
-        // there are none (a grid never uploaded).
+        return;   // without a context there are no GL objects to delete
+    deleteGeometryBuffers();
+    colourTexture.release();
+}
+
+void CGrid::deleteGeometryBuffers()
+{
+    if (!glReady())
         return;
-    }
     if (vertexArray != 0)
         glDeleteVertexArrays(1, &vertexArray);
     GLuint names[4] = {positionBuffer, colourBuffer, normalBuffer, indexBuffer};
@@ -299,5 +303,4 @@ void CGrid::deleteBuffers()
         if (n != 0)
             glDeleteBuffers(1, &n);
     vertexArray = positionBuffer = colourBuffer = normalBuffer = indexBuffer = 0;
-    colourTexture.release();
 }

@@ -40,6 +40,7 @@ void CObjects::drawSurfaces(COGLCamera* camera, int texture, int pass)
 {
     if (!showSurfaces)
         return;
+    drawGrids(camera, texture, pass);
     for (CTriangleMesh* mesh : meshes)
         mesh->draw(camera, texture, pass);
 }
