@@ -4,6 +4,8 @@
 
 #include <wx/intl.h>
 
+#include "model/CConfiguration.h"
+#include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
 
 wxBitmap orvex_viewerFrame::LoadPicture(const wxString& name)
@@ -154,9 +156,8 @@ void orvex_viewerFrame::UpdateCoordSysToolbar()
 {
     if (!m_coordSysToolbar)
         return;
-    // Until the settings are wired in, the grid and its labels count as off.
-    bool renderGrid = false;
-    bool fontRender = false;
+    const bool renderGrid = m_config && m_config->renderGrid;
+    const bool fontRender = m_config && m_config->fontRender;
     m_coordSysToolbar->SetToolBitmap(ID_SHOWCOORDSYSTOOL,
                                      LoadPicture(renderGrid ? "SCS_RENDER_GRID_A" : "SCS_RENDER_GRID_P"));
     m_coordSysToolbar->SetToolBitmap(
@@ -175,6 +176,8 @@ void orvex_viewerFrame::FillCameraChoice(const std::vector<std::string>& names, 
     if (index < 0 || index >= static_cast<int>(m_cameraChoice->GetCount()))
         index = 0;
     m_cameraChoice->SetSelection(index);
+    if (m_canvas)
+        m_canvas->setActiveCameraIndex(index);
     m_cameraSwitchToolbar->EnableTool(ID_PREVCAMERATOOL, index != 0);
     m_cameraSwitchToolbar->EnableTool(ID_NEXTCAMERATOOL, index != static_cast<int>(m_cameraChoice->GetCount()) - 1);
     m_cameraSwitchToolbar->Refresh();

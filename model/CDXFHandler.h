@@ -8,6 +8,13 @@
 
 #include <dl_creationadapter.h>
 
+#include "model/CAutoCadColourHandler.h"
+
+class CConfiguration;
+class CObjects;
+class CProject;
+class CTriangleMesh;
+
 // One layer of a DXF file as the reader collects it: the raw file values of
 // its faces, before any coordinate conversion.
 struct DXFLayerData
@@ -26,11 +33,29 @@ struct DXFLayerData
 // time a face names it. A face of four distinct corners gives two triangles
 // (corners 1-2-3 and 1-3-4), a face with a repeated corner one triangle of its
 // distinct corners, a face with fewer than three distinct corners none.
+//
+// importFile reads the whole file first and only then turns the collected
+// layers into layers of the mesh, so a broken file adds nothing and leaves the
+// project's reference position alone.
 class CDXFHandler : public DL_CreationAdapter
 {
 public:
     CDXFHandler();
     virtual ~CDXFHandler();
+
+    // Reads one DXF file into the mesh (CDXFHandlerImport.cpp): every layer
+    // becomes a CTriangleLayer coloured by its AutoCAD colour number through
+    // the colour table in the settings' colour folder, every face one or two
+    // triangles with vertices of their own. False, with the reason logged,
+    // when there is no mesh, the file cannot be read or is no DXF file, or it
+    // holds no 3DFACE entity (then nothing is imported).
+    bool importFile(bool flipYZ, const std::string& path, CObjects* objects);
+
+    CTriangleMesh* mesh = nullptr;
+    CProject* project = nullptr;
+    CConfiguration* settings = nullptr;
+    bool flipYZ = false;
+    CAutoCadColourHandler colourTable;
 
     // Checks that the file is an ASCII DXF file made of group-code/value pairs
     // that starts with a section and ends with the end-of-file marker, then lets

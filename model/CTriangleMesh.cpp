@@ -6,6 +6,7 @@
 
 #include <wx/log.h>
 
+#include "model/CDXFHandler.h"
 #include "model/CStringMod.h"
 
 CTriangleMesh::CTriangleMesh() = default;
@@ -54,7 +55,6 @@ std::string CTriangleMesh::meshNameFromPath(const std::string& path)
 
 bool CTriangleMesh::loadFile(bool flip, bool correctNormals, const std::string& path, CObjects* objects)
 {
-    (void)objects;  // the DXF reader takes the scene container
     flipYZ = flip;
     bool ok = false;
     if (isTSurfFile(path))
@@ -63,15 +63,16 @@ bool CTriangleMesh::loadFile(bool flip, bool correctNormals, const std::string& 
     }
     else if (isDXFFile(path))
     {
-        // DXF reader: CDXFHandler (flipYZ, path, objects) joins here.
-        wxLogError("DXF files cannot be read yet: %s", wxString::FromUTF8(path));
-        return false;
+        CDXFHandler handler;
+        handler.mesh = this;
+        handler.settings = settings;
+        handler.project = project;
+        filePath = path;
+        ok = handler.importFile(flip, path, objects);
     }
     else if (isVRMLFile(path))
     {
-        // VRML reader: loadVRML (path) joins here.
-        wxLogError("VRML files cannot be read yet: %s", wxString::FromUTF8(path));
-        return false;
+        ok = loadVRML(path);
     }
     else
     {

@@ -14,6 +14,7 @@ class CObjects;
 class CPlane;
 class COGLCamera;
 class CProject;
+class CVRMLParser;
 
 // One imported surface file (GOCAD TSurf, VRML or DXF) as a list of layers.
 // The scene container creates it, sets the canvas, settings and project
@@ -56,6 +57,14 @@ public:
     // The same on text already in memory; the buffer is read in place and
     // may be changed. 'source' names the data in log messages.
     bool parseTSurfBuffer(char* data, std::size_t size, const std::string& source);
+
+    // --- VRML reader (CTriangleMeshVRML.cpp) ---
+    // Reads every node of the file into one layer each.
+    bool loadVRML(const std::string& path);
+    // The same on text already in memory; 'source' names it in log messages.
+    bool parseVRMLBuffer(const std::string& text, const std::string& source);
+    // Reads the parser's next node into a new layer; false when none is left.
+    bool parseVRML(CVRMLParser& parser, bool flipYZ, const std::string& source);
 
     // Takes ownership of the layer, finishes its box and appends it.
     CTriangleLayer* addLayer(CTriangleLayer* layer);

@@ -105,6 +105,8 @@ public:
     void setFlatShaderCameraMVP();
     // Every camera's depth range from the size of the scene.
     void updateDepthRanges();
+    // Centre of the scene box (origin of the GL frame); 0 without a scene.
+    glm::vec3 getSceneCentre() const;
 
     // The camera the view draws with: the off-screen camera while an image
     // is rendered, else the active element of the camera list; null when

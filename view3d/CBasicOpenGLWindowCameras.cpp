@@ -1,6 +1,10 @@
 #include "view3d/CBasicOpenGLWindow.h"
 
+#include <cmath>
+
 #include <wx/intl.h>
+
+#include "model/CObjects.h"
 
 void CBasicOpenGLWindow::initCameras()
 {
@@ -66,9 +70,21 @@ bool CBasicOpenGLWindow::setActiveCameraIndex(int index)
 
 float CBasicOpenGLWindow::sceneRadius() const
 {
-    // The scene container's box gives the radius once the container is
-    // attached; without one the view assumes a scene of the default size.
-    return kDefaultSceneRadius;
+    // Without a scene (no container or an empty box) the view assumes a
+    // scene of the default size.
+    if (!objects || objects->sceneBox.isEmpty())
+        return kDefaultSceneRadius;
+    const double radius = objects->sceneBox.getRadius(false);
+    if (!std::isfinite(radius) || radius <= 0.0)
+        return kDefaultSceneRadius;
+    return static_cast<float>(radius);
+}
+
+glm::vec3 CBasicOpenGLWindow::getSceneCentre() const
+{
+    if (!objects || objects->sceneBox.isEmpty())
+        return glm::vec3(0.0f);
+    return glm::vec3(objects->sceneBox.getCentre());
 }
 
 void CBasicOpenGLWindow::updateDepthRanges()

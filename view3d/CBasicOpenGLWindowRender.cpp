@@ -1,6 +1,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 
 #include "model/CConfiguration.h"
+#include "model/CObjects.h"
 
 void CBasicOpenGLWindow::render()
 {
@@ -19,11 +20,10 @@ void CBasicOpenGLWindow::render()
     ++m_frameCount;
 }
 
-void CBasicOpenGLWindow::drawObjects(COGLCamera& /*camera*/, int /*texture*/, int /*pass*/)
+void CBasicOpenGLWindow::drawObjects(COGLCamera& camera, int texture, int pass)
 {
-    if (!objects)
-        return;
-    // The scene container draws its visible objects for the pass.
+    if (objects)
+        objects->draw(&camera, texture, pass);
 }
 
 void CBasicOpenGLWindow::renderScene(COGLCamera& camera, GLenum /*drawBuffer*/)

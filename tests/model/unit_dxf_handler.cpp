@@ -254,3 +254,41 @@ TEST(DXFHandler, RealFileWithoutLayerTable)
     EXPECT_EQ(h.layers()[0].triangles.size(), 528u);   // 240 x 2 + 48
     EXPECT_EQ(h.layers()[0].corners.size(), 1104u);    // 240 x 4 + 48 x 3
 }
+
+TEST(DXFHandler, DamagedCopiesOfARealFileNeverCrash)
+{
+    std::ifstream in(std::string(ORVEX_TEST_DATA_DIR) + "/dxf/assimp_PinkEggFromLW.dxf", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 60; ++round)
+    {
+        std::string text = original;
+        for (int k = 0; k < 8; ++k)
+        {
+            const size_t pos = next(static_cast<unsigned>(text.size()));
+            switch (next(4))
+            {
+            case 0: text[pos] = static_cast<char>(next(256)); break;
+            case 1: text.erase(pos, next(40)); break;
+            case 2: text.insert(pos, next(2) ? "\n1e999\n" : "\n-7\nx\n"); break;
+            default: text.insert(pos, "\n0\n3DFACE\n8\n\n"); break;
+            }
+        }
+        CDXFHandler h;
+        std::string reason;
+        if (readText(h, text, reason))
+        {
+            for (const auto& layer : h.layers())
+                for (const auto& t : layer.triangles)
+                    for (int c : t)
+                        ASSERT_LT(static_cast<size_t>(c), layer.corners.size());
+        }
+        else
+            EXPECT_FALSE(reason.empty());
+    }
+}

@@ -200,6 +200,27 @@ TEST(Canvas, IdleEventsKeepRedrawing)
     ASSERT_TRUE(t.ok());
     const unsigned long start = t.canvas()->getFrameCount();
     EXPECT_TRUE(pumpUntil([&] { return t.canvas()->getFrameCount() >= start + 5; }, 5000));
+
+    // Frames create no GL objects: the next free names advance only by the
+    // names the probe itself takes (the driver does not reuse names at once).
+    ASSERT_TRUE(t.makeCurrent());
+    auto nextNames = [] {
+        GLuint tex = 0, buf = 0, vao = 0;
+        glGenTextures(1, &tex);
+        glGenBuffers(1, &buf);
+        glGenVertexArrays(1, &vao);
+        glDeleteTextures(1, &tex);
+        glDeleteBuffers(1, &buf);
+        glDeleteVertexArrays(1, &vao);
+        return std::vector<GLuint>{tex, buf, vao};
+    };
+    const std::vector<GLuint> first = nextNames();
+    const std::vector<GLuint> second = nextNames();
+    for (int i = 0; i < 10; ++i)
+        t.canvas()->render();
+    const std::vector<GLuint> third = nextNames();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(third[i] - second[i], second[i] - first[i]) << i;
 }
 
 TEST(Canvas, NothingDrawsOrResizesBeforeTheSetUp)
@@ -347,4 +368,29 @@ TEST(Canvas, CursorsComeFromThePictures)
     EXPECT_TRUE(t.canvas()->cursorFromPicture("MOUSE_HAND").IsOk());
     EXPECT_TRUE(t.canvas()->cursorFromPicture("mouse_rot").IsOk());
     EXPECT_FALSE(t.canvas()->cursorFromPicture("NO_SUCH_PICTURE").IsOk());
+}
+
+// The program creates the context and sets GL up before it shows its frame.
+TEST(Canvas, ContextAndSetUpBeforeTheFrameIsShown)
+{
+    ModalAnswerer answer;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "hidden");
+    auto* canvas = new CBasicOpenGLWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(90, 60));
+    CConfiguration config(nullptr);
+    canvas->config = &config;
+    EXPECT_FALSE(canvas->IsShownOnScreen());
+    ASSERT_TRUE(canvas->createContext());
+    canvas->initGL();
+    ASSERT_TRUE(canvas->isGLReady());
+    EXPECT_TRUE(answer.seen().empty());
+    EXPECT_NE(canvas->getShader(604)->getProgram(), 0u);
+    // Hidden: no frame is drawn.
+    canvas->render();
+    EXPECT_EQ(canvas->getFrameCount(), 0u);
+
+    frame->Show();
+    EXPECT_TRUE(pumpUntil([&] { return canvas->getFrameCount() > 2; }, 5000));
+    canvas->Destroy();
+    frame->Destroy();
+    pumpPending();
 }

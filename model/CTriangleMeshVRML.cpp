@@ -1,0 +1,158 @@
+// VRML reader: every node that a "DEF" line starts becomes one layer of the
+// mesh (CVRMLParser does the line-oriented reading); here the node's points are
+// turned into scene coordinates and the layer is finished.
+#include "model/CTriangleMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include <wx/log.h>
+
+#include "model/CProject.h"
+#include "model/CVRMLParser.h"
+#include "model/TextDecode.h"
+
+namespace
+{
+// The neutral grey of a layer whose file gives it no colour (as for TSurf).
+const int kDefaultGrey = 160;
+
+int colourByte(double component)
+{
+    return static_cast<int>(std::clamp(component * 255.0 + 0.5, 0.0, 255.0));
+}
+
+float toSceneFloat(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        return 0.0f;
+    return static_cast<float>(v);
+}
+} // namespace
+
+bool CTriangleMesh::loadVRML(const std::string& path)
+{
+    const wxString shown = wxString::FromUTF8(path);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+    {
+        wxLogError("The VRML file %s could not be opened.", shown);
+        return false;
+    }
+    long size = -1;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0)
+        size = std::ftell(file.get());
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+    {
+        wxLogError("The VRML file %s could not be read.", shown);
+        return false;
+    }
+    std::string text;
+    try
+    {
+        text.resize(static_cast<size_t>(size));
+    }
+    catch (const std::exception&)
+    {
+        wxLogError("The VRML file %s is too large to be read.", shown);
+        return false;
+    }
+    const size_t got = size > 0 ? std::fread(text.data(), 1, text.size(), file.get()) : 0;
+    if (got != text.size() || std::ferror(file.get()))
+    {
+        wxLogError("The VRML file %s could not be read.", shown);
+        return false;
+    }
+    file.reset();
+    return parseVRMLBuffer(text, path);
+}
+
+bool CTriangleMesh::parseVRMLBuffer(const std::string& text, const std::string& source)
+{
+    CVRMLParser parser(text);
+    int nodes = 0;
+    try
+    {
+        while (parseVRML(parser, flipYZ, source))
+            ++nodes;
+    }
+    catch (const std::bad_alloc&)
+    {
+        wxLogError("The VRML file %s is too large to be read.", wxString::FromUTF8(source));
+        return false;
+    }
+    if (nodes == 0)
+    {
+        // An empty surface in the scene would only puzzle the user.
+        wxLogError("The file %s holds no VRML node (no line with \"DEF\"); nothing was imported.",
+                   wxString::FromUTF8(source));
+        return false;
+    }
+    return true;
+}
+
+bool CTriangleMesh::parseVRML(CVRMLParser& parser, bool flip, const std::string& source)
+{
+    VRMLNodeData node;
+    if (!parser.nextNode(node))
+        return false;
+
+    auto layer = std::make_unique<CTriangleLayer>();
+    layer->settings = settings;
+    layer->name = decodeFileText(node.name);
+    layer->nameInFile = layer->name;
+
+    // The first point read while the project has no reference position fixes
+    // it; every point is then taken relative to it.
+    bool referenceKnown = project == nullptr;
+    double refR = 0.0;
+    double refH = 0.0;
+    if (project && project->hasReferencePosition())
+    {
+        refR = project->referenceR;
+        refH = project->referenceH;
+        referenceKnown = true;
+    }
+    layer->vertices.reserve(node.points.size());
+    for (const auto& p : node.points)
+    {
+        const double easting = p[0];
+        const double elevation = flip ? p[2] : p[1];
+        const double northing = flip ? p[1] : p[2];
+        if (!referenceKnown)
+        {
+            project->setReferencePosition(easting, northing);
+            if (project->hasReferencePosition())
+            {
+                refR = project->referenceR;
+                refH = project->referenceH;
+                referenceKnown = true;
+            }
+        }
+        layer->addVertex(glm::vec3(toSceneFloat(easting - refR), toSceneFloat(elevation),
+                                   toSceneFloat(-(northing - refH))));
+    }
+    layer->triangles.reserve(node.triangles.size());
+    for (const auto& t : node.triangles)
+        layer->addTriangle(t[0], t[1], t[2]);
+
+    if (node.droppedFaces > 0)
+        wxLogWarning("%d faces of the VRML node \"%s\" in %s name points the node has not read and were left out.",
+                     static_cast<int>(node.droppedFaces), wxString::FromUTF8(layer->nameInFile),
+                     wxString::FromUTF8(source));
+
+    if (node.hasColour)
+        layer->setColour(colourByte(node.firstColour[0]), colourByte(node.firstColour[1]),
+                         colourByte(node.firstColour[2]));
+    else
+        layer->setColour(kDefaultGrey, kDefaultGrey, kDefaultGrey);
+
+    std::string unique = layer->nameInFile;
+    if (makeUniqueLayerName(unique, static_cast<int>(layers.size()), 1))
+        layer->name = layer->nameInFile = unique;
+    addLayer(layer.release());
+    return true;
+}
