@@ -73,7 +73,7 @@ std::vector<unsigned char> renderLayers(CanvasTestFrame& t, CTriangleMesh& mesh)
     {
         layer->refreshColourTexture();
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, layer->colourTexture);
+        glBindTexture(GL_TEXTURE_2D, layer->colourTexture.getTexture());
         glBindVertexArray(layer->vertexArray);
         glDrawElements(GL_TRIANGLES, layer->indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
