@@ -202,8 +202,7 @@ void orvex_viewerFrame::BuildPanes()
     };
 
     // 1: the 3D view fills the centre.
-    m_canvas = new wxGLCanvas(this, COGLPlatform::canvasAttributes(), ID_BASICOPENGLPANEL, wxDefaultPosition,
-                              wxDefaultSize, 0, "id");
+    m_canvas = new CBasicOpenGLWindow(this, ID_BASICOPENGLPANEL);
     m_auiManager->AddPane(m_canvas, wxAuiPaneInfo().Name("BasicOpenGLPanel").CenterPane());
 
     // 2

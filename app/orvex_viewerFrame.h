@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "view3d/OGLIncludes.h"
+#include "view3d/CBasicOpenGLWindow.h"
 
 #include <wx/aui/aui.h>
 #include <wx/choice.h>
@@ -14,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+class CBoundingBox;
 class CConfiguration;
 class CKeyHelpPanel;
 class CObjectPanel;
@@ -71,6 +73,11 @@ public:
     void ShowCrossSectionView(bool show);
     void ShowCreateCrossSectionPane(bool show);
     void ToggleFullScreen();
+
+    // Full path of the quick shot: "qickShot.png" in the program folder.
+    wxString QuickShotPath() const;
+    // Renders the active camera at the view's size into that file.
+    bool WriteQuickShot(const wxString& path);
 
     // A picture compiled into the executable, by resource name; an empty
     // bitmap when there is none.
@@ -140,7 +147,7 @@ public:
     wxStatusBar* m_statusBar = nullptr;
     wxPanel* m_createBoreholePanel = nullptr;     // "CreateBoreholePane"
     wxMenuItem* m_quickShotItem = nullptr;
-    wxGLCanvas* m_canvas = nullptr;               // "BasicOpenGLPanel"
+    CBasicOpenGLWindow* m_canvas = nullptr;       // "BasicOpenGLPanel"
     wxMenuItem* m_clearProjectHistoryItem = nullptr;
     wxAuiToolBar* m_cameraToolsToolbar = nullptr;
     wxMenuItem* m_exportU3DItem = nullptr;
@@ -373,6 +380,14 @@ private:
     // The pane a View menu item stands for, or an invalid pane.
     wxAuiPaneInfo& PaneOfViewItem(int id);
     void TogglePane(wxAuiPaneInfo& pane);
+    // View commands (orvex_viewerFrameView.cpp).
+    void SetRenderMode(int mode);
+    void SwitchMouseMode(int mode);
+    void SwitchOffMouseMode(int mode);
+    void ShowCreationPane(bool borehole);
+    void CameraMoved();
+    // Box of what the object tree has selected; null when nothing is.
+    CBoundingBox* SelectionBox();
 
     bool m_projectHistoryBound = false;
     bool m_importHistoryBound = false;

@@ -150,21 +150,6 @@ wxAuiToolBar* orvex_viewerFrame::BuildStdToolbar()
     return bar;
 }
 
-void orvex_viewerFrame::UpdateCoordSysToolbar()
-{
-    if (!m_coordSysToolbar)
-        return;
-    // Until the settings are wired in, the grid and its labels count as off.
-    bool renderGrid = false;
-    bool fontRender = false;
-    m_coordSysToolbar->SetToolBitmap(ID_SHOWCOORDSYSTOOL,
-                                     LoadPicture(renderGrid ? "SCS_RENDER_GRID_A" : "SCS_RENDER_GRID_P"));
-    m_coordSysToolbar->SetToolBitmap(
-        ID_SHOWCOORDINATESTOOL,
-        LoadPicture(renderGrid && fontRender ? "SCS_RENDER_GRID_FONT_A" : "SCS_RENDER_GRID_FONT_P"));
-    m_coordSysToolbar->Realize();
-}
-
 void orvex_viewerFrame::FillCameraChoice(const std::vector<std::string>& names, int index)
 {
     m_cameraChoice->Clear();
