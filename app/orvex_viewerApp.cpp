@@ -31,21 +31,18 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    // The OpenGL context can only be made current on a canvas that is on
-    // screen here, so the frame is shown before the views are started.
-    wxIconBundle icons = orvex_viewerFrame::LoadIcon();
-    if (!icons.IsEmpty())
-        frame->SetIcons(icons);
-    frame->Show();
     if (!frame->InitViews())
     {
-        frame->Hide();
         wxMessageBox(_("No OpenGL 3.2 context could be created on this display.\n"
                        "Orvex needs a graphics driver with OpenGL 3.2 and ends now."),
                      _("Error"), wxOK | wxICON_ERROR);
         frame->Destroy();
         return false;
     }
+    wxIconBundle icons = orvex_viewerFrame::LoadIcon();
+    if (!icons.IsEmpty())
+        frame->SetIcons(icons);
+    frame->Show();
     if (wxTheApp)
         wxTheApp->SetTopWindow(frame);
     if (frameOut)

@@ -1,12 +1,13 @@
 #include "app/orvex_viewerFrame.h"
 
+#include <cstdio>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
 #include "app/CKeyHelpPanel.h"
 #include "app/CObjectPanel.h"
 #include "model/CConfiguration.h"
-#include "view3d/COGLPlatform.h"
+#include "view3d/CBasicOpenGLWindow.h"
 
 // Control identifiers. Allocated once while the program starts, in the order
 // the windows, tools, menu items and the status bar are declared here; only
@@ -128,6 +129,8 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
     BuildMenus();
     BuildStatusBarAndDialogs();
     BindHandlers();
+    // Alt+Enter in the 3D view toggles full screen as on the frame.
+    m_canvas->links.toggleFullScreen = [this] { ToggleFullScreen(); };
     m_auiManager->Update();
 }
 
@@ -148,8 +151,10 @@ orvex_viewerFrame::~orvex_viewerFrame()
         m_auiManager = nullptr;
     }
     m_fullScreenPerspective.clear();
-    delete m_glContext;
-    m_glContext = nullptr;
+    // The project's objects free their GL buffers while the canvas and its
+    // context still exist (the members go before the child windows).
+    if (m_canvas)
+        m_canvas->makeCurrent(true);
 }
 
 wxPanel* orvex_viewerFrame::MakePlaceholder(long id, const wxString& caption, const wxSize& size)
@@ -346,18 +351,38 @@ void orvex_viewerFrame::BuildPanes()
 
 bool orvex_viewerFrame::InitViews()
 {
+    // (Colour-ramp presets are read into the settings here once their
+    // reader exists.)
+    m_canvas->config = m_config;
+    m_canvas->frame = this;
     m_objectPanel->SetConfiguration(m_config);
+    m_project.frame = this;
+    m_project.configuration = m_config;
+    m_project.objects.configuration = m_config;
     UpdateTitle();
 
-    // The one OpenGL context lives on the 3D canvas. The canvas needs its
-    // native window first (the frame may not be shown yet).
-    COGLPlatform::realize(m_canvas);
-    if (!m_glContext)
-        m_glContext = COGLPlatform::createContext(m_canvas);
-    if (!m_glContext)
+    // The one OpenGL context, created on the 3D canvas (which gives itself a
+    // native window first, so the frame need not be shown yet). The shaders
+    // need OpenGL 3.2: a context of a lower version counts as none.
+    if (!m_canvas->createContext() || !HasOpenGL32())
         return false;
-    if (COGLPlatform::makeCurrent(m_glContext, m_canvas))
-        COGLPlatform::initGlew();
+    m_canvas->initGL();
+    m_canvas->objects = &m_project.objects;
+    m_canvas->resizeCameras();
+    m_objectPanel->m_objects = &m_project.objects;
+
+    // The borehole and cross-section canvases set themselves up on the
+    // shared context here once they exist.
+    m_canvas->makeCurrent(false);
+    m_canvas->makeCurrent(true);
+
+    m_project.canvas = m_canvas;
+    m_project.objects.canvas = m_canvas;
+
+    std::vector<std::string> names;
+    for (const COGLCamera& camera : m_canvas->getCameras())
+        names.push_back(std::string(camera.name.mb_str(wxConvLibc)));
+    FillCameraChoice(names, -1);
 
     // The coordinate-grid pane sets the pictures of its two tools while it is
     // filled from the grid; until that pane exists the frame does it.
@@ -366,15 +391,29 @@ bool orvex_viewerFrame::InitViews()
     return true;
 }
 
+bool orvex_viewerFrame::HasOpenGL32()
+{
+    // The shaders need OpenGL 3.2; a fallback context of a lower version is
+    // of no use.
+    const GLubyte* text = glGetString(GL_VERSION);
+    int major = 0, minor = 0;
+    if (!text || std::sscanf(reinterpret_cast<const char*>(text), "%d.%d", &major, &minor) != 2)
+        return false;
+    return major > 3 || (major == 3 && minor >= 2);
+}
+
 wxString orvex_viewerFrame::MakeTitle(const wxString& projectName, bool modified)
 {
     return projectName + (modified ? "* - Orvex" : " - Orvex");
 }
 
-void orvex_viewerFrame::UpdateTitle() { SetTitle(MakeTitle(m_projectName, m_projectModified)); }
+void orvex_viewerFrame::UpdateTitle()
+{
+    SetTitle(MakeTitle(wxString(m_project.name.c_str(), wxConvLibc), m_project.modified));
+}
 
 void orvex_viewerFrame::SetModified(bool modified)
 {
-    m_projectModified = modified;
+    m_project.setModified(modified);
     UpdateTitle();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "view3d/OGLIncludes.h"
+#include "model/CProject.h"
 #include "view3d/CBasicOpenGLWindow.h"
 
 #include <wx/aui/aui.h>
@@ -15,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+class CBasicOpenGLWindow;
 class CBoundingBox;
 class CConfiguration;
 class CKeyHelpPanel;
@@ -85,11 +87,17 @@ public:
     // The application icon ("aaaa_logo").
     static wxIconBundle LoadIcon();
 
+    // Whether the current OpenGL context is of version 3.2 or later.
+    static bool HasOpenGL32();
+
     // The title text for a project name and modified flag.
     static wxString MakeTitle(const wxString& projectName, bool modified);
 
-    // Settings object; set by the application after construction.
+    // Settings object; set by the application after construction, owned by
+    // the frame from then on.
     CConfiguration* m_config = nullptr;
+    // The open project (it owns the scene container).
+    CProject m_project;
 
     // ----- members (non-owning unless stated) -----
     CStartDlg* m_startDlg = nullptr;
@@ -169,9 +177,6 @@ public:
     wxMenu* m_createMenu = nullptr;
     wxAuiToolBar* m_renderToolbar = nullptr;
     wxMenuItem* m_saveProjectAsItem = nullptr;
-
-    // The OpenGL context while the 3D canvas has none of its own (owned).
-    wxGLContext* m_glContext = nullptr;
 
     // ----- control identifiers, allocated once at start-up -----
     // pane windows
@@ -391,6 +396,4 @@ private:
 
     bool m_projectHistoryBound = false;
     bool m_importHistoryBound = false;
-    bool m_projectModified = true;      // until the project lands in the frame
-    wxString m_projectName = "untitled";
 };

@@ -4,6 +4,8 @@
 
 #include <wx/intl.h>
 
+#include "model/CConfiguration.h"
+#include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
 
 wxBitmap orvex_viewerFrame::LoadPicture(const wxString& name)
@@ -160,6 +162,8 @@ void orvex_viewerFrame::FillCameraChoice(const std::vector<std::string>& names, 
     if (index < 0 || index >= static_cast<int>(m_cameraChoice->GetCount()))
         index = 0;
     m_cameraChoice->SetSelection(index);
+    if (m_canvas)
+        m_canvas->setActiveCameraIndex(index);
     m_cameraSwitchToolbar->EnableTool(ID_PREVCAMERATOOL, index != 0);
     m_cameraSwitchToolbar->EnableTool(ID_NEXTCAMERATOOL, index != static_cast<int>(m_cameraChoice->GetCount()) - 1);
     m_cameraSwitchToolbar->Refresh();

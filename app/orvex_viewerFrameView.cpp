@@ -111,13 +111,9 @@ void orvex_viewerFrame::OnShowNormalsToolClicked(wxCommandEvent&)
 
 void orvex_viewerFrame::SwitchMouseMode(int mode)
 {
-    if (!m_canvas)
-        return;
-    // Asking for the active mode again leaves it.
-    if (m_canvas->mouseMode == mode)
-        mode = 0;
-    m_canvas->previousMouseMode = m_canvas->mouseMode;
-    m_canvas->mouseMode = mode;
+    // Asking for the active mode again leaves it (the canvas does that).
+    if (m_canvas)
+        m_canvas->setMouseMode(mode);
 }
 
 void orvex_viewerFrame::SwitchOffMouseMode(int mode)
@@ -134,8 +130,11 @@ void orvex_viewerFrame::OnWalkThroughToolClicked(wxCommandEvent&) { SwitchMouseM
 
 void orvex_viewerFrame::CameraMoved()
 {
-    // The camera, position and clipping panes follow the camera once they
-    // are built; the view is part of the project.
+    // The camera, position and clipping panes follow the camera (through the
+    // canvas's links once those panes are built); the view is part of the
+    // project.
+    if (m_canvas)
+        m_canvas->cameraRefresh();
     SetModified(true);
 }
 
@@ -143,6 +142,7 @@ void orvex_viewerFrame::OnCenterAllToolClicked(wxCommandEvent&)
 {
     if (!m_canvas)
         return;
+    m_canvas->centreOnScene(nullptr);
     CameraMoved();
 }
 
@@ -150,12 +150,13 @@ void orvex_viewerFrame::OnZoomExtendAllToolClicked(wxCommandEvent&)
 {
     if (!m_canvas)
         return;
+    m_canvas->fitToScene(nullptr);
     CameraMoved();
 }
 
 CBoundingBox* orvex_viewerFrame::SelectionBox()
 {
-    return nullptr; // TODO-MERGE: m_objectPanel->GetSelectionBoundingBox()
+    return m_objectPanel ? m_objectPanel->GetSelectionBoundingBox() : nullptr;
 }
 
 void orvex_viewerFrame::OnCenterOnSelectionToolClicked(wxCommandEvent&)
@@ -163,6 +164,7 @@ void orvex_viewerFrame::OnCenterOnSelectionToolClicked(wxCommandEvent&)
     CBoundingBox* box = SelectionBox();
     if (!box || !m_canvas)
         return;
+    m_canvas->centreOnBox(*box, nullptr);
     CameraMoved();
 }
 
@@ -171,6 +173,7 @@ void orvex_viewerFrame::OnZoomExtendSelectionToolClicked(wxCommandEvent&)
     CBoundingBox* box = SelectionBox();
     if (!box || !m_canvas)
         return;
+    m_canvas->fitToBox(*box, nullptr);
     CameraMoved();
 }
 
@@ -184,21 +187,7 @@ void orvex_viewerFrame::ShowCreationPane(bool borehole)
     m_auiManager->Update();
 
     // Positions are picked in a top view; without one they can only be typed.
-    bool topCamera = false;
-    if (m_canvas)
-    {
-        auto isTop = [](const COGLCamera& c) { return c.type == COGLCamera::TopBottom && c.firstSide; };
-        COGLCamera* active = m_canvas->getActiveCamera();
-        topCamera = active && isTop(*active);
-        std::vector<COGLCamera>& cameras = m_canvas->getCameras();
-        for (size_t i = 0; i < cameras.size() && !topCamera; ++i)
-            if (isTop(cameras[i]))
-            {
-                topCamera = true;
-                m_canvas->setActiveCameraIndex(static_cast<int>(i));
-            }
-    }
-    if (!topCamera)
+    if (!m_canvas || !m_canvas->selectTopCamera(true))
     {
         const wxString text = borehole ? _("No camera with top view was found. The position\nof the borehole can "
                                            "only be set manually.")
@@ -355,8 +344,14 @@ void orvex_viewerFrame::OnPaneClose(wxAuiManagerEvent& event)
         if (m_canvas)
             m_canvas->editedCrossSection = nullptr;
     }
-    if (window && window == m_crossSecView && m_objectPanel)
-        m_objectPanel->ResetItemHighlight();
+    if (window && window == m_crossSecView)
+    {
+        // The viewer's highlights in the tree and its markers in the 3D view go.
+        if (m_objectPanel)
+            m_objectPanel->ResetItemHighlight();
+        if (m_canvas)
+            m_canvas->setTrackedPoints({});
+    }
 
     // The manager hides the pane after this handler too; the View menu
     // follows now. The close is never vetoed.

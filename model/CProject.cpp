@@ -7,6 +7,8 @@
 
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "app/CObjectPanel.h"
+#include "app/orvex_viewerFrame.h"
 
 CProject::CProject()
 {
@@ -145,14 +147,15 @@ void CProject::showNewMesh(CTriangleMesh* mesh)
 {
     if (!frame || !mesh)
         return;
-    // The object tree (AddMeshItem) and the borehole viewer's list of
-    // surfaces (AddMesh) take the new mesh here.
+    // The object tree takes the new mesh (the borehole viewer's list of
+    // surfaces follows with that viewer).
+    if (frame->m_objectPanel)
+        frame->m_objectPanel->AddMeshItem(mesh);
 }
 
 void CProject::copyCoordinateOffset()
 {
     if (!frame)
         return;
-    // The main frame copies the reference position into its panes and the
-    // coordinate grid here (CopyCoordinateOffset).
+    frame->CopyCoordinateOffset();
 }

@@ -23,6 +23,7 @@ CBasicOpenGLWindow::CBasicOpenGLWindow(wxWindow* parent, wxWindowID id, const wx
     Bind(wxEVT_IDLE, &CBasicOpenGLWindow::OnIdle, this);
     Bind(wxEVT_SIZE, &CBasicOpenGLWindow::OnSize, this);
     Bind(wxEVT_CHAR, &CBasicOpenGLWindow::OnChar, this);
+    bindInputEvents();
 }
 
 CBasicOpenGLWindow::~CBasicOpenGLWindow()
@@ -43,6 +44,8 @@ void CBasicOpenGLWindow::releaseGL()
             shader.release();
         m_lineColourTexture.release();
         m_pointColourTexture.release();
+        if (m_lighting)
+            m_lighting->deleteBuffers();
     }
     COGLPlatform::releaseCurrent();
     m_glReady = false;
@@ -86,6 +89,7 @@ void CBasicOpenGLWindow::initGL()
         return;
     initShaders();
     initCameras();
+    initLighting();
 
     const wxSize client = GetClientSize();
     m_width = std::max(1, client.GetWidth());

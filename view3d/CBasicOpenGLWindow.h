@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -6,11 +9,13 @@
 
 #include "view3d/OGLIncludes.h"
 #include "view3d/COGLCamera.h"
+#include "view3d/COGLLighting.h"
 #include "view3d/COGLPlatform.h"
 #include "view3d/COGLShader.h"
 #include "view3d/COGLTexture.h"
 #include "view3d/CRessourceLoader.h"
 
+class CBoundingBox;
 class CConfiguration;
 class CCrossSection;
 class CObjects;
@@ -26,6 +31,9 @@ class orvex_viewerFrame;
 //   CBasicOpenGLWindowShaders.cpp  the programs and the matrices uploaded to them
 //   CBasicOpenGLWindowRender.cpp   frames and scene passes
 //   CBasicOpenGLWindowCameras.cpp  the camera list and depth ranges
+//   CBasicOpenGLWindowInput.cpp    mouse modes, cursors, mouse and key navigation
+//   CBasicOpenGLWindowViewCommands.cpp  camera commands, exaggeration,
+//                                  explosion, centring and fitting, lights
 // The main frame and the panes are reached through pointers that stay null
 // until they exist; every call through them is skipped while null.
 class CBasicOpenGLWindow : public wxGLCanvas
@@ -134,6 +142,83 @@ public:
     // cursor when there is no such picture.
     wxCursor cursorFromPicture(const wxString& name) const;
 
+    // --- Mouse and keys (CBasicOpenGLWindowInput.cpp) ---
+    // 0 none, 1 examine, 2 walk, 3 set the camera target, 4 place a
+    // borehole, 5 pick cross-section points. Selecting the current mode
+    // again leaves it (mode 0); 4 and 5 need a top camera.
+    void setMouseMode(int mode);
+    void OnMouse(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+
+    // --- Cameras, lights and view commands (CBasicOpenGLWindowViewCommands.cpp) ---
+    std::vector<std::string> getCameraNames() const;
+    // Index -1 or past the end does nothing. With updatePanes the main
+    // window refills its camera choice, then the camera refresh.
+    void selectCamera(int index, bool updatePanes);
+    void updateCameraChoice();
+    // Never deletes the last camera; an index outside the list does nothing.
+    void deleteCamera(int index);
+    // Makes the name unique among the cameras ("top" -> "top001"); answers
+    // the counter, 0 when the name was free.
+    int makeUniqueCameraName(wxString& name) const;
+    // True when a top camera is active or exists (made active with select).
+    bool selectTopCamera(bool select);
+    void setVerticalExaggeration(float value, bool updatePane);
+    // Exaggeration of camera 0; 0 without cameras.
+    float getVerticalExaggeration() const;
+    // explosion value = position x the setting exploVal.
+    void setExplosionFromSlider(int position);
+    // The slider position of the current explosion value.
+    int getExplosionSliderPosition() const;
+    // Centring and fitting; a null camera means the active camera.
+    void centreOnPoint(const glm::vec3& point, COGLCamera* camera);
+    void centreOnBox(const CBoundingBox& box, COGLCamera* camera);
+    void centreOnScene(COGLCamera* camera);
+    void fitToBox(const CBoundingBox& box, COGLCamera* camera);
+    void fitToScene(COGLCamera* camera);
+    // The panes follow the active camera, then every depth range is renewed.
+    void cameraRefresh();
+    // The lighting with its default light (position (0, 5000, 0)).
+    void initLighting();
+    COGLLighting* getLighting() { return m_lighting.get(); }
+    // Index -1, past the end, or updatePanes false do nothing; otherwise the
+    // main window's light choice and the light editor show light i.
+    void selectLight(int index, bool updatePanes);
+    void removeLight(int index);
+    // Points from the cross-section viewer, kept in GL coordinates.
+    void setTrackedPoints(const std::vector<glm::vec3>& points);
+    const std::vector<glm::vec3>& getTrackedPoints() const { return m_trackedPoints; }
+
+    // Links to the main window and the panes, set by the main window when
+    // it links them to the canvas. An empty link is skipped.
+    struct Links
+    {
+        // orvex_viewerFrame::FillCameraChoice / FillLightChoice.
+        std::function<void(const std::vector<std::string>&, int)> fillCameraChoice;
+        std::function<void(const std::vector<std::string>&, int)> fillLightChoice;
+        // orvex_viewerFrame::ToggleFullScreen.
+        std::function<void()> toggleFullScreen;
+        // CPositionEntryPanel, CClippingPanel and CCreateCamPanel::UpdateFromCamera.
+        std::function<void()> updatePositionPane;
+        std::function<void()> updateClippingPane;
+        std::function<void()> updateCreateCameraPane;
+        // CLightEditPanel::SelectLight.
+        std::function<void(int)> selectLightInEditor;
+        // CScalePanel::SetValue.
+        std::function<void(double)> showExaggeration;
+        // CCreateBoreholePanel::SetPosition (scene point).
+        std::function<void(const glm::vec3&)> setBoreholePosition;
+        // CCreateCrossSectionPanel::AddPoint (scene point, borehole, preview).
+        std::function<void(const glm::vec3&, int, bool)> addCrossSectionPoint;
+        // CCrossSection::removePreviewPoint of the edited cross section.
+        std::function<void()> removeCrossSectionPreview;
+        // CObjects::pick (ray origin, direction, apply explosion, exaggeration):
+        // moves the camera target to the picked point.
+        std::function<void(const glm::vec3&, const glm::vec3&, bool, float)> pickScene;
+    };
+    Links links;
+
     // Fields other parts of the program read and write directly.
     int renderMode = RENDER_FACES;
     CConfiguration* config = nullptr;
@@ -181,4 +266,17 @@ private:
     bool m_isCore = false;
     unsigned long m_frameCount = 0;
     wxGLContext* m_context = nullptr;
+
+    // Cursor of a mouse mode; the current cursor for an unknown mode.
+    wxCursor cursorForMode(int mode) const;
+    void applyCursor();
+    void updateCursor(const wxMouseEvent& event);
+    // Point under the mouse in a top view (the orthographic picking ray's
+    // origin); false without a top camera.
+    bool topViewPoint(int mouseX, int mouseY, glm::vec3& point);
+    void pickCameraTarget(int mouseX, int mouseY);
+    void bindInputEvents();
+
+    std::unique_ptr<COGLLighting> m_lighting;
+    std::vector<glm::vec3> m_trackedPoints;
 };

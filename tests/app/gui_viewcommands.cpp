@@ -12,6 +12,9 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
+#include <wx/treectrl.h>
+
+#include "app/CObjectPanel.h"
 
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
@@ -40,11 +43,7 @@ protected:
     void TearDown() override
     {
         if (frame)
-        {
-            if (frame->m_canvas)
-                frame->m_canvas->objects = nullptr;
             frame->Destroy();
-        }
         pumpPending();
     }
     wxAuiPaneInfo& pane(const char* name) { return frame->m_auiManager->GetPane(name); }
@@ -71,15 +70,17 @@ protected:
         p.frame->Close();
         pumpPending();
     }
-    void key(int code, int modifiers)
+    void key(int code, int modifiers, wxWindow* target = nullptr)
     {
+        if (!target)
+            target = frame;
         wxKeyEvent ev(wxEVT_KEY_DOWN);
         ev.m_keyCode = code;
         ev.m_altDown = (modifiers & wxMOD_ALT) != 0;
         ev.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
         ev.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
-        ev.SetEventObject(frame);
-        frame->ProcessWindowEvent(ev);
+        ev.SetEventObject(target);
+        target->ProcessWindowEvent(ev);
     }
     // The GL resources of the 3D view (the frame's start-up may already
     // have made them).
@@ -259,6 +260,14 @@ TEST_F(ViewCommandsTest, AltEnterTwiceReturnsToTheSameLayout)
     EXPECT_TRUE(pane("PositionPane").IsFloating());
     EXPECT_TRUE(pane("ObjectPane").IsDocked());
     EXPECT_EQ(pane("ObjectPane").dock_direction, wxAUI_DOCK_RIGHT);
+
+    // The same keys in the 3D view.
+    key(WXK_RETURN, wxMOD_ALT, frame->m_canvas);
+    EXPECT_TRUE(frame->IsFullScreen());
+    key(WXK_RETURN, wxMOD_ALT, frame->m_canvas);
+    pumpPending();
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_EQ(paneStates(frame->m_auiManager), before);
 }
 
 TEST_F(ViewCommandsTest, ClosingPositionPaneEndsOnlyTheCameraTargetMode)
@@ -424,26 +433,12 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
 {
     ASSERT_TRUE(startGL());
     CBasicOpenGLWindow* canvas = frame->m_canvas;
-    CObjects objects;
-    objects.configuration = frame->m_config;
-    objects.canvas = canvas;
-    canvas->objects = &objects;
-    ASSERT_EQ(objects.addMeshFromFile(ORVEX_TEST_DATA_DIR "/tsurf/opengeode_surf2d.ts", false, false), 0);
-    canvas->renderMode = CBasicOpenGLWindow::RENDER_FACES;
-    // Looked at from above, filling the view, both faces drawn.
-    frame->m_config->cullBackFace = false;
-    ASSERT_TRUE(COGLPlatform::makeCurrent(canvas->getContext(), canvas));
-    canvas->updateCulling();
-    std::vector<COGLCamera>& cameras = canvas->getCameras();
-    for (size_t i = 0; i < cameras.size(); ++i)
-        if (cameras[i].type == COGLCamera::TopBottom && cameras[i].firstSide)
-            canvas->setActiveCameraIndex(static_cast<int>(i));
-    ASSERT_EQ(canvas->getActiveCamera()->type, COGLCamera::TopBottom);
-    const CBoundingBox& box = objects.sceneBox;
-    canvas->getActiveCamera()->zoomToSize(
-        std::max(box.getMaximum().x - box.getMinimum().x, box.getMaximum().z - box.getMinimum().z) / 2.0);
-    canvas->updateDepthRanges();
+    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/opengeode_surf2d.ts", false, false), 0);
+    // A background of its own, so the picture is known to be this view's.
+    frame->m_config->bgColour = "rgb(20,140,60)";
+    canvas->updateColours();
     pumpPending();
+    frame->SetModified(false);
 
     const wxString path = frame->QuickShotPath();
     EXPECT_EQ(path, dir.path() + "qickShot.png");
@@ -455,6 +450,7 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
     ModalAnswerer answerer;
     command(F::ID_QUICKSHOTTOOL);
     EXPECT_TRUE(answerer.seen().empty());
+    EXPECT_FALSE(frame->m_project.modified);
 
     Png png;
     ASSERT_TRUE(readPng(path, png));
@@ -463,25 +459,67 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
     EXPECT_EQ(png.width, canvas->getCanvasWidth());
     EXPECT_EQ(png.height, canvas->getCanvasHeight());
     EXPECT_EQ(wxSize(png.width, png.height), canvas->GetClientSize());
-
-    // The background (rgb 200,200,200 by default) at the corner, the surface
-    // somewhere else.
-    const unsigned char* corner = png.at(0, 0);
-    int other = 0;
-    for (int y = 0; y < png.height; y += 4)
-        for (int x = 0; x < png.width; x += 4)
-        {
-            const unsigned char* p = png.at(x, y);
-            if (std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) > 30)
-                ++other;
-        }
-    EXPECT_GT(other, 20) << "the surface is missing from the picture";
+    EXPECT_GT(png.width, 100);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{png.width - 1, png.height - 1}})
+    {
+        const unsigned char* p = png.at(x, y);
+        EXPECT_NEAR(p[0], 20, 2);
+        EXPECT_NEAR(p[1], 140, 2);
+        EXPECT_NEAR(p[2], 60, 2);
+        EXPECT_EQ(p[3], 255);  // no transparent background
+    }
 
     // The menu item writes the same file.
     ASSERT_TRUE(wxRemoveFile(path));
     command(F::ID_QUICKSHOTITEM);
-    EXPECT_TRUE(wxFileExists(path));
-    canvas->objects = nullptr;
+    EXPECT_TRUE(readPng(path, png));
+
+    // A hidden view cannot take the context: no picture, no crash.
+    ASSERT_TRUE(wxRemoveFile(path));
+    canvas->Hide();
+    command(F::ID_QUICKSHOTTOOL);
+    EXPECT_FALSE(wxFileExists(path));
+    canvas->Show();
+}
+
+TEST_F(ViewCommandsTest, CentreAndZoomToolsMoveTheCameraOnlyWithSomethingToShow)
+{
+    ASSERT_TRUE(startGL());
+    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/opengeode_surf2d.ts", false, false), 0);
+    COGLCamera* camera = canvas->getActiveCamera();
+    ASSERT_TRUE(camera && camera->isPerspective());
+    auto target = [&] {
+        glm::vec3 t;
+        camera->getTarget(t.x, t.y, t.z);
+        return t;
+    };
+    wxTreeCtrl* tree = frame->m_objectPanel->m_objTree;
+
+    // Nothing selected: the selection tools do nothing at all.
+    tree->Unselect();
+    camera->setTarget(50.0f, 40.0f, 30.0f);
+    frame->SetModified(false);
+    command(F::ID_CENTERSELTOOL);
+    command(F::ID_ZOOMSELTOOL);
+    EXPECT_EQ(target(), glm::vec3(50.0f, 40.0f, 30.0f));
+    EXPECT_FALSE(frame->m_project.modified);
+
+    // The scene's centre is the origin of the view.
+    command(F::ID_CENTERALLTOOL);
+    EXPECT_NEAR(glm::length(target()), 0.0f, 1e-3f);
+    EXPECT_TRUE(frame->m_project.modified);
+
+    camera->setTarget(50.0f, 40.0f, 30.0f);
+    frame->SetModified(false);
+    tree->SelectItem(frame->m_objectPanel->GetStratumItem());
+    command(F::ID_CENTERSELTOOL);
+    EXPECT_NEAR(glm::length(target()), 0.0f, 1e-3f);
+    EXPECT_TRUE(frame->m_project.modified);
+
+    camera->setTarget(50.0f, 40.0f, 30.0f);
+    command(F::ID_ZOOMALLTOOL);
+    EXPECT_NEAR(glm::length(target()), 0.0f, 1e-3f);
 }
 
 TEST_F(ViewCommandsTest, AboutTellsVersionAndPurpose)

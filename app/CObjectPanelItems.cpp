@@ -1,0 +1,156 @@
+// Object items of the object tree: grids, surfaces with their layers,
+// boreholes and cross sections; their swatches, labels, boxes and highlights.
+#include "app/CObjectPanel.h"
+
+#include <wx/dcmemory.h>
+#include <wx/intl.h>
+
+#include "model/CBoundingBox.h"
+#include "model/CConfiguration.h"
+#include "model/CObjects.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+
+namespace
+{
+wxString fromNarrow(const std::string& text) { return wxString(text.c_str(), wxConvLibc); }
+
+} // namespace
+
+wxBitmap CObjectPanel::MakeSwatch(CGrid* grid, CTriangleLayer* layer)
+{
+    wxBitmap bmp(16, 16, 24);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    (void)grid;
+    if (layer)
+    {
+        dc.SetBrush(wxBrush(wxColour(layer->colour[0], layer->colour[1], layer->colour[2])));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(0, 0, 16, 16);
+    }
+    // A dark frame keeps light colours visible on the white tree.
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(wxColour(60, 60, 60)));
+    dc.DrawRectangle(0, 0, 16, 16);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
+int CObjectPanel::AppendSwatch(CGrid* grid, CTriangleLayer* layer)
+{
+    return m_imageList->Add(MakeSwatch(grid, layer));
+}
+
+int CObjectPanel::FillExplosionChoice()
+{
+    m_exploLevelChoice->Clear();
+    const int n = m_objects ? static_cast<int>(m_objects->grids.size() + m_objects->meshes.size()) : 0;
+    for (int i = 0; i < n; ++i)
+        m_exploLevelChoice->Append(wxString::Format(_("%d"), i));
+    return n - 1;
+}
+
+void CObjectPanel::AddMeshItem(CTriangleMesh* mesh)
+{
+    if (!mesh)
+        return;
+    auto* data = new ObjTreeItemData();
+    data->mesh = mesh;
+    data->isMesh = true;
+    wxTreeItemId item = m_objTree->AppendItem(GetStratumItem(), fromNarrow(mesh->name), -1, -1, data);
+    m_objTree->SetItemState(item, BOX_TICKED);
+    const int level = FillExplosionChoice();
+    for (CTriangleLayer* layer : mesh->layers)
+    {
+        AddLayerItem(layer, item);
+        layer->explosionLevel = level;
+    }
+    m_objTree->EnsureVisible(item);
+}
+
+void CObjectPanel::AddLayerItem(CTriangleLayer* layer, const wxTreeItemId& parent)
+{
+    if (!layer)
+        return;
+    auto* data = new ObjTreeItemData();
+    data->layer = layer;
+    wxTreeItemId item = m_objTree->AppendItem(parent, fromNarrow(layer->name), -1, -1, data);
+    const int index = AppendSwatch(nullptr, layer);
+    // Ticked whatever the layer's visibility, until the items are refreshed.
+    m_objTree->SetItemState(item, BOX_TICKED);
+    m_objTree->SetItemImage(item, index);
+}
+
+void CObjectPanel::UpdateItemIcon(const wxTreeItemId& item, int index)
+{
+    ObjTreeItemData* data = GetItemData(item);
+    if (!data || (!data->grid && !data->layer))
+        return;
+    const wxBitmap swatch = MakeSwatch(data->grid, data->layer);
+    if (index < 0)
+        m_objTree->SetItemImage(item, m_imageList->Add(swatch));
+    else
+        m_imageList->Replace(index, swatch);
+    m_objTree->Refresh();
+}
+
+void CObjectPanel::RefreshSurfaceItems() { RefreshItems(GetStratumItem()); }
+
+void CObjectPanel::RefreshItems(const wxTreeItemId& parent)
+{
+    if (!parent.IsOk())
+        return;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_objTree->GetFirstChild(parent, cookie); child.IsOk();
+         child = m_objTree->GetNextChild(parent, cookie))
+    {
+        ObjTreeItemData* data = GetItemData(child);
+        bool flag = true;
+        if (data && data->mesh)
+        {
+            m_objTree->SetItemText(child, fromNarrow(data->mesh->name));
+            flag = data->mesh->visible;
+        }
+        else if (data && data->layer)
+        {
+            m_objTree->SetItemText(child, fromNarrow(data->layer->name));
+            UpdateItemIcon(child, m_objTree->GetItemImage(child));
+            flag = data->layer->visible;
+        }
+        if (m_objTree->ItemHasChildren(child))
+            RefreshItems(child);
+        m_objTree->SetItemState(child, flag ? BOX_TICKED : BOX_EMPTY);
+    }
+}
+
+void CObjectPanel::HighlightItem(CGrid* grid, CTriangleLayer* layer)
+{
+    const wxTreeItemId surfaces = GetSurfacesItem();
+    wxTreeItemId item = grid ? FindItemByGrid(surfaces, grid) : wxTreeItemId();
+    if (!item.IsOk())
+        item = FindItemByLayer(surfaces, layer);
+    if (!item.IsOk())
+        return;
+    wxColour colour(m_config ? m_config->fcsColour : wxString("rgb(255,0,0)"));
+    if (!colour.IsOk())
+        colour = *wxRED;
+    m_objTree->SetItemTextColour(item, colour);
+    m_objTree->EnsureVisible(item);
+}
+
+CBoundingBox* CObjectPanel::GetSelectionBoundingBox()
+{
+    const wxTreeItemId item = m_objTree->GetSelection();
+    if (!item.IsOk())
+        return nullptr;
+    ObjTreeItemData* data = GetItemData(item);
+    if (!data)
+        return m_objects ? &m_objects->sceneBox : nullptr;
+    if (data->mesh)
+        return &data->mesh->boundingBox;
+    if (data->layer)
+        return &data->layer->boundingBox;
+    return nullptr;
+}

@@ -1,0 +1,202 @@
+// The object tree as surfaces are imported through the project: categories,
+// items with check boxes and swatches, explosion levels, highlighting,
+// selection boxes and refreshing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <wx/rawbmp.h>
+
+#include "../support/EventPump.h"
+#include "AppTestSupport.h"
+#include "app/CObjectPanel.h"
+#include "app/orvex_viewerApp.h"
+#include "app/orvex_viewerFrame.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+
+namespace
+{
+// One TSurf object: a single triangle in the given colour.
+std::string tsurfObject(const std::string& name, const char* colour, double z)
+{
+    const std::string zs = std::to_string(z);
+    return "GOCAD TSurf 1\nHEADER {\nname:" + name + "\n*solid*color:" + colour +
+           "\n}\nTFACE\nVRTX 1 100 100 " + zs + "\nVRTX 2 200 100 " + zs + "\nVRTX 3 100 200 " + zs +
+           "\nTRGL 1 2 3\nEND\n";
+}
+
+class ObjectTreeTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+        panel = frame->m_objectPanel;
+        tree = panel->m_objTree;
+        pumpPending();
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        pumpPending();
+    }
+    wxString writeSurface(const char* fileName, const std::string& content)
+    {
+        const wxString path = dir.path() + fileName;
+        std::ofstream(path.utf8_string()) << content;
+        return path;
+    }
+    std::vector<wxTreeItemId> children(const wxTreeItemId& parent)
+    {
+        std::vector<wxTreeItemId> out;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie))
+            out.push_back(c);
+        return out;
+    }
+    // Colour of the centre pixel of a picture in the tree's image list.
+    wxColour swatchCentre(int index)
+    {
+        wxBitmap bmp = tree->GetImageList()->GetBitmap(index);
+        wxImage img = bmp.ConvertToImage();
+        return wxColour(img.GetRed(8, 8), img.GetGreen(8, 8), img.GetBlue(8, 8));
+    }
+    std::vector<std::string> choiceItems()
+    {
+        std::vector<std::string> out;
+        for (unsigned i = 0; i < panel->m_exploLevelChoice->GetCount(); ++i)
+            out.push_back(panel->m_exploLevelChoice->GetString(i).utf8_string());
+        return out;
+    }
+
+    TempProgramDir dir;
+    orvex_viewerFrame* frame = nullptr;
+    CObjectPanel* panel = nullptr;
+    wxTreeCtrl* tree = nullptr;
+};
+} // namespace
+
+TEST_F(ObjectTreeTest, CategoriesAtStartAndAfterBuildTree)
+{
+    const wxTreeItemId root = tree->GetRootItem();
+    ASSERT_TRUE(root.IsOk());
+    EXPECT_EQ(tree->GetItemText(root), "Scenery");
+    std::vector<wxTreeItemId> top = children(root);
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(tree->GetItemText(top[0]), "Surfaces");
+    EXPECT_EQ(tree->GetItemText(top[1]), "Boreholes");
+    EXPECT_EQ(tree->GetItemText(top[2]), "Cross sections");
+    ASSERT_EQ(children(top[0]).size(), 1u);
+    EXPECT_EQ(tree->GetItemText(children(top[0])[0]), "Stratum");
+    for (const wxTreeItemId& item : {top[0], top[1], top[2], children(top[0])[0]})
+        EXPECT_EQ(tree->GetItemState(item), CObjectPanel::BOX_TICKED);
+    EXPECT_EQ(panel->GetItemCategory(root), CObjectPanel::CAT_NONE);
+    EXPECT_EQ(panel->GetItemCategory(top[0]), CObjectPanel::CAT_NONE);
+    EXPECT_EQ(panel->GetItemCategory(panel->GetStratumItem()), CObjectPanel::CAT_SURFACES);
+    EXPECT_EQ(panel->GetItemCategory(top[1]), CObjectPanel::CAT_BOREHOLES);
+    EXPECT_EQ(panel->GetItemCategory(top[2]), CObjectPanel::CAT_CROSSSECTIONS);
+    EXPECT_FALSE(panel->m_nameText->IsEnabled());
+    EXPECT_FALSE(panel->m_exploLevelChoice->IsEnabled());
+
+    panel->BuildTree();
+    EXPECT_EQ(tree->GetItemState(panel->GetCrossSectionsItem()), CObjectPanel::BOX_EMPTY);
+    EXPECT_EQ(tree->GetItemState(panel->GetBoreholesItem()), CObjectPanel::BOX_TICKED);
+    EXPECT_EQ(tree->GetItemState(panel->GetSurfacesItem()), CObjectPanel::BOX_TICKED);
+    EXPECT_EQ(tree->GetItemState(panel->GetStratumItem()), CObjectPanel::BOX_TICKED);
+}
+
+TEST_F(ObjectTreeTest, ImportedSurfacesAppearWithLayersSwatchesAndLevels)
+{
+    const wxString first = writeSurface("Horizons.ts", tsurfObject("top", "1 0 0 1", 10) +
+                                                            tsurfObject("middle", "0 1 0 1", 5) +
+                                                            tsurfObject("base", "0 0 1 1", 0));
+    ASSERT_EQ(frame->m_project.importMesh(first, false, false), 0);
+    const wxTreeItemId stratum = panel->GetStratumItem();
+    std::vector<wxTreeItemId> surfaces = children(stratum);
+    ASSERT_EQ(surfaces.size(), 1u);
+    CTriangleMesh* mesh = frame->m_project.objects.meshes[0];
+    EXPECT_EQ(tree->GetItemText(surfaces[0]), wxString::FromUTF8(mesh->name));
+    ObjTreeItemData* meshData = panel->GetItemData(surfaces[0]);
+    ASSERT_NE(meshData, nullptr);
+    EXPECT_EQ(meshData->mesh, mesh);
+    EXPECT_TRUE(meshData->isMesh);
+    EXPECT_EQ(tree->GetItemImage(surfaces[0]), -1);
+    EXPECT_EQ(tree->GetItemState(surfaces[0]), CObjectPanel::BOX_TICKED);
+
+    std::vector<wxTreeItemId> layers = children(surfaces[0]);
+    ASSERT_EQ(layers.size(), 3u);
+    const wxColour expected[] = {wxColour(255, 0, 0), wxColour(0, 255, 0), wxColour(0, 0, 255)};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        CTriangleLayer* layer = mesh->layers[i];
+        EXPECT_EQ(tree->GetItemText(layers[i]), wxString::FromUTF8(layer->name));
+        ASSERT_NE(panel->GetItemData(layers[i]), nullptr);
+        EXPECT_EQ(panel->GetItemData(layers[i])->layer, layer);
+        EXPECT_FALSE(panel->GetItemData(layers[i])->isMesh);
+        EXPECT_EQ(tree->GetItemState(layers[i]), CObjectPanel::BOX_TICKED);
+        const int image = tree->GetItemImage(layers[i]);
+        EXPECT_EQ(image, static_cast<int>(i));
+        EXPECT_EQ(swatchCentre(image), expected[i]);
+        EXPECT_EQ(layer->explosionLevel, 0);
+        EXPECT_EQ(panel->GetItemCategory(layers[i]), CObjectPanel::CAT_SURFACES);
+    }
+    EXPECT_EQ(choiceItems(), (std::vector<std::string>{"0"}));
+
+    // A second surface, named like a category, goes under "Stratum" as a
+    // surface and gets the next explosion level.
+    const wxString second = writeSurface("Boreholes.ts", tsurfObject("one", "0.5 0.5 0.5 1", 20));
+    ASSERT_EQ(frame->m_project.importMesh(second, false, false), 1);
+    surfaces = children(stratum);
+    ASSERT_EQ(surfaces.size(), 2u);
+    EXPECT_EQ(tree->GetItemText(surfaces[1]), "Boreholes");
+    EXPECT_EQ(panel->GetItemCategory(surfaces[1]), CObjectPanel::CAT_SURFACES);
+    EXPECT_EQ(panel->GetBoreholesItem(), children(tree->GetRootItem())[1]);
+    EXPECT_EQ(frame->m_project.objects.meshes[1]->layers[0]->explosionLevel, 1);
+    EXPECT_EQ(choiceItems(), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(tree->GetItemImage(children(surfaces[1])[0]), 3);
+}
+
+TEST_F(ObjectTreeTest, HighlightSelectionBoxesAndRefresh)
+{
+    const wxString path = writeSurface("Pair.ts", tsurfObject("upper", "1 1 0 1", 10) +
+                                                       tsurfObject("lower", "0 1 1 1", 0));
+    ASSERT_EQ(frame->m_project.importMesh(path, false, false), 0);
+    CTriangleMesh* mesh = frame->m_project.objects.meshes[0];
+    const wxTreeItemId meshItem = children(panel->GetStratumItem())[0];
+    const wxTreeItemId lowerItem = children(meshItem)[1];
+
+    // Highlight a layer of a collapsed mesh: coloured and made visible.
+    tree->Collapse(meshItem);
+    panel->HighlightItem(nullptr, mesh->layers[1]);
+    EXPECT_EQ(tree->GetItemTextColour(lowerItem), wxColour(255, 0, 0));
+    EXPECT_TRUE(tree->IsExpanded(meshItem));
+    EXPECT_NE(tree->GetItemTextColour(children(meshItem)[0]), wxColour(255, 0, 0));
+    // An object without item changes nothing.
+    panel->HighlightItem(nullptr, nullptr);
+    panel->ResetItemHighlight();
+    EXPECT_NE(tree->GetItemTextColour(lowerItem), wxColour(255, 0, 0));
+
+    // Selection boxes: none, a category, a layer, a mesh.
+    tree->Unselect();
+    EXPECT_EQ(panel->GetSelectionBoundingBox(), nullptr);
+    tree->SelectItem(panel->GetStratumItem());
+    EXPECT_EQ(panel->GetSelectionBoundingBox(), &frame->m_project.objects.sceneBox);
+    tree->SelectItem(lowerItem);
+    EXPECT_EQ(panel->GetSelectionBoundingBox(), &mesh->layers[1]->boundingBox);
+    tree->SelectItem(meshItem);
+    EXPECT_EQ(panel->GetSelectionBoundingBox(), &mesh->boundingBox);
+
+    // Refresh reads names, colours and visibility back from the objects.
+    mesh->name = "renamed";
+    mesh->layers[0]->name = "first";
+    mesh->layers[1]->visible = false;
+    mesh->layers[0]->setColour(10, 20, 30);
+    panel->RefreshSurfaceItems();
+    EXPECT_EQ(tree->GetItemText(meshItem), "renamed");
+    EXPECT_EQ(tree->GetItemText(children(meshItem)[0]), "first");
+    EXPECT_EQ(tree->GetItemState(lowerItem), CObjectPanel::BOX_EMPTY);
+    EXPECT_EQ(tree->GetItemState(children(meshItem)[0]), CObjectPanel::BOX_TICKED);
+    EXPECT_EQ(swatchCentre(tree->GetItemImage(children(meshItem)[0])), wxColour(10, 20, 30));
+}

@@ -1,0 +1,393 @@
+// Mouse modes with their cursors, navigation of the active camera by mouse
+// and keys, picking of the camera target and the placement of boreholes and
+// cross-section points in a top view.
+#include "view3d/CBasicOpenGLWindow.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "model/CConfiguration.h"
+
+namespace
+{
+bool ctrlOnly(const wxKeyboardState& state)
+{
+    return state.ControlDown() && !state.ShiftDown() && !state.AltDown() && !state.MetaDown();
+}
+
+bool shiftOnly(const wxKeyboardState& state)
+{
+    return state.ShiftDown() && !state.ControlDown() && !state.AltDown() && !state.MetaDown();
+}
+
+bool finite3(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The picking ray of an orthographic camera: the mouse position
+// un-projected at the window depths 0 and 0.9 with the camera's view and
+// projection, then turned from the camera's side back into the scene.
+void orthoRay(COGLCamera& camera, const glm::vec3& centre, int mouseX, int mouseY, glm::vec3& origin,
+              glm::vec3& direction)
+{
+    camera.updateViewOrientation();
+    camera.computeProjection(true, false);
+    camera.computeViewMatrix(true, false);
+    const glm::vec4 viewport(0.0f, 0.0f, static_cast<float>(camera.width), static_cast<float>(camera.height));
+    const float wx = static_cast<float>(mouseX);
+    const float wy = static_cast<float>(camera.height - mouseY);
+    const glm::vec3 n = glm::unProject(glm::vec3(wx, wy, 0.0f), camera.view, camera.projection, viewport);
+    const glm::vec3 f = glm::unProject(glm::vec3(wx, wy, 0.9f), camera.view, camera.projection, viewport);
+    glm::vec3 d = n - f;
+    d = glm::length(d) > 0.0f ? glm::normalize(d) : glm::vec3(0.0f, 0.0f, 1.0f);
+    const float z0 = n.z;
+    const glm::quat& q = camera.typeRotation;
+    const glm::vec3 o = q * glm::vec3(n.x, n.y, 0.0f);
+    glm::vec3 dr = q * d;
+    switch (camera.type)
+    {
+    case COGLCamera::TopBottom:
+        origin = glm::vec3(o.x, z0, -o.z);
+        if (!camera.firstSide)
+            dr.y = -dr.y;
+        break;
+    case COGLCamera::FrontBack:
+        origin = glm::vec3(o.x, o.y, z0);
+        if (camera.firstSide)
+            dr.z = -dr.z;
+        break;
+    case COGLCamera::LeftRight:
+        origin = glm::vec3(camera.firstSide ? -z0 : z0, o.y, -o.z);
+        break;
+    default:
+        origin = o;
+        break;
+    }
+    origin += centre;
+    direction = dr;
+}
+
+// The picking ray of a perspective camera: origin on the near plane,
+// direction towards depth 0.9, not normalised.
+void perspectiveRay(COGLCamera& camera, const glm::vec3& centre, int mouseX, int mouseY, glm::vec3& origin,
+                    glm::vec3& direction)
+{
+    camera.computeProjection(false, true);
+    camera.computeViewMatrix(false, false);
+    const glm::vec4 viewport(0.0f, 0.0f, static_cast<float>(camera.width), static_cast<float>(camera.height));
+    const float wx = static_cast<float>(mouseX);
+    const float wy = static_cast<float>(camera.height - mouseY);
+    const glm::vec3 n = glm::unProject(glm::vec3(wx, wy, 0.0f), camera.view, camera.projection, viewport);
+    const glm::vec3 f = glm::unProject(glm::vec3(wx, wy, 0.9f), camera.view, camera.projection, viewport);
+    direction = f - n;
+    origin = n + centre;
+}
+} // namespace
+
+void CBasicOpenGLWindow::bindInputEvents()
+{
+    const wxEventTypeTag<wxMouseEvent> mouseTypes[] = {
+        wxEVT_LEFT_DOWN,   wxEVT_LEFT_UP,      wxEVT_LEFT_DCLICK,   wxEVT_MIDDLE_DOWN,  wxEVT_MIDDLE_UP,
+        wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,      wxEVT_RIGHT_DCLICK, wxEVT_AUX1_DOWN,
+        wxEVT_AUX1_UP,     wxEVT_AUX1_DCLICK,  wxEVT_AUX2_DOWN,     wxEVT_AUX2_UP,      wxEVT_AUX2_DCLICK,
+        wxEVT_MOTION,      wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW,  wxEVT_MOUSEWHEEL,
+    };
+    for (const auto& type : mouseTypes)
+        Bind(type, &CBasicOpenGLWindow::OnMouse, this);
+    Bind(wxEVT_KEY_DOWN, &CBasicOpenGLWindow::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &CBasicOpenGLWindow::OnKeyUp, this);
+}
+
+wxCursor CBasicOpenGLWindow::cursorForMode(int mode) const
+{
+    switch (mode)
+    {
+    case 0:
+        return wxCursor(wxCURSOR_ARROW);
+    case 1:
+        return cursorFromPicture("MOUSE_HAND");
+    case 2:
+        return cursorFromPicture("MOUSE_WALK");
+    case 3:
+    case 4:
+    case 5:
+        return wxCursor(wxCURSOR_CROSS);
+    default:
+        return cursor;
+    }
+}
+
+void CBasicOpenGLWindow::applyCursor()
+{
+    SetCursor(cursor);
+}
+
+void CBasicOpenGLWindow::setMouseMode(int mode)
+{
+    if (editedCrossSection && links.removeCrossSectionPreview)
+        links.removeCrossSectionPreview();
+    if (mode == mouseMode && mode >= 1 && mode <= 5)
+    {
+        // Selecting the current mode again leaves it.
+        previousMouseMode = mouseMode;
+        mouseMode = 0;
+        cursor = wxCursor(wxCURSOR_ARROW);
+        applyCursor();
+        return;
+    }
+    if (mode == 4 || mode == 5)
+    {
+        const COGLCamera* camera = getActiveCamera();
+        if (!camera || camera->type != COGLCamera::TopBottom)
+            return;
+    }
+    previousMouseMode = mouseMode;
+    mouseMode = mode;
+    cursor = cursorForMode(mode);
+    applyCursor();
+}
+
+void CBasicOpenGLWindow::updateCursor(const wxMouseEvent& event)
+{
+    if ((mouseMode == 1 || mouseMode == 2) && ctrlOnly(event))
+        return;
+    cursor = cursorForMode(mouseMode);
+    applyCursor();
+}
+
+bool CBasicOpenGLWindow::topViewPoint(int mouseX, int mouseY, glm::vec3& point)
+{
+    COGLCamera* camera = getActiveCamera();
+    if (!camera || !(camera->type == COGLCamera::TopBottom && camera->firstSide))
+        return false;
+    glm::vec3 origin, direction;
+    orthoRay(*camera, getSceneCentre(), mouseX, mouseY, origin, direction);
+    if (!finite3(origin))
+        return false;
+    point = origin;
+    return true;
+}
+
+void CBasicOpenGLWindow::pickCameraTarget(int mouseX, int mouseY)
+{
+    COGLCamera* camera = getActiveCamera();
+    if (!camera)
+        return;
+    glm::vec3 centre = getSceneCentre();
+    centre.y *= camera->exaggeration;
+    glm::vec3 origin, direction;
+    if (camera->type == COGLCamera::Perspective)
+        perspectiveRay(*camera, centre, mouseX, mouseY, origin, direction);
+    else
+        orthoRay(*camera, centre, mouseX, mouseY, origin, direction);
+    if (finite3(origin) && finite3(direction) && links.pickScene)
+        links.pickScene(origin, direction, true, camera->exaggeration);
+    cameraRefresh();
+}
+
+void CBasicOpenGLWindow::OnMouse(wxMouseEvent& event)
+{
+    COGLCamera* camera = getActiveCamera();
+    const bool invX = config && config->invX;
+    const bool invY = config && config->invY;
+    const wxEventType type = event.GetEventType();
+
+    if (type == wxEVT_MOUSEWHEEL)
+    {
+        bool zoomIn = event.GetWheelRotation() >= 0;
+        if (config && config->invW)
+            zoomIn = !zoomIn;
+        if (camera)
+        {
+            if (mouseMode == 2)
+                camera->zoomStep(zoomIn, true, shiftOnly(event));
+            else
+                camera->zoomStep(zoomIn, false, false);
+            cameraRefresh();
+        }
+    }
+    else if (type == wxEVT_LEFT_DOWN)
+    {
+        // A click gives the canvas the keyboard, so the navigation keys work.
+        SetFocus();
+        if (mouseMode == 3)
+        {
+            pickCameraTarget(event.GetX(), event.GetY());
+        }
+        else if (mouseMode == 4 || mouseMode == 5)
+        {
+            glm::vec3 point;
+            if (topViewPoint(event.GetX(), event.GetY(), point))
+            {
+                if (mouseMode == 4)
+                {
+                    if (links.setBoreholePosition)
+                        links.setBoreholePosition(point);
+                    setMouseMode(previousMouseMode);
+                }
+                else if (links.addCrossSectionPoint)
+                {
+                    links.addCrossSectionPoint(point, -1, false);
+                }
+            }
+            updateCursor(event);
+        }
+    }
+    else if (type == wxEVT_RIGHT_DOWN)
+    {
+        SetFocus();
+        mouseMode = 0;
+        if (editedCrossSection && links.removeCrossSectionPreview)
+            links.removeCrossSectionPreview();
+        updateCursor(event);
+    }
+    else if (type == wxEVT_MIDDLE_DOWN)
+    {
+        SetFocus();
+    }
+    else if (type == wxEVT_MOTION && event.LeftIsDown() && (mouseMode == 1 || mouseMode == 2))
+    {
+        if (camera)
+        {
+            const float h = static_cast<float>(m_height);
+            const glm::vec3 a(static_cast<float>(lastMouseX), h - static_cast<float>(lastMouseY), 0.0f);
+            const glm::vec3 b(static_cast<float>(event.GetX()), h - static_cast<float>(event.GetY()), 0.0f);
+            if (ctrlOnly(event) && camera->type == COGLCamera::Perspective)
+                camera->rotate(a, b, mouseMode == 2, invX, invY);
+            else
+                camera->panStep(a, b, invX, invY);
+            cameraRefresh();
+        }
+    }
+    else if (type == wxEVT_ENTER_WINDOW)
+    {
+        updateCursor(event);
+    }
+    else if (type == wxEVT_MOTION && !event.ButtonIsDown(wxMOUSE_BTN_ANY) && mouseMode == 5)
+    {
+        glm::vec3 point;
+        if (topViewPoint(event.GetX(), event.GetY(), point))
+        {
+            if (links.addCrossSectionPoint)
+                links.addCrossSectionPoint(point, -1, true);
+            updateCursor(event);
+        }
+    }
+
+    lastMouseX = event.GetX();
+    lastMouseY = event.GetY();
+    event.Skip();
+}
+
+void CBasicOpenGLWindow::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool ctrl = event.ControlDown() || key == WXK_CONTROL;
+    const bool onlyCtrl = ctrl && !event.ShiftDown() && !event.AltDown() && !event.MetaDown();
+    COGLCamera* camera = getActiveCamera();
+
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.AltDown() && !event.ControlDown() &&
+        !event.ShiftDown() && !event.MetaDown())
+    {
+        if (links.toggleFullScreen)
+            links.toggleFullScreen();
+        return;
+    }
+    if (key == WXK_ESCAPE)
+    {
+        mouseMode = 0;
+        cursor = wxCursor(wxCURSOR_ARROW);
+        applyCursor();
+        return;
+    }
+    if (onlyCtrl && camera && camera->type == COGLCamera::Perspective && mouseMode == 1)
+    {
+        cursor = cursorFromPicture("MOUSE_ROT");
+        applyCursor();
+        return;
+    }
+    if (ctrl)
+    {
+        if (event.ShiftDown() && !event.AltDown() && !event.MetaDown())
+        {
+            if (key == 'C')
+                setMouseMode(1);
+            else if (key == 'E')
+                setMouseMode(2);
+            else if (key == 'T')
+                setMouseMode(3);
+        }
+        return;
+    }
+    if (event.AltDown())
+        return;
+    if (!camera)
+        return;
+
+    const bool invX = config && config->invX;
+    const bool invY = config && config->invY;
+    const bool invW = config && config->invW;
+    const bool perspectiveTurn = camera->type == COGLCamera::Perspective && (mouseMode == 1 || mouseMode == 2);
+    const glm::vec3 origin(0.0f);
+    bool known = true;
+    switch (key)
+    {
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        if (perspectiveTurn)
+            camera->rotate(origin, glm::vec3(-1, 0, 0), mouseMode == 2, invX, invY);
+        break;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        if (perspectiveTurn)
+            camera->rotate(origin, glm::vec3(1, 0, 0), mouseMode == 2, invX, invY);
+        break;
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        if (perspectiveTurn)
+            camera->rotate(origin, glm::vec3(0, 1, 0), mouseMode == 2, invX, invY);
+        break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        if (perspectiveTurn)
+            camera->rotate(origin, glm::vec3(0, -1, 0), mouseMode == 2, invX, invY);
+        break;
+    case 'W':
+        camera->panStep(origin, glm::vec3(0, 1, 0), invX, invY);
+        break;
+    case 'A':
+        camera->panStep(origin, glm::vec3(-1, 0, 0), invX, invY);
+        break;
+    case 'S':
+        camera->panStep(origin, glm::vec3(0, -1, 0), invX, invY);
+        break;
+    case 'D':
+        camera->panStep(origin, glm::vec3(1, 0, 0), invX, invY);
+        break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        camera->zoomStep(!invW, mouseMode == 2, false);
+        break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        camera->zoomStep(invW, mouseMode == 2, false);
+        break;
+    default:
+        known = false;
+        break;
+    }
+    // Keys outside the table move nothing; the panes still follow.
+    (void)known;
+    cameraRefresh();
+}
+
+void CBasicOpenGLWindow::OnKeyUp(wxKeyEvent& /*event*/)
+{
+    if (mouseMode == 1)
+    {
+        cursor = cursorFromPicture("MOUSE_HAND");
+        applyCursor();
+    }
+}

@@ -1,0 +1,252 @@
+// The canvas's camera list commands, vertical exaggeration, explosion,
+// centring and fitting, lights and tracked points.
+#include "view3d/CBasicOpenGLWindow.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "model/CBoundingBox.h"
+#include "model/CConfiguration.h"
+#include "model/CObjects.h"
+#include "view3d/UniqueName.h"
+
+namespace
+{
+bool isTopCamera(const COGLCamera& camera)
+{
+    return camera.type == COGLCamera::TopBottom && camera.firstSide;
+}
+
+std::vector<std::string> toNames(const wxArrayString& names)
+{
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (const wxString& n : names)
+        out.push_back(n.ToStdString());
+    return out;
+}
+} // namespace
+
+std::vector<std::string> CBasicOpenGLWindow::getCameraNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_cameras.size());
+    for (const COGLCamera& camera : m_cameras)
+        names.push_back(camera.name.ToStdString());
+    return names;
+}
+
+void CBasicOpenGLWindow::selectCamera(int index, bool updatePanes)
+{
+    if (!setActiveCameraIndex(index))
+        return;
+    if (!updatePanes)
+        return;
+    if (links.fillCameraChoice)
+        links.fillCameraChoice(getCameraNames(), index);
+    cameraRefresh();
+}
+
+void CBasicOpenGLWindow::updateCameraChoice()
+{
+    if (links.fillCameraChoice)
+        links.fillCameraChoice(getCameraNames(), getActiveCameraIndex());
+}
+
+void CBasicOpenGLWindow::deleteCamera(int index)
+{
+    // The last camera stays; an index outside the list (e.g. -1 from an
+    // empty choice) does nothing.
+    if (m_cameras.size() < 2 || index < 0 || index >= static_cast<int>(m_cameras.size()))
+        return;
+    m_cameras.erase(m_cameras.begin() + index);
+    setActiveCameraIndex(0);
+    selectCamera(index == 0 ? 0 : index - 1, true);
+}
+
+int CBasicOpenGLWindow::makeUniqueCameraName(wxString& name) const
+{
+    std::string text = name.utf8_string();
+    const int counter =
+        makeUniqueName(text, m_cameras, [](const COGLCamera& c) { return c.name.utf8_string(); });
+    name = wxString::FromUTF8(text);
+    return counter;
+}
+
+bool CBasicOpenGLWindow::selectTopCamera(bool select)
+{
+    const int active = getActiveCameraIndex();
+    if (active < static_cast<int>(m_cameras.size()) && isTopCamera(m_cameras[static_cast<size_t>(active)]))
+        return true;
+    int found = -1;
+    for (size_t i = 0; i < m_cameras.size(); ++i)
+    {
+        if (isTopCamera(m_cameras[i]))
+        {
+            found = static_cast<int>(i);
+            break;
+        }
+    }
+    if (found < 0)
+        return false;
+    if (!select)
+        return true;
+    setActiveCameraIndex(found);
+    if (links.fillCameraChoice)
+        links.fillCameraChoice(getCameraNames(), found);
+    cameraRefresh();
+    return true;
+}
+
+void CBasicOpenGLWindow::setVerticalExaggeration(float value, bool updatePane)
+{
+    if (!std::isfinite(value))
+        return;
+    for (COGLCamera& camera : m_cameras)
+        camera.exaggeration = value;
+    if (updatePane && links.showExaggeration)
+        links.showExaggeration(value);
+    cameraRefresh();
+}
+
+float CBasicOpenGLWindow::getVerticalExaggeration() const
+{
+    if (m_cameras.empty())
+        return 0.0f;
+    return m_cameras.front().exaggeration;
+}
+
+void CBasicOpenGLWindow::setExplosionFromSlider(int position)
+{
+    const double step = config ? config->exploVal : 10.0;
+    explosionValue = static_cast<float>(position * step);
+    if (objects)
+        objects->updateBoundingBox(explosionValue);
+    updateDepthRanges();
+}
+
+int CBasicOpenGLWindow::getExplosionSliderPosition() const
+{
+    const double step = config ? config->exploVal : 10.0;
+    if (!(std::fabs(step) > 0.0) || !std::isfinite(step))
+        return 0;
+    return static_cast<int>(std::lround(explosionValue / step));
+}
+
+void CBasicOpenGLWindow::centreOnPoint(const glm::vec3& p, COGLCamera* camera)
+{
+    COGLCamera* cam = camera ? camera : getActiveCamera();
+    if (!cam)
+        return;
+    const glm::vec3 c = getSceneCentre();
+    if (cam->type == COGLCamera::Perspective)
+    {
+        // The eye stays; the view turns towards the point.
+        cam->setTarget(p.x - c.x, (p.y - c.y) * cam->exaggeration, p.z - c.z);
+    }
+    else
+    {
+        // Pan so that the point lands at the viewport centre, zoom kept.
+        const float zoom = cam->zoom;
+        cam->pan = glm::vec3(0.0f);
+        cam->zoom = 1.0f;
+        cam->computeModelMatrix(-c.x, -c.y, -c.z, false, false);
+        cam->computeProjection(true, false);
+        cam->computeViewMatrix(true, true);
+        const float w = static_cast<float>(cam->width);
+        const float h = static_cast<float>(cam->height);
+        const glm::vec3 win = glm::project(p, cam->view * cam->model, cam->projection, glm::vec4(0.0f, 0.0f, w, h));
+        if (std::isfinite(win.x) && std::isfinite(win.y))
+            cam->pan = glm::vec3(win.x - w / 2.0f, win.y - h / 2.0f, 0.0f);
+        cam->zoom = zoom;
+    }
+    cameraRefresh();
+}
+
+void CBasicOpenGLWindow::centreOnBox(const CBoundingBox& box, COGLCamera* camera)
+{
+    if (box.isEmpty())
+        return;
+    centreOnPoint(glm::vec3(box.getCentre()), camera);
+}
+
+void CBasicOpenGLWindow::centreOnScene(COGLCamera* camera)
+{
+    centreOnPoint(getSceneCentre(), camera);
+}
+
+void CBasicOpenGLWindow::fitToBox(const CBoundingBox& box, COGLCamera* camera)
+{
+    COGLCamera* cam = camera ? camera : getActiveCamera();
+    // An empty box has no extent to fit.
+    if (!cam || box.isEmpty())
+        return;
+    const glm::vec3 centre(box.getCentre());
+    CBoundingBox stretched = box;
+    stretched.scaleY(cam->exaggeration);
+    // The camera keeps its viewing direction while its target moves.
+    const glm::vec3 back = cam->backAxis;
+    centreOnPoint(centre, cam);
+    cam->backAxis = back;
+    cam->zoomToSize(stretched.getRadius(false));
+    if (cam->type == COGLCamera::Perspective)
+        cam->updateLookAtRotation();
+    cam->computeViewMatrix(cam->type != COGLCamera::Perspective, false);
+    cameraRefresh();
+}
+
+void CBasicOpenGLWindow::fitToScene(COGLCamera* camera)
+{
+    if (!objects)
+        return;
+    fitToBox(objects->sceneBox, camera);
+}
+
+void CBasicOpenGLWindow::cameraRefresh()
+{
+    if (links.updatePositionPane)
+        links.updatePositionPane();
+    if (links.updateClippingPane)
+        links.updateClippingPane();
+    if (links.updateCreateCameraPane)
+        links.updateCreateCameraPane();
+    updateDepthRanges();
+}
+
+void CBasicOpenGLWindow::initLighting()
+{
+    m_lighting = std::make_unique<COGLLighting>(this);
+    CLightSource light(this);
+    light.position = glm::vec4(0.0f, 5000.0f, 0.0f, 1.0f);
+    m_lighting->lights.push_back(light);
+    m_lighting->createBuffers();
+    m_lighting->buildMarkerGeometry(getActiveCamera());
+    if (links.fillLightChoice)
+        links.fillLightChoice(toNames(m_lighting->getLightNames()), 0);
+}
+
+void CBasicOpenGLWindow::selectLight(int index, bool updatePanes)
+{
+    if (!updatePanes || !m_lighting || index < 0 || index >= m_lighting->getLightCount())
+        return;
+    if (links.fillLightChoice)
+        links.fillLightChoice(toNames(m_lighting->getLightNames()), index);
+    if (links.selectLightInEditor)
+        links.selectLightInEditor(index);
+}
+
+void CBasicOpenGLWindow::removeLight(int index)
+{
+    if (m_lighting)
+        m_lighting->removeLight(index);
+}
+
+void CBasicOpenGLWindow::setTrackedPoints(const std::vector<glm::vec3>& points)
+{
+    const glm::vec3 c = getSceneCentre();
+    m_trackedPoints.clear();
+    m_trackedPoints.reserve(points.size());
+    for (const glm::vec3& p : points)
+        m_trackedPoints.push_back(p - c);
+}
