@@ -8,6 +8,9 @@ struct ColourStop
 {
     wxColour colour;
     double value = 0.0;
+    // Running number the stop carries through project files; colouring
+    // does not use it.
+    int position = 0;
 };
 
 // One pre-interpolated table entry.

@@ -9,6 +9,7 @@
 #include "model/CTriangleMesh.h"
 #include "app/CObjectPanel.h"
 #include "app/orvex_viewerFrame.h"
+#include "projectfile/CFileIO.h"
 
 CProject::CProject()
 {
@@ -31,21 +32,29 @@ void CProject::clear()
 bool CProject::load(const wxString& filePath)
 {
     clear();
-    // Project files are read by CFileIO::loadProject, which joins here.
-    wxLogError("Project files cannot be opened yet: %s", filePath);
-    return false;
+    CFileIO io;
+    io.setCanvas(canvas);
+    const bool ok = io.loadProject(filePath, *this);
+    if (ok)
+    {
+        modified = false;
+        neverSaved = false;
+    }
+    return ok;
 }
 
 bool CProject::save(const wxString& filePath)
 {
-    // Project files are written by CFileIO::saveProject, which joins here;
-    // the flags are cleared only after a successful write.
-    const bool ok = false;
-    if (!filePath.empty())
-        path = filePath.utf8_string();
-    wxLogError("Project files cannot be saved yet: %s", filePath.empty() ? wxString::FromUTF8(path) : filePath);
+    // Without a new name the stored path is written and the flags stay; with
+    // one, the path and the flags change only once the file was written, so
+    // a failed "Save as" leaves the project as it was.
+    const wxString target = filePath.empty() ? wxString::FromUTF8(path) : filePath;
+    CFileIO io;
+    io.setCanvas(canvas);
+    const bool ok = io.saveProject(target, *this);
     if (ok && !filePath.empty())
     {
+        path = filePath.utf8_string();
         modified = false;
         neverSaved = false;
     }
@@ -54,19 +63,19 @@ bool CProject::save(const wxString& filePath)
 
 void CProject::getPerspectives(wxString& mainFrame, wxString& boreholeView, wxString& sectionView) const
 {
-    // The docking layouts come from the main frame (SavePerspectives).
     mainFrame.clear();
     boreholeView.clear();
     sectionView.clear();
+    if (frame)
+        frame->SavePerspectives(mainFrame, boreholeView, sectionView);
 }
 
 void CProject::setPerspectives(const std::string& mainFrame, const std::string& boreholeView,
                                const std::string& sectionView)
 {
-    // Applied by the main frame (LoadPerspectives) when there is one.
-    (void)mainFrame;
-    (void)boreholeView;
-    (void)sectionView;
+    if (frame)
+        frame->LoadPerspectives(wxString::FromUTF8(mainFrame), wxString::FromUTF8(boreholeView),
+                                wxString::FromUTF8(sectionView));
 }
 
 int CProject::importMesh(const wxString& filePath, bool flipYZ, bool correctNormals)

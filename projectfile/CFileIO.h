@@ -4,8 +4,18 @@
 
 #include <wx/string.h>
 
+#include "projectfile/ProjectFileRecords.h"
+
 class CBasicOpenGLWindow;
+class CColourRamp;
+class CConfiguration;
+class CProject;
+class CTriangleLayer;
+struct ColourStop;
+class COGLCamera;
 class CTriangle;
+class wxXmlDocument;
+class wxXmlNode;
 
 // Reader and writer of the program's files. It keeps no state but the canvas
 // it works for; callers make a temporary object for one call. The image
@@ -51,6 +61,81 @@ public:
     // behind it. Null at the end of the text.
     static char* nextToken(const char* separators, char** cursor);
 
+    // ----- project files (CFileIOProject.cpp) -----
+    // Writes the project file and its data folder (with the subfolders
+    // "Boreholes" and "CrossSections"). On success the project's name
+    // becomes the file's name without extension and its data path the path;
+    // on failure the project is unchanged and an older file at path stays as
+    // it was. False also when a directory stands at path or the folder
+    // cannot take the file.
+    bool saveProject(const wxString& path, CProject& project);
+    // Rebuilds the (already emptied) project from the file. False when the
+    // file does not exist, is not well-formed XML or its root element is not
+    // "project"; nothing is applied then.
+    bool loadProject(const wxString& path, CProject& project);
+
+    // "meshes" (CFileIOMeshes.cpp): grids, then surfaces.
+    static wxXmlNode* writeMeshes(const CProject& project);
+    // Imports every stored source file again through the project and puts
+    // the stored settings back; a file that cannot be read is left out.
+    static void readMeshes(const wxXmlNode* node, CProject& project);
+    static std::vector<ColourStop> readColourStops(const wxXmlNode* node);
+
+    // ----- project file groups (CFileIOCameras.cpp, CFileIOLights.cpp,
+    // CFileIOGizmos.cpp, CFileIOProject.cpp) -----
+    // Each writer returns a new, unattached element; each reader takes the
+    // group's element and never fails (values that hold no number keep what
+    // the target had).
+
+    // "cameras": one "camera" per camera, then "activeCamera" and "vertExagg".
+    static wxXmlNode* writeCameras(const std::vector<COGLCamera>& cameras, int activeIndex, double vertExagg);
+    // Replaces the list by the stored cameras, each made with the given
+    // client size. activeIndex becomes the stored index, or 0 when it names
+    // no camera of the list; vertExagg the stored factor, or 1 when it is
+    // missing, not a number, 0 or negative.
+    static void readCameras(const wxXmlNode* node, int width, int height, std::vector<COGLCamera>& cameras,
+                            int& activeIndex, float& vertExagg);
+
+    // "lights": one "light" per light.
+    static wxXmlNode* writeLights(const std::vector<ProjectLight>& lights);
+    // Replaces the list by the stored lights.
+    static void readLights(const wxXmlNode* node, std::vector<ProjectLight>& lights);
+
+    // "gizmos" with its "grid_gizmo": display settings from the program
+    // settings, geometry and colours from the grid record.
+    static wxXmlNode* writeGizmos(const CConfiguration& config, const ProjectCoordGrid& grid);
+    // Applies every "grid_gizmo" child to the settings and the record
+    // (which should hold the grid's current values). True when one was met.
+    static bool readGizmos(const wxXmlNode* node, CConfiguration& config, ProjectCoordGrid& grid);
+
+    // "perspectives" with "main", "borehole_view" and "crsec_view".
+    static wxXmlNode* writePerspectives(const wxString& main, const wxString& borehole, const wxString& section);
+    // The three layouts; true only when all three are non-empty (the
+    // outputs are then set, otherwise left alone).
+    static bool readPerspectives(const wxXmlNode* node, wxString& main, wxString& borehole, wxString& section);
+
+    // Writes the document (two spaces per level) to a temporary file in the
+    // target's folder and renames it over the target only when the whole
+    // write succeeded, so a failed save leaves an older file intact.
+    static bool writeDocument(const wxXmlDocument& doc, const wxString& path);
+    // The data folder of a project file: its folder + its name without
+    // extension.
+    static wxString dataFolderOf(const wxString& path);
+
 private:
+    static void writeGrids(wxXmlNode* meshes, const CProject& project);
+    static void writeColourRamp(wxXmlNode* parent, const CColourRamp& ramp, int presetId);
+    static void readGrid(const wxXmlNode* grid, CProject& project);
+    static void readTri(const wxXmlNode* tri, CProject& project);
+    static const CColourRamp* layerRamp(const CTriangleLayer* layer);
+    static void applyLayerRamp(CTriangleLayer* layer, const std::vector<ColourStop>& stops);
+
+    // The canvas's side of a save and a load (cameras, lights, coordinate
+    // grid, render mode); nothing without a canvas.
+    int canvasRenderMode() const;
+    void setCanvasRenderMode(int mode);
+    void writeCanvasGroups(wxXmlNode* root, const CProject& project) const;
+    void readCanvasGroup(const wxXmlNode* node, CProject& project);
+
     CBasicOpenGLWindow* m_canvas = nullptr;
 };

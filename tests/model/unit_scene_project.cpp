@@ -119,9 +119,9 @@ TEST(Project, FailedImportChangesNothingAndSaveKeepsFlags)
     EXPECT_FALSE(p.hasReferencePosition());
     EXPECT_GT(TestLog::instance().errorCount(), 0u);
 
-    // Saving cannot succeed yet; the flags are then kept.
+    // A failed save (a folder stands where the file should go) keeps the flags.
     p.setModified(true);
-    EXPECT_FALSE(p.save(path(scratchDir().string() + "/p.opf")));
+    EXPECT_FALSE(p.save(path(scratchDir().string())));
     EXPECT_TRUE(p.modified);
     EXPECT_TRUE(p.neverSaved);
     EXPECT_FALSE(p.load(path("/nonexistent.opf")));

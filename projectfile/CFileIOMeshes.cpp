@@ -1,0 +1,242 @@
+// The "meshes" group of the project file: grids and triangulated surfaces as
+// references to their source files with their display settings. Geometry is
+// never stored; reading imports every source file again and puts the stored
+// settings back on the new objects.
+#include "projectfile/CFileIO.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "model/CColourRamp.h"
+#include "model/CObjects.h"
+#include "model/CProject.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+#include "projectfile/ProjectFileValues.h"
+
+using namespace ProjectFileValues;
+
+namespace
+{
+void addColour(wxXmlNode* parent, const char* name, int r, int g, int b)
+{
+    wxXmlNode* n = addElement(parent, name);
+    addAttr(n, "red", formatInt(r));
+    addAttr(n, "green", formatInt(g));
+    addAttr(n, "blue", formatInt(b));
+}
+
+// A colour component stored as a real, truncated toward zero; outside
+// 0..255 it is clamped (the setters clamp as well).
+void readComponent(const wxXmlNode* n, const char* name, int& value)
+{
+    double v = 0.0;
+    if (!attrReal(n, name, v))
+        return;
+    v = std::max(0.0, std::min(255.0, v));
+    value = static_cast<int>(v);
+}
+
+void readRealColour(const wxXmlNode* n, const char* r, const char* g, const char* b, int rgb[3])
+{
+    readComponent(n, r, rgb[0]);
+    readComponent(n, g, rgb[1]);
+    readComponent(n, b, rgb[2]);
+}
+
+void addStops(wxXmlNode* parent, const CColourRamp& ramp)
+{
+    for (const ColourStop& s : ramp.getStops())
+    {
+        wxXmlNode* d = addElement(parent, "colDat");
+        addAttr(d, "pos", formatInt(s.position));
+        addAttr(d, "val", formatReal(s.value, 4));
+        addAttr(d, "r", formatInt(s.colour.Red()));
+        addAttr(d, "g", formatInt(s.colour.Green()));
+        addAttr(d, "b", formatInt(s.colour.Blue()));
+    }
+}
+} // namespace
+
+// Surfaces' layers carry no colour ramp of their own yet: no layer writes a
+// "colRamp", and stored ramp records are read but not applied.
+const CColourRamp* CFileIO::layerRamp(const CTriangleLayer*)
+{
+    return nullptr;
+}
+
+void CFileIO::applyLayerRamp(CTriangleLayer*, const std::vector<ColourStop>&) {}
+
+// Grids join the scene with their reader: until then a project lists none,
+// and a stored "grid" is skipped with a message.
+void CFileIO::writeGrids(wxXmlNode*, const CProject&) {}
+
+void CFileIO::readGrid(const wxXmlNode* grid, CProject&)
+{
+    wxLogWarning("The grid file \"%s\" could not be read; it is left out of the project.", attr(grid, "filepath"));
+}
+
+// Every child, whatever its name, is one stop; the colour components are
+// integers of which only the low byte counts.
+std::vector<ColourStop> CFileIO::readColourStops(const wxXmlNode* node)
+{
+    std::vector<ColourStop> stops;
+    for (const wxXmlNode* d = firstElement(node); d; d = nextElement(d))
+    {
+        ColourStop s;
+        attrInt(d, "pos", s.position);
+        attrReal(d, "val", s.value);
+        int rgb[3] = {0, 0, 0};
+        attrInt(d, "r", rgb[0]);
+        attrInt(d, "g", rgb[1]);
+        attrInt(d, "b", rgb[2]);
+        s.colour = wxColour(static_cast<unsigned char>(rgb[0] & 0xFF), static_cast<unsigned char>(rgb[1] & 0xFF),
+                            static_cast<unsigned char>(rgb[2] & 0xFF), 255);
+        stops.push_back(s);
+    }
+    return stops;
+}
+
+wxXmlNode* CFileIO::writeMeshes(const CProject& project)
+{
+    const CObjects& objects = project.objects;
+    wxXmlNode* meshes = addElement(nullptr, "meshes");
+    writeGrids(meshes, project);
+    for (const CTriangleMesh* mesh : objects.meshes)
+    {
+        wxXmlNode* tri = addElement(meshes, "tri");
+        addAttr(tri, "name", wxString::FromUTF8(mesh->name));
+        addAttr(tri, "nameInFile", wxString::FromUTF8(mesh->nameInFile));
+        addAttr(tri, "filepath", wxString::FromUTF8(mesh->filePath));
+        addAttr(tri, "yzflip", formatFlag(mesh->flipYZ));
+        addAttr(tri, "render", formatFlag(mesh->visible));
+        // A surface without layers writes white.
+        int r = 255, g = 255, b = 255;
+        mesh->getColour(r, g, b);
+        addColour(tri, "colour", r, g, b);
+        wxXmlNode* layers = addElement(tri, "layers");
+        for (const CTriangleLayer* layer : mesh->layers)
+        {
+            wxXmlNode* lay = addElement(layers, "lay");
+            addAttr(lay, "name", wxString::FromUTF8(layer->name));
+            addAttr(lay, "nameInFile", wxString::FromUTF8(layer->nameInFile));
+            addAttr(lay, "explPos", formatInt(layer->explosionLevel));
+            addAttr(lay, "render", formatFlag(layer->visible));
+            addAttr(lay, "red", formatInt(layer->colour[0]));
+            addAttr(lay, "green", formatInt(layer->colour[1]));
+            addAttr(lay, "blue", formatInt(layer->colour[2]));
+            addAttr(lay, "perVertCol", formatFlag(layer->perVertexColour));
+        }
+        wxXmlNode* ramps = addElement(tri, "colourRamps");
+        for (const CTriangleLayer* layer : mesh->layers)
+        {
+            const CColourRamp* ramp = layerRamp(layer);
+            if (!ramp || ramp->getStops().size() < 2)
+                continue;
+            wxXmlNode* colRamp = addElement(ramps, "colRamp");
+            addAttr(colRamp, "layer", wxString::FromUTF8(layer->name));
+            addAttr(colRamp, "presetID", formatInt(layer->rampPresetId));
+            addStops(colRamp, *ramp);
+        }
+    }
+    return meshes;
+}
+
+void CFileIO::writeColourRamp(wxXmlNode* parent, const CColourRamp& ramp, int presetId)
+{
+    wxXmlNode* n = addElement(parent, "colourRamp");
+    addAttr(n, "presetID", formatInt(presetId));
+    addStops(n, ramp);
+}
+
+void CFileIO::readMeshes(const wxXmlNode* node, CProject& project)
+{
+    for (const wxXmlNode* c = firstElement(node); c; c = nextElement(c))
+    {
+        if (isNamed(c, "grid"))
+            readGrid(c, project);
+        else if (isNamed(c, "tri"))
+            readTri(c, project);
+    }
+    project.objects.updateBoundingBox();
+}
+
+void CFileIO::readTri(const wxXmlNode* tri, CProject& project)
+{
+    const wxString path = attr(tri, "filepath");
+    const bool flip = attrIs(tri, "yzflip", "true");
+    const int index = path.empty() ? -1 : project.importMesh(path, flip, true);
+    CTriangleMesh* mesh = index < 0 ? nullptr : project.objects.getMesh(index);
+    if (!mesh)
+    {
+        wxLogWarning("The surface file \"%s\" could not be read; it is left out of the project.", path);
+        return;
+    }
+    if (tri->HasAttribute("name"))
+        mesh->name = attrUtf8(tri, "name");
+    if (tri->HasAttribute("nameInFile"))
+        mesh->nameInFile = attrUtf8(tri, "nameInFile");
+    if (attrIs(tri, "render", "false"))
+        mesh->visible = false;
+
+    // Layer records find their layer by the name it had in its file, which
+    // the user cannot change, so renamed (even swapped) names come back to
+    // the right layers. Ramp records name the layer by its current name and
+    // are applied once every layer carries its stored name again.
+    std::vector<const wxXmlNode*> rampRecords;
+    for (const wxXmlNode* c = firstElement(tri); c; c = nextElement(c))
+    {
+        if (isNamed(c, "colour"))
+        {
+            int rgb[3] = {255, 255, 255};
+            mesh->getColour(rgb[0], rgb[1], rgb[2]);
+            readRealColour(c, "red", "green", "blue", rgb);
+            mesh->setColour(rgb[0], rgb[1], rgb[2]);
+        }
+        else if (isNamed(c, "layers"))
+        {
+            // Matching runs against the names in file as imported, before any
+            // record of this surface renames a layer.
+            std::vector<CTriangleLayer*> matched;
+            for (const wxXmlNode* lay = firstElement(c); lay; lay = nextElement(lay))
+                matched.push_back(mesh->findLayerByFileName(attrUtf8(lay, "nameInFile")));
+            size_t i = 0;
+            for (const wxXmlNode* lay = firstElement(c); lay; lay = nextElement(lay), ++i)
+            {
+                CTriangleLayer* layer = matched[i];
+                if (!layer)
+                    continue;
+                if (lay->HasAttribute("name"))
+                    layer->name = attrUtf8(lay, "name");
+                layer->nameInFile = attrUtf8(lay, "nameInFile");
+                attrInt(lay, "explPos", layer->explosionLevel);
+                if (attrIs(lay, "render", "false"))
+                    layer->visible = false;
+                int rgb[3] = {layer->colour[0], layer->colour[1], layer->colour[2]};
+                readRealColour(lay, "red", "green", "blue", rgb);
+                layer->setColour(rgb[0], rgb[1], rgb[2]);
+                if (attrIs(lay, "perVertCol", "true"))
+                    layer->perVertexColour = true;
+            }
+        }
+        else if (isNamed(c, "colourRamps"))
+        {
+            for (const wxXmlNode* r = firstElement(c); r; r = nextElement(r))
+                rampRecords.push_back(r);
+        }
+    }
+    for (const wxXmlNode* r : rampRecords)
+    {
+        CTriangleLayer* layer = mesh->findLayerByName(attrUtf8(r, "layer"));
+        if (!layer)
+            continue;
+        attrInt(r, "presetID", layer->rampPresetId);
+        const std::vector<ColourStop> stops = readColourStops(r);
+        if (!stops.empty())
+            applyLayerRamp(layer, stops);
+    }
+}

@@ -1,0 +1,115 @@
+// The project file as a whole: data folder, document frame, order of the
+// top-level groups, the safe write and the dispatch over the groups on load.
+#include "projectfile/CFileIO.h"
+
+#include <memory>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "model/CConfiguration.h"
+#include "model/CObjects.h"
+#include "model/CProject.h"
+#include "projectfile/ProjectFileValues.h"
+
+using namespace ProjectFileValues;
+
+bool CFileIO::saveProject(const wxString& path, CProject& project)
+{
+    if (path.empty())
+        return false;
+    const wxFileName file(path);
+    const wxString folder = file.GetPath().empty() ? wxString(".") : file.GetPath();
+    const wxString projectName = file.GetName();
+
+    // An existing file must be replaceable; nothing is created otherwise. A
+    // directory in its place can never be replaced by the file.
+    if (wxFileName::DirExists(path))
+        return false;
+    if (wxFileName::FileExists(path) && !wxFileName::IsDirWritable(folder))
+        return false;
+
+    // The data folder and its two subfolders; failures show later, when a
+    // companion file cannot be written.
+    const wxString data = dataFolderOf(path);
+    const wxString sep = wxFileName::GetPathSeparator();
+    for (const wxString& dir : {data, data + sep + "Boreholes", data + sep + "CrossSections"})
+        if (!wxFileName::DirExists(dir))
+            wxFileName::Mkdir(dir, 0777);
+
+    wxXmlDocument doc;
+    doc.SetVersion("1.0");
+    doc.SetFileEncoding("UTF-8");
+    wxXmlNode* root = addElement(nullptr, "project");
+    doc.SetRoot(root);
+    addAttr(root, "name", projectName);
+    addAttr(root, "renderMode", formatInt(canvasRenderMode()));
+
+    wxXmlNode* rev = addElement(root, "revPosition");
+    addAttr(rev, "r", formatReal(project.referenceR, 6));
+    addAttr(rev, "h", formatReal(project.referenceH, 6));
+
+    if (!project.objects.grids.empty() || !project.objects.meshes.empty())
+        root->AddChild(writeMeshes(project));
+    // Boreholes and cross sections are not stored yet.
+
+    writeCanvasGroups(root, project);
+
+    wxString mainLayout, boreholeLayout, sectionLayout;
+    project.getPerspectives(mainLayout, boreholeLayout, sectionLayout);
+    root->AddChild(writePerspectives(mainLayout, boreholeLayout, sectionLayout));
+
+    if (!writeDocument(doc, path))
+        return false;
+    project.name = projectName.utf8_string();
+    project.dataPath = path.utf8_string();
+    return true;
+}
+
+bool CFileIO::loadProject(const wxString& path, CProject& project)
+{
+    if (path.empty() || !wxFileName::FileExists(path))
+        return false;
+    project.dataPath = path.utf8_string();
+
+    wxXmlDocument doc;
+    {
+        // A file that is not XML is answered with false, not with messages.
+        wxLogNull quiet;
+        if (!doc.Load(path))
+            return false;
+    }
+    const wxXmlNode* root = doc.GetRoot();
+    if (!root || root->GetType() != wxXML_ELEMENT_NODE || root->GetName() != "project")
+        return false;
+
+    project.path = path.utf8_string();
+    project.name = attrUtf8(root, "name");
+    int renderMode = 0;
+    if (attrInt(root, "renderMode", renderMode))
+        setCanvasRenderMode(renderMode);
+
+    for (const wxXmlNode* c = firstElement(root); c; c = nextElement(c))
+    {
+        if (isNamed(c, "revPosition"))
+        {
+            double r = 0.0, h = 0.0;
+            if (attrReal(c, "r", r) && attrReal(c, "h", h))
+                project.setReferencePosition(r, h);
+        }
+        else if (isNamed(c, "meshes"))
+            readMeshes(c, project);
+        else if (isNamed(c, "cameras") || isNamed(c, "lights") || isNamed(c, "gizmos"))
+            readCanvasGroup(c, project);
+        else if (isNamed(c, "perspectives"))
+        {
+            wxString mainLayout, boreholeLayout, sectionLayout;
+            if (readPerspectives(c, mainLayout, boreholeLayout, sectionLayout))
+                project.setPerspectives(mainLayout.utf8_string(), boreholeLayout.utf8_string(),
+                                        sectionLayout.utf8_string());
+        }
+        // "boreholes", "cross_sections" and unknown elements are passed over.
+    }
+    return true;
+}

@@ -1,0 +1,204 @@
+#include "projectfile/ProjectFileValues.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <wx/xml/xml.h>
+
+namespace ProjectFileValues
+{
+wxString formatReal(double value, int decimals)
+{
+    // Rounded half away from zero, as the file format has always been
+    // written (0.125 with two decimals is "0.13"): the value is printed with
+    // many more decimals first and then rounded by hand.
+    if (!std::isfinite(value) || decimals < 0 || decimals > 17)
+        return wxString::Format("%.*f", decimals < 0 ? 0 : decimals, value);
+    char buf[512];
+    const auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, decimals + 25);
+    if (res.ec != std::errc())
+        return wxString::Format("%.*f", decimals, value);
+    std::string s(buf, res.ptr);
+    const size_t point = s.find('.');
+    const size_t cut = point + 1 + static_cast<size_t>(decimals);
+    const bool roundUp = s[cut] >= '5';
+    s.erase(decimals == 0 ? point : cut);
+    if (roundUp)
+    {
+        // Carry through the digits from the right.
+        size_t i = s.size();
+        bool carry = true;
+        while (carry && i > 0)
+        {
+            --i;
+            if (s[i] == '.' || s[i] == '-')
+                continue;
+            if (s[i] == '9')
+                s[i] = '0';
+            else
+            {
+                ++s[i];
+                carry = false;
+            }
+        }
+        if (carry)
+            s.insert(s[0] == '-' ? 1 : 0, "1");
+    }
+    // "-0.00" stays as printf writes it.
+    return wxString::FromAscii(s.c_str());
+}
+
+wxString formatInt(long long value)
+{
+    return wxString::Format("%lld", value);
+}
+
+wxString formatFlag(bool value)
+{
+    return value ? "true" : "false";
+}
+
+wxString formatBit(bool value)
+{
+    return value ? "1" : "0";
+}
+
+namespace
+{
+// Skips white space and a leading '+' (from_chars takes only '-').
+const char* numberStart(const std::string& s, bool& plus)
+{
+    const char* p = s.c_str();
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+        ++p;
+    plus = false;
+    if (*p == '+')
+    {
+        plus = true;
+        ++p;
+    }
+    return p;
+}
+} // namespace
+
+bool parseInt(const wxString& text, long long& value)
+{
+    const std::string s = text.utf8_string();
+    bool plus = false;
+    const char* p = numberStart(s, plus);
+    if (plus && *p == '-')
+        return false;
+    long long v = 0;
+    const auto res = std::from_chars(p, s.c_str() + s.size(), v, 10);
+    if (res.ec != std::errc())
+        return false;
+    value = v;
+    return true;
+}
+
+bool parseInt(const wxString& text, int& value)
+{
+    long long v = 0;
+    if (!parseInt(text, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool parseReal(const wxString& text, double& value)
+{
+    const std::string s = text.utf8_string();
+    bool plus = false;
+    const char* p = numberStart(s, plus);
+    if (plus && *p == '-')
+        return false;
+    double v = 0.0;
+    const auto res = std::from_chars(p, s.c_str() + s.size(), v, std::chars_format::general);
+    if (res.ec != std::errc() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool parseReal(const wxString& text, float& value)
+{
+    double v = 0.0;
+    if (!parseReal(text, v) || std::fabs(v) > std::numeric_limits<float>::max())
+        return false;
+    value = static_cast<float>(v);
+    return true;
+}
+
+wxString attr(const wxXmlNode* node, const char* name)
+{
+    return node ? node->GetAttribute(name, wxString()) : wxString();
+}
+
+bool attrInt(const wxXmlNode* node, const char* name, int& value)
+{
+    return parseInt(attr(node, name), value);
+}
+
+bool attrReal(const wxXmlNode* node, const char* name, double& value)
+{
+    return parseReal(attr(node, name), value);
+}
+
+bool attrReal(const wxXmlNode* node, const char* name, float& value)
+{
+    return parseReal(attr(node, name), value);
+}
+
+bool attrIs(const wxXmlNode* node, const char* name, const char* literal)
+{
+    return node && node->HasAttribute(name) && attr(node, name) == literal;
+}
+
+void attrBit(const wxXmlNode* node, const char* name, bool& flag)
+{
+    long long v = 0;
+    if (parseInt(attr(node, name), v))
+        flag = v != 0;
+}
+
+void addAttr(wxXmlNode* node, const char* name, const wxString& value)
+{
+    node->AddAttribute(name, value);
+}
+
+wxXmlNode* addElement(wxXmlNode* parent, const char* name)
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    if (parent)
+        parent->AddChild(node);
+    return node;
+}
+
+const wxXmlNode* firstElement(const wxXmlNode* node)
+{
+    const wxXmlNode* c = node ? node->GetChildren() : nullptr;
+    while (c && c->GetType() != wxXML_ELEMENT_NODE)
+        c = c->GetNext();
+    return c;
+}
+
+const wxXmlNode* nextElement(const wxXmlNode* node)
+{
+    const wxXmlNode* c = node ? node->GetNext() : nullptr;
+    while (c && c->GetType() != wxXML_ELEMENT_NODE)
+        c = c->GetNext();
+    return c;
+}
+
+bool isNamed(const wxXmlNode* node, const char* name)
+{
+    return node && node->GetName() == name;
+}
+
+std::string attrUtf8(const wxXmlNode* node, const char* name)
+{
+    return attr(node, name).utf8_string();
+}
+} // namespace ProjectFileValues

@@ -1,0 +1,53 @@
+#pragma once
+// Value conventions of the project file: numbers are written printf-style
+// with a point as decimal separator whatever the locale, flags as "true" /
+// "false" (cameras and lights "1" / "0"); numbers are read from their leading
+// numeric text, and text that holds no number reads as nothing.
+#include <string>
+
+#include <wx/string.h>
+
+class wxXmlNode;
+
+namespace ProjectFileValues
+{
+// Fixed-point text with the given number of decimals ("%.<n>lf").
+wxString formatReal(double value, int decimals);
+wxString formatInt(long long value);
+wxString formatFlag(bool value);     // "true" / "false"
+wxString formatBit(bool value);      // "1" / "0"
+
+// Leading white space is skipped, an optional sign taken, and conversion
+// stops at the first character that cannot continue the number. False when
+// no digit could be read or the value does not fit (value unchanged).
+bool parseInt(const wxString& text, long long& value);
+bool parseInt(const wxString& text, int& value);
+// As parseInt for a decimal real ("12.5", "-3e2"). Infinities and NaN are
+// refused: a project never holds them.
+bool parseReal(const wxString& text, double& value);
+bool parseReal(const wxString& text, float& value);
+
+// Attribute look-ups with an empty default.
+wxString attr(const wxXmlNode* node, const char* name);
+// Reads into value only when the attribute holds a number.
+bool attrInt(const wxXmlNode* node, const char* name, int& value);
+bool attrReal(const wxXmlNode* node, const char* name, double& value);
+bool attrReal(const wxXmlNode* node, const char* name, float& value);
+// True exactly when the attribute's text equals the literal.
+bool attrIs(const wxXmlNode* node, const char* name, const char* literal);
+// A "1"/"0" flag: any integer other than 0 sets it; no number leaves it.
+void attrBit(const wxXmlNode* node, const char* name, bool& flag);
+
+// Appends an attribute (attributes keep the order they were added in).
+void addAttr(wxXmlNode* node, const char* name, const wxString& value);
+// A new element node, appended to parent when parent is not null.
+wxXmlNode* addElement(wxXmlNode* parent, const char* name);
+
+// Element children only (text and comment nodes are passed over).
+const wxXmlNode* firstElement(const wxXmlNode* node);
+const wxXmlNode* nextElement(const wxXmlNode* node);
+bool isNamed(const wxXmlNode* node, const char* name);
+
+// UTF-8 text of an attribute for the model's narrow strings.
+std::string attrUtf8(const wxXmlNode* node, const char* name);
+} // namespace ProjectFileValues

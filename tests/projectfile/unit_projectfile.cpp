@@ -1,0 +1,254 @@
+// Project files without a canvas: the document frame, surfaces saved as
+// references with their display settings, the safe save and the refusals of
+// the reader.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/xml/xml.h>
+
+#include "../model/TSurfFixtures.h"
+#include "../support/TestLog.h"
+#include "model/CProject.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+#include "projectfile/CFileIO.h"
+
+using namespace tsurf_fixtures;
+
+namespace
+{
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+wxString wx(const std::string& s)
+{
+    return wxString::FromUTF8(s);
+}
+
+std::string folder(const std::string& name)
+{
+    const std::string dir = (scratchDir() / name).string();
+    wxFileName::Rmdir(wx(dir), wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Mkdir(wx(dir), 0777, wxPATH_MKDIR_FULL);
+    return dir;
+}
+
+// A scene with one two-layer surface whose settings the user changed.
+void buildScene(CProject& p, const std::string& surfacePath)
+{
+    ASSERT_EQ(p.importMesh(wx(surfacePath), false, true), 0);
+    CTriangleMesh* mesh = p.objects.getMesh(0);
+    ASSERT_EQ(mesh->layers.size(), 2u);
+    mesh->name = "Basin surfaces";
+    // The two layer names are swapped, so only the names in file tell the
+    // layers apart.
+    mesh->layers[0]->name = "base";
+    mesh->layers[1]->name = "top";
+    mesh->layers[0]->setColour(200, 10, 20);
+    mesh->layers[1]->setColour(1, 2, 3);
+    mesh->layers[1]->visible = false;
+    mesh->layers[0]->explosionLevel = 2;
+    mesh->layers[1]->explosionLevel = 5;
+    mesh->layers[1]->perVertexColour = true;
+    mesh->visible = false;
+}
+
+// The document without the root's name (which follows the file name).
+std::string withoutRootName(std::string doc)
+{
+    const size_t a = doc.find("<project name=\"");
+    const size_t b = doc.find('"', a + 15);
+    return doc.erase(a + 15, b - (a + 15));
+}
+} // namespace
+
+TEST(ProjectFile, EmptyProjectWritesTheSkeletonAndTheDataFolder)
+{
+    const std::string dir = folder("empty");
+    CProject p;
+    p.name = "whatever";
+    ASSERT_TRUE(p.save(wx(dir + "/basin.orvw")));
+    EXPECT_EQ(p.name, "basin");
+    EXPECT_EQ(p.dataPath, dir + "/basin.orvw");
+    EXPECT_FALSE(p.modified);
+    EXPECT_FALSE(p.neverSaved);
+    EXPECT_TRUE(wxDirExists(wx(dir + "/basin/Boreholes")));
+    EXPECT_TRUE(wxDirExists(wx(dir + "/basin/CrossSections")));
+
+    const std::string doc = readAll(dir + "/basin.orvw");
+    EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project name=\"basin\" renderMode=\"3\">\n"
+                        "  <revPosition r=\"0.000000\" h=\"0.000000\"/>\n  <cameras",
+                        0),
+              0u)
+        << doc;
+    wxXmlDocument xml(wx(dir + "/basin.orvw"));
+    std::string order;
+    for (wxXmlNode* c = xml.GetRoot()->GetChildren(); c; c = c->GetNext())
+        order += c->GetName().utf8_string() + " ";
+    EXPECT_EQ(order, "revPosition cameras lights gizmos perspectives ");
+}
+
+TEST(ProjectFile, SurfaceSettingsSurviveSaveAndOpenAndSaveAgain)
+{
+    const std::string dir = folder("roundtrip");
+    const std::string surfacePath = writeFile("roundtrip.ts", twoObjects(false));
+    CProject first;
+    buildScene(first, surfacePath);
+    const double refR = first.referenceR;
+    ASSERT_TRUE(first.save(wx(dir + "/one.orvw")));
+    const std::string doc1 = readAll(dir + "/one.orvw");
+    EXPECT_NE(doc1.find("<revPosition r=\"3450000.000000\" h=\"5670000.000000\"/>"), std::string::npos) << doc1;
+    EXPECT_NE(doc1.find("<tri name=\"Basin surfaces\" nameInFile=\"roundtrip\" filepath=\"" + surfacePath +
+                        "\" yzflip=\"false\" render=\"false\">"),
+              std::string::npos)
+        << doc1;
+    EXPECT_NE(doc1.find("<lay name=\"base\" nameInFile=\"top\" explPos=\"2\" render=\"true\" red=\"200\" "
+                        "green=\"10\" blue=\"20\" perVertCol=\"false\"/>"),
+              std::string::npos)
+        << doc1;
+
+    CProject second;
+    second.name = "old";
+    ASSERT_TRUE(second.load(wx(dir + "/one.orvw")));
+    EXPECT_EQ(second.name, "one");
+    EXPECT_FALSE(second.modified);
+    EXPECT_FALSE(second.neverSaved);
+    EXPECT_EQ(second.path, dir + "/one.orvw");
+    EXPECT_DOUBLE_EQ(second.referenceR, refR);
+    ASSERT_EQ(second.objects.getMeshCount(), 1);
+    const CTriangleMesh* mesh = second.objects.getMesh(0);
+    EXPECT_EQ(mesh->name, "Basin surfaces");
+    EXPECT_FALSE(mesh->visible);
+    ASSERT_EQ(mesh->layers.size(), 2u);
+    const CTriangleLayer* top = mesh->layers[0];
+    const CTriangleLayer* base = mesh->layers[1];
+    EXPECT_EQ(top->name, "base");
+    EXPECT_EQ(top->nameInFile, "top");
+    EXPECT_EQ(base->name, "top");
+    EXPECT_EQ(top->colour[0], 200);
+    EXPECT_EQ(base->colour[2], 3);
+    EXPECT_TRUE(top->visible);
+    EXPECT_FALSE(base->visible);
+    EXPECT_EQ(top->explosionLevel, 2);
+    EXPECT_EQ(base->explosionLevel, 5);
+    EXPECT_TRUE(base->perVertexColour);
+    EXPECT_FALSE(top->perVertexColour);
+
+    ASSERT_TRUE(second.save(wx(dir + "/two.orvw")));
+    EXPECT_EQ(withoutRootName(readAll(dir + "/two.orvw")), withoutRootName(doc1));
+}
+
+TEST(ProjectFile, UnreadableFilesGiveFalseAndAnEmptyUntitledProject)
+{
+    const std::string dir = folder("bad");
+    const std::string surfacePath = writeFile("bad_src.ts", twoObjects(false));
+    struct Case
+    {
+        const char* name;
+        const char* content; // null: no file at all
+    };
+    for (const Case& c : {Case{"missing.orvw", nullptr}, Case{"malformed.orvw", "<project name='x'><meshes>"},
+                          Case{"wrongroot.orvw", "<Project name='x'/>"}, Case{"binary.orvw", "\x01\x02\xff\xfe"},
+                          Case{"emptyfile.orvw", ""}})
+    {
+        const std::string path = dir + "/" + c.name;
+        if (c.content)
+            std::ofstream(path, std::ios::binary) << c.content;
+        CProject p;
+        ASSERT_EQ(p.importMesh(wx(surfacePath), false, true), 0);
+        p.name = "before";
+        TestLog::instance().clear();
+        EXPECT_FALSE(p.load(wx(path))) << c.name;
+        EXPECT_EQ(p.name, "untitled") << c.name;
+        EXPECT_EQ(p.objects.getMeshCount(), 0) << c.name;
+        EXPECT_TRUE(p.modified && p.neverSaved) << c.name;
+        EXPECT_FALSE(p.hasReferencePosition()) << c.name;
+        EXPECT_EQ(TestLog::instance().errorCount(), 0u) << c.name;
+    }
+}
+
+TEST(ProjectFile, MissingSourceFileIsSkippedAndTheRestOpens)
+{
+    const std::string dir = folder("missing_source");
+    const std::string keep = writeFile("keep.ts", twoObjects(false));
+    const std::string gone = writeFile("gone.ts", twoObjects(false));
+    CProject p;
+    ASSERT_EQ(p.importMesh(wx(gone), false, true), 0);
+    ASSERT_EQ(p.importMesh(wx(keep), false, true), 1);
+    ASSERT_TRUE(p.save(wx(dir + "/p.orvw")));
+    std::remove(gone.c_str());
+
+    CProject q;
+    TestLog::instance().clear();
+    ASSERT_TRUE(q.load(wx(dir + "/p.orvw")));
+    ASSERT_EQ(q.objects.getMeshCount(), 1);
+    EXPECT_EQ(q.objects.getMesh(0)->filePath, keep);
+    EXPECT_TRUE(TestLog::instance().contains("gone.ts"));
+}
+
+TEST(ProjectFile, LayerRecordsFindLayersByNameInFileAndUnknownOnesAreIgnored)
+{
+    const std::string dir = folder("records");
+    const std::string src = writeFile("records.ts", twoObjects(false));
+    const std::string path = dir + "/r.orvw";
+    std::ofstream(path) << "<?xml version='1.0'?><project name='r' renderMode='3'><notes/>"
+                           "<revPosition r='0' h='0'/><meshes><mesh/>"
+                           "<tri name='S' nameInFile='records' filepath='"
+                        << src
+                        << "' yzflip='false' render='False'>"
+                           "<colour red='10' green='20' blue='30'/>"
+                           "<layers><lay name='renamed' nameInFile='base' explPos='1' render='false' red='200.7' "
+                           "green='1' blue='2' perVertCol='true'/><lay name='x' nameInFile='nosuch'/></layers>"
+                           "<colourRamps/></tri></meshes></project>";
+    CProject p;
+    ASSERT_TRUE(p.load(wx(path)));
+    ASSERT_EQ(p.objects.getMeshCount(), 1);
+    const CTriangleMesh* mesh = p.objects.getMesh(0);
+    EXPECT_TRUE(mesh->visible); // only "false" hides
+    EXPECT_EQ(mesh->layers[0]->name, "top");
+    EXPECT_EQ(mesh->layers[0]->colour[0], 10);
+    EXPECT_EQ(mesh->layers[1]->name, "renamed");
+    EXPECT_EQ(mesh->layers[1]->colour[0], 200);
+    EXPECT_FALSE(mesh->layers[1]->visible);
+    EXPECT_EQ(mesh->layers[1]->explosionLevel, 1);
+    EXPECT_TRUE(mesh->layers[1]->perVertexColour);
+}
+
+TEST(ProjectFile, FailedSaveKeepsTheOldFileNameAndFlags)
+{
+    const std::string dir = folder("failsave");
+    CProject p;
+    ASSERT_TRUE(p.save(wx(dir + "/good.orvw")));
+    const std::string before = readAll(dir + "/good.orvw");
+    p.setModified(true);
+
+    // A directory stands where the file should go.
+    ASSERT_TRUE(wxMkdir(wx(dir + "/blocked.orvw")));
+    EXPECT_FALSE(p.save(wx(dir + "/blocked.orvw")));
+    EXPECT_EQ(p.name, "good");
+    EXPECT_EQ(p.path, dir + "/good.orvw");
+    EXPECT_TRUE(p.modified);
+    EXPECT_FALSE(wxDirExists(wx(dir + "/blocked")));
+
+    // A folder that does not exist: nothing written, no temporary file left.
+    EXPECT_FALSE(p.save(wx(dir + "/nofolder/x.orvw")));
+    EXPECT_EQ(p.name, "good");
+
+    // Saving again over the file replaces it in one piece.
+    EXPECT_TRUE(p.save(wxString()));
+    EXPECT_EQ(readAll(dir + "/good.orvw"), before);
+    wxArrayString files;
+    wxDir::GetAllFiles(wx(dir), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(files.size(), 1u);
+}
