@@ -147,6 +147,9 @@ public:
     // borehole, 5 pick cross-section points. Selecting the current mode
     // again leaves it (mode 0); 4 and 5 need a top camera.
     void setMouseMode(int mode);
+    // Name of the cursor last applied for the mouse mode: "arrow", "cross"
+    // or the picture's name ("MOUSE_HAND", "MOUSE_ROT", "MOUSE_WALK").
+    const wxString& getCursorName() const { return m_cursorName; }
     void OnMouse(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
@@ -267,9 +270,10 @@ private:
     unsigned long m_frameCount = 0;
     wxGLContext* m_context = nullptr;
 
-    // Cursor of a mouse mode; the current cursor for an unknown mode.
-    wxCursor cursorForMode(int mode) const;
-    void applyCursor();
+    // Cursor name of a mouse mode; the current one for an unknown mode.
+    wxString cursorNameForMode(int mode) const;
+    // Makes the named cursor current and applies it to the window.
+    void applyCursor(const wxString& name);
     void updateCursor(const wxMouseEvent& event);
     // Point under the mouse in a top view (the orthographic picking ray's
     // origin); false without a top camera.
@@ -279,4 +283,5 @@ private:
 
     std::unique_ptr<COGLLighting> m_lighting;
     std::vector<glm::vec3> m_trackedPoints;
+    wxString m_cursorName;
 };

@@ -100,27 +100,34 @@ void CBasicOpenGLWindow::bindInputEvents()
     Bind(wxEVT_KEY_UP, &CBasicOpenGLWindow::OnKeyUp, this);
 }
 
-wxCursor CBasicOpenGLWindow::cursorForMode(int mode) const
+wxString CBasicOpenGLWindow::cursorNameForMode(int mode) const
 {
     switch (mode)
     {
     case 0:
-        return wxCursor(wxCURSOR_ARROW);
+        return "arrow";
     case 1:
-        return cursorFromPicture("MOUSE_HAND");
+        return "MOUSE_HAND";
     case 2:
-        return cursorFromPicture("MOUSE_WALK");
+        return "MOUSE_WALK";
     case 3:
     case 4:
     case 5:
-        return wxCursor(wxCURSOR_CROSS);
+        return "cross";
     default:
-        return cursor;
+        return m_cursorName;
     }
 }
 
-void CBasicOpenGLWindow::applyCursor()
+void CBasicOpenGLWindow::applyCursor(const wxString& name)
 {
+    if (name == "arrow")
+        cursor = wxCursor(wxCURSOR_ARROW);
+    else if (name == "cross")
+        cursor = wxCursor(wxCURSOR_CROSS);
+    else if (!name.empty())
+        cursor = cursorFromPicture(name);
+    m_cursorName = name;
     SetCursor(cursor);
 }
 
@@ -133,8 +140,7 @@ void CBasicOpenGLWindow::setMouseMode(int mode)
         // Selecting the current mode again leaves it.
         previousMouseMode = mouseMode;
         mouseMode = 0;
-        cursor = wxCursor(wxCURSOR_ARROW);
-        applyCursor();
+        applyCursor("arrow");
         return;
     }
     if (mode == 4 || mode == 5)
@@ -145,16 +151,14 @@ void CBasicOpenGLWindow::setMouseMode(int mode)
     }
     previousMouseMode = mouseMode;
     mouseMode = mode;
-    cursor = cursorForMode(mode);
-    applyCursor();
+    applyCursor(cursorNameForMode(mode));
 }
 
 void CBasicOpenGLWindow::updateCursor(const wxMouseEvent& event)
 {
     if ((mouseMode == 1 || mouseMode == 2) && ctrlOnly(event))
         return;
-    cursor = cursorForMode(mouseMode);
-    applyCursor();
+    applyCursor(cursorNameForMode(mouseMode));
 }
 
 bool CBasicOpenGLWindow::topViewPoint(int mouseX, int mouseY, glm::vec3& point)
@@ -298,14 +302,12 @@ void CBasicOpenGLWindow::OnKeyDown(wxKeyEvent& event)
     if (key == WXK_ESCAPE)
     {
         mouseMode = 0;
-        cursor = wxCursor(wxCURSOR_ARROW);
-        applyCursor();
+        applyCursor("arrow");
         return;
     }
     if (onlyCtrl && camera && camera->type == COGLCamera::Perspective && mouseMode == 1)
     {
-        cursor = cursorFromPicture("MOUSE_ROT");
-        applyCursor();
+        applyCursor("MOUSE_ROT");
         return;
     }
     if (ctrl)
@@ -387,7 +389,6 @@ void CBasicOpenGLWindow::OnKeyUp(wxKeyEvent& /*event*/)
 {
     if (mouseMode == 1)
     {
-        cursor = cursorFromPicture("MOUSE_HAND");
-        applyCursor();
+        applyCursor("MOUSE_HAND");
     }
 }
