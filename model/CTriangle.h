@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -17,10 +18,16 @@ public:
     CTriangle(int cornerA, int cornerB, int cornerC);
     virtual ~CTriangle();
 
-    CTriangle(const CTriangle&) = default;
-    CTriangle& operator=(const CTriangle&) = default;
+    CTriangle(const CTriangle& other);
+    CTriangle& operator=(const CTriangle& other);
     CTriangle(CTriangle&&) noexcept = default;
     CTriangle& operator=(CTriangle&&) noexcept = default;
+
+    // Other triangles of the layer that use the vertex of corner k (0 = A,
+    // 1 = B, 2 = C). The lists are made on first write, so the millions of
+    // triangles of a large surface carry no empty lists.
+    const std::vector<int>& cornerList(int k) const;
+    std::vector<int>& cornerList(int k);
 
     // Corner normals := face normal.
     void setCornerNormals();
@@ -52,8 +59,11 @@ public:
     glm::vec3 normal{0.0f, 0.0f, 0.0f};
     // Normals of corners A, B, C.
     glm::vec3 cornerNormals[3]{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
-    // Other triangles of the layer that use the vertex of corner A, B, C.
-    std::vector<int> cornerListA;
-    std::vector<int> cornerListB;
-    std::vector<int> cornerListC;
+
+private:
+    struct CornerLists
+    {
+        std::vector<int> lists[3];
+    };
+    std::unique_ptr<CornerLists> m_cornerLists;
 };

@@ -189,11 +189,11 @@ void CTriangleLayer::buildTopology()
             const bool hasB = t.b == o.a || t.b == o.b || t.b == o.c;
             const bool hasC = t.c == o.a || t.c == o.b || t.c == o.c;
             if (hasA)
-                t.cornerListA.push_back(static_cast<int>(k));
+                t.cornerList(0).push_back(static_cast<int>(k));
             if (hasB)
-                t.cornerListB.push_back(static_cast<int>(k));
+                t.cornerList(1).push_back(static_cast<int>(k));
             if (hasC)
-                t.cornerListC.push_back(static_cast<int>(k));
+                t.cornerList(2).push_back(static_cast<int>(k));
             if (hasA && hasB)
                 t.neighbourAB = static_cast<int>(k);
             if (hasA && hasC)
@@ -214,13 +214,13 @@ void CTriangleLayer::writeTopology(FILE* file) const
         const CTriangle& t = triangles[j];
         std::fprintf(file, "TRGL\t%d\n", static_cast<int>(j));
         std::fprintf(file, "LINES %d %d %d\nSTA", t.neighbourAB, t.neighbourCA, t.neighbourBC);
-        for (int id : t.cornerListA)
+        for (int id : t.cornerList(0))
             std::fprintf(file, " %d", id);
         std::fprintf(file, "\nSTB");
-        for (int id : t.cornerListB)
+        for (int id : t.cornerList(1))
             std::fprintf(file, " %d", id);
         std::fprintf(file, "\nSTC");
-        for (int id : t.cornerListC)
+        for (int id : t.cornerList(2))
             std::fprintf(file, " %d", id);
         std::fprintf(file, "\n");
     }

@@ -7,7 +7,9 @@
 #include <glm/vec3.hpp>
 
 #include "model/CBoundingBox.h"
+#include "model/CColourRamp.h"
 #include "model/CTriangle.h"
+#include "view3d/COGLTexture.h"
 
 class CConfiguration;
 
@@ -90,6 +92,13 @@ public:
     void deleteBuffers();
     // Uploads the colour texture when the colour changed since the last upload.
     void refreshColourTexture();
+    // Copies the ramp when one is given and colours every corner by the
+    // elevation (y) of its vertex; uploads the colours when buffers exist.
+    // Does not change the per-vertex colouring flag.
+    void applyColourRamp(const CColourRamp* ramp);
+    // Per-corner colours of applyColourRamp (three floats per corner, in
+    // buffer order).
+    std::vector<float> rampColours() const;
 
     // Face normal of triangle t from its corner positions (0, 1, 0 for a
     // triangle of zero area).
@@ -98,6 +107,8 @@ public:
     std::vector<glm::vec3> vertices;
     std::vector<CTriangle> triangles;
     CConfiguration* settings = nullptr;
+    // Ramp of the per-vertex colours.
+    CColourRamp colourRamp;
     std::string name;
     std::string nameInFile;
     glm::vec3 lastRayHit{0.0f, 0.0f, 0.0f};
@@ -109,7 +120,7 @@ public:
     unsigned int colourBuffer = 0;
     unsigned int normalBuffer = 0;
     unsigned int elementBuffer = 0;
-    unsigned int colourTexture = 0;
+    COGLTexture colourTexture;
     // Number of indices in the element buffer (3 per triangle uploaded).
     int indexCount = 0;
 

@@ -26,38 +26,45 @@ void drainGLErrors()
     }
 }
 
-const int kColourTextureSize = 256;
 } // namespace
 
 void CTriangleLayer::refreshColourTexture()
 {
     if (!colourTextureDirty || !glAvailable())
         return;
-    if (colourTexture == 0)
-        glGenTextures(1, &colourTexture);
-    if (colourTexture == 0)
+    colourTexture.generate();
+    if (colourTexture.getTexture() == 0)
         return;
-    std::vector<unsigned char> image(static_cast<size_t>(kColourTextureSize) * kColourTextureSize * 3);
-    for (size_t i = 0; i < image.size(); i += 3)
-    {
-        image[i] = static_cast<unsigned char>(colour[0]);
-        image[i + 1] = static_cast<unsigned char>(colour[1]);
-        image[i + 2] = static_cast<unsigned char>(colour[2]);
-    }
-    GLint activeUnit = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, colourTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kColourTextureSize, kColourTextureSize, 0, GL_RGB,
-                 GL_UNSIGNED_BYTE, image.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(static_cast<GLenum>(activeUnit));
+    colourTexture.createFromColour(static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
+                                   static_cast<unsigned char>(colour[2]));
     colourTextureDirty = false;
+}
+
+std::vector<float> CTriangleLayer::rampColours() const
+{
+    std::vector<float> colours;
+    colours.reserve(triangles.size() * 9);
+    for (const CTriangle& t : triangles)
+    {
+        if (!isValidTriangle(t))
+            continue;
+        for (int v : {t.a, t.b, t.c})
+        {
+            double r = 0.0, g = 0.0, b = 0.0;
+            colourRamp.getColourF(vertices[static_cast<size_t>(v)].y, r, g, b);
+            colours.insert(colours.end(), {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)});
+        }
+    }
+    return colours;
+}
+
+void CTriangleLayer::applyColourRamp(const CColourRamp* ramp)
+{
+    if (ramp)
+        colourRamp = *ramp;
+    if (vertexArray == 0 || !glAvailable())
+        return;
+    updateColourBuffer(0, rampColours());
 }
 
 bool CTriangleLayer::createBuffers()
@@ -246,10 +253,8 @@ void CTriangleLayer::deleteBuffers()
             glDeleteBuffers(1, b);
         *b = 0;
     }
-    if (colourTexture != 0)
-        glDeleteTextures(1, &colourTexture);
+    colourTexture.release();
     vertexArray = 0;
-    colourTexture = 0;
     indexCount = 0;
     colourTextureDirty = true;
 }

@@ -220,6 +220,15 @@ void CTriangleMesh::getColour(int& r, int& g, int& b) const
     b = layers.front()->colour[2];
 }
 
+void CTriangleMesh::setColourRamp(const CColourRamp& ramp)
+{
+    for (CTriangleLayer* layer : layers)
+    {
+        layer->perVertexColour = true;
+        layer->applyColourRamp(&ramp);
+    }
+}
+
 void CTriangleMesh::setRampPreset(int presetId)
 {
     for (CTriangleLayer* layer : layers)

@@ -89,6 +89,8 @@ public:
     void setColour(int r, int g, int b);
     // Colour of the first layer; outputs untouched when there is none.
     void getColour(int& r, int& g, int& b) const;
+    // Per-vertex colouring by the ramp on every layer.
+    void setColourRamp(const CColourRamp& ramp);
     void setRampPreset(int presetId);
     void setExplosionLevel(int level);
 

@@ -4,16 +4,19 @@
 #include "model/CTriangleMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <wx/log.h>
@@ -24,6 +27,26 @@
 
 namespace
 {
+// Large blocks that are filled at once (the file buffer, the triangle list)
+// are backed by huge pages where the system offers them on request: one page
+// fault per 2 MB instead of per 4 kB, which is most of the cost of touching
+// hundreds of megabytes for the first time.
+void adviseHugePages(const void* data, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    const uintptr_t huge = 2u << 20;
+    if (bytes < 2 * huge)
+        return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 // The neutral grey of a surface whose object names no colour.
 const int kDefaultGrey = 160;
 
@@ -463,7 +486,7 @@ private:
         // face turned the way it faced in the file.
         if (m_depthPositive)
             std::swap(b, c);
-        m_layer->triangles.emplace_back(a, b, c);
+        m_staged.push_back({a, b, c});
     }
 
     void readColour(const Range& line)
@@ -519,6 +542,13 @@ private:
     void finishObject()
     {
         CTriangleLayer* layer = m_layer.get();
+        // Triangles are gathered as plain index triples (cheap to grow) and
+        // turned into records once, into a list of the exact size.
+        layer->triangles.reserve(layer->triangles.size() + m_staged.size());
+        adviseHugePages(layer->triangles.data(), layer->triangles.capacity() * sizeof(CTriangle));
+        for (const auto& t : m_staged)
+            layer->triangles.emplace_back(t[0], t[1], t[2]);
+        m_staged.clear();
         const std::string label = layer->nameInFile;
         if (m_droppedTriangles > 0)
             wxLogWarning("%d triangles of the TSurf object \"%s\" in %s name vertices the object does not hold and were left out.",
@@ -552,6 +582,7 @@ private:
     int m_badNumbers = 0;
     int m_unknownAtoms = 0;
     int m_objects = 0;
+    std::vector<std::array<int, 3>> m_staged;
     std::unordered_set<std::string> m_usedNames;
     std::unordered_map<std::string, int> m_nextCounter;
 };
@@ -590,6 +621,7 @@ bool CTriangleMesh::loadTSurf(const std::string& path)
         wxLogError("The TSurf file %s is too large to be read.", shown);
         return false;
     }
+    adviseHugePages(buffer.get(), static_cast<size_t>(size) + 1);
     const size_t got = size > 0 ? std::fread(buffer.get(), 1, static_cast<size_t>(size), file.get()) : 0;
     if (got != static_cast<size_t>(size) || std::ferror(file.get()))
     {

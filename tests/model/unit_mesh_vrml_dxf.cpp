@@ -249,8 +249,11 @@ TEST_F(MeshReaders, DXFLayersFromTheTableWithTheirAutoCadColours)
                 dxfFace("Top", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}}) +
                     dxfFace("Hidden", {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {1, 1, 1}}) +
                     dxfFace("Zero", {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {1, 1, 2}}));
-    CTriangleMesh* mesh = import(writeFile("table.dxf", text));
+    // The extension tests are case-sensitive; the name runs up to the last ".".
+    EXPECT_EQ(import(writeFile("table.DXF", text)), nullptr);
+    CTriangleMesh* mesh = import(writeFile("top.base.dxf", text));
     ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->name, "top.base");
     ASSERT_EQ(mesh->layers.size(), 4u);
     EXPECT_EQ(mesh->layers[0]->name, "Top");
     EXPECT_EQ(mesh->layers[0]->nameInFile, "Top");

@@ -21,7 +21,7 @@ TEST(Triangle, DefaultsAndCornerNormals)
     t.neighbourAB = 7;
     t.neighbourBC = 8;
     t.neighbourCA = 9;
-    t.cornerListC.push_back(11);
+    t.cornerList(2).push_back(11);
     EXPECT_TRUE(t.isNeighbour(8));
     EXPECT_FALSE(t.hasOpenEdge());
     EXPECT_TRUE(t.sharesCorner(11));
@@ -32,4 +32,20 @@ TEST(Triangle, DefaultsAndCornerNormals)
     t.normalFromCorners();
     EXPECT_FLOAT_EQ(t.normal.x, 1.0f);
     EXPECT_FLOAT_EQ(t.normal.y, 0.0f);
+}
+
+TEST(Triangle, CopiesCarryTheirOwnCornerLists)
+{
+    CTriangle t(0, 1, 2);
+    t.cornerList(0).push_back(4);
+    CTriangle copy(t);
+    copy.cornerList(0).push_back(5);
+    EXPECT_EQ(t.cornerList(0).size(), 1u);
+    EXPECT_EQ(copy.cornerList(0).size(), 2u);
+    CTriangle assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.cornerList(0).size(), 2u);
+    EXPECT_EQ(assigned.c, 2);
+    const CTriangle empty;
+    EXPECT_TRUE(empty.cornerList(1).empty());
 }

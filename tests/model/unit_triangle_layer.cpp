@@ -97,9 +97,9 @@ TEST(TriangleLayer, TopologyAndDump)
     EXPECT_EQ(t.neighbourAB, 1);
     EXPECT_EQ(t.neighbourCA, -1);
     EXPECT_EQ(t.neighbourBC, -1);
-    EXPECT_EQ(t.cornerListA, std::vector<int>{1});
-    EXPECT_EQ(t.cornerListB, std::vector<int>{1});
-    EXPECT_TRUE(t.cornerListC.empty());
+    EXPECT_EQ(t.cornerList(0), std::vector<int>{1});
+    EXPECT_EQ(t.cornerList(1), std::vector<int>{1});
+    EXPECT_TRUE(t.cornerList(2).empty());
     EXPECT_EQ(dump(layer),
               "TRGL\t0\nLINES 1 -1 -1\nSTA 1\nSTB 1\nSTC\n"
               "TRGL\t1\nLINES 0 -1 -1\nSTA 0\nSTB 0\nSTC\nEND\n");
@@ -131,6 +131,7 @@ TEST(TriangleLayer, ClearKeepsNameInFileAndColourClamps)
     EXPECT_FALSE(layer.perVertexColour);
     EXPECT_EQ(layer.rampPresetId, -1);
     EXPECT_EQ(layer.vertexArray, 0u);
+    EXPECT_EQ(layer.colourTexture.getTexture(), 0u);
 }
 
 TEST(TriangleLayer, InvalidTrianglesAreSkippedAndRemovable)
@@ -162,4 +163,26 @@ TEST(TriangleLayer, ZeroAreaRemovalAndSmoothing)
     layer.computeNormals(false);
     layer.smoothNormals();
     EXPECT_FLOAT_EQ(layer.triangles[0].cornerNormals[1].y, 1.0f);
+}
+
+// Corners are coloured by their vertex's elevation, independent of the
+// explosion level.
+TEST(TriangleLayer, RampColoursFollowElevation)
+{
+    CColourRamp ramp;
+    ASSERT_TRUE(ramp.setStops({{wxColour(0, 0, 0), 0.0}, {wxColour(255, 0, 0), 100.0}}));
+    ASSERT_TRUE(ramp.createGradient());
+    CTriangleLayer layer;
+    layer.addVertex({0, 0, 0});
+    layer.addVertex({1, 100, 0});
+    layer.addVertex({0, 50, -1});
+    layer.addTriangle(0, 1, 2);
+    layer.explosionLevel = 4;
+    layer.applyColourRamp(&ramp);  // no GL here: the ramp is kept
+    const std::vector<float> c = layer.rampColours();
+    ASSERT_EQ(c.size(), 9u);
+    EXPECT_NEAR(c[0], 0.0f, 0.01f);
+    EXPECT_NEAR(c[3], 1.0f, 0.02f);
+    EXPECT_NEAR(c[6], 0.5f, 0.02f);
+    EXPECT_EQ(c[7], 0.0f);
 }
