@@ -1,0 +1,232 @@
+// A two-layer TSurf surface imported through the project into a real 3D
+// canvas: it fits the cameras once, renders in its layer colours where it
+// lies in the top view, and draws in the points, faces and normals passes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <wx/image.h>
+
+#include "TSurfFixtures.h"
+#include "model/CProject.h"
+#include "model/CTriangleMesh.h"
+#include "tests/support/CanvasTestFrame.h"
+#include "tests/support/TestLog.h"
+
+using namespace tsurf_fixtures;
+
+namespace
+{
+const int W = 320;
+const int H = 240;
+
+// Two squares side by side: "red" x 0..1000 at elevation 0, "blue" x
+// 2000..3000 at elevation 10, both 1000 deep (the orthographic views look
+// from 1000 units away, so the scene is made large enough to be in range).
+std::string twoSquares()
+{
+    auto square = [](const std::string& name, const std::string& colour, int x0, int elev) {
+        std::string s = "GOCAD TSurf 1\nHEADER {\nname:" + name + "\n*solid*color:" + colour + "\n}\n";
+        const int xs[4] = {x0, x0 + 1000, x0 + 1000, x0};
+        const int ns[4] = {0, 0, 1000, 1000};
+        for (int i = 0; i < 4; ++i)
+            s += "VRTX " + std::to_string(i + 1) + " " + std::to_string(500000 + xs[i]) + " " +
+                 std::to_string(elev) + " " + std::to_string(6000000 + ns[i]) + "\n";
+        return s + "TRGL 1 2 3\nTRGL 1 3 4\nEND\n";
+    };
+    return square("red", "1 0 0 1", 0, 0) + square("blue", "0 0 1 1", 2000, 10);
+}
+
+struct Scene
+{
+    CanvasTestFrame t{W, H};
+    CProject project;
+
+    Scene()
+    {
+        project.canvas = t.canvas();
+        project.configuration = &t.config();
+        project.objects.canvas = t.canvas();
+        project.objects.configuration = &t.config();
+        t.canvas()->objects = &project.objects;
+    }
+    ~Scene()
+    {
+        t.makeCurrent();
+        project.clear();
+        t.canvas()->objects = nullptr;
+    }
+};
+
+size_t countDifferent(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 30)
+            ++n;
+    return n;
+}
+
+// One pass drawn on the cleared background; the picture read back.
+std::vector<unsigned char> drawPass(Scene& s, int texture, int pass)
+{
+    CBasicOpenGLWindow* c = s.t.canvas();
+    s.t.makeCurrent();
+    COGLCamera* camera = c->getActiveCamera();
+    camera->setViewport();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_ALWAYS);
+    s.project.objects.draw(camera, texture, pass);
+    glFinish();
+    return CanvasTestFrame::readBack(0, 0, W, H);
+}
+} // namespace
+
+TEST(SurfaceRender, TwoLayersShowTheirColoursInTheTopView)
+{
+    TestLog::instance().clear();
+    Scene s;
+    ASSERT_TRUE(s.t.ok());
+    CBasicOpenGLWindow* c = s.t.canvas();
+    const std::string file = writeFile("squares.ts", twoSquares());
+    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(file), false, true), 0);
+    CTriangleMesh* mesh = s.project.objects.getMesh(0);
+    ASSERT_EQ(mesh->layers.size(), 2u);
+    for (const CTriangleLayer* l : mesh->layers)
+    {
+        EXPECT_NE(l->vertexArray, 0u);
+        EXPECT_EQ(l->indexCount, 6);
+        EXPECT_NE(l->colourTexture.getTexture(), 0u);
+    }
+    EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
+
+    ASSERT_TRUE(c->selectTopCamera(true));
+    std::vector<unsigned char> px = s.t.renderAndRead(0, 0, W, H);
+    s.project.objects.showSurfaces = false;
+    const std::vector<unsigned char> empty = s.t.renderAndRead(0, 0, W, H);
+    s.project.objects.showSurfaces = true;
+
+    if (std::getenv("ORVEX_SAVE_IMAGES"))
+    {
+        wxImage img(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const unsigned char* p = &px[4 * ((H - 1 - y) * W + x)];
+                img.SetRGB(x, y, p[0], p[1], p[2]);
+            }
+        img.SaveFile("surface_top.png", wxBITMAP_TYPE_PNG);
+    }
+
+    // Red pixels on the left, blue ones on the right, background between.
+    double redX = 0, blueX = 0;
+    int reds = 0, blues = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            const unsigned char* p = &px[4 * (y * W + x)];
+            if (p[0] > 120 && p[1] < 60 && p[2] < 60)
+            {
+                redX += x;
+                ++reds;
+            }
+            else if (p[2] > 120 && p[0] < 60 && p[1] < 60)
+            {
+                blueX += x;
+                ++blues;
+            }
+        }
+    EXPECT_GT(reds, 1000);
+    EXPECT_GT(blues, 1000);
+    if (reds && blues)
+    {
+        EXPECT_LT(redX / reds, W / 2.0);
+        EXPECT_GT(blueX / blues, W / 2.0);
+    }
+    EXPECT_GT(countDifferent(px, empty), 2000u);
+}
+
+TEST(SurfaceRender, EveryPassDrawsAndFirstSurfaceFitsCamerasOnce)
+{
+    Scene s;
+    ASSERT_TRUE(s.t.ok());
+    CBasicOpenGLWindow* c = s.t.canvas();
+    COGLCamera& cam0 = c->getCameras().at(0);
+    cam0.setEye(5.0f, 6.0f, 7.0f);
+    const glm::mat4 viewBefore = cam0.view;
+    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("p1.ts", twoSquares())), false, true), 0);
+    const glm::vec3 eyeAfterFirst = cam0.eye;
+    EXPECT_NE(cam0.view, viewBefore);  // the first surface fits every camera
+
+    cam0.setEye(1.0f, 2.0f, 3.0f);
+    const glm::vec3 moved = cam0.eye;
+    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("p2.ts", twoSquares())), false, true), 1);
+    EXPECT_EQ(cam0.eye, moved);  // a second one leaves them alone
+    (void)eyeAfterFirst;
+
+    ASSERT_TRUE(c->selectTopCamera(true));
+    const std::vector<unsigned char> black(static_cast<size_t>(W) * H * 4, 0);
+    for (int pass : {CBasicOpenGLWindow::PASS_POINTS, CBasicOpenGLWindow::PASS_FACES,
+                     CBasicOpenGLWindow::PASS_NORMALS})
+    {
+        SCOPED_TRACE(pass);
+        const int texture = pass == CBasicOpenGLWindow::PASS_POINTS ? static_cast<int>(c->getPointColourTexture()) : -1;
+        std::vector<unsigned char> img = drawPass(s, texture, pass);
+        std::vector<unsigned char> opaqueBlack = img;
+        for (size_t i = 0; i < opaqueBlack.size(); i += 4)
+            opaqueBlack[i] = opaqueBlack[i + 1] = opaqueBlack[i + 2] = 0;
+        EXPECT_GT(countDifferent(img, opaqueBlack), 20u);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    // An invisible mesh draws nothing.
+    s.project.objects.getMesh(0)->visible = false;
+    s.project.objects.getMesh(1)->visible = false;
+    std::vector<unsigned char> img = drawPass(s, -1, CBasicOpenGLWindow::PASS_FACES);
+    std::vector<unsigned char> opaqueBlack = img;
+    for (size_t i = 0; i < opaqueBlack.size(); i += 4)
+        opaqueBlack[i] = opaqueBlack[i + 1] = opaqueBlack[i + 2] = 0;
+    EXPECT_EQ(countDifferent(img, opaqueBlack), 0u);
+}
+
+TEST(SurfaceRender, RemovalFreesGLNamesAndExplosionUsesTheCanvas)
+{
+    Scene s;
+    ASSERT_TRUE(s.t.ok());
+    CBasicOpenGLWindow* c = s.t.canvas();
+    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("r.ts", twoSquares())), false, true), 0);
+    CTriangleMesh* mesh = s.project.objects.getMesh(0);
+    CTriangleLayer* blue = mesh->layers[1];
+
+    c->explosionValue = 50.0f;
+    blue->explosionLevel = 2;
+    s.project.objects.updateBoundingBox();
+    EXPECT_DOUBLE_EQ(blue->boundingBox.getVerticalOffset(), 100.0);
+    EXPECT_DOUBLE_EQ(s.project.objects.sceneBox.maximum.y, 110.0);
+
+    // Rebuilding frees the names held before.
+    s.t.makeCurrent();
+    const GLuint oldVao = blue->vertexArray;
+    const GLuint oldBuffer = blue->positionBuffer;
+    ASSERT_TRUE(blue->createBuffers());
+    EXPECT_FALSE(glIsBuffer(oldBuffer) && oldBuffer != blue->positionBuffer &&
+                 oldBuffer != blue->colourBuffer && oldBuffer != blue->normalBuffer &&
+                 oldBuffer != blue->elementBuffer);
+    (void)oldVao;
+
+    const GLuint vao = blue->vertexArray;
+    const GLuint tex = blue->colourTexture.getTexture();
+    s.project.objects.removeLayer(blue);
+    s.t.makeCurrent();
+    EXPECT_FALSE(glIsVertexArray(vao));
+    EXPECT_FALSE(glIsTexture(tex));
+    EXPECT_EQ(blue->vertexArray, 0u);
+    s.project.objects.releaseRemoved();
+
+    CTriangleLayer* red = mesh->layers[0];
+    const GLuint redVao = red->vertexArray;
+    s.project.objects.removeMesh(mesh);
+    s.t.makeCurrent();
+    EXPECT_FALSE(glIsVertexArray(redVao));
+    s.project.objects.releaseRemoved();
+}
