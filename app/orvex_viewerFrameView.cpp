@@ -13,7 +13,6 @@
 #include "app/CKeyHelpPanel.h"
 #include "app/CObjectPanel.h"
 #include "model/CConfiguration.h"
-#include "projectfile/CFileIO.h"
 
 // ----- panes -----
 
@@ -262,26 +261,11 @@ wxString orvex_viewerFrame::QuickShotPath() const
 
 bool orvex_viewerFrame::WriteQuickShot(const wxString& path)
 {
-    if (!m_canvas || !m_canvas->isGLReady() || !m_canvas->getContext())
+    // The active camera at the view's size, opaque; an older file is replaced.
+    if (!m_canvas)
         return false;
-    COGLCamera* camera = m_canvas->getActiveCamera();
-    // A hidden canvas cannot take the context.
-    if (!camera || !COGLPlatform::makeCurrent(m_canvas->getContext(), m_canvas))
-        return false;
-    const int width = m_canvas->getCanvasWidth();
-    const int height = m_canvas->getCanvasHeight();
-
-    // One frame into the back buffer, read before it is ever swapped.
-    camera->setViewport();
-    glDrawBuffer(GL_BACK);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    m_canvas->renderScene(*camera, GL_BACK);
-    glFinish();
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return CFileIO::writePNGImage(path.utf8_string(), width, height, true, false, pixels.data(), std::string());
+    return m_canvas->renderToImage(m_canvas->getActiveCameraIndex(), m_canvas->getCanvasWidth(),
+                                   m_canvas->getCanvasHeight(), path, false);
 }
 
 void orvex_viewerFrame::OnQuickshotToolClicked(wxCommandEvent&) { WriteQuickShot(QuickShotPath()); }

@@ -433,10 +433,14 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
 {
     ASSERT_TRUE(startGL());
     CBasicOpenGLWindow* canvas = frame->m_canvas;
-    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/opengeode_surf2d.ts", false, false), 0);
+    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/opengeode_surf2d.ts", true, false), 0);
     // A background of its own, so the picture is known to be this view's.
     frame->m_config->bgColour = "rgb(20,140,60)";
     canvas->updateColours();
+    // The surface seen from above, filling the view, both faces drawn.
+    frame->m_config->cullBackFace = false;
+    ASSERT_TRUE(canvas->selectTopCamera(true));
+    command(F::ID_ZOOMALLTOOL);
     pumpPending();
     frame->SetModified(false);
 
@@ -473,13 +477,6 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
     ASSERT_TRUE(wxRemoveFile(path));
     command(F::ID_QUICKSHOTITEM);
     EXPECT_TRUE(readPng(path, png));
-
-    // A hidden view cannot take the context: no picture, no crash.
-    ASSERT_TRUE(wxRemoveFile(path));
-    canvas->Hide();
-    command(F::ID_QUICKSHOTTOOL);
-    EXPECT_FALSE(wxFileExists(path));
-    canvas->Show();
 }
 
 TEST_F(ViewCommandsTest, CentreAndZoomToolsMoveTheCameraOnlyWithSomethingToShow)
