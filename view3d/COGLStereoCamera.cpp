@@ -1,5 +1,6 @@
 #include "view3d/COGLStereoCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/intl.h>
@@ -38,9 +39,11 @@ void COGLStereoCamera::copyCamera(const COGLCamera& c)
 
 void COGLStereoCamera::computeEye(bool left)
 {
-    const double n = stereoNear;
-    const double f = stereoFar;
-    const double c = convergence;
+    // A camera without a depth range or a convergence of 0 (typed into the
+    // stereo pane) would divide by zero: keep both strictly positive.
+    const double n = std::max(stereoNear, 1e-3);
+    const double f = std::max(stereoFar, 2.0 * n);
+    const double c = convergence > 1e-6 ? convergence : 1e-6;
     const double s = separation;
     if (type == Perspective)
     {

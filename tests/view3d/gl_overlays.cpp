@@ -22,6 +22,7 @@
 #include "view3d/CFCSGizmo.h"
 #include "view3d/COGLStereoCamera.h"
 #include "view3d/COGLTextRenderer.h"
+#include "view3d/CScaleBar.h"
 #include "view3d/CStandardCoordSysGizmo.h"
 
 namespace
@@ -250,6 +251,17 @@ TEST_F(CanvasFixture, CoordinateGridFollowsItsSetting)
     config->fontCol = "rgb(255,0,255)";
     Blob labels = findBlob(drawAndRead(), kW, kH, 4, [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; });
     EXPECT_GT(labels.count, 20);
+    // The same in a perspective image with the gizmo shown.
+    config->showFontY = config->showFontZ = true;
+    config->vwpPos = 0;
+    canvas->getAxisGizmo()->loadSettings();
+    const wxString file = wxFileName::GetTempDir() + "/ov_grid.png";
+    ASSERT_TRUE(canvas->renderToImage(0, 640, 480, file, false));
+    wxImage img(file, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(img.IsOk());
+    auto px = imageRows(img);
+    EXPECT_GT(findBlob(px, 640, 480, 3, isGreen).count, 500);
+    EXPECT_GT(findBlob(px, 640, 480, 3, [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; }).count, 50);
 }
 
 TEST_F(CanvasFixture, TrackingMarkersAndAnaglyphFrame)
@@ -375,4 +387,68 @@ TEST_F(CanvasFixture, ImageRequestsThatCannotBeMet)
     EXPECT_FALSE(canvas->renderToImage(0, 100, 100, "/nonexistent-folder/x.png", false));
     EXPECT_FALSE(wxFileName::FileExists(file));
     EXPECT_EQ(canvas->getActiveCamera(), &canvas->getCameras()[canvas->getActiveCameraIndex()]);
+}
+
+TEST_F(CanvasFixture, ScaleBarLabelsStandLeftOfTheirTicks)
+{
+    COGLCamera& cam = frontCamera();
+    cam.zoom = 1.2f;
+    cam.pan = glm::vec3(0.0f, 50.0f, 0.0f); // shows x -192..192, y -94..194
+    canvas->makeCurrent(true);
+    cam.setViewport();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    CScaleBar bar;
+    bar.top = 100.0;
+    bar.length = 100.0;
+    bar.fontColour[0] = 255;
+    bar.fontColour[2] = 255;
+    bar.stepSignSize = 20;
+    bar.computeTicks(false, 7.0f, 12.0f, true, 1.0f);
+    ASSERT_EQ(bar.labelCount, 6u);
+    // The lines with the flat program and a one-colour texture.
+    COGLTexture white;
+    white.generate();
+    white.createFromColour(255, 255, 255);
+    canvas->useShader(CBasicOpenGLWindow::PROGRAM_FLAT);
+    cam.computeProjection(true, false);
+    cam.computeViewMatrix(true, false);
+    cam.computeModelMatrix(0.0f, 0.0f, 0.0f, false, false);
+    canvas->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_FLAT, false);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white.getTexture());
+    bar.drawLines();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    canvas->unuseShader(CBasicOpenGLWindow::PROGRAM_FLAT);
+    bar.drawLabels(false, canvas->getTextRenderer(), &cam, true);
+    glFinish();
+    auto px = GLTestWindow::readPixels(0, 0, kW, kH);
+    white.release();
+    bar.deleteBuffers();
+
+    int minX = kW, maxX = -1, minY = kH, maxY = -1, count = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+        {
+            const unsigned char* p = &px[(size_t(y) * kW + x) * 4];
+            if (p[0] > 150 && p[2] > 150 && p[1] < 60)
+            {
+                ++count;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    Blob lines = findBlob(px, kW, kH, 4, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    EXPECT_GT(lines.count, 80);
+    EXPECT_GT(count, 60);
+    // Ticks start at x = 0 (window 160); labels end 5 pixels left of the
+    // labelled ticks' ends and run from the top tick (y 100, window 162) to
+    // the lowest labelled one (y 0, window 78).
+    EXPECT_LT(maxX, 172 - 5);
+    EXPECT_GT(minX, 100);
+    EXPECT_NEAR(maxY, 162, 8);
+    EXPECT_NEAR(minY, 78, 8);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

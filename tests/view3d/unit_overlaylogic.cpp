@@ -343,6 +343,19 @@ TEST(StereoCamera, OrthographicEyesShiftThePan)
     EXPECT_FLOAT_EQ(s.pan.x, 10.0f);
 }
 
+TEST(StereoCamera, DegenerateSettingsGiveFiniteMatrices)
+{
+    COGLStereoCamera s(10, 10);
+    COGLCamera cam = perspective(800, 600);
+    cam.far = 0.0f; // no depth range yet
+    s.convergence = 0.0;
+    s.copyCamera(cam);
+    s.computeLeftEye();
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_TRUE(std::isfinite(s.computeMVP()[i][j])) << i << "," << j;
+}
+
 // ---------------------------------------------------------------- off-screen
 
 TEST(OffScreenCamera, ZoomFollowsTheWindowsLongerSide)
