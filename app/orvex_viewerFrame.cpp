@@ -131,6 +131,8 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
     BuildMenus();
     BuildStatusBarAndDialogs();
     BindHandlers();
+    // Alt+Enter in the 3D view toggles full screen as on the frame.
+    m_canvas->links.toggleFullScreen = [this] { ToggleFullScreen(); };
     m_auiManager->Update();
 }
 
