@@ -10,6 +10,7 @@
 #include "app/CObjectPanel.h"
 #include "app/orvex_viewerFrame.h"
 #include "projectfile/CFileIO.h"
+#include "view3d/CBasicOpenGLWindow.h"
 
 CProject::CProject()
 {
@@ -39,6 +40,8 @@ bool CProject::load(const wxString& filePath)
     {
         modified = false;
         neverSaved = false;
+        if (canvas)
+            canvas->resizeCameras();
     }
     return ok;
 }
