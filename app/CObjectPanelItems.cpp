@@ -6,7 +6,9 @@
 #include <wx/intl.h>
 
 #include "model/CBoundingBox.h"
+#include "model/CColourRamp.h"
 #include "model/CConfiguration.h"
+#include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
@@ -15,6 +17,23 @@ namespace
 {
 wxString fromNarrow(const std::string& text) { return wxString(text.c_str(), wxConvLibc); }
 
+// Draws the colours of a ramp from left (lowest value) to right (highest).
+void drawRamp(wxMemoryDC& dc, const CColourRamp& ramp)
+{
+    const auto& stops = ramp.getStops();
+    if (stops.size() < 2)
+        return;
+    const double lo = stops.front().value;
+    const double hi = stops.back().value;
+    for (int x = 0; x < 16; ++x)
+    {
+        const double v = lo + (hi - lo) * (x + 0.5) / 16.0;
+        int r = 0, g = 0, b = 0;
+        ramp.getColour(v, r, g, b);
+        dc.SetPen(wxPen(wxColour(r, g, b)));
+        dc.DrawLine(x, 0, x, 16);
+    }
+}
 } // namespace
 
 wxBitmap CObjectPanel::MakeSwatch(CGrid* grid, CTriangleLayer* layer)
@@ -23,8 +42,18 @@ wxBitmap CObjectPanel::MakeSwatch(CGrid* grid, CTriangleLayer* layer)
     wxMemoryDC dc(bmp);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    (void)grid;
-    if (layer)
+    if (grid)
+    {
+        if (grid->perVertexColour && grid->colourRamp.getStops().size() >= 2)
+            drawRamp(dc, grid->colourRamp);
+        else
+        {
+            dc.SetBrush(wxBrush(wxColour(grid->r, grid->g, grid->b)));
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.DrawRectangle(0, 0, 16, 16);
+        }
+    }
+    else if (layer)
     {
         dc.SetBrush(wxBrush(wxColour(layer->colour[0], layer->colour[1], layer->colour[2])));
         dc.SetPen(*wxTRANSPARENT_PEN);
@@ -50,6 +79,19 @@ int CObjectPanel::FillExplosionChoice()
     for (int i = 0; i < n; ++i)
         m_exploLevelChoice->Append(wxString::Format(_("%d"), i));
     return n - 1;
+}
+
+void CObjectPanel::AddGridItem(CGrid* grid)
+{
+    if (!grid)
+        return;
+    auto* data = new ObjTreeItemData();
+    data->grid = grid;
+    wxTreeItemId item = m_objTree->AppendItem(GetStratumItem(), fromNarrow(grid->name), -1, -1, data);
+    m_objTree->SetItemState(item, BOX_TICKED);
+    m_objTree->SetItemImage(item, AppendSwatch(grid, nullptr));
+    grid->explPos = FillExplosionChoice();
+    m_objTree->EnsureVisible(item);
 }
 
 void CObjectPanel::AddMeshItem(CTriangleMesh* mesh)
@@ -108,7 +150,13 @@ void CObjectPanel::RefreshItems(const wxTreeItemId& parent)
     {
         ObjTreeItemData* data = GetItemData(child);
         bool flag = true;
-        if (data && data->mesh)
+        if (data && data->grid)
+        {
+            m_objTree->SetItemText(child, fromNarrow(data->grid->name));
+            UpdateItemIcon(child, m_objTree->GetItemImage(child));
+            flag = data->grid->render;
+        }
+        else if (data && data->mesh)
         {
             m_objTree->SetItemText(child, fromNarrow(data->mesh->name));
             flag = data->mesh->visible;
@@ -128,7 +176,7 @@ void CObjectPanel::RefreshItems(const wxTreeItemId& parent)
 void CObjectPanel::HighlightItem(CGrid* grid, CTriangleLayer* layer)
 {
     const wxTreeItemId surfaces = GetSurfacesItem();
-    wxTreeItemId item = grid ? FindItemByGrid(surfaces, grid) : wxTreeItemId();
+    wxTreeItemId item = FindItemByGrid(surfaces, grid);
     if (!item.IsOk())
         item = FindItemByLayer(surfaces, layer);
     if (!item.IsOk())
@@ -148,6 +196,8 @@ CBoundingBox* CObjectPanel::GetSelectionBoundingBox()
     ObjTreeItemData* data = GetItemData(item);
     if (!data)
         return m_objects ? &m_objects->sceneBox : nullptr;
+    if (data->grid)
+        return &data->grid->box;
     if (data->mesh)
         return &data->mesh->boundingBox;
     if (data->layer)

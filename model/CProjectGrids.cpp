@@ -3,6 +3,8 @@
 
 #include "model/CGrid.h"
 #include "model/CProject.h"
+#include "app/CObjectPanel.h"
+#include "app/orvex_viewerFrame.h"
 
 int CProject::importGrid(const wxString& filePath)
 {
@@ -30,6 +32,8 @@ void CProject::showNewGrid(CGrid* grid)
 {
     if (!frame || !grid)
         return;
-    // The object tree (AddGridItem) and the borehole viewer's list of
-    // surfaces (AddGrid) take the new grid here, as for meshes.
+    // The object tree takes the new grid (the borehole viewer's list of
+    // surfaces follows with that viewer).
+    if (frame->m_objectPanel)
+        frame->m_objectPanel->AddGridItem(grid);
 }

@@ -11,6 +11,7 @@
 #include "app/CObjectPanel.h"
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
+#include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 
@@ -199,4 +200,45 @@ TEST_F(ObjectTreeTest, HighlightSelectionBoxesAndRefresh)
     EXPECT_EQ(tree->GetItemState(lowerItem), CObjectPanel::BOX_EMPTY);
     EXPECT_EQ(tree->GetItemState(children(meshItem)[0]), CObjectPanel::BOX_TICKED);
     EXPECT_EQ(swatchCentre(tree->GetItemImage(children(meshItem)[0])), wxColour(10, 20, 30));
+}
+
+TEST_F(ObjectTreeTest, GridsAndSurfacesShareStratumAndExplosionLevels)
+{
+    const wxString gridPath = writeSurface("Relief.asc", "ncols 3\nnrows 3\nxllcenter 1000\nyllcenter 2000\n"
+                                                         "cellsize 100\n50 60 70\n55 65 75\n60 70 80\n");
+    ASSERT_EQ(frame->m_project.importGrid(gridPath), 0);
+    CGrid* grid = frame->m_project.objects.grids[0];
+    std::vector<wxTreeItemId> items = children(panel->GetStratumItem());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(tree->GetItemText(items[0]), wxString::FromUTF8(grid->name));
+    ASSERT_NE(panel->GetItemData(items[0]), nullptr);
+    EXPECT_EQ(panel->GetItemData(items[0])->grid, grid);
+    EXPECT_EQ(tree->GetItemState(items[0]), CObjectPanel::BOX_TICKED);
+    ASSERT_EQ(tree->GetItemImage(items[0]), 0);
+    EXPECT_EQ(choiceItems(), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(grid->explPos, 0);
+
+    // Then a surface with three layers: all three get level 1.
+    const wxString meshPath = writeSurface("Three.ts", tsurfObject("a", "1 0 0 1", 10) +
+                                                           tsurfObject("b", "0 1 0 1", 5) +
+                                                           tsurfObject("c", "0 0 1 1", 0));
+    ASSERT_EQ(frame->m_project.importMesh(meshPath, false, false), 0);
+    EXPECT_EQ(choiceItems(), (std::vector<std::string>{"0", "1"}));
+    for (CTriangleLayer* layer : frame->m_project.objects.meshes[0]->layers)
+        EXPECT_EQ(layer->explosionLevel, 1);
+    items = children(panel->GetStratumItem());
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(panel->GetItemData(items[1])->isMesh);
+
+    // The grid's swatch follows its single colour; highlighting finds it.
+    grid->setColour(0, 128, 255);
+    panel->RefreshSurfaceItems();
+    EXPECT_EQ(swatchCentre(tree->GetItemImage(items[0])), wxColour(0, 128, 255));
+    panel->HighlightItem(grid, nullptr);
+    EXPECT_EQ(tree->GetItemTextColour(items[0]), wxColour(255, 0, 0));
+    tree->SelectItem(items[0]);
+    EXPECT_EQ(panel->GetSelectionBoundingBox(), &grid->box);
+    grid->render = false;
+    panel->RefreshSurfaceItems();
+    EXPECT_EQ(tree->GetItemState(items[0]), CObjectPanel::BOX_EMPTY);
 }
