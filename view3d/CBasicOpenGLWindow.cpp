@@ -46,6 +46,7 @@ void CBasicOpenGLWindow::releaseGL()
         m_pointColourTexture.release();
         if (m_lighting)
             m_lighting->deleteBuffers();
+        releaseOverlays();
     }
     COGLPlatform::releaseCurrent();
     m_glReady = false;
@@ -107,6 +108,8 @@ void CBasicOpenGLWindow::initGL()
     updateLineColourTexture();
     m_pointColourTexture.generate();
     updatePointColourTexture();
+
+    initOverlays();
 
     explosionValue = 0.0f;
     m_glReady = true;

@@ -17,6 +17,11 @@
 
 class CBoundingBox;
 class CConfiguration;
+class CCoordSysGrid;
+class CFCSGizmo;
+class COGLStereoCamera;
+class COGLTextRenderer;
+class CStandardCoordSysGizmo;
 class CCrossSection;
 class CObjects;
 class orvex_viewerFrame;
@@ -138,7 +143,32 @@ public:
     // Frames drawn so far (rendering that reached the buffer swap).
     unsigned long getFrameCount() const { return m_frameCount; }
 
-    // A cursor made from a picture compiled into the program; the null
+    // Overlays (CBasicOpenGLWindowOverlays.cpp): text renderer, axis gizmo,
+    // tracking markers, coordinate grid and the anaglyph stereo camera.
+    void initOverlays();
+    void releaseOverlays();
+    void resizeStereoCamera(int width, int height);
+    void drawTrackingMarkers(COGLCamera& camera);
+    // The coordinate grid (with the eye of the image being drawn for an
+    // anaglyph camera) and the axis gizmo.
+    void drawGridAndGizmo(COGLCamera& camera, GLenum drawBuffer);
+    void drawCameraLabel(COGLCamera& camera);
+    // What a frame shows between the clear and the swap: the scene passes,
+    // or for an anaglyph camera both eyes composed; then the camera label.
+    void renderFrameContent(COGLCamera& camera);
+    // Both eye images of an anaglyph camera into the stereo frame buffer, at
+    // the camera's size; the composition follows separately.
+    void renderAnaglyph(COGLCamera& camera, GLenum leftBuffer, GLenum rightBuffer);
+    COGLTextRenderer* getTextRenderer() const { return m_textRenderer; }
+    COGLStereoCamera* getStereoCamera() const { return m_stereoCamera; }
+    CStandardCoordSysGizmo* getAxisGizmo() const { return m_axisGizmo; }
+    CCoordSysGrid* getCoordSysGrid() const { return m_coordGrid; }
+    CFCSGizmo* getTrackingMarkers() const { return m_trackingMarkers; }
+    // Camera i of the list into a PNG file of the given size
+    // (CBasicOpenGLWindowImage.cpp). Sizes the driver cannot take are
+    // refused with a message. Answers whether the file was written.
+    bool renderToImage(int cameraIndex, int width, int height, const wxString& fileName, bool transparent);
+
     // cursor when there is no such picture.
     wxCursor cursorFromPicture(const wxString& name) const;
 
@@ -191,7 +221,8 @@ public:
     void removeLight(int index);
     // Points from the cross-section viewer, kept in GL coordinates.
     void setTrackedPoints(const std::vector<glm::vec3>& points);
-    const std::vector<glm::vec3>& getTrackedPoints() const { return m_trackedPoints; }
+    // The points of the tracking markers (GL coordinates); empty without them.
+    const std::vector<glm::vec3>& getTrackedPoints() const;
 
     // Links to the main window and the panes, set by the main window when
     // it links them to the canvas. An empty link is skipped.
@@ -269,6 +300,12 @@ private:
     bool m_isCore = false;
     unsigned long m_frameCount = 0;
     wxGLContext* m_context = nullptr;
+    // Overlays, owned; created by initOverlays.
+    COGLTextRenderer* m_textRenderer = nullptr;
+    CStandardCoordSysGizmo* m_axisGizmo = nullptr;
+    CFCSGizmo* m_trackingMarkers = nullptr;
+    CCoordSysGrid* m_coordGrid = nullptr;
+    COGLStereoCamera* m_stereoCamera = nullptr;
 
     // Cursor name of a mouse mode; the current one for an unknown mode.
     wxString cursorNameForMode(int mode) const;
@@ -282,6 +319,5 @@ private:
     void bindInputEvents();
 
     std::unique_ptr<COGLLighting> m_lighting;
-    std::vector<glm::vec3> m_trackedPoints;
     wxString m_cursorName;
 };

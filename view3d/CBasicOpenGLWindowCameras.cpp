@@ -105,7 +105,7 @@ void CBasicOpenGLWindow::resizeCameras()
         camera.setSize(m_width, m_height);
         camera.setViewport();
     }
-    // The stereo camera follows the canvas size here once it exists.
+    resizeStereoCamera(m_width, m_height);
     if (COGLCamera* active = getActiveCamera())
         active->setViewport();
     render();

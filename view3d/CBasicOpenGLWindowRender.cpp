@@ -15,7 +15,7 @@ void CBasicOpenGLWindow::render()
         return;
     camera->setViewport();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderScene(*camera, 0);
+    renderFrameContent(*camera);
     COGLPlatform::swapBuffers(this);
     ++m_frameCount;
 }
@@ -26,7 +26,7 @@ void CBasicOpenGLWindow::drawObjects(COGLCamera& camera, int texture, int pass)
         objects->draw(&camera, texture, pass);
 }
 
-void CBasicOpenGLWindow::renderScene(COGLCamera& camera, GLenum /*drawBuffer*/)
+void CBasicOpenGLWindow::renderScene(COGLCamera& camera, GLenum drawBuffer)
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDepthFunc(GL_LESS);
@@ -42,4 +42,6 @@ void CBasicOpenGLWindow::renderScene(COGLCamera& camera, GLenum /*drawBuffer*/)
         drawObjects(camera, -1, PASS_NORMALS);
     }
     glDepthFunc(GL_LESS);
+    drawTrackingMarkers(camera);
+    drawGridAndGizmo(camera, drawBuffer);
 }

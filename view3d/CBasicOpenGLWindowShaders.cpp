@@ -1,5 +1,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 
+#include "view3d/COGLStereoCamera.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -127,12 +129,20 @@ void CBasicOpenGLWindow::unuseShader(int program)
         shader->Unuse();
 }
 
-COGLCamera* CBasicOpenGLWindow::matrixCamera(int /*program*/, bool /*allowStereo*/)
+COGLCamera* CBasicOpenGLWindow::matrixCamera(int program, bool allowStereo)
 {
     // An anaglyph camera hands programs other than 600 the matrices of the
     // stereo camera's current eye (its own camera for 603); without a stereo
     // camera every program takes the active camera's matrices.
-    return getActiveCamera();
+    COGLCamera* active = getActiveCamera();
+    if (m_stereoCamera)
+    {
+        if (program == PROGRAM_ANAGLYPH)
+            return m_stereoCamera;
+        if (program != PROGRAM_TEXT && allowStereo && active && active->anaglyph)
+            return m_stereoCamera;
+    }
+    return active;
 }
 
 void CBasicOpenGLWindow::setCameraMatrices(int program, bool allowStereo)

@@ -2,6 +2,8 @@
 // centring and fitting, lights and tracked points.
 #include "view3d/CBasicOpenGLWindow.h"
 
+#include "view3d/CFCSGizmo.h"
+
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -244,9 +246,18 @@ void CBasicOpenGLWindow::removeLight(int index)
 
 void CBasicOpenGLWindow::setTrackedPoints(const std::vector<glm::vec3>& points)
 {
+    if (!m_trackingMarkers)
+        return;
     const glm::vec3 c = getSceneCentre();
-    m_trackedPoints.clear();
-    m_trackedPoints.reserve(points.size());
+    std::vector<glm::vec3>& markers = m_trackingMarkers->points;
+    markers.clear();
+    markers.reserve(points.size());
     for (const glm::vec3& p : points)
-        m_trackedPoints.push_back(p - c);
+        markers.push_back(p - c);
+}
+
+const std::vector<glm::vec3>& CBasicOpenGLWindow::getTrackedPoints() const
+{
+    static const std::vector<glm::vec3> none;
+    return m_trackingMarkers ? m_trackingMarkers->points : none;
 }

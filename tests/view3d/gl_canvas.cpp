@@ -13,6 +13,7 @@
 #include "../support/EventPump.h"
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
+#include "view3d/CStandardCoordSysGizmo.h"
 
 namespace
 {
@@ -169,6 +170,9 @@ TEST(Canvas, EmptySceneShowsBackgroundInEveryRenderMode)
 
     t.config().bgColour = "rgb(10,120,230)";
     c->updateColours();
+    // The axis gizmo is hidden; the camera label keeps to the top 25 rows.
+    t.config().vwpPos = 4;
+    c->getAxisGizmo()->loadSettings();
     for (int mode : {1, 2, 3, 12, 32})
     {
         SCOPED_TRACE(mode);
@@ -176,7 +180,7 @@ TEST(Canvas, EmptySceneShowsBackgroundInEveryRenderMode)
         for (bool normals : {false, true})
         {
             t.config().renderNormals = normals;
-            px = t.renderAndRead(0, 0, 120, 90);
+            px = t.renderAndRead(0, 0, 120, 65);
             size_t wrong = 0;
             for (size_t i = 0; i < px.size(); i += 4)
                 if (px[i] != 10 || px[i + 1] != 120 || px[i + 2] != 230)

@@ -1,0 +1,454 @@
+// The overlays in a real canvas under Xvfb: text in its colour, the axis
+// gizmo in its corner, the coordinate grid, tracking markers, anaglyph frames
+// with red and cyan images offset from each other, and images of any size
+// rendered upright into PNG files with the cameras unchanged afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include <png.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+
+#include "../support/EventPump.h"
+#include "../support/GLTestWindow.h"
+#include "../support/ModalAnswerer.h"
+#include "model/CConfiguration.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/CCoordSysGrid.h"
+#include "view3d/CFCSGizmo.h"
+#include "view3d/COGLStereoCamera.h"
+#include "view3d/COGLTextRenderer.h"
+#include "view3d/CScaleBar.h"
+#include "view3d/CStandardCoordSysGizmo.h"
+
+namespace
+{
+const int kW = 320;
+const int kH = 240;
+
+// A shown frame holding the 3D canvas with its GL set-up done, black
+// background, no gizmo, grid off.
+class CanvasFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        config = std::make_unique<CConfiguration>(nullptr);
+        config->bgColour = "rgb(0,0,0)";
+        config->vwpPos = 4;
+        config->renderGrid = false;
+        frame = new wxFrame(nullptr, wxID_ANY, "overlays");
+        canvas = new CBasicOpenGLWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(kW, kH));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(canvas, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->SetClientSize(kW, kH);
+        frame->Show();
+        pumpUntil([this] { return canvas->IsShownOnScreen(); }, 3000);
+        canvas->config = config.get();
+        ASSERT_TRUE(canvas->createContext());
+        canvas->initGL();
+        ASSERT_TRUE(canvas->isGLReady());
+        pumpPending();
+        canvas->resizeCameras();
+        ASSERT_EQ(canvas->getCanvasWidth(), kW);
+        ASSERT_EQ(canvas->getCanvasHeight(), kH);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        pumpPending();
+    }
+
+    // A front camera (x right, y up) of zoom 1 at pan 0, made active.
+    COGLCamera& frontCamera()
+    {
+        canvas->setActiveCameraIndex(2);
+        COGLCamera& cam = *canvas->getActiveCamera();
+        EXPECT_EQ(cam.type, COGLCamera::FrontBack);
+        cam.zoom = 1.0f;
+        cam.pan = glm::vec3(0.0f);
+        return cam;
+    }
+
+    // Draws the scene of the active camera into the back buffer without
+    // swapping and reads it back.
+    std::vector<unsigned char> drawAndRead(bool anaglyph = false)
+    {
+        canvas->makeCurrent(true);
+        COGLCamera& cam = *canvas->getActiveCamera();
+        cam.setViewport();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (anaglyph)
+        {
+            canvas->renderAnaglyph(cam, GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1);
+            cam.setViewport();
+            canvas->getStereoCamera()->composeAnaglyph();
+        }
+        else
+            canvas->renderScene(cam, 0);
+        glFinish();
+        glReadBuffer(GL_BACK);
+        return GLTestWindow::readPixels(0, 0, kW, kH);
+    }
+
+    std::unique_ptr<CConfiguration> config;
+    wxFrame* frame = nullptr;
+    CBasicOpenGLWindow* canvas = nullptr;
+};
+
+struct Blob
+{
+    int count = 0;
+    double x = 0, y = 0; // centroid, y from the bottom
+};
+
+template <typename Pred>
+Blob findBlob(const std::vector<unsigned char>& px, int w, int h, int channels, Pred pred)
+{
+    Blob b;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const unsigned char* p = &px[(size_t(y) * w + x) * channels];
+            if (pred(p[0], p[1], p[2]))
+            {
+                ++b.count;
+                b.x += x;
+                b.y += y;
+            }
+        }
+    if (b.count)
+    {
+        b.x /= b.count;
+        b.y /= b.count;
+    }
+    return b;
+}
+
+std::string pngTitle(const std::string& path, int& channels)
+{
+    std::string title;
+    channels = 0;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return title;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (!setjmp(png_jmpbuf(png)))
+    {
+        png_init_io(png, f);
+        png_read_info(png, info);
+        channels = png_get_channels(png, info);
+        png_textp texts = nullptr;
+        int n = 0;
+        png_get_text(png, info, &texts, &n);
+        for (int i = 0; i < n; ++i)
+            if (std::string(texts[i].key) == "Title")
+                title = texts[i].text;
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return title;
+}
+
+// wxImage rows run top-down; converts to the bottom-up RGB layout of GL.
+std::vector<unsigned char> imageRows(const wxImage& img)
+{
+    const int w = img.GetWidth(), h = img.GetHeight();
+    std::vector<unsigned char> px(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        std::copy(img.GetData() + size_t(h - 1 - y) * w * 3, img.GetData() + size_t(h - y) * w * 3,
+                  px.begin() + size_t(y) * w * 3);
+    return px;
+}
+} // namespace
+
+TEST_F(CanvasFixture, OverlaysAreCreatedWithTheCanvas)
+{
+    ASSERT_NE(canvas->getTextRenderer(), nullptr);
+    EXPECT_TRUE(canvas->getTextRenderer()->isLoaded());
+    ASSERT_NE(canvas->getStereoCamera(), nullptr);
+    EXPECT_TRUE(canvas->getStereoCamera()->hasBuffers());
+    ASSERT_NE(canvas->getAxisGizmo(), nullptr);
+    EXPECT_EQ(canvas->getAxisGizmo()->getCorner(), 4);
+    ASSERT_NE(canvas->getCoordSysGrid(), nullptr);
+    EXPECT_EQ(canvas->getCoordSysGrid()->getXYCount(), 92);
+    ASSERT_NE(canvas->getTrackingMarkers(), nullptr);
+    EXPECT_GT(canvas->getTrackingMarkers()->getTriangleCount(), 0);
+}
+
+TEST_F(CanvasFixture, TextShowsInItsColour)
+{
+    frontCamera();
+    canvas->makeCurrent(true);
+    COGLCamera& cam = *canvas->getActiveCamera();
+    auto countText = [&](const wxString& text) {
+        cam.setViewport();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        canvas->getTextRenderer()->renderText(&cam, 255.0f, 255.0f, 0.0f, 1.0f, text, -150, 0, 32, true);
+        glFinish();
+        auto px = GLTestWindow::readPixels(0, 0, kW, kH);
+        return findBlob(px, kW, kH, 4, [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; });
+    };
+    Blob hello = countText("Hello");
+    EXPECT_GT(hello.count, 150);
+    // Left edge at the pen, base line at the viewport centre: the text lies
+    // in the left half, above the middle.
+    EXPECT_LT(hello.x, kW / 2);
+    EXPECT_GT(hello.y, kH / 2);
+    // Names with umlauts draw their Latin-1 glyphs; other characters as "?".
+    EXPECT_GT(countText(wxString::FromUTF8("M\xC3\xBChle")).count, 100);
+    EXPECT_EQ(countText(wxString::FromUTF8("\xE2\x82\xAC")).count, countText("?").count);
+    EXPECT_EQ(countText("").count, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(CanvasFixture, CameraLabelAndGizmoInTheirCorners)
+{
+    config->camFontCol = "rgb(255,255,0)";
+    config->vwpPos = 3; // bottom right
+    canvas->getAxisGizmo()->loadSettings();
+    frontCamera();
+    auto px = drawAndRead();
+    COGLCamera& cam = *canvas->getActiveCamera();
+    canvas->drawCameraLabel(cam);
+    glFinish();
+    px = GLTestWindow::readPixels(0, 0, kW, kH);
+    Blob label = findBlob(px, kW, kH, 4, [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; });
+    EXPECT_GT(label.count, 30);
+    EXPECT_LT(label.x, kW / 3);
+    EXPECT_GT(label.y, kH * 3 / 4);
+    // The front view's x axis (red) and y axis (green) in the bottom right.
+    Blob red = findBlob(px, kW, kH, 4, [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; });
+    Blob green = findBlob(px, kW, kH, 4, [](int r, int g, int b) { return g > 150 && r < 80 && b < 80; });
+    EXPECT_GT(red.count, 10);
+    EXPECT_GT(green.count, 10);
+    EXPECT_GT(red.x, kW * 3 / 4);
+    EXPECT_LT(red.y, kH / 4);
+    EXPECT_GT(green.y, red.y); // y points up
+}
+
+TEST_F(CanvasFixture, CoordinateGridFollowsItsSetting)
+{
+    config->xyAxisColour = "rgb(0,255,0)";
+    config->yzAxisColour = "rgb(0,255,0)";
+    config->xzAxisColour = "rgb(0,255,0)";
+    CCoordSysGrid* grid = canvas->getCoordSysGrid();
+    grid->loadSettings();
+    frontCamera().zoom = 10.0f; // the default box of 2000 units fits
+    auto isGreen = [](int r, int g, int b) { return g > 150 && r < 80 && b < 80; };
+    EXPECT_EQ(findBlob(drawAndRead(), kW, kH, 4, isGreen).count, 0);
+    config->renderGrid = true;
+    EXPECT_GT(findBlob(drawAndRead(), kW, kH, 4, isGreen).count, 200);
+    // Labels in their colour when asked for.
+    config->fontRender = true;
+    config->showFontX = true;
+    config->fontCol = "rgb(255,0,255)";
+    Blob labels = findBlob(drawAndRead(), kW, kH, 4, [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; });
+    EXPECT_GT(labels.count, 20);
+    // The same in a perspective image with the gizmo shown.
+    config->showFontY = config->showFontZ = true;
+    config->vwpPos = 0;
+    canvas->getAxisGizmo()->loadSettings();
+    const wxString file = wxFileName::GetTempDir() + "/ov_grid.png";
+    ASSERT_TRUE(canvas->renderToImage(0, 640, 480, file, false));
+    wxImage img(file, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(img.IsOk());
+    auto px = imageRows(img);
+    EXPECT_GT(findBlob(px, 640, 480, 3, isGreen).count, 500);
+    EXPECT_GT(findBlob(px, 640, 480, 3, [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; }).count, 50);
+}
+
+TEST_F(CanvasFixture, TrackingMarkersAndAnaglyphFrame)
+{
+    config->fcsColour = "rgb(255,255,255)";
+    config->fcsSize = 100.0;
+    canvas->getTrackingMarkers()->updateColour();
+    canvas->setTrackedPoints({glm::vec3(0.0f, 0.0f, 0.0f)});
+    COGLCamera& cam = frontCamera(); // marker radius 20 units = 20 pixels
+    auto bright = [](int r, int g, int b) { return r > 60 && g > 60 && b > 60; };
+    Blob mono = findBlob(drawAndRead(), kW, kH, 4, bright);
+    EXPECT_GT(mono.count, 400);
+    EXPECT_NEAR(mono.x, kW / 2, 3);
+    EXPECT_NEAR(mono.y, kH / 2, 3);
+
+    cam.anaglyph = true;
+    canvas->getStereoCamera()->separation = 100.0;
+    auto px = drawAndRead(true);
+    Blob red = findBlob(px, kW, kH, 4, [](int r, int g, int b) { return r > 60 && g < 20 && b < 20; });
+    Blob cyan = findBlob(px, kW, kH, 4, [](int r, int g, int b) { return r < 20 && g > 60 && b > 60; });
+    EXPECT_GT(red.count, 300);
+    EXPECT_GT(cyan.count, 300);
+    // The left eye (red) sees the marker 50 units to the left, the right eye
+    // (cyan) 50 units to the right.
+    EXPECT_NEAR(red.x, kW / 2 - 50, 4);
+    EXPECT_NEAR(cyan.x, kW / 2 + 50, 4);
+    EXPECT_NEAR(red.y, cyan.y, 2);
+    canvas->setTrackedPoints({});
+    EXPECT_TRUE(canvas->getTrackingMarkers()->points.empty());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(CanvasFixture, RenderToImageIsUprightAndLeavesTheViewAlone)
+{
+    config->fcsColour = "rgb(255,255,255)";
+    config->fcsSize = 30.0;
+    canvas->getTrackingMarkers()->updateColour();
+    // The window shows x -160..160, y -120..120; an image of 1001 x 333
+    // covers the same width and y -53.2..53.2. The marker sits near the top
+    // left corner of the image.
+    canvas->setTrackedPoints({glm::vec3(-140.0f, 40.0f, 0.0f)});
+    frontCamera();
+    canvas->setActiveCameraIndex(0);
+    const std::vector<COGLCamera> before = canvas->getCameras();
+
+    for (bool transparent : {false, true})
+    {
+        const wxString file = wxFileName::GetTempDir() + (transparent ? "/ov_image_rgba.png" : "/ov_image.png");
+        if (wxFileName::FileExists(file))
+            wxRemoveFile(file);
+        EXPECT_TRUE(canvas->renderToImage(2, 1001, 333, file, transparent));
+        int channels = 0;
+        EXPECT_EQ(pngTitle(file.ToStdString(), channels), "output");
+        EXPECT_EQ(channels, transparent ? 4 : 3);
+        wxImage img(file, wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(img.IsOk());
+        EXPECT_EQ(img.GetWidth(), 1001);
+        EXPECT_EQ(img.GetHeight(), 333);
+        Blob marker = findBlob(imageRows(img), 1001, 333, 3, [](int r, int g, int b) { return r > 60 && g > 60 && b > 60; });
+        EXPECT_GT(marker.count, 100);
+        EXPECT_NEAR(marker.x, (-140.0 + 160.0) * 1001.0 / 320.0, 4);
+        EXPECT_NEAR(marker.y, (40.0 + 53.25) * 1001.0 / 320.0, 4); // from the bottom
+        if (transparent)
+        {
+            EXPECT_EQ(img.GetAlpha(900, 300), 0);
+        }
+    }
+
+    // Cameras, sizes and the active camera are as before.
+    EXPECT_EQ(canvas->getActiveCameraIndex(), 0);
+    EXPECT_EQ(canvas->getActiveCamera(), &canvas->getCameras()[0]);
+    ASSERT_EQ(canvas->getCameras().size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_EQ(canvas->getCameras()[i].width, kW);
+        EXPECT_EQ(canvas->getCameras()[i].height, kH);
+        EXPECT_FLOAT_EQ(canvas->getCameras()[i].zoom, before[i].zoom);
+        EXPECT_EQ(canvas->getCameras()[i].name, before[i].name);
+    }
+    EXPECT_EQ(canvas->getStereoCamera()->getBufferWidth(), kW);
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[2], kW);
+    EXPECT_EQ(vp[3], kH);
+}
+
+TEST_F(CanvasFixture, AnaglyphImageUsesTheImageSize)
+{
+    config->fcsColour = "rgb(255,255,255)";
+    config->fcsSize = 100.0;
+    canvas->getTrackingMarkers()->updateColour();
+    canvas->setTrackedPoints({glm::vec3(0.0f, 0.0f, 0.0f)});
+    frontCamera().anaglyph = true;
+    canvas->getStereoCamera()->separation = 100.0;
+    const wxString file = wxFileName::GetTempDir() + "/ov_anaglyph.png";
+    ASSERT_TRUE(canvas->renderToImage(2, 1001, 333, file, false));
+    wxImage img(file, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(img.IsOk());
+    auto px = imageRows(img);
+    Blob red = findBlob(px, 1001, 333, 3, [](int r, int g, int b) { return r > 60 && g < 20 && b < 20; });
+    Blob cyan = findBlob(px, 1001, 333, 3, [](int r, int g, int b) { return r < 20 && g > 60 && b > 60; });
+    // Image zoom 320 / 1001: the 100 units between the eyes are 313 pixels.
+    const double pxPerUnit = 1001.0 / 320.0;
+    EXPECT_GT(red.count, 1000);
+    EXPECT_GT(cyan.count, 1000);
+    EXPECT_NEAR(red.x, 500.0 - 50.0 * pxPerUnit, 5);
+    EXPECT_NEAR(cyan.x, 500.0 + 50.0 * pxPerUnit, 5);
+    EXPECT_NEAR(red.y, 166.0, 5);
+    EXPECT_NEAR(cyan.y, 166.0, 5);
+    EXPECT_EQ(canvas->getStereoCamera()->getBufferWidth(), kW);
+}
+
+TEST_F(CanvasFixture, ImageRequestsThatCannotBeMet)
+{
+    ModalAnswerer answer(wxID_OK);
+    const wxString file = wxFileName::GetTempDir() + "/ov_never.png";
+    if (wxFileName::FileExists(file))
+            wxRemoveFile(file);
+    EXPECT_FALSE(canvas->renderToImage(0, 0, 100, file, false));
+    EXPECT_FALSE(canvas->renderToImage(0, 100000, 100, file, false));
+    EXPECT_EQ(answer.seen().size(), 2u);
+    EXPECT_FALSE(canvas->renderToImage(99, 100, 100, file, false)); // no such camera
+    EXPECT_FALSE(canvas->renderToImage(0, 100, 100, "/nonexistent-folder/x.png", false));
+    EXPECT_FALSE(wxFileName::FileExists(file));
+    EXPECT_EQ(canvas->getActiveCamera(), &canvas->getCameras()[canvas->getActiveCameraIndex()]);
+}
+
+TEST_F(CanvasFixture, ScaleBarLabelsStandLeftOfTheirTicks)
+{
+    COGLCamera& cam = frontCamera();
+    cam.zoom = 1.2f;
+    cam.pan = glm::vec3(0.0f, 50.0f, 0.0f); // shows x -192..192, y -94..194
+    canvas->makeCurrent(true);
+    cam.setViewport();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    CScaleBar bar;
+    bar.top = 100.0;
+    bar.length = 100.0;
+    bar.fontColour[0] = 255;
+    bar.fontColour[2] = 255;
+    bar.stepSignSize = 20;
+    bar.computeTicks(false, 7.0f, 12.0f, true, 1.0f);
+    ASSERT_EQ(bar.labelCount, 6u);
+    // The lines with the flat program and a one-colour texture.
+    COGLTexture white;
+    white.generate();
+    white.createFromColour(255, 255, 255);
+    canvas->useShader(CBasicOpenGLWindow::PROGRAM_FLAT);
+    cam.computeProjection(true, false);
+    cam.computeViewMatrix(true, false);
+    cam.computeModelMatrix(0.0f, 0.0f, 0.0f, false, false);
+    canvas->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_FLAT, false);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white.getTexture());
+    bar.drawLines();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    canvas->unuseShader(CBasicOpenGLWindow::PROGRAM_FLAT);
+    bar.drawLabels(false, canvas->getTextRenderer(), &cam, true);
+    glFinish();
+    auto px = GLTestWindow::readPixels(0, 0, kW, kH);
+    white.release();
+    bar.deleteBuffers();
+
+    int minX = kW, maxX = -1, minY = kH, maxY = -1, count = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+        {
+            const unsigned char* p = &px[(size_t(y) * kW + x) * 4];
+            if (p[0] > 150 && p[2] > 150 && p[1] < 60)
+            {
+                ++count;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    Blob lines = findBlob(px, kW, kH, 4, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    EXPECT_GT(lines.count, 80);
+    EXPECT_GT(count, 60);
+    // Ticks start at x = 0 (window 160); labels end 5 pixels left of the
+    // labelled ticks' ends and run from the top tick (y 100, window 162) to
+    // the lowest labelled one (y 0, window 78).
+    EXPECT_LT(maxX, 172 - 5);
+    EXPECT_GT(minX, 100);
+    EXPECT_NEAR(maxY, 162, 8);
+    EXPECT_NEAR(minY, 78, 8);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}

@@ -1,0 +1,153 @@
+// Text measuring with the shipped font: the integer rules of scaled
+// advances, line feeds, the empty text, characters beyond Latin-1, glyph
+// bitmaps and quads.
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include "view3d/COGLTextRenderer.h"
+
+namespace
+{
+const char* fontPath() { return "Data/Graphics/Fonts/Carlito-Regular.ttf"; }
+
+// The width rule written out: for each character the scaled bearing and the
+// scaled rest of the advance, each cut toward zero on its own.
+int expectedWidth(const COGLTextRenderer& r, const wxString& line, int size)
+{
+    int w = 0;
+    const int loaded = r.getLoadedSize();
+    for (wxUniChar ch : line)
+    {
+        unsigned c = COGLTextRenderer::glyphCode(ch);
+        w += size * r.getBearingX(c) / loaded + (r.getAdvance(c) - r.getBearingX(c)) * size / loaded;
+    }
+    return w;
+}
+} // namespace
+
+TEST(TextMetrics, LoadsShippedFont)
+{
+    ASSERT_TRUE(wxFileName::FileExists(fontPath()));
+    COGLTextRenderer r(nullptr);
+    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    EXPECT_TRUE(r.isLoaded());
+    EXPECT_EQ(r.getLoadedSize(), 32);
+    EXPECT_GT(r.getLineHeight(), 20);
+    EXPECT_LT(r.getLineHeight(), 40);
+    EXPECT_GT(r.getAdvance('M'), r.getAdvance('i'));
+    EXPECT_EQ(r.getGlyphTextureWidth(' '), 1);
+    // Latin-1 glyphs are rendered too.
+    EXPECT_GT(r.getAdvance(0xE4), 0); // a umlaut
+    EXPECT_EQ(r.getQuadVertices().size(), 256u * 16);
+}
+
+TEST(TextMetrics, ExtentFollowsIntegerRules)
+{
+    COGLTextRenderer r(nullptr);
+    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    const int step16 = 16 * r.getLineHeight() / 32;
+    struct Case
+    {
+        wxString text;
+        int size;
+        int width;
+        int lowest;
+    };
+    const Case cases[] = {
+        {"12.50", 16, expectedWidth(r, "12.50", 16), -step16},
+        {"12.50", -1, expectedWidth(r, "12.50", 32), -r.getLineHeight()},
+        {"ab\nlonger line", 16, expectedWidth(r, "longer line", 16), -2 * step16},
+        {"wide line\nx", 16, expectedWidth(r, "wide line", 16), -2 * step16},
+        {"end\n", 16, expectedWidth(r, "end", 16), -step16},
+        {"a b", 10, expectedWidth(r, "a b", 10), -(10 * r.getLineHeight() / 32)},
+    };
+    for (const Case& c : cases)
+    {
+        int w = 0, low = 0;
+        r.getTextExtent(c.text, w, low, c.size);
+        EXPECT_EQ(w, c.width) << c.text;
+        EXPECT_EQ(low, c.lowest) << c.text;
+    }
+    // Halving per character: at size 16 the width falls short of half the
+    // width at 32 by at most two pixels per character.
+    int w32 = 0, w16 = 0, low = 0;
+    r.getTextExtent("12.50", w32, low, 32);
+    r.getTextExtent("12.50", w16, low, 16);
+    EXPECT_LE(w16, w32 / 2 + 1);
+    EXPECT_GE(w16, w32 / 2 - 2 * 5);
+}
+
+TEST(TextMetrics, EmptyTextAndNoFont)
+{
+    COGLTextRenderer r(nullptr);
+    int w = 5, low = 5;
+    r.getTextExtent("anything", w, low, 16); // no font: empty extent, no division
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(low, 0);
+    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    r.getTextExtent("", w, low, 16);
+    EXPECT_EQ(w, -999999);
+    EXPECT_EQ(low, 999999);
+}
+
+TEST(TextMetrics, CharactersBeyondLatin1MeasureAsQuestionMark)
+{
+    COGLTextRenderer r(nullptr);
+    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    EXPECT_EQ(COGLTextRenderer::glyphCode(wxUniChar(0x20AC)), unsigned('?'));
+    EXPECT_EQ(COGLTextRenderer::glyphCode(wxUniChar(0xFC)), 0xFCu);
+    int wEuro = 0, wQ = 0, low = 0;
+    r.getTextExtent(wxString::FromUTF8("\xE2\x82\xAC\xF0\x9F\x98\x80"), wEuro, low, 32); // euro sign, emoji
+    r.getTextExtent("??", wQ, low, 32);
+    EXPECT_EQ(wEuro, wQ);
+    int wU = 0;
+    r.getTextExtent(wxString::FromUTF8("M\xC3\xBChle"), wU, low, 32); // u umlaut
+    EXPECT_EQ(wU, expectedWidth(r, wxString::FromUTF8("M\xC3\xBChle"), 32));
+}
+
+TEST(TextMetrics, GlyphBitmapSitsBottomLeftInPowerOfTwoTexture)
+{
+    COGLTextRenderer r(nullptr);
+    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    const unsigned c = 'W'; // a wide glyph whose width is not a multiple of 4
+    const int tw = r.getGlyphTextureWidth(c), th = r.getGlyphTextureHeight(c);
+    EXPECT_EQ(tw & (tw - 1), 0);
+    EXPECT_EQ(th & (th - 1), 0);
+    const auto& tex = r.getGlyphTexels(c);
+    ASSERT_EQ(tex.size(), size_t(tw) * th);
+    // Coverage in the bottom row, nothing in the top row (the texture is
+    // taller than the glyph) and nothing in the last column.
+    int bottom = 0, topRow = 0, lastCol = 0;
+    for (int x = 0; x < tw; ++x)
+    {
+        bottom += tex[x];
+        topRow += tex[size_t(th - 1) * tw + x];
+    }
+    for (int y = 0; y < th; ++y)
+        lastCol += tex[size_t(y) * tw + tw - 1];
+    EXPECT_GT(bottom, 0);
+    EXPECT_EQ(topRow, 0);
+    EXPECT_EQ(lastCol, 0);
+    // Quad of 'W': (0, H - d) .. (W, -d).
+    const float* q = &r.getQuadVertices()[16 * c];
+    EXPECT_FLOAT_EQ(q[1], float(th - r.getDescent(c)));
+    EXPECT_FLOAT_EQ(q[5], float(-r.getDescent(c)));
+    EXPECT_FLOAT_EQ(q[8], float(tw));
+    EXPECT_FLOAT_EQ(q[11], 1.0f);
+}
+
+TEST(TextMetrics, BadFontsAreRefused)
+{
+    COGLTextRenderer r(nullptr);
+    const wxString notAFont = wxString(ORVEX_SOURCE_DIR) + "/CMakeLists.txt";
+    EXPECT_FALSE(r.loadGlyphs(notAFont, 32));
+    EXPECT_FALSE(r.isLoaded());
+    EXPECT_FALSE(r.loadGlyphs(fontPath(), 0));
+    EXPECT_FALSE(r.loadGlyphs(fontPath(), -3));
+    // A missing file falls back to the system font when there is one.
+    if (wxFileName::FileExists(COGLTextRenderer::fallbackFontPath()))
+    {
+        EXPECT_TRUE(r.loadGlyphs("/nonexistent/CALIBRI.ttf", 16));
+    }
+}

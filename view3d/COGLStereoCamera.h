@@ -1,0 +1,66 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "view3d/COGLCamera.h"
+#include "view3d/OGLIncludes.h"
+
+class CBasicOpenGLWindow;
+
+// Shows a camera whose anaglyph flag is set as an anaglyph: the canvas renders
+// the scene once per eye into the two colour textures of this camera's frame
+// buffer, then the camera draws a view-filling quad with program 603 that
+// combines them. Each eye is the shown camera shifted sideways by half the eye
+// separation, with an off-axis frustum.
+class COGLStereoCamera : public COGLCamera
+{
+public:
+    COGLStereoCamera(int width, int height);
+    virtual ~COGLStereoCamera();
+    COGLStereoCamera(const COGLStereoCamera&) = delete;
+    COGLStereoCamera& operator=(const COGLStereoCamera&) = delete;
+
+    // Takes over the camera to be shown (far times 4, near = far x fraction).
+    void copyCamera(const COGLCamera& camera);
+    void computeLeftEye();
+    void computeRightEye();
+    // stereoProjection x view x model.
+    glm::mat4 computeMVP() const;
+
+    // GL objects; a message box reports a frame buffer that cannot be
+    // completed. Answer whether it is complete.
+    bool createBuffers();
+    // Depth buffer, eye textures and quad at the base camera's current size.
+    void resize();
+    void resizeDepthBuffer();
+    void allocateEyeTextures();
+    void updateQuadBuffers();
+    void bindFrameBuffer();
+    void unbindFrameBuffer();
+    // Draws the quad combining both eye textures into the bound frame buffer.
+    void composeAnaglyph();
+
+    bool hasBuffers() const { return frameBuffer != 0; }
+    // Size the eye textures were last allocated at.
+    int getBufferWidth() const { return m_bufferWidth; }
+    int getBufferHeight() const { return m_bufferHeight; }
+
+    CBasicOpenGLWindow* canvas = nullptr;
+    double convergence = 50.0;
+    double separation = 100.0;
+    double stereoNear = 100.0;
+    double stereoFar = 10000.0;
+    glm::mat4 stereoProjection{1.0f};
+
+    GLuint quadVertexArray = 0;
+    GLuint quadBuffers[3] = {0, 0, 0};
+    GLuint frameBuffer = 0;
+    GLuint depthBuffer = 0;
+    GLuint leftTexture = 0;
+    GLuint rightTexture = 0;
+
+private:
+    void computeEye(bool left);
+
+    int m_bufferWidth = 0;
+    int m_bufferHeight = 0;
+};
