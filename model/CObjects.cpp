@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "model/CGrid.h"
 #include "model/CStringMod.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
@@ -19,6 +20,10 @@ CObjects::~CObjects()
         delete mesh;
     for (CTriangleMesh* mesh : m_removedMeshes)
         delete mesh;
+    for (CGrid* grid : grids)
+        delete grid;
+    for (CGrid* grid : m_removedGrids)
+        delete grid;
 }
 
 void CObjects::clear()
@@ -27,8 +32,9 @@ void CObjects::clear()
     showBoreholes = true;
     showCrossSections = true;
     makeContextCurrent();
-    // Grids, boreholes and cross sections are reset and destroyed here too,
-    // once they exist.
+    clearGrids();
+    // Boreholes and cross sections are reset and destroyed here too, once
+    // they exist.
     for (CTriangleMesh* mesh : meshes)
     {
         mesh->clear();
@@ -67,7 +73,9 @@ CTriangleMesh* CObjects::findMeshOfLayer(const CTriangleLayer* layer) const
 bool CObjects::isNameUsed(const std::string& name, const CTriangleMesh* excludedMesh,
                           const CGrid* excludedGrid, const CTriangleLayer* excludedLayer) const
 {
-    (void)excludedGrid;  // grids join this test
+    for (const CGrid* grid : grids)
+        if (grid != excludedGrid && grid->name == name)
+            return true;
     for (const CTriangleMesh* mesh : meshes)
     {
         if (mesh != excludedMesh && mesh->name == name)
@@ -194,11 +202,12 @@ void CObjects::releaseRemoved()
     m_removedMeshes.clear();
     for (CTriangleMesh* mesh : meshes)
         mesh->releaseRemovedLayers();
+    releaseRemovedGrids();
 }
 
 int CObjects::pendingRemovals() const
 {
-    return static_cast<int>(m_removedMeshes.size());
+    return static_cast<int>(m_removedMeshes.size() + m_removedGrids.size());
 }
 
 int CObjects::addMeshFromFile(const std::string& path, bool flipYZ, bool correctNormals)
@@ -243,7 +252,9 @@ void CObjects::updateBoundingBox(float explosion)
         if (!mesh->boundingBox.isEmpty())
             sceneBox.extendByBox(mesh->boundingBox);
     }
-    // Grids extend the scene box here once they exist.
+    for (CGrid* grid : grids)
+        if (!grid->box.isEmpty())
+            sceneBox.extendByBox(grid->box);
     sceneBox.update();
     updateDepthRanges();
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "model/CBoundingBox.h"
 
 class CBasicOpenGLWindow;
@@ -68,6 +70,30 @@ public:
     // Number of removed objects still waiting to be destroyed.
     int pendingRemovals() const;
 
+    // --- grids (CObjectsGrids.cpp) ---
+    CGrid* getGrid(int index) const;
+    int getGridCount() const { return static_cast<int>(grids.size()); }
+    int getGridIndex(const CGrid* grid) const;
+    // Reads a grid file, builds its geometry; index of the new grid or -1.
+    int addGridFromFile(const std::string& path);
+    // Gives the name "(n)" counters until no other grid carries it as name
+    // or name in file; true when changed.
+    bool makeUniqueGridName(std::string& name, int ownIndex, int counter) const;
+    bool isGridInUse(const CGrid* grid) const;
+    // The grid leaves the list (reset, GL objects deleted); it is destroyed
+    // by releaseRemoved().
+    void removeGridAt(int index);
+    void removeGrid(CGrid* grid);
+    // The grids of one pass (part of drawSurfaces).
+    void drawGrids(COGLCamera* camera, int texture, int pass);
+
+    // --- picking (CObjectsPick.cpp) ---
+    // Casts the ray at every grid and mesh; on a hit the active camera moves
+    // to the nearest one (pickNearest). False when nothing was hit.
+    bool pick(const glm::vec3& origin, const glm::vec3& direction, bool applyExplosion,
+              float exaggeration);
+    void pickNearest(const glm::vec3& origin, float exaggeration);
+
     // Reads a surface file into a new mesh; index of the new mesh or -1.
     int addMeshFromFile(const std::string& path, bool flipYZ, bool correctNormals);
 
@@ -106,4 +132,11 @@ private:
     void updateDepthRanges();
 
     std::vector<CTriangleMesh*> m_removedMeshes;
+
+    // Grids (CObjectsGrids.cpp, CObjectsPick.cpp).
+    std::vector<CGrid*> m_removedGrids;
+    void clearGrids();
+    void releaseRemovedGrids();
+    // Perspective: the point becomes the target; orthographic: the pan.
+    void moveActiveCameraTo(const glm::vec3& d);
 };

@@ -74,7 +74,7 @@ void CObjects::drawSurfaces(COGLCamera* camera, int texture, int pass)
 {
     if (!showSurfaces)
         return;
-    // Grids are drawn here, before the meshes, once they exist.
+    drawGrids(camera, texture, pass);
     for (CTriangleMesh* mesh : meshes)
         mesh->draw(camera, texture, pass);
 }

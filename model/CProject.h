@@ -41,6 +41,9 @@ public:
 
     // Imports a surface file; the new mesh's index or -1 (nothing changes).
     int importMesh(const wxString& path, bool flipYZ, bool correctNormals);
+    // Imports a grid file (CProjectGrids.cpp); the new grid's index or -1.
+    int importGrid(const wxString& path);
+    CGrid* findGridByName(const std::string& gridName) const;
 
     // First coordinate offered by a reader. While the project has no
     // reference position, the offer fixes it: each coordinate rounded to the
@@ -76,5 +79,6 @@ private:
     // The user interface's side of an import: object tree, borehole viewer's
     // list of surfaces, coordinate offsets of panes. Nothing without a frame.
     void showNewMesh(CTriangleMesh* mesh);
+    void showNewGrid(CGrid* grid);
     void copyCoordinateOffset();
 };

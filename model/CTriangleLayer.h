@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,13 @@
 
 #include "model/CBoundingBox.h"
 #include "model/CColourRamp.h"
+#include "model/CCutPoint.h"
 #include "model/CTriangle.h"
 #include "view3d/COGLTexture.h"
 
 class CConfiguration;
+class CLayerSpatialIndex;
+class CPlane;
 
 // One triangulated surface of the scene (one TSurf object, one VRML node,
 // one DXF layer): its vertices in scene coordinates, its triangles, its
@@ -104,6 +108,32 @@ public:
     // triangle of zero area).
     glm::vec3 faceNormal(const CTriangle& t) const;
 
+
+    // --- ray and plane intersection (CTriangleLayerIntersect.cpp) ---
+    // One-sided ray test of the triangles in list order; the first one hit
+    // (not the nearest) gives the result and lastRayHit. With transformed set
+    // each corner's y is (y + explosionLevel x e) x s. The ray is (o2, d2)
+    // when useSecond is set, else (o, d). -1 for no hit or a hidden layer.
+    int intersectRay(const glm::vec3& o, const glm::vec3& d, bool transformed, double e, float s,
+                     bool useSecond, const glm::vec3& o2, const glm::vec3& d2);
+    // The same answer by testing every triangle (reference for tests and
+    // benchmarks).
+    int intersectRayScan(const glm::vec3& o, const glm::vec3& d, bool transformed, double e,
+                         float s, bool useSecond, const glm::vec3& o2, const glm::vec3& d2);
+    // lastRayHit := the point where the line o + t d meets the plane of the
+    // three points.
+    void rayPlanePoint(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
+                       const glm::vec3& o, const glm::vec3& d);
+    // Appends the cut points of the section plane with the triangles, in
+    // triangle order; each point carries the triangle's index as identity.
+    void cutWithPlane(const CPlane& plane, std::vector<CCutPoint>& points);
+    void cutWithPlaneScan(const CPlane& plane, std::vector<CCutPoint>& points);
+    // The x-z index of the triangles, rebuilt when the vertex or triangle
+    // list changed size or storage. Code that moves vertices in place calls
+    // invalidateSpatialIndex().
+    const CLayerSpatialIndex* spatialIndex();
+    void invalidateSpatialIndex();
+
     std::vector<glm::vec3> vertices;
     std::vector<CTriangle> triangles;
     CConfiguration* settings = nullptr;
@@ -135,4 +165,9 @@ public:
     bool colourTextureDirty = true;
 
     CBoundingBox boundingBox;
+
+private:
+    void cutTriangle(const CPlane& plane, size_t i, std::vector<CCutPoint>& points);
+    // Shared so the layer's destructor needs no complete type.
+    std::shared_ptr<CLayerSpatialIndex> m_spatialIndex;
 };

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "model/CBoundingBox.h"
+#include "model/CCutPoint.h"
 #include "model/CTriangleLayer.h"
 
 class CBasicOpenGLWindow;
 class CConfiguration;
 class CObjects;
+class CPlane;
 class COGLCamera;
 class CProject;
 class CVRMLParser;
@@ -111,6 +113,30 @@ public:
     // Empties the mesh: clears and deletes every layer (GL objects too),
     // empties the box, name and file path (not the name in file).
     void clear();
+
+
+    // --- ray and plane probes (CTriangleMeshIntersect.cpp) ---
+    // Tests the layers in list order (layer k with the first ray, the others
+    // with the second when useSecond is set); the first layer hit is recorded
+    // in rayHitLayers and its triangle index returned; -1 for none.
+    int intersectRay(const glm::vec3& o, const glm::vec3& d, bool transformed, float exaggeration,
+                     bool useSecond, const glm::vec3& o2, const glm::vec3& d2, int k);
+    // Nearest recorded hit to q closer than distance (lowers it); empties the
+    // record. True when one was found.
+    bool findNearestHit(const glm::vec3& q, int& layerIndex, double& distance);
+    // Highest recorded hit above height (raises it); empties the record.
+    bool findHighestHit(float& height, int& layerIndex);
+    // Cut points of one layer by one section plane.
+    struct LayerCut
+    {
+        CTriangleLayer* layer = nullptr;
+        std::vector<CCutPoint> points;
+    };
+    // Cuts every layer in list order and appends one entry per layer that
+    // received cut points (hidden layers give none).
+    void cutWithPlane(const CPlane& plane, std::vector<LayerCut>& cuts);
+    // The canvas's explosion value (0 without a canvas).
+    double explosionValue() const;
 
     CBasicOpenGLWindow* canvas = nullptr;
     CConfiguration* settings = nullptr;

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 
 #include "model/CConfiguration.h"
+#include "view3d/CFCSGizmo.h"
 
 CBasicOpenGLWindow::CBasicOpenGLWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxGLCanvas(parent, COGLPlatform::canvasAttributes(), id, pos, size, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE,
@@ -178,8 +179,9 @@ void CBasicOpenGLWindow::updateColours()
     updateBackgroundColour();
     updateLineColourTexture();
     updatePointColourTexture();
-    // The tracking markers and the cross-section viewer's highlighting follow
-    // here once they exist.
+    if (m_trackingMarkers)
+        m_trackingMarkers->updateColour();
+    // The cross-section viewer's highlighting follows here once it exists.
 }
 
 wxCursor CBasicOpenGLWindow::cursorFromPicture(const wxString& name) const

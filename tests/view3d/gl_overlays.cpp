@@ -84,11 +84,7 @@ protected:
         cam.setViewport();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (anaglyph)
-        {
-            canvas->renderAnaglyph(cam, GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1);
-            cam.setViewport();
-            canvas->getStereoCamera()->composeAnaglyph();
-        }
+            canvas->renderFrameContent(cam); // the frame's own path, label included
         else
             canvas->renderScene(cam, 0);
         glFinish();
@@ -268,7 +264,7 @@ TEST_F(CanvasFixture, TrackingMarkersAndAnaglyphFrame)
 {
     config->fcsColour = "rgb(255,255,255)";
     config->fcsSize = 100.0;
-    canvas->getTrackingMarkers()->updateColour();
+    canvas->updateColours(); // the markers take their colour from the settings
     canvas->setTrackedPoints({glm::vec3(0.0f, 0.0f, 0.0f)});
     COGLCamera& cam = frontCamera(); // marker radius 20 units = 20 pixels
     auto bright = [](int r, int g, int b) { return r > 60 && g > 60 && b > 60; };

@@ -1,0 +1,615 @@
+#include "model/CGrid.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include <fast_float/fast_float.h>
+#include <wx/log.h>
+
+#include "model/CProject.h"
+
+namespace
+{
+// Word delimiters of the value list.
+inline bool isDelimiter(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A grid larger than this (nodes) is refused before anything is allocated:
+// two triangles per cell must stay countable in 32 bits.
+constexpr long long kMaxNodes = 1LL << 30;
+
+// Values at or above this are Surfer's "blank" nodes.
+constexpr double kSurferBlank = 1.7e38;
+
+// A short, printable excerpt of the text at p for error messages.
+std::string excerpt(const char* p)
+{
+    std::string s;
+    for (int i = 0; i < 24 && p[i] != '\0' && !isDelimiter(p[i]); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        s += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
+    }
+    return s;
+}
+
+// Parses a double at p (a leading "+" allowed); the number must end at a
+// delimiter or the end of the text. Answers the end of the number or null.
+const char* parseDouble(const char* p, const char* end, double& value)
+{
+    const char* start = p;
+    if (p < end && *p == '+')
+        ++p;
+    auto res = fast_float::from_chars(p, end, value);
+    if (res.ec != std::errc() || res.ptr == p)
+    {
+        // Out-of-range numbers ("1e999") are refused too.
+        return nullptr;
+    }
+    if (res.ptr < end && !isDelimiter(*res.ptr))
+        return nullptr;
+    if (!std::isfinite(value))
+        return nullptr;
+    (void)start;
+    return res.ptr;
+}
+
+// Parses an integer like a C integer literal (decimal, "0x" hexadecimal,
+// leading-0 octal). Answers false when there is no number or it does not fit
+// a 32-bit int.
+bool parseInt(const char* p, const char* lineEnd, int& value, const char** after)
+{
+    while (p < lineEnd && isBlank(*p))
+        ++p;
+    if (p >= lineEnd)
+        return false;
+    std::string word(p, lineEnd);
+    errno = 0;
+    char* e = nullptr;
+    long long v = std::strtoll(word.c_str(), &e, 0);
+    if (e == word.c_str() || errno == ERANGE || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(v);
+    if (after)
+        *after = p + (e - word.c_str());
+    return true;
+}
+
+// Parses a double in the text from p to lineEnd (leading blanks skipped).
+bool parseHeaderDouble(const char* p, const char* lineEnd, double& value, const char** after)
+{
+    while (p < lineEnd && isBlank(*p))
+        ++p;
+    if (p < lineEnd && *p == '+')
+        ++p;
+    auto res = fast_float::from_chars(p, lineEnd, value);
+    if (res.ec != std::errc() || res.ptr == p || !std::isfinite(value))
+        return false;
+    if (after)
+        *after = res.ptr;
+    return true;
+}
+
+const char* lineEndOf(const char* p)
+{
+    while (*p != '\0' && *p != '\n')
+        ++p;
+    return p;
+}
+
+bool equalsNoCase(const std::string& a, const char* b)
+{
+    size_t n = std::strlen(b);
+    if (a.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+    {
+        char x = a[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (x != b[i])
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// Where the header readers stopped; the value reader continues there. The
+// text is the NUL-terminated file image owned by loadFile.
+static thread_local const char* s_scanPos = nullptr;
+static thread_local const char* s_scanEnd = nullptr;
+
+CGrid::CGrid()
+{
+    reset();
+}
+
+CGrid::~CGrid() = default;
+
+void CGrid::reset()
+{
+    ncols = 0;
+    nrows = 0;
+    triangleCount = 0;
+    xll = 0.0;
+    yll = 0.0;
+    dx = 0.0;
+    dy = 0.0;
+    valuesLoaded = false;
+    zmin = 999999.0;
+    zmax = -999999.0;
+    noData = -9999.0;
+    isSurfer = true;
+    render = true;
+    name.clear();
+    filePath.clear();
+    explPos = 0;
+    perVertexColour = false;
+    presetID = -1;
+    rows.clear();
+    rows.shrink_to_fit();
+    box.reset();
+    dropCellIndex();
+    deleteBuffers();
+}
+
+bool CGrid::isGridFile(const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string ext = path.substr(dot + 1);
+    return ext == "asc" || ext == "grd";
+}
+
+void CGrid::getCentre(double& x, double& y, double& z) const
+{
+    const glm::dvec3& c = box.getCentre();
+    x = c.x;
+    y = c.y;
+    z = c.z;
+}
+
+void CGrid::getReference(double& refR, double& refH) const
+{
+    refR = 0.0;
+    refH = 0.0;
+    if (project)
+    {
+        refR = project->referenceR;
+        refH = project->referenceH;
+    }
+}
+
+bool CGrid::loadFile(const std::string& path)
+{
+    size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    isSurfer = ext != "asc";
+
+    // The whole file, NUL-terminated, so the scanners can stop at the end.
+    std::vector<char> text;
+    bool readOk = true;
+    if (std::fseek(f, 0, SEEK_END) == 0)
+    {
+        long size = std::ftell(f);
+        if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0)
+            readOk = false;
+        else
+        {
+            try
+            {
+                text.resize(static_cast<size_t>(size) + 1);
+            }
+            catch (const std::exception&)
+            {
+                readOk = false;
+            }
+            if (readOk && size > 0 &&
+                std::fread(text.data(), 1, static_cast<size_t>(size), f) != static_cast<size_t>(size))
+                readOk = false;
+            if (readOk)
+                text[static_cast<size_t>(size)] = '\0';
+        }
+    }
+    else
+        readOk = false;
+    std::fclose(f);
+    if (!readOk)
+    {
+        wxLogError("Could not read the grid file %s.", path);
+        isSurfer = true;
+        return false;
+    }
+    // A NUL inside the file ends the text, as for a C string.
+    s_scanEnd = text.data() + std::strlen(text.data());
+
+    bool headerOk = isSurfer ? readSurferHeader(text.data()) : readEsriHeader(text.data());
+    if (headerOk)
+    {
+        if (project)
+            project->setReferencePosition(xll, yll);
+        valuesLoaded = tokenizeGridBuffer(s_scanPos);
+    }
+    else
+        valuesLoaded = false;
+    s_scanPos = nullptr;
+    s_scanEnd = nullptr;
+    std::vector<char>().swap(text);
+
+    size_t slash = path.find_last_of("/\\");
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t fileDot = file.rfind('.');
+    name = fileDot == std::string::npos ? file : file.substr(0, fileDot);
+    nameInFile = name;
+    filePath = path;
+
+    r = std::rand() % 255 + 1;
+    g = std::rand() % 255 + 1;
+    b = std::rand() % 255 + 1;
+    perVertexColour = false;
+    if (valuesLoaded)
+        setColour(r, g, b);
+
+    if (!valuesLoaded)
+    {
+        wxLogError("The grid file %s could not be read.", path);
+        reset();
+    }
+    return valuesLoaded;
+}
+
+bool CGrid::readEsriHeader(const char* text)
+{
+    // Header lines "keyword value" in any order, keywords without regard to
+    // case; the header ends at the first line that starts with a number.
+    const char* p = text;
+    bool haveCols = false, haveRows = false, haveX = false, haveY = false, haveSize = false;
+    bool haveDx = false, haveDy = false;
+    bool xCorner = true, yCorner = true;
+    double cellX = 0.0, cellY = 0.0;
+    noData = -9999.0;
+    for (;;)
+    {
+        while (*p != '\0' && isDelimiter(*p))
+            ++p;
+        if (*p == '\0')
+            break;
+        const char c = *p;
+        const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alpha)
+            break;   // first value
+        const char* w = p;
+        while (*p != '\0' && !isDelimiter(*p))
+            ++p;
+        std::string key(w, p);
+        const char* lineEnd = lineEndOf(p);
+        bool ok = true;
+        if (equalsNoCase(key, "ncols"))
+            ok = haveCols = parseInt(p, lineEnd, ncols, nullptr);
+        else if (equalsNoCase(key, "nrows"))
+            ok = haveRows = parseInt(p, lineEnd, nrows, nullptr);
+        else if (equalsNoCase(key, "xllcorner") || equalsNoCase(key, "xllcenter"))
+        {
+            xCorner = equalsNoCase(key, "xllcorner");
+            ok = haveX = parseHeaderDouble(p, lineEnd, xll, nullptr);
+        }
+        else if (equalsNoCase(key, "yllcorner") || equalsNoCase(key, "yllcenter"))
+        {
+            yCorner = equalsNoCase(key, "yllcorner");
+            ok = haveY = parseHeaderDouble(p, lineEnd, yll, nullptr);
+        }
+        else if (equalsNoCase(key, "cellsize"))
+        {
+            ok = haveSize = parseHeaderDouble(p, lineEnd, cellX, nullptr);
+            cellY = cellX;
+        }
+        else if (equalsNoCase(key, "dx"))
+            ok = haveDx = parseHeaderDouble(p, lineEnd, cellX, nullptr);
+        else if (equalsNoCase(key, "dy"))
+            ok = haveDy = parseHeaderDouble(p, lineEnd, cellY, nullptr);
+        else if (equalsNoCase(key, "nodata_value"))
+            ok = parseHeaderDouble(p, lineEnd, noData, nullptr);
+        else
+        {
+            wxLogError("Unknown keyword \"%s\" in the header of an Esri ASCII grid.", excerpt(w));
+            return false;
+        }
+        if (!ok)
+        {
+            wxLogError("The value of \"%s\" in the header of an Esri ASCII grid is not a number.",
+                       key);
+            return false;
+        }
+        p = lineEnd;
+    }
+    if (haveDx && haveDy)
+        haveSize = true;
+    if (!haveCols || !haveRows || !haveX || !haveY || !haveSize)
+    {
+        wxLogError("The Esri ASCII grid header lacks one of ncols, nrows, xllcorner, yllcorner "
+                   "and cellsize.");
+        return false;
+    }
+    if (ncols < 0 || nrows < 0)
+    {
+        wxLogError("Invalid grid size %d x %d.", ncols, nrows);
+        return false;
+    }
+    dx = cellX;
+    dy = cellY;
+    // A corner origin names the outer corner of the south-west cell; the
+    // grid's nodes are the cell centres.
+    if (xCorner)
+        xll += 0.5 * dx;
+    if (yCorner)
+        yll += 0.5 * dy;
+    s_scanPos = p;
+    return true;
+}
+
+bool CGrid::readSurferHeader(const char* text)
+{
+    const char* p = text;
+    while (*p != '\0' && isDelimiter(*p))
+        ++p;
+    if (std::strncmp(p, "DSBB", 4) == 0 || std::strncmp(p, "DSRB", 4) == 0)
+    {
+        wxLogError("Binary Surfer grids are not supported; save the grid as Surfer ASCII grid "
+                   "(DSAA).");
+        return false;
+    }
+    // The tag word ("DSAA") is skipped without looking at it.
+    while (*p != '\0' && !isDelimiter(*p))
+        ++p;
+
+    auto nextWord = [&p]() -> const char* {
+        while (*p != '\0' && isDelimiter(*p))
+            ++p;
+        const char* w = p;
+        while (*p != '\0' && !isDelimiter(*p))
+            ++p;
+        return w;
+    };
+    auto readInt = [&](int& v) {
+        const char* w = nextWord();
+        return parseInt(w, p, v, nullptr);
+    };
+    auto readDouble = [&](double& v) {
+        const char* w = nextWord();
+        return parseHeaderDouble(w, p, v, nullptr);
+    };
+
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0, zlo = 0, zhi = 0;
+    if (!readInt(ncols) || !readInt(nrows) || !readDouble(xlo) || !readDouble(xhi) ||
+        !readDouble(ylo) || !readDouble(yhi) || !readDouble(zlo) || !readDouble(zhi))
+    {
+        wxLogError("The header of the Surfer ASCII grid is incomplete or holds a value that is "
+                   "not a number.");
+        return false;
+    }
+    if (ncols < 0 || nrows < 0)
+    {
+        wxLogError("Invalid grid size %d x %d.", ncols, nrows);
+        return false;
+    }
+    xll = xlo;
+    xmax = xhi;
+    yll = ylo;
+    ymax = yhi;
+    // A single column or row has no cells and no spacing.
+    dx = ncols > 1 ? (xhi - xlo) / (ncols - 1) : 0.0;
+    dy = nrows > 1 ? (yhi - ylo) / (nrows - 1) : 0.0;
+    zmin = zlo;
+    zmax = zhi;
+    s_scanPos = p;
+    return true;
+}
+
+bool CGrid::tokenizeGridBuffer(const char* text)
+{
+    const char* p = text ? text : "";
+    const char* end = s_scanEnd ? s_scanEnd : p + std::strlen(p);
+    if (ncols < 0 || nrows < 0)
+    {
+        wxLogError("Invalid grid size %d x %d.", ncols, nrows);
+        return false;
+    }
+    const long long count = static_cast<long long>(ncols) * nrows;
+    // Every value takes at least one character and all but the last one a
+    // delimiter: a size the text cannot hold is refused before allocating.
+    const long long room = (static_cast<long long>(end - p) + 1) / 2;
+    if (count > kMaxNodes)
+    {
+        wxLogError("Length error: a grid of %d x %d nodes is too large.", ncols, nrows);
+        return false;
+    }
+    if (count > room)
+    {
+        wxLogError("The grid file is too short: it cannot hold %d x %d values.", ncols, nrows);
+        return false;
+    }
+    try
+    {
+        rows.clear();
+        rows.reserve(static_cast<size_t>(nrows));
+        for (int i = 0; i < nrows; ++i)
+            rows.emplace_back(static_cast<size_t>(ncols));
+    }
+    catch (const std::length_error& e)
+    {
+        wxLogError("Length error: %s", e.what());
+        rows.clear();
+        return false;
+    }
+    catch (const std::bad_alloc& e)
+    {
+        wxLogError("Error allocating memory: %s", e.what());
+        rows.clear();
+        return false;
+    }
+
+    long long read = 0;
+    for (int k = 0; k < nrows; ++k)
+    {
+        double* row = rows[isSurfer ? k : nrows - 1 - k].data();
+        for (int c = 0; c < ncols; ++c)
+        {
+            while (p < end && isDelimiter(*p))
+                ++p;
+            if (p >= end)
+            {
+                wxLogError("The grid file ends after %lld of %lld values.", read, count);
+                rows.clear();
+                return false;
+            }
+            double v;
+            const char* next = parseDouble(p, end, v);
+            if (!next)
+            {
+                wxLogError("Invalid value \"%s\" at value %lld of the grid file.", excerpt(p),
+                           read + 1);
+                rows.clear();
+                return false;
+            }
+            if (isSurfer && v >= kSurferBlank)
+                v = noData;
+            row[c] = v;
+            p = next;
+            ++read;
+        }
+    }
+    return true;
+}
+
+float CGrid::nodeX(int col, double refR) const
+{
+    return static_cast<float>(col * dx + xll - refR);
+}
+
+float CGrid::nodeZ(int row, double refH) const
+{
+    return static_cast<float>(-(row * dy + yll - refH));
+}
+
+bool CGrid::getCellCorners(glm::vec3& p1, glm::vec3& p2, glm::vec3& p3, glm::vec3& p4, int row,
+                           int col) const
+{
+    return getCellCornersSpan(p1, p2, p3, p4, row, col, 1, 1);
+}
+
+bool CGrid::getCellCornersSpan(glm::vec3& p1, glm::vec3& p2, glm::vec3& p3, glm::vec3& p4,
+                               int row, int col, int rowSpan, int colSpan) const
+{
+    double refR, refH;
+    getReference(refR, refH);
+    const float x0 = nodeX(col, refR), x1 = nodeX(col + colSpan, refR);
+    const float z0 = nodeZ(row, refH), z1 = nodeZ(row + rowSpan, refH);
+    p1.x = x0;
+    p1.z = z0;
+    p2.x = x1;
+    p2.z = z0;
+    p3.x = x0;
+    p3.z = z1;
+    p4.x = x1;
+    p4.z = z1;
+    const double v1 = rows[row][col];
+    if (v1 == noData)
+        return false;
+    p1.y = static_cast<float>(v1);
+    const double v2 = rows[row][col + colSpan];
+    if (v2 == noData)
+        return false;
+    p2.y = static_cast<float>(v2);
+    const double v3 = rows[row + rowSpan][col];
+    if (v3 == noData)
+        return false;
+    p3.y = static_cast<float>(v3);
+    const double v4 = rows[row + rowSpan][col + colSpan];
+    if (v4 == noData)
+        return false;
+    p4.y = static_cast<float>(v4);
+    return true;
+}
+
+void CGrid::dropCellIndex()
+{
+    std::vector<int>().swap(m_cellIndex);
+    m_cellIndexBuilt = false;
+    m_yMin = 1.0;
+    m_yMax = 0.0;
+}
+
+void CGrid::buildCellIndex()
+{
+    dropCellIndex();
+    m_yMin = std::numeric_limits<double>::max();
+    m_yMax = std::numeric_limits<double>::lowest();
+    for (const auto& row : rows)
+        for (double v : row)
+            if (v != noData)
+            {
+                m_yMin = std::min(m_yMin, v);
+                m_yMax = std::max(m_yMax, v);
+            }
+    // Node positions are floats: allow for their rounding, in cells.
+    double refR, refH;
+    getReference(refR, refH);
+    const double extent =
+        std::max({std::fabs(xll - refR), std::fabs(xll - refR + ncols * dx), std::fabs(yll - refH),
+                  std::fabs(yll - refH + nrows * dy)});
+    const double cell = std::min(std::fabs(dx), std::fabs(dy));
+    m_marginCells = 1.0;
+    if (cell > 0.0 && std::isfinite(extent))
+        m_marginCells += std::min(1e6, std::ceil(8.0 * 1.2e-7 * extent / cell));
+    if (nrows < 2 || ncols < 2)
+    {
+        m_cellIndexBuilt = true;
+        return;
+    }
+    const size_t cols = static_cast<size_t>(ncols - 1);
+    m_cellIndex.assign(static_cast<size_t>(nrows - 1) * cols, -1);
+    int k = 0;
+    for (int rr = 0; rr + 1 < nrows; ++rr)
+    {
+        const double* a = rows[rr].data();
+        const double* bnext = rows[rr + 1].data();
+        int* out = m_cellIndex.data() + static_cast<size_t>(rr) * cols;
+        for (int c = 0; c + 1 < ncols; ++c)
+        {
+            if (a[c] != noData && a[c + 1] != noData && bnext[c] != noData &&
+                bnext[c + 1] != noData)
+                out[c] = k++;
+        }
+    }
+    m_cellIndexBuilt = true;
+}
+
+int CGrid::validCellIndex(int row, int col)
+{
+    if (row < 0 || col < 0 || row + 1 >= nrows || col + 1 >= ncols)
+        return -1;
+    if (!m_cellIndexBuilt)
+        buildCellIndex();
+    return m_cellIndex[static_cast<size_t>(row) * static_cast<size_t>(ncols - 1) +
+                       static_cast<size_t>(col)];
+}

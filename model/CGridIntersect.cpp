@@ -1,0 +1,323 @@
+// Grid side of the ray and plane probes: picking, drilling and section
+// cutting. The triangles are formed again from the nodes; the GL buffers are
+// not read. The answers are those of a scan of every cell in build order; the
+// fast paths only skip cells that cannot take part.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/CGrid.h"
+#include "model/CPlane.h"
+#include "model/MathOp.h"
+#include "model/RayTriangle.h"
+
+namespace
+{
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Interval
+{
+    double lo = 0.0;
+    double hi = 0.0;
+    bool empty() const { return !(lo <= hi); }
+};
+
+Interval intersect(Interval a, Interval b)
+{
+    return Interval{std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
+
+// Parameters t where p0 + t * dp lies in [lo, hi]; all t when dp is 0 and p0
+// lies inside, none when it lies outside.
+Interval solveBand(double p0, double dp, double lo, double hi)
+{
+    if (dp == 0.0)
+        return (p0 >= lo && p0 <= hi) ? Interval{-kInf, kInf} : Interval{1.0, 0.0};
+    double t1 = (lo - p0) / dp;
+    double t2 = (hi - p0) / dp;
+    if (t1 > t2)
+        std::swap(t1, t2);
+    return Interval{t1, t2};
+}
+
+int clampFloor(double v, int lo, int hi)
+{
+    if (!(v > lo))   // also NaN
+        return lo;
+    if (v >= hi)
+        return hi;
+    return static_cast<int>(std::floor(v));
+}
+} // namespace
+
+void CGrid::rayPlanePoint(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
+                          const glm::vec3& o, const glm::vec3& d)
+{
+    lastHit = RayTriangle::planePoint(p0, p1, p2, o, d);
+}
+
+bool CGrid::rayHitsCell(int row, int col, const glm::vec3& o, const glm::vec3& d,
+                        bool transformed, double explosion, float exaggeration)
+{
+    glm::vec3 p1, p2, p3, p4;
+    if (!getCellCorners(p1, p2, p3, p4, row, col))
+        return false;
+    if (transformed)
+    {
+        const double lift = explPos * explosion;
+        p1.y = static_cast<float>((p1.y + lift) * exaggeration);
+        p2.y = static_cast<float>((p2.y + lift) * exaggeration);
+        p3.y = static_cast<float>((p3.y + lift) * exaggeration);
+        p4.y = static_cast<float>((p4.y + lift) * exaggeration);
+    }
+    if (RayTriangle::hits(o, d, p1, p2, p3))
+    {
+        rayPlanePoint(p1, p2, p3, o, d);
+        return true;
+    }
+    if (RayTriangle::hits(o, d, p2, p4, p3))
+    {
+        rayPlanePoint(p2, p4, p3, o, d);
+        return true;
+    }
+    return false;
+}
+
+int CGrid::intersectRayScan(const glm::vec3& o, const glm::vec3& d, bool transformed,
+                            double explosion, float exaggeration)
+{
+    if (!render || nrows < 2)
+        return -1;
+    for (int row = 0; row + 1 < nrows; ++row)
+        for (int col = 0; col + 1 < ncols; ++col)
+            if (rayHitsCell(row, col, o, d, transformed, explosion, exaggeration))
+                return row;
+    return -1;
+}
+
+int CGrid::intersectRay(const glm::vec3& o, const glm::vec3& d, bool transformed, double explosion,
+                        float exaggeration)
+{
+    if (!render || nrows < 2 || ncols < 2)
+        return -1;
+    if (!(dx != 0.0 && dy != 0.0 && std::isfinite(dx) && std::isfinite(dy)))
+        return intersectRayScan(o, d, transformed, explosion, exaggeration);
+
+    double refR, refH;
+    getReference(refR, refH);
+    // The ray in cell units: column coordinate u, row coordinate v.
+    const double u0 = (o.x - (xll - refR)) / dx;
+    const double du = d.x / dx;
+    const double v0 = ((refH - yll) - o.z) / dy;
+    const double dv = -d.z / dy;
+
+    // Only the part of the ray inside the grid's height range can hit.
+    Interval t{0.0, kInf};
+    if (!m_cellIndexBuilt)
+        buildCellIndex();
+    if (m_yMin <= m_yMax)
+    {
+        double lo = m_yMin, hi = m_yMax;
+        if (transformed)
+        {
+            const double lift = explPos * explosion;
+            lo = (lo + lift) * exaggeration;
+            hi = (hi + lift) * exaggeration;
+            if (lo > hi)
+                std::swap(lo, hi);
+        }
+        const double pad = 1e-4 * (std::fabs(lo) + std::fabs(hi)) + 1e-3;
+        t = intersect(t, solveBand(o.y, d.y, lo - pad, hi + pad));
+    }
+    else
+        return -1;   // no valid node
+    if (t.empty())
+        return -1;
+
+    // Cells next to the computed ones are visited too, so rounding at cell
+    // borders never drops a hit.
+    const double margin = m_marginCells;
+    const int lastRow = nrows - 2;
+    const int lastCol = ncols - 2;
+
+    // Rows the projected ray can reach.
+    Interval vRange;
+    if (dv == 0.0)
+        vRange = Interval{v0, v0};
+    else
+    {
+        const double va = v0 + t.lo * dv;
+        const double vb = std::isinf(t.hi) ? (dv > 0 ? kInf : -kInf) : v0 + t.hi * dv;
+        vRange = Interval{std::min(va, vb), std::max(va, vb)};
+    }
+    const int rowLo = clampFloor(vRange.lo - margin, 0, lastRow);
+    const int rowHi = clampFloor(vRange.hi + margin, 0, lastRow);
+    if (vRange.hi + margin < 0.0 || vRange.lo - margin > lastRow + 1.0)
+        return -1;
+
+    for (int row = rowLo; row <= rowHi; ++row)
+    {
+        Interval tr = intersect(t, solveBand(v0, dv, row - margin, row + 1.0 + margin));
+        if (tr.empty())
+            continue;
+        double ua, ub;
+        if (du == 0.0)
+            ua = ub = u0;
+        else
+        {
+            ua = std::isinf(tr.lo) ? (du > 0 ? -kInf : kInf) : u0 + tr.lo * du;
+            ub = std::isinf(tr.hi) ? (du > 0 ? kInf : -kInf) : u0 + tr.hi * du;
+            if (ua > ub)
+                std::swap(ua, ub);
+        }
+        if (ub + margin < 0.0 || ua - margin > lastCol + 1.0)
+            continue;
+        const int colLo = clampFloor(ua - margin, 0, lastCol);
+        const int colHi = clampFloor(ub + margin, 0, lastCol);
+        const int* valid = m_cellIndex.data() + static_cast<size_t>(row) * (ncols - 1);
+        for (int col = colLo; col <= colHi; ++col)
+        {
+            if (valid[col] < 0)
+                continue;
+            if (rayHitsCell(row, col, o, d, transformed, explosion, exaggeration))
+                return row;
+        }
+    }
+    return -1;
+}
+
+void CGrid::intersectPlane(const CPlane& plane, const glm::vec3& pa, const glm::vec3& pb,
+                           const glm::vec3& pc, std::vector<CCutPoint>& points, int id)
+{
+    if (MathOp::isZero(RayTriangle::heronArea(pa, pb, pc)))
+        return;
+    const glm::vec3& a = plane.A;
+    const glm::vec3& bp = plane.B;
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    auto add = [&](const glm::vec3& p) { points.push_back(CCutPoint{p, a, id}); };
+
+    // Where the section's two end verticals meet the triangle.
+    const glm::vec3 oa(a.x, 10000.0f, a.z);
+    if (RayTriangle::hits(oa, down, pa, pb, pc))
+    {
+        rayPlanePoint(pa, pb, pc, oa, down);
+        add(lastHit);
+    }
+    const glm::vec3 ob(bp.x, 10000.0f, bp.z);
+    if (RayTriangle::hits(ob, down, pa, pb, pc))
+    {
+        rayPlanePoint(pa, pb, pc, ob, down);
+        add(lastHit);
+    }
+
+    glm::vec3 out;
+    bool addedA = false, addedB = false, addedC = false;
+    int code = plane.intersectEdge(pa, pb, out);
+    if (code == 0)
+        add(out);
+    if (code == 1 || code == 2)
+    {
+        add(pa);
+        addedA = true;
+    }
+    if (code == 1 || code == 3)
+    {
+        add(pb);
+        addedB = true;
+    }
+    code = plane.intersectEdge(pb, pc, out);
+    if (code == 0)
+        add(out);
+    if ((code == 1 || code == 2) && !addedB)
+        add(pb);
+    if (code == 1 || code == 3)
+    {
+        add(pc);
+        addedC = true;
+    }
+    code = plane.intersectEdge(pc, pa, out);
+    if (code == 0)
+        add(out);
+    if ((code == 1 || code == 2) && !addedC)
+        add(pc);
+    if ((code == 1 || code == 3) && !addedA)
+        add(pa);
+}
+
+void CGrid::cutCell(const CPlane& plane, int row, int col, int k, std::vector<CCutPoint>& points)
+{
+    glm::vec3 p1, p2, p3, p4;
+    if (!getCellCorners(p1, p2, p3, p4, row, col))
+        return;
+    intersectPlane(plane, p1, p2, p3, points, 2 * k);
+    intersectPlane(plane, p2, p4, p3, points, 2 * k + 1);
+}
+
+size_t CGrid::cutWithPlaneScan(const CPlane& plane, std::vector<CCutPoint>& points)
+{
+    const size_t before = points.size();
+    if (!render || !plane.isValid())
+        return 0;
+    for (int row = 0; row + 1 < nrows; ++row)
+        for (int col = 0; col + 1 < ncols; ++col)
+        {
+            const int k = validCellIndex(row, col);
+            if (k >= 0)
+                cutCell(plane, row, col, k, points);
+        }
+    return points.size() - before;
+}
+
+size_t CGrid::cutWithPlane(const CPlane& plane, std::vector<CCutPoint>& points)
+{
+    const size_t before = points.size();
+    if (!render || !plane.isValid() || nrows < 2 || ncols < 2)
+        return 0;
+    if (!(dx != 0.0 && dy != 0.0 && std::isfinite(dx) && std::isfinite(dy)))
+        return cutWithPlaneScan(plane, points);
+    if (!m_cellIndexBuilt)
+        buildCellIndex();
+
+    double refR, refH;
+    getReference(refR, refH);
+    // The segment A-B in cell units, t from 0 (A) to 1 (B).
+    const glm::vec3& a = plane.A;
+    const glm::vec3& bp = plane.B;
+    const double u0 = (a.x - (xll - refR)) / dx;
+    const double du = (static_cast<double>(bp.x) - a.x) / dx;
+    const double v0 = ((refH - yll) - a.z) / dy;
+    const double dv = -(static_cast<double>(bp.z) - a.z) / dy;
+    // Cut points lie within the cutting tolerance of the segment; cells that
+    // far away, and their neighbours, are visited.
+    const double margin =
+        m_marginCells + MathOp::TOLERANCE * 2.0 / std::min(std::fabs(dx), std::fabs(dy));
+    const double tPad = margin / std::max(1e-300, std::max(std::fabs(du), std::fabs(dv)));
+    const Interval t{-tPad, 1.0 + tPad};
+    const int lastRow = nrows - 2;
+    const int lastCol = ncols - 2;
+
+    const double va = v0 + t.lo * dv, vb = v0 + t.hi * dv;
+    const double vLo = std::min(va, vb) - margin, vHi = std::max(va, vb) + margin;
+    if (vHi < 0.0 || vLo > lastRow + 1.0)
+        return 0;
+    const int rowLo = clampFloor(vLo, 0, lastRow);
+    const int rowHi = clampFloor(vHi, 0, lastRow);
+    for (int row = rowLo; row <= rowHi; ++row)
+    {
+        Interval tr = intersect(t, solveBand(v0, dv, row - margin, row + 1.0 + margin));
+        if (tr.empty())
+            continue;
+        double ua = u0 + tr.lo * du, ub = u0 + tr.hi * du;
+        if (ua > ub)
+            std::swap(ua, ub);
+        if (ub + margin < 0.0 || ua - margin > lastCol + 1.0)
+            continue;
+        const int colLo = clampFloor(ua - margin, 0, lastCol);
+        const int colHi = clampFloor(ub + margin, 0, lastCol);
+        const int* valid = m_cellIndex.data() + static_cast<size_t>(row) * (ncols - 1);
+        for (int col = colLo; col <= colHi; ++col)
+            if (valid[col] >= 0)
+                cutCell(plane, row, col, valid[col], points);
+    }
+    return points.size() - before;
+}

@@ -1,0 +1,72 @@
+// Template members of CLayerSpatialIndex.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+template <typename Visit>
+bool CLayerSpatialIndex::visitRowSpan(int row, int colLo, int colHi, Visit& visit) const
+{
+    for (int col = colLo; col <= colHi; ++col)
+    {
+        const size_t bin = static_cast<size_t>(row) * static_cast<size_t>(m_nx) + col;
+        const uint32_t begin = m_offsets[bin];
+        const uint32_t end = m_offsets[bin + 1];
+        if (begin != end && !visit(m_items.data() + begin, static_cast<size_t>(end - begin)))
+            return false;
+    }
+    return true;
+}
+
+template <typename Visit>
+void CLayerSpatialIndex::forBinsAlong(const glm::dvec3& o, const glm::dvec3& d, double t0,
+                                      double t1, double pad, Visit&& visit) const
+{
+    if (m_triangleCount == 0 || !(t0 <= t1))
+        return;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    // The path in bin units.
+    const double u0 = (o.x - m_minX) / m_binW, du = d.x / m_binW;
+    const double v0 = (o.z - m_minZ) / m_binD, dv = d.z / m_binD;
+    const double padU = pad / m_binW, padV = pad / m_binD;
+    auto at = [](double p0, double dp, double t) {
+        if (std::isinf(t))
+            return dp == 0.0 ? p0 : ((dp > 0) == (t > 0) ? inf : -inf);
+        return p0 + t * dp;
+    };
+    auto clampBin = [](double v, int n) {
+        if (!(v > 0.0))
+            return 0;
+        if (v >= n - 1)
+            return n - 1;
+        return static_cast<int>(v);
+    };
+    double vA = at(v0, dv, t0), vB = at(v0, dv, t1);
+    double vLo = std::min(vA, vB) - padV, vHi = std::max(vA, vB) + padV;
+    if (vHi < 0.0 || vLo > m_nz)
+        return;
+    const int rowLo = clampBin(std::floor(vLo), m_nz), rowHi = clampBin(std::floor(vHi), m_nz);
+    for (int row = rowLo; row <= rowHi; ++row)
+    {
+        // Parameters for which the path lies in this bin row (widened).
+        double ta = t0, tb = t1;
+        if (dv != 0.0)
+        {
+            double s1 = (row - padV - v0) / dv, s2 = (row + 1 + padV - v0) / dv;
+            if (s1 > s2)
+                std::swap(s1, s2);
+            ta = std::max(ta, s1);
+            tb = std::min(tb, s2);
+            if (!(ta <= tb))
+                continue;
+        }
+        else if (v0 < row - padV || v0 > row + 1 + padV)
+            continue;
+        double uA = at(u0, du, ta), uB = at(u0, du, tb);
+        double uLo = std::min(uA, uB) - padU, uHi = std::max(uA, uB) + padU;
+        if (uHi < 0.0 || uLo > m_nx)
+            continue;
+        const int colLo = clampBin(std::floor(uLo), m_nx), colHi = clampBin(std::floor(uHi), m_nx);
+        if (!visitRowSpan(row, colLo, colHi, visit))
+            return;
+    }
+}

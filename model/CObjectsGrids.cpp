@@ -1,0 +1,181 @@
+// The scene container's grids: adding from files, look-up, unique names,
+// removal and drawing.
+#include <memory>
+
+#include "model/CGrid.h"
+#include "model/CObjects.h"
+#include "model/CStringMod.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/OGLIncludes.h"
+
+CGrid* CObjects::getGrid(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= grids.size())
+        return nullptr;
+    return grids[static_cast<size_t>(index)];
+}
+
+int CObjects::getGridIndex(const CGrid* grid) const
+{
+    for (size_t i = 0; i < grids.size(); ++i)
+        if (grids[i] == grid)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CObjects::addGridFromFile(const std::string& path)
+{
+    auto grid = std::make_unique<CGrid>();
+    grid->canvas = canvas;
+    grid->configuration = configuration;
+    grid->project = project;
+    makeContextCurrent();
+    if (!grid->loadFile(path))
+        return -1;
+    if (!grid->createGeometry())
+    {
+        grid->reset();
+        return -1;
+    }
+    sceneBox.extendByBox(grid->box);
+    grids.push_back(grid.release());
+    const int index = static_cast<int>(grids.size()) - 1;
+    if (grids.size() + meshes.size() == 1)
+        fitCanvasToScene();
+    updateDepthRanges();
+    return index;
+}
+
+bool CObjects::makeUniqueGridName(std::string& name, int ownIndex, int counter) const
+{
+    bool changed = false;
+    for (;;)
+    {
+        bool clash = false;
+        for (size_t i = 0; i < grids.size(); ++i)
+        {
+            if (static_cast<int>(i) == ownIndex)
+                continue;
+            if (grids[i]->name == name || grids[i]->nameInFile == name)
+            {
+                clash = true;
+                break;
+            }
+        }
+        if (!clash)
+            return changed;
+        CStringMod::setNameCounter(name, counter++);
+        changed = true;
+    }
+}
+
+bool CObjects::isGridInUse(const CGrid* grid) const
+{
+    // Boreholes and cross sections that use grids join this test.
+    (void)grid;
+    return false;
+}
+
+void CObjects::removeGridAt(int index)
+{
+    CGrid* grid = getGrid(index);
+    if (!grid)
+        return;
+    makeContextCurrent();
+    grid->reset();
+    grid->deleteBuffers();
+    grids.erase(grids.begin() + index);
+    pickedGrids.clear();
+    m_removedGrids.push_back(grid);
+    updateBoundingBox();
+}
+
+void CObjects::removeGrid(CGrid* grid)
+{
+    const int index = getGridIndex(grid);
+    if (index >= 0)
+        removeGridAt(index);
+}
+
+void CObjects::releaseRemovedGrids()
+{
+    for (CGrid* grid : m_removedGrids)
+    {
+        grid->reset();
+        delete grid;
+    }
+    m_removedGrids.clear();
+}
+
+void CObjects::clearGrids()
+{
+    for (CGrid* grid : grids)
+    {
+        grid->reset();
+        delete grid;
+    }
+    grids.clear();
+    pickedGrids.clear();
+    releaseRemovedGrids();
+}
+
+void CObjects::drawGrids(COGLCamera* camera, int texture, int pass)
+{
+    if (!canvas || !camera || grids.empty())
+        return;
+    const glm::dvec3& centre = sceneBox.getCentre();
+    const float cx = static_cast<float>(centre.x);
+    const float cy = static_cast<float>(centre.y);
+    const float cz = static_cast<float>(centre.z);
+    const float explosion = canvas->explosionValue;
+    for (CGrid* grid : grids)
+    {
+        if (!grid->render || grid->vertexArray == 0 || grid->triangleCount <= 0)
+            continue;
+        camera->computeModelMatrix(-cx, explosion * static_cast<float>(grid->explPos) - cy, -cz,
+                                   false, false);
+        glBindVertexArray(grid->vertexArray);
+        const GLsizei count = static_cast<GLsizei>(grid->triangleCount) * 3;
+        GLenum primitive = GL_POINTS;
+        if (pass == CBasicOpenGLWindow::PASS_FACES)
+        {
+            canvas->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_LINE_FACE, true);
+            primitive = GL_TRIANGLES;
+        }
+        else if (pass == CBasicOpenGLWindow::PASS_POINTS)
+            canvas->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_POINTS, true);
+        else if (pass == CBasicOpenGLWindow::PASS_NORMALS)
+        {
+            canvas->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_NORMALS, true);
+            glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, nullptr);
+            glBindVertexArray(0);
+            continue;
+        }
+        if (texture == -1)
+        {
+            if (COGLShader* shader = canvas->getShader(CBasicOpenGLWindow::PROGRAM_LINE_FACE))
+            {
+                const GLint location = shader->GetUniformLocation("perVertex");
+                glUniform1i(location, grid->perVertexColour ? 1 : 0);
+            }
+            if (!grid->perVertexColour)
+            {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, grid->colourTexture.getTexture());
+            }
+            glDrawElements(primitive, count, GL_UNSIGNED_INT, nullptr);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        else
+        {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+            glDrawElements(primitive, count, GL_UNSIGNED_INT, nullptr);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindVertexArray(0);
+    }
+}

@@ -1,0 +1,35 @@
+// The project's grids: import through the scene container and look-up.
+#include <wx/string.h>
+
+#include "model/CGrid.h"
+#include "model/CProject.h"
+
+int CProject::importGrid(const wxString& filePath)
+{
+    const int index = objects.addGridFromFile(filePath.utf8_string());
+    if (index < 0)
+        return index;
+    CGrid* grid = objects.getGrid(index);
+    std::string gridName = grid->nameInFile;
+    if (objects.makeUniqueGridName(gridName, index, 1))
+        grid->name = grid->nameInFile = gridName;
+    showNewGrid(grid);
+    modified = true;
+    return index;
+}
+
+CGrid* CProject::findGridByName(const std::string& gridName) const
+{
+    for (CGrid* grid : objects.grids)
+        if (grid->name == gridName)
+            return grid;
+    return nullptr;
+}
+
+void CProject::showNewGrid(CGrid* grid)
+{
+    if (!frame || !grid)
+        return;
+    // The object tree (AddGridItem) and the borehole viewer's list of
+    // surfaces (AddGrid) take the new grid here, as for meshes.
+}

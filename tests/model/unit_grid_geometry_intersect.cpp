@@ -1,0 +1,231 @@
+// Grid geometry (cells, triangles, normals, ramp colours) and the grid's ray
+// and plane probes, with the fast paths checked against the full scans.
+#include <random>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "model/CColourRamp.h"
+#include "model/CGrid.h"
+#include "model/CPlane.h"
+#include "model/CProject.h"
+
+namespace
+{
+// A grid from rows given south row first, spacing 10, origin (x0, z0).
+void fill(CGrid& g, const std::vector<std::vector<double>>& rows, double x0 = 0.0,
+          double y0 = 0.0, double spacing = 10.0)
+{
+    g.nrows = static_cast<int>(rows.size());
+    g.ncols = static_cast<int>(rows[0].size());
+    g.rows = rows;
+    g.xll = x0;
+    g.yll = y0;
+    g.dx = g.dy = spacing;
+}
+
+const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
+} // namespace
+
+TEST(GridGeometry, TwoByTwoGridGivesTheSixVerticesOfItsCell)
+{
+    CProject project;   // reference (0, 0)
+    CGrid g;
+    g.project = &project;
+    fill(g, {{1, 2}, {3, 4}}, 1000, 2000);
+    std::vector<float> p, c, n;
+    std::vector<unsigned int> idx;
+    g.buildGeometryLists(p, c, n, idx);
+    const std::vector<float> expected = {1000, 1, -2000, 1010, 2, -2000, 1000, 3, -2010,
+                                         1010, 2, -2000, 1010, 4, -2010, 1000, 3, -2010};
+    EXPECT_EQ(p, expected);
+    EXPECT_EQ(idx, (std::vector<unsigned int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(g.triangleCount, 2);
+    EXPECT_EQ(c, std::vector<float>(18, 1.0f));
+    for (size_t k = 0; k < 6; ++k)
+        EXPECT_GT(n[k * 3 + 1], 0.0f);   // both triangles face up
+
+    CGrid flat;
+    fill(flat, {{5, 5}, {5, 5}});
+    flat.buildGeometryLists(p, c, n, idx);
+    for (size_t k = 0; k < n.size(); k += 3)
+    {
+        EXPECT_FLOAT_EQ(n[k], 0.0f);
+        EXPECT_FLOAT_EQ(n[k + 1], 1.0f);
+        EXPECT_FLOAT_EQ(n[k + 2], 0.0f);
+    }
+}
+
+TEST(GridGeometry, NoDataNodeRemovesTheFourCellsAroundIt)
+{
+    CGrid g;
+    fill(g, {{1, 1, 1, 1}, {1, -9999, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
+    std::vector<float> p, c, n;
+    std::vector<unsigned int> idx;
+    g.buildGeometryLists(p, c, n, idx);
+    EXPECT_EQ(g.triangleCount, 2 * (9 - 4));
+    EXPECT_EQ(p.size(), static_cast<size_t>(g.triangleCount) * 9);
+    EXPECT_EQ(g.validCellIndex(0, 0), -1);
+    EXPECT_EQ(g.validCellIndex(1, 1), -1);
+    EXPECT_EQ(g.validCellIndex(0, 2), 0);
+    EXPECT_EQ(g.validCellIndex(2, 2), 4);
+
+    // Ramp colours: one per vertex, in vertex order, from the elevation.
+    CColourRamp ramp;
+    ramp.setStops({{wxColour(0, 0, 0), 0.0}, {wxColour(255, 255, 255), 10.0}});
+    ramp.createGradient();
+    g.colourRamp = ramp;
+    std::vector<float> colours;
+    g.buildRampColours(colours);
+    EXPECT_EQ(colours.size(), p.size());
+    double r, gg, b;
+    ramp.getColourF(1.0, r, gg, b);
+    EXPECT_FLOAT_EQ(colours[0], static_cast<float>(r));
+
+    // Fewer than two rows or columns: nothing, and creating succeeds.
+    CGrid thin;
+    fill(thin, {{1, 2, 3}});
+    EXPECT_TRUE(thin.createGeometry());
+    EXPECT_EQ(thin.triangleCount, 0);
+    EXPECT_TRUE(thin.box.isEmpty());
+}
+
+TEST(GridRay, VerticalRaysOneSidedTestAndTransform)
+{
+    CGrid g;
+    fill(g, {{50, 50, 50}, {50, 50, 50}});
+    EXPECT_EQ(g.intersectRay({5, 100, -5}, kDown, false, 0.0, 1.0f), 0);
+    EXPECT_FLOAT_EQ(g.lastHit.y, 50.0f);
+    EXPECT_FLOAT_EQ(g.lastHit.x, 5.0f);
+    EXPECT_FLOAT_EQ(g.lastHit.z, -5.0f);
+    // From below: the back faces are never hit.
+    EXPECT_EQ(g.intersectRay({5, 0, -5}, {0, 1, 0}, false, 0.0, 1.0f), -1);
+    // Outside the grid and behind the origin.
+    EXPECT_EQ(g.intersectRay({50, 100, -5}, kDown, false, 0.0, 1.0f), -1);
+    EXPECT_EQ(g.intersectRay({5, 40, -5}, kDown, false, 0.0, 1.0f), -1);
+
+    // Lifted by level 1 x 100 and stretched by 2: 50 is tested at 300.
+    g.explPos = 1;
+    EXPECT_EQ(g.intersectRay({15, 1000, -5}, kDown, true, 100.0, 2.0f), 0);
+    EXPECT_FLOAT_EQ(g.lastHit.y, 300.0f);
+    EXPECT_EQ(g.intersectRay({15, 200, -5}, kDown, true, 100.0, 2.0f), -1);
+
+    g.render = false;
+    EXPECT_EQ(g.intersectRay({5, 100, -5}, kDown, false, 0.0, 1.0f), -1);
+}
+
+TEST(GridRay, FirstCellInRowOrderWinsOverTheNearestAndNoDataCellsMiss)
+{
+    // Row 0 low (y 0), rows 1-2 without data, row 3 high (y 100), node rows
+    // at z = 0, -10, ..., -40.
+    CGrid g;
+    fill(g, {{0, 0}, {0, 0}, {-9999, -9999}, {100, 100}, {100, 100}});
+    // The ray meets the high northern cell first, then the low southern one.
+    const glm::vec3 o(5, 106, -37), d(0, -3, 1);
+    EXPECT_EQ(g.intersectRay(o, d, false, 0.0, 1.0f), 0);
+    EXPECT_FLOAT_EQ(g.lastHit.y, 0.0f);
+    EXPECT_NEAR(g.lastHit.z, -1.6667f, 1e-3);
+    EXPECT_EQ(g.intersectRayScan(o, d, false, 0.0, 1.0f), 0);
+    // Over the no-data cells a vertical ray finds nothing.
+    EXPECT_EQ(g.intersectRay({5, 200, -15}, kDown, false, 0.0, 1.0f), -1);
+    EXPECT_EQ(g.intersectRay({5, 200, -35}, kDown, false, 0.0, 1.0f), 3);
+}
+
+TEST(GridPlane, CutPointsCarryTheTrianglesOfTheirCells)
+{
+    CGrid g;
+    fill(g, {{0, 0, 0}, {0, 0, 0}});   // two cells, triangles 0-1 and 2-3
+    std::vector<CCutPoint> pts;
+    // Along z = -5 through both cells, ends outside the grid.
+    CPlane plane({-5, 0, -5}, {25, 0, -5});
+    EXPECT_EQ(g.cutWithPlane(plane, pts), 8u);
+    struct Expect
+    {
+        float x;
+        int id;
+    } expected[] = {{5, 0}, {0, 0}, {10, 1}, {5, 1}, {15, 2}, {10, 2}, {20, 3}, {15, 3}};
+    for (size_t k = 0; k < 8; ++k)
+    {
+        EXPECT_FLOAT_EQ(pts[k].point.x, expected[k].x) << k;
+        EXPECT_FLOAT_EQ(pts[k].point.z, -5.0f) << k;
+        EXPECT_EQ(pts[k].triangleId, expected[k].id) << k;
+        EXPECT_EQ(pts[k].planeA, plane.A);
+    }
+    // The shared edge x = 10 gives one point per triangle (ids 1 and 2).
+
+    // An end point inside a cell: the end vertical's hit comes first.
+    pts.clear();
+    CPlane inside({2, 0, -5}, {8, 0, -5});
+    g.cutWithPlane(inside, pts);
+    ASSERT_FALSE(pts.empty());
+    EXPECT_FLOAT_EQ(pts[0].point.x, 2.0f);
+    EXPECT_FLOAT_EQ(pts[0].point.y, 0.0f);
+    EXPECT_EQ(pts[0].triangleId, 0);
+
+    // A grid above 10000 is not found by the end verticals.
+    CGrid high;
+    fill(high, {{20000, 20000}, {20000, 20000}});
+    pts.clear();
+    high.cutWithPlane(inside, pts);
+    for (const CCutPoint& p : pts)
+        EXPECT_NE(p.point.x, 2.0f);   // edge cuts only, no end-vertical hit
+
+    g.render = false;
+    pts.clear();
+    EXPECT_EQ(g.cutWithPlane(plane, pts), 0u);
+}
+
+TEST(GridProbes, FastPathsAnswerLikeTheFullScans)
+{
+    CProject project;
+    project.setReference(440000, 3750000);
+    CGrid g;
+    g.project = &project;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<std::vector<double>> rows(40, std::vector<double>(50));
+    for (auto& row : rows)
+        for (double& v : row)
+            v = u(rng) < -0.9 ? -9999.0 : 100.0 * u(rng);
+    fill(g, rows, 440500.5, 3750200.25, 7.5);
+
+    std::uniform_real_distribution<float> ux(480, 900), uz(-610, -180), uu(-1, 1);
+    int hits = 0;
+    for (int i = 0; i < 3000; ++i)
+    {
+        glm::vec3 o(ux(rng), 150 + 200 * std::fabs(uu(rng)), uz(rng));
+        glm::vec3 d(uu(rng), -std::fabs(uu(rng)) - 0.01f, uu(rng));
+        if (i % 3 == 0)
+            d = kDown;
+        if (i % 7 == 0)
+            d = glm::vec3(uu(rng), 0.0f, uu(rng)), o.y = 50.0f * uu(rng);
+        const bool transformed = i % 2;
+        const int fast = g.intersectRay(o, d, transformed, 30.0, 1.5f);
+        const glm::vec3 hitFast = g.lastHit;
+        const int scan = g.intersectRayScan(o, d, transformed, 30.0, 1.5f);
+        ASSERT_EQ(fast, scan) << i;
+        if (fast >= 0)
+        {
+            ASSERT_EQ(hitFast, g.lastHit) << i;
+            ++hits;
+        }
+    }
+    EXPECT_GT(hits, 500);
+
+    for (int i = 0; i < 200; ++i)
+    {
+        glm::vec3 a(ux(rng), 0, uz(rng)), b(ux(rng), 0, uz(rng));
+        if (i % 4 == 0)
+            b = a + glm::vec3(20 * uu(rng), 0, 20 * uu(rng));
+        CPlane plane(a, b);
+        std::vector<CCutPoint> fast, scan;
+        g.cutWithPlane(plane, fast);
+        g.cutWithPlaneScan(plane, scan);
+        ASSERT_EQ(fast.size(), scan.size()) << i;
+        for (size_t k = 0; k < fast.size(); ++k)
+        {
+            ASSERT_EQ(fast[k].point, scan[k].point);
+            ASSERT_EQ(fast[k].triangleId, scan[k].triangleId);
+        }
+    }
+}
