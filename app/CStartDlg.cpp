@@ -39,7 +39,7 @@ CStartFilePanel::CStartFilePanel(wxWindow* parent, wxWindowID id, const wxPoint&
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
     m_sizer = new wxBoxSizer(wxHORIZONTAL);
     m_link = new wxHyperlinkCtrl(this, ID_HYPERLINKCTRL1, _("Label"), wxEmptyString, wxDefaultPosition,
-                                 wxDefaultSize, wxHL_CONTEXTMENU | wxNO_BORDER, "ID_HYPERLINKCTRL1");
+                                 wxDefaultSize, wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxNO_BORDER, "ID_HYPERLINKCTRL1");
     m_link->SetToolTip(_("Load project."));
     m_sizer->Add(m_link, 0, wxALL | wxALIGN_CENTER, 5);
     SetSizer(m_sizer);

@@ -1,5 +1,7 @@
 #include "app/orvex_viewerFrame.h"
 
+#include "app/CStartDlg.h"
+
 #include <cstdio>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -129,6 +131,8 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
     BuildMenus();
     BuildStatusBarAndDialogs();
     BindHandlers();
+    // Alt+Enter in the 3D view toggles full screen as on the frame.
+    m_canvas->links.toggleFullScreen = [this] { ToggleFullScreen(); };
     m_auiManager->Update();
 }
 
@@ -357,6 +361,17 @@ bool orvex_viewerFrame::InitViews()
     m_project.frame = this;
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
+
+    // The start dialog, with one entry per history file, built hidden now and
+    // shown as the last step when the setting asks for it.
+    if (!m_startDlg)
+    {
+        m_startDlg = new CStartDlg(this, wxID_ANY);
+        m_startDlg->m_config = m_config;
+        m_startDlg->AddProjectHistory();
+        m_startDlg->AddImportHistory();
+        m_startDlg->CentreOnParent(wxBOTH);
+    }
     UpdateTitle();
 
     // The one OpenGL context, created on the 3D canvas (which gives itself a
@@ -386,6 +401,8 @@ bool orvex_viewerFrame::InitViews()
     // filled from the grid; until that pane exists the frame does it.
     UpdateCoordSysToolbar();
     CopyCoordinateOffset();
+    if (m_config && m_config->showSplash)
+        m_startDlg->Show();
     return true;
 }
 

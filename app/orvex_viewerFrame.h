@@ -4,6 +4,7 @@
 
 #include "view3d/OGLIncludes.h"
 #include "model/CProject.h"
+#include "view3d/CBasicOpenGLWindow.h"
 
 #include <wx/aui/aui.h>
 #include <wx/choice.h>
@@ -16,6 +17,7 @@
 #include <wx/statusbr.h>
 
 class CBasicOpenGLWindow;
+class CBoundingBox;
 class CConfiguration;
 class CKeyHelpPanel;
 class CObjectPanel;
@@ -73,6 +75,11 @@ public:
     void ShowCrossSectionView(bool show);
     void ShowCreateCrossSectionPane(bool show);
     void ToggleFullScreen();
+
+    // Full path of the quick shot: "qickShot.png" in the program folder.
+    wxString QuickShotPath() const;
+    // Renders the active camera at the view's size into that file.
+    bool WriteQuickShot(const wxString& path);
 
     // A picture compiled into the executable, by resource name; an empty
     // bitmap when there is none.
@@ -378,6 +385,14 @@ private:
     // The pane a View menu item stands for, or an invalid pane.
     wxAuiPaneInfo& PaneOfViewItem(int id);
     void TogglePane(wxAuiPaneInfo& pane);
+    // View commands (orvex_viewerFrameView.cpp).
+    void SetRenderMode(int mode);
+    void SwitchMouseMode(int mode);
+    void SwitchOffMouseMode(int mode);
+    void ShowCreationPane(bool borehole);
+    void CameraMoved();
+    // Box of what the object tree has selected; null when nothing is.
+    CBoundingBox* SelectionBox();
 
     bool m_projectHistoryBound = false;
     bool m_importHistoryBound = false;

@@ -8,7 +8,7 @@ void orvex_viewerFrame::OnPreviousCameraToolClicked(wxCommandEvent&) {}
 void orvex_viewerFrame::OnNextCameraToolClicked(wxCommandEvent&) {}
 void orvex_viewerFrame::OnCreateCameraToolClicked(wxCommandEvent&) {}
 void orvex_viewerFrame::OnDeleteCameraToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnSetCameraTargetToolClicked(wxCommandEvent&) {}
+void orvex_viewerFrame::OnSetCameraTargetToolClicked(wxCommandEvent&) { SwitchMouseMode(3); }
 void orvex_viewerFrame::OnCameraPropertiesToolClicked(wxCommandEvent&) {}
 void orvex_viewerFrame::OnLightChoiceSelect(wxCommandEvent&) {}
 void orvex_viewerFrame::OnPreviousLightToolClicked(wxCommandEvent&) {}

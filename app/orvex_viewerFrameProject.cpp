@@ -2,29 +2,203 @@
 // cleaning and quit.
 #include "app/orvex_viewerFrame.h"
 
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+#include "app/CObjectPanel.h"
+#include "exchange/CImportDlg.h"
+#include "model/CConfiguration.h"
+#include "view3d/CBasicOpenGLWindow.h"
+
+namespace
+{
+// The panes that show or edit objects of the scene let go of them: the
+// object tree is rebuilt empty (the borehole and cross-section viewers and
+// their create panes join here with their windows).
+void releaseSceneViews(orvex_viewerFrame& frame)
+{
+    if (frame.m_objectPanel)
+        frame.m_objectPanel->BuildTree();
+}
+
+// The panes that follow the active camera and the lights (position entry,
+// clipping, create camera, light editor) through the canvas's links.
+void refreshCameraPanes(orvex_viewerFrame& frame)
+{
+    if (frame.m_canvas && frame.m_canvas->getActiveCamera())
+        frame.m_canvas->cameraRefresh();
+}
+
+// Grid files are told by their extension, exactly "asc" or "grd".
+bool isGridPath(const wxString& path)
+{
+    const std::string p = path.utf8_string();
+    const size_t dot = p.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    const std::string ext = p.substr(dot + 1);
+    return ext == "asc" || ext == "grd";
+}
+
+// A name typed without extension gets ".orvw": the data folder beside the
+// file takes the name without extension, so a file named just so could
+// never be written next to it.
+wxString withProjectExtension(const wxString& path)
+{
+    wxFileName name(path);
+    if (!name.HasExt())
+        name.SetExt("orvw");
+    return name.GetFullPath();
+}
+
+// Save (askForName false: the stored path unless the project was never
+// saved) and Save as (askForName true).
+void saveProject(orvex_viewerFrame& frame, bool askForName)
+{
+    CProject& project = frame.m_project;
+    bool ok = false;
+    wxString path;
+    if (askForName || project.neverSaved)
+    {
+        if (frame.m_saveDialog->ShowModal() != wxID_OK)
+            return;
+        path = withProjectExtension(frame.m_saveDialog->GetPath());
+        ok = project.save(path);
+    }
+    else
+    {
+        path = wxString::FromUTF8(project.path);
+        ok = project.save(wxString());
+    }
+    if (!ok)
+    {
+        // The flags and the title stay as they were.
+        frame.UpdateTitle();
+        return;
+    }
+    if (frame.m_config)
+        frame.m_config->addProjectToHistory(path);
+    frame.SetModified(false);
+}
+} // namespace
+
 void orvex_viewerFrame::OnQuit(wxCommandEvent&)
 {
     // A close request; nothing vetoes it and unsaved changes are not asked about.
     Close();
 }
 
-// Bound now; the project file, import, export and cleaning work fills them in.
-void orvex_viewerFrame::OnEmptyProjectSelected(wxCommandEvent&) {}
-void orvex_viewerFrame::OnOpenProjectSelected(wxCommandEvent&) {}
-void orvex_viewerFrame::OnSaveProjectSelected(wxCommandEvent&) {}
-void orvex_viewerFrame::OnSaveProjectAsSelected(wxCommandEvent&) {}
-void orvex_viewerFrame::OnImportSelected(wxCommandEvent&) {}
+void orvex_viewerFrame::OnEmptyProjectSelected(wxCommandEvent&)
+{
+    if (wxMessageBox(_("Reset scene? All camera settings, surfaces etc. will be removed."), _("Confirm"),
+                     wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return;
+    releaseSceneViews(*this);
+    m_project.clear();
+    UpdateTitle();
+    for (const char* pane : {"SettingsPane", "StdCooGrdGizmoPane", "PositionPane", "CamEditPane", "LightEditPane",
+                             "OffscreenRenderPane", "BoreholeViewPane", "CreateBoreholePane", "CoordSysGridPane",
+                             "CreateCSPane", "CrossSecViewPane"})
+    {
+        wxAuiPaneInfo& info = m_auiManager->GetPane(pane);
+        if (info.IsOk())
+            info.Hide();
+    }
+    m_auiManager->Update();
+    UpdateWindowsMenu();
+}
+
+void orvex_viewerFrame::OnEmptyProjectToolClicked(wxCommandEvent& event)
+{
+    OnEmptyProjectSelected(event);
+}
+
+void orvex_viewerFrame::OnOpenProjectSelected(wxCommandEvent&)
+{
+    if (m_openDialog->ShowModal() != wxID_OK)
+        return;
+    OpenProject(m_openDialog->GetPath());
+}
+
+void orvex_viewerFrame::OnOpenProjectToolClicked(wxCommandEvent& event)
+{
+    OnOpenProjectSelected(event);
+}
+
+void orvex_viewerFrame::OpenProject(const wxString& path)
+{
+    releaseSceneViews(*this);
+    m_project.clear();
+    const bool ok = m_project.load(path);
+    if (ok)
+    {
+        UpdateCoordSysToolbar();
+        if (m_objectPanel)
+            m_objectPanel->RefreshSurfaceItems();
+        if (m_config)
+            m_config->addProjectToHistory(path);
+    }
+    UpdateTitle();
+    refreshCameraPanes(*this);
+}
+
+void orvex_viewerFrame::OnSaveProjectSelected(wxCommandEvent&)
+{
+    saveProject(*this, false);
+}
+
+void orvex_viewerFrame::OnSaveProjectToolClicked(wxCommandEvent&)
+{
+    saveProject(*this, false);
+}
+
+void orvex_viewerFrame::OnSaveProjectAsSelected(wxCommandEvent&)
+{
+    saveProject(*this, true);
+}
+
+void orvex_viewerFrame::OnSaveProjectAsToolClicked(wxCommandEvent&)
+{
+    saveProject(*this, true);
+}
+
+void orvex_viewerFrame::OnImportSelected(wxCommandEvent&)
+{
+    CImportDlg dialog(this, -1, wxDefaultPosition, wxDefaultSize);
+    dialog.m_config = m_config;
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    for (const wxString& path : dialog.m_filePaths)
+    {
+        if (ImportFile(path, dialog.m_flipYZCheck->GetValue(), dialog.m_corrNormCheck->GetValue()) == -1)
+            break;
+    }
+    SetModified(true);
+}
+
+int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNorm)
+{
+    int result = -1;
+    if (isGridPath(path))
+        wxLogError(_("Grid files cannot be imported yet: %s"), path);
+    else
+        result = m_project.importMesh(path, flipYZ, corrNorm);
+    if (result == -1)
+        return -1;
+    UpdateCoordSysToolbar();
+    if (m_config)
+        m_config->addImportToHistory(path, flipYZ, corrNorm);
+    refreshCameraPanes(*this);
+    return result;
+}
+
+// The export and cleaning dialogs join here with their windows.
 void orvex_viewerFrame::OnExportGeologySelected(wxCommandEvent&) {}
 void orvex_viewerFrame::OnExportBoreholesSelected(wxCommandEvent&) {}
 void orvex_viewerFrame::OnExportCrossSectionsSelected(wxCommandEvent&) {}
 void orvex_viewerFrame::OnExportU3DSelected(wxCommandEvent&) {}
 void orvex_viewerFrame::OnMeshCleaningSelected(wxCommandEvent&) {}
-void orvex_viewerFrame::OnEmptyProjectToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnOpenProjectToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnSaveProjectToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnSaveProjectAsToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OpenProject(const wxString&) {}
-int orvex_viewerFrame::ImportFile(const wxString&, bool, bool) { return -1; }
 void orvex_viewerFrame::CopyCoordinateOffset() {}
 void orvex_viewerFrame::SavePerspectives(wxString& main, wxString& borehole, wxString& section)
 {

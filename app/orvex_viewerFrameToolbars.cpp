@@ -152,20 +152,6 @@ wxAuiToolBar* orvex_viewerFrame::BuildStdToolbar()
     return bar;
 }
 
-void orvex_viewerFrame::UpdateCoordSysToolbar()
-{
-    if (!m_coordSysToolbar)
-        return;
-    const bool renderGrid = m_config && m_config->renderGrid;
-    const bool fontRender = m_config && m_config->fontRender;
-    m_coordSysToolbar->SetToolBitmap(ID_SHOWCOORDSYSTOOL,
-                                     LoadPicture(renderGrid ? "SCS_RENDER_GRID_A" : "SCS_RENDER_GRID_P"));
-    m_coordSysToolbar->SetToolBitmap(
-        ID_SHOWCOORDINATESTOOL,
-        LoadPicture(renderGrid && fontRender ? "SCS_RENDER_GRID_FONT_A" : "SCS_RENDER_GRID_FONT_P"));
-    m_coordSysToolbar->Realize();
-}
-
 void orvex_viewerFrame::FillCameraChoice(const std::vector<std::string>& names, int index)
 {
     m_cameraChoice->Clear();

@@ -1,11 +1,20 @@
 // View commands of the main frame: panes and toolbars on and off, render and
 // mouse modes, centring and zoom, creation tools, coordinate-system tools,
 // quick shot, full screen, the docking manager's events and the Help menu.
+// None of the pane commands touches the project's modified flag; the render
+// modes and the camera moves do.
 #include "app/orvex_viewerFrame.h"
 
+#include <vector>
+
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 #include "app/CKeyHelpPanel.h"
+#include "app/CObjectPanel.h"
+#include "model/CConfiguration.h"
+
+// ----- panes -----
 
 void orvex_viewerFrame::TogglePane(wxAuiPaneInfo& pane)
 {
@@ -13,6 +22,9 @@ void orvex_viewerFrame::TogglePane(wxAuiPaneInfo& pane)
         return;
     pane.Show(!pane.IsShown());
     m_auiManager->Update();
+    // The View menu's marks follow however the command came in.
+    UpdateToolbarsMenu();
+    UpdateWindowsMenu();
 }
 
 void orvex_viewerFrame::OnWindowsMenuSelected(wxCommandEvent& event) { TogglePane(PaneOfViewItem(event.GetId())); }
@@ -39,43 +51,312 @@ void orvex_viewerFrame::OnCoordSystemSettingsToolClicked(wxCommandEvent&)
     TogglePane(m_auiManager->GetPane(m_coordSysGridPanel));
 }
 
+void orvex_viewerFrame::ShowBoreholeView(bool show)
+{
+    // The viewer brings back its own side panes when it has them.
+    m_auiManager->GetPane(m_boreholeView).Show(show);
+    m_auiManager->Update();
+}
+
+void orvex_viewerFrame::ShowCreateBoreholePane(bool show)
+{
+    m_auiManager->GetPane(m_createBoreholePanel).Show(show);
+    m_auiManager->Update();
+}
+
+void orvex_viewerFrame::ShowCrossSectionView(bool show)
+{
+    m_auiManager->GetPane(m_crossSecView).Show(show);
+    m_auiManager->Update();
+}
+
+void orvex_viewerFrame::ShowCreateCrossSectionPane(bool show)
+{
+    m_auiManager->GetPane(m_createCrossSectionPanel).Show(show);
+    m_auiManager->Update();
+}
+
+// ----- render and mouse modes -----
+
+void orvex_viewerFrame::SetRenderMode(int mode)
+{
+    if (m_canvas)
+        m_canvas->renderMode = mode;
+    SetModified(true);
+}
+
+void orvex_viewerFrame::OnPointsToolClicked(wxCommandEvent&) { SetRenderMode(CBasicOpenGLWindow::RENDER_POINTS); }
+
+void orvex_viewerFrame::OnPointsAndLinesToolClicked(wxCommandEvent&)
+{
+    SetRenderMode(CBasicOpenGLWindow::RENDER_POINTS_LINES);
+}
+
+void orvex_viewerFrame::OnLinesToolClicked(wxCommandEvent&) { SetRenderMode(CBasicOpenGLWindow::RENDER_LINES); }
+
+void orvex_viewerFrame::OnLinesAndFacesToolClicked(wxCommandEvent&)
+{
+    SetRenderMode(CBasicOpenGLWindow::RENDER_FACES_LINES);
+}
+
+void orvex_viewerFrame::OnFacesToolClicked(wxCommandEvent&) { SetRenderMode(CBasicOpenGLWindow::RENDER_FACES); }
+
+void orvex_viewerFrame::OnShowNormalsToolClicked(wxCommandEvent&)
+{
+    if (m_config)
+        m_config->renderNormals = !m_config->renderNormals;
+    SetModified(true);
+}
+
+void orvex_viewerFrame::SwitchMouseMode(int mode)
+{
+    // Asking for the active mode again leaves it (the canvas does that).
+    if (m_canvas)
+        m_canvas->setMouseMode(mode);
+}
+
+void orvex_viewerFrame::SwitchOffMouseMode(int mode)
+{
+    if (m_canvas && m_canvas->mouseMode == mode)
+        SwitchMouseMode(mode);
+}
+
+void orvex_viewerFrame::OnExamineToolClicked(wxCommandEvent&) { SwitchMouseMode(1); }
+
+void orvex_viewerFrame::OnWalkThroughToolClicked(wxCommandEvent&) { SwitchMouseMode(2); }
+
+// ----- centring and zoom -----
+
+void orvex_viewerFrame::CameraMoved()
+{
+    // The camera, position and clipping panes follow the camera (through the
+    // canvas's links once those panes are built); the view is part of the
+    // project.
+    if (m_canvas)
+        m_canvas->cameraRefresh();
+    SetModified(true);
+}
+
+void orvex_viewerFrame::OnCenterAllToolClicked(wxCommandEvent&)
+{
+    if (!m_canvas)
+        return;
+    m_canvas->centreOnScene(nullptr);
+    CameraMoved();
+}
+
+void orvex_viewerFrame::OnZoomExtendAllToolClicked(wxCommandEvent&)
+{
+    if (!m_canvas)
+        return;
+    m_canvas->fitToScene(nullptr);
+    CameraMoved();
+}
+
+CBoundingBox* orvex_viewerFrame::SelectionBox()
+{
+    return m_objectPanel ? m_objectPanel->GetSelectionBoundingBox() : nullptr;
+}
+
+void orvex_viewerFrame::OnCenterOnSelectionToolClicked(wxCommandEvent&)
+{
+    CBoundingBox* box = SelectionBox();
+    if (!box || !m_canvas)
+        return;
+    m_canvas->centreOnBox(*box, nullptr);
+    CameraMoved();
+}
+
+void orvex_viewerFrame::OnZoomExtendSelectionToolClicked(wxCommandEvent&)
+{
+    CBoundingBox* box = SelectionBox();
+    if (!box || !m_canvas)
+        return;
+    m_canvas->fitToBox(*box, nullptr);
+    CameraMoved();
+}
+
+// ----- creation tools -----
+
+void orvex_viewerFrame::ShowCreationPane(bool borehole)
+{
+    wxWindow* window = borehole ? m_createBoreholePanel : m_createCrossSectionPanel;
+    // The edit pane starts in Create mode with empty fields.
+    m_auiManager->GetPane(window).Show();
+    m_auiManager->Update();
+
+    // Positions are picked in a top view; without one they can only be typed.
+    if (!m_canvas || !m_canvas->selectTopCamera(true))
+    {
+        const wxString text = borehole ? _("No camera with top view was found. The position\nof the borehole can "
+                                           "only be set manually.")
+                                       : _("No camera with top view was found. The position\nof the cross-section "
+                                           "can only be set manually.");
+        wxMessageBox(text, _("Information"), wxOK, nullptr);
+    }
+}
+
+void orvex_viewerFrame::OnCreateBoreholeToolClicked(wxCommandEvent&)
+{
+    if (!m_auiManager->GetPane(m_createBoreholePanel).IsShown())
+    {
+        ShowCreationPane(true);
+        return;
+    }
+    ShowCreateBoreholePane(false);
+}
+
+void orvex_viewerFrame::OnCreateCrossSectionToolClicked(wxCommandEvent&)
+{
+    if (!m_auiManager->GetPane(m_createCrossSectionPanel).IsShown())
+    {
+        ShowCreationPane(false);
+        return;
+    }
+    ShowCreateCrossSectionPane(false);
+}
+
+void orvex_viewerFrame::OnCreateMenuSelected(wxCommandEvent& event)
+{
+    ShowCreationPane(event.GetId() == ID_CREATEBOREHOLEITEM);
+}
+
+// ----- coordinate-system tools -----
+
+void orvex_viewerFrame::OnShowCoordSystemToolClicked(wxCommandEvent&)
+{
+    if (m_config)
+        m_config->renderGrid = !m_config->renderGrid;
+    UpdateCoordSysToolbar();
+}
+
+void orvex_viewerFrame::OnShowCoordinatesToolClicked(wxCommandEvent&)
+{
+    if (m_config)
+        m_config->fontRender = !m_config->fontRender;
+    UpdateCoordSysToolbar();
+}
+
+void orvex_viewerFrame::UpdateCoordSysToolbar()
+{
+    if (!m_coordSysToolbar)
+        return;
+    const bool renderGrid = m_config && m_config->renderGrid;
+    const bool fontRender = m_config && m_config->fontRender;
+    // Without the grid its labels cannot show, whatever their setting says.
+    m_coordSysToolbar->SetToolBitmap(ID_SHOWCOORDSYSTOOL,
+                                     LoadPicture(_(renderGrid ? "SCS_RENDER_GRID_A" : "SCS_RENDER_GRID_P")));
+    m_coordSysToolbar->SetToolBitmap(
+        ID_SHOWCOORDINATESTOOL,
+        LoadPicture(_(renderGrid && fontRender ? "SCS_RENDER_GRID_FONT_A" : "SCS_RENDER_GRID_FONT_P")));
+    m_coordSysToolbar->Realize();
+}
+
+// ----- quick shot -----
+
+wxString orvex_viewerFrame::QuickShotPath() const
+{
+    return (m_config ? m_config->programDir : wxString()) + _("qickShot.png");
+}
+
+bool orvex_viewerFrame::WriteQuickShot(const wxString& path)
+{
+    // The active camera at the view's size, opaque; an older file is replaced.
+    if (!m_canvas)
+        return false;
+    return m_canvas->renderToImage(m_canvas->getActiveCameraIndex(), m_canvas->getCanvasWidth(),
+                                   m_canvas->getCanvasHeight(), path, false);
+}
+
+void orvex_viewerFrame::OnQuickshotToolClicked(wxCommandEvent&) { WriteQuickShot(QuickShotPath()); }
+
+void orvex_viewerFrame::OnPNGExportMenuSelected(wxCommandEvent& event)
+{
+    if (event.GetId() == ID_QUICKSHOTITEM)
+    {
+        WriteQuickShot(QuickShotPath());
+        return;
+    }
+    m_auiManager->GetPane(m_renderPanel).Show();
+    m_auiManager->Update();
+}
+
+// ----- full screen -----
+
+void orvex_viewerFrame::ToggleFullScreen()
+{
+    const long flags = wxFULLSCREEN_NOMENUBAR | wxFULLSCREEN_NOTOOLBAR | wxFULLSCREEN_NOSTATUSBAR |
+                       wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION;
+    if (IsFullScreen())
+    {
+        ShowFullScreen(false, flags);
+        m_auiManager->LoadPerspective(m_fullScreenPerspective, true);
+        return;
+    }
+    Freeze();
+    m_fullScreenPerspective = m_auiManager->SavePerspective();
+    wxAuiPaneInfoArray& panes = m_auiManager->GetAllPanes();
+    const wxString canvasName = _("BasicOpenGLPanel");
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].name != canvasName)
+            panes[i].Hide();
+    m_auiManager->Update();
+    ShowFullScreen(true, flags);
+    Thaw();
+}
+
+void orvex_viewerFrame::OnKeyDown(wxKeyEvent& event)
+{
+    // Alt+Return alone; every other key ends here.
+    if (event.GetModifiers() == wxMOD_ALT && event.GetKeyCode() == WXK_RETURN)
+        ToggleFullScreen();
+}
+
+// ----- docking manager events -----
+
 void orvex_viewerFrame::OnPaneClose(wxAuiManagerEvent& event)
 {
-    // The manager hides the pane after this handler; the View menu follows.
-    if (wxAuiPaneInfo* pane = event.GetPane())
+    wxAuiPaneInfo* pane = event.GetPane();
+    wxWindow* window = pane ? pane->window : nullptr;
+    if (window && window == m_positionPanel)
+        SwitchOffMouseMode(3);
+    if (window && window == m_createBoreholePanel)
+        SwitchOffMouseMode(4);
+    if (window && window == m_createCrossSectionPanel)
+    {
+        SwitchOffMouseMode(5);
+        if (m_canvas)
+            m_canvas->editedCrossSection = nullptr;
+    }
+    if (window && window == m_crossSecView)
+    {
+        // The viewer's highlights in the tree and its markers in the 3D view go.
+        if (m_objectPanel)
+            m_objectPanel->ResetItemHighlight();
+        if (m_canvas)
+            m_canvas->setTrackedPoints({});
+    }
+
+    // The manager hides the pane after this handler too; the View menu
+    // follows now. The close is never vetoed.
+    if (pane)
         pane->Hide();
     m_auiManager->Update();
     UpdateToolbarsMenu();
     UpdateWindowsMenu();
 }
 
-void orvex_viewerFrame::OnAuiRender(wxAuiManagerEvent& event) { event.Skip(); }
+void orvex_viewerFrame::OnAuiRender(wxAuiManagerEvent& event)
+{
+    // The borehole and cross-section canvases redraw with the layout once
+    // their viewers are in place, each only while it is shown on screen.
+    event.Skip();
+}
 
-// The commands below belong to the view-command work that follows; they are
-// bound so that their tools and items exist and reach the frame.
-void orvex_viewerFrame::OnAbout(wxCommandEvent&) {}
-void orvex_viewerFrame::OnCreateMenuSelected(wxCommandEvent&) {}
-void orvex_viewerFrame::OnPNGExportMenuSelected(wxCommandEvent&) {}
-void orvex_viewerFrame::OnPointsToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnPointsAndLinesToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnLinesToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnLinesAndFacesToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnFacesToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnShowNormalsToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnExamineToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnWalkThroughToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnCenterOnSelectionToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnCenterAllToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnZoomExtendSelectionToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnZoomExtendAllToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnQuickshotToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnCreateBoreholeToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnCreateCrossSectionToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnShowCoordSystemToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnShowCoordinatesToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnKeyDown(wxKeyEvent&) {}
-void orvex_viewerFrame::ShowBoreholeView(bool) {}
-void orvex_viewerFrame::ShowCreateBoreholePane(bool) {}
-void orvex_viewerFrame::ShowCrossSectionView(bool) {}
-void orvex_viewerFrame::ShowCreateCrossSectionPane(bool) {}
-void orvex_viewerFrame::ToggleFullScreen() {}
+// ----- Help -----
+
+void orvex_viewerFrame::OnAbout(wxCommandEvent&)
+{
+    wxMessageBox(_("Version 2.0a\nOrvex is a viewer for 3D geological subsurface models."), _("Orvex"), wxOK,
+                 nullptr);
+}

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
 #include <fast_float/fast_float.h>
+#include <omp.h>
 #include <wx/log.h>
 
 #include "model/CProject.h"
@@ -207,7 +209,7 @@ bool CGrid::loadFile(const std::string& path)
     isSurfer = ext != "asc";
 
     // The whole file, NUL-terminated, so the scanners can stop at the end.
-    std::vector<char> text;
+    std::unique_ptr<char[]> text;
     bool readOk = true;
     if (std::fseek(f, 0, SEEK_END) == 0)
     {
@@ -218,14 +220,14 @@ bool CGrid::loadFile(const std::string& path)
         {
             try
             {
-                text.resize(static_cast<size_t>(size) + 1);
+                text.reset(new char[static_cast<size_t>(size) + 1]);
             }
             catch (const std::exception&)
             {
                 readOk = false;
             }
             if (readOk && size > 0 &&
-                std::fread(text.data(), 1, static_cast<size_t>(size), f) != static_cast<size_t>(size))
+                std::fread(text.get(), 1, static_cast<size_t>(size), f) != static_cast<size_t>(size))
                 readOk = false;
             if (readOk)
                 text[static_cast<size_t>(size)] = '\0';
@@ -241,9 +243,9 @@ bool CGrid::loadFile(const std::string& path)
         return false;
     }
     // A NUL inside the file ends the text, as for a C string.
-    s_scanEnd = text.data() + std::strlen(text.data());
+    s_scanEnd = text.get() + std::strlen(text.get());
 
-    bool headerOk = isSurfer ? readSurferHeader(text.data()) : readEsriHeader(text.data());
+    bool headerOk = isSurfer ? readSurferHeader(text.get()) : readEsriHeader(text.get());
     if (headerOk)
     {
         if (project)
@@ -254,7 +256,7 @@ bool CGrid::loadFile(const std::string& path)
         valuesLoaded = false;
     s_scanPos = nullptr;
     s_scanEnd = nullptr;
-    std::vector<char>().swap(text);
+    text.reset();
 
     size_t slash = path.find_last_of("/\\");
     std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -468,35 +470,102 @@ bool CGrid::tokenizeGridBuffer(const char* text)
         return false;
     }
 
-    long long read = 0;
-    for (int k = 0; k < nrows; ++k)
+    if (count == 0)
+        return true;
+
+    // The words are parsed in parallel: the text is split at delimiters into
+    // one chunk per thread, the words of each chunk are counted, and each
+    // chunk then parses its words straight into their rows.
+    const size_t length = static_cast<size_t>(end - p);
+    int chunks = length < (1u << 20) ? 1 : std::min(omp_get_max_threads(), 64);
+    if (chunks < 1)
+        chunks = 1;
+    std::vector<const char*> bounds(static_cast<size_t>(chunks) + 1);
+    bounds[0] = p;
+    bounds[static_cast<size_t>(chunks)] = end;
+    for (int i = 1; i < chunks; ++i)
     {
-        double* row = rows[isSurfer ? k : nrows - 1 - k].data();
-        for (int c = 0; c < ncols; ++c)
+        const char* q = std::max(bounds[static_cast<size_t>(i) - 1], p + length * static_cast<size_t>(i) / static_cast<size_t>(chunks));
+        while (q < end && !isDelimiter(*q))
+            ++q;
+        bounds[static_cast<size_t>(i)] = q;
+    }
+    std::vector<long long> words(static_cast<size_t>(chunks), 0);
+#pragma omp parallel for schedule(static, 1)
+    for (int i = 0; i < chunks; ++i)
+    {
+        const char* q = bounds[static_cast<size_t>(i)];
+        const char* e = bounds[static_cast<size_t>(i) + 1];
+        long long n = 0;
+        bool inWord = false;
+        for (; q < e; ++q)
         {
-            while (p < end && isDelimiter(*p))
-                ++p;
-            if (p >= end)
-            {
-                wxLogError("The grid file ends after %lld of %lld values.", read, count);
-                rows.clear();
-                return false;
-            }
+            const bool word = !isDelimiter(*q);
+            n += word && !inWord;
+            inWord = word;
+        }
+        words[static_cast<size_t>(i)] = n;
+    }
+    std::vector<long long> first(static_cast<size_t>(chunks), 0);
+    long long total = 0;
+    for (int i = 0; i < chunks; ++i)
+    {
+        first[static_cast<size_t>(i)] = total;
+        total += words[static_cast<size_t>(i)];
+    }
+
+    // First failing value of each chunk (its number and text), -1 for none.
+    std::vector<long long> badIndex(static_cast<size_t>(chunks), -1);
+    std::vector<const char*> badText(static_cast<size_t>(chunks), nullptr);
+    const int cols = ncols;
+    const int nr = nrows;
+    const bool surfer = isSurfer;
+    const double blankValue = noData;
+#pragma omp parallel for schedule(static, 1)
+    for (int i = 0; i < chunks; ++i)
+    {
+        const char* q = bounds[static_cast<size_t>(i)];
+        const char* e = bounds[static_cast<size_t>(i) + 1];
+        long long k = first[static_cast<size_t>(i)];
+        while (k < count)
+        {
+            while (q < e && isDelimiter(*q))
+                ++q;
+            if (q >= e)
+                break;
             double v;
-            const char* next = parseDouble(p, end, v);
+            const char* next = parseDouble(q, end, v);
             if (!next)
             {
-                wxLogError("Invalid value \"%s\" at value %lld of the grid file.", excerpt(p),
-                           read + 1);
-                rows.clear();
-                return false;
+                badIndex[static_cast<size_t>(i)] = k;
+                badText[static_cast<size_t>(i)] = q;
+                break;
             }
-            if (isSurfer && v >= kSurferBlank)
-                v = noData;
-            row[c] = v;
-            p = next;
-            ++read;
+            if (surfer && v >= kSurferBlank)
+                v = blankValue;
+            const long long fileRow = k / cols;
+            const int col = static_cast<int>(k - fileRow * cols);
+            const int row = surfer ? static_cast<int>(fileRow) : nr - 1 - static_cast<int>(fileRow);
+            rows[static_cast<size_t>(row)][static_cast<size_t>(col)] = v;
+            q = next;
+            ++k;
         }
+    }
+    for (int i = 0; i < chunks; ++i)
+    {
+        if (badIndex[static_cast<size_t>(i)] >= 0)
+        {
+            wxLogError("Invalid value \"%s\" at value %lld of the grid file.",
+                       excerpt(badText[static_cast<size_t>(i)]), badIndex[static_cast<size_t>(i)] + 1);
+            rows.clear();
+            return false;
+        }
+    }
+    if (total < count)
+    {
+        wxLogError("The grid file ends after %lld of %lld values.", total, count);
+        rows.clear();
+        return false;
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "app/CObjectPanel.h"
 #include "app/orvex_viewerFrame.h"
 #include "projectfile/CFileIO.h"
+#include "view3d/CBasicOpenGLWindow.h"
 
 CProject::CProject()
 {
@@ -40,6 +41,8 @@ bool CProject::load(const wxString& filePath)
     {
         modified = false;
         neverSaved = false;
+        if (canvas)
+            canvas->resizeCameras();
     }
     return ok;
 }

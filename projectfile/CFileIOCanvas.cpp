@@ -10,23 +10,75 @@
 #include "model/CConfiguration.h"
 #include "model/CProject.h"
 #include "projectfile/ProjectFileValues.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/CLightSource.h"
 #include "view3d/COGLCamera.h"
+#include "view3d/COGLLighting.h"
 
 using namespace ProjectFileValues;
 
-int CFileIO::canvasRenderMode() const
+namespace
 {
-    return 3;
+ProjectLight toRecord(const CLightSource& l)
+{
+    ProjectLight r;
+    r.name = l.name;
+    r.active = l.active;
+    r.directional = l.directional;
+    r.multiplier = l.multiplier;
+    r.constAtt = l.constantAttenuation;
+    r.linAtt = l.linearAttenuation;
+    r.quadAtt = l.quadraticAttenuation;
+    r.position = l.position;
+    r.target = l.target;
+    r.diffuse = l.diffuseColour;
+    r.ambient = l.ambientColour;
+    return r;
 }
 
-void CFileIO::setCanvasRenderMode(int)
+CLightSource fromRecord(const ProjectLight& r, CBasicOpenGLWindow* canvas)
 {
+    CLightSource l(canvas);
+    l.name = r.name;
+    l.active = r.active;
+    l.directional = r.directional;
+    l.multiplier = r.multiplier;
+    l.constantAttenuation = r.constAtt;
+    l.linearAttenuation = r.linAtt;
+    l.quadraticAttenuation = r.quadAtt;
+    l.position = r.position;
+    l.target = r.target;
+    l.diffuseColour = r.diffuse;
+    l.ambientColour = r.ambient;
+    return l;
+}
+} // namespace
+
+int CFileIO::canvasRenderMode() const
+{
+    return m_canvas ? m_canvas->renderMode : static_cast<int>(CBasicOpenGLWindow::RENDER_FACES);
+}
+
+void CFileIO::setCanvasRenderMode(int mode)
+{
+    if (m_canvas)
+        m_canvas->renderMode = mode;
 }
 
 void CFileIO::writeCanvasGroups(wxXmlNode* root, const CProject& project) const
 {
-    root->AddChild(writeCameras(std::vector<COGLCamera>(), 0, 0.0));
-    root->AddChild(writeLights(std::vector<ProjectLight>()));
+    if (m_canvas)
+        root->AddChild(writeCameras(m_canvas->getCameras(), m_canvas->getActiveCameraIndex(),
+                                    m_canvas->getVerticalExaggeration()));
+    else
+        root->AddChild(writeCameras(std::vector<COGLCamera>(), 0, 0.0));
+
+    std::vector<ProjectLight> lights;
+    if (COGLLighting* lighting = m_canvas ? m_canvas->getLighting() : nullptr)
+        for (int i = 0; i < lighting->getLightCount(); ++i)
+            lights.push_back(toRecord(*lighting->getLight(i)));
+    root->AddChild(writeLights(lights));
+
     // The grid's display settings are program settings; a project without
     // them writes the defaults.
     std::unique_ptr<CConfiguration> defaults;
@@ -41,9 +93,49 @@ void CFileIO::writeCanvasGroups(wxXmlNode* root, const CProject& project) const
 
 void CFileIO::readCanvasGroup(const wxXmlNode* node, CProject& project)
 {
-    if (isNamed(node, "gizmos") && project.configuration)
+    if (isNamed(node, "gizmos"))
     {
-        ProjectCoordGrid grid;
-        readGizmos(node, *project.configuration, grid);
+        if (project.configuration)
+        {
+            ProjectCoordGrid grid;
+            readGizmos(node, *project.configuration, grid);
+        }
+        return;
+    }
+    if (!m_canvas)
+        return;
+    if (isNamed(node, "cameras"))
+    {
+        std::vector<COGLCamera> cameras;
+        int active = 0;
+        float exaggeration = 1.0f;
+        readCameras(node, m_canvas->getCanvasWidth(), m_canvas->getCanvasHeight(), cameras, active, exaggeration);
+        if (cameras.empty())
+        {
+            // The view cannot draw without a camera: the four default
+            // cameras come back.
+            m_canvas->initCameras();
+            active = 0;
+        }
+        else
+            m_canvas->getCameras() = cameras;
+        m_canvas->selectCamera(active, true);
+        m_canvas->setVerticalExaggeration(exaggeration, true);
+    }
+    else if (isNamed(node, "lights"))
+    {
+        COGLLighting* lighting = m_canvas->getLighting();
+        if (!lighting)
+            return;
+        std::vector<ProjectLight> records;
+        readLights(node, records);
+        lighting->lights.clear();
+        for (const ProjectLight& r : records)
+            lighting->lights.push_back(fromRecord(r, m_canvas));
+        // The light choice shows the loaded list.
+        if (!lighting->lights.empty())
+            m_canvas->selectLight(0, true);
+        else if (m_canvas->links.fillLightChoice)
+            m_canvas->links.fillLightChoice(std::vector<std::string>(), -1);
     }
 }

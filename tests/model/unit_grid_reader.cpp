@@ -221,3 +221,38 @@ TEST(GridReader, MalformedFilesFailWithAClearLogAndLeaveNoGrid)
     EXPECT_FALSE(missing.loadFile("/nonexistent/folder/grid.asc"));
     EXPECT_EQ(TestLog::instance().errorCount(), 0u);
 }
+
+TEST(GridReader, LargeFilesAreReadInParallelWithTheSameRules)
+{
+    // Over a megabyte of text: the values are parsed in chunks.
+    const int n = 500;
+    std::string body;
+    body.reserve(static_cast<size_t>(n) * n * 8);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            body += std::to_string(r * 1000 + c) + (c + 1 < n ? " " : "\n");
+    const std::string head = "ncols 500\nnrows 500\nxllcenter 0\nyllcenter 0\ncellsize 1\n";
+    CGrid grid;
+    ASSERT_TRUE(grid.loadFile(writeTemp("large.asc", head + body)));
+    EXPECT_DOUBLE_EQ(grid.rows[n - 1][0], 0.0);          // first value: north-west
+    EXPECT_DOUBLE_EQ(grid.rows[0][n - 1], 499499.0);     // last value: south-east
+    EXPECT_DOUBLE_EQ(grid.rows[n - 1 - 321][123], 321123.0);
+
+    // A bad value late in the file is reported with its number.
+    std::string bad = body;
+    const size_t at = bad.rfind(" 497123 ") + 1;
+    bad.replace(at, 6, "49x123");
+    TestLog::instance().clear();
+    CGrid broken;
+    EXPECT_FALSE(broken.loadFile(writeTemp("large_bad.asc", head + bad)));
+    EXPECT_TRUE(TestLog::instance().contains("Invalid value \"49x123\" at value 248624"))
+        << TestLog::instance().dump();
+
+    // One value short.
+    std::string shortBody = body.substr(0, body.rfind(' ')) + "\n\n\n\n\n\n\n";
+    TestLog::instance().clear();
+    CGrid truncated;
+    EXPECT_FALSE(truncated.loadFile(writeTemp("large_short.asc", head + shortBody)));
+    EXPECT_TRUE(TestLog::instance().contains("ends after 249999 of 250000 values"))
+        << TestLog::instance().dump();
+}

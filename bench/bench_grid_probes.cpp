@@ -1,0 +1,240 @@
+// Speed of the ray and plane probes and of the ASCII grid readers.
+//
+// A 1000 x 1000-vertex surface (about 2 million triangles) and a 4000 x 4000
+// grid are probed with vertical rays and cut by a plane of a segment a tenth
+// of the surface's width, each figure beside the full scan that gives the
+// same answer. The grid is then written as Esri and as Surfer ASCII grid
+// (about 113 MB each) and read back; bench/gdal_grid_read.py reads the same
+// files with GDAL for comparison.
+//
+// Usage: bench_grid_probes [folder for the grid files, default /tmp]
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <wx/init.h>
+
+#include "model/CGrid.h"
+#include "model/CLayerSpatialIndex.h"
+#include "model/CPlane.h"
+#include "model/CTriangleLayer.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+float height(double x, double z)
+{
+    return static_cast<float>(200.0 * std::sin(x * 0.003) * std::cos(z * 0.002) + 30.0 * std::sin(x * 0.05 + z * 0.04));
+}
+
+void buildSurface(CTriangleLayer& layer, int n, double spacing)
+{
+    layer.vertices.reserve(static_cast<size_t>(n) * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+        {
+            const double x = j * spacing, z = -i * spacing;
+            layer.vertices.emplace_back(static_cast<float>(x), height(x, z), static_cast<float>(z));
+        }
+    layer.triangles.reserve(static_cast<size_t>(n - 1) * (n - 1) * 2);
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = 0; j + 1 < n; ++j)
+        {
+            const int a = i * n + j, b = a + 1, c = a + n, d = c + 1;
+            layer.triangles.emplace_back(a, b, c);   // counter-clockwise from above
+            layer.triangles.emplace_back(b, d, c);
+        }
+}
+
+void row(const char* what, double fast, double scan, const char* unit, double scale)
+{
+    std::printf("%-44s %12.3f %s   scan %12.3f %s   ratio 1/%.0f\n", what, fast * scale, unit,
+                scan * scale, unit, scan / fast);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer init;
+    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    std::mt19937 rng(42);
+
+    // --- surface ------------------------------------------------------------
+    const int n = 1000;
+    const double spacing = 10.0;
+    const double width = (n - 1) * spacing;
+    CTriangleLayer layer;
+    buildSurface(layer, n, spacing);
+    std::printf("surface: %zu vertices, %zu triangles\n", layer.vertices.size(), layer.triangles.size());
+
+    double build = 1e9;
+    for (int k = 0; k < 3; ++k)
+    {
+        CLayerSpatialIndex index;
+        auto t0 = Clock::now();
+        index.build(layer.vertices, layer.triangles);
+        build = std::min(build, seconds(t0, Clock::now()));
+    }
+    std::printf("%-44s %12.3f ms   (%.3f s per million triangles)\n", "index build", build * 1e3,
+                build / (layer.triangles.size() / 1e6));
+    layer.spatialIndex();
+
+    std::uniform_real_distribution<double> ux(0.0, width), uz(-width, 0.0);
+    const glm::vec3 down(0, -1, 0);
+    const int rays = 200000;
+    std::vector<glm::vec3> origins(rays);
+    for (auto& o : origins)
+        o = glm::vec3(static_cast<float>(ux(rng)), 1000.0f, static_cast<float>(uz(rng)));
+    int hits = 0;
+    auto t0 = Clock::now();
+    for (const auto& o : origins)
+        hits += layer.intersectRay(o, down, false, 0.0, 1.0f, false, o, down) >= 0;
+    const double fastRay = seconds(t0, Clock::now()) / rays;
+    const int scanRays = 20;
+    int scanHits = 0;
+    t0 = Clock::now();
+    for (int i = 0; i < scanRays; ++i)
+        scanHits += layer.intersectRayScan(origins[i], down, false, 0.0, 1.0f, false, origins[i], down) >= 0;
+    const double scanRay = seconds(t0, Clock::now()) / scanRays;
+    row("surface, vertical ray (per ray)", fastRay, scanRay, "us", 1e6);
+    std::printf("  hits %d of %d rays, scan %d of %d\n", hits, rays, scanHits, scanRays);
+
+    // Oblique picking rays from a camera position above a corner.
+    t0 = Clock::now();
+    const int obliqueRays = 2000;
+    for (int i = 0; i < obliqueRays; ++i)
+    {
+        const glm::vec3 o(-500.0f, 3000.0f, 500.0f);
+        const glm::vec3 target(static_cast<float>(ux(rng)), 0.0f, static_cast<float>(uz(rng)));
+        layer.intersectRay(o, target - o, false, 0.0, 1.0f, false, o, target - o);
+    }
+    const double obliqueRay = seconds(t0, Clock::now()) / obliqueRays;
+    std::printf("%-44s %12.3f us\n", "surface, oblique picking ray (per ray)", obliqueRay * 1e6);
+
+    const float segment = static_cast<float>(width / 10.0);
+    const glm::vec3 a(static_cast<float>(width * 0.4), 0, static_cast<float>(-width * 0.45));
+    const glm::vec3 b = a + glm::vec3(segment * 0.8f, 0, -segment * 0.6f);
+    CPlane plane(a, b);
+    std::vector<CCutPoint> points;
+    const int cuts = 50;
+    t0 = Clock::now();
+    for (int i = 0; i < cuts; ++i)
+    {
+        points.clear();
+        layer.cutWithPlane(plane, points);
+    }
+    const double fastCut = seconds(t0, Clock::now()) / cuts;
+    const size_t cutPoints = points.size();
+    t0 = Clock::now();
+    for (int i = 0; i < 3; ++i)
+    {
+        points.clear();
+        layer.cutWithPlaneScan(plane, points);
+    }
+    const double scanCut = seconds(t0, Clock::now()) / 3;
+    row("surface, plane cut of a tenth of the width", fastCut, scanCut, "ms", 1e3);
+    std::printf("  %zu cut points (scan %zu)\n", cutPoints, points.size());
+
+    // --- grid ---------------------------------------------------------------
+    const int gn = 4000;
+    CGrid grid;
+    grid.ncols = grid.nrows = gn;
+    grid.dx = grid.dy = 2.5;
+    grid.xll = 1000.0;
+    grid.yll = 2000.0;
+    grid.rows.assign(gn, std::vector<double>(gn));
+    for (int r = 0; r < gn; ++r)
+        for (int c = 0; c < gn; ++c)
+            grid.rows[r][c] = std::round(100.0 * height(c * 2.5, -r * 2.5)) / 100.0;
+    const double gw = (gn - 1) * 2.5;
+    std::uniform_real_distribution<double> gx(1000.0, 1000.0 + gw), gz(-2000.0 - gw, -2000.0);
+    t0 = Clock::now();
+    grid.validCellIndex(0, 0);
+    std::printf("%-44s %12.3f ms\n", "grid 4000 x 4000, cell index build", seconds(t0, Clock::now()) * 1e3);
+    std::vector<glm::vec3> gOrigins(rays);
+    for (auto& o : gOrigins)
+        o = glm::vec3(static_cast<float>(gx(rng)), 1000.0f, static_cast<float>(gz(rng)));
+    t0 = Clock::now();
+    for (const auto& o : gOrigins)
+        grid.intersectRay(o, down, false, 0.0, 1.0f);
+    const double gFastRay = seconds(t0, Clock::now()) / rays;
+    t0 = Clock::now();
+    for (int i = 0; i < 3; ++i)
+        grid.intersectRayScan(gOrigins[i], down, false, 0.0, 1.0f);
+    const double gScanRay = seconds(t0, Clock::now()) / 3;
+    row("grid, vertical ray (per ray)", gFastRay, gScanRay, "us", 1e6);
+
+    const glm::vec3 ga(static_cast<float>(1000 + gw * 0.4), 0, static_cast<float>(-2000 - gw * 0.45));
+    const glm::vec3 gb = ga + glm::vec3(static_cast<float>(gw / 10 * 0.8), 0, static_cast<float>(-gw / 10 * 0.6));
+    CPlane gplane(ga, gb);
+    t0 = Clock::now();
+    for (int i = 0; i < cuts; ++i)
+    {
+        points.clear();
+        grid.cutWithPlane(gplane, points);
+    }
+    const double gFastCut = seconds(t0, Clock::now()) / cuts;
+    t0 = Clock::now();
+    points.clear();
+    grid.cutWithPlaneScan(gplane, points);
+    const double gScanCut = seconds(t0, Clock::now());
+    row("grid, plane cut of a tenth of the width", gFastCut, gScanCut, "ms", 1e3);
+
+    // --- reading ------------------------------------------------------------
+    const std::string esri = folder + "/orvex_bench_4000.asc";
+    const std::string surfer = folder + "/orvex_bench_4000.grd";
+    {
+        std::FILE* f = std::fopen(esri.c_str(), "wb");
+        std::FILE* s = std::fopen(surfer.c_str(), "wb");
+        if (!f || !s)
+        {
+            std::fprintf(stderr, "cannot write the grid files in %s\n", folder.c_str());
+            return 1;
+        }
+        std::fprintf(f, "ncols %d\nnrows %d\nxllcenter 1000\nyllcenter 2000\ncellsize 2.5\nNODATA_value -9999\n", gn, gn);
+        std::fprintf(s, "DSAA\n%d %d\n1000 %.1f\n2000 %.1f\n-250 250\n", gn, gn, 1000 + gw, 2000 + gw);
+        for (int r = 0; r < gn; ++r)
+        {
+            const std::vector<double>& north = grid.rows[gn - 1 - r];
+            const std::vector<double>& south = grid.rows[r];
+            for (int c = 0; c < gn; ++c)
+            {
+                std::fprintf(f, c + 1 < gn ? "%.2f " : "%.2f\n", north[c]);
+                std::fprintf(s, c + 1 < gn ? "%.2f " : "%.2f\n", south[c]);
+            }
+        }
+        std::fclose(f);
+        std::fclose(s);
+    }
+    for (const std::string& path : {esri, surfer})
+    {
+        double best = 1e9;
+        for (int k = 0; k < 3; ++k)
+        {
+            CGrid g;
+            auto t1 = Clock::now();
+            if (!g.loadFile(path))
+            {
+                std::fprintf(stderr, "reading %s failed\n", path.c_str());
+                return 1;
+            }
+            best = std::min(best, seconds(t1, Clock::now()));
+        }
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::fseek(f, 0, SEEK_END);
+        const double mb = std::ftell(f) / 1e6;
+        std::fclose(f);
+        std::printf("read %-39s %12.3f s    (%.0f MB, %.0f MB/s)\n", path.c_str(), best, mb, mb / best);
+    }
+    std::printf("compare: /usr/bin/python3 bench/gdal_grid_read.py %s %s\n", esri.c_str(), surfer.c_str());
+    return 0;
+}

@@ -1,0 +1,408 @@
+// Project commands of the main window on a real canvas: save, open, save as,
+// empty, import, the recent-file menus and the start dialog.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/weakref.h>
+
+#include "../model/TSurfFixtures.h"
+#include "../support/EventPump.h"
+#include "../support/ModalAnswerer.h"
+#include "../support/TestLog.h"
+#include "AppTestSupport.h"
+#include "app/CStartDlg.h"
+#include "app/orvex_viewerApp.h"
+#include "app/orvex_viewerFrame.h"
+#include "exchange/CImportDlg.h"
+#include "model/CConfiguration.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/COGLLighting.h"
+
+namespace
+{
+std::string readFile(const wxString& path)
+{
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const wxString& path, const std::string& text)
+{
+    std::ofstream out(path.utf8_string(), std::ios::binary);
+    out << text;
+}
+
+// The document without the root's name and the docking layouts.
+std::string comparable(std::string doc)
+{
+    const size_t a = doc.find("<project name=\"");
+    doc.erase(a + 15, doc.find('"', a + 15) - (a + 15));
+    const size_t p = doc.find("  <perspectives>");
+    return doc.substr(0, p);
+}
+
+// Shows a window and waits until it is on screen, so that a later hide is
+// not undone by the window system's late map.
+void showAndWait(wxWindow* w)
+{
+    w->Show();
+    pumpUntil([w] { return w->IsShownOnScreen(); }, 2000);
+    pumpPending();
+}
+
+class ProjectTest : public testing::Test
+{
+protected:
+    void SetUp() override { surface = wxString::FromUTF8(tsurf_fixtures::writeFile("proj_two.ts", tsurf_fixtures::twoObjects(false))); }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        pumpPending();
+    }
+    void start(bool showStart = false)
+    {
+        if (!showStart)
+            writeFile(dir.configPath(), "[Layout]\nshowSplash=0\n");
+        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+        pumpPending();
+        canvas = dynamic_cast<CBasicOpenGLWindow*>(frame->m_canvas);
+        ASSERT_NE(canvas, nullptr);
+    }
+    void menu(long id)
+    {
+        wxCommandEvent ev(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(ev);
+    }
+    wxString saveAs(const wxString& path)
+    {
+        fileDialog()->path = path;
+        menu(orvex_viewerFrame::ID_SAVEPROJECTASITEM);
+        return frame->GetTitle();
+    }
+    // The frame's save dialog answered without the native dialog.
+    struct FakeFileDialog : wxFileDialog
+    {
+        explicit FakeFileDialog(wxWindow* parent) : wxFileDialog(parent) {}
+        int ShowModal() override { return path.empty() ? wxID_CANCEL : wxID_OK; }
+        wxString GetPath() const override { return path; }
+        wxString path;
+    };
+    FakeFileDialog* fileDialog()
+    {
+        if (!m_fake)
+        {
+            m_fake = new FakeFileDialog(frame);
+            frame->m_saveDialog = m_fake;
+        }
+        return m_fake;
+    }
+    FakeFileDialog* m_fake = nullptr;
+
+    // A scene whose surface, cameras, lights and view were changed.
+    void buildScene()
+    {
+        ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+        CTriangleMesh* mesh = frame->m_project.objects.getMesh(0);
+        mesh->name = "Surfaces";
+        mesh->layers[0]->name = "Upper";
+        mesh->layers[0]->setColour(10, 200, 30);
+        mesh->layers[1]->visible = false;
+        mesh->layers[1]->explosionLevel = 3;
+        canvas->renderMode = CBasicOpenGLWindow::RENDER_POINTS_LINES;
+        canvas->selectCamera(2, true);
+        canvas->setVerticalExaggeration(2.5f, true);
+        canvas->getCameras()[1].zoom = 3.25f;
+        canvas->getCameras()[3].name = "side view";
+        CLightSource& light = canvas->getLighting()->lights[0];
+        light.name = "sun";
+        light.position = glm::vec4(100.0f, 200.0f, 300.0f, 1.0f);
+        light.active = false;
+        CLightSource second(canvas);
+        second.name = "fill";
+        second.diffuseColour = glm::vec4(0.5f, 0.25f, 0.125f, 0.0f);
+        canvas->getLighting()->lights.push_back(second);
+    }
+
+    TempProgramDir dir;
+    orvex_viewerFrame* frame = nullptr;
+    CBasicOpenGLWindow* canvas = nullptr;
+    wxString surface;
+};
+} // namespace
+
+TEST_F(ProjectTest, EmptyProjectOnTheCanvasWritesDefaultCamerasAndLight)
+{
+    start();
+    const wxString path = dir.path() + "empty.orvw";
+    EXPECT_EQ(saveAs(path), "empty - Orvex");
+    const std::string doc = readFile(path);
+    EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project name=\"empty\" renderMode=\"3\">\n"
+                        "  <revPosition r=\"0.000000\" h=\"0.000000\"/>\n  <cameras activeCamera=\"0\" "
+                        "vertExagg=\"1.00\">\n    <camera name=\"perspective\" ID=\"400\" stereo=\"0\" fov=\"30.00\">",
+                        0),
+              0u)
+        << doc;
+    for (const char* piece : {"ID=\"100\" dir=\"1\"", "ID=\"200\" dir=\"1\"", "ID=\"300\" dir=\"1\"",
+                              "<position x=\"0.00\" y=\"5000.00\" z=\"0.00\"/>", "<gizmos>\n    <grid_gizmo",
+                              "  <perspectives>\n    <main data=\""})
+        EXPECT_NE(doc.find(piece), std::string::npos) << piece;
+    EXPECT_TRUE(wxDirExists(dir.path() + "empty/Boreholes"));
+    EXPECT_TRUE(wxDirExists(dir.path() + "empty/CrossSections"));
+    EXPECT_EQ(frame->m_config->projectHistory->GetHistoryFile(0), path);
+}
+
+TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
+{
+    start();
+    buildScene();
+    const wxString first = dir.path() + "first.orvw";
+    EXPECT_EQ(saveAs(first), "first - Orvex");
+    EXPECT_FALSE(frame->m_project.modified);
+    const std::string doc1 = readFile(first);
+
+    // Everything changes before the project comes back.
+    canvas->initCameras();
+    canvas->setVerticalExaggeration(1.0f, true);
+    canvas->renderMode = CBasicOpenGLWindow::RENDER_FACES;
+    canvas->initLighting();
+    {
+        ModalAnswerer answers(wxID_YES);
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+    }
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0);
+
+    frame->OpenProject(first);
+    EXPECT_EQ(frame->GetTitle(), "first - Orvex");
+    ASSERT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    const CTriangleMesh* mesh = frame->m_project.objects.getMesh(0);
+    EXPECT_EQ(mesh->name, "Surfaces");
+    EXPECT_EQ(mesh->layers[0]->name, "Upper");
+    EXPECT_EQ(mesh->layers[0]->colour[1], 200);
+    EXPECT_FALSE(mesh->layers[1]->visible);
+    EXPECT_EQ(mesh->layers[1]->explosionLevel, 3);
+    EXPECT_EQ(canvas->renderMode, CBasicOpenGLWindow::RENDER_POINTS_LINES);
+    EXPECT_EQ(canvas->getActiveCameraIndex(), 2);
+    ASSERT_EQ(canvas->getCameras().size(), 4u);
+    EXPECT_FLOAT_EQ(canvas->getVerticalExaggeration(), 2.5f);
+    EXPECT_FLOAT_EQ(canvas->getCameras()[1].zoom, 3.25f);
+    EXPECT_EQ(canvas->getCameras()[3].name, "side view");
+    ASSERT_EQ(canvas->getLighting()->getLightCount(), 2);
+    EXPECT_EQ(canvas->getLighting()->lights[0].name, "sun");
+    EXPECT_FALSE(canvas->getLighting()->lights[0].active);
+    EXPECT_EQ(canvas->getLighting()->lights[0].position, glm::vec4(100.0f, 200.0f, 300.0f, 1.0f));
+    EXPECT_EQ(canvas->getLighting()->lights[1].diffuseColour, glm::vec4(0.5f, 0.25f, 0.13f, 1.0f));
+    EXPECT_EQ(frame->m_config->projectHistory->GetHistoryFile(0), first);
+
+    const wxString second = dir.path() + "second.orvw";
+    saveAs(second);
+    EXPECT_EQ(comparable(readFile(second)), comparable(doc1));
+}
+
+TEST_F(ProjectTest, UnreadableProjectsLeaveAnEmptyUntitledProject)
+{
+    start();
+    writeFile(dir.path() + "malformed.orvw", "<project><meshes>");
+    writeFile(dir.path() + "wrongroot.orvw", "<?xml version=\"1.0\"?><Project name=\"p\"/>");
+    for (const char* name : {"missing.orvw", "malformed.orvw", "wrongroot.orvw"})
+    {
+        ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+        frame->OpenProject(dir.path() + name);
+        EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0) << name;
+        EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex") << name;
+        EXPECT_EQ(frame->m_config->projectHistory->GetCount(), 0u) << name;
+        EXPECT_NE(canvas->getActiveCamera(), nullptr);
+    }
+}
+
+TEST_F(ProjectTest, SaveOntoAFolderFailsAndKeepsStateAndTitle)
+{
+    start();
+    ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+    const wxString good = dir.path() + "good.orvw";
+    saveAs(good);
+    frame->SetModified(true);
+    ASSERT_TRUE(wxMkdir(dir.path() + "taken.orvw"));
+    EXPECT_EQ(saveAs(dir.path() + "taken.orvw"), "good* - Orvex");
+    EXPECT_EQ(frame->m_project.path, good.utf8_string());
+    EXPECT_EQ(frame->m_config->projectHistory->GetCount(), 1u);
+
+    // Save writes to the stored path without asking.
+    ModalAnswerer answers(wxID_CANCEL);
+    menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
+    EXPECT_TRUE(answers.seen().empty());
+    EXPECT_EQ(frame->GetTitle(), "good - Orvex");
+
+    // A never-saved project with the dialog cancelled writes nothing.
+    {
+        ModalAnswerer yes(wxID_YES);
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+    }
+    fileDialog()->path.clear();
+    menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
+    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+}
+
+TEST_F(ProjectTest, EmptyProjectAsksAndNoChangesNothing)
+{
+    start();
+    ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+    frame->SetModified(false);
+    {
+        ModalAnswerer answers(wxID_NO);
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "Confirm");
+        EXPECT_EQ(answers.seen()[0].message, "Reset scene? All camera settings, surfaces etc. will be removed.");
+    }
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    frame->m_auiManager->GetPane("SettingsPane").Show();
+    {
+        ModalAnswerer answers(wxID_YES);
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+    }
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0);
+    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+    EXPECT_FALSE(frame->m_auiManager->GetPane("SettingsPane").IsShown());
+}
+
+TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
+{
+    start();
+    const wxString bad = wxString::FromUTF8(tsurf_fixtures::writeFile("proj_bad.ts", "not a surface"));
+    const wxString third = wxString::FromUTF8(tsurf_fixtures::writeFile("proj_third.ts", tsurf_fixtures::twoObjects(true)));
+    frame->SetModified(false);
+    ModalAnswerer answers;
+    answers.setHandler([&](wxDialog* d) {
+        auto* dlg = dynamic_cast<CImportDlg*>(d);
+        if (!dlg)
+            return static_cast<int>(wxID_NONE);
+        wxArrayString files;
+        files.Add(surface);
+        files.Add(bad);
+        files.Add(third);
+        dlg->AddPaths(files);
+        dlg->m_corrNormCheck->SetValue(false);
+        return static_cast<int>(wxID_OK);
+    });
+    menu(orvex_viewerFrame::ID_IMPORTITEM);
+    ASSERT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->m_project.objects.getMesh(0)->filePath, surface.utf8_string());
+    ASSERT_EQ(frame->m_config->importHistory->GetCount(), 1u);
+    EXPECT_EQ(frame->m_config->importHistory->GetHistoryFile(0), surface);
+    EXPECT_TRUE(frame->m_config->getImportFlags(0).flipYZ); // the disabled box still reports its tick
+    EXPECT_FALSE(frame->m_config->getImportFlags(0).corrNorm);
+    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+
+    // "Ok" with an empty list imports nothing but marks the project.
+    frame->SetModified(false);
+    answers.setHandler([](wxDialog* d) { return dynamic_cast<CImportDlg*>(d) ? wxID_OK : wxID_NONE; });
+    menu(orvex_viewerFrame::ID_IMPORTITEM);
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_TRUE(frame->m_project.modified);
+
+    // Capitals and names without a dot are surfaces, not grids.
+    EXPECT_EQ(frame->ImportFile(dir.path() + "NOGRID.ASC", false, true), -1);
+    EXPECT_FALSE(TestLog::instance().contains("Grid files"));
+}
+
+TEST_F(ProjectTest, RecentEntriesOpenAndImportAndMoveToTheFront)
+{
+    start();
+    ASSERT_EQ(frame->ImportFile(surface, true, false), 0);
+    const wxString a = dir.path() + "a.orvw", b = dir.path() + "b.orvw";
+    saveAs(a);
+    saveAs(b);
+    ASSERT_EQ(frame->m_config->projectHistory->GetHistoryFile(1), a);
+    menu(CConfiguration::PROJECT_HISTORY_ID_BASE + 1);
+    EXPECT_EQ(frame->GetTitle(), "a - Orvex");
+    EXPECT_EQ(frame->m_config->projectHistory->GetHistoryFile(0), a);
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+
+    frame->SetModified(false);
+    menu(CConfiguration::IMPORT_HISTORY_ID_BASE);
+    ASSERT_EQ(frame->m_project.objects.getMeshCount(), 2);
+    EXPECT_TRUE(frame->m_project.objects.getMesh(1)->flipYZ);
+    EXPECT_EQ(frame->GetTitle(), "a* - Orvex");
+}
+
+TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
+{
+    const wxString surfPath = surface;
+    const wxString proj = dir.path() + "start.orvw";
+    {
+        // A first run leaves a project and an import in the histories.
+        start();
+        ASSERT_EQ(frame->ImportFile(surfPath, true, false), 0);
+        saveAs(proj);
+        frame->m_config->showSplash = true;
+        wxWeakRef<wxFrame> alive(frame);
+        menu(orvex_viewerFrame::ID_QUITITEM);
+        ASSERT_TRUE(pumpUntil([&] { return !alive; }, 3000));
+        frame = nullptr;
+        m_fake = nullptr;
+    }
+    ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+    pumpPending();
+    CStartDlg* dlg = frame->m_startDlg;
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->IsShown());
+    ASSERT_EQ(dlg->m_projHistorySizer->GetItemCount(), 1u);
+    ASSERT_EQ(dlg->m_importHistorySizer->GetItemCount(), 1u);
+    auto* projEntry = dynamic_cast<CStartFilePanel*>(dlg->m_projHistorySizer->GetItem(size_t(0))->GetWindow());
+    auto* importEntry = dynamic_cast<CStartFilePanel*>(dlg->m_importHistorySizer->GetItem(size_t(0))->GetWindow());
+    ASSERT_TRUE(projEntry && importEntry);
+    EXPECT_EQ(projEntry->m_link->GetLabel(), "start");
+    EXPECT_EQ(projEntry->m_link->GetToolTipText(), proj);
+    EXPECT_EQ(importEntry->m_historyKind, 1);
+
+    // The about links show the shipped text and leave the dialog open.
+    {
+        ModalAnswerer answers(wxID_OK);
+        wxHyperlinkEvent link(dlg->m_productLink, CStartDlg::ID_HYPERLINKCTRL1, "");
+        dlg->m_productLink->GetEventHandler()->ProcessEvent(link);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_NE(answers.seen()[0].message.find("geological"), std::string::npos);
+        EXPECT_TRUE(dlg->IsShown());
+    }
+
+    // The import entry: the options are those stored for its path now.
+    frame->m_config->addImportToHistory(dir.path() + "other.ts", false, true);
+    frame->SetModified(false);
+    wxHyperlinkEvent click(importEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
+    importEntry->m_link->GetEventHandler()->ProcessEvent(click);
+    pumpPending();
+    EXPECT_FALSE(dlg->IsShown());
+    ASSERT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_TRUE(frame->m_project.objects.getMesh(0)->flipYZ);
+    EXPECT_TRUE(frame->m_project.modified);
+
+    // The project entry opens its project.
+    // (Shown again only for the test; a dialog is hidden for good otherwise.)
+    showAndWait(dlg);
+    wxHyperlinkEvent open(projEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
+    projEntry->m_link->GetEventHandler()->ProcessEvent(open);
+    pumpPending();
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_EQ(frame->GetTitle(), "start - Orvex");
+
+    // "Show on start" goes to the setting; "Empty project." only closes.
+    showAndWait(dlg);
+    dlg->m_showOnStartCheck->SetValue(false);
+    wxCommandEvent check(wxEVT_CHECKBOX, CStartDlg::ID_CHECKBOX1);
+    dlg->ProcessWindowEvent(check);
+    EXPECT_FALSE(frame->m_config->showSplash);
+    wxCommandEvent newProj(wxEVT_BUTTON, CStartDlg::ID_BITMAPBUTTON1);
+    dlg->ProcessWindowEvent(newProj);
+    pumpPending();
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_EQ(frame->GetTitle(), "start - Orvex");
+}
