@@ -473,6 +473,17 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
         EXPECT_EQ(p[3], 255);  // no transparent background
     }
 
+    // Not a blank buffer: the overlays of the scene (the axis gizmo) are in it.
+    int drawn = 0;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x)
+        {
+            const unsigned char* p = png.at(x, y);
+            if (std::abs(p[0] - 20) + std::abs(p[1] - 140) + std::abs(p[2] - 60) > 60)
+                ++drawn;
+        }
+    EXPECT_GT(drawn, 10);
+
     // The menu item writes the same file.
     ASSERT_TRUE(wxRemoveFile(path));
     command(F::ID_QUICKSHOTITEM);
