@@ -9,7 +9,9 @@
 #include "app/CObjectPanel.h"
 #include "exchange/CImportDlg.h"
 #include "model/CConfiguration.h"
+#include "model/CGrid.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/CCoordSysGrid.h"
 
 namespace
 {
@@ -28,17 +30,6 @@ void refreshCameraPanes(orvex_viewerFrame& frame)
 {
     if (frame.m_canvas && frame.m_canvas->getActiveCamera())
         frame.m_canvas->cameraRefresh();
-}
-
-// Grid files are told by their extension, exactly "asc" or "grd".
-bool isGridPath(const wxString& path)
-{
-    const std::string p = path.utf8_string();
-    const size_t dot = p.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    const std::string ext = p.substr(dot + 1);
-    return ext == "asc" || ext == "grd";
 }
 
 // A name typed without extension gets ".orvw": the data folder beside the
@@ -180,8 +171,9 @@ void orvex_viewerFrame::OnImportSelected(wxCommandEvent&)
 int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNorm)
 {
     int result = -1;
-    if (isGridPath(path))
-        wxLogError(_("Grid files cannot be imported yet: %s"), path);
+    // Grid files are told by their extension, exactly "asc" or "grd".
+    if (CGrid::isGridFile(path.utf8_string()))
+        result = m_project.importGrid(path);
     else
         result = m_project.importMesh(path, flipYZ, corrNorm);
     if (result == -1)
@@ -199,7 +191,16 @@ void orvex_viewerFrame::OnExportBoreholesSelected(wxCommandEvent&) {}
 void orvex_viewerFrame::OnExportCrossSectionsSelected(wxCommandEvent&) {}
 void orvex_viewerFrame::OnExportU3DSelected(wxCommandEvent&) {}
 void orvex_viewerFrame::OnMeshCleaningSelected(wxCommandEvent&) {}
-void orvex_viewerFrame::CopyCoordinateOffset() {}
+void orvex_viewerFrame::CopyCoordinateOffset()
+{
+    // The panes that show real-world coordinates take the reference here
+    // once they exist; the coordinate grid labels its lines with it.
+    if (CCoordSysGrid* grid = m_canvas ? m_canvas->getCoordSysGrid() : nullptr)
+    {
+        grid->referenceR = m_project.referenceR;
+        grid->referenceH = m_project.referenceH;
+    }
+}
 void orvex_viewerFrame::SavePerspectives(wxString& main, wxString& borehole, wxString& section)
 {
     main = m_auiManager->SavePerspective();

@@ -11,6 +11,7 @@
 #include "model/CProject.h"
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/CCoordSysGrid.h"
 #include "view3d/CLightSource.h"
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLLighting.h"
@@ -52,6 +53,47 @@ CLightSource fromRecord(const ProjectLight& r, CBasicOpenGLWindow* canvas)
     l.ambientColour = r.ambient;
     return l;
 }
+ProjectCoordGrid gridRecord(const CCoordSysGrid& g)
+{
+    ProjectCoordGrid r;
+    r.xyColour = g.xyColour;
+    r.xzColour = g.xzColour;
+    r.yzColour = g.yzColour;
+    r.spacing[0] = g.getSpacingX();
+    r.spacing[1] = g.getSpacingY();
+    r.spacing[2] = g.getSpacingZ();
+    g.getPlanePositions(r.planePositions[0], r.planePositions[1], r.planePositions[2]);
+    r.maxValues[0] = g.maxX;
+    r.maxValues[1] = g.maxY;
+    r.maxValues[2] = g.zAtMaxNorthing;
+    r.minValues[0] = g.minX;
+    r.minValues[1] = g.minY;
+    r.minValues[2] = g.zAtMinNorthing;
+    return r;
+}
+
+void applyGridRecord(const ProjectCoordGrid& r, CCoordSysGrid& g)
+{
+    g.xyColour = r.xyColour;
+    g.xzColour = r.xzColour;
+    g.yzColour = r.yzColour;
+    if (r.xyColourChanged)
+        g.updateXYTexture();
+    if (r.xzColourChanged)
+        g.updateXZTexture();
+    if (r.yzColourChanged)
+        g.updateYZTexture();
+    g.setSpacing(r.spacing[0], r.spacing[1], r.spacing[2]);
+    g.setPlanePositions(r.planePositions[0], r.planePositions[1], r.planePositions[2]);
+    g.maxX = r.maxValues[0];
+    g.maxY = r.maxValues[1];
+    g.zAtMaxNorthing = r.maxValues[2];
+    g.minX = r.minValues[0];
+    g.minY = r.minValues[1];
+    g.zAtMinNorthing = r.minValues[2];
+    g.updatePlaneTextures();
+    g.buildGeometry();
+}
 } // namespace
 
 int CFileIO::canvasRenderMode() const
@@ -88,17 +130,23 @@ void CFileIO::writeCanvasGroups(wxXmlNode* root, const CProject& project) const
         defaults = std::make_unique<CConfiguration>(nullptr);
         config = defaults.get();
     }
-    root->AddChild(writeGizmos(*config, ProjectCoordGrid()));
+    const CCoordSysGrid* grid = m_canvas ? m_canvas->getCoordSysGrid() : nullptr;
+    root->AddChild(writeGizmos(*config, grid ? gridRecord(*grid) : ProjectCoordGrid()));
 }
 
 void CFileIO::readCanvasGroup(const wxXmlNode* node, CProject& project)
 {
     if (isNamed(node, "gizmos"))
     {
-        if (project.configuration)
+        if (!project.configuration)
+            return;
+        CCoordSysGrid* grid = m_canvas ? m_canvas->getCoordSysGrid() : nullptr;
+        ProjectCoordGrid record = grid ? gridRecord(*grid) : ProjectCoordGrid();
+        if (readGizmos(node, *project.configuration, record) && grid)
         {
-            ProjectCoordGrid grid;
-            readGizmos(node, *project.configuration, grid);
+            // The grid's textures and lines need the context.
+            m_canvas->makeCurrent(true);
+            applyGridRecord(record, *grid);
         }
         return;
     }

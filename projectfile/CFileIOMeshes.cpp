@@ -12,6 +12,7 @@
 #include <wx/xml/xml.h>
 
 #include "model/CColourRamp.h"
+#include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
@@ -71,13 +72,62 @@ const CColourRamp* CFileIO::layerRamp(const CTriangleLayer*)
 
 void CFileIO::applyLayerRamp(CTriangleLayer*, const std::vector<ColourStop>&) {}
 
-// Grids join the scene with their reader: until then a project lists none,
-// and a stored "grid" is skipped with a message.
-void CFileIO::writeGrids(wxXmlNode*, const CProject&) {}
-
-void CFileIO::readGrid(const wxXmlNode* grid, CProject&)
+void CFileIO::writeGrids(wxXmlNode* meshes, const CProject& project)
 {
-    wxLogWarning("The grid file \"%s\" could not be read; it is left out of the project.", attr(grid, "filepath"));
+    for (const CGrid* grid : project.objects.grids)
+    {
+        wxXmlNode* n = addElement(meshes, "grid");
+        addAttr(n, "name", wxString::FromUTF8(grid->name));
+        addAttr(n, "nameInFile", wxString::FromUTF8(grid->nameInFile));
+        addAttr(n, "filepath", wxString::FromUTF8(grid->filePath));
+        addAttr(n, "exploPos", formatInt(grid->explPos));
+        addAttr(n, "render", formatFlag(grid->render));
+        addAttr(n, "perVertCol", formatFlag(grid->perVertexColour));
+        addColour(n, "colour", grid->r, grid->g, grid->b);
+        writeColourRamp(n, grid->colourRamp, grid->presetID);
+    }
+}
+
+void CFileIO::readGrid(const wxXmlNode* node, CProject& project)
+{
+    const wxString path = attr(node, "filepath");
+    const int index = path.empty() ? -1 : project.importGrid(path);
+    CGrid* grid = index < 0 ? nullptr : project.objects.getGrid(index);
+    if (!grid)
+    {
+        wxLogWarning("The grid file \"%s\" could not be read; it is left out of the project.", path);
+        return;
+    }
+    if (node->HasAttribute("name"))
+        grid->name = attrUtf8(node, "name");
+    if (node->HasAttribute("nameInFile"))
+        grid->nameInFile = attrUtf8(node, "nameInFile");
+    if (attrIs(node, "render", "false"))
+        grid->render = false;
+    attrInt(node, "exploPos", grid->explPos);
+    if (attrIs(node, "perVertCol", "true"))
+        grid->perVertexColour = true;
+    for (const wxXmlNode* c = firstElement(node); c; c = nextElement(c))
+    {
+        if (isNamed(c, "colour"))
+        {
+            int rgb[3] = {grid->r, grid->g, grid->b};
+            readRealColour(c, "red", "green", "blue", rgb);
+            grid->setColour(rgb[0], rgb[1], rgb[2]);
+        }
+        else if (isNamed(c, "colourRamp"))
+        {
+            attrInt(c, "presetID", grid->presetID);
+            const std::vector<ColourStop> stops = readColourStops(c);
+            // A ramp the colour tables cannot take (absurd range) keeps the
+            // grid's current ramp.
+            if (!stops.empty() && grid->colourRamp.setStops(stops))
+            {
+                grid->colourRamp.createGradient();
+                grid->setColourRamp(nullptr);
+            }
+        }
+    }
 }
 
 // Every child, whatever its name, is one stop; the colour components are

@@ -19,10 +19,12 @@
 #include "app/orvex_viewerFrame.h"
 #include "exchange/CImportDlg.h"
 #include "model/CConfiguration.h"
+#include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLLighting.h"
+#include "view3d/CCoordSysGrid.h"
 
 namespace
 {
@@ -110,6 +112,32 @@ protected:
     // A scene whose surface, cameras, lights and view were changed.
     void buildScene()
     {
+        const wxString gridPath = dir.path() + "heights.asc";
+        writeFile(gridPath, "ncols 3\nnrows 3\nxllcorner 3456000\nyllcorner 5678000\ncellsize 10\n"
+                            "NODATA_value -9999\n1 2 3\n4 5 6\n7 8 9\n");
+        ASSERT_EQ(frame->ImportFile(gridPath, false, true), 0);
+        CGrid* grid = frame->m_project.objects.getGrid(0);
+        grid->name = "Heights";
+        grid->setColour(12, 34, 56);
+        grid->explPos = 4;
+        grid->render = false;
+        std::vector<ColourStop> stops(2);
+        stops[0].colour = wxColour(0, 0, 255);
+        stops[0].value = 1.0;
+        stops[0].position = 0;
+        stops[1].colour = wxColour(255, 0, 0);
+        stops[1].value = 9.0;
+        stops[1].position = 1;
+        ASSERT_TRUE(grid->colourRamp.setStops(stops));
+        grid->colourRamp.createGradient();
+        grid->presetID = 2;
+        CCoordSysGrid* coords = canvas->getCoordSysGrid();
+        ASSERT_NE(coords, nullptr);
+        coords->setSpacing(50, 60, 70);
+        coords->setPlanePositions(2, 3, 1);
+        coords->xzColour = wxColour(1, 2, 3);
+        frame->m_config->fontCol = "rgb(255, 128, 0)";
+        frame->m_config->fontSize = 17;
         ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
         CTriangleMesh* mesh = frame->m_project.objects.getMesh(0);
         mesh->name = "Surfaces";
@@ -174,6 +202,11 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     canvas->setVerticalExaggeration(1.0f, true);
     canvas->renderMode = CBasicOpenGLWindow::RENDER_FACES;
     canvas->initLighting();
+    canvas->getCoordSysGrid()->setSpacing(100, 100, 100);
+    canvas->getCoordSysGrid()->setPlanePositions(0, 0, 0);
+    canvas->getCoordSysGrid()->xzColour = *wxWHITE;
+    frame->m_config->fontCol = "rgb(0, 0, 0)";
+    frame->m_config->fontSize = 10;
     {
         ModalAnswerer answers(wxID_YES);
         menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
@@ -201,6 +234,27 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     EXPECT_EQ(canvas->getLighting()->lights[0].position, glm::vec4(100.0f, 200.0f, 300.0f, 1.0f));
     EXPECT_EQ(canvas->getLighting()->lights[1].diffuseColour, glm::vec4(0.5f, 0.25f, 0.13f, 1.0f));
     EXPECT_EQ(frame->m_config->projectHistory->GetHistoryFile(0), first);
+    ASSERT_EQ(frame->m_project.objects.getGridCount(), 1);
+    const CGrid* grid = frame->m_project.objects.getGrid(0);
+    EXPECT_EQ(grid->name, "Heights");
+    EXPECT_EQ(grid->nameInFile, "heights");
+    EXPECT_EQ(grid->g, 34);
+    EXPECT_EQ(grid->explPos, 4);
+    EXPECT_FALSE(grid->render);
+    EXPECT_EQ(grid->presetID, 2);
+    ASSERT_EQ(grid->colourRamp.getStops().size(), 2u);
+    EXPECT_EQ(grid->colourRamp.getStops()[1].colour, wxColour(255, 0, 0));
+    EXPECT_EQ(grid->colourRamp.getStops()[1].position, 1);
+    const CCoordSysGrid* coords = canvas->getCoordSysGrid();
+    EXPECT_EQ(coords->getSpacingY(), 60);
+    int xy = -1, yz = -1, xz = -1;
+    coords->getPlanePositions(xy, yz, xz);
+    EXPECT_EQ(xy, 2);
+    EXPECT_EQ(yz, 3);
+    EXPECT_EQ(xz, 1);
+    EXPECT_EQ(coords->xzColour, wxColour(1, 2, 3));
+    EXPECT_EQ(frame->m_config->fontCol, "rgb(255, 128, 0)");
+    EXPECT_EQ(frame->m_config->fontSize, 17);
 
     const wxString second = dir.path() + "second.orvw";
     saveAs(second);
