@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "model/CGrid.h"
 #include "model/CStringMod.h"
@@ -122,19 +123,16 @@ bool CObjects::makeUniqueLayerNames(std::string& name, int meshIndex, int layerI
     }
     // A name changed for a later mesh may clash again with an earlier one;
     // then counters are tried until the name is free in the whole scene.
-    const auto clashes = [&](const std::string& candidate) {
-        for (size_t i = 0; i < meshes.size(); ++i)
-            for (size_t k = 0; k < meshes[i]->layers.size(); ++k)
-            {
-                if (static_cast<int>(i) == meshIndex && static_cast<int>(k) == layerIndex)
-                    continue;
-                const CTriangleLayer* layer = meshes[i]->layers[k];
-                if (layer->name == candidate || layer->nameInFile == candidate)
-                    return true;
-            }
-        return false;
-    };
-    for (int n = counter; clashes(name); ++n)
+    std::unordered_set<std::string> taken;
+    for (size_t i = 0; i < meshes.size(); ++i)
+        for (size_t k = 0; k < meshes[i]->layers.size(); ++k)
+        {
+            if (static_cast<int>(i) == meshIndex && static_cast<int>(k) == layerIndex)
+                continue;
+            taken.insert(meshes[i]->layers[k]->name);
+            taken.insert(meshes[i]->layers[k]->nameInFile);
+        }
+    for (int n = counter; taken.count(name); ++n)
     {
         CStringMod::setNameCounter(name, n);
         changed = true;

@@ -1,6 +1,7 @@
 #include "model/CProject.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include <wx/log.h>
 #include <wx/string.h>
@@ -90,12 +91,33 @@ int CProject::importMesh(const wxString& filePath, bool flipYZ, bool correctNorm
     std::string meshName = mesh->nameInFile;
     if (objects.makeUniqueMeshName(meshName, index, 1))
         mesh->name = mesh->nameInFile = meshName;
+    // How often each name occurs as a layer's name or name in file in the
+    // whole scene; a layer whose name occurs only through itself cannot
+    // clash, which spares the full search for the usual unique names (and
+    // keeps files of thousands of objects fast).
+    std::unordered_map<std::string, int> counts;
+    for (const CTriangleMesh* m : objects.meshes)
+        for (const CTriangleLayer* l : m->layers)
+        {
+            ++counts[l->name];
+            if (l->nameInFile != l->name)
+                ++counts[l->nameInFile];
+        }
     for (size_t i = 0; i < mesh->layers.size(); ++i)
     {
         CTriangleLayer* layer = mesh->layers[i];
         std::string layerName = layer->nameInFile;
+        const int own = (layer->name == layerName ? 1 : 0) + (layer->nameInFile != layer->name ? 1 : 0);
+        if (counts[layerName] <= own)
+            continue;
         if (objects.makeUniqueLayerNames(layerName, index, static_cast<int>(i), 1))
+        {
+            --counts[layer->name];
+            if (layer->nameInFile != layer->name)
+                --counts[layer->nameInFile];
             layer->name = layer->nameInFile = layerName;
+            ++counts[layerName];
+        }
     }
     showNewMesh(mesh);
     modified = true;

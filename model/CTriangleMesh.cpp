@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <unordered_set>
 
 #include <wx/log.h>
 
@@ -170,27 +171,22 @@ CTriangleLayer* CTriangleMesh::findLayerByFileName(const std::string& layerName)
 bool CTriangleMesh::makeUniqueLayerName(std::string& layerName, int skip, int counter) const
 {
     // Whenever the name clashes with a layer (other than the skipped one),
-    // the next counter is applied and the search starts over, until a whole
-    // pass finds no clash.
-    bool changed = false;
-    bool clash = true;
-    while (clash)
+    // the next counter is applied, until no layer carries the name.
+    std::unordered_set<std::string> taken;
+    taken.reserve(layers.size() * 2);
+    for (size_t i = 0; i < layers.size(); ++i)
     {
-        clash = false;
-        for (size_t i = 0; i < layers.size(); ++i)
-        {
-            if (static_cast<int>(i) == skip)
-                continue;
-            const CTriangleLayer* layer = layers[i];
-            if (layerName == layer->name || layerName == layer->nameInFile)
-            {
-                CStringMod::setNameCounter(layerName, counter);
-                ++counter;
-                changed = true;
-                clash = true;
-                break;
-            }
-        }
+        if (static_cast<int>(i) == skip)
+            continue;
+        taken.insert(layers[i]->name);
+        taken.insert(layers[i]->nameInFile);
+    }
+    bool changed = false;
+    while (taken.count(layerName))
+    {
+        CStringMod::setNameCounter(layerName, counter);
+        ++counter;
+        changed = true;
     }
     return changed;
 }

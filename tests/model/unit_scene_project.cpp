@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include <wx/string.h>
@@ -239,4 +240,23 @@ TEST(Scene, MeshDisplaySettings)
     TestLog::instance().clear();
     EXPECT_FALSE(empty.writeTopology());
     EXPECT_TRUE(TestLog::instance().contains("could not be created"));
+}
+
+// A file of a thousand objects with one name: every layer ends with its
+// own name, in the scene as in the file.
+TEST(Project, ManyEqualLayerNamesStayUnique)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "GOCAD TSurf 1\nHEADER {\nname:A\n}\nEND\n";
+    const std::string file = writeFile("many.ts", text);
+    CProject p;
+    ASSERT_EQ(p.importMesh(path(file), false, false), 0);
+    ASSERT_EQ(p.importMesh(path(file), false, false), 1);
+    std::set<std::string> names;
+    for (const CTriangleMesh* m : p.objects.meshes)
+        for (const CTriangleLayer* l : m->layers)
+            names.insert(l->name);
+    EXPECT_EQ(names.size(), 2000u);
+    EXPECT_EQ(p.objects.getMesh(0)->layers[999]->name, "A(999)");
 }
