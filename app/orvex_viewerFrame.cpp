@@ -133,6 +133,18 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
     BindHandlers();
     // Alt+Enter in the 3D view toggles full screen as on the frame.
     m_canvas->links.toggleFullScreen = [this] { ToggleFullScreen(); };
+    // The canvas keeps the camera and light choices in step through these,
+    // and hands a click in "Set camera target" mode to the scene container.
+    m_canvas->links.fillCameraChoice = [this](const std::vector<std::string>& names, int index) {
+        FillCameraChoice(names, index);
+    };
+    m_canvas->links.fillLightChoice = [this](const std::vector<std::string>& names, int index) {
+        FillLightChoice(names, index);
+    };
+    m_canvas->links.pickScene = [this](const glm::vec3& origin, const glm::vec3& direction, bool applyExplosion,
+                                       float exaggeration) {
+        m_project.objects.pick(origin, direction, applyExplosion, exaggeration);
+    };
     m_auiManager->Update();
 }
 

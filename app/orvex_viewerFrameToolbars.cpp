@@ -156,7 +156,7 @@ void orvex_viewerFrame::FillCameraChoice(const std::vector<std::string>& names, 
 {
     m_cameraChoice->Clear();
     for (const std::string& n : names)
-        m_cameraChoice->Append(wxString(n.c_str(), wxConvLibc));
+        m_cameraChoice->Append(wxString::FromUTF8(n.c_str()));
     if (m_cameraChoice->GetCount() == 0)
         return;
     if (index < 0 || index >= static_cast<int>(m_cameraChoice->GetCount()))
@@ -173,7 +173,7 @@ void orvex_viewerFrame::FillLightChoice(const std::vector<std::string>& names, i
 {
     m_lightChoice->Clear();
     for (const std::string& n : names)
-        m_lightChoice->Append(wxString(n.c_str(), wxConvLibc));
+        m_lightChoice->Append(wxString::FromUTF8(n.c_str()));
     if (m_lightChoice->GetCount() == 0)
         return;
     if (index < 0 || index >= static_cast<int>(m_lightChoice->GetCount()))
