@@ -270,14 +270,16 @@ TEST_F(FrameTest, ToolbarsCarryTheirTooltipsAndLabels)
     EXPECT_EQ(ids.size(), 35u);
 
     // After start-up the camera choice lists the canvas's cameras with the
-    // first one active: "previous" is off, "next" on. The light choice stays
-    // empty until there are lights, its arrows as built.
+    // first one active: "previous" is off, "next" on. The light choice lists
+    // the one default light, so both of its arrows are off.
     ASSERT_GT(frame->m_cameraChoice->GetCount(), 1u);
     EXPECT_EQ(frame->m_cameraChoice->GetSelection(), 0);
     EXPECT_FALSE(frame->m_cameraSwitchToolbar->GetToolEnabled(orvex_viewerFrame::ID_PREVCAMERATOOL));
     EXPECT_TRUE(frame->m_cameraSwitchToolbar->GetToolEnabled(orvex_viewerFrame::ID_NEXTCAMERATOOL));
-    EXPECT_TRUE(frame->m_lightSourceToolbar->GetToolEnabled(orvex_viewerFrame::ID_PREVLIGHTTOOL));
-    EXPECT_TRUE(frame->m_lightSourceToolbar->GetToolEnabled(orvex_viewerFrame::ID_NEXTLIGHTTOOL));
+    ASSERT_EQ(frame->m_lightChoice->GetCount(), 1u);
+    EXPECT_EQ(frame->m_lightChoice->GetSelection(), 0);
+    EXPECT_FALSE(frame->m_lightSourceToolbar->GetToolEnabled(orvex_viewerFrame::ID_PREVLIGHTTOOL));
+    EXPECT_FALSE(frame->m_lightSourceToolbar->GetToolEnabled(orvex_viewerFrame::ID_NEXTLIGHTTOOL));
     EXPECT_TRUE(frame->m_stdToolbar->GetToolEnabled(orvex_viewerFrame::ID_SAVEPROJECTASTOOL));
 
     // Labels and choices on the camera and light toolbars.
