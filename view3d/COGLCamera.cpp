@@ -98,7 +98,11 @@ void COGLCamera::computeProjection(bool ortho, bool pixel2D)
         float n = f * (2.0f * nearFraction - 1.0f);
         if (!std::isfinite(n) || n >= f)
             n = -f;
-        projection = orthographic(0.0f, w * z, 0.0f, h * z, n, f);
+        // The depth range is measured from the scene centre; the eye stands
+        // kOrthoEyeDistance in front of it, so the slab is shifted by that much.
+        // Without the shift only scenes of radius above about 340 would reach
+        // into the slab and smaller models would vanish from the side views.
+        projection = orthographic(0.0f, w * z, 0.0f, h * z, n + kOrthoEyeDistance, f + kOrthoEyeDistance);
     }
     else
     {
@@ -149,7 +153,7 @@ void COGLCamera::computeViewMatrix(bool ortho, bool pixel2D)
     {
         const glm::vec2 e(pan.x - zoom * static_cast<float>(width) / 2.0f,
                           pan.y - zoom * static_cast<float>(height) / 2.0f);
-        view = glm::lookAt(glm::vec3(e, 1000.0f), glm::vec3(e, -1000.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        view = glm::lookAt(glm::vec3(e, kOrthoEyeDistance), glm::vec3(e, -kOrthoEyeDistance), glm::vec3(0.0f, 1.0f, 0.0f));
     }
     else
     {

@@ -114,6 +114,9 @@ public:
     // so that no degenerate state turns into a division by zero.
     static constexpr float kMinFar = 1e-3f;
     static constexpr float kMinZoom = 1e-6f;
+    // Orthographic views look at the turned scene from this far in front of
+    // its centre (the eye sits at z = 1000, looking down -z).
+    static constexpr float kOrthoEyeDistance = 1000.0f;
     static constexpr float kMinDistance = 1e-6f;
 
 private:

@@ -101,9 +101,11 @@ TEST(Camera, OrthographicViewShowsPanAndZoomAndDepthSlab)
     EXPECT_NEAR(apply(pv, {900, 0, 0}).x, 1.0f, 1e-4f);
     EXPECT_NEAR(apply(pv, {100, -600, 0}).y, -1.0f, 1e-4f);
     EXPECT_NEAR(apply(pv, {100, 600, 0}).y, 1.0f, 1e-4f);
-    // Depth slab 1000 - 2s .. 1000 + 1.96s of the turned scene.
-    EXPECT_NEAR(apply(pv, {0, 0, 1000.0f - 2.0f * s}).z, 1.0f, 1e-4f);
-    EXPECT_NEAR(apply(pv, {0, 0, 1000.0f + 1.96f * s}).z, -1.0f, 1e-4f);
+    // Depth slab -2s .. 1.96s around the turned scene's centre, so a scene of
+    // any size lies inside it (the eye stands 1000 in front).
+    EXPECT_NEAR(apply(pv, {0, 0, -2.0f * s}).z, 1.0f, 1e-4f);
+    EXPECT_NEAR(apply(pv, {0, 0, 1.96f * s}).z, -1.0f, 1e-4f);
+    EXPECT_LT(std::fabs(apply(pv, {0, 0, 0}).z), 1.0f);
 }
 
 TEST(Camera, PixelFrameHasOriginAtViewportCentre)
