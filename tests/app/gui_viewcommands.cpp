@@ -433,12 +433,12 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
 {
     ASSERT_TRUE(startGL());
     CBasicOpenGLWindow* canvas = frame->m_canvas;
-    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/opengeode_surf2d.ts", true, false), 0);
+    // "Correct normals" turns the sample's faces up, so the top view sees them.
+    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/opengeode_surf2d.ts", true, true), 0);
     // A background of its own, so the picture is known to be this view's.
     frame->m_config->bgColour = "rgb(20,140,60)";
     canvas->updateColours();
-    // The surface seen from above, filling the view, both faces drawn.
-    frame->m_config->cullBackFace = false;
+    // The surface seen from above, filling the view.
     ASSERT_TRUE(canvas->selectTopCamera(true));
     command(F::ID_ZOOMALLTOOL);
     pumpPending();
@@ -483,6 +483,17 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
                 ++drawn;
         }
     EXPECT_GT(drawn, 10);
+
+    // The surface covers much of the middle of the picture.
+    int surface = 0, samples = 0;
+    for (int y = png.height / 4; y < png.height * 3 / 4; y += 8)
+        for (int x = png.width / 4; x < png.width * 3 / 4; x += 8, ++samples)
+        {
+            const unsigned char* p = png.at(x, y);
+            if (std::abs(p[0] - 20) + std::abs(p[1] - 140) + std::abs(p[2] - 60) > 40)
+                ++surface;
+        }
+    EXPECT_GT(surface, samples / 4) << "the surface is missing from the picture";
 
     // The menu item writes the same file.
     ASSERT_TRUE(wxRemoveFile(path));
