@@ -107,6 +107,21 @@ wxString unescapeValue(const wxString& raw)
     return out;
 }
 
+// Copies line from start up to the first unescaped stop character into raw
+// (escape pairs kept for unescapeName); answers the stop's position, or the
+// line's length when there is none.
+std::size_t readEscapedUntil(const wxString& line, std::size_t start, wxUniChar stop, wxString& raw)
+{
+    std::size_t i = start;
+    for (; i < line.length() && line[i] != stop; ++i)
+    {
+        if (line[i] == '\\' && i + 1 < line.length())
+            raw += line[i++];
+        raw += line[i];
+    }
+    return i;
+}
+
 // Fills config from the text; answers the number of lines that could not be
 // read.
 int parseSettingsText(const wxString& text, wxFileConfig& config)
@@ -120,14 +135,7 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
         if (line[0] == '[')
         {
             wxString raw;
-            std::size_t i = 1;
-            for (; i < line.length() && line[i] != ']'; ++i)
-            {
-                if (line[i] == '\\' && i + 1 < line.length())
-                    raw += line[i++];
-                raw += line[i];
-            }
-            if (i >= line.length())
+            if (readEscapedUntil(line, 1, ']', raw) >= line.length())
             {
                 ++problems;
                 return;
@@ -139,13 +147,7 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
             return;
         }
         wxString raw;
-        std::size_t i = 0;
-        for (; i < line.length() && line[i] != '='; ++i)
-        {
-            if (line[i] == '\\' && i + 1 < line.length())
-                raw += line[i++];
-            raw += line[i];
-        }
+        const std::size_t i = readEscapedUntil(line, 0, '=', raw);
         if (i >= line.length())
         {
             ++problems;
