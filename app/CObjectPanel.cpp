@@ -211,9 +211,9 @@ wxTreeItemId CObjectPanel::FindItemByLayer(const wxTreeItemId& parent, CTriangle
     return wxTreeItemId();
 }
 
-wxTreeItemId CObjectPanel::FindBoreholeItem(CBorehole* borehole)
+wxTreeItemId CObjectPanel::FindChildItem(const wxTreeItemId& parent,
+                                         const std::function<bool(const ObjTreeItemData&)>& matches)
 {
-    wxTreeItemId parent = GetBoreholesItem();
     if (!parent.IsOk())
         return wxTreeItemId();
     wxTreeItemIdValue cookie;
@@ -221,26 +221,21 @@ wxTreeItemId CObjectPanel::FindBoreholeItem(CBorehole* borehole)
          child = m_objTree->GetNextChild(parent, cookie))
     {
         ObjTreeItemData* data = GetItemData(child);
-        if (data && data->borehole == borehole)
+        if (data && matches(*data))
             return child;
     }
     return wxTreeItemId();
 }
 
+wxTreeItemId CObjectPanel::FindBoreholeItem(CBorehole* borehole)
+{
+    return FindChildItem(GetBoreholesItem(), [borehole](const ObjTreeItemData& d) { return d.borehole == borehole; });
+}
+
 wxTreeItemId CObjectPanel::FindCrossSectionItem(CCrossSection* section)
 {
-    wxTreeItemId parent = GetCrossSectionsItem();
-    if (!parent.IsOk())
-        return wxTreeItemId();
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = m_objTree->GetFirstChild(parent, cookie); child.IsOk();
-         child = m_objTree->GetNextChild(parent, cookie))
-    {
-        ObjTreeItemData* data = GetItemData(child);
-        if (data && data->crossSection == section)
-            return child;
-    }
-    return wxTreeItemId();
+    return FindChildItem(GetCrossSectionsItem(),
+                         [section](const ObjTreeItemData& d) { return d.crossSection == section; });
 }
 
 int CObjectPanel::GetItemCategory(const wxTreeItemId& item)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <wx/choice.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -69,6 +70,8 @@ public:
     wxTreeItemId GetCrossSectionsItem();
     wxTreeItemId FindItemByGrid(const wxTreeItemId& parent, CGrid* grid);
     wxTreeItemId FindItemByLayer(const wxTreeItemId& parent, CTriangleLayer* layer);
+    // First direct child of parent whose payload matches.
+    wxTreeItemId FindChildItem(const wxTreeItemId& parent, const std::function<bool(const ObjTreeItemData&)>& matches);
     wxTreeItemId FindBoreholeItem(CBorehole* borehole);
     wxTreeItemId FindCrossSectionItem(CCrossSection* section);
     int GetItemCategory(const wxTreeItemId& item);
