@@ -4,7 +4,10 @@
 // holds only the background.
 #include <gtest/gtest.h>
 
+#include "view3d/OGLIncludes.h"
+
 #include <GL/glx.h>
+#include <gtk/gtk.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -23,7 +26,8 @@ struct ViewerFrame
 {
     explicit ViewerFrame(CanvasTestFrame& main, bool show)
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Borehole viewer");
+        // Beside the main canvas's frame, so neither covers the other.
+        frame = new wxFrame(nullptr, wxID_ANY, "Borehole viewer", wxPoint(400, 0));
         viewer = new CBoreholeViewWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 450));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(viewer, 1, wxEXPAND);
@@ -47,6 +51,31 @@ struct ViewerFrame
     CBoreholeViewWindow* viewer = nullptr;
     CBoreholeOpenGLWindow* canvas = nullptr;
 };
+
+// What the window shows on screen (RGBA, bottom row first, like glReadPixels).
+std::vector<unsigned char> screenPixels(wxGLCanvas* canvas, int w, int h)
+{
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4, 0);
+    GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(canvas->GetHandle()));
+    GdkPixbuf* shot = window ? gdk_pixbuf_get_from_window(window, 0, 0, w, h) : nullptr;
+    if (!shot)
+        return px;
+    const int channels = gdk_pixbuf_get_n_channels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot);
+    const guchar* data = gdk_pixbuf_get_pixels(shot);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const guchar* p = data + y * stride + x * channels;
+            unsigned char* q = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+            q[0] = p[0];
+            q[1] = p[1];
+            q[2] = p[2];
+            q[3] = 255;
+        }
+    g_object_unref(shot);
+    return px;
+}
 
 bool isBackground(const unsigned char* p)
 {
@@ -80,9 +109,10 @@ TEST(BoreholeCanvas, ShownCanvasDrawsBackgroundAndNameThenMainCanvasStillDraws)
     EXPECT_EQ(v.canvas->getCamera().name, "Boreholeview");
     EXPECT_EQ(v.canvas->getCamera().type, 200);
 
-    const unsigned long mainFrames = main.canvas()->getFrameCount();
+    pumpPending();
+    const unsigned long frames = v.canvas->getFrameCount();
     v.canvas->render();
-    EXPECT_EQ(v.canvas->getFrameCount(), 1u);
+    EXPECT_EQ(v.canvas->getFrameCount(), frames + 1);
     // The context went back to the main canvas.
     EXPECT_EQ(glXGetCurrentDrawable(), static_cast<GLXDrawable>(main.canvas()->GetXWindow()));
 
@@ -91,8 +121,7 @@ TEST(BoreholeCanvas, ShownCanvasDrawsBackgroundAndNameThenMainCanvasStillDraws)
     const int w = size.GetWidth(), h = size.GetHeight();
     ASSERT_GT(w, 80);
     ASSERT_GT(h, 60);
-    ASSERT_TRUE(COGLPlatform::makeCurrent(main.canvas()->getContext(), v.canvas));
-    const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, 0, w, h);
+    const std::vector<unsigned char> px = screenPixels(v.canvas, w, h);
     // Text in the band 0..30 pixels below the top edge, from 5 pixels to the right.
     const int ink = countInk(px, w, 0, 80, h - 30, h);
     EXPECT_GT(ink, 20);
@@ -102,7 +131,7 @@ TEST(BoreholeCanvas, ShownCanvasDrawsBackgroundAndNameThenMainCanvasStillDraws)
     EXPECT_EQ(countInk(px, w, 0, w, 0, h - 40), 0);
     EXPECT_EQ(countInk(px, w, 100, w, h - 40, h), 0);
 
-    main.canvas()->makeCurrent(true);
+    const unsigned long mainFrames = main.canvas()->getFrameCount();
     std::vector<unsigned char> mainPx = main.renderAndRead(0, 0, 4, 4);
     EXPECT_EQ(main.canvas()->getFrameCount(), mainFrames + 1);
     EXPECT_TRUE(isBackground(mainPx.data()));
