@@ -14,23 +14,10 @@ COGLStereoCamera::~COGLStereoCamera() = default;
 
 void COGLStereoCamera::copyCamera(const COGLCamera& c)
 {
-    type = c.type;
-    exaggeration = c.exaggeration;
-    fov = c.fov;
-    zoom = c.zoom;
-    firstSide = c.firstSide;
-    pan = c.pan;
+    copyView(c);
     far = c.far * 4.0f;
-    near = c.near;
     width = c.width;
     height = c.height;
-    nearFraction = c.nearFraction;
-    typeRotation = c.typeRotation;
-    eye = c.eye;
-    target = c.target;
-    up = c.up;
-    leftAxis = c.leftAxis;
-    backAxis = c.backAxis;
     updateLookAtRotation();
     near = far * nearFraction;
     stereoFar = far;
