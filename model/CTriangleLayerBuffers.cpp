@@ -7,6 +7,7 @@
 
 #include <GL/glxew.h>
 
+#include "view3d/GLBufferUpload.h"
 #include "view3d/OGLIncludes.h"
 
 namespace
@@ -31,11 +32,7 @@ void drainGLErrors()
 // error the upload left.
 GLenum uploadAttribute(GLuint buffer, GLuint location, const std::vector<float>& data)
 {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_DYNAMIC_DRAW);
-    glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(location);
+    uploadVertexAttribute(buffer, location, 3, data);
     return glGetError();
 }
 
