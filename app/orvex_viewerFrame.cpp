@@ -10,6 +10,8 @@
 #include "app/CObjectPanel.h"
 #include "model/CConfiguration.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "views/CBoreholeOpenGLWindow.h"
+#include "views/CBoreholeUnitInfoPanel.h"
 
 // Control identifiers. Allocated once while the program starts, in the order
 // the windows, tools, menu items and the status bar are declared here; only
@@ -296,7 +298,7 @@ void orvex_viewerFrame::BuildPanes()
                                                 .MaxSize(wxSize(150, -1)));
 
     // 16: borehole viewer, left or right only.
-    m_boreholeView = MakePlaceholder(ID_BOREHOLEVIEW, _("Borehole view"), wxSize(300, 450));
+    m_boreholeView = new CBoreholeViewWindow(this, ID_BOREHOLEVIEW, wxDefaultPosition, wxSize(300, 450));
     m_auiManager->AddPane(m_boreholeView, wxAuiPaneInfo()
                                               .Name("BoreholeViewPane")
                                               .Caption(_("Borehole view"))
@@ -370,6 +372,8 @@ bool orvex_viewerFrame::InitViews()
     m_canvas->config = m_config;
     m_canvas->frame = this;
     m_objectPanel->SetConfiguration(m_config);
+    CBoreholeOpenGLWindow* boreholeCanvas = m_boreholeView->GetCanvas();
+    boreholeCanvas->setConfiguration(m_config);
     m_project.frame = this;
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
@@ -398,7 +402,15 @@ bool orvex_viewerFrame::InitViews()
 
     // The borehole and cross-section canvases set themselves up on the
     // shared context here once they exist.
+    boreholeCanvas->setMainCanvas(m_canvas);
     m_canvas->makeCurrent(false);
+    // A side canvas without a usable GL visual stays unwired.
+    if (boreholeCanvas->setupPixelFormat())
+    {
+        boreholeCanvas->initGL();
+        m_boreholeView->GetUnitInfoPanel()->m_objects = &m_project.objects;
+        m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
+    }
     m_canvas->makeCurrent(true);
 
     m_project.canvas = m_canvas;
@@ -444,5 +456,7 @@ void orvex_viewerFrame::UpdateTitle()
 void orvex_viewerFrame::SetModified(bool modified)
 {
     m_project.setModified(modified);
+    if (m_boreholeView)
+        m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
     UpdateTitle();
 }
