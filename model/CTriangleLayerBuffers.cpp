@@ -7,6 +7,7 @@
 
 #include <GL/glxew.h>
 
+#include "view3d/GLBufferUpload.h"
 #include "view3d/OGLIncludes.h"
 
 namespace
@@ -24,6 +25,20 @@ void drainGLErrors()
     for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i)
     {
     }
+}
+
+// Fills one buffer of three floats per corner and points the vertex
+// attribute at it (the layer's vertex array must be bound). Answers the GL
+// error the upload left.
+GLenum uploadAttribute(GLuint buffer, GLuint location, const std::vector<float>& data)
+{
+    uploadVertexAttribute(buffer, location, 3, data);
+    return glGetError();
+}
+
+int byteCount(const std::vector<float>& data)
+{
+    return static_cast<int>(data.size() * sizeof(float));
 }
 
 } // namespace
@@ -140,40 +155,23 @@ bool CTriangleLayer::updateBuffers(int block, const std::vector<float>& position
         drainGLErrors();
         glBindVertexArray(vertexArray);
 
-        const GLsizeiptr posBytes = static_cast<GLsizeiptr>(positions.size() * sizeof(float));
-        glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
-        glBufferData(GL_ARRAY_BUFFER, posBytes, positions.data(), GL_DYNAMIC_DRAW);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(0);
-        GLenum e = glGetError();
+        GLenum e = uploadAttribute(positionBuffer, 0, positions);
         if (e != GL_NO_ERROR)
         {
             wxLogError("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. Operation aborted.",
-                       static_cast<int>(e), 4 * block, static_cast<int>(posBytes));
+                       static_cast<int>(e), 4 * block, byteCount(positions));
             glBindVertexArray(0);
             return false;
         }
-
-        const GLsizeiptr colBytes = static_cast<GLsizeiptr>(colours.size() * sizeof(float));
-        glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
-        glBufferData(GL_ARRAY_BUFFER, colBytes, colours.data(), GL_DYNAMIC_DRAW);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(1);
-        e = glGetError();
+        e = uploadAttribute(colourBuffer, 1, colours);
         if (e != GL_NO_ERROR)
         {
             wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. Operation aborted.",
-                       static_cast<int>(e), 4 * block + 1, static_cast<int>(colBytes));
+                       static_cast<int>(e), 4 * block + 1, byteCount(colours));
             glBindVertexArray(0);
             return false;
         }
-
-        const GLsizeiptr norBytes = static_cast<GLsizeiptr>(normals.size() * sizeof(float));
-        glBindBuffer(GL_ARRAY_BUFFER, normalBuffer);
-        glBufferData(GL_ARRAY_BUFFER, norBytes, normals.data(), GL_DYNAMIC_DRAW);
-        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(2);
-        e = glGetError();
+        e = uploadAttribute(normalBuffer, 2, normals);
         if (e != GL_NO_ERROR)
         {
             wxLogError("OpenGL error %d recieved while creating normal buffer. Operation aborted.",
@@ -213,18 +211,13 @@ bool CTriangleLayer::updateColourBuffer(int block, const std::vector<float>& col
     {
         drainGLErrors();
         glBindVertexArray(vertexArray);
-        const GLsizeiptr colBytes = static_cast<GLsizeiptr>(colours.size() * sizeof(float));
-        glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
-        glBufferData(GL_ARRAY_BUFFER, colBytes, colours.data(), GL_DYNAMIC_DRAW);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(1);
-        const GLenum e = glGetError();
+        const GLenum e = uploadAttribute(colourBuffer, 1, colours);
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         if (e != GL_NO_ERROR)
         {
             wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. Operation aborted.",
-                       static_cast<int>(e), 4 * block + 1, static_cast<int>(colBytes));
+                       static_cast<int>(e), 4 * block + 1, byteCount(colours));
             return false;
         }
         return true;

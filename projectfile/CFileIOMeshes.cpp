@@ -63,14 +63,22 @@ void addStops(wxXmlNode* parent, const CColourRamp& ramp)
 }
 } // namespace
 
-// Surfaces' layers carry no colour ramp of their own yet: no layer writes a
-// "colRamp", and stored ramp records are read but not applied.
-const CColourRamp* CFileIO::layerRamp(const CTriangleLayer*)
+// The colour ramp a layer is coloured with when per-vertex colouring is on.
+const CColourRamp* CFileIO::layerRamp(const CTriangleLayer* layer)
 {
-    return nullptr;
+    return layer ? &layer->colourRamp : nullptr;
 }
 
-void CFileIO::applyLayerRamp(CTriangleLayer*, const std::vector<ColourStop>&) {}
+// Puts stored stops on the layer's ramp, rebuilds its colour tables and
+// recolours the layer with it. A ramp the colour tables cannot take (absurd
+// value range) keeps the layer's current ramp.
+void CFileIO::applyLayerRamp(CTriangleLayer* layer, const std::vector<ColourStop>& stops)
+{
+    if (!layer || !layer->colourRamp.setStops(stops))
+        return;
+    layer->colourRamp.createGradient();
+    layer->applyColourRamp(nullptr);
+}
 
 void CFileIO::writeGrids(wxXmlNode* meshes, const CProject& project)
 {

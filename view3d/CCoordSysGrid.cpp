@@ -1,4 +1,5 @@
 #include "view3d/CCoordSysGrid.h"
+#include "view3d/GLBufferUpload.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,18 +193,9 @@ void CCoordSysGrid::buildGeometry()
         glGenBuffers(3, m_buffers);
     }
     glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(glm::vec3)), vertices.data(),
-                 GL_DYNAMIC_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tex.size() * sizeof(float)), tex.data(), GL_DYNAMIC_DRAW);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(1);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[2]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned int)),
-                 indices.data(), GL_DYNAMIC_DRAW);
+    uploadVertexAttribute(m_buffers[0], 0, 3, vertices);
+    uploadVertexAttribute(m_buffers[1], 1, 2, tex);
+    uploadIndices(m_buffers[2], indices);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

@@ -342,3 +342,20 @@ glm::vec3 COGLCamera::getEulerAngles() const
 {
     return glm::degrees(glm::eulerAngles(freeRotation));
 }
+
+void COGLCamera::copyView(const COGLCamera& c)
+{
+    type = c.type;
+    exaggeration = c.exaggeration;
+    fov = c.fov;
+    zoom = c.zoom;
+    firstSide = c.firstSide;
+    pan = c.pan;
+    nearFraction = c.nearFraction;
+    typeRotation = c.typeRotation;
+    eye = c.eye;
+    target = c.target;
+    up = c.up;
+    leftAxis = c.leftAxis;
+    backAxis = c.backAxis;
+}

@@ -58,6 +58,10 @@ public:
 
     // Like updateLookAtRotation, but into freeRotation.
     void storeViewRotation();
+    // Takes over what another camera looks at and how: type, exaggeration,
+    // field of view, zoom, side, pan, near fraction, rotation, eye, target
+    // and axes. Size, depth range and stereo settings stay this camera's.
+    void copyView(const COGLCamera& c);
     void setRotationFromEuler(float xDeg, float yDeg, float zDeg);
     glm::vec3 getEulerAngles() const;
 

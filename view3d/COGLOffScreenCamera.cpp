@@ -21,21 +21,9 @@ COGLOffScreenCamera::~COGLOffScreenCamera() = default;
 
 void COGLOffScreenCamera::copyCamera(const COGLCamera& c)
 {
-    type = c.type;
-    exaggeration = c.exaggeration;
-    fov = c.fov;
-    zoom = c.zoom;
-    firstSide = c.firstSide;
-    pan = c.pan;
+    copyView(c);
     anaglyph = c.anaglyph;
-    nearFraction = c.nearFraction;
     far = c.far;
-    typeRotation = c.typeRotation;
-    eye = c.eye;
-    target = c.target;
-    up = c.up;
-    leftAxis = c.leftAxis;
-    backAxis = c.backAxis;
     updateAxes();
     updateLookAtRotation();
     if (type != Perspective && width > 0 && height > 0 && c.height > 0)

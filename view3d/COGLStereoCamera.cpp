@@ -1,4 +1,5 @@
 #include "view3d/COGLStereoCamera.h"
+#include "view3d/GLBufferUpload.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,23 +15,10 @@ COGLStereoCamera::~COGLStereoCamera() = default;
 
 void COGLStereoCamera::copyCamera(const COGLCamera& c)
 {
-    type = c.type;
-    exaggeration = c.exaggeration;
-    fov = c.fov;
-    zoom = c.zoom;
-    firstSide = c.firstSide;
-    pan = c.pan;
+    copyView(c);
     far = c.far * 4.0f;
-    near = c.near;
     width = c.width;
     height = c.height;
-    nearFraction = c.nearFraction;
-    typeRotation = c.typeRotation;
-    eye = c.eye;
-    target = c.target;
-    up = c.up;
-    leftAxis = c.leftAxis;
-    backAxis = c.backAxis;
     updateLookAtRotation();
     near = far * nearFraction;
     stereoFar = far;
@@ -176,16 +164,9 @@ void COGLStereoCamera::updateQuadBuffers()
     const float tex[12] = {0, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0, 0};
     const unsigned int idx[6] = {0, 1, 2, 3, 4, 5};
     glBindVertexArray(quadVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(pos), pos, GL_DYNAMIC_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffers[1]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(tex), tex, GL_DYNAMIC_DRAW);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(1);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadBuffers[2]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(idx), idx, GL_DYNAMIC_DRAW);
+    uploadVertexAttribute(quadBuffers[0], 0, 3, pos, sizeof(pos));
+    uploadVertexAttribute(quadBuffers[1], 1, 2, tex, sizeof(tex));
+    uploadIndices(quadBuffers[2], idx, sizeof(idx));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

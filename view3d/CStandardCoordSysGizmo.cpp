@@ -1,4 +1,5 @@
 #include "view3d/CStandardCoordSysGizmo.h"
+#include "view3d/GLBufferUpload.h"
 
 #include <wx/colour.h>
 
@@ -66,16 +67,9 @@ void CStandardCoordSysGizmo::buildGeometry()
         glGenBuffers(3, m_buffers);
     }
     glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(pos), pos, GL_DYNAMIC_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(tex), tex, GL_DYNAMIC_DRAW);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(1);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[2]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(idx), idx, GL_DYNAMIC_DRAW);
+    uploadVertexAttribute(m_buffers[0], 0, 3, pos, sizeof(pos));
+    uploadVertexAttribute(m_buffers[1], 1, 2, tex, sizeof(tex));
+    uploadIndices(m_buffers[2], idx, sizeof(idx));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 

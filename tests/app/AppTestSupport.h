@@ -3,11 +3,20 @@
 // "Data" folder links the shipped shaders, pictures and models and takes the
 // "config.ini" that the frame writes on exit, so parallel tests never share it.
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <wx/aui/aui.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/string.h>
+
+#include "../support/EventPump.h"
+#include "app/orvex_viewerApp.h"
+#include "app/orvex_viewerFrame.h"
 
 class TempProgramDir
 {
@@ -29,4 +38,46 @@ public:
 
 private:
     wxString m_dir;
+};
+
+inline std::string readFile(const wxString& path)
+{
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void writeFile(const wxString& path, const std::string& text)
+{
+    std::ofstream out(path.utf8_string(), std::ios::binary);
+    out << text;
+}
+
+// Starts the main window in its own program folder (start) and destroys it
+// after the test.
+class FrameFixture : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        pumpPending();
+    }
+    void start()
+    {
+        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+        ASSERT_NE(frame, nullptr);
+        pumpPending();
+    }
+    wxAuiPaneInfo& pane(const char* name) { return frame->m_auiManager->GetPane(name); }
+    void menu(long id)
+    {
+        wxCommandEvent ev(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(ev);
+    }
+
+    TempProgramDir dir;
+    orvex_viewerFrame* frame = nullptr;
 };

@@ -58,23 +58,14 @@ const PaneSpec kPanes[] = {
     {"PaneName", "Clipping", wxAUI_DOCK_BOTTOM, 10, 0, 0, true},
 };
 
-class FrameTest : public testing::Test
+class FrameTest : public FrameFixture
 {
 protected:
     void SetUp() override
     {
         TestLog::instance().clear();
-        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-        ASSERT_NE(frame, nullptr);
-        pumpPending();
+        start();
     }
-    void TearDown() override
-    {
-        if (frame)
-            frame->Destroy();
-        pumpPending();
-    }
-    wxAuiPaneInfo& pane(const char* name) { return frame->m_auiManager->GetPane(name); }
     wxString tooltip(wxAuiToolBar* bar, long id)
     {
         wxAuiToolBarItem* item = bar->FindTool(id);
@@ -85,9 +76,6 @@ protected:
         wxAuiToolBarItem* item = bar->FindTool(id);
         return item ? item->GetLabel() : wxString("<missing>");
     }
-
-    TempProgramDir dir;
-    orvex_viewerFrame* frame = nullptr;
 };
 } // namespace
 

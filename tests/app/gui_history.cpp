@@ -18,20 +18,6 @@
 
 namespace
 {
-std::string readFile(const wxString& path)
-{
-    std::ifstream in(path.utf8_string(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const wxString& path, const std::string& text)
-{
-    std::ofstream out(path.utf8_string(), std::ios::binary);
-    out << text;
-}
-
 std::vector<std::string> menuLabels(wxMenu* menu)
 {
     std::vector<std::string> labels;
@@ -40,20 +26,9 @@ std::vector<std::string> menuLabels(wxMenu* menu)
     return labels;
 }
 
-class HistoryTest : public testing::Test
+class HistoryTest : public FrameFixture
 {
 protected:
-    void TearDown() override
-    {
-        if (frame)
-            frame->Destroy();
-        pumpPending();
-    }
-    void start()
-    {
-        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-        pumpPending();
-    }
     // Quits through File > Quit and waits until the frame is gone.
     void quit()
     {
@@ -69,9 +44,6 @@ protected:
         writeFile(path, "x");
         return path;
     }
-
-    TempProgramDir dir;
-    orvex_viewerFrame* frame = nullptr;
 };
 } // namespace
 

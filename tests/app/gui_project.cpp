@@ -28,20 +28,6 @@
 
 namespace
 {
-std::string readFile(const wxString& path)
-{
-    std::ifstream in(path.utf8_string(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const wxString& path, const std::string& text)
-{
-    std::ofstream out(path.utf8_string(), std::ios::binary);
-    out << text;
-}
-
 // The document without the root's name and the docking layouts.
 std::string comparable(std::string doc)
 {
@@ -60,29 +46,17 @@ void showAndWait(wxWindow* w)
     pumpPending();
 }
 
-class ProjectTest : public testing::Test
+class ProjectTest : public FrameFixture
 {
 protected:
     void SetUp() override { surface = wxString::FromUTF8(tsurf_fixtures::writeFile("proj_two.ts", tsurf_fixtures::twoObjects(false))); }
-    void TearDown() override
-    {
-        if (frame)
-            frame->Destroy();
-        pumpPending();
-    }
     void start(bool showStart = false)
     {
         if (!showStart)
             writeFile(dir.configPath(), "[Layout]\nshowSplash=0\n");
-        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-        pumpPending();
+        FrameFixture::start();
         canvas = dynamic_cast<CBasicOpenGLWindow*>(frame->m_canvas);
         ASSERT_NE(canvas, nullptr);
-    }
-    void menu(long id)
-    {
-        wxCommandEvent ev(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(ev);
     }
     wxString saveAs(const wxString& path)
     {
@@ -160,8 +134,6 @@ protected:
         canvas->getLighting()->lights.push_back(second);
     }
 
-    TempProgramDir dir;
-    orvex_viewerFrame* frame = nullptr;
     CBasicOpenGLWindow* canvas = nullptr;
     wxString surface;
 };

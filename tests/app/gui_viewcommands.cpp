@@ -30,28 +30,15 @@ namespace
 {
 using F = orvex_viewerFrame;
 
-class ViewCommandsTest : public testing::Test
+class ViewCommandsTest : public FrameFixture
 {
 protected:
     void SetUp() override
     {
         TestLog::instance().clear();
-        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-        ASSERT_NE(frame, nullptr);
-        pumpPending();
+        start();
     }
-    void TearDown() override
-    {
-        if (frame)
-            frame->Destroy();
-        pumpPending();
-    }
-    wxAuiPaneInfo& pane(const char* name) { return frame->m_auiManager->GetPane(name); }
-    void command(long id)
-    {
-        wxCommandEvent ev(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(ev);
-    }
+    void command(long id) { menu(id); }
     // The close button of a pane, as the docking manager reports a click on it.
     void clickCloseButton(const char* name)
     {
@@ -95,9 +82,6 @@ protected:
         canvas->initGL();
         return canvas->isGLReady();
     }
-
-    TempProgramDir dir;
-    orvex_viewerFrame* frame = nullptr;
 };
 
 struct ViewItem

@@ -61,6 +61,20 @@ void buildScene(CProject& p, const std::string& surfacePath)
     mesh->layers[0]->explosionLevel = 2;
     mesh->layers[1]->explosionLevel = 5;
     mesh->layers[1]->perVertexColour = true;
+    // The second layer is coloured by a two-stop ramp; the first one's ramp
+    // has a single stop and is not stored.
+    std::vector<ColourStop> stops(2);
+    stops[0].position = 0;
+    stops[0].value = -12.5;
+    stops[0].colour = wxColour(0, 0, 255);
+    stops[1].position = 1;
+    stops[1].value = 40.25;
+    stops[1].colour = wxColour(255, 255, 0);
+    ASSERT_TRUE(mesh->layers[1]->colourRamp.setStops(stops));
+    mesh->layers[1]->colourRamp.createGradient();
+    mesh->layers[1]->rampPresetId = 3;
+    ASSERT_TRUE(mesh->layers[0]->colourRamp.setStops({stops[0]}));
+    mesh->layers[0]->rampPresetId = 1;
     mesh->visible = false;
 }
 
@@ -117,6 +131,12 @@ TEST(ProjectFile, SurfaceSettingsSurviveSaveAndOpenAndSaveAgain)
                         "green=\"10\" blue=\"20\" perVertCol=\"false\"/>"),
               std::string::npos)
         << doc1;
+    EXPECT_NE(doc1.find("<colourRamps>\n        <colRamp layer=\"top\" presetID=\"3\">\n          <colDat pos=\"0\" "
+                        "val=\"-12.5000\" r=\"0\" g=\"0\" b=\"255\"/>\n          <colDat pos=\"1\" val=\"40.2500\" "
+                        "r=\"255\" g=\"255\" b=\"0\"/>\n        </colRamp>\n      </colourRamps>"),
+              std::string::npos)
+        << doc1;
+    EXPECT_EQ(doc1.find("<colRamp layer=\"base\""), std::string::npos) << doc1;
 
     CProject second;
     second.name = "old";
@@ -144,6 +164,16 @@ TEST(ProjectFile, SurfaceSettingsSurviveSaveAndOpenAndSaveAgain)
     EXPECT_EQ(base->explosionLevel, 5);
     EXPECT_TRUE(base->perVertexColour);
     EXPECT_FALSE(top->perVertexColour);
+    EXPECT_EQ(base->rampPresetId, 3);
+    ASSERT_EQ(base->colourRamp.getStops().size(), 2u);
+    EXPECT_DOUBLE_EQ(base->colourRamp.getStops()[0].value, -12.5);
+    EXPECT_EQ(base->colourRamp.getStops()[1].colour, wxColour(255, 255, 0));
+    // The rebuilt tables colour the ramp's top value in its top colour.
+    double r = 0, g = 0, b = 0;
+    base->colourRamp.getColourF(40.25, r, g, b);
+    EXPECT_GT(r, 0.99);
+    EXPECT_LT(b, 0.01);
+    EXPECT_EQ(top->rampPresetId, -1);
 
     ASSERT_TRUE(second.save(wx(dir + "/two.orvw")));
     EXPECT_EQ(withoutRootName(readAll(dir + "/two.orvw")), withoutRootName(doc1));
@@ -208,9 +238,14 @@ TEST(ProjectFile, LayerRecordsFindLayersByNameInFileAndUnknownOnesAreIgnored)
                         << src
                         << "' yzflip='false' render='False'>"
                            "<colour red='10' green='20' blue='30'/>"
+                           // Ramp records come before the layer records here: they
+                           // still find the layers under their restored names.
+                           "<colourRamps><colRamp layer='renamed' presetID='4'><colDat pos='0' val='0' r='1' "
+                           "g='2' b='3'/><x pos='1' val='10' r='511' g='0' b='0'/></colRamp>"
+                           "<colRamp layer='base' presetID='7'/><colRamp layer='gone' presetID='9'/></colourRamps>"
                            "<layers><lay name='renamed' nameInFile='base' explPos='1' render='false' red='200.7' "
                            "green='1' blue='2' perVertCol='true'/><lay name='x' nameInFile='nosuch'/></layers>"
-                           "<colourRamps/></tri></meshes></project>";
+                           "</tri></meshes></project>";
     CProject p;
     ASSERT_TRUE(p.load(wx(path)));
     ASSERT_EQ(p.objects.getMeshCount(), 1);
@@ -223,6 +258,11 @@ TEST(ProjectFile, LayerRecordsFindLayersByNameInFileAndUnknownOnesAreIgnored)
     EXPECT_FALSE(mesh->layers[1]->visible);
     EXPECT_EQ(mesh->layers[1]->explosionLevel, 1);
     EXPECT_TRUE(mesh->layers[1]->perVertexColour);
+    EXPECT_EQ(mesh->layers[1]->rampPresetId, 4);
+    ASSERT_EQ(mesh->layers[1]->colourRamp.getStops().size(), 2u);
+    EXPECT_EQ(mesh->layers[1]->colourRamp.getStops()[1].colour, wxColour(255, 0, 0)); // low eight bits of 511
+    // "base" is no layer's name any more once the records were applied.
+    EXPECT_EQ(mesh->layers[0]->rampPresetId, -1);
 }
 
 TEST(ProjectFile, FailedSaveKeepsTheOldFileNameAndFlags)
