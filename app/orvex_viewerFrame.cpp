@@ -276,7 +276,7 @@ void orvex_viewerFrame::BuildPanes()
     m_auiManager->AddPane(m_lightSourceToolbar, topToolbar("LightSourceToolBar", 2, 0).CloseButton(false));
 
     // 12, 13
-    m_renderPanel = MakePlaceholder(ID_RENDERPANEL, _("Render"));
+    m_renderPanel = new CRenderOffscreenPanel(this, ID_RENDERPANEL);
     m_auiManager->AddPane(m_renderPanel, floatingPane("OffscreenRenderPane", _("Render"), true));
     m_renderToolbar = BuildRenderToolbar();
     m_auiManager->AddPane(m_renderToolbar, topToolbar("RenderToolbar", 3, 0)
@@ -414,6 +414,8 @@ bool orvex_viewerFrame::InitViews()
 
     m_project.canvas = m_canvas;
     m_project.objects.canvas = m_canvas;
+    m_renderPanel->setCanvas(m_canvas);
+    m_renderPanel->FillCameraChoice();
 
     std::vector<std::string> names;
     for (const COGLCamera& camera : m_canvas->getCameras())

@@ -5,6 +5,7 @@
 #include "view3d/OGLIncludes.h"
 #include "model/CProject.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "panes/CRenderOffscreenPanel.h"
 #include "views/CCrossSecViewWindow.h"
 
 #include <wx/aui/aui.h>
@@ -118,7 +119,7 @@ public:
     wxAuiToolBar* m_lightSourceToolbar = nullptr;
     wxAuiManager* m_auiManager = nullptr;         // owned
     wxPanel* m_lightEditPanel = nullptr;          // "LightEditPane"
-    wxPanel* m_renderPanel = nullptr;             // "OffscreenRenderPane"
+    CRenderOffscreenPanel* m_renderPanel = nullptr; // "OffscreenRenderPane"
     wxStaticText* m_lightLabel = nullptr;
     wxMenuItem* m_exaggerationItem = nullptr;
     wxMenuItem* m_importItem = nullptr;
