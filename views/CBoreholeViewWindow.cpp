@@ -1,0 +1,233 @@
+#include "views/CBoreholeViewWindow.h"
+
+#include <wx/intl.h>
+
+#include "view3d/CRessourceLoader.h"
+#include "views/CBoreholeOpenGLWindow.h"
+#include "views/CBoreholeUnitInfoPanel.h"
+
+const long CBoreholeViewWindow::ID_CANVAS = wxNewId();
+const long CBoreholeViewWindow::ID_HANDTOOL = wxNewId();
+const long CBoreholeViewWindow::ID_INFOTOOL = wxNewId();
+const long CBoreholeViewWindow::ID_SCALEBARTOOL = wxNewId();
+const long CBoreholeViewWindow::ID_BUTTON1 = wxNewId();
+const long CBoreholeViewWindow::ID_CENTRETOOL = wxNewId();
+const long CBoreholeViewWindow::ID_MOUSETOOLBAR = wxNewId();
+const long CBoreholeViewWindow::ID_UNITINFOPANEL = wxNewId();
+const long CBoreholeViewWindow::ID_STATICTEXT1 = wxNewId();
+const long CBoreholeViewWindow::ID_READOUTTOOLBAR = wxNewId();
+const long CBoreholeViewWindow::ID_RENDERTOOL = wxNewId();
+const long CBoreholeViewWindow::ID_RENDERTOOLBAR = wxNewId();
+
+CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+{
+    Create(parent, wxID_ANY, wxDefaultPosition, wxSize(439, 389), wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE,
+           "wxID_ANY");
+    SetMinSize(wxSize(250, 400));
+    m_auiManager = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
+    CRessourceLoader pictures;
+
+    m_canvas = new CBoreholeOpenGLWindow(this, ID_CANVAS, wxDefaultPosition, wxSize(100, 200));
+    m_auiManager->AddPane(m_canvas, wxAuiPaneInfo()
+                                        .Name("BoreholePane")
+                                        .Caption(_("Pane caption"))
+                                        .CaptionVisible(false)
+                                        .CenterPane()
+                                        .Dockable(false)
+                                        .BestSize(wxSize(100, 200))
+                                        .MinSize(wxSize(100, 200)));
+
+    m_mouseToolbar = new wxAuiToolBar(this, ID_MOUSETOOLBAR, wxDefaultPosition, wxDefaultSize,
+                                      wxAUI_TB_DEFAULT_STYLE);
+    m_mouseToolbar->AddTool(ID_HANDTOOL, _("Item label"), pictures.getBitmap("BUTT_HAND"), _("Hand tool"),
+                            wxITEM_NORMAL);
+    m_mouseToolbar->AddTool(ID_INFOTOOL, _("Item label"), pictures.getBitmap("BUTT_MOUSE_QUEST"),
+                            _("Get information"), wxITEM_NORMAL);
+    m_mouseToolbar->AddTool(ID_SCALEBARTOOL, _("Item label"), pictures.getBitmap("BUTT_SCALEBAR_SETT"),
+                            wxEmptyString, wxITEM_NORMAL);
+    m_labelButt = new wxButton(m_mouseToolbar, ID_BUTTON1, _("A"), wxDefaultPosition, wxSize(20, 20), 0,
+                               wxDefaultValidator, "ID_BUTTON1");
+    m_mouseToolbar->AddControl(m_labelButt, _("Item label"));
+    m_mouseToolbar->AddTool(ID_CENTRETOOL, _("Item label"), pictures.getBitmap("BUTT_CENTER_BH"), wxEmptyString,
+                            wxITEM_NORMAL);
+    m_mouseToolbar->Realize();
+    m_auiManager->AddPane(m_mouseToolbar, wxAuiPaneInfo()
+                                              .Name("BHMouseTB")
+                                              .ToolbarPane()
+                                              .Caption(_("Pane caption"))
+                                              .CloseButton(false)
+                                              .Layer(10)
+                                              .Top()
+                                              .LeftDockable(false)
+                                              .RightDockable(false)
+                                              .Gripper());
+
+    m_unitInfoPanel = new CBoreholeUnitInfoPanel(this, ID_UNITINFOPANEL, wxDefaultPosition, wxDefaultSize);
+    m_auiManager->AddPane(m_unitInfoPanel, wxAuiPaneInfo()
+                                               .Name("BHUnitInfoPane")
+                                               .Caption(_("Borehole information"))
+                                               .CaptionVisible()
+                                               .Float()
+                                               .Left()
+                                               .Dockable(false)
+                                               .Resizable(false)
+                                               .Hide());
+
+    m_readOutToolbar = new wxAuiToolBar(this, ID_READOUTTOOLBAR, wxDefaultPosition, wxDefaultSize,
+                                        wxAUI_TB_DEFAULT_STYLE);
+    m_depthText = new wxStaticText(m_readOutToolbar, ID_STATICTEXT1, _("0.0 m"), wxDefaultPosition, wxDefaultSize,
+                                   0, "ID_STATICTEXT1");
+    m_readOutToolbar->AddControl(m_depthText, _("Item label"));
+    m_readOutToolbar->AddSpacer(3000);
+    m_readOutToolbar->Realize();
+    m_auiManager->AddPane(m_readOutToolbar, wxAuiPaneInfo()
+                                                .Name("YdispPane")
+                                                .ToolbarPane()
+                                                .Caption(_("Pane caption"))
+                                                .CloseButton(false)
+                                                .Layer(10)
+                                                .Bottom()
+                                                .DockFixed()
+                                                .TopDockable(false)
+                                                .LeftDockable(false)
+                                                .RightDockable(false)
+                                                .Floatable(false)
+                                                .Movable(false)
+                                                .Gripper(false));
+
+    m_renderToolbar = new wxAuiToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize,
+                                       wxAUI_TB_DEFAULT_STYLE);
+    m_renderToolbar->AddTool(ID_RENDERTOOL, _("Item label"), pictures.getBitmap("BUTT_RENDER"), wxEmptyString,
+                             wxITEM_NORMAL);
+    m_renderToolbar->Realize();
+    m_auiManager->AddPane(m_renderToolbar, wxAuiPaneInfo()
+                                               .Name("oscrToolbar")
+                                               .ToolbarPane()
+                                               .Caption(_("Pane caption"))
+                                               .Top()
+                                               .LeftDockable(false)
+                                               .RightDockable(false)
+                                               .Gripper());
+    m_auiManager->Update();
+
+    m_mouseToolbar->Bind(wxEVT_TOOL, &CBoreholeViewWindow::OnHandToolClicked, this, ID_HANDTOOL);
+    m_mouseToolbar->Bind(wxEVT_TOOL, &CBoreholeViewWindow::OnInfoToolClicked, this, ID_INFOTOOL);
+    m_mouseToolbar->Bind(wxEVT_TOOL, &CBoreholeViewWindow::OnScaleBarToolClicked, this, ID_SCALEBARTOOL);
+    m_labelButt->Bind(wxEVT_BUTTON, &CBoreholeViewWindow::OnLabelButtonClick, this);
+    m_mouseToolbar->Bind(wxEVT_TOOL, &CBoreholeViewWindow::OnCentreToolClicked, this, ID_CENTRETOOL);
+    m_renderToolbar->Bind(wxEVT_TOOL, &CBoreholeViewWindow::OnRenderToolClicked, this, ID_RENDERTOOL);
+    // The manager offers its events to this panel first and then handles
+    // them itself; binding on the manager sees both ways in.
+    m_auiManager->Bind(wxEVT_AUI_PANE_CLOSE, &CBoreholeViewWindow::OnPaneClose, this);
+    m_auiManager->Bind(wxEVT_AUI_RENDER, &CBoreholeViewWindow::OnAuiRender, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &CBoreholeViewWindow::OnEraseBackground, this);
+    Bind(wxEVT_SIZE, &CBoreholeViewWindow::OnSize, this);
+}
+
+CBoreholeViewWindow::~CBoreholeViewWindow()
+{
+    m_auiManager->UnInit();
+    delete m_auiManager;
+}
+
+bool CBoreholeViewWindow::IsSidePane(wxWindow* window) const
+{
+    return window && window == m_unitInfoPanel;
+}
+
+void CBoreholeViewWindow::HidePanes()
+{
+    m_unitInfoPaneShown = m_auiManager->GetPane(m_unitInfoPanel).IsShown();
+    m_auiManager->GetPane(m_unitInfoPanel).Hide();
+    m_auiManager->Update();
+}
+
+void CBoreholeViewWindow::RestorePanes()
+{
+    m_auiManager->GetPane(m_unitInfoPanel).Show(m_unitInfoPaneShown);
+    m_auiManager->Update();
+}
+
+void CBoreholeViewWindow::ShowBorehole(CBorehole* borehole)
+{
+    m_canvas->setBorehole(borehole);
+}
+
+void CBoreholeViewWindow::SetDepthLabel(float value)
+{
+    m_depthText->SetLabel(wxString::Format(_("%.2f m"), value));
+}
+
+void CBoreholeViewWindow::ShowInfoPane(bool show)
+{
+    m_auiManager->GetPane(m_unitInfoPanel).Show(show);
+    m_auiManager->Update();
+}
+
+void CBoreholeViewWindow::TogglePane(wxWindow* window)
+{
+    if (!window)
+        return;
+    wxAuiPaneInfo& pane = m_auiManager->GetPane(window);
+    if (!pane.IsOk())
+        return;
+    pane.Show(!pane.IsShown());
+    m_auiManager->Update();
+}
+
+void CBoreholeViewWindow::OnHandToolClicked(wxCommandEvent&)
+{
+    m_canvas->setToolMode(1);
+}
+
+void CBoreholeViewWindow::OnInfoToolClicked(wxCommandEvent&)
+{
+    m_canvas->setToolMode(2);
+}
+
+void CBoreholeViewWindow::OnScaleBarToolClicked(wxCommandEvent&)
+{
+}
+
+void CBoreholeViewWindow::OnLabelButtonClick(wxCommandEvent&)
+{
+    m_canvas->absoluteElevation = !m_canvas->absoluteElevation;
+    m_canvas->updateScaleBar();
+    m_canvas->render();
+}
+
+void CBoreholeViewWindow::OnCentreToolClicked(wxCommandEvent&)
+{
+    m_canvas->centreBorehole();
+}
+
+void CBoreholeViewWindow::OnRenderToolClicked(wxCommandEvent&)
+{
+}
+
+void CBoreholeViewWindow::OnPaneClose(wxAuiManagerEvent& event)
+{
+    // No pane of the viewer is ever destroyed: side panes are hidden, the
+    // others stay.
+    event.Veto();
+    wxAuiPaneInfo* pane = event.GetPane();
+    if (pane && IsSidePane(pane->window))
+        pane->Hide();
+    m_auiManager->Update();
+}
+
+void CBoreholeViewWindow::OnAuiRender(wxAuiManagerEvent& event)
+{
+    m_canvas->render();
+    event.Skip();
+}
+
+void CBoreholeViewWindow::OnEraseBackground(wxEraseEvent& event)
+{
+    event.Skip();
+}
+
+void CBoreholeViewWindow::OnSize(wxSizeEvent&)
+{
+    // The docking manager lays the panes out on size changes.
+}
