@@ -12,6 +12,8 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
+#include "views/CCrossSecOpenGLWindow.h"
+#include "views/CCrossSecViewWindow.h"
 
 // Control identifiers. Allocated once while the program starts, in the order
 // the windows, tools, menu items and the status bar are declared here; only
@@ -332,7 +334,7 @@ void orvex_viewerFrame::BuildPanes()
     // 21, 22: cross-section edit pane and viewer (top or bottom only).
     m_createCrossSectionPanel = MakePlaceholder(ID_CREATECROSSSECTIONPANEL, _("Edit cross section"));
     m_auiManager->AddPane(m_createCrossSectionPanel, floatingPane("CreateCSPane", _("Edit cross section"), false));
-    m_crossSecView = MakePlaceholder(ID_CROSSSECVIEW, _("Cross section view"), wxSize(500, 250));
+    m_crossSecView = new CCrossSecViewWindow(this, ID_CROSSSECVIEW, wxDefaultPosition, wxSize(500, 250));
     m_auiManager->AddPane(m_crossSecView, wxAuiPaneInfo()
                                               .Name("CrossSecViewPane")
                                               .Caption(_("Cross section view"))
@@ -371,6 +373,7 @@ bool orvex_viewerFrame::InitViews()
     // reader exists.)
     m_canvas->config = m_config;
     m_canvas->frame = this;
+    m_crossSecView->GetCanvas()->setConfiguration(m_config);
     m_objectPanel->SetConfiguration(m_config);
     CBoreholeOpenGLWindow* boreholeCanvas = m_boreholeView->GetCanvas();
     boreholeCanvas->setConfiguration(m_config);
@@ -401,16 +404,25 @@ bool orvex_viewerFrame::InitViews()
     m_objectPanel->m_objects = &m_project.objects;
 
     // The borehole and cross-section canvases set themselves up on the
-    // shared context here once they exist.
+    // shared context; a side canvas without a usable GL visual stays unwired.
+    CCrossSecOpenGLWindow* crossSecCanvas = m_crossSecView->GetCanvas();
     boreholeCanvas->setMainCanvas(m_canvas);
+    boreholeCanvas->setCrossSecCanvas(crossSecCanvas);
     m_canvas->makeCurrent(false);
-    // A side canvas without a usable GL visual stays unwired.
     if (boreholeCanvas->setupPixelFormat())
     {
         boreholeCanvas->initGL();
         m_boreholeView->GetUnitInfoPanel()->m_objects = &m_project.objects;
         m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
     }
+
+    m_crossSecView->setMainCanvas(m_canvas);
+    crossSecCanvas->setMainCanvas(m_canvas);
+    crossSecCanvas->setBoreholeCanvas(boreholeCanvas);
+    m_crossSecView->setObjectPanel(m_objectPanel);
+    if (crossSecCanvas->setupPixelFormat())
+        crossSecCanvas->initGL();
+
     m_canvas->makeCurrent(true);
 
     m_project.canvas = m_canvas;

@@ -7,6 +7,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "views/CBoreholeViewWindow.h"
+#include "views/CCrossSecViewWindow.h"
 
 #include <wx/aui/aui.h>
 #include <wx/choice.h>
@@ -112,7 +113,7 @@ public:
     wxMenuItem* m_clippingToolbarItem = nullptr;
     wxPanel* m_scalePanel = nullptr;              // "VertExaggPane"
     CObjectPanel* m_objectPanel = nullptr;        // "ObjectPane"
-    wxPanel* m_crossSecView = nullptr;            // "CrossSecViewPane"
+    CCrossSecViewWindow* m_crossSecView = nullptr; // "CrossSecViewPane"
     wxAuiToolBar* m_cameraSwitchToolbar = nullptr;
     wxMenuItem* m_coordSysToolbarItem = nullptr;
     wxMenuItem* m_exportSceneItem = nullptr;

@@ -61,6 +61,7 @@ public:
     bool isGLReady() const { return m_glReady; }
     COGLCamera& getCamera() { return m_camera; }
     CBasicOpenGLWindow* getMainCanvas() const { return m_mainCanvas; }
+    CCrossSecOpenGLWindow* getCrossSecCanvas() const { return m_crossSecCanvas; }
     // Frames drawn and swapped so far.
     unsigned long getFrameCount() const { return m_frameCount; }
 

@@ -7,6 +7,7 @@
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CBoreholeViewWindow.h"
+#include "views/CCrossSecViewWindow.h"
 
 using BoreholeFrameTest = FrameFixture;
 
@@ -20,6 +21,7 @@ TEST_F(BoreholeFrameTest, ViewerIsWiredAtStartUpAndDrawsWhenShown)
     CBoreholeOpenGLWindow* canvas = viewer->GetCanvas();
     EXPECT_TRUE(canvas->isGLReady());
     EXPECT_EQ(canvas->getMainCanvas(), frame->m_canvas);
+    EXPECT_EQ(canvas->getCrossSecCanvas(), frame->m_crossSecView->GetCanvas());
     EXPECT_EQ(viewer->GetUnitInfoPanel()->m_objects, &frame->m_project.objects);
     // Hidden: nothing drawn.
     canvas->render();

@@ -1,0 +1,305 @@
+// The cross-section canvas on the main canvas's context: set-up, drawing of
+// the view without a section (background and name), handing the context
+// back, no drawing while hidden, image export, size changes, the mouse
+// modes' effect on the main view's markers, and the position marker's lines.
+#include <gtest/gtest.h>
+
+#include "view3d/OGLIncludes.h"
+
+#include <GL/glx.h>
+#include <wx/aui/auibar.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+
+#include "../support/CanvasTestFrame.h"
+#include "../support/EventPump.h"
+#include "../support/TestLog.h"
+#include "views/CCrossSecOpenGLWindow.h"
+#include "views/CCrossSecViewWindow.h"
+
+namespace
+{
+const unsigned char kBg[3] = {20, 120, 220};
+
+bool isBg(const unsigned char* px)
+{
+    return std::abs(px[0] - kBg[0]) <= 2 && std::abs(px[1] - kBg[1]) <= 2 && std::abs(px[2] - kBg[2]) <= 2;
+}
+bool isDark(const unsigned char* px) { return px[0] + px[1] + px[2] < 200; }
+
+// What the window shows on screen, as the X server holds it.
+wxImage grabWindow(wxWindow* window)
+{
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size.GetWidth(), size.GetHeight(), 24);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    const wxPoint origin = window->GetScreenPosition();
+    memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, origin.x, origin.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+// The main canvas in one frame, a viewer in a second frame, wired as the
+// program's start-up does.
+class SectionCanvasFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestLog::instance().clear();
+        main = std::make_unique<CanvasTestFrame>(320, 240, false);
+        main->config().bgColour = "rgb(20,120,220)";
+        ASSERT_TRUE(main->initGL());
+        frame = new wxFrame(nullptr, wxID_ANY, "section", wxPoint(400, 0), wxSize(700, 450));
+        viewer = new CCrossSecViewWindow(frame);
+        frame->Show();
+        ASSERT_TRUE(pumpUntil([this] { return viewer->GetCanvas()->IsShownOnScreen(); }, 3000));
+        canvas = viewer->GetCanvas();
+        canvas->setConfiguration(&main->config());
+        viewer->setMainCanvas(main->canvas());
+        canvas->setMainCanvas(main->canvas());
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        pumpPending();
+        main.reset();
+        EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
+    }
+    void setUpCanvas()
+    {
+        main->canvas()->makeCurrent(false);
+        ASSERT_TRUE(canvas->setupPixelFormat());
+        canvas->initGL();
+        main->canvas()->makeCurrent(true);
+        ASSERT_TRUE(canvas->isGLReady());
+    }
+    bool mainHoldsContext() const
+    {
+        return glXGetCurrentContext() != nullptr &&
+               glXGetCurrentDrawable() == static_cast<GLXDrawable>(main->canvas()->GetXWindow());
+    }
+
+    std::unique_ptr<CanvasTestFrame> main;
+    wxFrame* frame = nullptr;
+    CCrossSecViewWindow* viewer = nullptr;
+    CCrossSecOpenGLWindow* canvas = nullptr;
+};
+} // namespace
+
+TEST_F(SectionCanvasFixture, SetUpGivesTheFrontCameraAndLineMode)
+{
+    EXPECT_FALSE(canvas->isGLReady());
+    setUpCanvas();
+    EXPECT_EQ(canvas->renderMode, 2);
+    EXPECT_EQ(canvas->getCamera().name, "Cross section view");
+    EXPECT_EQ(canvas->getCamera().type, COGLCamera::FrontBack);
+    const wxSize client = canvas->GetClientSize();
+    EXPECT_EQ(canvas->getDrawWidth(), client.GetWidth());
+    EXPECT_EQ(canvas->getDrawHeight(), client.GetHeight());
+    EXPECT_NE(canvas->getMarker().getVertexArray(), 0u);
+    EXPECT_TRUE(mainHoldsContext());
+}
+
+TEST_F(SectionCanvasFixture, ShownCanvasDrawsBackgroundAndItsNameThenHandsTheContextBack)
+{
+    setUpCanvas();
+    const unsigned long before = canvas->getFrameCount();
+    canvas->render();
+    EXPECT_EQ(canvas->getFrameCount(), before + 1);
+    EXPECT_TRUE(mainHoldsContext());
+
+    // Read what the section canvas shows (its back buffer keeps the frame).
+    const int w = canvas->getDrawWidth();
+    const int h = canvas->getDrawHeight();
+    const wxImage shot = grabWindow(canvas);
+    ASSERT_TRUE(shot.IsOk());
+    ASSERT_EQ(shot.GetWidth(), w);
+    unsigned char rgbAt[3];
+    auto at = [&](int x, int yFromTop) {
+        rgbAt[0] = shot.GetRed(x, yFromTop);
+        rgbAt[1] = shot.GetGreen(x, yFromTop);
+        rgbAt[2] = shot.GetBlue(x, yFromTop);
+        return static_cast<const unsigned char*>(rgbAt);
+    };
+    EXPECT_TRUE(isBg(at(w / 2, h / 2)));
+    EXPECT_TRUE(isBg(at(w - 3, h - 3)));
+    // "Cross section view" in black, from 5 pixels off the left edge, its
+    // base line 14 pixels below the top edge.
+    int darkInName = 0, darkElsewhere = 0, leftmost = w;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            if (!isDark(at(x, y)))
+                continue;
+            if (y < 24 && x < 200)
+            {
+                ++darkInName;
+                leftmost = std::min(leftmost, x);
+            }
+            else
+                ++darkElsewhere;
+        }
+    EXPECT_GT(darkInName, 40);
+    EXPECT_EQ(darkElsewhere, 0);
+    EXPECT_GE(leftmost, 4);
+    EXPECT_LE(leftmost, 8);
+
+    // The main canvas draws on as before.
+    const unsigned long mainBefore = main->canvas()->getFrameCount();
+    const std::vector<unsigned char> mainPx = main->renderAndRead(0, 0, 4, 4);
+    EXPECT_EQ(main->canvas()->getFrameCount(), mainBefore + 1);
+    EXPECT_TRUE(isBg(&mainPx[0]));
+}
+
+TEST_F(SectionCanvasFixture, HiddenCanvasDrawsNothingAndLeavesTheContextToTheMainCanvas)
+{
+    setUpCanvas();
+    frame->Hide();
+    ASSERT_TRUE(pumpUntil([this] { return !canvas->IsShownOnScreen(); }, 3000));
+    const unsigned long before = canvas->getFrameCount();
+    canvas->render();
+    canvas->refreshView(); // also draws the main view
+    EXPECT_EQ(canvas->getFrameCount(), before);
+    EXPECT_TRUE(mainHoldsContext());
+    EXPECT_FALSE(canvas->makeCurrent(true));
+
+    const unsigned long mainBefore = main->canvas()->getFrameCount();
+    main->canvas()->render();
+    EXPECT_EQ(main->canvas()->getFrameCount(), mainBefore + 1);
+
+    // The docking manager's repaint of a hidden viewer draws nothing either.
+    wxAuiManagerEvent repaint(wxEVT_AUI_RENDER);
+    repaint.SetManager(viewer->GetAuiManager());
+    viewer->OnAuiRender(repaint);
+    EXPECT_EQ(canvas->getFrameCount(), before);
+}
+
+TEST_F(SectionCanvasFixture, NotReadyCanvasDrawsNothing)
+{
+    canvas->render();
+    EXPECT_EQ(canvas->getFrameCount(), 0u);
+    EXPECT_TRUE(mainHoldsContext());
+}
+
+TEST_F(SectionCanvasFixture, ImageExportWritesTheBackgroundOnceReady)
+{
+    const wxString file = wxFileName::CreateTempFileName("csimg") + ".png";
+    // Before the set-up: no file, and the call says so.
+    EXPECT_FALSE(canvas->renderToImage(64, 48, file, false));
+    EXPECT_FALSE(wxFileExists(file));
+
+    setUpCanvas();
+    ASSERT_TRUE(canvas->renderToImage(64, 48, file, false));
+    wxImage image(file, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetWidth(), 64);
+    EXPECT_EQ(image.GetHeight(), 48);
+    const unsigned char rgb[3] = {image.GetRed(30, 20), image.GetGreen(30, 20), image.GetBlue(30, 20)};
+    EXPECT_TRUE(isBg(rgb));
+    EXPECT_TRUE(mainHoldsContext());
+    wxRemoveFile(file);
+}
+
+TEST_F(SectionCanvasFixture, SizeChangeResizesTheViewAndTheMarkerLines)
+{
+    setUpCanvas();
+    const int oldWidth = canvas->getDrawWidth();
+    frame->SetClientSize(600, 420);
+    ASSERT_TRUE(pumpUntil([&] { return canvas->getDrawWidth() != oldWidth; }, 3000));
+    pumpPending();
+    const wxSize client = canvas->GetClientSize();
+    EXPECT_EQ(canvas->getDrawWidth(), client.GetWidth());
+    EXPECT_EQ(canvas->getDrawHeight(), client.GetHeight());
+    EXPECT_FLOAT_EQ(canvas->getMarker().lineWidth(), static_cast<float>(client.GetWidth()));
+    EXPECT_FLOAT_EQ(canvas->getMarker().lineHeight(), static_cast<float>(client.GetHeight()));
+    EXPECT_TRUE(mainHoldsContext());
+}
+
+TEST_F(SectionCanvasFixture, OnlyFollowModeKeepsTheMainViewsMarkers)
+{
+    setUpCanvas();
+    auto click = [&](long id) {
+        wxCommandEvent event(wxEVT_TOOL, static_cast<int>(id));
+        event.SetEventObject(viewer->m_positionToolBar);
+        viewer->m_positionToolBar->GetEventHandler()->ProcessEvent(event);
+    };
+    main->canvas()->setTrackedPoints({glm::vec3(1.0f, 2.0f, 3.0f)});
+    click(CCrossSecViewWindow::ID_FOLLOWTOOL);
+    EXPECT_EQ(main->canvas()->getTrackedPoints().size(), 1u);
+    click(CCrossSecViewWindow::ID_POSITIONTOOL); // 31 -> 3
+    EXPECT_TRUE(main->canvas()->getTrackedPoints().empty());
+
+    main->canvas()->setTrackedPoints({glm::vec3(1.0f, 2.0f, 3.0f)});
+    click(CCrossSecViewWindow::ID_FOLLOWTOOL);
+    click(CCrossSecViewWindow::ID_FOLLOWTOOL); // asked again: mode 0
+    EXPECT_EQ(canvas->getMouseMode(), 0);
+    EXPECT_TRUE(main->canvas()->getTrackedPoints().empty());
+    EXPECT_TRUE(mainHoldsContext());
+}
+
+TEST_F(SectionCanvasFixture, MarkerDrawsACrosshairOrAVerticalLineInWindowPixels)
+{
+    ASSERT_TRUE(main->makeCurrent());
+    const int w = main->canvas()->getCanvasWidth();
+    const int h = main->canvas()->getCanvasHeight();
+    COGLCamera camera(w, h);
+    CCrSecPositionGizmo marker;
+    marker.mainCanvas = main->canvas();
+    marker.initBuffers();
+    marker.updateBuffers(camera);
+    EXPECT_FLOAT_EQ(marker.lineWidth(), static_cast<float>(w));
+    marker.position = glm::vec3(100.0f, 60.0f, 0.0f);
+
+    auto drawAndRead = [&] {
+        camera.setViewport();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        marker.draw(camera);
+        glFinish();
+        return CanvasTestFrame::readBack(0, 0, w, h);
+    };
+    // Dark pixels in a column (x) or a row (y), one pixel either side.
+    auto darkColumn = [&](const std::vector<unsigned char>& px, int x) {
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (isDark(&px[(static_cast<size_t>(y) * w + x + dx) * 4]))
+                {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    auto darkRow = [&](const std::vector<unsigned char>& px, int y) {
+        int n = 0;
+        for (int x = 0; x < w; ++x)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (isDark(&px[(static_cast<size_t>(y + dy) * w + x) * 4]))
+                {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+
+    std::vector<unsigned char> px = drawAndRead();
+    EXPECT_GE(darkColumn(px, 100), h - 2);
+    EXPECT_GE(darkRow(px, 60), w - 2);
+    EXPECT_TRUE(isBg(&px[(static_cast<size_t>(150) * w + 200) * 4]));
+    EXPECT_FALSE(camera.fixedView);
+
+    marker.verticalOnly = true;
+    px = drawAndRead();
+    EXPECT_GE(darkColumn(px, 100), h - 2);
+    EXPECT_LE(darkRow(px, 60), 3);
+
+    marker.shown = false;
+    px = drawAndRead();
+    EXPECT_EQ(darkColumn(px, 100), 0);
+    marker.deleteBuffers();
+    EXPECT_EQ(marker.getVertexArray(), 0u);
+}

@@ -1,0 +1,559 @@
+// The cross-section viewer driven by its tools and its docking manager's
+// events: pane layout at start, pane toggling and close vetoes, hiding and
+// restoring the side panes, render and mouse modes, exaggeration, the
+// geometry choice, the depth and position read-outs and the layer tree.
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibar.h>
+#include <wx/bmpcbox.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/spinctrl.h>
+#include <wx/treectrl.h>
+
+#include "../support/EventPump.h"
+#include "../support/TestLog.h"
+#include "model/CGrid.h"
+#include "model/CPlane.h"
+#include "model/CTriangleLayer.h"
+#include "panes/CRenderOffscreenPanel.h"
+#include "panes/CScalebarSettingsPanel.h"
+#include "view3d/CScaleBar.h"
+#include "views/CCrSecLayerPanel.h"
+#include "views/CCrossSecOpenGLWindow.h"
+#include "views/CCrossSecUnitInfoPanel.h"
+#include "views/CCrossSecViewWindow.h"
+#include "views/CXYZPanel.h"
+
+namespace
+{
+// A shown frame holding one viewer (no GL: the canvas stays not ready).
+class ViewerFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestLog::instance().clear();
+        frame = new wxFrame(nullptr, wxID_ANY, "viewer", wxDefaultPosition, wxSize(900, 600));
+        viewer = new CCrossSecViewWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(500, 250));
+        frame->Show();
+        pumpUntil([this] { return viewer->IsShownOnScreen(); }, 3000);
+        mgr = viewer->GetAuiManager();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        pumpPending();
+        EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
+    }
+
+    // A click on a tool, as the tool bar sends it (it reaches the viewer by
+    // propagation).
+    void clickTool(wxAuiToolBar* bar, long id)
+    {
+        wxCommandEvent event(wxEVT_TOOL, static_cast<int>(id));
+        event.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(event);
+    }
+    // The close button of a pane: the docking manager's close event.
+    bool closePane(const char* name)
+    {
+        wxAuiManagerEvent event(wxEVT_AUI_PANE_CLOSE);
+        event.SetManager(mgr);
+        event.SetPane(&mgr->GetPane(name));
+        mgr->ProcessEvent(event);
+        return event.GetVeto();
+    }
+    bool shown(const char* name) { return mgr->GetPane(name).IsShown(); }
+    CCrossSecOpenGLWindow* canvas() { return viewer->GetCanvas(); }
+
+    wxFrame* frame = nullptr;
+    CCrossSecViewWindow* viewer = nullptr;
+    wxAuiManager* mgr = nullptr;
+};
+} // namespace
+
+TEST_F(ViewerFixture, StartsWithItsPanesToolsAndReadOuts)
+{
+    struct
+    {
+        const char* name;
+        bool shown;
+        bool floating;
+    } const panes[] = {
+        {"CrSecOGLPane", true, false},     {"CamToolsTBPane", true, false},  {"DispYTBPane", true, false},
+        {"CrSecUnitInfoPane", false, true}, {"GeoViewTB", true, false},       {"LayerManager", true, false},
+        {"xyzPanel", false, true},          {"posToolBar", true, false},      {"oscrToolBar", true, false},
+        {"oscrPanel", false, true},         {"ScaleSettpane", true, false},
+    };
+    for (const auto& p : panes)
+    {
+        SCOPED_TRACE(p.name);
+        wxAuiPaneInfo& info = mgr->GetPane(p.name);
+        ASSERT_TRUE(info.IsOk());
+        EXPECT_EQ(info.IsShown(), p.shown);
+        EXPECT_EQ(info.IsFloating(), p.floating);
+    }
+    EXPECT_EQ(mgr->GetPane("CrSecOGLPane").window, canvas());
+    EXPECT_EQ(mgr->GetPane("CrSecOGLPane").dock_direction, wxAUI_DOCK_CENTER);
+    EXPECT_EQ(mgr->GetPane("xyzPanel").caption, "Position");
+    EXPECT_EQ(mgr->GetPane("CrSecUnitInfoPane").caption, "Cross section information");
+    EXPECT_EQ(mgr->GetPane("LayerManager").caption, "Layer");
+    EXPECT_EQ(mgr->GetPane("LayerManager").dock_direction, wxAUI_DOCK_RIGHT);
+    EXPECT_FALSE(mgr->GetPane("GeoViewTB").HasCloseButton());
+    EXPECT_EQ(mgr->GetPane("ScaleSettpane").dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(mgr->GetPane("ScaleSettpane").caption, "Scalebar settings");
+    EXPECT_EQ(mgr->GetPane("oscrPanel").caption, "Export cross section as image");
+    EXPECT_FALSE(mgr->GetPane("oscrPane").IsOk());
+    // The render pane renders this canvas and has no camera choice.
+    auto* render = dynamic_cast<CRenderOffscreenPanel*>(mgr->GetPane("oscrPanel").window);
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->m_crossSecCanvas, canvas());
+    EXPECT_EQ(render->m_cameraChoice, nullptr);
+
+    EXPECT_EQ(viewer->m_depthLabel->GetLabel(), "0.0 m");
+    EXPECT_EQ(viewer->m_exaggerationSlider->GetValue(), 1);
+    EXPECT_EQ(viewer->m_exaggerationSlider->GetMin(), 1);
+    EXPECT_EQ(viewer->m_exaggerationSlider->GetMax(), 100);
+    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), "1.00");
+    EXPECT_EQ(viewer->m_labelButton->GetLabel(), "A");
+    EXPECT_EQ(viewer->m_geometryChoice->GetCount(), 0u);
+    EXPECT_FALSE(viewer->m_geometryChoice->IsEnabled());
+    EXPECT_EQ(viewer->GetLayerPanel()->m_tree->GetCount(), 0u);
+
+    EXPECT_EQ(viewer->m_positionToolBar->GetToolShortHelp(CCrossSecViewWindow::ID_FOLLOWTOOL), "Toogle follow mode");
+    EXPECT_EQ(viewer->m_cameraToolBar->GetToolShortHelp(CCrossSecViewWindow::ID_CENTRETOOL), "Center view");
+    // Every tool has its picture (names matched without regard to case).
+    for (wxAuiToolBar* bar : {viewer->m_cameraToolBar, viewer->m_renderModeToolBar, viewer->m_positionToolBar,
+                              viewer->m_renderToolBar})
+    {
+        for (size_t i = 0; i < bar->GetToolCount(); ++i)
+        {
+            wxAuiToolBarItem* item = bar->FindToolByIndex(static_cast<int>(i));
+            if (item->GetKind() == wxITEM_NORMAL)
+            {
+                EXPECT_TRUE(item->GetBitmapBundle().IsOk()) << bar->GetName() << " tool " << i;
+            }
+        }
+    }
+
+    // Mode 0 and no section at first; the canvas is not ready without GL.
+    EXPECT_EQ(canvas()->getMouseMode(), 0);
+    EXPECT_EQ(canvas()->getCrossSection(), nullptr);
+    EXPECT_FALSE(canvas()->isGLReady());
+}
+
+TEST_F(ViewerFixture, PositionPaneToolTogglesAndClosingHidesIt)
+{
+    clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSPANETOOL);
+    EXPECT_TRUE(shown("xyzPanel"));
+    clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSPANETOOL);
+    EXPECT_FALSE(shown("xyzPanel"));
+
+    // Its close button hides it; the pane and its window stay, and the tool
+    // brings it back.
+    clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSPANETOOL);
+    ASSERT_TRUE(shown("xyzPanel"));
+    EXPECT_TRUE(closePane("xyzPanel"));
+    EXPECT_FALSE(shown("xyzPanel"));
+    EXPECT_EQ(mgr->GetPane("xyzPanel").window, viewer->GetXYZPanel());
+    clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSPANETOOL);
+    EXPECT_TRUE(shown("xyzPanel"));
+}
+
+TEST_F(ViewerFixture, ScaleBarAndRenderToolsToggleTheirPanesAndClosingHidesThem)
+{
+    const struct
+    {
+        wxAuiToolBar* bar;
+        long tool;
+        const char* pane;
+    } cases[] = {{viewer->m_cameraToolBar, CCrossSecViewWindow::ID_SCALEBARTOOL, "ScaleSettpane"},
+                 {viewer->m_renderToolBar, CCrossSecViewWindow::ID_RENDERTOOL, "oscrPanel"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pane);
+        const bool before = shown(c.pane);
+        clickTool(c.bar, c.tool);
+        EXPECT_NE(shown(c.pane), before);
+        clickTool(c.bar, c.tool);
+        EXPECT_EQ(shown(c.pane), before);
+        if (!shown(c.pane))
+            clickTool(c.bar, c.tool);
+        wxWindow* window = mgr->GetPane(c.pane).window;
+        EXPECT_TRUE(closePane(c.pane));
+        EXPECT_FALSE(shown(c.pane));
+        EXPECT_EQ(mgr->GetPane(c.pane).window, window);
+        clickTool(c.bar, c.tool);
+        EXPECT_TRUE(shown(c.pane));
+    }
+}
+
+TEST_F(ViewerFixture, ScaleBarToolReloadsThePaneFromItsScaleBarFirst)
+{
+    CScalebarSettingsPanel* pane = viewer->m_scaleBarPanel;
+    CScaleBar bar;
+    bar.fontSize = 23;
+    pane->m_scaleBar = &bar;
+    clickTool(viewer->m_cameraToolBar, CCrossSecViewWindow::ID_SCALEBARTOOL);
+    EXPECT_EQ(pane->m_fontSizeSpin->GetValue(), 23);
+    // Taking the section away detaches the scale bar from the pane.
+    viewer->ShowCrossSection(nullptr);
+    EXPECT_EQ(pane->m_scaleBar, nullptr);
+}
+
+TEST_F(ViewerFixture, ClosingOtherPanesIsRefusedAndTheyStay)
+{
+    for (const char* name : {"LayerManager", "posToolBar", "CamToolsTBPane"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(closePane(name));
+        EXPECT_TRUE(shown(name));
+    }
+    // The hidden information pane stays as it is too.
+    EXPECT_TRUE(closePane("CrSecUnitInfoPane"));
+    EXPECT_FALSE(shown("CrSecUnitInfoPane"));
+    EXPECT_TRUE(mgr->GetPane("CrSecUnitInfoPane").IsOk());
+}
+
+TEST_F(ViewerFixture, HidePanesRemembersWhatRestorePanesBringsBack)
+{
+    // Before any HidePanes the panes stay as they are.
+    viewer->RestorePanes();
+    EXPECT_FALSE(shown("xyzPanel"));
+    EXPECT_TRUE(shown("LayerManager"));
+
+    clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSPANETOOL);
+    viewer->HidePanes();
+    EXPECT_FALSE(shown("xyzPanel"));
+    EXPECT_TRUE(shown("LayerManager")); // not one of the side panes
+    viewer->RestorePanes();
+    EXPECT_TRUE(shown("xyzPanel"));
+
+    // Only the render pane shown: only it comes back.
+    clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSPANETOOL);
+    clickTool(viewer->m_cameraToolBar, CCrossSecViewWindow::ID_SCALEBARTOOL);
+    clickTool(viewer->m_renderToolBar, CCrossSecViewWindow::ID_RENDERTOOL);
+    ASSERT_FALSE(shown("xyzPanel"));
+    ASSERT_FALSE(shown("ScaleSettpane"));
+    ASSERT_TRUE(shown("oscrPanel"));
+    viewer->HidePanes();
+    EXPECT_FALSE(shown("oscrPanel"));
+    clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSPANETOOL); // shown meanwhile
+    viewer->RestorePanes();
+    EXPECT_TRUE(shown("oscrPanel"));
+    EXPECT_FALSE(shown("xyzPanel"));
+    EXPECT_FALSE(shown("ScaleSettpane"));
+}
+
+TEST_F(ViewerFixture, RenderModeToolsSetTheCanvasMode)
+{
+    EXPECT_EQ(canvas()->renderMode, 2);
+    const struct
+    {
+        long tool;
+        int mode;
+    } cases[] = {{CCrossSecViewWindow::ID_POINTSTOOL, 1},
+                 {CCrossSecViewWindow::ID_POINTSLINESTOOL, 12},
+                 {CCrossSecViewWindow::ID_LINESTOOL, 2},
+                 {CCrossSecViewWindow::ID_POINTSLINESTOOL, 12}};
+    for (const auto& c : cases)
+    {
+        clickTool(viewer->m_renderModeToolBar, c.tool);
+        EXPECT_EQ(canvas()->renderMode, c.mode);
+    }
+}
+
+TEST_F(ViewerFixture, MouseModeToolsSwitchModesAndAskingAgainEndsThem)
+{
+    auto* pos = viewer->m_positionToolBar;
+    auto* cam = viewer->m_cameraToolBar;
+    CCrSecPositionGizmo& marker = canvas()->getMarker();
+
+    clickTool(cam, CCrossSecViewWindow::ID_HANDTOOL);
+    EXPECT_EQ(canvas()->getMouseMode(), 1);
+    EXPECT_FALSE(marker.shown);
+    clickTool(cam, CCrossSecViewWindow::ID_HANDTOOL);
+    EXPECT_EQ(canvas()->getMouseMode(), 0);
+
+    clickTool(cam, CCrossSecViewWindow::ID_INFOTOOL);
+    EXPECT_EQ(canvas()->getMouseMode(), 2);
+
+    clickTool(pos, CCrossSecViewWindow::ID_POSITIONTOOL);
+    EXPECT_EQ(canvas()->getMouseMode(), 3);
+    EXPECT_TRUE(marker.shown);
+    EXPECT_FALSE(marker.verticalOnly);
+    EXPECT_FALSE(viewer->m_geometryChoice->IsEnabled());
+    // The position tool leaves only "all" in the choice.
+    ASSERT_EQ(viewer->m_geometryChoice->GetCount(), 1u);
+    EXPECT_EQ(viewer->m_geometryChoice->GetString(0), "all");
+
+    clickTool(pos, CCrossSecViewWindow::ID_FOLLOWTOOL);
+    EXPECT_EQ(canvas()->getMouseMode(), 31);
+    EXPECT_TRUE(marker.shown);
+    EXPECT_TRUE(marker.verticalOnly);
+    EXPECT_TRUE(viewer->m_geometryChoice->IsEnabled());
+
+    clickTool(pos, CCrossSecViewWindow::ID_FOLLOWTOOL);
+    EXPECT_EQ(canvas()->getMouseMode(), 0);
+    EXPECT_FALSE(marker.shown);
+    EXPECT_FALSE(viewer->m_geometryChoice->IsEnabled());
+
+    // The hand tool disables the choice; the information tool leaves it.
+    clickTool(pos, CCrossSecViewWindow::ID_FOLLOWTOOL);
+    clickTool(cam, CCrossSecViewWindow::ID_INFOTOOL);
+    EXPECT_EQ(canvas()->getMouseMode(), 2);
+    EXPECT_TRUE(viewer->m_geometryChoice->IsEnabled());
+    clickTool(cam, CCrossSecViewWindow::ID_HANDTOOL);
+    EXPECT_FALSE(viewer->m_geometryChoice->IsEnabled());
+
+    // Without a frozen marker the camera-target tool does nothing (and
+    // needs no main canvas).
+    clickTool(pos, CCrossSecViewWindow::ID_TARGETTOOL);
+}
+
+TEST_F(ViewerFixture, LabelButtonInvertsTheElevationFlag)
+{
+    EXPECT_TRUE(canvas()->absoluteElevation);
+    wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(CCrossSecViewWindow::ID_BUTTON1));
+    click.SetEventObject(viewer->m_labelButton);
+    viewer->m_labelButton->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(canvas()->absoluteElevation);
+    viewer->m_labelButton->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(canvas()->absoluteElevation);
+}
+
+TEST_F(ViewerFixture, ExaggerationSliderAndTextFollowEachOther)
+{
+    wxSlider* slider = viewer->m_exaggerationSlider;
+    wxTextCtrl* text = viewer->m_exaggerationText;
+    float& factor = canvas()->getCamera().exaggeration;
+
+    slider->SetValue(7);
+    wxCommandEvent moved(wxEVT_SLIDER, static_cast<int>(CCrossSecViewWindow::ID_SLIDER1));
+    moved.SetEventObject(slider);
+    moved.SetInt(7);
+    slider->GetEventHandler()->ProcessEvent(moved);
+    EXPECT_EQ(text->GetValue(), "7.00");
+    EXPECT_FLOAT_EQ(factor, 7.0f);
+
+    // Typing: every change is read at once; the slider takes the whole part
+    // within its range, the factor the number as it is.
+    const struct
+    {
+        const char* typed;
+        int slider;
+        float factor;
+    } cases[] = {{"2.5", 2, 2.5f}, {"150", 100, 150.0f}, {"0.5", 1, 0.5f}, {"-3", 1, -3.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        text->SetValue(c.typed);
+        EXPECT_EQ(slider->GetValue(), c.slider);
+        EXPECT_FLOAT_EQ(factor, c.factor);
+    }
+    // Text that is no number yet leaves both as they are.
+    text->SetValue("4");
+    for (const char* partial : {"", "-", ".", "abc"})
+    {
+        SCOPED_TRACE(partial);
+        text->SetValue(partial);
+        EXPECT_EQ(slider->GetValue(), 4);
+        EXPECT_FLOAT_EQ(factor, 4.0f);
+    }
+}
+
+TEST_F(ViewerFixture, GeometryChoiceListsEachGeometryOnceAndHandsOutTheChosenOne)
+{
+    CGrid grid;
+    grid.name = "Gitter";
+    CTriangleLayer layer;
+    layer.name = "Basis Tertiär";
+    CGrid* g = reinterpret_cast<CGrid*>(1);
+    CTriangleLayer* l = reinterpret_cast<CTriangleLayer*>(1);
+
+    // No entry yet: reads as "all".
+    viewer->GetSelectedGeometry(g, l);
+    EXPECT_EQ(g, nullptr);
+    EXPECT_EQ(l, nullptr);
+
+    viewer->ResetGeometryChoice();
+    viewer->AddGeometry(nullptr, nullptr);
+    viewer->AddGeometry(&grid, nullptr);
+    viewer->AddGeometry(nullptr, &layer);
+    viewer->AddGeometry(&grid, nullptr);
+    viewer->AddGeometry(nullptr, &layer);
+    wxChoice* choice = viewer->m_geometryChoice;
+    ASSERT_EQ(choice->GetCount(), 3u);
+    EXPECT_EQ(choice->GetString(0), "all");
+    EXPECT_EQ(choice->GetString(1), "Gitter");
+    EXPECT_EQ(choice->GetString(2), wxString::FromUTF8("Basis Tertiär"));
+    EXPECT_EQ(choice->GetSelection(), 0);
+
+    viewer->GetSelectedGeometry(g, l);
+    EXPECT_EQ(g, nullptr);
+    EXPECT_EQ(l, nullptr);
+    choice->SetSelection(2);
+    viewer->GetSelectedGeometry(g, l);
+    EXPECT_EQ(g, nullptr);
+    EXPECT_EQ(l, &layer);
+    choice->SetSelection(1);
+    viewer->GetSelectedGeometry(g, l);
+    EXPECT_EQ(g, &grid);
+    EXPECT_EQ(l, nullptr);
+
+    // Taking the section away drops the entries that point at its geometries.
+    viewer->ShowCrossSection(nullptr);
+    ASSERT_EQ(choice->GetCount(), 1u);
+    EXPECT_EQ(choice->GetSelection(), 0);
+}
+
+TEST_F(ViewerFixture, DepthReadOutFormatsTwoDecimalsAndMetres)
+{
+    const struct
+    {
+        float value;
+        const char* text;
+    } cases[] = {{3.14159f, "3.14 m"}, {-250.5f, "-250.50 m"}, {0.0f, "0.00 m"}, {1234.567f, "1234.57 m"}};
+    for (const auto& c : cases)
+    {
+        viewer->SetDepthLabel(c.value);
+        EXPECT_EQ(viewer->m_depthLabel->GetLabel(), c.text);
+    }
+}
+
+TEST_F(ViewerFixture, PositionReadOutShowsEastingNorthingElevationReadOnly)
+{
+    CXYZPanel* xyz = viewer->GetXYZPanel();
+    int textEvents = 0;
+    xyz->Bind(wxEVT_TEXT, [&](wxCommandEvent&) { ++textEvents; });
+    EXPECT_EQ(xyz->m_rLabel->GetLabel(), "R-Value");
+    EXPECT_EQ(xyz->m_hLabel->GetLabel(), "H-Value");
+    EXPECT_EQ(xyz->m_elevationLabel->GetLabel(), "Elevation");
+
+    const struct
+    {
+        glm::vec3 point;
+        const char* r;
+        const char* h;
+        const char* e;
+    } cases[] = {{{12.3456f, -3.5f, -7.0f}, "12.35", "7.00", "-3.50"},
+                 {{-0.004f, 1000.0f, 25.126f}, "-0.00", "-25.13", "1000.00"},
+                 {{54321.0f, 0.0f, 0.0f}, "54321.00", "-0.00", "0.00"}};
+    for (const auto& c : cases)
+    {
+        xyz->SetValues(c.point);
+        EXPECT_EQ(xyz->m_rText->GetValue(), c.r);
+        EXPECT_EQ(xyz->m_hText->GetValue(), c.h);
+        EXPECT_EQ(xyz->m_elevationText->GetValue(), c.e);
+    }
+    EXPECT_EQ(textEvents, 0);
+    for (wxTextCtrl* field : {xyz->m_rText, xyz->m_hText, xyz->m_elevationText})
+        EXPECT_FALSE(field->IsEditable());
+}
+
+TEST_F(ViewerFixture, UnitInformationPaneHoldsTwoEmptyControls)
+{
+    auto* info = dynamic_cast<CCrossSecUnitInfoPanel*>(mgr->GetPane("CrSecUnitInfoPane").window);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->m_stratigraphyText->GetValue().empty());
+    EXPECT_EQ(info->m_geometryCombo->GetCount(), 0u);
+    // Typing into it changes nothing else.
+    info->m_stratigraphyText->SetValue("Keuper");
+    EXPECT_EQ(viewer->m_geometryChoice->GetCount(), 0u);
+}
+
+TEST_F(ViewerFixture, LayerTreeCheckBoxesSwitchPlanesAndFollowTheirFlags)
+{
+    CCrSecLayerPanel* layers = viewer->GetLayerPanel();
+    wxTreeCtrl* tree = layers->m_tree;
+    CPlane ab(glm::vec3(0.0f), glm::vec3(10.0f, 0.0f, 0.0f));
+    CPlane bc(glm::vec3(10.0f, 0.0f, 0.0f), glm::vec3(10.0f, 0.0f, 10.0f));
+    const wxTreeItemId root = tree->AddRoot("Profil 1");
+    const wxTreeItemId planeAB = tree->AppendItem(root, "A-B", -1, -1, new LayTreeItemData(nullptr, &ab));
+    const wxTreeItemId planeBC = tree->AppendItem(root, "B-C", -1, -1, new LayTreeItemData(nullptr, &bc));
+    const wxTreeItemId child = tree->AppendItem(planeAB, "child", -1, -1, new LayTreeItemData(nullptr, nullptr));
+    for (const wxTreeItemId& item : {planeAB, planeBC, child})
+        tree->SetItemState(item, CCrSecLayerPanel::STATE_CHECKED);
+    tree->Expand(root);
+    tree->Expand(planeAB);
+    pumpPending();
+
+    // Unticking a plane clears its flag and empties its children's boxes;
+    // the other plane stays.
+    layers->ToggleItem(planeAB);
+    EXPECT_FALSE(ab.render);
+    EXPECT_EQ(tree->GetItemState(planeAB), CCrSecLayerPanel::STATE_UNCHECKED);
+    EXPECT_EQ(tree->GetItemState(child), CCrSecLayerPanel::STATE_UNCHECKED);
+    EXPECT_TRUE(bc.render);
+    layers->ToggleItem(planeAB);
+    EXPECT_TRUE(ab.render);
+    EXPECT_EQ(tree->GetItemState(child), CCrSecLayerPanel::STATE_CHECKED);
+    // Every toggle refills the geometry choice: "all" only here.
+    ASSERT_EQ(viewer->m_geometryChoice->GetCount(), 1u);
+
+    // A click on the label selects the item and toggles nothing; a click on
+    // the check box toggles it.
+    wxRect text;
+    ASSERT_TRUE(tree->GetBoundingRect(planeBC, text, true));
+    auto press = [&](const wxPoint& at) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetPosition(at);
+        down.m_x = at.x;
+        down.m_y = at.y;
+        down.SetEventObject(tree);
+        tree->GetEventHandler()->ProcessEvent(down);
+    };
+    press(wxPoint(text.x + text.width / 2, text.y + text.height / 2));
+    EXPECT_TRUE(bc.render);
+    EXPECT_EQ(tree->GetItemState(planeBC), CCrSecLayerPanel::STATE_CHECKED);
+
+    int flags = 0;
+    wxPoint box(-1, text.y + text.height / 2);
+    for (int x = 0; x < text.x; ++x)
+    {
+        tree->HitTest(wxPoint(x, box.y), flags);
+        if (flags & wxTREE_HITTEST_ONITEMSTATEICON)
+        {
+            box.x = x + 3;
+            break;
+        }
+    }
+    ASSERT_GE(box.x, 0) << "no check box left of the label";
+    press(box);
+    EXPECT_FALSE(bc.render);
+    EXPECT_EQ(tree->GetItemState(planeBC), CCrSecLayerPanel::STATE_UNCHECKED);
+}
+
+TEST_F(ViewerFixture, LayerTreeTickingAnItemTicksItsPlaneButUntickingLeavesIt)
+{
+    CCrSecLayerPanel* layers = viewer->GetLayerPanel();
+    wxTreeCtrl* tree = layers->m_tree;
+    CPlane ab(glm::vec3(0.0f), glm::vec3(10.0f, 0.0f, 0.0f));
+    ab.render = false;
+    const wxTreeItemId root = tree->AddRoot("Profil");
+    const wxTreeItemId plane = tree->AppendItem(root, "A-B", -1, -1, new LayTreeItemData(nullptr, &ab));
+    const wxTreeItemId item = tree->AppendItem(plane, "u", -1, -1, nullptr);
+    tree->SetItemState(plane, CCrSecLayerPanel::STATE_UNCHECKED);
+    tree->SetItemState(item, CCrSecLayerPanel::STATE_UNCHECKED);
+
+    layers->CheckParent(item, false);
+    EXPECT_FALSE(ab.render);
+    layers->CheckParent(item, true);
+    EXPECT_TRUE(ab.render);
+    EXPECT_EQ(tree->GetItemState(plane), CCrSecLayerPanel::STATE_CHECKED);
+    // A plane's parent is the root, which carries no box.
+    layers->CheckParent(plane, true);
+    EXPECT_FALSE(tree->GetItemState(root) == CCrSecLayerPanel::STATE_CHECKED);
+
+    // Without a section, filling leaves the tree as it is.
+    layers->FillTree();
+    EXPECT_EQ(tree->GetCount(), 3u);
+    // Taking the section away empties it.
+    viewer->ShowCrossSection(nullptr);
+    EXPECT_EQ(tree->GetCount(), 0u);
+}

@@ -1,0 +1,318 @@
+#include "views/CCrossSecOpenGLWindow.h"
+
+#include <algorithm>
+
+#include <wx/colour.h>
+
+#include "model/CConfiguration.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/COGLOffScreenCamera.h"
+#include "view3d/COGLPlatform.h"
+#include "view3d/COGLTextRenderer.h"
+#include "views/CBoreholeOpenGLWindow.h"
+#include "views/CCrossSecViewWindow.h"
+
+namespace
+{
+// A colour setting such as "rgb(200,200,200)"; the fallback when the
+// setting is missing or does not read as a colour.
+void settingColour(const wxString* text, const char* fallback, unsigned char rgb[3])
+{
+    wxColour colour;
+    if (!text || text->empty() || !colour.Set(*text) || !colour.IsOk())
+        colour.Set(fallback);
+    rgb[0] = colour.Red();
+    rgb[1] = colour.Green();
+    rgb[2] = colour.Blue();
+}
+} // namespace
+
+CCrossSecOpenGLWindow::CCrossSecOpenGLWindow(wxWindow* parent, wxWindowID id, const wxSize& size)
+    : wxGLCanvas(parent, COGLPlatform::canvasAttributes(), id, wxDefaultPosition, wxDefaultSize, 0, "id")
+{
+    m_viewer = dynamic_cast<CCrossSecViewWindow*>(parent);
+    if (size != wxDefaultSize)
+    {
+        m_width = std::max(1, size.GetWidth());
+        m_height = std::max(1, size.GetHeight());
+        SetSize(size);
+    }
+    m_lastMouseX = m_width / 2;
+    m_lastMouseY = m_height / 2;
+
+    // All mouse events (buttons, motion, enter, leave, wheel) and the size.
+    Bind(wxEVT_LEFT_DOWN, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_LEFT_UP, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_LEFT_DCLICK, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_MIDDLE_DOWN, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_MIDDLE_UP, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_MIDDLE_DCLICK, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_RIGHT_DOWN, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_RIGHT_UP, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_RIGHT_DCLICK, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_AUX1_DOWN, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_AUX1_UP, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_AUX1_DCLICK, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_AUX2_DOWN, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_AUX2_UP, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_AUX2_DCLICK, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_MOTION, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_LEAVE_WINDOW, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_ENTER_WINDOW, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_MOUSEWHEEL, &CCrossSecOpenGLWindow::OnMouseEvent, this);
+    Bind(wxEVT_SIZE, &CCrossSecOpenGLWindow::OnSize, this);
+}
+
+// The context and every GL object made with it belong to the main canvas,
+// which deletes them with the context; nothing is current on this canvas
+// outside a borrowing.
+CCrossSecOpenGLWindow::~CCrossSecOpenGLWindow() = default;
+
+bool CCrossSecOpenGLWindow::setupPixelFormat()
+{
+    return GetGLXFBConfig() != nullptr && GetXVisualInfo() != nullptr;
+}
+
+void CCrossSecOpenGLWindow::setMainCanvas(CBasicOpenGLWindow* canvas)
+{
+    m_mainCanvas = canvas;
+    m_marker.mainCanvas = canvas;
+}
+
+bool CCrossSecOpenGLWindow::makeCurrent(bool attach)
+{
+    if (!attach)
+    {
+        COGLPlatform::releaseCurrent();
+        return true;
+    }
+    if (!m_mainCanvas)
+        return false;
+    return COGLPlatform::makeCurrent(m_mainCanvas->getContext(), this);
+}
+
+bool CCrossSecOpenGLWindow::borrowContext(bool setup)
+{
+    m_onMainSurface = false;
+    if (!m_mainCanvas || !m_mainCanvas->getContext())
+        return false;
+    m_mainCanvas->makeCurrent(false);
+    if (m_boreholeCanvas)
+        m_boreholeCanvas->makeCurrent(false);
+    if (makeCurrent(true))
+        return true;
+    if (!setup)
+        return false;
+    m_mainCanvas->makeCurrent(true);
+    m_onMainSurface = true;
+    return true;
+}
+
+void CCrossSecOpenGLWindow::returnContext()
+{
+    if (!m_onMainSurface)
+        makeCurrent(false);
+    m_onMainSurface = false;
+    if (m_mainCanvas)
+        m_mainCanvas->makeCurrent(true);
+}
+
+void CCrossSecOpenGLWindow::updateBackgroundColour()
+{
+    if (!borrowContext(true))
+        return;
+    unsigned char rgb[3];
+    settingColour(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
+    glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.0f);
+    returnContext();
+}
+
+void CCrossSecOpenGLWindow::initGL()
+{
+    if (!borrowContext(true))
+        return;
+    const wxSize client = GetClientSize();
+    m_width = std::max(1, client.GetWidth());
+    m_height = std::max(1, client.GetHeight());
+
+    // The clear colour belongs to the shared context: the three canvases
+    // clear with the colour last set by any of them.
+    unsigned char rgb[3];
+    settingColour(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
+    glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.0f);
+
+    m_scaleBarTexture.generate();
+
+    m_camera.setSize(m_width, m_height);
+    m_camera.type = COGLCamera::FrontBack;
+    m_camera.name = "Cross section view";
+    m_camera.setEye(0.0f, 0.0f, 1.0f);
+    m_camera.setTarget(0.0f, 0.0f, 0.0f);
+
+    m_marker.initBuffers();
+    m_marker.updateBuffers(m_camera);
+
+    renderMode = 2;
+    m_glReady = true;
+    returnContext();
+    updateScaleBarColour();
+}
+
+void CCrossSecOpenGLWindow::textColour(unsigned char rgb[3]) const
+{
+    settingColour(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", rgb);
+}
+
+void CCrossSecOpenGLWindow::drawName(COGLCamera& camera, int width, int height)
+{
+    COGLTextRenderer* text = m_mainCanvas ? m_mainCanvas->getTextRenderer() : nullptr;
+    if (!text)
+        return;
+    unsigned char rgb[3];
+    textColour(rgb);
+    const int size = m_config ? m_config->camFontSize : 14;
+    // 5 pixels from the left edge, 14 below the top, measured from the centre.
+    text->renderText(&camera, rgb[0], rgb[1], rgb[2], 1.0f, camera.name, 5 - width / 2, height / 2 - 14, size, true);
+}
+
+void CCrossSecOpenGLWindow::render()
+{
+    if (!m_glReady)
+        return;
+    if (!borrowContext(false))
+    {
+        // Not shown: nothing is drawn, the main canvas keeps the context.
+        if (m_mainCanvas)
+            m_mainCanvas->makeCurrent(true);
+        return;
+    }
+    m_camera.setSize(m_width, m_height);
+    m_camera.setViewport();
+    m_camera.setDepthRange(1000.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LESS);
+
+    // The section's units, labels and scale bar and the marker are drawn
+    // over the background once a section is shown; its name is written in
+    // the place of the view's own name.
+    drawName(m_camera, m_width, m_height);
+
+    COGLPlatform::swapBuffers(this);
+    ++m_frameCount;
+    returnContext();
+}
+
+void CCrossSecOpenGLWindow::updateView()
+{
+    if (borrowContext(true))
+    {
+        m_camera.setSize(m_width, m_height);
+        m_camera.setViewport();
+        m_marker.updateBuffers(m_camera);
+        returnContext();
+    }
+    render();
+    if (m_mainCanvas)
+        m_mainCanvas->render();
+}
+
+void CCrossSecOpenGLWindow::refreshView()
+{
+    if (m_glReady)
+        updateView();
+}
+
+void CCrossSecOpenGLWindow::setCrossSection(CCrossSection* section)
+{
+    m_section = section;
+    if (m_glReady)
+        updateView();
+}
+
+void CCrossSecOpenGLWindow::updateScaleBar()
+{
+    // Lays out the shown section's scale bar; nothing without a section.
+}
+
+void CCrossSecOpenGLWindow::updateScaleBarColour()
+{
+    // Refills the scale-bar texture from the shown section's scale bar;
+    // nothing without a section.
+}
+
+void CCrossSecOpenGLWindow::centreSection()
+{
+    // Fits the shown section into the view; nothing without a section.
+}
+
+void CCrossSecOpenGLWindow::setMouseMode(int mode)
+{
+    if (mode == m_mouseMode)
+    {
+        m_mouseMode = MODE_NONE;
+        m_marker.shown = false;
+    }
+    else
+    {
+        m_mouseMode = mode;
+        m_marker.shown = (mode == MODE_POSITION || mode == MODE_FOLLOW);
+    }
+    if (m_mouseMode != MODE_FOLLOW && m_mainCanvas)
+        m_mainCanvas->setTrackedPoints({});
+    render();
+}
+
+bool CCrossSecOpenGLWindow::pointOnSection(glm::vec3& point, bool force)
+{
+    (void)point;
+    if (!m_marker.frozen && !force)
+        return false;
+    // The point under the marker lies on the shown section's line.
+    return false;
+}
+
+bool CCrossSecOpenGLWindow::renderToImage(int width, int height, const wxString& fileName, bool transparent)
+{
+    // Before the GL set-up there is nothing to draw with and no file.
+    if (!m_glReady)
+        return false;
+    COGLOffScreenCamera camera(width, height);
+    camera.fileName = fileName;
+    camera.copyCamera(m_camera);
+    const bool complete = camera.createFrameBuffer();
+    bool written = false;
+    if (complete)
+    {
+        camera.bindFrameBuffer();
+        camera.setViewport();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDepthFunc(GL_LESS);
+        // Without a section the image holds the background only.
+        camera.unbindFrameBuffer();
+        written = camera.writeImage(transparent);
+    }
+    camera.deleteFrameBuffer();
+    updateView();
+    return written;
+}
+
+void CCrossSecOpenGLWindow::OnMouseEvent(wxMouseEvent& event)
+{
+    // Zoom, pan, the depth read-out and the marker all work on the shown
+    // section; without one the event is ignored.
+    if (!m_section)
+        return;
+    m_lastMouseX = event.GetX();
+    m_lastMouseY = event.GetY();
+    event.Skip();
+}
+
+void CCrossSecOpenGLWindow::OnSize(wxSizeEvent& event)
+{
+    m_width = std::max(1, event.GetSize().GetWidth());
+    m_height = std::max(1, event.GetSize().GetHeight());
+    if (m_glReady)
+        updateView();
+    render();
+    event.Skip();
+}

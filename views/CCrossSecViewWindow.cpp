@@ -1,0 +1,602 @@
+#include "views/CCrossSecViewWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/artprov.h>
+#include <wx/aui/auibar.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/clntdata.h>
+#include <wx/intl.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+#include "app/CObjectPanel.h"
+#include "model/CGrid.h"
+#include "model/CStringMod.h"
+#include "model/CTriangleLayer.h"
+#include "panes/CRenderOffscreenPanel.h"
+#include "panes/CScalebarSettingsPanel.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/CRessourceLoader.h"
+#include "views/CCrSecLayerPanel.h"
+#include "views/CCrossSecOpenGLWindow.h"
+#include "views/CCrossSecUnitInfoPanel.h"
+#include "views/CXYZPanel.h"
+
+const long CCrossSecViewWindow::ID_CANVAS = wxNewId();
+const long CCrossSecViewWindow::ID_BUTTON1 = wxNewId();
+const long CCrossSecViewWindow::ID_HANDTOOL = wxNewId();
+const long CCrossSecViewWindow::ID_INFOTOOL = wxNewId();
+const long CCrossSecViewWindow::ID_SCALEBARTOOL = wxNewId();
+const long CCrossSecViewWindow::ID_CENTRETOOL = wxNewId();
+const long CCrossSecViewWindow::ID_CAMTOOLBAR = wxNewId();
+const long CCrossSecViewWindow::ID_STATICTEXT1 = wxNewId();
+const long CCrossSecViewWindow::ID_STATICTEXT2 = wxNewId();
+const long CCrossSecViewWindow::ID_SLIDER1 = wxNewId();
+const long CCrossSecViewWindow::ID_TEXTCTRL1 = wxNewId();
+const long CCrossSecViewWindow::ID_STATICTEXT3 = wxNewId();
+const long CCrossSecViewWindow::ID_EXAGGTOOLBAR = wxNewId();
+const long CCrossSecViewWindow::ID_INFOPANEL = wxNewId();
+const long CCrossSecViewWindow::ID_POINTSTOOL = wxNewId();
+const long CCrossSecViewWindow::ID_POINTSLINESTOOL = wxNewId();
+const long CCrossSecViewWindow::ID_LINESTOOL = wxNewId();
+const long CCrossSecViewWindow::ID_RENDERMODETOOLBAR = wxNewId();
+const long CCrossSecViewWindow::ID_LAYERPANEL = wxNewId();
+const long CCrossSecViewWindow::ID_XYZPANEL = wxNewId();
+const long CCrossSecViewWindow::ID_CHOICE3 = wxNewId();
+const long CCrossSecViewWindow::ID_POSITIONTOOL = wxNewId();
+const long CCrossSecViewWindow::ID_TARGETTOOL = wxNewId();
+const long CCrossSecViewWindow::ID_FOLLOWTOOL = wxNewId();
+const long CCrossSecViewWindow::ID_POSPANETOOL = wxNewId();
+const long CCrossSecViewWindow::ID_POSTOOLBAR = wxNewId();
+const long CCrossSecViewWindow::ID_RENDERTOOL = wxNewId();
+const long CCrossSecViewWindow::ID_RENDERTOOLBAR = wxNewId();
+const long CCrossSecViewWindow::ID_RENDERPANEL = wxNewId();
+const long CCrossSecViewWindow::ID_SCALEBARPANEL = wxNewId();
+
+namespace
+{
+// Record of a geometry entry of the choice (every entry but "all"). The
+// choice owns it and deletes it with the entry; it points at scene objects
+// and owns nothing.
+class GeometryEntry : public wxClientData
+{
+public:
+    GeometryEntry(CGrid* g, CTriangleLayer* l) : grid(g), layer(l) {}
+    CGrid* grid;
+    CTriangleLayer* layer;
+};
+
+GeometryEntry* entryAt(const wxChoice* choice, unsigned int index)
+{
+    if (index == 0 || index >= choice->GetCount())
+        return nullptr;
+    return dynamic_cast<GeometryEntry*>(choice->GetClientObject(index));
+}
+} // namespace
+
+CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
+{
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "wxID_ANY");
+    SetMinSize(wxSize(350, 150));
+    m_auiManager = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
+    CRessourceLoader images;
+
+    // 1: the section canvas in the centre.
+    m_canvas = new CCrossSecOpenGLWindow(this, ID_CANVAS);
+    m_auiManager->AddPane(m_canvas, wxAuiPaneInfo()
+                                        .Name("CrSecOGLPane")
+                                        .CenterPane()
+                                        .Caption(_("Cross section viewer"))
+                                        .CaptionVisible(false)
+                                        .Floatable()
+                                        .Movable(false));
+
+    // 2-7: camera tools.
+    m_cameraToolBar = new wxAuiToolBar(this, ID_CAMTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    m_labelButton = new wxButton(m_cameraToolBar, ID_BUTTON1, _("A"), wxDefaultPosition, wxSize(20, 20), 0,
+                                 wxDefaultValidator, "ID_BUTTON1");
+    m_cameraToolBar->AddTool(ID_HANDTOOL, _("Item label"), images.getBitmap("BUTT_HAND"), _("Hand tool"),
+                             wxITEM_NORMAL);
+    m_cameraToolBar->AddTool(ID_INFOTOOL, _("Item label"), images.getBitmap("BUTT_MOUSE_QUEST"),
+                             _("Get information"), wxITEM_NORMAL);
+    m_cameraToolBar->AddTool(ID_SCALEBARTOOL, _("Item label"), images.getBitmap("BUTT_SCALEBAR_SETT"),
+                             wxEmptyString, wxITEM_NORMAL);
+    m_cameraToolBar->AddControl(m_labelButton, _("Item label"));
+    m_cameraToolBar->AddTool(ID_CENTRETOOL, _("Item label"), images.getBitmap("BUTT_CENTER_CRSEC"),
+                             _("Center view"), wxITEM_NORMAL);
+    m_cameraToolBar->Realize();
+    m_auiManager->AddPane(m_cameraToolBar, wxAuiPaneInfo()
+                                               .Name("CamToolsTBPane")
+                                               .ToolbarPane()
+                                               .Caption(_("Pane caption"))
+                                               .Layer(10)
+                                               .Top()
+                                               .DockFixed()
+                                               .BottomDockable(false)
+                                               .LeftDockable(false)
+                                               .RightDockable(false)
+                                               .Gripper());
+
+    // 8-13: depth read-out and vertical exaggeration.
+    m_exaggerationToolBar =
+        new wxAuiToolBar(this, ID_EXAGGTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    m_depthLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT1, _("0.0 m"), wxDefaultPosition,
+                                    wxDefaultSize, 0, "ID_STATICTEXT1");
+    m_exaggerationLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT2, _("Exaggeration"),
+                                           wxDefaultPosition, wxDefaultSize, 0, "ID_STATICTEXT2");
+    m_exaggerationSlider = new wxSlider(m_exaggerationToolBar, ID_SLIDER1, 1, 1, 100, wxDefaultPosition,
+                                        wxDefaultSize, wxSL_HORIZONTAL | wxSL_AUTOTICKS, wxDefaultValidator,
+                                        "ID_SLIDER1");
+    m_exaggerationSlider->SetTickFreq(5);
+    m_exaggerationText = new wxTextCtrl(m_exaggerationToolBar, ID_TEXTCTRL1, _("1.00"), wxDefaultPosition,
+                                        wxSize(60, 20), 0, wxDefaultValidator, "ID_TEXTCTRL1");
+    m_factorLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT3, _("x"), wxDefaultPosition, wxDefaultSize,
+                                     0, "ID_STATICTEXT3");
+    m_exaggerationToolBar->AddControl(m_depthLabel, _("Item label"));
+    m_exaggerationToolBar->AddSpacer(25);
+    m_exaggerationToolBar->AddSeparator();
+    m_exaggerationToolBar->AddControl(m_exaggerationLabel, _("Exaggeration"));
+    m_exaggerationToolBar->AddControl(m_exaggerationSlider, _("Item label"));
+    m_exaggerationToolBar->AddControl(m_exaggerationText, _("Item label"));
+    m_exaggerationToolBar->AddControl(m_factorLabel, _("Item label"));
+    m_exaggerationToolBar->Realize();
+    m_auiManager->AddPane(m_exaggerationToolBar, wxAuiPaneInfo()
+                                                     .Name("DispYTBPane")
+                                                     .ToolbarPane()
+                                                     .Caption(_("Pane caption"))
+                                                     .Layer(10)
+                                                     .Bottom()
+                                                     .DockFixed()
+                                                     .TopDockable(false)
+                                                     .LeftDockable(false)
+                                                     .RightDockable(false)
+                                                     .Gripper());
+
+    // 14: unit information, floating and hidden.
+    m_infoPanel = new CCrossSecUnitInfoPanel(this, ID_INFOPANEL);
+    m_auiManager->AddPane(m_infoPanel, wxAuiPaneInfo()
+                                           .Name("CrSecUnitInfoPane")
+                                           .Caption(_("Cross section information"))
+                                           .CaptionVisible()
+                                           .Float()
+                                           .Left()
+                                           .Dockable(false)
+                                           .Resizable(false)
+                                           .Hide());
+
+    // 15-18: render modes.
+    m_renderModeToolBar =
+        new wxAuiToolBar(this, ID_RENDERMODETOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    m_renderModeToolBar->AddTool(ID_POINTSTOOL, _("VertexView"), images.getBitmap("BUTT_POINT_ONLY_RENDER"),
+                                 _("Points"), wxITEM_NORMAL);
+    m_renderModeToolBar->AddTool(ID_POINTSLINESTOOL, _("VertexLineView"), images.getBitmap("BUTT_POINT_LINE_RENDER"),
+                                 _("Points and lines"), wxITEM_NORMAL);
+    m_renderModeToolBar->AddTool(ID_LINESTOOL, _("LineView"), images.getBitmap("BUTT_LINE_ONLY_RENDER"), _("Lines"),
+                                 wxITEM_NORMAL);
+    m_renderModeToolBar->Realize();
+    m_auiManager->AddPane(m_renderModeToolBar, wxAuiPaneInfo()
+                                                   .Name("GeoViewTB")
+                                                   .ToolbarPane()
+                                                   .Caption(_("Pane caption"))
+                                                   .CloseButton(false)
+                                                   .Layer(10)
+                                                   .Top()
+                                                   .LeftDockable(false)
+                                                   .RightDockable(false)
+                                                   .Floatable(false)
+                                                   .Gripper());
+
+    // 19: layer tree, docked right.
+    m_layerPanel = new CCrSecLayerPanel(this, ID_LAYERPANEL);
+    m_auiManager->AddPane(m_layerPanel, wxAuiPaneInfo()
+                                            .Name("LayerManager")
+                                            .Caption(_("Layer"))
+                                            .Right()
+                                            .DockFixed()
+                                            .Resizable(false)
+                                            .Movable(false)
+                                            .BestSize(wxSize(200, 200))
+                                            .MinSize(wxSize(200, 150)));
+
+    // 20: position read-out, floating and hidden.
+    m_xyzPanel = new CXYZPanel(this, ID_XYZPANEL);
+    m_auiManager->AddPane(m_xyzPanel, wxAuiPaneInfo()
+                                          .Name("xyzPanel")
+                                          .Caption(_("Position"))
+                                          .CaptionVisible()
+                                          .Float()
+                                          .Left()
+                                          .Resizable(false)
+                                          .Hide());
+
+    // 21-26: position tools with the geometry choice.
+    m_positionToolBar =
+        new wxAuiToolBar(this, ID_POSTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    m_geometryChoice = new wxChoice(m_positionToolBar, ID_CHOICE3, wxDefaultPosition, wxSize(150, -1), 0, nullptr, 0,
+                                    wxDefaultValidator, "ID_CHOICE3");
+    m_geometryChoice->Disable();
+    m_positionToolBar->AddTool(ID_POSITIONTOOL, _("Item label"), images.getBitmap("BUTT_CRSEC_CROSS_TOOl"),
+                               _("Toogle position mode"), wxITEM_NORMAL);
+    m_positionToolBar->AddTool(ID_TARGETTOOL, _("Item label"), images.getBitmap("BUTT_CENTER_SEL"),
+                               _("Set camera target"), wxITEM_NORMAL);
+    m_positionToolBar->AddSeparator();
+    m_positionToolBar->AddTool(ID_FOLLOWTOOL, _("Item label"), images.getBitmap("BUTT_CRSEC_LINE_TOOl"),
+                               _("Toogle follow mode"), wxITEM_NORMAL);
+    m_positionToolBar->AddControl(m_geometryChoice, _("Item label"));
+    m_positionToolBar->AddSeparator();
+    m_positionToolBar->AddTool(ID_POSPANETOOL, _("Item label"),
+                               wxArtProvider::GetBitmap(wxART_LIST_VIEW, wxART_TOOLBAR), _("Show/hide position panel"),
+                               wxITEM_NORMAL);
+    m_positionToolBar->Realize();
+    m_auiManager->AddPane(m_positionToolBar, wxAuiPaneInfo()
+                                                 .Name("posToolBar")
+                                                 .ToolbarPane()
+                                                 .Caption(_("Pane caption"))
+                                                 .Layer(10)
+                                                 .Top()
+                                                 .Gripper());
+
+    // 27-28: image export.
+    m_renderToolBar =
+        new wxAuiToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    m_renderToolBar->AddTool(ID_RENDERTOOL, _("Item label"), images.getBitmap("BUTT_RENDER"), wxEmptyString,
+                             wxITEM_NORMAL);
+    m_renderToolBar->Realize();
+    m_auiManager->AddPane(m_renderToolBar, wxAuiPaneInfo()
+                                               .Name("oscrToolBar")
+                                               .ToolbarPane()
+                                               .Caption(_("Pane caption"))
+                                               .Layer(10)
+                                               .Top()
+                                               .Row(1)
+                                               .LeftDockable(false)
+                                               .RightDockable(false)
+                                               .Gripper());
+
+    // 29: render-to-image pane (registered again under its final name below).
+    m_renderPanel = new CRenderOffscreenPanel(this, ID_RENDERPANEL);
+    m_auiManager->AddPane(m_renderPanel, wxAuiPaneInfo().Name("oscrPane"));
+
+    // 30: scale-bar settings, docked left.
+    m_scaleBarPanel = new CScalebarSettingsPanel(this, ID_SCALEBARPANEL);
+    m_auiManager->AddPane(m_scaleBarPanel, wxAuiPaneInfo()
+                                               .Name("ScaleSettpane")
+                                               .Caption(_("Scalebar settings"))
+                                               .CaptionVisible()
+                                               .Left()
+                                               .TopDockable(false)
+                                               .BottomDockable(false)
+                                               .RightDockable(false));
+    m_auiManager->Update();
+
+    // Handlers: tools, button, slider, text and choice by identifier; the
+    // manager's close and repaint events; the panel's size.
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnHandToolClicked, this, ID_HANDTOOL);
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnInfoToolClicked, this, ID_INFOTOOL);
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnScaleBarToolClicked, this, ID_SCALEBARTOOL);
+    Bind(wxEVT_BUTTON, &CCrossSecViewWindow::OnLabelButtonClick, this, ID_BUTTON1);
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnCentreToolClicked, this, ID_CENTRETOOL);
+    Bind(wxEVT_SLIDER, &CCrossSecViewWindow::OnExaggerationSliderUpdated, this, ID_SLIDER1);
+    Bind(wxEVT_TEXT, &CCrossSecViewWindow::OnExaggerationTextUpdated, this, ID_TEXTCTRL1);
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnPointsToolClicked, this, ID_POINTSTOOL);
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnPointsLinesToolClicked, this, ID_POINTSLINESTOOL);
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnLinesToolClicked, this, ID_LINESTOOL);
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnPositionModeToolClicked, this, ID_POSITIONTOOL);
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnSetTargetToolClicked, this, ID_TARGETTOOL);
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnFollowModeToolClicked, this, ID_FOLLOWTOOL);
+    Bind(wxEVT_CHOICE, &CCrossSecViewWindow::OnGeometryChoiceSelect, this, ID_CHOICE3);
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnPositionPaneToolClicked, this, ID_POSPANETOOL);
+    Bind(wxEVT_TOOL, &CCrossSecViewWindow::OnRenderToolClicked, this, ID_RENDERTOOL);
+    m_auiManager->Bind(wxEVT_AUI_PANE_CLOSE, &CCrossSecViewWindow::OnPaneClose, this);
+    m_auiManager->Bind(wxEVT_AUI_RENDER, &CCrossSecViewWindow::OnAuiRender, this);
+    Bind(wxEVT_SIZE, &CCrossSecViewWindow::OnSize, this);
+
+    // The scale-bar pane's apply redraws this viewer's canvas.
+    m_scaleBarPanel->AttachToCrossSectionView();
+
+    // The exaggeration text takes digits, signs and points only.
+    m_exaggerationText->SetValidator(wxTextValidator(wxFILTER_NUMERIC));
+
+    // The render pane renders this canvas (without a camera choice) and
+    // floats hidden as "oscrPanel".
+    m_auiManager->DetachPane(m_renderPanel);
+    m_renderPanel->AttachToCrossSectionView(m_canvas);
+    m_auiManager->AddPane(m_renderPanel, wxAuiPaneInfo()
+                                             .Name("oscrPanel")
+                                             .Caption(_("Export cross section as image"))
+                                             .CaptionVisible()
+                                             .Float()
+                                             .Left()
+                                             .Dockable(false)
+                                             .Resizable(false)
+                                             .Hide());
+    m_auiManager->Update();
+}
+
+CCrossSecViewWindow::~CCrossSecViewWindow()
+{
+    if (m_auiManager)
+    {
+        m_auiManager->UnInit();
+        delete m_auiManager;
+        m_auiManager = nullptr;
+    }
+}
+
+void CCrossSecViewWindow::ShowCrossSection(CCrossSection* section)
+{
+    m_canvas->setCrossSection(section);
+    m_section = section;
+    if (!section)
+    {
+        // The section may be gone: nothing keeps pointing into it or at the
+        // geometries it listed.
+        m_layerPanel->Clear();
+        ResetGeometryChoice();
+        m_scaleBarPanel->m_scaleBar = nullptr;
+        return;
+    }
+    m_layerPanel->SetCrossSection(section);
+    m_canvas->updateScaleBar();
+    m_canvas->updateScaleBarColour();
+}
+
+void CCrossSecViewWindow::SetDepthLabel(float value)
+{
+    m_depthLabel->SetLabel(wxString::Format(_("%.2f m"), value));
+}
+
+void CCrossSecViewWindow::GetSelectedGeometry(CGrid*& grid, CTriangleLayer*& layer) const
+{
+    grid = nullptr;
+    layer = nullptr;
+    const int selection = m_geometryChoice->GetSelection();
+    if (selection <= 0)
+        return;
+    if (GeometryEntry* entry = entryAt(m_geometryChoice, static_cast<unsigned int>(selection)))
+    {
+        grid = entry->grid;
+        layer = entry->layer;
+    }
+}
+
+void CCrossSecViewWindow::ResetGeometryChoice()
+{
+    m_geometryChoice->Clear();
+    m_geometryChoice->Append(_("all"));
+    m_geometryChoice->SetSelection(0);
+}
+
+void CCrossSecViewWindow::AddGeometry(CGrid* grid, CTriangleLayer* layer)
+{
+    if (!grid && !layer)
+        return;
+    for (unsigned int i = 1; i < m_geometryChoice->GetCount(); ++i)
+    {
+        const GeometryEntry* entry = entryAt(m_geometryChoice, i);
+        if (!entry)
+            continue;
+        if ((grid && entry->grid == grid) || (layer && entry->layer == layer))
+            return;
+    }
+    const std::string& name = grid ? grid->name : layer->name;
+    m_geometryChoice->Append(wxString::FromUTF8(name.c_str()), new GeometryEntry(grid, layer));
+}
+
+void CCrossSecViewWindow::HighlightGeometryInTree()
+{
+    if (!m_objectPanel)
+        return;
+    m_objectPanel->ResetItemHighlight();
+    if (m_canvas->getMouseMode() != CCrossSecOpenGLWindow::MODE_FOLLOW)
+        return;
+    const int selection = m_geometryChoice->GetSelection();
+    if (selection <= 0)
+    {
+        // "all" (or no entry yet): every listed geometry.
+        for (unsigned int i = 1; i < m_geometryChoice->GetCount(); ++i)
+            if (const GeometryEntry* entry = entryAt(m_geometryChoice, i))
+                m_objectPanel->HighlightItem(entry->grid, entry->layer);
+        return;
+    }
+    if (const GeometryEntry* entry = entryAt(m_geometryChoice, static_cast<unsigned int>(selection)))
+        m_objectPanel->HighlightItem(entry->grid, entry->layer);
+}
+
+void CCrossSecViewWindow::UpdateTrackedPoints()
+{
+    // The tracking markers are recomputed on the shown section at its last
+    // tracked distance; without a section nothing happens.
+}
+
+void CCrossSecViewWindow::HidePanes()
+{
+    wxAuiPaneInfo& scale = m_auiManager->GetPane("ScaleSettpane");
+    wxAuiPaneInfo& xyz = m_auiManager->GetPane("xyzPanel");
+    wxAuiPaneInfo& render = m_auiManager->GetPane("oscrPanel");
+    m_scaleBarPaneShown = scale.IsOk() && scale.IsShown();
+    m_xyzPaneShown = xyz.IsOk() && xyz.IsShown();
+    m_renderPaneShown = render.IsOk() && render.IsShown();
+    m_panesRemembered = true;
+    if (scale.IsOk())
+        scale.Hide();
+    if (xyz.IsOk())
+        xyz.Hide();
+    if (render.IsOk())
+        render.Hide();
+    m_auiManager->Update();
+}
+
+void CCrossSecViewWindow::RestorePanes()
+{
+    if (m_panesRemembered)
+    {
+        wxAuiPaneInfo& scale = m_auiManager->GetPane("ScaleSettpane");
+        wxAuiPaneInfo& xyz = m_auiManager->GetPane("xyzPanel");
+        wxAuiPaneInfo& render = m_auiManager->GetPane("oscrPanel");
+        if (scale.IsOk())
+            scale.Show(m_scaleBarPaneShown);
+        if (xyz.IsOk())
+            xyz.Show(m_xyzPaneShown);
+        if (render.IsOk())
+            render.Show(m_renderPaneShown);
+    }
+    m_auiManager->Update();
+}
+
+void CCrossSecViewWindow::TogglePane(const wxString& name)
+{
+    wxAuiPaneInfo& pane = m_auiManager->GetPane(name);
+    if (!pane.IsOk())
+        return;
+    pane.Show(!pane.IsShown());
+    m_auiManager->Update();
+}
+
+void CCrossSecViewWindow::OnHandToolClicked(wxCommandEvent&)
+{
+    m_canvas->setMouseMode(CCrossSecOpenGLWindow::MODE_HAND);
+    m_geometryChoice->Disable();
+}
+
+void CCrossSecViewWindow::OnInfoToolClicked(wxCommandEvent&)
+{
+    m_canvas->setMouseMode(CCrossSecOpenGLWindow::MODE_INFO);
+}
+
+void CCrossSecViewWindow::OnScaleBarToolClicked(wxCommandEvent&)
+{
+    m_scaleBarPanel->LoadScaleBar();
+    TogglePane("ScaleSettpane");
+}
+
+void CCrossSecViewWindow::OnLabelButtonClick(wxCommandEvent&)
+{
+    m_canvas->absoluteElevation = !m_canvas->absoluteElevation;
+    m_canvas->updateScaleBar();
+    m_canvas->render();
+}
+
+void CCrossSecViewWindow::OnCentreToolClicked(wxCommandEvent&)
+{
+    m_canvas->centreSection();
+}
+
+void CCrossSecViewWindow::OnExaggerationSliderUpdated(wxCommandEvent&)
+{
+    const int position = m_exaggerationSlider->GetValue();
+    // Raises the text's change event, whose handler runs at once.
+    m_exaggerationText->SetValue(wxString::Format(_("%d.00"), position));
+    m_canvas->getCamera().exaggeration = static_cast<float>(position);
+    m_canvas->updateScaleBar();
+    m_canvas->render();
+}
+
+void CCrossSecViewWindow::OnExaggerationTextUpdated(wxCommandEvent&)
+{
+    double value = 0.0;
+    // Text that is no number yet (empty, a lone sign or point while typing)
+    // leaves the factor and the slider as they are.
+    if (!m_exaggerationText->GetValue().ToCDouble(&value) || !std::isfinite(value))
+        return;
+    const double truncated = std::trunc(value);
+    const int position = static_cast<int>(std::clamp(truncated, static_cast<double>(m_exaggerationSlider->GetMin()),
+                                                     static_cast<double>(m_exaggerationSlider->GetMax())));
+    m_exaggerationSlider->SetValue(position);
+    m_canvas->getCamera().exaggeration = static_cast<float>(value);
+    m_canvas->render();
+}
+
+void CCrossSecViewWindow::OnPointsToolClicked(wxCommandEvent&)
+{
+    m_canvas->renderMode = 1;
+    m_canvas->render();
+}
+
+void CCrossSecViewWindow::OnPointsLinesToolClicked(wxCommandEvent&)
+{
+    m_canvas->renderMode = 12;
+    m_canvas->render();
+}
+
+void CCrossSecViewWindow::OnLinesToolClicked(wxCommandEvent&)
+{
+    m_canvas->renderMode = 2;
+    m_canvas->render();
+}
+
+void CCrossSecViewWindow::OnPositionModeToolClicked(wxCommandEvent&)
+{
+    m_canvas->setMouseMode(CCrossSecOpenGLWindow::MODE_POSITION);
+    m_canvas->setMarkerVerticalOnly(false);
+    m_geometryChoice->Disable();
+    ResetGeometryChoice();
+}
+
+void CCrossSecViewWindow::OnSetTargetToolClicked(wxCommandEvent&)
+{
+    glm::vec3 point(0.0f);
+    if (m_canvas->pointOnSection(point, false) && m_mainCanvas)
+        m_mainCanvas->centreOnPoint(point, nullptr);
+}
+
+void CCrossSecViewWindow::OnFollowModeToolClicked(wxCommandEvent&)
+{
+    m_canvas->setMouseMode(CCrossSecOpenGLWindow::MODE_FOLLOW);
+    m_canvas->setMarkerVerticalOnly(true);
+    if (m_canvas->getMouseMode() == CCrossSecOpenGLWindow::MODE_FOLLOW)
+    {
+        m_geometryChoice->Enable();
+        HighlightGeometryInTree();
+    }
+    else
+    {
+        m_geometryChoice->Disable();
+        if (m_objectPanel)
+            m_objectPanel->ResetItemHighlight();
+    }
+}
+
+void CCrossSecViewWindow::OnGeometryChoiceSelect(wxCommandEvent&)
+{
+    UpdateTrackedPoints();
+    HighlightGeometryInTree();
+}
+
+void CCrossSecViewWindow::OnPositionPaneToolClicked(wxCommandEvent&)
+{
+    TogglePane("xyzPanel");
+}
+
+void CCrossSecViewWindow::OnRenderToolClicked(wxCommandEvent&)
+{
+    TogglePane("oscrPanel");
+}
+
+void CCrossSecViewWindow::OnPaneClose(wxAuiManagerEvent& event)
+{
+    // No pane of the viewer is ever closed (destroyed); the side panes with
+    // tools of their own are hidden instead and come back with their tools.
+    event.Veto();
+    wxAuiPaneInfo* pane = event.GetPane();
+    if (pane && (pane->name == "xyzPanel" || pane->name == "ScaleSettpane" || pane->name == "oscrPanel"))
+        pane->Hide();
+    m_auiManager->Update();
+}
+
+void CCrossSecViewWindow::OnAuiRender(wxAuiManagerEvent& event)
+{
+    m_canvas->render();
+    event.Skip();
+}
+
+void CCrossSecViewWindow::OnSize(wxSizeEvent&)
+{
+    m_canvas->refreshView();
+    m_canvas->render();
+}

@@ -1,0 +1,149 @@
+#pragma once
+#include <wx/aui/aui.h>
+#include <wx/panel.h>
+
+class CBasicOpenGLWindow;
+class CCrossSecOpenGLWindow;
+class CCrossSecUnitInfoPanel;
+class CCrossSection;
+class CCrSecLayerPanel;
+class CGrid;
+class CObjectPanel;
+class CRenderOffscreenPanel;
+class CScalebarSettingsPanel;
+class CTriangleLayer;
+class CXYZPanel;
+class wxAuiToolBar;
+class wxButton;
+class wxChoice;
+class wxSlider;
+class wxStaticText;
+class wxTextCtrl;
+
+// The cross-section viewer: a panel with a docking manager of its own. The
+// section canvas fills the centre; around it stand the tool bars (camera
+// tools; depth read-out and vertical exaggeration; render modes; position
+// tools with the geometry choice; image export) and the side panes (layer
+// tree, unit information, position read-out, render-to-image, scale-bar
+// settings). The manager never lets a pane close: the three side panes with
+// tools of their own are hidden instead.
+class CCrossSecViewWindow : public wxPanel
+{
+public:
+    CCrossSecViewWindow(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                        const wxSize& size = wxDefaultSize);
+    ~CCrossSecViewWindow() override;
+
+    CCrossSecOpenGLWindow* GetCanvas() const { return m_canvas; }
+    wxAuiManager* GetAuiManager() const { return m_auiManager; }
+    CXYZPanel* GetXYZPanel() const { return m_xyzPanel; }
+    CCrSecLayerPanel* GetLayerPanel() const { return m_layerPanel; }
+
+    void ShowCrossSection(CCrossSection* section);
+    CCrossSection* GetCrossSection() const { return m_section; }
+    // The depth read-out: the value formatted "%.2f m".
+    void SetDepthLabel(float value);
+    // The chosen geometry; none and none stand for every geometry ("all",
+    // also while the choice has no entry yet).
+    void GetSelectedGeometry(CGrid*& grid, CTriangleLayer*& layer) const;
+    void ResetGeometryChoice();
+    // Lists a grid or a layer once; none and none add nothing.
+    void AddGeometry(CGrid* grid, CTriangleLayer* layer);
+    void HighlightGeometryInTree();
+    void UpdateTrackedPoints();
+
+    // Remembers which of the scale-bar, position and render panes are shown
+    // and hides them; RestorePanes shows again exactly those. Before the
+    // first HidePanes, RestorePanes leaves the panes as they are (a layout
+    // loaded with a project stays).
+    void HidePanes();
+    void RestorePanes();
+
+    // Set by the main frame at start-up.
+    void setMainCanvas(CBasicOpenGLWindow* canvas) { m_mainCanvas = canvas; }
+    void setObjectPanel(CObjectPanel* panel) { m_objectPanel = panel; }
+
+    // Handlers.
+    void OnHandToolClicked(wxCommandEvent& event);
+    void OnInfoToolClicked(wxCommandEvent& event);
+    void OnScaleBarToolClicked(wxCommandEvent& event);
+    void OnLabelButtonClick(wxCommandEvent& event);
+    void OnCentreToolClicked(wxCommandEvent& event);
+    void OnExaggerationSliderUpdated(wxCommandEvent& event);
+    void OnExaggerationTextUpdated(wxCommandEvent& event);
+    void OnPointsToolClicked(wxCommandEvent& event);
+    void OnPointsLinesToolClicked(wxCommandEvent& event);
+    void OnLinesToolClicked(wxCommandEvent& event);
+    void OnPositionModeToolClicked(wxCommandEvent& event);
+    void OnSetTargetToolClicked(wxCommandEvent& event);
+    void OnFollowModeToolClicked(wxCommandEvent& event);
+    void OnGeometryChoiceSelect(wxCommandEvent& event);
+    void OnPositionPaneToolClicked(wxCommandEvent& event);
+    void OnRenderToolClicked(wxCommandEvent& event);
+    void OnPaneClose(wxAuiManagerEvent& event);
+    void OnAuiRender(wxAuiManagerEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    // Controls, in the order they are created.
+    wxAuiToolBar* m_renderToolBar = nullptr;
+    wxChoice* m_geometryChoice = nullptr;
+    wxButton* m_labelButton = nullptr;
+    wxAuiManager* m_auiManager = nullptr;
+    wxAuiToolBar* m_positionToolBar = nullptr;
+    wxSlider* m_exaggerationSlider = nullptr;
+    wxStaticText* m_factorLabel = nullptr;
+    CCrSecLayerPanel* m_layerPanel = nullptr;
+    CCrossSecUnitInfoPanel* m_infoPanel = nullptr;
+    CXYZPanel* m_xyzPanel = nullptr;
+    wxAuiToolBar* m_renderModeToolBar = nullptr;
+    wxStaticText* m_exaggerationLabel = nullptr;
+    CScalebarSettingsPanel* m_scaleBarPanel = nullptr;
+    CCrossSecOpenGLWindow* m_canvas = nullptr;
+    wxAuiToolBar* m_cameraToolBar = nullptr;
+    wxStaticText* m_depthLabel = nullptr;
+    CRenderOffscreenPanel* m_renderPanel = nullptr;
+    wxAuiToolBar* m_exaggerationToolBar = nullptr;
+    wxTextCtrl* m_exaggerationText = nullptr;
+
+    static const long ID_CANVAS;
+    static const long ID_BUTTON1;
+    static const long ID_HANDTOOL;
+    static const long ID_INFOTOOL;
+    static const long ID_SCALEBARTOOL;
+    static const long ID_CENTRETOOL;
+    static const long ID_CAMTOOLBAR;
+    static const long ID_STATICTEXT1;
+    static const long ID_STATICTEXT2;
+    static const long ID_SLIDER1;
+    static const long ID_TEXTCTRL1;
+    static const long ID_STATICTEXT3;
+    static const long ID_EXAGGTOOLBAR;
+    static const long ID_INFOPANEL;
+    static const long ID_POINTSTOOL;
+    static const long ID_POINTSLINESTOOL;
+    static const long ID_LINESTOOL;
+    static const long ID_RENDERMODETOOLBAR;
+    static const long ID_LAYERPANEL;
+    static const long ID_XYZPANEL;
+    static const long ID_CHOICE3;
+    static const long ID_POSITIONTOOL;
+    static const long ID_TARGETTOOL;
+    static const long ID_FOLLOWTOOL;
+    static const long ID_POSPANETOOL;
+    static const long ID_POSTOOLBAR;
+    static const long ID_RENDERTOOL;
+    static const long ID_RENDERTOOLBAR;
+    static const long ID_RENDERPANEL;
+    static const long ID_SCALEBARPANEL;
+
+private:
+    void TogglePane(const wxString& name);
+
+    CBasicOpenGLWindow* m_mainCanvas = nullptr;
+    CObjectPanel* m_objectPanel = nullptr;
+    CCrossSection* m_section = nullptr;
+    bool m_panesRemembered = false;
+    bool m_scaleBarPaneShown = false;
+    bool m_xyzPaneShown = false;
+    bool m_renderPaneShown = false;
+};
