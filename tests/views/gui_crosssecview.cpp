@@ -631,3 +631,27 @@ TEST_F(ViewerFixture, FollowModeHighlightsTheListedGeometriesInTheObjectTree)
     EXPECT_FALSE(red(topItem));
     viewer->setObjectPanel(nullptr);
 }
+
+TEST_F(ViewerFixture, WithoutASectionMouseEventsChangeNothing)
+{
+    clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSITIONTOOL);
+    const float zoom = canvas()->getCamera().zoom;
+    const glm::vec3 pan = canvas()->getCamera().pan;
+    for (wxEventType type : {wxEVT_MOUSEWHEEL, wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_ENTER_WINDOW})
+    {
+        wxMouseEvent event(type);
+        event.m_x = 40;
+        event.m_y = 30;
+        event.m_wheelRotation = 120;
+        event.m_wheelDelta = 120;
+        event.m_leftDown = true;
+        event.SetEventObject(canvas());
+        canvas()->GetEventHandler()->ProcessEvent(event);
+        EXPECT_FALSE(event.GetSkipped());
+    }
+    EXPECT_EQ(canvas()->getCamera().zoom, zoom);
+    EXPECT_EQ(canvas()->getCamera().pan, pan);
+    EXPECT_FALSE(canvas()->getMarker().frozen);
+    EXPECT_EQ(canvas()->getMarker().position, glm::vec3(0.0f));
+    EXPECT_EQ(viewer->m_depthLabel->GetLabel(), "0.0 m");
+}
