@@ -9,6 +9,7 @@
 #include "view3d/COGLOffScreenCamera.h"
 #include "view3d/COGLPlatform.h"
 #include "view3d/COGLTextRenderer.h"
+#include "views/CBoreholeOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
 
 namespace
@@ -96,9 +97,8 @@ bool CCrossSecOpenGLWindow::borrowContext(bool setup)
     if (!m_mainCanvas || !m_mainCanvas->getContext())
         return false;
     m_mainCanvas->makeCurrent(false);
-    // The borehole canvas lets go of the context too.
     if (m_boreholeCanvas)
-        COGLPlatform::releaseCurrent();
+        m_boreholeCanvas->makeCurrent(false);
     if (makeCurrent(true))
         return true;
     if (!setup)

@@ -18,6 +18,8 @@
 #include "model/CGrid.h"
 #include "model/CStringMod.h"
 #include "model/CTriangleLayer.h"
+#include "panes/CRenderOffscreenPanel.h"
+#include "panes/CScalebarSettingsPanel.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/CCrSecLayerPanel.h"
@@ -256,6 +258,20 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
                                                .RightDockable(false)
                                                .Gripper());
 
+    // 29: render-to-image pane (registered again under its final name below).
+    m_renderPanel = new CRenderOffscreenPanel(this, ID_RENDERPANEL);
+    m_auiManager->AddPane(m_renderPanel, wxAuiPaneInfo().Name("oscrPane"));
+
+    // 30: scale-bar settings, docked left.
+    m_scaleBarPanel = new CScalebarSettingsPanel(this, ID_SCALEBARPANEL);
+    m_auiManager->AddPane(m_scaleBarPanel, wxAuiPaneInfo()
+                                               .Name("ScaleSettpane")
+                                               .Caption(_("Scalebar settings"))
+                                               .CaptionVisible()
+                                               .Left()
+                                               .TopDockable(false)
+                                               .BottomDockable(false)
+                                               .RightDockable(false));
     m_auiManager->Update();
 
     // Handlers: tools, button, slider, text and choice by identifier; the
@@ -280,8 +296,26 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     m_auiManager->Bind(wxEVT_AUI_RENDER, &CCrossSecViewWindow::OnAuiRender, this);
     Bind(wxEVT_SIZE, &CCrossSecViewWindow::OnSize, this);
 
+    // The scale-bar pane's apply redraws this viewer's canvas.
+    m_scaleBarPanel->AttachToCrossSectionView();
+
     // The exaggeration text takes digits, signs and points only.
     m_exaggerationText->SetValidator(wxTextValidator(wxFILTER_NUMERIC));
+
+    // The render pane renders this canvas (without a camera choice) and
+    // floats hidden as "oscrPanel".
+    m_auiManager->DetachPane(m_renderPanel);
+    m_renderPanel->AttachToCrossSectionView(m_canvas);
+    m_auiManager->AddPane(m_renderPanel, wxAuiPaneInfo()
+                                             .Name("oscrPanel")
+                                             .Caption(_("Export cross section as image"))
+                                             .CaptionVisible()
+                                             .Float()
+                                             .Left()
+                                             .Dockable(false)
+                                             .Resizable(false)
+                                             .Hide());
+    m_auiManager->Update();
 }
 
 CCrossSecViewWindow::~CCrossSecViewWindow()
@@ -304,6 +338,7 @@ void CCrossSecViewWindow::ShowCrossSection(CCrossSection* section)
         // geometries it listed.
         m_layerPanel->Clear();
         ResetGeometryChoice();
+        m_scaleBarPanel->m_scaleBar = nullptr;
         return;
     }
     m_layerPanel->SetCrossSection(section);
@@ -436,6 +471,7 @@ void CCrossSecViewWindow::OnInfoToolClicked(wxCommandEvent&)
 
 void CCrossSecViewWindow::OnScaleBarToolClicked(wxCommandEvent&)
 {
+    m_scaleBarPanel->LoadScaleBar();
     TogglePane("ScaleSettpane");
 }
 

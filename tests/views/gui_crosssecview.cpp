@@ -12,6 +12,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/spinctrl.h>
 #include <wx/treectrl.h>
 
 #include "../support/EventPump.h"
@@ -19,6 +20,9 @@
 #include "model/CGrid.h"
 #include "model/CPlane.h"
 #include "model/CTriangleLayer.h"
+#include "panes/CRenderOffscreenPanel.h"
+#include "panes/CScalebarSettingsPanel.h"
+#include "view3d/CScaleBar.h"
 #include "views/CCrSecLayerPanel.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecUnitInfoPanel.h"
@@ -84,6 +88,7 @@ TEST_F(ViewerFixture, StartsWithItsPanesToolsAndReadOuts)
         {"CrSecOGLPane", true, false},     {"CamToolsTBPane", true, false},  {"DispYTBPane", true, false},
         {"CrSecUnitInfoPane", false, true}, {"GeoViewTB", true, false},       {"LayerManager", true, false},
         {"xyzPanel", false, true},          {"posToolBar", true, false},      {"oscrToolBar", true, false},
+        {"oscrPanel", false, true},         {"ScaleSettpane", true, false},
     };
     for (const auto& p : panes)
     {
@@ -100,6 +105,15 @@ TEST_F(ViewerFixture, StartsWithItsPanesToolsAndReadOuts)
     EXPECT_EQ(mgr->GetPane("LayerManager").caption, "Layer");
     EXPECT_EQ(mgr->GetPane("LayerManager").dock_direction, wxAUI_DOCK_RIGHT);
     EXPECT_FALSE(mgr->GetPane("GeoViewTB").HasCloseButton());
+    EXPECT_EQ(mgr->GetPane("ScaleSettpane").dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(mgr->GetPane("ScaleSettpane").caption, "Scalebar settings");
+    EXPECT_EQ(mgr->GetPane("oscrPanel").caption, "Export cross section as image");
+    EXPECT_FALSE(mgr->GetPane("oscrPane").IsOk());
+    // The render pane renders this canvas and has no camera choice.
+    auto* render = dynamic_cast<CRenderOffscreenPanel*>(mgr->GetPane("oscrPanel").window);
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->m_crossSecCanvas, canvas());
+    EXPECT_EQ(render->m_cameraChoice, nullptr);
 
     EXPECT_EQ(viewer->m_depthLabel->GetLabel(), "0.0 m");
     EXPECT_EQ(viewer->m_exaggerationSlider->GetValue(), 1);
@@ -151,6 +165,47 @@ TEST_F(ViewerFixture, PositionPaneToolTogglesAndClosingHidesIt)
     EXPECT_TRUE(shown("xyzPanel"));
 }
 
+TEST_F(ViewerFixture, ScaleBarAndRenderToolsToggleTheirPanesAndClosingHidesThem)
+{
+    const struct
+    {
+        wxAuiToolBar* bar;
+        long tool;
+        const char* pane;
+    } cases[] = {{viewer->m_cameraToolBar, CCrossSecViewWindow::ID_SCALEBARTOOL, "ScaleSettpane"},
+                 {viewer->m_renderToolBar, CCrossSecViewWindow::ID_RENDERTOOL, "oscrPanel"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pane);
+        const bool before = shown(c.pane);
+        clickTool(c.bar, c.tool);
+        EXPECT_NE(shown(c.pane), before);
+        clickTool(c.bar, c.tool);
+        EXPECT_EQ(shown(c.pane), before);
+        if (!shown(c.pane))
+            clickTool(c.bar, c.tool);
+        wxWindow* window = mgr->GetPane(c.pane).window;
+        EXPECT_TRUE(closePane(c.pane));
+        EXPECT_FALSE(shown(c.pane));
+        EXPECT_EQ(mgr->GetPane(c.pane).window, window);
+        clickTool(c.bar, c.tool);
+        EXPECT_TRUE(shown(c.pane));
+    }
+}
+
+TEST_F(ViewerFixture, ScaleBarToolReloadsThePaneFromItsScaleBarFirst)
+{
+    CScalebarSettingsPanel* pane = viewer->m_scaleBarPanel;
+    CScaleBar bar;
+    bar.fontSize = 23;
+    pane->m_scaleBar = &bar;
+    clickTool(viewer->m_cameraToolBar, CCrossSecViewWindow::ID_SCALEBARTOOL);
+    EXPECT_EQ(pane->m_fontSizeSpin->GetValue(), 23);
+    // Taking the section away detaches the scale bar from the pane.
+    viewer->ShowCrossSection(nullptr);
+    EXPECT_EQ(pane->m_scaleBar, nullptr);
+}
+
 TEST_F(ViewerFixture, ClosingOtherPanesIsRefusedAndTheyStay)
 {
     for (const char* name : {"LayerManager", "posToolBar", "CamToolsTBPane"})
@@ -179,12 +234,20 @@ TEST_F(ViewerFixture, HidePanesRemembersWhatRestorePanesBringsBack)
     viewer->RestorePanes();
     EXPECT_TRUE(shown("xyzPanel"));
 
-    // Hidden when the viewer is hidden: it stays hidden.
+    // Only the render pane shown: only it comes back.
     clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSPANETOOL);
+    clickTool(viewer->m_cameraToolBar, CCrossSecViewWindow::ID_SCALEBARTOOL);
+    clickTool(viewer->m_renderToolBar, CCrossSecViewWindow::ID_RENDERTOOL);
+    ASSERT_FALSE(shown("xyzPanel"));
+    ASSERT_FALSE(shown("ScaleSettpane"));
+    ASSERT_TRUE(shown("oscrPanel"));
     viewer->HidePanes();
+    EXPECT_FALSE(shown("oscrPanel"));
     clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSPANETOOL); // shown meanwhile
     viewer->RestorePanes();
+    EXPECT_TRUE(shown("oscrPanel"));
     EXPECT_FALSE(shown("xyzPanel"));
+    EXPECT_FALSE(shown("ScaleSettpane"));
 }
 
 TEST_F(ViewerFixture, RenderModeToolsSetTheCanvasMode)
