@@ -4,6 +4,7 @@
 
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLCamera.h"
+#include "view3d/GLBufferUpload.h"
 
 CCrSecPositionGizmo::CCrSecPositionGizmo() = default;
 
@@ -35,16 +36,9 @@ void CCrSecPositionGizmo::updateBuffers(const COGLCamera& camera)
     const unsigned int indices[] = {0, 1, 2, 3};
 
     glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(positions), positions, GL_DYNAMIC_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(texCoords), texCoords, GL_DYNAMIC_DRAW);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(1);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[2]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_DYNAMIC_DRAW);
+    uploadVertexAttribute(m_buffers[0], 0, 3, positions, sizeof(positions));
+    uploadVertexAttribute(m_buffers[1], 1, 2, texCoords, sizeof(texCoords));
+    uploadIndices(m_buffers[2], indices, sizeof(indices));
     glBindVertexArray(0);
 }
 

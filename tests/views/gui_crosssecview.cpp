@@ -4,6 +4,8 @@
 // geometry choice, the depth and position read-outs and the layer tree.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <wx/aui/auibar.h>
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
@@ -17,6 +19,7 @@
 
 #include "../support/EventPump.h"
 #include "../support/TestLog.h"
+#include "app/CObjectPanel.h"
 #include "model/CGrid.h"
 #include "model/CPlane.h"
 #include "model/CTriangleLayer.h"
@@ -556,4 +559,99 @@ TEST_F(ViewerFixture, LayerTreeTickingAnItemTicksItsPlaneButUntickingLeavesIt)
     // Taking the section away empties it.
     viewer->ShowCrossSection(nullptr);
     EXPECT_EQ(tree->GetCount(), 0u);
+}
+
+TEST_F(ViewerFixture, FollowModeHighlightsTheListedGeometriesInTheObjectTree)
+{
+    auto* objects = new CObjectPanel(frame);
+    viewer->setObjectPanel(objects);
+    CGrid top;
+    top.name = "Top";
+    CGrid base;
+    base.name = "Base";
+    objects->AddGridItem(&top);
+    objects->AddGridItem(&base);
+    auto itemOf = [&](const wxString& label) {
+        wxTreeCtrl* tree = objects->m_objTree;
+        std::function<wxTreeItemId(const wxTreeItemId&)> find = [&](const wxTreeItemId& parent) {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie))
+            {
+                if (tree->GetItemText(c) == label)
+                    return c;
+                const wxTreeItemId found = find(c);
+                if (found.IsOk())
+                    return found;
+            }
+            return wxTreeItemId();
+        };
+        return find(tree->GetRootItem());
+    };
+    const wxTreeItemId topItem = itemOf("Top");
+    const wxTreeItemId baseItem = itemOf("Base");
+    ASSERT_TRUE(topItem.IsOk());
+    ASSERT_TRUE(baseItem.IsOk());
+    auto red = [&](const wxTreeItemId& item) { return objects->m_objTree->GetItemTextColour(item) == *wxRED; };
+
+    // Follow mode before any geometry is listed highlights nothing.
+    auto* pos = viewer->m_positionToolBar;
+    clickTool(pos, CCrossSecViewWindow::ID_FOLLOWTOOL);
+    EXPECT_FALSE(red(topItem));
+    clickTool(pos, CCrossSecViewWindow::ID_FOLLOWTOOL);
+
+    viewer->ResetGeometryChoice();
+    viewer->AddGeometry(&top, nullptr);
+    viewer->AddGeometry(&base, nullptr);
+    // Outside follow mode nothing is highlighted.
+    viewer->HighlightGeometryInTree();
+    EXPECT_FALSE(red(topItem));
+
+    // "all": every listed geometry.
+    clickTool(pos, CCrossSecViewWindow::ID_FOLLOWTOOL);
+    EXPECT_TRUE(red(topItem));
+    EXPECT_TRUE(red(baseItem));
+
+    // One entry chosen: that one only.
+    viewer->m_geometryChoice->SetSelection(2);
+    wxCommandEvent chosen(wxEVT_CHOICE, static_cast<int>(CCrossSecViewWindow::ID_CHOICE3));
+    chosen.SetEventObject(viewer->m_geometryChoice);
+    chosen.SetInt(2);
+    viewer->m_geometryChoice->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_FALSE(red(topItem));
+    EXPECT_TRUE(red(baseItem));
+
+    // Leaving with the hand tool keeps the highlight; leaving with the follow
+    // tool removes it.
+    clickTool(viewer->m_cameraToolBar, CCrossSecViewWindow::ID_HANDTOOL);
+    EXPECT_TRUE(red(baseItem));
+    clickTool(pos, CCrossSecViewWindow::ID_FOLLOWTOOL);
+    clickTool(pos, CCrossSecViewWindow::ID_FOLLOWTOOL);
+    EXPECT_EQ(canvas()->getMouseMode(), 0);
+    EXPECT_FALSE(red(baseItem));
+    EXPECT_FALSE(red(topItem));
+    viewer->setObjectPanel(nullptr);
+}
+
+TEST_F(ViewerFixture, WithoutASectionMouseEventsChangeNothing)
+{
+    clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSITIONTOOL);
+    const float zoom = canvas()->getCamera().zoom;
+    const glm::vec3 pan = canvas()->getCamera().pan;
+    for (wxEventType type : {wxEVT_MOUSEWHEEL, wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_ENTER_WINDOW})
+    {
+        wxMouseEvent event(type);
+        event.m_x = 40;
+        event.m_y = 30;
+        event.m_wheelRotation = 120;
+        event.m_wheelDelta = 120;
+        event.m_leftDown = true;
+        event.SetEventObject(canvas());
+        canvas()->GetEventHandler()->ProcessEvent(event);
+        EXPECT_FALSE(event.GetSkipped());
+    }
+    EXPECT_EQ(canvas()->getCamera().zoom, zoom);
+    EXPECT_EQ(canvas()->getCamera().pan, pan);
+    EXPECT_FALSE(canvas()->getMarker().frozen);
+    EXPECT_EQ(canvas()->getMarker().position, glm::vec3(0.0f));
+    EXPECT_EQ(viewer->m_depthLabel->GetLabel(), "0.0 m");
 }
