@@ -112,6 +112,13 @@ TEST_F(SectionCanvasFixture, ShownCanvasDrawsBackgroundAndItsNameThenHandsTheCon
     canvas->render();
     EXPECT_EQ(canvas->getFrameCount(), before + 1);
     EXPECT_TRUE(mainHoldsContext());
+    // The viewer's docking manager repaints the canvas too.
+    wxAuiManagerEvent repaint(wxEVT_AUI_RENDER);
+    repaint.SetManager(viewer->GetAuiManager());
+    viewer->OnAuiRender(repaint);
+    EXPECT_EQ(canvas->getFrameCount(), before + 2);
+    EXPECT_TRUE(repaint.GetSkipped());
+    EXPECT_TRUE(mainHoldsContext());
 
     // Read what the section canvas shows (its back buffer keeps the frame).
     const int w = canvas->getDrawWidth();
