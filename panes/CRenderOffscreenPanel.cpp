@@ -13,6 +13,8 @@
 #include <wx/valtext.h>
 
 #include "view3d/CBasicOpenGLWindow.h"
+#include "views/CBoreholeOpenGLWindow.h"
+#include "views/CCrossSecOpenGLWindow.h"
 
 const long CRenderOffscreenPanel::ID_FILETEXT = wxNewId();
 const long CRenderOffscreenPanel::ID_FILEBUTT = wxNewId();
@@ -234,6 +236,16 @@ void CRenderOffscreenPanel::Onm_windowSizeButtClick(wxCommandEvent&)
         width = m_canvas->getCanvasWidth();
         height = m_canvas->getCanvasHeight();
     }
+    else if (m_crossSecCanvas)
+    {
+        width = m_crossSecCanvas->getDrawWidth();
+        height = m_crossSecCanvas->getDrawHeight();
+    }
+    else if (m_boreholeCanvas)
+    {
+        width = m_boreholeCanvas->getDrawWidth();
+        height = m_boreholeCanvas->getDrawHeight();
+    }
     else
         return;
     m_widthText->ChangeValue(wxString::Format("%d", width));
@@ -298,4 +310,8 @@ void CRenderOffscreenPanel::Onm_renderButtClick(wxCommandEvent&)
             return;
         m_canvas->renderToImage(camera, width, height, path, transparent);
     }
+    else if (m_crossSecCanvas)
+        m_crossSecCanvas->renderToImage(width, height, path, transparent);
+    else if (m_boreholeCanvas)
+        m_boreholeCanvas->renderToImage(width, height, path, transparent);
 }

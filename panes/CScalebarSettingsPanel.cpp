@@ -9,6 +9,10 @@
 #include <wx/stattext.h>
 
 #include "view3d/CScaleBar.h"
+#include "views/CBoreholeOpenGLWindow.h"
+#include "views/CBoreholeViewWindow.h"
+#include "views/CCrossSecOpenGLWindow.h"
+#include "views/CCrossSecViewWindow.h"
 
 const long CScalebarSettingsPanel::ID_STEPSIZESPIN = wxNewId();
 const long CScalebarSettingsPanel::ID_STEPSIGNSIZESPIN = wxNewId();
@@ -126,14 +130,12 @@ void CScalebarSettingsPanel::LoadScaleBar()
 
 void CScalebarSettingsPanel::AttachToBoreholeView()
 {
-    // Bound to its viewer once the borehole viewer exists.
-    m_boreholeView = nullptr;
+    m_boreholeView = dynamic_cast<CBoreholeViewWindow*>(m_parentWindow);
 }
 
 void CScalebarSettingsPanel::AttachToCrossSectionView()
 {
-    // Bound to its viewer once the cross-section viewer exists.
-    m_crossSecView = nullptr;
+    m_crossSecView = dynamic_cast<CCrossSecViewWindow*>(m_parentWindow);
 }
 
 void CScalebarSettingsPanel::DisableHorizontalSteps()
@@ -162,4 +164,25 @@ void CScalebarSettingsPanel::ApplySettings(wxCommandEvent&)
     bar.stepLineLength = m_stepLineLengthSpin->GetValue();
     bar.stepSignLineLength = m_stepSignLineLengthSpin->GetValue();
     bar.fontSize = m_fontSizeSpin->GetValue();
+
+    // The viewer's canvas takes the new line colour, lays the ticks out anew
+    // and draws (the first two do nothing while it shows no object).
+    if (m_boreholeView)
+    {
+        if (CBoreholeOpenGLWindow* canvas = m_boreholeView->GetCanvas())
+        {
+            canvas->updateScaleBarColour();
+            canvas->updateScaleBar();
+            canvas->render();
+        }
+    }
+    if (m_crossSecView)
+    {
+        if (CCrossSecOpenGLWindow* canvas = m_crossSecView->GetCanvas())
+        {
+            canvas->updateScaleBarColour();
+            canvas->updateScaleBar();
+            canvas->render();
+        }
+    }
 }

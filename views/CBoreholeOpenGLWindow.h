@@ -60,6 +60,9 @@ public:
 
     bool isGLReady() const { return m_glReady; }
     COGLCamera& getCamera() { return m_camera; }
+    // Client size as the size handler last stored it.
+    int getDrawWidth() const { return m_width; }
+    int getDrawHeight() const { return m_height; }
     CBasicOpenGLWindow* getMainCanvas() const { return m_mainCanvas; }
     CCrossSecOpenGLWindow* getCrossSecCanvas() const { return m_crossSecCanvas; }
     // Frames drawn and swapped so far.
