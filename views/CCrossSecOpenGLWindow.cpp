@@ -192,9 +192,7 @@ void CCrossSecOpenGLWindow::render()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LESS);
 
-    // The section's units, labels and scale bar and the marker are drawn
-    // over the background once a section is shown; its name is written in
-    // the place of the view's own name.
+    // Without a section the view shows its own name only.
     drawName(m_camera, m_width, m_height);
 
     COGLPlatform::swapBuffers(this);
