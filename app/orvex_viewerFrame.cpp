@@ -10,6 +10,8 @@
 #include "app/CObjectPanel.h"
 #include "model/CConfiguration.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "views/CBoreholeOpenGLWindow.h"
+#include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
 
@@ -298,7 +300,7 @@ void orvex_viewerFrame::BuildPanes()
                                                 .MaxSize(wxSize(150, -1)));
 
     // 16: borehole viewer, left or right only.
-    m_boreholeView = MakePlaceholder(ID_BOREHOLEVIEW, _("Borehole view"), wxSize(300, 450));
+    m_boreholeView = new CBoreholeViewWindow(this, ID_BOREHOLEVIEW, wxDefaultPosition, wxSize(300, 450));
     m_auiManager->AddPane(m_boreholeView, wxAuiPaneInfo()
                                               .Name("BoreholeViewPane")
                                               .Caption(_("Borehole view"))
@@ -373,6 +375,8 @@ bool orvex_viewerFrame::InitViews()
     m_canvas->frame = this;
     m_crossSecView->GetCanvas()->setConfiguration(m_config);
     m_objectPanel->SetConfiguration(m_config);
+    CBoreholeOpenGLWindow* boreholeCanvas = m_boreholeView->GetCanvas();
+    boreholeCanvas->setConfiguration(m_config);
     m_project.frame = this;
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
@@ -401,11 +405,20 @@ bool orvex_viewerFrame::InitViews()
 
     // The borehole and cross-section canvases set themselves up on the
     // shared context; a side canvas without a usable GL visual stays unwired.
-    m_canvas->makeCurrent(false);
-
     CCrossSecOpenGLWindow* crossSecCanvas = m_crossSecView->GetCanvas();
+    boreholeCanvas->setMainCanvas(m_canvas);
+    boreholeCanvas->setCrossSecCanvas(crossSecCanvas);
+    m_canvas->makeCurrent(false);
+    if (boreholeCanvas->setupPixelFormat())
+    {
+        boreholeCanvas->initGL();
+        m_boreholeView->GetUnitInfoPanel()->m_objects = &m_project.objects;
+        m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
+    }
+
     m_crossSecView->setMainCanvas(m_canvas);
     crossSecCanvas->setMainCanvas(m_canvas);
+    crossSecCanvas->setBoreholeCanvas(boreholeCanvas);
     m_crossSecView->setObjectPanel(m_objectPanel);
     if (crossSecCanvas->setupPixelFormat())
         crossSecCanvas->initGL();
@@ -455,5 +468,7 @@ void orvex_viewerFrame::UpdateTitle()
 void orvex_viewerFrame::SetModified(bool modified)
 {
     m_project.setModified(modified);
+    if (m_boreholeView)
+        m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
     UpdateTitle();
 }

@@ -6,6 +6,7 @@
 #include "model/CProject.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "panes/CRenderOffscreenPanel.h"
+#include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecViewWindow.h"
 
 #include <wx/aui/aui.h>
@@ -104,7 +105,7 @@ public:
     // ----- members (non-owning unless stated) -----
     CStartDlg* m_startDlg = nullptr;
     wxString m_fullScreenPerspective;
-    wxPanel* m_boreholeView = nullptr;            // "BoreholeViewPane"
+    CBoreholeViewWindow* m_boreholeView = nullptr; // "BoreholeViewPane"
     wxMenuItem* m_lightToolbarItem = nullptr;
     wxMenuItem* m_creationToolbarItem = nullptr;
     wxPanel* m_explosionPanel = nullptr;          // "ExploToolbar"

@@ -12,6 +12,7 @@
 #include "model/CGrid.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CCoordSysGrid.h"
+#include "views/CBoreholeUnitInfoPanel.h"
 
 namespace
 {
@@ -22,6 +23,15 @@ void releaseSceneViews(orvex_viewerFrame& frame)
 {
     if (frame.m_objectPanel)
         frame.m_objectPanel->BuildTree();
+    if (frame.m_boreholeView)
+        frame.m_boreholeView->ShowBorehole(nullptr);
+}
+
+// The borehole unit pane lists the grids and layers of the scene as it is now.
+void refreshGeometryList(orvex_viewerFrame& frame)
+{
+    if (frame.m_boreholeView)
+        frame.m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
 }
 
 // The panes that follow the active camera and the lights (position entry,
@@ -87,6 +97,7 @@ void orvex_viewerFrame::OnEmptyProjectSelected(wxCommandEvent&)
         return;
     releaseSceneViews(*this);
     m_project.clear();
+    refreshGeometryList(*this);
     UpdateTitle();
     for (const char* pane : {"SettingsPane", "StdCooGrdGizmoPane", "PositionPane", "CamEditPane", "LightEditPane",
                              "OffscreenRenderPane", "BoreholeViewPane", "CreateBoreholePane", "CoordSysGridPane",
@@ -130,6 +141,7 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
         if (m_config)
             m_config->addProjectToHistory(path);
     }
+    refreshGeometryList(*this);
     UpdateTitle();
     refreshCameraPanes(*this);
 }

@@ -9,10 +9,7 @@
 #include "view3d/COGLTextRenderer.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/CBoreholeViewWindow.h"
-#if __has_include("views/CCrossSecOpenGLWindow.h")
 #include "views/CCrossSecOpenGLWindow.h"
-#define ORVEX_HAS_CROSSSEC_CANVAS 1
-#endif
 
 wxBEGIN_EVENT_TABLE(CBoreholeOpenGLWindow, wxGLCanvas)
     EVT_LEFT_DOWN(CBoreholeOpenGLWindow::OnMouseEvent)
@@ -90,10 +87,8 @@ bool CBoreholeOpenGLWindow::borrowContext()
 {
     if (m_mainCanvas)
         m_mainCanvas->makeCurrent(false);
-#ifdef ORVEX_HAS_CROSSSEC_CANVAS
     if (m_crossSecCanvas)
         m_crossSecCanvas->makeCurrent(false);
-#endif
     return makeCurrent(true);
 }
 

@@ -64,6 +64,7 @@ public:
     int getDrawWidth() const { return m_width; }
     int getDrawHeight() const { return m_height; }
     CBasicOpenGLWindow* getMainCanvas() const { return m_mainCanvas; }
+    CCrossSecOpenGLWindow* getCrossSecCanvas() const { return m_crossSecCanvas; }
     // Frames drawn and swapped so far.
     unsigned long getFrameCount() const { return m_frameCount; }
 

@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include "panes/CRenderOffscreenPanel.h"
+#include "panes/CScalebarSettingsPanel.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
@@ -14,10 +16,12 @@ const long CBoreholeViewWindow::ID_BUTTON1 = wxNewId();
 const long CBoreholeViewWindow::ID_CENTRETOOL = wxNewId();
 const long CBoreholeViewWindow::ID_MOUSETOOLBAR = wxNewId();
 const long CBoreholeViewWindow::ID_UNITINFOPANEL = wxNewId();
+const long CBoreholeViewWindow::ID_SCALEBARPANEL = wxNewId();
 const long CBoreholeViewWindow::ID_STATICTEXT1 = wxNewId();
 const long CBoreholeViewWindow::ID_READOUTTOOLBAR = wxNewId();
 const long CBoreholeViewWindow::ID_RENDERTOOL = wxNewId();
 const long CBoreholeViewWindow::ID_RENDERTOOLBAR = wxNewId();
+const long CBoreholeViewWindow::ID_RENDERPANEL = wxNewId();
 
 CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
 {
@@ -73,6 +77,17 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
                                                .Resizable(false)
                                                .Hide());
 
+    m_scaleBarPanel = new CScalebarSettingsPanel(this, ID_SCALEBARPANEL, wxDefaultPosition, wxDefaultSize);
+    m_auiManager->AddPane(m_scaleBarPanel, wxAuiPaneInfo()
+                                               .Name("ScBarSettPane")
+                                               .Caption(_("Scalebar settings"))
+                                               .CaptionVisible()
+                                               .Float()
+                                               .Centre()
+                                               .Dockable(false)
+                                               .Resizable(false)
+                                               .Hide());
+
     m_readOutToolbar = new wxAuiToolBar(this, ID_READOUTTOOLBAR, wxDefaultPosition, wxDefaultSize,
                                         wxAUI_TB_DEFAULT_STYLE);
     m_depthText = new wxStaticText(m_readOutToolbar, ID_STATICTEXT1, _("0.0 m"), wxDefaultPosition, wxDefaultSize,
@@ -108,6 +123,8 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
                                                .LeftDockable(false)
                                                .RightDockable(false)
                                                .Gripper());
+
+    m_renderPanel = new CRenderOffscreenPanel(this, ID_RENDERPANEL, wxDefaultPosition, wxDefaultSize);
     m_auiManager->Update();
 
     m_mouseToolbar->Bind(wxEVT_TOOL, &CBoreholeViewWindow::OnHandToolClicked, this, ID_HANDTOOL);
@@ -122,6 +139,23 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
     m_auiManager->Bind(wxEVT_AUI_RENDER, &CBoreholeViewWindow::OnAuiRender, this);
     Bind(wxEVT_ERASE_BACKGROUND, &CBoreholeViewWindow::OnEraseBackground, this);
     Bind(wxEVT_SIZE, &CBoreholeViewWindow::OnSize, this);
+
+    // The scale-bar pane applies its settings to this viewer's canvas (without
+    // horizontal steps: a borehole has a vertical scale only); the render pane
+    // renders this canvas and drops its camera choice.
+    m_scaleBarPanel->AttachToBoreholeView();
+    m_scaleBarPanel->DisableHorizontalSteps();
+    m_renderPanel->AttachToBoreholeView(m_canvas);
+    m_auiManager->AddPane(m_renderPanel, wxAuiPaneInfo()
+                                             .Name("oscrPane")
+                                             .Caption(_("Export borehole as image"))
+                                             .CaptionVisible()
+                                             .Float()
+                                             .Left()
+                                             .Dockable(false)
+                                             .Resizable(false)
+                                             .Hide());
+    m_auiManager->Update();
 }
 
 CBoreholeViewWindow::~CBoreholeViewWindow()
@@ -132,18 +166,24 @@ CBoreholeViewWindow::~CBoreholeViewWindow()
 
 bool CBoreholeViewWindow::IsSidePane(wxWindow* window) const
 {
-    return window && window == m_unitInfoPanel;
+    return window && (window == m_scaleBarPanel || window == m_renderPanel || window == m_unitInfoPanel);
 }
 
 void CBoreholeViewWindow::HidePanes()
 {
+    m_scaleBarPaneShown = m_auiManager->GetPane(m_scaleBarPanel).IsShown();
+    m_renderPaneShown = m_auiManager->GetPane(m_renderPanel).IsShown();
     m_unitInfoPaneShown = m_auiManager->GetPane(m_unitInfoPanel).IsShown();
+    m_auiManager->GetPane(m_scaleBarPanel).Hide();
+    m_auiManager->GetPane(m_renderPanel).Hide();
     m_auiManager->GetPane(m_unitInfoPanel).Hide();
     m_auiManager->Update();
 }
 
 void CBoreholeViewWindow::RestorePanes()
 {
+    m_auiManager->GetPane(m_scaleBarPanel).Show(m_scaleBarPaneShown);
+    m_auiManager->GetPane(m_renderPanel).Show(m_renderPaneShown);
     m_auiManager->GetPane(m_unitInfoPanel).Show(m_unitInfoPaneShown);
     m_auiManager->Update();
 }
@@ -151,6 +191,10 @@ void CBoreholeViewWindow::RestorePanes()
 void CBoreholeViewWindow::ShowBorehole(CBorehole* borehole)
 {
     m_canvas->setBorehole(borehole);
+    // The scale-bar pane must not keep the scale bar of a borehole that is no
+    // longer shown (it may be deleted or drilled again); the shown borehole's
+    // scale bar is handed over with the borehole model.
+    m_scaleBarPanel->m_scaleBar = nullptr;
 }
 
 void CBoreholeViewWindow::SetDepthLabel(float value)
@@ -187,6 +231,8 @@ void CBoreholeViewWindow::OnInfoToolClicked(wxCommandEvent&)
 
 void CBoreholeViewWindow::OnScaleBarToolClicked(wxCommandEvent&)
 {
+    m_scaleBarPanel->LoadScaleBar();
+    TogglePane(m_scaleBarPanel);
 }
 
 void CBoreholeViewWindow::OnLabelButtonClick(wxCommandEvent&)
@@ -203,6 +249,7 @@ void CBoreholeViewWindow::OnCentreToolClicked(wxCommandEvent&)
 
 void CBoreholeViewWindow::OnRenderToolClicked(wxCommandEvent&)
 {
+    TogglePane(m_renderPanel);
 }
 
 void CBoreholeViewWindow::OnPaneClose(wxAuiManagerEvent& event)

@@ -8,6 +8,8 @@
 class CBorehole;
 class CBoreholeOpenGLWindow;
 class CBoreholeUnitInfoPanel;
+class CRenderOffscreenPanel;
+class CScalebarSettingsPanel;
 
 // The borehole viewer: a panel laying out its own contents with a docking
 // manager of its own: the borehole canvas in the centre, the mouse tool bar
@@ -25,6 +27,8 @@ public:
     CBoreholeOpenGLWindow* GetCanvas() const { return m_canvas; }
     wxAuiManager* GetAuiManager() const { return m_auiManager; }
     CBoreholeUnitInfoPanel* GetUnitInfoPanel() const { return m_unitInfoPanel; }
+    CScalebarSettingsPanel* GetScaleBarPanel() const { return m_scaleBarPanel; }
+    CRenderOffscreenPanel* GetRenderPanel() const { return m_renderPanel; }
 
     // Remembers which side panes are shown and hides them all.
     void HidePanes();
@@ -41,9 +45,11 @@ public:
     wxAuiToolBar* m_renderToolbar = nullptr;
     CBoreholeOpenGLWindow* m_canvas = nullptr;
     wxButton* m_labelButt = nullptr;
+    CScalebarSettingsPanel* m_scaleBarPanel = nullptr;
     CBoreholeUnitInfoPanel* m_unitInfoPanel = nullptr;
     wxAuiToolBar* m_mouseToolbar = nullptr;
     wxStaticText* m_depthText = nullptr;
+    CRenderOffscreenPanel* m_renderPanel = nullptr;
     wxAuiToolBar* m_readOutToolbar = nullptr;
 
     static const long ID_CANVAS;
@@ -54,10 +60,12 @@ public:
     static const long ID_CENTRETOOL;
     static const long ID_MOUSETOOLBAR;
     static const long ID_UNITINFOPANEL;
+    static const long ID_SCALEBARPANEL;
     static const long ID_STATICTEXT1;
     static const long ID_READOUTTOOLBAR;
     static const long ID_RENDERTOOL;
     static const long ID_RENDERTOOLBAR;
+    static const long ID_RENDERPANEL;
 
 private:
     void OnHandToolClicked(wxCommandEvent& event);

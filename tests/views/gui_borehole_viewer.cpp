@@ -3,6 +3,8 @@
 // from a small scene.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -11,6 +13,9 @@
 #include "model/CObjects.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "panes/CRenderOffscreenPanel.h"
+#include "panes/CScalebarSettingsPanel.h"
+#include "view3d/CScaleBar.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CBoreholeViewWindow.h"
@@ -57,7 +62,7 @@ struct Viewer
     wxAuiManager* mgr = nullptr;
 };
 
-const char* const kSidePanes[] = {"BHUnitInfoPane"};
+const char* const kSidePanes[] = {"ScBarSettPane", "oscrPane", "BHUnitInfoPane"};
 } // namespace
 
 TEST(BoreholeViewer, BuildsItsPanesWithSidePanesHiddenAndFloating)
@@ -81,6 +86,17 @@ TEST(BoreholeViewer, BuildsItsPanesWithSidePanesHiddenAndFloating)
         EXPECT_TRUE(v.mgr->GetPane(pane).IsFloating());
     }
     EXPECT_EQ(v.mgr->GetPane("BHUnitInfoPane").caption, "Borehole information");
+    EXPECT_EQ(v.mgr->GetPane("ScBarSettPane").caption, "Scalebar settings");
+    EXPECT_EQ(v.mgr->GetPane("oscrPane").caption, "Export borehole as image");
+    EXPECT_EQ(v.mgr->GetPane("ScBarSettPane").window, v.viewer->GetScaleBarPanel());
+    EXPECT_EQ(v.mgr->GetPane("oscrPane").window, v.viewer->GetRenderPanel());
+    // The side panes work on this viewer: the render pane on its canvas,
+    // without a camera choice; the scale-bar pane without horizontal steps.
+    EXPECT_EQ(v.viewer->GetRenderPanel()->m_boreholeCanvas, v.viewer->GetCanvas());
+    EXPECT_EQ(v.viewer->GetRenderPanel()->m_cameraChoice, nullptr);
+    EXPECT_FALSE(v.viewer->GetScaleBarPanel()->m_stepSizeHorSpin->IsEnabled());
+    EXPECT_FALSE(v.viewer->GetScaleBarPanel()->m_stepSignSizeHorSpin->IsEnabled());
+    EXPECT_TRUE(v.viewer->GetScaleBarPanel()->m_stepSizeSpin->IsEnabled());
     EXPECT_EQ(v.viewer->m_depthText->GetLabel(), "0.0 m");
     EXPECT_EQ(v.viewer->m_labelButt->GetLabel(), "A");
     EXPECT_EQ(v.viewer->m_labelButt->GetName(), "ID_BUTTON1");
@@ -103,6 +119,32 @@ TEST(BoreholeViewer, HandAndInformationToolsSwitchTheCanvasModeAndBackToNone)
         v.tool(v.viewer->m_mouseToolbar, s.tool);
         EXPECT_EQ(c->getToolMode(), s.mode);
     }
+}
+
+TEST(BoreholeViewer, ScaleBarAndRenderToolsToggleTheirPanes)
+{
+    Viewer v;
+    CScaleBar bar;
+    bar.stepSize = 17;
+    v.viewer->GetScaleBarPanel()->m_scaleBar = &bar;
+    // Each click first reloads the pane from the attached scale bar.
+    for (bool shown : {true, false})
+    {
+        v.viewer->GetScaleBarPanel()->m_stepSizeSpin->SetValue(3);
+        v.tool(v.viewer->m_mouseToolbar, CBoreholeViewWindow::ID_SCALEBARTOOL);
+        EXPECT_EQ(v.shown("ScBarSettPane"), shown);
+        EXPECT_EQ(v.viewer->GetScaleBarPanel()->m_stepSizeSpin->GetValue(), 17);
+    }
+    for (bool shown : {true, false})
+    {
+        v.tool(v.viewer->m_renderToolbar, CBoreholeViewWindow::ID_RENDERTOOL);
+        EXPECT_EQ(v.shown("oscrPane"), shown);
+    }
+    EXPECT_FALSE(v.shown("BHUnitInfoPane"));
+    // Showing no borehole detaches the scale bar, so the tool cannot reload
+    // the pane from a scale bar that may be gone.
+    v.viewer->ShowBorehole(nullptr);
+    EXPECT_EQ(v.viewer->GetScaleBarPanel()->m_scaleBar, nullptr);
 }
 
 TEST(BoreholeViewer, LabelButtonInvertsTheElevationFlag)
@@ -151,12 +193,20 @@ TEST(BoreholeViewer, CloseButtonHidesSidePanesAndKeepsEveryPane)
 
     // The close button of a pane: side panes are hidden, not destroyed; the
     // canvas and the tool bars stay shown.
+    v.tool(v.viewer->m_mouseToolbar, CBoreholeViewWindow::ID_SCALEBARTOOL);
+    v.tool(v.viewer->m_renderToolbar, CBoreholeViewWindow::ID_RENDERTOOL);
     v.viewer->ShowInfoPane(true);
-    v.closeButton("BHUnitInfoPane");
-    pumpPending();
-    EXPECT_TRUE(v.mgr->GetPane("BHUnitInfoPane").IsOk());
-    EXPECT_EQ(v.mgr->GetPane("BHUnitInfoPane").window, v.viewer->GetUnitInfoPanel());
-    EXPECT_FALSE(v.shown("BHUnitInfoPane"));
+    for (const char* pane : kSidePanes)
+    {
+        SCOPED_TRACE(pane);
+        ASSERT_TRUE(v.shown(pane));
+        wxWindow* window = v.mgr->GetPane(pane).window;
+        v.closeButton(pane);
+        pumpPending();
+        EXPECT_TRUE(v.mgr->GetPane(pane).IsOk());
+        EXPECT_EQ(v.mgr->GetPane(pane).window, window);
+        EXPECT_FALSE(v.shown(pane));
+    }
     for (const char* pane : {"BoreholePane", "BHMouseTB", "oscrToolbar"})
     {
         SCOPED_TRACE(pane);
@@ -168,27 +218,49 @@ TEST(BoreholeViewer, CloseButtonHidesSidePanesAndKeepsEveryPane)
     // Shown again on request.
     v.viewer->ShowInfoPane(true);
     EXPECT_TRUE(v.shown("BHUnitInfoPane"));
+    v.tool(v.viewer->m_renderToolbar, CBoreholeViewWindow::ID_RENDERTOOL);
+    EXPECT_TRUE(v.shown("oscrPane"));
 }
 
 TEST(BoreholeViewer, HideAndRestoreBringBackExactlyTheRememberedPanes)
 {
     Viewer v;
+    auto showOnly = [&](std::initializer_list<const char*> panes) {
+        for (const char* pane : kSidePanes)
+            v.mgr->GetPane(pane).Hide();
+        for (const char* pane : panes)
+            v.mgr->GetPane(pane).Show();
+        v.mgr->Update();
+    };
+    auto expectShown = [&](std::initializer_list<const char*> panes) {
+        for (const char* pane : kSidePanes)
+        {
+            bool wanted = false;
+            for (const char* p : panes)
+                wanted = wanted || std::string(p) == pane;
+            EXPECT_EQ(v.shown(pane), wanted) << pane;
+        }
+    };
     // Before the first HidePanes nothing is remembered as shown.
-    v.viewer->ShowInfoPane(true);
+    showOnly({"BHUnitInfoPane", "oscrPane"});
     v.viewer->RestorePanes();
-    EXPECT_FALSE(v.shown("BHUnitInfoPane"));
+    expectShown({});
 
-    v.viewer->ShowInfoPane(true);
+    showOnly({"BHUnitInfoPane"});
     v.viewer->HidePanes();
-    EXPECT_FALSE(v.shown("BHUnitInfoPane"));
+    expectShown({});
+    showOnly({"ScBarSettPane"});
     v.viewer->RestorePanes();
-    EXPECT_TRUE(v.shown("BHUnitInfoPane"));
+    expectShown({"BHUnitInfoPane"});
 
-    v.viewer->ShowInfoPane(false);
+    showOnly({"ScBarSettPane", "oscrPane"});
     v.viewer->HidePanes();
-    v.viewer->ShowInfoPane(true);
+    expectShown({});
     v.viewer->RestorePanes();
-    EXPECT_FALSE(v.shown("BHUnitInfoPane"));
+    expectShown({"ScBarSettPane", "oscrPane"});
+    // Restoring twice gives the same.
+    v.viewer->RestorePanes();
+    expectShown({"ScBarSettPane", "oscrPane"});
 }
 
 TEST(BoreholeUnitInfo, GeometryListHoldsGridsThenLayersWithSwatchesAndSnapsBack)
