@@ -214,4 +214,10 @@ TEST(BoreholeCanvas, ImageWithoutBoreholeHoldsOnlyTheBackground)
     EXPECT_GT(v.canvas->getFrameCount(), frames);
     EXPECT_TRUE(answer.seen().empty());
     wxRemoveFile(file);
+
+    // A size no frame buffer can take is reported and writes nothing.
+    EXPECT_FALSE(v.canvas->renderToImage(0, 48, file, false));
+    EXPECT_FALSE(wxFileExists(file));
+    ASSERT_EQ(answer.seen().size(), 1u);
+    EXPECT_EQ(answer.seen()[0].title, "Message");
 }
