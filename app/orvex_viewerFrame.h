@@ -392,6 +392,14 @@ private:
     void SetRenderMode(int mode);
     void SwitchMouseMode(int mode);
     void SwitchOffMouseMode(int mode);
+    // The two viewers float their side panes in windows of their own, which
+    // do not follow the viewer's pane: they are hidden (and remembered) when
+    // a shown viewer's pane is hidden, and brought back when it shows again.
+    void HideViewerSidePanes(wxWindow* viewer);
+    void RestoreViewerSidePanes(wxWindow* viewer);
+    void ShowViewer(wxWindow* viewer, bool show);
+    // Draws the two side canvases, each only while it is shown on screen.
+    void RenderSideCanvases();
     void ShowCreationPane(bool borehole);
     void CameraMoved();
     // Box of what the object tree has selected; null when nothing is.

@@ -99,6 +99,8 @@ void orvex_viewerFrame::OnEmptyProjectSelected(wxCommandEvent&)
     m_project.clear();
     refreshGeometryList(*this);
     UpdateTitle();
+    HideViewerSidePanes(m_boreholeView);
+    HideViewerSidePanes(m_crossSecView);
     for (const char* pane : {"SettingsPane", "StdCooGrdGizmoPane", "PositionPane", "CamEditPane", "LightEditPane",
                              "OffscreenRenderPane", "BoreholeViewPane", "CreateBoreholePane", "CoordSysGridPane",
                              "CreateCSPane", "CrossSecViewPane"})
@@ -216,12 +218,16 @@ void orvex_viewerFrame::CopyCoordinateOffset()
 void orvex_viewerFrame::SavePerspectives(wxString& main, wxString& borehole, wxString& section)
 {
     main = m_auiManager->SavePerspective();
-    borehole.clear();
-    section.clear();
+    borehole = m_boreholeView->GetAuiManager()->SavePerspective();
+    section = m_crossSecView->GetAuiManager()->SavePerspective();
 }
-void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString&, const wxString&)
+
+void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString& borehole, const wxString& section)
 {
     m_auiManager->LoadPerspective(main, true);
+    m_auiManager->Update();
     UpdateToolbarsMenu();
     UpdateWindowsMenu();
+    m_boreholeView->GetAuiManager()->LoadPerspective(borehole, true);
+    m_crossSecView->GetAuiManager()->LoadPerspective(section, true);
 }

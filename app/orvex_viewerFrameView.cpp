@@ -13,6 +13,8 @@
 #include "app/CKeyHelpPanel.h"
 #include "app/CObjectPanel.h"
 #include "model/CConfiguration.h"
+#include "views/CBoreholeOpenGLWindow.h"
+#include "views/CCrossSecOpenGLWindow.h"
 
 // ----- panes -----
 
@@ -51,11 +53,53 @@ void orvex_viewerFrame::OnCoordSystemSettingsToolClicked(wxCommandEvent&)
     TogglePane(m_auiManager->GetPane(m_coordSysGridPanel));
 }
 
+void orvex_viewerFrame::HideViewerSidePanes(wxWindow* viewer)
+{
+    // Only a shown viewer remembers its side panes; a second call would
+    // overwrite what it remembered with "none shown".
+    if (!viewer || !m_auiManager->GetPane(viewer).IsShown())
+        return;
+    if (viewer == m_boreholeView)
+        m_boreholeView->HidePanes();
+    else if (viewer == m_crossSecView)
+        m_crossSecView->HidePanes();
+}
+
+void orvex_viewerFrame::RestoreViewerSidePanes(wxWindow* viewer)
+{
+    if (!viewer || !m_auiManager->GetPane(viewer).IsShown())
+        return;
+    if (viewer == m_boreholeView)
+        m_boreholeView->RestorePanes();
+    else if (viewer == m_crossSecView)
+        m_crossSecView->RestorePanes();
+}
+
+void orvex_viewerFrame::RenderSideCanvases()
+{
+    if (m_boreholeView && m_boreholeView->IsShownOnScreen())
+        m_boreholeView->GetCanvas()->render();
+    if (m_crossSecView && m_crossSecView->IsShownOnScreen())
+        m_crossSecView->GetCanvas()->render();
+}
+
+// Showing a viewer that was hidden brings back the side panes it had; a
+// viewer that is already shown keeps the side panes the user opened since.
+void orvex_viewerFrame::ShowViewer(wxWindow* viewer, bool show)
+{
+    wxAuiPaneInfo& pane = m_auiManager->GetPane(viewer);
+    const bool wasShown = pane.IsShown();
+    if (!show)
+        HideViewerSidePanes(viewer);
+    pane.Show(show);
+    m_auiManager->Update();
+    if (show && !wasShown)
+        RestoreViewerSidePanes(viewer);
+}
+
 void orvex_viewerFrame::ShowBoreholeView(bool show)
 {
-    // The viewer brings back its own side panes when it has them.
-    m_auiManager->GetPane(m_boreholeView).Show(show);
-    m_auiManager->Update();
+    ShowViewer(m_boreholeView, show);
 }
 
 void orvex_viewerFrame::ShowCreateBoreholePane(bool show)
@@ -66,8 +110,7 @@ void orvex_viewerFrame::ShowCreateBoreholePane(bool show)
 
 void orvex_viewerFrame::ShowCrossSectionView(bool show)
 {
-    m_auiManager->GetPane(m_crossSecView).Show(show);
-    m_auiManager->Update();
+    ShowViewer(m_crossSecView, show);
 }
 
 void orvex_viewerFrame::ShowCreateCrossSectionPane(bool show)
@@ -291,10 +334,14 @@ void orvex_viewerFrame::ToggleFullScreen()
     {
         ShowFullScreen(false, flags);
         m_auiManager->LoadPerspective(m_fullScreenPerspective, true);
+        RestoreViewerSidePanes(m_boreholeView);
+        RestoreViewerSidePanes(m_crossSecView);
         return;
     }
     Freeze();
     m_fullScreenPerspective = m_auiManager->SavePerspective();
+    HideViewerSidePanes(m_boreholeView);
+    HideViewerSidePanes(m_crossSecView);
     wxAuiPaneInfoArray& panes = m_auiManager->GetAllPanes();
     const wxString canvasName = _("BasicOpenGLPanel");
     for (size_t i = 0; i < panes.GetCount(); ++i)
@@ -328,8 +375,11 @@ void orvex_viewerFrame::OnPaneClose(wxAuiManagerEvent& event)
         if (m_canvas)
             m_canvas->editedCrossSection = nullptr;
     }
+    if (window && window == m_boreholeView)
+        HideViewerSidePanes(m_boreholeView);
     if (window && window == m_crossSecView)
     {
+        HideViewerSidePanes(m_crossSecView);
         // The viewer's highlights in the tree and its markers in the 3D view go.
         if (m_objectPanel)
             m_objectPanel->ResetItemHighlight();
@@ -348,8 +398,9 @@ void orvex_viewerFrame::OnPaneClose(wxAuiManagerEvent& event)
 
 void orvex_viewerFrame::OnAuiRender(wxAuiManagerEvent& event)
 {
-    // The borehole and cross-section canvases redraw with the layout once
-    // their viewers are in place, each only while it is shown on screen.
+    // The side canvases redraw with the layout; a hidden one cannot take
+    // the context and is left alone.
+    RenderSideCanvases();
     event.Skip();
 }
 

@@ -130,7 +130,7 @@ CRenderOffscreenPanel::CRenderOffscreenPanel(wxWindow* parent, wxWindowID id, co
     top->Fit(this);
     top->SetSizeHints(this);
 
-    m_fileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, "*.png",
+    m_fileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("*.png"),
                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
                                     "wxFileDialog");
 

@@ -200,19 +200,23 @@ void CBoreholeOpenGLWindow::updateView()
         m_mainCanvas->render();
 }
 
-// The scale bar, its colour and the fitting belong to the shown borehole;
-// without one they do nothing. (The layout of the borehole's scale bar, its
-// line colour and the centring join here with the borehole model.)
 void CBoreholeOpenGLWindow::updateScaleBar()
 {
+    // The scale bar belongs to the shown borehole; nothing without one.
+    if (!m_borehole)
+        return;
 }
 
 void CBoreholeOpenGLWindow::updateScaleBarColour()
 {
+    if (!m_borehole)
+        return;
 }
 
 void CBoreholeOpenGLWindow::centreBorehole()
 {
+    if (!m_borehole)
+        return;
 }
 
 void CBoreholeOpenGLWindow::setToolMode(int mode)
@@ -223,11 +227,14 @@ void CBoreholeOpenGLWindow::setToolMode(int mode)
         m_toolMode = mode;
 }
 
-void CBoreholeOpenGLWindow::OnMouseEvent(wxMouseEvent&)
+void CBoreholeOpenGLWindow::OnMouseEvent(wxMouseEvent& event)
 {
-    // Without a borehole the view has nothing to zoom, pan, pick or read out:
-    // the event is not skipped and the last mouse position stays. (Zoom, pan,
-    // picking and the depth read-out join here with the borehole model.)
+    // Without a borehole the view has nothing to zoom, pan, pick or read out.
+    if (!m_borehole)
+        return;
+    m_lastMouseX = event.GetX();
+    m_lastMouseY = event.GetY();
+    event.Skip();
 }
 
 void CBoreholeOpenGLWindow::OnSize(wxSizeEvent& event)

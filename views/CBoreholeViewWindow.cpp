@@ -49,7 +49,7 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
                             _("Get information"), wxITEM_NORMAL);
     m_mouseToolbar->AddTool(ID_SCALEBARTOOL, _("Item label"), pictures.getBitmap("BUTT_SCALEBAR_SETT"),
                             wxEmptyString, wxITEM_NORMAL);
-    m_labelButt = new wxButton(m_mouseToolbar, ID_BUTTON1, _("A"), wxDefaultPosition, wxSize(20, 20), wxBU_EXACTFIT,
+    m_labelButt = new wxButton(m_mouseToolbar, ID_BUTTON1, _("A"), wxDefaultPosition, wxSize(20, 20), 0,
                                wxDefaultValidator, "ID_BUTTON1");
     m_mouseToolbar->AddControl(m_labelButt, _("Item label"));
     m_mouseToolbar->AddTool(ID_CENTRETOOL, _("Item label"), pictures.getBitmap("BUTT_CENTER_BH"), wxEmptyString,

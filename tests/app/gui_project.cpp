@@ -25,6 +25,8 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLLighting.h"
 #include "view3d/CCoordSysGrid.h"
+#include "views/CBoreholeViewWindow.h"
+#include "views/CCrossSecViewWindow.h"
 
 namespace
 {
@@ -431,4 +433,34 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     pumpPending();
     EXPECT_FALSE(dlg->IsShown());
     EXPECT_EQ(frame->GetTitle(), "start - Orvex");
+}
+
+TEST_F(ProjectTest, DockingLayoutsOfTheWindowAndBothViewersComeBack)
+{
+    start();
+    menu(orvex_viewerFrame::ID_OBJECTMANAGERITEM); // hides the object tree
+    ASSERT_FALSE(pane("ObjectPane").IsShown());
+    frame->ShowBoreholeView(true);
+    frame->m_boreholeView->ShowInfoPane(true);
+    wxAuiManager* sectionManager = frame->m_crossSecView->GetAuiManager();
+    sectionManager->GetPane("xyzPanel").Show();
+    sectionManager->Update();
+    const wxString path = dir.path() + "layout.orvw";
+    saveAs(path);
+    const std::string doc = readFile(path);
+    for (const char* child : {"<main data=\"layout2|", "<borehole_view data=\"layout2|", "<crsec_view data=\"layout2|"})
+        EXPECT_NE(doc.find(child), std::string::npos) << child;
+
+    menu(orvex_viewerFrame::ID_OBJECTMANAGERITEM);
+    frame->ShowBoreholeView(false);
+    sectionManager->GetPane("xyzPanel").Hide();
+    sectionManager->Update();
+    ASSERT_TRUE(pane("ObjectPane").IsShown());
+
+    frame->OpenProject(path);
+    EXPECT_FALSE(pane("ObjectPane").IsShown());
+    EXPECT_FALSE(frame->GetMenuBar()->IsChecked(orvex_viewerFrame::ID_OBJECTMANAGERITEM));
+    EXPECT_TRUE(pane("BoreholeViewPane").IsShown());
+    EXPECT_TRUE(frame->m_boreholeView->GetAuiManager()->GetPane("BHUnitInfoPane").IsShown());
+    EXPECT_TRUE(sectionManager->GetPane("xyzPanel").IsShown());
 }

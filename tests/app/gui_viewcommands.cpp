@@ -39,24 +39,6 @@ protected:
         start();
     }
     void command(long id) { menu(id); }
-    // The close button of a pane, as the docking manager reports a click on it.
-    void clickCloseButton(const char* name)
-    {
-        wxAuiManagerEvent ev(wxEVT_AUI_PANE_BUTTON);
-        ev.SetManager(frame->m_auiManager);
-        ev.SetPane(&pane(name));
-        ev.SetButton(wxAUI_BUTTON_CLOSE);
-        frame->m_auiManager->ProcessEvent(ev);
-    }
-    // The close box of a floating pane's window.
-    void closeFloatingPane(const char* name)
-    {
-        wxAuiPaneInfo& p = pane(name);
-        ASSERT_TRUE(p.IsFloating());
-        ASSERT_NE(p.frame, nullptr);
-        p.frame->Close();
-        pumpPending();
-    }
     void key(int code, int modifiers, wxWindow* target = nullptr)
     {
         if (!target)

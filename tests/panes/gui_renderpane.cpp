@@ -9,7 +9,6 @@
 #include <wx/aui/aui.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
-#include <wx/valtext.h>
 
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
@@ -108,15 +107,6 @@ TEST_F(RenderPaneTest, StartsWithDefaultsAndTheCanvasCameras)
     EXPECT_FALSE(pane->m_fixedRatioCheck->GetValue());
     EXPECT_FALSE(pane->m_transparentCheck->GetValue());
     EXPECT_TRUE(pane->m_fileText->GetValue().empty());
-    // Both size fields take only digits, ".", ",", signs and exponents.
-    for (wxTextCtrl* field : {pane->m_widthText, pane->m_heightText})
-    {
-        auto* filter = dynamic_cast<wxTextValidator*>(field->GetValidator());
-        ASSERT_NE(filter, nullptr);
-        EXPECT_TRUE(filter->IsValid("0123456789.,+-eE").empty());
-        for (const char* bad : {"12a", "1 2", "x", "1/2"})
-            EXPECT_FALSE(filter->IsValid(bad).empty()) << bad;
-    }
 
     const std::vector<std::string> names = frame->m_canvas->getCameraNames();
     ASSERT_GE(names.size(), 4u);

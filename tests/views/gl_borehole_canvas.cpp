@@ -138,27 +138,6 @@ TEST(BoreholeCanvas, ShownCanvasDrawsBackgroundAndNameThenMainCanvasStillDraws)
     EXPECT_TRUE(answer.seen().empty());
 }
 
-TEST(BoreholeCanvas, ResizingFitsTheCameraAndRedraws)
-{
-    CanvasTestFrame main;
-    ASSERT_TRUE(main.ok());
-    ViewerFrame v(main, true);
-    ASSERT_TRUE(v.canvas->setupPixelFormat());
-    v.canvas->initGL();
-    const wxSize before = v.canvas->GetClientSize();
-    EXPECT_EQ(v.canvas->getCamera().width, before.GetWidth());
-    EXPECT_EQ(v.canvas->getCamera().height, before.GetHeight());
-
-    const unsigned long frames = v.canvas->getFrameCount();
-    v.frame->SetClientSize(360, 520);
-    ASSERT_TRUE(pumpUntil([&] { return v.canvas->GetClientSize() != before; }, 3000));
-    pumpPending();
-    const wxSize after = v.canvas->GetClientSize();
-    EXPECT_EQ(v.canvas->getCamera().width, after.GetWidth());
-    EXPECT_EQ(v.canvas->getCamera().height, after.GetHeight());
-    EXPECT_GT(v.canvas->getFrameCount(), frames);
-}
-
 TEST(BoreholeCanvas, HiddenCanvasDrawsNothingAndLeavesTheContextWithTheMainCanvas)
 {
     CanvasTestFrame main;

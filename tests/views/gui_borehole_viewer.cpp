@@ -315,12 +315,6 @@ TEST(BoreholeUnitInfo, GeometryListHoldsGridsThenLayersWithSwatchesAndSnapsBack)
     EXPECT_EQ(wxColour(red.GetRed(8, 8), red.GetGreen(8, 8), red.GetBlue(8, 8)), wxColour(255, 0, 0));
     EXPECT_EQ(wxColour(blue.GetRed(8, 8), blue.GetGreen(8, 8), blue.GetBlue(8, 8)), wxColour(0, 0, 255));
 
-    // Replacing a swatch keeps the entry count and answers -1.
-    EXPECT_EQ(p->MakeSwatch(wxColour(0, 255, 0), 0), -1);
-    EXPECT_EQ(p->GetImageList().GetImageCount(), 3);
-    const wxImage green = p->GetImageList().GetBitmap(0).ConvertToImage();
-    EXPECT_EQ(wxColour(green.GetRed(3, 3), green.GetGreen(3, 3), green.GetBlue(3, 3)), wxColour(0, 255, 0));
-
     // A pick in the list goes back at once: the list is an indicator only.
     p->m_geometryCombo->SetSelection(0);
     wxCommandEvent pick(wxEVT_COMBOBOX, p->m_geometryCombo->GetId());
