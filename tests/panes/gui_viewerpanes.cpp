@@ -4,7 +4,6 @@
 
 #include <wx/aui/aui.h>
 #include <wx/filefn.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/statbox.h>
 
@@ -72,6 +71,8 @@ TEST_F(ViewerPanesTest, RenderPaneBoundToTheSectionViewerRendersItsCanvas)
 {
     CCrossSecOpenGLWindow* canvas = showSectionViewer();
     ASSERT_TRUE(canvas->IsShownOnScreen());
+    EXPECT_EQ(frame->m_crossSecView->m_renderPanel->m_crossSecCanvas, canvas);
+    EXPECT_EQ(frame->m_crossSecView->m_renderPanel->m_cameraChoice, nullptr);
     auto* pane = new CRenderOffscreenPanel(frame->m_crossSecView);
     ASSERT_TRUE(hasBoxLabelled(pane, "Render camera"));
     pane->AttachToCrossSectionView(canvas);
@@ -103,31 +104,53 @@ TEST_F(ViewerPanesTest, RenderPaneBoundToTheSectionViewerRendersItsCanvas)
     EXPECT_FALSE(wxFileExists(path));
 }
 
-TEST_F(ViewerPanesTest, RenderPaneBoundToABoreholeCanvasTakesItsSize)
+TEST_F(ViewerPanesTest, TheBoreholeViewerPanesWorkOnItsCanvas)
 {
-    auto* host = new wxFrame(nullptr, wxID_ANY, "borehole");
-    auto* canvas = new CBoreholeOpenGLWindow(host);
-    host->SetClientSize(wxSize(210, 330));
-    host->Show();
-    pumpUntil([&] { return canvas->getDrawWidth() == 210; });
-    auto* pane = new CRenderOffscreenPanel(host);
-    pane->AttachToBoreholeView(canvas);
-    EXPECT_EQ(pane->m_boreholeCanvas, canvas);
-    EXPECT_EQ(pane->m_cameraChoice, nullptr);
-    EXPECT_FALSE(hasBoxLabelled(pane, "Render camera"));
-    click(pane->m_windowSizeButt);
-    EXPECT_EQ(pane->m_widthText->GetValue(), wxString::Format("%d", canvas->getDrawWidth()));
-    EXPECT_EQ(pane->m_heightText->GetValue(), wxString::Format("%d", canvas->getDrawHeight()));
-    EXPECT_EQ(canvas->getDrawWidth(), 210);
-    host->Destroy();
+    frame->m_auiManager->GetPane("BoreholeViewPane").Show();
+    frame->m_auiManager->Update();
+    CBoreholeViewWindow* viewer = frame->m_boreholeView;
+    CBoreholeOpenGLWindow* canvas = viewer->GetCanvas();
+    ASSERT_TRUE(pumpUntil([&] { return canvas->IsShownOnScreen() && canvas->getDrawWidth() > 1; }));
+
+    CRenderOffscreenPanel* render = viewer->GetRenderPanel();
+    EXPECT_EQ(render->m_boreholeCanvas, canvas);
+    EXPECT_EQ(render->m_canvas, nullptr);
+    EXPECT_EQ(render->m_cameraChoice, nullptr);
+    EXPECT_FALSE(hasBoxLabelled(render, "Render camera"));
+    click(render->m_windowSizeButt);
+    EXPECT_EQ(render->m_widthText->GetValue(), wxString::Format("%d", canvas->getDrawWidth()));
+    EXPECT_EQ(render->m_heightText->GetValue(), wxString::Format("%d", canvas->getDrawHeight()));
+    const wxString path = dir.path() + "borehole.png";
+    render->m_fileText->ChangeValue(path);
+    render->m_widthText->ChangeValue("60");
+    render->m_heightText->ChangeValue("90");
+    click(render->m_renderButt);
+    wxImage img;
+    ASSERT_TRUE(img.LoadFile(path, wxBITMAP_TYPE_PNG)) << TestLog::instance().dump();
+    EXPECT_EQ(img.GetSize(), wxSize(60, 90));
+
+    CScalebarSettingsPanel* scale = viewer->GetScaleBarPanel();
+    EXPECT_EQ(scale->m_boreholeView, viewer);
+    EXPECT_EQ(scale->m_crossSecView, nullptr);
+    EXPECT_FALSE(scale->m_stepSizeHorSpin->IsEnabled());
+    EXPECT_FALSE(scale->m_stepSignSizeHorSpin->IsEnabled());
+    CScaleBar bar;
+    scale->m_scaleBar = &bar;
+    scale->m_stepSignSizeSpin->SetValue(50);
+    const unsigned long frames = canvas->getFrameCount();
+    click(scale->m_applyButt);
+    EXPECT_EQ(bar.stepSignSize, 50);
+    EXPECT_GT(canvas->getFrameCount(), frames);
+    scale->m_scaleBar = nullptr;
 }
 
 TEST_F(ViewerPanesTest, ScaleBarPaneBindsItsViewerAndApplyRedrawsIt)
 {
     CCrossSecOpenGLWindow* canvas = showSectionViewer();
-    auto* pane = new CScalebarSettingsPanel(frame->m_crossSecView);
-    pane->AttachToBoreholeView(); // the parent is no borehole viewer
-    pane->AttachToCrossSectionView();
+    // The viewer's own pane, and asking it to bind a borehole viewer
+    // (its parent is none) leaves that binding empty.
+    CScalebarSettingsPanel* pane = frame->m_crossSecView->m_scaleBarPanel;
+    pane->AttachToBoreholeView();
     EXPECT_EQ(pane->m_boreholeView, nullptr);
     EXPECT_EQ(pane->m_crossSecView, frame->m_crossSecView);
 
@@ -142,20 +165,6 @@ TEST_F(ViewerPanesTest, ScaleBarPaneBindsItsViewerAndApplyRedrawsIt)
     click(pane->m_applyButt);
     EXPECT_EQ(bar.stepSize, 25);
     EXPECT_GT(canvas->getFrameCount(), frames);
-
-    // A pane inside a borehole viewer binds that viewer.
-    auto* host = new wxFrame(nullptr, wxID_ANY, "borehole");
-    auto* viewer = new CBoreholeViewWindow(host);
-    auto* boreholePane = new CScalebarSettingsPanel(viewer);
-    boreholePane->AttachToBoreholeView();
-    boreholePane->AttachToCrossSectionView();
-    EXPECT_EQ(boreholePane->m_boreholeView, viewer);
-    EXPECT_EQ(boreholePane->m_crossSecView, nullptr);
-    boreholePane->m_scaleBar = &bar;
-    boreholePane->m_stepSizeSpin->SetValue(4);
-    click(boreholePane->m_applyButt); // the canvas shows nothing and is not set up: no harm
-    EXPECT_EQ(bar.stepSize, 4);
-    host->Destroy();
-    pumpPending();
+    pane->m_scaleBar = nullptr;
 }
 } // namespace
