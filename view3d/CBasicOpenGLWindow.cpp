@@ -136,7 +136,7 @@ bool CBasicOpenGLWindow::parseColour(const wxString& text, unsigned char rgb[3])
     return true;
 }
 
-void CBasicOpenGLWindow::colourSetting(const wxString* text, const char* fallback, unsigned char rgb[3]) const
+void CBasicOpenGLWindow::colourSetting(const wxString* text, const char* fallback, unsigned char rgb[3])
 {
     if (text && parseColour(*text, rgb))
         return;

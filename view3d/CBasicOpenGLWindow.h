@@ -269,6 +269,12 @@ public:
     // Scene size the cameras use while there is no scene container.
     static constexpr float kDefaultSceneRadius = 1000.0f;
 
+    // A colour setting such as "rgb(200,200,200)" as bytes; the fallback
+    // when the setting is missing or does not read as a colour. Shared with
+    // the side canvases, which read the same settings.
+    static bool parseColour(const wxString& text, unsigned char rgb[3]);
+    static void colourSetting(const wxString* text, const char* fallback, unsigned char rgb[3]);
+
 protected:
     void OnIdle(wxIdleEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -277,8 +283,6 @@ protected:
 private:
     // Settings the canvas reads, with the defaults used while it has none.
     wxString shaderFolder() const;
-    static bool parseColour(const wxString& text, unsigned char rgb[3]);
-    void colourSetting(const wxString* text, const char* fallback, unsigned char rgb[3]) const;
     // The camera whose matrices a program receives.
     COGLCamera* matrixCamera(int program, bool allowStereo);
     float pointSizeInScene(COGLCamera& camera);

@@ -12,40 +12,9 @@
 #include "views/CCrossSecOpenGLWindow.h"
 
 wxBEGIN_EVENT_TABLE(CBoreholeOpenGLWindow, wxGLCanvas)
-    EVT_LEFT_DOWN(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_LEFT_UP(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_LEFT_DCLICK(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_MIDDLE_DOWN(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_MIDDLE_UP(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_MIDDLE_DCLICK(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_RIGHT_DOWN(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_RIGHT_UP(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_RIGHT_DCLICK(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_MOUSE_AUX1_DOWN(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_MOUSE_AUX1_UP(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_MOUSE_AUX1_DCLICK(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_MOUSE_AUX2_DOWN(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_MOUSE_AUX2_UP(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_MOUSE_AUX2_DCLICK(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_MOTION(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_LEAVE_WINDOW(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_ENTER_WINDOW(CBoreholeOpenGLWindow::OnMouseEvent)
-    EVT_MOUSEWHEEL(CBoreholeOpenGLWindow::OnMouseEvent)
+    EVT_MOUSE_EVENTS(CBoreholeOpenGLWindow::OnMouseEvent)
     EVT_SIZE(CBoreholeOpenGLWindow::OnSize)
 wxEND_EVENT_TABLE()
-
-namespace
-{
-void parseColour(const wxString* text, const char* fallback, unsigned char rgb[3])
-{
-    wxColour colour;
-    if (!text || text->empty() || !colour.Set(*text) || !colour.IsOk())
-        colour.Set(fallback);
-    rgb[0] = colour.Red();
-    rgb[1] = colour.Green();
-    rgb[2] = colour.Blue();
-}
-} // namespace
 
 CBoreholeOpenGLWindow::CBoreholeOpenGLWindow(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
     : wxGLCanvas(parent, COGLPlatform::canvasAttributes(), id, wxDefaultPosition, wxDefaultSize, 0, "id")
@@ -102,7 +71,7 @@ void CBoreholeOpenGLWindow::giveContextBack()
 void CBoreholeOpenGLWindow::textColour(float rgb[3]) const
 {
     unsigned char c[3];
-    parseColour(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", c);
+    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", c);
     for (int i = 0; i < 3; ++i)
         rgb[i] = c[i];
 }
@@ -122,7 +91,7 @@ void CBoreholeOpenGLWindow::updateBackgroundColour()
     if (!borrowContext())
         m_mainCanvas->makeCurrent(true);
     unsigned char rgb[3];
-    parseColour(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
+    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
     glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.0f);
     giveContextBack();
 }

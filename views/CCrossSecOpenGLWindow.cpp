@@ -12,21 +12,6 @@
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
 
-namespace
-{
-// A colour setting such as "rgb(200,200,200)"; the fallback when the
-// setting is missing or does not read as a colour.
-void settingColour(const wxString* text, const char* fallback, unsigned char rgb[3])
-{
-    wxColour colour;
-    if (!text || text->empty() || !colour.Set(*text) || !colour.IsOk())
-        colour.Set(fallback);
-    rgb[0] = colour.Red();
-    rgb[1] = colour.Green();
-    rgb[2] = colour.Blue();
-}
-} // namespace
-
 CCrossSecOpenGLWindow::CCrossSecOpenGLWindow(wxWindow* parent, wxWindowID id, const wxSize& size)
     : wxGLCanvas(parent, COGLPlatform::canvasAttributes(), id, wxDefaultPosition, wxDefaultSize, 0, "id")
 {
@@ -122,7 +107,7 @@ void CCrossSecOpenGLWindow::updateBackgroundColour()
     if (!borrowContext(true))
         return;
     unsigned char rgb[3];
-    settingColour(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
+    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
     glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.0f);
     returnContext();
 }
@@ -138,7 +123,7 @@ void CCrossSecOpenGLWindow::initGL()
     // The clear colour belongs to the shared context: the three canvases
     // clear with the colour last set by any of them.
     unsigned char rgb[3];
-    settingColour(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
+    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
     glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.0f);
 
     m_scaleBarTexture.generate();
@@ -160,7 +145,7 @@ void CCrossSecOpenGLWindow::initGL()
 
 void CCrossSecOpenGLWindow::textColour(unsigned char rgb[3]) const
 {
-    settingColour(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", rgb);
+    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", rgb);
 }
 
 void CCrossSecOpenGLWindow::drawName(COGLCamera& camera, int width, int height)
