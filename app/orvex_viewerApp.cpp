@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include "app/CStartDlg.h"
 #include "app/orvex_viewerFrame.h"
 #include "model/CConfiguration.h"
 
@@ -43,6 +44,10 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
     if (!icons.IsEmpty())
         frame->SetIcons(icons);
     frame->Show();
+    // The start dialog was shown before its frame; without a window manager
+    // keeping it above its parent it would sit behind the frame.
+    if (frame->m_startDlg && frame->m_startDlg->IsShown())
+        frame->m_startDlg->Raise();
     if (wxTheApp)
         wxTheApp->SetTopWindow(frame);
     if (frameOut)
