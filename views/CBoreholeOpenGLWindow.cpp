@@ -1,12 +1,7 @@
 #include "views/CBoreholeOpenGLWindow.h"
 
-#include <wx/colour.h>
-
-#include "model/CConfiguration.h"
 #include "view3d/CBasicOpenGLWindow.h"
-#include "view3d/COGLOffScreenCamera.h"
 #include "view3d/COGLPlatform.h"
-#include "view3d/COGLTextRenderer.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"
@@ -17,7 +12,7 @@ wxBEGIN_EVENT_TABLE(CBoreholeOpenGLWindow, wxGLCanvas)
 wxEND_EVENT_TABLE()
 
 CBoreholeOpenGLWindow::CBoreholeOpenGLWindow(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize& size)
-    : wxGLCanvas(parent, COGLPlatform::canvasAttributes(), id, wxDefaultPosition, wxDefaultSize, 0, "id")
+    : COGLSideCanvas(parent, id)
 {
     m_viewer = dynamic_cast<CBoreholeViewWindow*>(parent);
     m_resources = new CRessourceLoader();
@@ -35,81 +30,31 @@ CBoreholeOpenGLWindow::~CBoreholeOpenGLWindow()
     delete m_resources;
 }
 
-bool CBoreholeOpenGLWindow::setupPixelFormat()
+void CBoreholeOpenGLWindow::setCrossSecCanvas(CCrossSecOpenGLWindow* canvas)
 {
-    return GetXVisualInfo() != nullptr && COGLPlatform::realize(this);
+    m_otherSide = canvas;
 }
 
-bool CBoreholeOpenGLWindow::makeCurrent(bool attach)
+CCrossSecOpenGLWindow* CBoreholeOpenGLWindow::getCrossSecCanvas() const
 {
-    if (!attach)
-    {
-        COGLPlatform::releaseCurrent();
-        return true;
-    }
-    if (!m_mainCanvas)
-        return false;
-    return COGLPlatform::makeCurrent(m_mainCanvas->getContext(), this);
-}
-
-bool CBoreholeOpenGLWindow::borrowContext()
-{
-    if (m_mainCanvas)
-        m_mainCanvas->makeCurrent(false);
-    if (m_crossSecCanvas)
-        m_crossSecCanvas->makeCurrent(false);
-    return makeCurrent(true);
-}
-
-void CBoreholeOpenGLWindow::giveContextBack()
-{
-    makeCurrent(false);
-    if (m_mainCanvas)
-        m_mainCanvas->makeCurrent(true);
-}
-
-void CBoreholeOpenGLWindow::textColour(float rgb[3]) const
-{
-    unsigned char c[3];
-    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", c);
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = c[i];
-}
-
-int CBoreholeOpenGLWindow::textSize() const
-{
-    return m_config ? m_config->camFontSize : 14;
-}
-
-void CBoreholeOpenGLWindow::updateBackgroundColour()
-{
-    // Borrowing needs the canvas on screen; initGL may run before the viewer
-    // is shown, so the colour is set on whatever canvas holds the context
-    // then (the clear colour belongs to the shared context).
-    if (!m_mainCanvas || !m_mainCanvas->getContext())
-        return;
-    if (!borrowContext())
-        m_mainCanvas->makeCurrent(true);
-    unsigned char rgb[3];
-    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
-    glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.0f);
-    giveContextBack();
+    return static_cast<CCrossSecOpenGLWindow*>(m_otherSide);
 }
 
 void CBoreholeOpenGLWindow::initGL()
 {
-    if (!m_mainCanvas || !m_mainCanvas->getContext())
+    // The canvas may not be shown yet: the set-up then runs with the context
+    // on the main canvas (GL objects and the clear colour belong to the
+    // context, not to a window).
+    if (!borrowContext(true))
+    {
+        returnContext();
         return;
+    }
     const wxSize client = GetClientSize();
     m_width = client.GetWidth();
     m_height = client.GetHeight();
-    updateBackgroundColour();
-
-    // The texture name is made with the context current on the main canvas
-    // (this canvas may not be shown yet); names belong to the context.
-    m_mainCanvas->makeCurrent(true);
+    applyBackgroundColour();
     m_scaleBarTexture.generate();
-    updateScaleBarColour();
 
     m_camera.setSize(m_width, m_height);
     m_camera.type = COGLCamera::FrontBack;
@@ -117,16 +62,18 @@ void CBoreholeOpenGLWindow::initGL()
     m_camera.setEye(0.0f, 0.0f, 1.0f);
     m_camera.setTarget(0.0f, 0.0f, 0.0f);
     m_glReady = true;
+    returnContext();
+    updateScaleBarColour();
 }
 
 void CBoreholeOpenGLWindow::render()
 {
     if (!m_glReady)
         return;
-    if (!borrowContext())
+    if (!borrowContext(false))
     {
         // Not on screen (or no context): nothing is drawn.
-        giveContextBack();
+        returnContext();
         return;
     }
     // The viewport is this canvas's own size, not the main canvas's.
@@ -134,17 +81,12 @@ void CBoreholeOpenGLWindow::render()
     m_camera.setViewport();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_camera.setDepthRange(1000.0f);
-    float rgb[3];
-    textColour(rgb);
-    COGLTextRenderer* text = m_mainCanvas->getTextRenderer();
     // Drawing a borehole's units, scale bar and labels needs the borehole
     // model; until it exists only the view's name is drawn.
-    if (text)
-        text->renderText(&m_camera, rgb[0], rgb[1], rgb[2], 1.0f, m_camera.name, 5 - m_width / 2, m_height / 2 - 14,
-                         textSize(), true);
+    drawName(m_camera, m_width, m_height);
     COGLPlatform::swapBuffers(this);
     ++m_frameCount;
-    giveContextBack();
+    returnContext();
 }
 
 void CBoreholeOpenGLWindow::setBorehole(CBorehole* borehole)
@@ -156,14 +98,10 @@ void CBoreholeOpenGLWindow::setBorehole(CBorehole* borehole)
 
 void CBoreholeOpenGLWindow::updateView()
 {
-    if (borrowContext())
-    {
-        m_camera.setSize(m_width, m_height);
+    m_camera.setSize(m_width, m_height);
+    if (borrowContext(false))
         m_camera.setViewport();
-    }
-    else
-        m_camera.setSize(m_width, m_height);
-    giveContextBack();
+    returnContext();
     render();
     if (m_mainCanvas && m_mainCanvas->isGLReady())
         m_mainCanvas->render();
@@ -217,36 +155,9 @@ void CBoreholeOpenGLWindow::OnSize(wxSizeEvent& event)
 
 bool CBoreholeOpenGLWindow::renderToImage(int width, int height, const wxString& fileName, bool transparent)
 {
-    // Before the set-up there may be no context at all: nothing is drawn or
-    // written, and the caller learns that no image came.
-    if (!m_glReady || !m_mainCanvas || !m_mainCanvas->getContext())
-        return false;
-    // Draws into a frame buffer with the context where it lives: on the main
-    // canvas (no borrowing).
-    m_mainCanvas->makeCurrent(true);
-    COGLOffScreenCamera camera(width, height);
-    camera.fileName = fileName;
-    camera.copyCamera(m_camera);
-    bool written = false;
-    // An unusable size or an incomplete frame buffer is reported to the user
-    // by the camera; then no file is written.
-    if (camera.createFrameBuffer())
-    {
-        camera.resizeFrameBuffer();
-        camera.bindFrameBuffer();
-        camera.setViewport();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        float rgb[3];
-        textColour(rgb);
-        // The off-screen camera carries no name, so without a borehole the
-        // image keeps only the cleared background.
-        if (COGLTextRenderer* text = m_mainCanvas->getTextRenderer())
-            text->renderText(&camera, rgb[0], rgb[1], rgb[2], 1.0f, camera.name, static_cast<int>(5 - width * 0.5),
-                             static_cast<int>(height * 0.5 - 14), textSize(), true);
-        camera.unbindFrameBuffer();
-        written = camera.writeImage(transparent);
-    }
-    camera.deleteFrameBuffer();
-    updateView();
+    // Without a borehole the image holds the background only.
+    const bool written = renderBackgroundImage(width, height, fileName, transparent);
+    if (m_glReady)
+        updateView();
     return written;
 }

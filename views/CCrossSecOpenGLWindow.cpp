@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
-#include <wx/colour.h>
-
-#include "model/CConfiguration.h"
 #include "view3d/CBasicOpenGLWindow.h"
-#include "view3d/COGLOffScreenCamera.h"
 #include "view3d/COGLPlatform.h"
-#include "view3d/COGLTextRenderer.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
 
 CCrossSecOpenGLWindow::CCrossSecOpenGLWindow(wxWindow* parent, wxWindowID id, const wxSize& size)
-    : wxGLCanvas(parent, COGLPlatform::canvasAttributes(), id, wxDefaultPosition, wxDefaultSize, 0, "id")
+    : COGLSideCanvas(parent, id)
 {
     m_viewer = dynamic_cast<CCrossSecViewWindow*>(parent);
     if (size != wxDefaultSize)
@@ -53,63 +48,15 @@ CCrossSecOpenGLWindow::CCrossSecOpenGLWindow(wxWindow* parent, wxWindowID id, co
 // outside a borrowing.
 CCrossSecOpenGLWindow::~CCrossSecOpenGLWindow() = default;
 
-bool CCrossSecOpenGLWindow::setupPixelFormat()
-{
-    return GetGLXFBConfig() != nullptr && GetXVisualInfo() != nullptr;
-}
-
 void CCrossSecOpenGLWindow::setMainCanvas(CBasicOpenGLWindow* canvas)
 {
     m_mainCanvas = canvas;
     m_marker.mainCanvas = canvas;
 }
 
-bool CCrossSecOpenGLWindow::makeCurrent(bool attach)
+void CCrossSecOpenGLWindow::setBoreholeCanvas(CBoreholeOpenGLWindow* canvas)
 {
-    if (!attach)
-    {
-        COGLPlatform::releaseCurrent();
-        return true;
-    }
-    if (!m_mainCanvas)
-        return false;
-    return COGLPlatform::makeCurrent(m_mainCanvas->getContext(), this);
-}
-
-bool CCrossSecOpenGLWindow::borrowContext(bool setup)
-{
-    m_onMainSurface = false;
-    if (!m_mainCanvas || !m_mainCanvas->getContext())
-        return false;
-    m_mainCanvas->makeCurrent(false);
-    if (m_boreholeCanvas)
-        m_boreholeCanvas->makeCurrent(false);
-    if (makeCurrent(true))
-        return true;
-    if (!setup)
-        return false;
-    m_mainCanvas->makeCurrent(true);
-    m_onMainSurface = true;
-    return true;
-}
-
-void CCrossSecOpenGLWindow::returnContext()
-{
-    if (!m_onMainSurface)
-        makeCurrent(false);
-    m_onMainSurface = false;
-    if (m_mainCanvas)
-        m_mainCanvas->makeCurrent(true);
-}
-
-void CCrossSecOpenGLWindow::updateBackgroundColour()
-{
-    if (!borrowContext(true))
-        return;
-    unsigned char rgb[3];
-    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
-    glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.0f);
-    returnContext();
+    m_otherSide = canvas;
 }
 
 void CCrossSecOpenGLWindow::initGL()
@@ -120,11 +67,7 @@ void CCrossSecOpenGLWindow::initGL()
     m_width = std::max(1, client.GetWidth());
     m_height = std::max(1, client.GetHeight());
 
-    // The clear colour belongs to the shared context: the three canvases
-    // clear with the colour last set by any of them.
-    unsigned char rgb[3];
-    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
-    glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.0f);
+    applyBackgroundColour();
 
     m_scaleBarTexture.generate();
 
@@ -141,23 +84,6 @@ void CCrossSecOpenGLWindow::initGL()
     m_glReady = true;
     returnContext();
     updateScaleBarColour();
-}
-
-void CCrossSecOpenGLWindow::textColour(unsigned char rgb[3]) const
-{
-    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", rgb);
-}
-
-void CCrossSecOpenGLWindow::drawName(COGLCamera& camera, int width, int height)
-{
-    COGLTextRenderer* text = m_mainCanvas ? m_mainCanvas->getTextRenderer() : nullptr;
-    if (!text)
-        return;
-    unsigned char rgb[3];
-    textColour(rgb);
-    const int size = m_config ? m_config->camFontSize : 14;
-    // 5 pixels from the left edge, 14 below the top, measured from the centre.
-    text->renderText(&camera, rgb[0], rgb[1], rgb[2], 1.0f, camera.name, 5 - width / 2, height / 2 - 14, size, true);
 }
 
 void CCrossSecOpenGLWindow::render()
@@ -256,26 +182,10 @@ bool CCrossSecOpenGLWindow::pointOnSection(glm::vec3& point, bool force)
 
 bool CCrossSecOpenGLWindow::renderToImage(int width, int height, const wxString& fileName, bool transparent)
 {
-    // Before the GL set-up there is nothing to draw with and no file.
-    if (!m_glReady)
-        return false;
-    COGLOffScreenCamera camera(width, height);
-    camera.fileName = fileName;
-    camera.copyCamera(m_camera);
-    const bool complete = camera.createFrameBuffer();
-    bool written = false;
-    if (complete)
-    {
-        camera.bindFrameBuffer();
-        camera.setViewport();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDepthFunc(GL_LESS);
-        // Without a section the image holds the background only.
-        camera.unbindFrameBuffer();
-        written = camera.writeImage(transparent);
-    }
-    camera.deleteFrameBuffer();
-    updateView();
+    // Without a section the image holds the background only.
+    const bool written = renderBackgroundImage(width, height, fileName, transparent);
+    if (m_glReady)
+        updateView();
     return written;
 }
 

@@ -1,0 +1,76 @@
+#pragma once
+#include "view3d/OGLIncludes.h"
+#include "view3d/COGLCamera.h"
+
+class CBasicOpenGLWindow;
+class CConfiguration;
+
+// What the borehole and cross-section canvases share: a 2D view that owns no
+// OpenGL context and borrows the one context of the main 3D canvas for every
+// piece of GL work (the main canvas and the other side canvas release it, it
+// becomes current here, and the main canvas takes it back afterwards). It is
+// created with the same GL attributes as the main canvas, which is what lets
+// the context be made current on it, and it never draws while it is not
+// shown on screen.
+class COGLSideCanvas : public wxGLCanvas
+{
+public:
+    COGLSideCanvas(wxWindow* parent, wxWindowID id);
+
+    // Whether the canvas got a GL visual fitting the shared context and has
+    // a native window; it creates no context of its own.
+    bool setupPixelFormat();
+    // true: the main canvas's context becomes current on this canvas (refused
+    // while the canvas is not shown on screen); false: no context is current.
+    // Answers whether that succeeded.
+    bool makeCurrent(bool attach);
+    void setConfiguration(CConfiguration* config) { m_config = config; }
+    // The clear colour from the background setting; the clear colour belongs
+    // to the shared context, so the three canvases clear with the colour last
+    // set by any of them.
+    void updateBackgroundColour();
+
+    CBasicOpenGLWindow* getMainCanvas() const { return m_mainCanvas; }
+    bool isGLReady() const { return m_glReady; }
+    COGLCamera& getCamera() { return m_camera; }
+    // Client size as the size handler last stored it.
+    int getDrawWidth() const { return m_width; }
+    int getDrawHeight() const { return m_height; }
+    // Frames drawn and swapped so far.
+    unsigned long getFrameCount() const { return m_frameCount; }
+
+protected:
+    // The borrowing of the main canvas's context; the caller hands it back
+    // with returnContext in every case. With setup, GL objects may be made
+    // while this canvas is hidden: the context is then taken on the main
+    // canvas's surface, as objects belong to the context, not to a window.
+    // Drawing always needs this canvas shown.
+    bool borrowContext(bool setup);
+    void returnContext();
+    // glClearColor from the background setting (the context must be current).
+    void applyBackgroundColour() const;
+    // The camera's name 5 pixels from the left edge and 14 below the top, in
+    // the camera text colour and size.
+    void drawName(COGLCamera& camera, int width, int height) const;
+    // The view into a PNG file of the given size, drawn into a frame buffer
+    // with the context on the main canvas (no borrowing). Without a borehole
+    // or section the image holds the background. Answers whether the file
+    // was written: nothing is written before the GL set-up, for a size the
+    // frame buffer cannot take or when it cannot be completed (the camera
+    // tells the user then).
+    bool renderBackgroundImage(int width, int height, const wxString& fileName, bool transparent);
+
+    CBasicOpenGLWindow* m_mainCanvas = nullptr;
+    // The other side canvas; it releases the context before this one takes it.
+    COGLSideCanvas* m_otherSide = nullptr;
+    CConfiguration* m_config = nullptr;
+    COGLCamera m_camera;
+    int m_width = 1;
+    int m_height = 1;
+    bool m_glReady = false;
+    unsigned long m_frameCount = 0;
+
+private:
+    // Whether the context was taken on the main canvas's surface.
+    bool m_onMainSurface = false;
+};
