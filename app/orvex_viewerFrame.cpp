@@ -14,6 +14,7 @@
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "views/FloatingPane.h"
 
 // Control identifiers. Allocated once while the program starts, in the order
 // the windows, tools, menu items and the status bar are declared here; only
@@ -188,17 +189,6 @@ wxPanel* orvex_viewerFrame::MakePlaceholder(long id, const wxString& caption, co
 
 void orvex_viewerFrame::BuildPanes()
 {
-    // Floating, hidden edit pane that cannot be docked.
-    auto floatingPane = [](const char* name, const wxString& caption, bool resizable) {
-        return wxAuiPaneInfo()
-            .Name(name)
-            .Caption(caption)
-            .CaptionVisible()
-            .Float()
-            .Dockable(false)
-            .Resizable(resizable)
-            .Hide();
-    };
     // Toolbar pane docked at the top in layer 10.
     auto topToolbar = [](const char* name, int row, int position) {
         return wxAuiPaneInfo()

@@ -7,6 +7,7 @@
 #include "view3d/CRessourceLoader.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
+#include "views/FloatingPane.h"
 
 const long CBoreholeViewWindow::ID_CANVAS = wxNewId();
 const long CBoreholeViewWindow::ID_HANDTOOL = wxNewId();
@@ -67,26 +68,10 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
                                               .Gripper());
 
     m_unitInfoPanel = new CBoreholeUnitInfoPanel(this, ID_UNITINFOPANEL, wxDefaultPosition, wxDefaultSize);
-    m_auiManager->AddPane(m_unitInfoPanel, wxAuiPaneInfo()
-                                               .Name("BHUnitInfoPane")
-                                               .Caption(_("Borehole information"))
-                                               .CaptionVisible()
-                                               .Float()
-                                               .Left()
-                                               .Dockable(false)
-                                               .Resizable(false)
-                                               .Hide());
+    m_auiManager->AddPane(m_unitInfoPanel, floatingPane("BHUnitInfoPane", _("Borehole information"), false).Left());
 
     m_scaleBarPanel = new CScalebarSettingsPanel(this, ID_SCALEBARPANEL, wxDefaultPosition, wxDefaultSize);
-    m_auiManager->AddPane(m_scaleBarPanel, wxAuiPaneInfo()
-                                               .Name("ScBarSettPane")
-                                               .Caption(_("Scalebar settings"))
-                                               .CaptionVisible()
-                                               .Float()
-                                               .Centre()
-                                               .Dockable(false)
-                                               .Resizable(false)
-                                               .Hide());
+    m_auiManager->AddPane(m_scaleBarPanel, floatingPane("ScBarSettPane", _("Scalebar settings"), false).Centre());
 
     m_readOutToolbar = new wxAuiToolBar(this, ID_READOUTTOOLBAR, wxDefaultPosition, wxDefaultSize,
                                         wxAUI_TB_DEFAULT_STYLE);
@@ -146,15 +131,7 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
     m_scaleBarPanel->AttachToBoreholeView();
     m_scaleBarPanel->DisableHorizontalSteps();
     m_renderPanel->AttachToBoreholeView(m_canvas);
-    m_auiManager->AddPane(m_renderPanel, wxAuiPaneInfo()
-                                             .Name("oscrPane")
-                                             .Caption(_("Export borehole as image"))
-                                             .CaptionVisible()
-                                             .Float()
-                                             .Left()
-                                             .Dockable(false)
-                                             .Resizable(false)
-                                             .Hide());
+    m_auiManager->AddPane(m_renderPanel, floatingPane("oscrPane", _("Export borehole as image"), false).Left());
     m_auiManager->Update();
 }
 

@@ -25,6 +25,7 @@
 #include "views/CCrSecLayerPanel.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecUnitInfoPanel.h"
+#include "views/FloatingPane.h"
 #include "views/CXYZPanel.h"
 
 const long CCrossSecViewWindow::ID_CANVAS = wxNewId();
@@ -159,15 +160,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
 
     // 14: unit information, floating and hidden.
     m_infoPanel = new CCrossSecUnitInfoPanel(this, ID_INFOPANEL);
-    m_auiManager->AddPane(m_infoPanel, wxAuiPaneInfo()
-                                           .Name("CrSecUnitInfoPane")
-                                           .Caption(_("Cross section information"))
-                                           .CaptionVisible()
-                                           .Float()
-                                           .Left()
-                                           .Dockable(false)
-                                           .Resizable(false)
-                                           .Hide());
+    m_auiManager->AddPane(m_infoPanel, floatingPane("CrSecUnitInfoPane", _("Cross section information"), false).Left());
 
     // 15-18: render modes.
     m_renderModeToolBar =
@@ -306,15 +299,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // floats hidden as "oscrPanel".
     m_auiManager->DetachPane(m_renderPanel);
     m_renderPanel->AttachToCrossSectionView(m_canvas);
-    m_auiManager->AddPane(m_renderPanel, wxAuiPaneInfo()
-                                             .Name("oscrPanel")
-                                             .Caption(_("Export cross section as image"))
-                                             .CaptionVisible()
-                                             .Float()
-                                             .Left()
-                                             .Dockable(false)
-                                             .Resizable(false)
-                                             .Hide());
+    m_auiManager->AddPane(m_renderPanel, floatingPane("oscrPanel", _("Export cross section as image"), false).Left());
     m_auiManager->Update();
 }
 
