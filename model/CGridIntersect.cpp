@@ -191,57 +191,7 @@ void CGrid::intersectPlane(const CPlane& plane, const glm::vec3& pa, const glm::
 {
     if (MathOp::isZero(RayTriangle::heronArea(pa, pb, pc)))
         return;
-    const glm::vec3& a = plane.A;
-    const glm::vec3& bp = plane.B;
-    const glm::vec3 down(0.0f, -1.0f, 0.0f);
-    auto add = [&](const glm::vec3& p) { points.push_back(CCutPoint{p, a, id}); };
-
-    // Where the section's two end verticals meet the triangle.
-    const glm::vec3 oa(a.x, 10000.0f, a.z);
-    if (RayTriangle::hits(oa, down, pa, pb, pc))
-    {
-        rayPlanePoint(pa, pb, pc, oa, down);
-        add(lastHit);
-    }
-    const glm::vec3 ob(bp.x, 10000.0f, bp.z);
-    if (RayTriangle::hits(ob, down, pa, pb, pc))
-    {
-        rayPlanePoint(pa, pb, pc, ob, down);
-        add(lastHit);
-    }
-
-    glm::vec3 out;
-    bool addedA = false, addedB = false, addedC = false;
-    int code = plane.intersectEdge(pa, pb, out);
-    if (code == 0)
-        add(out);
-    if (code == 1 || code == 2)
-    {
-        add(pa);
-        addedA = true;
-    }
-    if (code == 1 || code == 3)
-    {
-        add(pb);
-        addedB = true;
-    }
-    code = plane.intersectEdge(pb, pc, out);
-    if (code == 0)
-        add(out);
-    if ((code == 1 || code == 2) && !addedB)
-        add(pb);
-    if (code == 1 || code == 3)
-    {
-        add(pc);
-        addedC = true;
-    }
-    code = plane.intersectEdge(pc, pa, out);
-    if (code == 0)
-        add(out);
-    if ((code == 1 || code == 2) && !addedC)
-        add(pc);
-    if ((code == 1 || code == 3) && !addedA)
-        add(pa);
+    plane.cutTriangle(pa, pb, pc, id, points);
 }
 
 void CGrid::cutCell(const CPlane& plane, int row, int col, int k, std::vector<CCutPoint>& points)

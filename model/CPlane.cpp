@@ -1,6 +1,8 @@
 #include "model/CPlane.h"
 
+#include "model/CCutPoint.h"
 #include "model/MathOp.h"
+#include "model/RayTriangle.h"
 
 #include <cmath>
 
@@ -85,4 +87,52 @@ int CPlane::intersectEdge(const glm::vec3& p, const glm::vec3& q, glm::vec3& out
     if (MathOp::isZero(signedDistance(q)))
         return isWithinSegment(q, END_ON);
     return NO_CUT;
+}
+
+void CPlane::cutTriangle(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, int id,
+                         std::vector<CCutPoint>& points) const
+{
+    auto add = [&](const glm::vec3& p) { points.push_back(CCutPoint{p, A, id}); };
+
+    // Where the section's two end verticals meet the triangle.
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    for (const glm::vec3& end : {A, B})
+    {
+        const glm::vec3 origin(end.x, 10000.0f, end.z);
+        if (RayTriangle::hits(origin, down, p0, p1, p2))
+            add(RayTriangle::planePoint(p0, p1, p2, origin, down));
+    }
+
+    glm::vec3 out;
+    bool added0 = false, added1 = false, added2 = false;
+    int code = intersectEdge(p0, p1, out);
+    if (code == 0)
+        add(out);
+    if (code == 1 || code == 2)
+    {
+        add(p0);
+        added0 = true;
+    }
+    if (code == 1 || code == 3)
+    {
+        add(p1);
+        added1 = true;
+    }
+    code = intersectEdge(p1, p2, out);
+    if (code == 0)
+        add(out);
+    if ((code == 1 || code == 2) && !added1)
+        add(p1);
+    if (code == 1 || code == 3)
+    {
+        add(p2);
+        added2 = true;
+    }
+    code = intersectEdge(p2, p0, out);
+    if (code == 0)
+        add(out);
+    if ((code == 1 || code == 2) && !added2)
+        add(p2);
+    if ((code == 1 || code == 3) && !added0)
+        add(p0);
 }

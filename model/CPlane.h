@@ -2,6 +2,9 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
+
+struct CCutPoint;
 
 // Vertical plane of one segment A-B of a cross-section line. It contains the
 // segment and the vertical line through B (C lies 1000 units below B); N is
@@ -32,6 +35,12 @@ public:
     // Intersects the edge P-Q with the plane; see the enum above. out is
     // written only with CUT_INSIDE.
     int intersectEdge(const glm::vec3& p, const glm::vec3& q, glm::vec3& out) const;
+    // Appends the points where the section meets triangle P0-P1-P2, all with
+    // the identity id: first where the verticals through A and B pierce it
+    // (one-sided, from above), then the edges' crossings of the plane, each
+    // corner lying in the plane once.
+    void cutTriangle(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, int id,
+                     std::vector<CCutPoint>& points) const;
 
     // False when A and B share x and z: no normal, the plane cuts nothing.
     bool isValid() const { return valid; }

@@ -165,57 +165,7 @@ void CTriangleLayer::cutTriangle(const CPlane& plane, size_t i, std::vector<CCut
     const glm::vec3& p2 = vertices[static_cast<size_t>(t.c)];
     if (MathOp::isZero(RayTriangle::heronArea(p0, p1, p2)))
         return;
-    const int id = static_cast<int>(i);
-    const glm::vec3& pa = plane.A;
-    auto add = [&](const glm::vec3& p) { points.push_back(CCutPoint{p, pa, id}); };
-
-    // Where the section's two end verticals meet the triangle.
-    const glm::vec3 down(0.0f, -1.0f, 0.0f);
-    const glm::vec3 oa(plane.A.x, 10000.0f, plane.A.z);
-    if (RayTriangle::hits(oa, down, p0, p1, p2))
-    {
-        rayPlanePoint(p0, p1, p2, oa, down);
-        add(lastRayHit);
-    }
-    const glm::vec3 ob(plane.B.x, 10000.0f, plane.B.z);
-    if (RayTriangle::hits(ob, down, p0, p1, p2))
-    {
-        rayPlanePoint(p0, p1, p2, ob, down);
-        add(lastRayHit);
-    }
-
-    glm::vec3 out;
-    bool added0 = false, added1 = false, added2 = false;
-    int code = plane.intersectEdge(p0, p1, out);
-    if (code == 0)
-        add(out);
-    if (code == 1 || code == 2)
-    {
-        add(p0);
-        added0 = true;
-    }
-    if (code == 1 || code == 3)
-    {
-        add(p1);
-        added1 = true;
-    }
-    code = plane.intersectEdge(p1, p2, out);
-    if (code == 0)
-        add(out);
-    if ((code == 1 || code == 2) && !added1)
-        add(p1);
-    if (code == 1 || code == 3)
-    {
-        add(p2);
-        added2 = true;
-    }
-    code = plane.intersectEdge(p2, p0, out);
-    if (code == 0)
-        add(out);
-    if ((code == 1 || code == 2) && !added2)
-        add(p2);
-    if ((code == 1 || code == 3) && !added0)
-        add(p0);
+    plane.cutTriangle(p0, p1, p2, static_cast<int>(i), points);
 }
 
 void CTriangleLayer::cutWithPlaneScan(const CPlane& plane, std::vector<CCutPoint>& points)
