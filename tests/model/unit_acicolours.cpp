@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../support/TempFile.h"
+
 #include "model/CAutoCadColourHandler.h"
 
 #include <cstdio>
@@ -9,23 +11,6 @@
 
 namespace
 {
-struct TempFile
-{
-    explicit TempFile(const std::string& content)
-    {
-        char tmpl[] = "/tmp/orvex_aciXXXXXX";
-        const int fd = mkstemp(tmpl);
-        EXPECT_GE(fd, 0);
-        path = tmpl;
-        std::ofstream f(path, std::ios::binary);
-        f << content;
-        if (fd >= 0)
-            close(fd);
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
-};
-
 // Rows "i;r;g;b" for the numbers first..last with a recognisable colour.
 std::string rows(int first, int last, const char* eol = "\n")
 {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../support/TempFile.h"
+
 #include "model/CColourRamp.h"
 #include "model/CRampPreset.h"
 
@@ -209,23 +211,6 @@ TEST(ColourRamp, CopiesAreIndependentValues)
 
 namespace
 {
-struct TempFile
-{
-    explicit TempFile(const std::string& content)
-    {
-        char tmpl[] = "/tmp/orvex_mcrXXXXXX";
-        const int fd = mkstemp(tmpl);
-        EXPECT_GE(fd, 0);
-        path = tmpl;
-        std::ofstream f(path, std::ios::binary);
-        f << content;
-        if (fd >= 0)
-            close(fd);
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-    std::string path;
-};
-
 std::vector<CRampPreset> sentinel()
 {
     CRampPreset p;
