@@ -398,8 +398,6 @@ private:
     void HideViewerSidePanes(wxWindow* viewer);
     void RestoreViewerSidePanes(wxWindow* viewer);
     void ShowViewer(wxWindow* viewer, bool show);
-    // Draws the two side canvases, each only while it is shown on screen.
-    void RenderSideCanvases();
     void ShowCreationPane(bool borehole);
     void CameraMoved();
     // Box of what the object tree has selected; null when nothing is.

@@ -75,14 +75,6 @@ void orvex_viewerFrame::RestoreViewerSidePanes(wxWindow* viewer)
         m_crossSecView->RestorePanes();
 }
 
-void orvex_viewerFrame::RenderSideCanvases()
-{
-    if (m_boreholeView && m_boreholeView->IsShownOnScreen())
-        m_boreholeView->GetCanvas()->render();
-    if (m_crossSecView && m_crossSecView->IsShownOnScreen())
-        m_crossSecView->GetCanvas()->render();
-}
-
 // Showing a viewer that was hidden brings back the side panes it had; a
 // viewer that is already shown keeps the side panes the user opened since.
 void orvex_viewerFrame::ShowViewer(wxWindow* viewer, bool show)
@@ -398,9 +390,12 @@ void orvex_viewerFrame::OnPaneClose(wxAuiManagerEvent& event)
 
 void orvex_viewerFrame::OnAuiRender(wxAuiManagerEvent& event)
 {
-    // The side canvases redraw with the layout; a hidden one cannot take
-    // the context and is left alone.
-    RenderSideCanvases();
+    // The side canvases redraw with the layout; each draws only while it is
+    // shown on screen (a hidden one cannot take the context).
+    if (m_boreholeView)
+        m_boreholeView->GetCanvas()->render();
+    if (m_crossSecView)
+        m_crossSecView->GetCanvas()->render();
     event.Skip();
 }
 

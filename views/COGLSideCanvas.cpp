@@ -33,6 +33,10 @@ bool COGLSideCanvas::borrowContext(bool setup)
     m_onMainSurface = false;
     if (!m_mainCanvas || !m_mainCanvas->getContext())
         return false;
+    // A hidden canvas cannot take the context; the main canvas keeps it
+    // rather than handing it round for nothing.
+    if (!setup && !IsShownOnScreen())
+        return false;
     m_mainCanvas->makeCurrent(false);
     if (m_otherSide)
         m_otherSide->makeCurrent(false);
