@@ -127,7 +127,6 @@ private:
     static void writeColourRamp(wxXmlNode* parent, const CColourRamp& ramp, int presetId);
     static void readGrid(const wxXmlNode* grid, CProject& project);
     static void readTri(const wxXmlNode* tri, CProject& project);
-    static const CColourRamp* layerRamp(const CTriangleLayer* layer);
     static void applyLayerRamp(CTriangleLayer* layer, const std::vector<ColourStop>& stops);
 
     // The canvas's side of a save and a load (cameras, lights, coordinate

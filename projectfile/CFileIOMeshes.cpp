@@ -63,12 +63,6 @@ void addStops(wxXmlNode* parent, const CColourRamp& ramp)
 }
 } // namespace
 
-// The colour ramp a layer is coloured with when per-vertex colouring is on.
-const CColourRamp* CFileIO::layerRamp(const CTriangleLayer* layer)
-{
-    return layer ? &layer->colourRamp : nullptr;
-}
-
 // Puts stored stops on the layer's ramp, rebuilds its colour tables and
 // recolours the layer with it. A ramp the colour tables cannot take (absurd
 // value range) keeps the layer's current ramp.
@@ -192,13 +186,13 @@ wxXmlNode* CFileIO::writeMeshes(const CProject& project)
         wxXmlNode* ramps = addElement(tri, "colourRamps");
         for (const CTriangleLayer* layer : mesh->layers)
         {
-            const CColourRamp* ramp = layerRamp(layer);
-            if (!ramp || ramp->getStops().size() < 2)
+            // Only ramps that colour anything are stored.
+            if (layer->colourRamp.getStops().size() < 2)
                 continue;
             wxXmlNode* colRamp = addElement(ramps, "colRamp");
             addAttr(colRamp, "layer", wxString::FromUTF8(layer->name));
             addAttr(colRamp, "presetID", formatInt(layer->rampPresetId));
-            addStops(colRamp, *ramp);
+            addStops(colRamp, layer->colourRamp);
         }
     }
     return meshes;
