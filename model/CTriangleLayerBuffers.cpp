@@ -7,7 +7,7 @@
 
 #include <GL/glxew.h>
 
-#include "view3d/GLBufferUpload.h"
+#include "view3d/GLBuffers.h"
 #include "view3d/OGLIncludes.h"
 
 namespace

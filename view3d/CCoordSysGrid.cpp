@@ -1,5 +1,5 @@
 #include "view3d/CCoordSysGrid.h"
-#include "view3d/GLBufferUpload.h"
+#include "view3d/GLBuffers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,11 +45,9 @@ CCoordSysGrid::CCoordSysGrid(CBasicOpenGLWindow* owner) : canvas(owner)
 
 CCoordSysGrid::~CCoordSysGrid()
 {
-    if (m_vao != 0 && glDeleteVertexArrays != nullptr)
-    {
-        glDeleteVertexArrays(1, &m_vao);
-        glDeleteBuffers(3, m_buffers);
-    }
+    // Without GL entry points (no context was ever made) nothing was created.
+    if (glDeleteVertexArrays != nullptr)
+        deleteVertexArray(m_vao, m_buffers);
 }
 
 int CCoordSysGrid::lineCount(double extent, int spacing)

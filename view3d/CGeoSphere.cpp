@@ -1,5 +1,5 @@
 #include "view3d/CGeoSphere.h"
-#include "view3d/GLBufferUpload.h"
+#include "view3d/GLBuffers.h"
 
 #include <vector>
 
@@ -25,13 +25,7 @@ void CGeoSphere::createBuffers()
 
 void CGeoSphere::deleteBuffers()
 {
-    if (m_vao != 0)
-    {
-        glDeleteVertexArrays(1, &m_vao);
-        glDeleteBuffers(4, m_buffers);
-    }
-    m_vao = 0;
-    m_buffers[0] = m_buffers[1] = m_buffers[2] = m_buffers[3] = 0;
+    deleteVertexArray(m_vao, m_buffers);
     m_triangleCount = 0;
 }
 

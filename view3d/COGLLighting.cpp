@@ -6,6 +6,7 @@
 #include <wx/strconv.h>
 
 #include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/GLBuffers.h"
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLShader.h"
 #include "view3d/UniqueName.h"
@@ -107,19 +108,7 @@ void COGLLighting::createBuffers()
 
 void COGLLighting::deleteBuffers()
 {
-    if (m_markerVertexArray != 0)
-    {
-        glDeleteVertexArrays(1, &m_markerVertexArray);
-        m_markerVertexArray = 0;
-    }
-    for (GLuint& buffer : m_markerBuffers)
-    {
-        if (buffer != 0)
-        {
-            glDeleteBuffers(1, &buffer);
-            buffer = 0;
-        }
-    }
+    deleteVertexArray(m_markerVertexArray, m_markerBuffers);
     m_markerIndexCount = 0;
 }
 

@@ -1,5 +1,5 @@
 #include "view3d/COGLStereoCamera.h"
-#include "view3d/GLBufferUpload.h"
+#include "view3d/GLBuffers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,6 +9,7 @@
 
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLTextRenderer.h"
+#include "view3d/GLBuffers.h"
 
 namespace
 {
@@ -284,13 +285,7 @@ void CScaleBar::drawLines()
 
 void CScaleBar::deleteBuffers()
 {
-    if (m_vao != 0)
-        glDeleteVertexArrays(1, &m_vao);
-    for (GLuint& b : m_buffers)
-        if (b != 0)
-            glDeleteBuffers(1, &b);
-    m_vao = 0;
-    m_buffers[0] = m_buffers[1] = m_buffers[2] = 0;
+    deleteVertexArray(m_vao, m_buffers);
     m_indexCount = 0;
 }
 

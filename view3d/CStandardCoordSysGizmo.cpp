@@ -1,5 +1,5 @@
 #include "view3d/CStandardCoordSysGizmo.h"
-#include "view3d/GLBufferUpload.h"
+#include "view3d/GLBuffers.h"
 
 #include <wx/colour.h>
 
@@ -21,11 +21,9 @@ CStandardCoordSysGizmo::CStandardCoordSysGizmo(CBasicOpenGLWindow* canvas) : m_c
 
 CStandardCoordSysGizmo::~CStandardCoordSysGizmo()
 {
-    if (m_vao != 0 && glDeleteVertexArrays != nullptr)
-    {
-        glDeleteVertexArrays(1, &m_vao);
-        glDeleteBuffers(3, m_buffers);
-    }
+    // Without GL entry points (no context was ever made) nothing was created.
+    if (glDeleteVertexArrays != nullptr)
+        deleteVertexArray(m_vao, m_buffers);
 }
 
 glm::vec2 CStandardCoordSysGizmo::cornerCentre(int corner, int width, int height, float s, int f)

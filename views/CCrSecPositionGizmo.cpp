@@ -4,7 +4,7 @@
 
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLCamera.h"
-#include "view3d/GLBufferUpload.h"
+#include "view3d/GLBuffers.h"
 
 CCrSecPositionGizmo::CCrSecPositionGizmo() = default;
 
@@ -77,12 +77,6 @@ void CCrSecPositionGizmo::draw(COGLCamera& camera)
 
 void CCrSecPositionGizmo::deleteBuffers()
 {
-    if (m_vao != 0)
-        glDeleteVertexArrays(1, &m_vao);
-    for (GLuint& b : m_buffers)
-        if (b != 0)
-            glDeleteBuffers(1, &b);
-    m_vao = 0;
-    m_buffers[0] = m_buffers[1] = m_buffers[2] = 0;
+    deleteVertexArray(m_vao, m_buffers);
     m_colour.release();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Filling the buffers of a bound vertex array: one float attribute per
-// buffer, and the element buffer. All uploads are GL_DYNAMIC_DRAW because the
-// objects are rebuilt whenever their geometry or the view changes.
+// The buffers of a vertex array: filling them (one float attribute per
+// buffer, and the element buffer) and deleting them with their array. All
+// uploads are GL_DYNAMIC_DRAW because the objects are rebuilt whenever their
+// geometry or the view changes.
 #include <cstddef>
 #include <vector>
 
@@ -33,4 +34,20 @@ inline void uploadIndices(GLuint buffer, const void* data, std::size_t bytes)
 inline void uploadIndices(GLuint buffer, const std::vector<unsigned int>& indices)
 {
     uploadIndices(buffer, indices.data(), indices.size() * sizeof(unsigned int));
+}
+
+// Deletes the vertex array and its buffers (names 0 stand for none and are
+// skipped) and sets every name to 0.
+template <std::size_t N>
+void deleteVertexArray(GLuint& vertexArray, GLuint (&buffers)[N])
+{
+    if (vertexArray != 0)
+        glDeleteVertexArrays(1, &vertexArray);
+    vertexArray = 0;
+    for (GLuint& b : buffers)
+    {
+        if (b != 0)
+            glDeleteBuffers(1, &b);
+        b = 0;
+    }
 }
