@@ -48,6 +48,60 @@ int clampFloor(double v, int lo, int hi)
         return hi;
     return static_cast<int>(std::floor(v));
 }
+
+// Walks the cells that the line (u0 + t du, v0 + t dv), t in range, passes
+// within margin cells of; u counts columns and v rows of a grid of
+// nrows x ncols nodes, and cellIndex holds -1 for cells without a valid
+// node. Visits the valid cells row by row with (row, col, index); a visit
+// answering true stops the walk. Answers the row it stopped in, else -1.
+template <typename Visit>
+int walkCells(const std::vector<int>& cellIndex, int nrows, int ncols, double u0, double du, double v0,
+              double dv, Interval t, double margin, Visit visit)
+{
+    const int lastRow = nrows - 2;
+    const int lastCol = ncols - 2;
+
+    // Rows the line can reach.
+    Interval vRange;
+    if (dv == 0.0)
+        vRange = Interval{v0, v0};
+    else
+    {
+        const double va = v0 + t.lo * dv;
+        const double vb = std::isinf(t.hi) ? (dv > 0 ? kInf : -kInf) : v0 + t.hi * dv;
+        vRange = Interval{std::min(va, vb), std::max(va, vb)};
+    }
+    if (vRange.hi + margin < 0.0 || vRange.lo - margin > lastRow + 1.0)
+        return -1;
+    const int rowLo = clampFloor(vRange.lo - margin, 0, lastRow);
+    const int rowHi = clampFloor(vRange.hi + margin, 0, lastRow);
+
+    for (int row = rowLo; row <= rowHi; ++row)
+    {
+        Interval tr = intersect(t, solveBand(v0, dv, row - margin, row + 1.0 + margin));
+        if (tr.empty())
+            continue;
+        double ua, ub;
+        if (du == 0.0)
+            ua = ub = u0;
+        else
+        {
+            ua = std::isinf(tr.lo) ? (du > 0 ? -kInf : kInf) : u0 + tr.lo * du;
+            ub = std::isinf(tr.hi) ? (du > 0 ? kInf : -kInf) : u0 + tr.hi * du;
+            if (ua > ub)
+                std::swap(ua, ub);
+        }
+        if (ub + margin < 0.0 || ua - margin > lastCol + 1.0)
+            continue;
+        const int colLo = clampFloor(ua - margin, 0, lastCol);
+        const int colHi = clampFloor(ub + margin, 0, lastCol);
+        const int* valid = cellIndex.data() + static_cast<size_t>(row) * (ncols - 1);
+        for (int col = colLo; col <= colHi; ++col)
+            if (valid[col] >= 0 && visit(row, col, valid[col]))
+                return row;
+    }
+    return -1;
+}
 } // namespace
 
 void CGrid::rayPlanePoint(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
@@ -136,54 +190,9 @@ int CGrid::intersectRay(const glm::vec3& o, const glm::vec3& d, bool transformed
 
     // Cells next to the computed ones are visited too, so rounding at cell
     // borders never drops a hit.
-    const double margin = m_marginCells;
-    const int lastRow = nrows - 2;
-    const int lastCol = ncols - 2;
-
-    // Rows the projected ray can reach.
-    Interval vRange;
-    if (dv == 0.0)
-        vRange = Interval{v0, v0};
-    else
-    {
-        const double va = v0 + t.lo * dv;
-        const double vb = std::isinf(t.hi) ? (dv > 0 ? kInf : -kInf) : v0 + t.hi * dv;
-        vRange = Interval{std::min(va, vb), std::max(va, vb)};
-    }
-    const int rowLo = clampFloor(vRange.lo - margin, 0, lastRow);
-    const int rowHi = clampFloor(vRange.hi + margin, 0, lastRow);
-    if (vRange.hi + margin < 0.0 || vRange.lo - margin > lastRow + 1.0)
-        return -1;
-
-    for (int row = rowLo; row <= rowHi; ++row)
-    {
-        Interval tr = intersect(t, solveBand(v0, dv, row - margin, row + 1.0 + margin));
-        if (tr.empty())
-            continue;
-        double ua, ub;
-        if (du == 0.0)
-            ua = ub = u0;
-        else
-        {
-            ua = std::isinf(tr.lo) ? (du > 0 ? -kInf : kInf) : u0 + tr.lo * du;
-            ub = std::isinf(tr.hi) ? (du > 0 ? kInf : -kInf) : u0 + tr.hi * du;
-            if (ua > ub)
-                std::swap(ua, ub);
-        }
-        if (ub + margin < 0.0 || ua - margin > lastCol + 1.0)
-            continue;
-        const int colLo = clampFloor(ua - margin, 0, lastCol);
-        const int colHi = clampFloor(ub + margin, 0, lastCol);
-        const int* valid = m_cellIndex.data() + static_cast<size_t>(row) * (ncols - 1);
-        for (int col = colLo; col <= colHi; ++col)
-        {
-            if (valid[col] < 0)
-                continue;
-            if (rayHitsCell(row, col, o, d, transformed, explosion, exaggeration))
-                return row;
-        }
-    }
-    return -1;
+    return walkCells(m_cellIndex, nrows, ncols, u0, du, v0, dv, t, m_marginCells, [&](int row, int col, int) {
+        return rayHitsCell(row, col, o, d, transformed, explosion, exaggeration);
+    });
 }
 
 void CGrid::intersectPlane(const CPlane& plane, const glm::vec3& pa, const glm::vec3& pb,
@@ -243,31 +252,9 @@ size_t CGrid::cutWithPlane(const CPlane& plane, std::vector<CCutPoint>& points)
         m_marginCells + MathOp::TOLERANCE * 2.0 / std::min(std::fabs(dx), std::fabs(dy));
     const double tPad = margin / std::max(1e-300, std::max(std::fabs(du), std::fabs(dv)));
     const Interval t{-tPad, 1.0 + tPad};
-    const int lastRow = nrows - 2;
-    const int lastCol = ncols - 2;
-
-    const double va = v0 + t.lo * dv, vb = v0 + t.hi * dv;
-    const double vLo = std::min(va, vb) - margin, vHi = std::max(va, vb) + margin;
-    if (vHi < 0.0 || vLo > lastRow + 1.0)
-        return 0;
-    const int rowLo = clampFloor(vLo, 0, lastRow);
-    const int rowHi = clampFloor(vHi, 0, lastRow);
-    for (int row = rowLo; row <= rowHi; ++row)
-    {
-        Interval tr = intersect(t, solveBand(v0, dv, row - margin, row + 1.0 + margin));
-        if (tr.empty())
-            continue;
-        double ua = u0 + tr.lo * du, ub = u0 + tr.hi * du;
-        if (ua > ub)
-            std::swap(ua, ub);
-        if (ub + margin < 0.0 || ua - margin > lastCol + 1.0)
-            continue;
-        const int colLo = clampFloor(ua - margin, 0, lastCol);
-        const int colHi = clampFloor(ub + margin, 0, lastCol);
-        const int* valid = m_cellIndex.data() + static_cast<size_t>(row) * (ncols - 1);
-        for (int col = colLo; col <= colHi; ++col)
-            if (valid[col] >= 0)
-                cutCell(plane, row, col, valid[col], points);
-    }
+    walkCells(m_cellIndex, nrows, ncols, u0, du, v0, dv, t, margin, [&](int row, int col, int cell) {
+        cutCell(plane, row, col, cell, points);
+        return false;
+    });
     return points.size() - before;
 }
