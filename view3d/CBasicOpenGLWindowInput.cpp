@@ -5,9 +5,8 @@
 
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "model/CConfiguration.h"
+#include "view3d/CPickingRay.h"
 
 namespace
 {
@@ -26,64 +25,6 @@ bool finite3(const glm::vec3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// The picking ray of an orthographic camera: the mouse position
-// un-projected at the window depths 0 and 0.9 with the camera's view and
-// projection, then turned from the camera's side back into the scene.
-void orthoRay(COGLCamera& camera, const glm::vec3& centre, int mouseX, int mouseY, glm::vec3& origin,
-              glm::vec3& direction)
-{
-    camera.updateViewOrientation();
-    camera.computeProjection(true, false);
-    camera.computeViewMatrix(true, false);
-    const glm::vec4 viewport(0.0f, 0.0f, static_cast<float>(camera.width), static_cast<float>(camera.height));
-    const float wx = static_cast<float>(mouseX);
-    const float wy = static_cast<float>(camera.height - mouseY);
-    const glm::vec3 n = glm::unProject(glm::vec3(wx, wy, 0.0f), camera.view, camera.projection, viewport);
-    const glm::vec3 f = glm::unProject(glm::vec3(wx, wy, 0.9f), camera.view, camera.projection, viewport);
-    glm::vec3 d = n - f;
-    d = glm::length(d) > 0.0f ? glm::normalize(d) : glm::vec3(0.0f, 0.0f, 1.0f);
-    const float z0 = n.z;
-    const glm::quat& q = camera.typeRotation;
-    const glm::vec3 o = q * glm::vec3(n.x, n.y, 0.0f);
-    glm::vec3 dr = q * d;
-    switch (camera.type)
-    {
-    case COGLCamera::TopBottom:
-        origin = glm::vec3(o.x, z0, -o.z);
-        if (!camera.firstSide)
-            dr.y = -dr.y;
-        break;
-    case COGLCamera::FrontBack:
-        origin = glm::vec3(o.x, o.y, z0);
-        if (camera.firstSide)
-            dr.z = -dr.z;
-        break;
-    case COGLCamera::LeftRight:
-        origin = glm::vec3(camera.firstSide ? -z0 : z0, o.y, -o.z);
-        break;
-    default:
-        origin = o;
-        break;
-    }
-    origin += centre;
-    direction = dr;
-}
-
-// The picking ray of a perspective camera: origin on the near plane,
-// direction towards depth 0.9, not normalised.
-void perspectiveRay(COGLCamera& camera, const glm::vec3& centre, int mouseX, int mouseY, glm::vec3& origin,
-                    glm::vec3& direction)
-{
-    camera.computeProjection(false, true);
-    camera.computeViewMatrix(false, false);
-    const glm::vec4 viewport(0.0f, 0.0f, static_cast<float>(camera.width), static_cast<float>(camera.height));
-    const float wx = static_cast<float>(mouseX);
-    const float wy = static_cast<float>(camera.height - mouseY);
-    const glm::vec3 n = glm::unProject(glm::vec3(wx, wy, 0.0f), camera.view, camera.projection, viewport);
-    const glm::vec3 f = glm::unProject(glm::vec3(wx, wy, 0.9f), camera.view, camera.projection, viewport);
-    direction = f - n;
-    origin = n + centre;
-}
 } // namespace
 
 void CBasicOpenGLWindow::bindInputEvents()
@@ -166,11 +107,13 @@ bool CBasicOpenGLWindow::topViewPoint(int mouseX, int mouseY, glm::vec3& point)
     COGLCamera* camera = getActiveCamera();
     if (!camera || !(camera->type == COGLCamera::TopBottom && camera->firstSide))
         return false;
-    glm::vec3 origin, direction;
-    orthoRay(*camera, getSceneCentre(), mouseX, mouseY, origin, direction);
-    if (!finite3(origin))
+    CPickingRay ray;
+    ray.mouseX = mouseX;
+    ray.mouseY = mouseY;
+    ray.fromOrthoCamera(*camera, getSceneCentre());
+    if (!finite3(ray.origin))
         return false;
-    point = origin;
+    point = ray.origin;
     return true;
 }
 
@@ -181,13 +124,15 @@ void CBasicOpenGLWindow::pickCameraTarget(int mouseX, int mouseY)
         return;
     glm::vec3 centre = getSceneCentre();
     centre.y *= camera->exaggeration;
-    glm::vec3 origin, direction;
+    CPickingRay ray;
+    ray.mouseX = mouseX;
+    ray.mouseY = mouseY;
     if (camera->type == COGLCamera::Perspective)
-        perspectiveRay(*camera, centre, mouseX, mouseY, origin, direction);
+        ray.fromPerspectiveCamera(*camera, centre);
     else
-        orthoRay(*camera, centre, mouseX, mouseY, origin, direction);
-    if (finite3(origin) && finite3(direction) && links.pickScene)
-        links.pickScene(origin, direction, true, camera->exaggeration);
+        ray.fromOrthoCamera(*camera, centre);
+    if (finite3(ray.origin) && finite3(ray.direction) && links.pickScene)
+        links.pickScene(ray.origin, ray.direction, true, camera->exaggeration);
     cameraRefresh();
 }
 
