@@ -190,9 +190,7 @@ float CBasicOpenGLWindow::pointSizeInScene(COGLCamera& camera)
     const bool ortho = camera.isOrthographic();
     camera.computeProjection(ortho, false);
     camera.computeViewMatrix(ortho, false);
-    glm::vec4 viewport = camera.viewport;
-    if (viewport.z < 1.0f || viewport.w < 1.0f)
-        viewport = glm::vec4(0.0f, 0.0f, static_cast<float>(camera.width), static_cast<float>(camera.height));
+    const glm::vec4 viewport = camera.viewportOrSize();
     const glm::vec3 a = glm::unProject(glm::vec3(0.0f, 0.0f, 0.0f), camera.view, camera.projection, viewport);
     const glm::vec3 b = glm::unProject(glm::vec3(0.0f, pixels, 0.0f), camera.view, camera.projection, viewport);
     const float size = glm::length(b - a);

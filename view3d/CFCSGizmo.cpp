@@ -32,9 +32,7 @@ float CFCSGizmo::scaleFor(COGLCamera& camera)
     }
     camera.computeProjection(false, false);
     camera.computeViewMatrix(false, false);
-    glm::vec4 viewport = camera.viewport;
-    if (viewport[2] <= 0.0f || viewport[3] <= 0.0f)
-        viewport = glm::vec4(0.0f, 0.0f, static_cast<float>(camera.width), static_cast<float>(camera.height));
+    const glm::vec4 viewport = camera.viewportOrSize();
     const float cx = static_cast<float>(camera.width) * 0.5f;
     const float cy = static_cast<float>(camera.height) * 0.5f;
     const glm::vec3 a = glm::unProject(glm::vec3(cx, cy, 0.0f), camera.view, camera.projection, viewport);

@@ -61,6 +61,13 @@ void COGLCamera::setViewport()
     viewport = glm::vec4(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
 }
 
+glm::vec4 COGLCamera::viewportOrSize() const
+{
+    if (viewport.z < 1.0f || viewport.w < 1.0f)
+        return glm::vec4(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    return viewport;
+}
+
 float COGLCamera::getAspectRatio() const
 {
     return static_cast<float>(std::max(1, width)) / static_cast<float>(std::max(1, height));

@@ -50,6 +50,8 @@ public:
     glm::mat3 getNormalMatrix() const;
     glm::mat4 getMVP() const { return projection * view * model; }
 
+    // The viewport last applied, or (0, 0, width, height) while none was.
+    glm::vec4 viewportOrSize() const;
     // Window coordinates of a point with the camera's matrices and viewport.
     glm::vec3 projectToWindow(const glm::vec3& point) const;
     // Scene point of window coordinates (y counted from the top: it is
