@@ -24,17 +24,28 @@
 
 namespace export_fixtures
 {
-// Scratch folder of this test process, emptied on first use.
+// Scratch folder of this test process, made on first use and removed with
+// everything in it when the process ends.
 inline std::filesystem::path scratchDir()
 {
-    static const std::filesystem::path dir = [] {
-        std::filesystem::path d = std::filesystem::temp_directory_path() /
-                                  ("orvex_export_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(d);
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    struct Folder
+    {
+        Folder()
+            : path(std::filesystem::temp_directory_path() /
+                   ("orvex_export_" + std::to_string(::getpid())))
+        {
+            std::filesystem::remove_all(path);
+            std::filesystem::create_directories(path);
+        }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::filesystem::path path;
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // A base path (no extension) inside the scratch folder.
