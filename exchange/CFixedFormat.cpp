@@ -84,6 +84,12 @@ char* CFixedFormat::fixed(char* out, double v, int decimals)
     return out;
 }
 
+std::string CFixedFormat::fixedString(double v, int decimals)
+{
+    char buf[MAX_CHARS];
+    return std::string(buf, fixed(buf, v, decimals));
+}
+
 char* CFixedFormat::general(char* out, double v)
 {
     // to_chars is specified as printf in the C locale, whatever the locale.

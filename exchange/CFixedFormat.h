@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Number text of the export files, independent of the locale: a point as the
 // decimal separator and no digit groups whatever LC_NUMERIC says.
@@ -19,6 +20,8 @@ public:
     // Writes v with 0 to 9 decimals at out (no NUL) and answers the end.
     // Infinite and NaN values give printf's "inf", "-inf", "nan", "-nan".
     static char* fixed(char* out, double v, int decimals);
+    // fixed() as a string.
+    static std::string fixedString(double v, int decimals);
     // printf("%g"): six significant digits, trailing zeros dropped.
     static char* general(char* out, double v);
     // Plain decimal integer.

@@ -26,8 +26,7 @@ std::string quoted(const std::string& text)
 
 std::string number(double v)
 {
-    char buf[CFixedFormat::MAX_CHARS];
-    return std::string(buf, CFixedFormat::fixed(buf, v, 5));
+    return CFixedFormat::fixedString(v, 5);
 }
 
 // An IDTF point (x, -z, y) of a scene point or direction.

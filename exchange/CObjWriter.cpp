@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "exchange/CExportFile.h"
+#include "exchange/CFixedFormat.h"
 #include "exchange/CJpegWriter.h"
 #include "exchange/CWorldFrame.h"
 #include "model/CProject.h"
@@ -55,14 +56,35 @@ void CObjWriter::writeLists(const CProject& project, CExportFile& out,
         out.newline();
     }
     out.text("# ").integer(static_cast<long long>(positions.size())).line(" vertices").newline();
+    // Texture coordinates and the normals of a triangle's corners repeat
+    // from line to line; a repeated line is copied, not formatted again.
+    std::string last;
+    bool haveLast = false;
+    glm::vec2 lastTex(0.0f);
     for (const glm::vec2& t : texCoords)
-        out.text("vt ").fixed(t.x).ch(' ').fixed(t.y).newline();
+    {
+        if (!haveLast || t != lastTex)
+        {
+            last = "vt " + CFixedFormat::fixedString(t.x, 5) + " " + CFixedFormat::fixedString(t.y, 5);
+            lastTex = t;
+            haveLast = true;
+        }
+        out.line(last);
+    }
     out.text("# ").integer(static_cast<long long>(texCoords.size())).line(" tex coords").newline();
+    haveLast = false;
+    glm::vec3 lastNormal(0.0f);
     for (const glm::vec3& n : normals)
     {
-        const double second = flipYZ ? -static_cast<double>(n.z) : n.y;
-        const double third = flipYZ ? static_cast<double>(n.y) : -static_cast<double>(n.z);
-        out.text("vn ").fixed(n.x).ch(' ').fixed(second).ch(' ').fixed(third).newline();
+        if (!haveLast || n != lastNormal)
+        {
+            const double second = flipYZ ? -static_cast<double>(n.z) : n.y;
+            const double third = flipYZ ? static_cast<double>(n.y) : -static_cast<double>(n.z);
+            last = "vn " + CFixedFormat::fixedString(n.x, 5) + " " + CFixedFormat::fixedString(second, 5) + " " + CFixedFormat::fixedString(third, 5);
+            lastNormal = n;
+            haveLast = true;
+        }
+        out.line(last);
     }
     out.text("# ").integer(static_cast<long long>(normals.size())).line(" normals").newline();
 }
@@ -97,6 +119,11 @@ bool CObjWriter::exportOBJ(const CProject& project, const std::string& path,
     // No shared vertices: every triangle corner gets its own position,
     // normal and texture coordinate.
     std::vector<glm::vec3> positions, normals;
+    std::size_t corners = 0;
+    for (const CTriangleLayer* layer : mesh.layers)
+        corners += layer->triangles.size() * 3;
+    positions.reserve(corners);
+    normals.reserve(corners);
     for (const CTriangleLayer* layer : mesh.layers)
         for (const CTriangle& t : layer->triangles)
         {
@@ -124,7 +151,13 @@ bool CObjWriter::exportOBJ(const CProject& project, const std::string& path,
                 continue;
             obj.text("f");
             for (int k = 0; k < 3; ++k, ++corner)
-                obj.ch(' ').integer(corner).ch('/').integer(corner).ch('/').integer(corner);
+            {
+                // The three equal indices of a corner, formatted once.
+                char digits[24];
+                const std::string_view index(digits, static_cast<std::size_t>(
+                                                         CFixedFormat::integer(digits, corner) - digits));
+                obj.ch(' ').text(index).ch('/').text(index).ch('/').text(index);
+            }
             obj.newline();
         }
     }
