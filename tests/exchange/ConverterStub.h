@@ -1,8 +1,9 @@
 #pragma once
 // A stand-in for the IDTF-to-U3D converter: a shell script that records each
-// argument on a line of its own in <script>.args, creates the file named
-// after "-output" and exits with the status stored in <script>.status
-// (0 when there is none).
+// argument on a line of its own in <script>.args, adds a line to
+// <script>.runs, waits the seconds stored in <script>.sleep (if any),
+// creates the file named after "-output" and exits with the status stored in
+// <script>.status (0 when there is none).
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@ struct ConverterStub
         std::ofstream out(script);
         out << "#!/bin/sh\n"
                ": > \"$0.args\"\n"
+               "echo run >> \"$0.runs\"\n"
+               "if [ -f \"$0.sleep\" ]; then sleep $(cat \"$0.sleep\"); fi\n"
                "out=\"\"\n"
                "prev=\"\"\n"
                "for a in \"$@\"; do\n"
@@ -32,10 +35,13 @@ struct ConverterStub
                "exit $status\n";
         out.close();
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        std::filesystem::remove(script + ".args");
+        for (const char* ext : {".args", ".runs", ".sleep", ".status"})
+            std::filesystem::remove(script + ext);
     }
 
     void setStatus(int status) { std::ofstream(script + ".status") << status; }
+    void setSleep(const char* seconds) { std::ofstream(script + ".sleep") << seconds; }
+    std::size_t runs() const { return export_fixtures::lines(export_fixtures::readFile(script + ".runs")).size(); }
     bool ran() const { return std::filesystem::exists(script + ".args"); }
     std::vector<std::string> arguments() const
     {
