@@ -198,6 +198,14 @@ ObjTreeItemData* CObjectPanel::GetItemData(const wxTreeItemId& item) const
     return dynamic_cast<ObjTreeItemData*>(m_objTree->GetItemData(item));
 }
 
+wxTreeItemId CObjectPanel::HitTestItem(const wxPoint& point, int& flags) const
+{
+    flags = 0;
+    const wxTreeItemId item = m_objTree->HitTest(point, flags);
+    flags &= ~(wxTREE_HITTEST_ONITEMUPPERPART | wxTREE_HITTEST_ONITEMLOWERPART);
+    return item;
+}
+
 wxTreeItemId CObjectPanel::FindItemByLabel(const wxTreeItemId& parent, const wxString& text)
 {
     if (!parent.IsOk())

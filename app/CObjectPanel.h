@@ -94,6 +94,12 @@ public:
     void RefreshItems(const wxTreeItemId& parent);
 
     ObjTreeItemData* GetItemData(const wxTreeItemId& item) const;
+    // The tree's hit test with the part of the item that was hit ("flags":
+    // wxTREE_HITTEST_ONITEMSTATEICON, ...ONITEMICON, ...ONITEMLABEL, ...).
+    // The tree of this toolkit also reports whether the upper or lower half
+    // of the row was hit; those two bits are dropped, so that a click on the
+    // check box, the picture or the label gives exactly that one flag.
+    wxTreeItemId HitTestItem(const wxPoint& point, int& flags) const;
 
     // --- user commands (CObjectPanelCommands.cpp) ---
     // Double click: on the picture of a surface item the colour dialog; on

@@ -43,7 +43,7 @@ bool isShown(const ObjTreeItemData& data)
 void CObjectPanel::Onm_objTreeLeftDown(wxMouseEvent& event)
 {
     int flags = 0;
-    const wxTreeItemId item = m_objTree->HitTest(event.GetPosition(), flags);
+    const wxTreeItemId item = HitTestItem(event.GetPosition(), flags);
     if (item.IsOk() && flags == wxTREE_HITTEST_ONITEMSTATEICON)
     {
         // Consumed: the tree neither selects nor expands anything.

@@ -43,7 +43,7 @@ void CObjectPanel::ResetSelectionControls()
 void CObjectPanel::Onm_objTreeItemActivated(wxTreeEvent& event)
 {
     int flags = 0;
-    const wxTreeItemId item = m_objTree->HitTest(event.GetPoint(), flags);
+    const wxTreeItemId item = HitTestItem(event.GetPoint(), flags);
     if (!item.IsOk())
         return;
     if (flags == wxTREE_HITTEST_ONITEMICON)
