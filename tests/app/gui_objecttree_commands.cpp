@@ -117,6 +117,13 @@ protected:
         ev.SetInt(level);
         panel->m_exploLevelChoice->ProcessWindowEvent(ev);
     }
+    // The user picks a single colour in the colour dialog.
+    static void pickSingleColour(CColourRampDlg* dlg, const wxColour& colour)
+    {
+        dlg->m_singleColourPicker->SetColour(colour);
+        wxColourPickerEvent ev(dlg->m_singleColourPicker, dlg->m_singleColourPicker->GetId(), colour);
+        dlg->m_singleColourPicker->ProcessWindowEvent(ev);
+    }
     static void press(wxButton* button)
     {
         wxCommandEvent ev(wxEVT_BUTTON, button->GetId());
@@ -525,10 +532,7 @@ TEST_F(ObjectTreeCommandsTest, DoubleClickOnAPictureEditsColours)
             auto* dlg = dynamic_cast<CColourRampDlg*>(d);
             if (!dlg)
                 return int(wxID_NONE);
-            dlg->m_singleColourPicker->SetColour(wxColour(0, 128, 255));
-            wxColourPickerEvent ev(dlg->m_singleColourPicker, dlg->m_singleColourPicker->GetId(),
-                                   wxColour(0, 128, 255));
-            dlg->m_singleColourPicker->ProcessWindowEvent(ev);
+            pickSingleColour(dlg, wxColour(0, 128, 255));
             press(dlg->m_applyButt);
             return int(wxID_CANCEL);
         });
@@ -540,9 +544,9 @@ TEST_F(ObjectTreeCommandsTest, DoubleClickOnAPictureEditsColours)
     EXPECT_EQ(swatchCentre(gridPicture), wxColour(0, 128, 255));
     EXPECT_TRUE(frame->m_project.modified);
 
-    // A mesh has no picture: its colours are edited on a layer's picture or
-    // by the dialog directly; a single colour for the mesh renews every
-    // layer's picture with the one swatch.
+    // A mesh item has no picture to double-click; edited all the same, one
+    // single colour for the mesh renews every layer's picture with the one
+    // swatch.
     {
         ModalAnswerer answers;
         answers.setHandler([](wxDialog* d) {
@@ -550,10 +554,7 @@ TEST_F(ObjectTreeCommandsTest, DoubleClickOnAPictureEditsColours)
             if (!dlg)
                 return int(wxID_NONE);
             dlg->m_modeRadio->SetSelection(CColourRampDlg::MODE_SINGLE);
-            dlg->m_singleColourPicker->SetColour(wxColour(200, 200, 0));
-            wxColourPickerEvent ev(dlg->m_singleColourPicker, dlg->m_singleColourPicker->GetId(),
-                                   wxColour(200, 200, 0));
-            dlg->m_singleColourPicker->ProcessWindowEvent(ev);
+            pickSingleColour(dlg, wxColour(200, 200, 0));
             press(dlg->m_okButt);
             return int(wxID_OK);
         });
