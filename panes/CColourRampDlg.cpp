@@ -73,7 +73,7 @@ int spinValueFor(size_t entries) { return static_cast<int>(std::clamp<size_t>(en
 CColourRampDlg::CColourRampDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : m_previewImages(STRIP_WIDTH, STRIP_HEIGHT, false)
 {
-    Create(parent, id, _("Colour settings"), pos, size, wxDEFAULT_DIALOG_STYLE, "id");
+    Create(parent, id, _("Colour settings"), pos, size, wxDEFAULT_DIALOG_STYLE, "wxID_ANY");
 
     const int grow = wxALL | wxEXPAND;
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -128,16 +128,20 @@ CColourRampDlg::CColourRampDlg(wxWindow* parent, wxWindowID id, const wxPoint& p
     gradientBox->Add(previewRow, 1, wxEXPAND, 0);
     top->Add(gradientBox, 1, grow, 5);
 
+    // The buttons are 45 pixels wide, or as wide as the theme needs for
+    // their labels (a narrower GTK button cuts its label off).
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_applyButt = new wxButton(this, ID_BUTTON2, _("Apply"), wxDefaultPosition, wxSize(45, -1), 0,
+    m_applyButt = new wxButton(this, ID_BUTTON2, _("Apply"), wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "ID_BUTTON2");
-    m_okButt = new wxButton(this, ID_BUTTON3, _("Ok"), wxDefaultPosition, wxSize(45, -1), 0, wxDefaultValidator,
+    m_okButt = new wxButton(this, ID_BUTTON3, _("Ok"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                             "ID_BUTTON3");
-    m_cancelButt = new wxButton(this, ID_BUTTON4, _("Cancel"), wxDefaultPosition, wxSize(45, -1), 0,
+    m_cancelButt = new wxButton(this, ID_BUTTON4, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "ID_BUTTON4");
-    buttons->Add(m_applyButt, 0, wxALL, 5);
-    buttons->Add(m_okButt, 0, wxALL, 5);
-    buttons->Add(m_cancelButt, 0, wxALL, 5);
+    for (wxButton* button : {m_applyButt, m_okButt, m_cancelButt})
+    {
+        button->SetMinSize(wxSize(std::max(45, button->GetBestSize().x), -1));
+        buttons->Add(button, 0, wxALL, 5);
+    }
     top->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 0);
     SetSizer(top);
     top->Fit(this);
