@@ -10,6 +10,7 @@
 #include <wx/textdlg.h>
 
 #include "../support/ModalAnswerer.h"
+#include "exchange/dialogs/CExportDlg.h"
 #include "model/CConfiguration.h"
 #include "model/CObjects.h"
 #include "panes/CColourRampDlg.h"
@@ -488,11 +489,10 @@ TEST_F(ObjectTreeCommandsTest, MenusAndEntriesThatDoNothingYet)
         EXPECT_EQ(panel->GetItemMenu(category), nullptr);
     EXPECT_EQ(panel->GetItemMenu(layerItems[0]), &panel->m_surfaceMenu);
 
-    // "Export" and "Cleaning" open nothing and change nothing yet.
+    // "Cleaning" opens nothing and changes nothing yet.
     select(layerItems[0]);
     frame->SetModified(false);
     ModalAnswerer answers;
-    menu(CObjectPanel::ID_SURFEXPORT);
     menu(CObjectPanel::ID_SURFCLEANING);
     EXPECT_TRUE(answers.seen().empty());
     EXPECT_FALSE(frame->m_project.modified);
@@ -616,4 +616,50 @@ TEST_F(ObjectTreeCommandsTest, RecolouredGridIsSavedAndOpenedWithItsRamp)
     const wxTreeItemId reopened = children(panel->GetStratumItem())[0];
     const wxImage swatch = tree->GetImageList()->GetBitmap(tree->GetItemImage(reopened)).ConvertToImage();
     EXPECT_EQ(wxColour(swatch.GetRed(8, 0), swatch.GetGreen(8, 0), swatch.GetBlue(8, 0)), stops.front().colour);
+}
+
+TEST_F(ObjectTreeCommandsTest, ExportOpensTheDialogOnTheSelectedSurface)
+{
+    importGrid();
+    ASSERT_NO_FATAL_FAILURE(importSquares());
+    const wxTreeItemId gridItem = children(panel->GetStratumItem())[0];
+    struct Case
+    {
+        wxTreeItemId item;
+        std::vector<std::string> roots;
+        size_t children;
+    };
+    const Case cases[] = {{meshItem, {mesh->name}, 3},
+                          {layerItems[1], {mesh->layers[1]->name}, 0},
+                          {gridItem, {objects().grids[0]->name}, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.roots[0]);
+        select(c.item);
+        std::vector<std::string> roots;
+        size_t grandChildren = 0;
+        bool surfaces = false;
+        ModalAnswerer answers;
+        answers.setHandler([&](wxDialog* dialog) {
+            auto* d = dynamic_cast<CExportDlg*>(dialog);
+            if (!d)
+                return int(wxID_NONE);
+            surfaces = d->m_surfaceMode && !d->m_crossSectionMode && !d->m_boreholeMode &&
+                       d->m_project == &frame->m_project;
+            wxTreeItemIdValue cookie;
+            const wxTreeItemId root = d->m_objTree->GetRootItem();
+            for (wxTreeItemId r = d->m_objTree->GetFirstChild(root, cookie); r.IsOk();
+                 r = d->m_objTree->GetNextChild(root, cookie))
+            {
+                roots.push_back(d->m_objTree->GetItemText(r).utf8_string());
+                grandChildren += d->m_objTree->GetChildrenCount(r, false);
+            }
+            return -1;
+        });
+        menu(CObjectPanel::ID_SURFEXPORT);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_TRUE(surfaces);
+        EXPECT_EQ(roots, c.roots);
+        EXPECT_EQ(grandChildren, c.children);
+    }
 }
