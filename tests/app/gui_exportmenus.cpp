@@ -3,7 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "../support/ModalAnswerer.h"
-#include "exchange/dialogs/CExportDlg.h"
+#include "ExportDialogProbe.h"
 #include "exchange/dialogs/CExportU3DDlg.h"
 #include "model/CGrid.h"
 #include "model/CTriangleMesh.h"
@@ -20,30 +20,13 @@ TEST_F(ExportMenuTest, GeologyListsMeshesWithTheirLayersThenGrids)
     const CTriangleMesh* mesh = frame->m_project.objects.getMesh(0);
     ASSERT_NE(mesh, nullptr);
 
-    std::vector<std::string> roots;
-    size_t children = 0;
-    bool surfaces = false;
-    ModalAnswerer answers;
-    answers.setHandler([&](wxDialog* dialog) {
-        auto* d = dynamic_cast<CExportDlg*>(dialog);
-        if (!d)
-            return int(wxID_NONE);
-        surfaces = d->m_surfaceMode && !d->m_crossSectionMode && !d->m_boreholeMode && d->m_project == &frame->m_project;
-        wxTreeItemIdValue cookie;
-        const wxTreeItemId root = d->m_objTree->GetRootItem();
-        for (wxTreeItemId c = d->m_objTree->GetFirstChild(root, cookie); c.IsOk();
-             c = d->m_objTree->GetNextChild(root, cookie))
-        {
-            roots.push_back(d->m_objTree->GetItemText(c).utf8_string());
-            children += d->m_objTree->GetChildrenCount(c, false);
-        }
-        return -1;
-    });
+    ExportDialogProbe probe;
     menu(orvex_viewerFrame::ID_EXPORTGEOLOGYITEM);
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_TRUE(surfaces);
-    EXPECT_EQ(roots, (std::vector<std::string>{mesh->name, frame->m_project.objects.getGrid(0)->name}));
-    EXPECT_EQ(children, mesh->layers.size());
+    ASSERT_EQ(probe.opened, 1);
+    EXPECT_TRUE(probe.surfaceMode);
+    EXPECT_EQ(probe.project, &frame->m_project);
+    EXPECT_EQ(probe.roots, (std::vector<std::string>{mesh->name, frame->m_project.objects.getGrid(0)->name}));
+    EXPECT_EQ(probe.children, mesh->layers.size());
 }
 
 TEST_F(ExportMenuTest, SceneAsU3DGetsTheCanvasAndTheProject)

@@ -10,7 +10,7 @@
 #include <wx/textdlg.h>
 
 #include "../support/ModalAnswerer.h"
-#include "exchange/dialogs/CExportDlg.h"
+#include "ExportDialogProbe.h"
 #include "model/CConfiguration.h"
 #include "model/CObjects.h"
 #include "panes/CColourRampDlg.h"
@@ -636,30 +636,12 @@ TEST_F(ObjectTreeCommandsTest, ExportOpensTheDialogOnTheSelectedSurface)
     {
         SCOPED_TRACE(c.roots[0]);
         select(c.item);
-        std::vector<std::string> roots;
-        size_t grandChildren = 0;
-        bool surfaces = false;
-        ModalAnswerer answers;
-        answers.setHandler([&](wxDialog* dialog) {
-            auto* d = dynamic_cast<CExportDlg*>(dialog);
-            if (!d)
-                return int(wxID_NONE);
-            surfaces = d->m_surfaceMode && !d->m_crossSectionMode && !d->m_boreholeMode &&
-                       d->m_project == &frame->m_project;
-            wxTreeItemIdValue cookie;
-            const wxTreeItemId root = d->m_objTree->GetRootItem();
-            for (wxTreeItemId r = d->m_objTree->GetFirstChild(root, cookie); r.IsOk();
-                 r = d->m_objTree->GetNextChild(root, cookie))
-            {
-                roots.push_back(d->m_objTree->GetItemText(r).utf8_string());
-                grandChildren += d->m_objTree->GetChildrenCount(r, false);
-            }
-            return -1;
-        });
+        ExportDialogProbe probe;
         menu(CObjectPanel::ID_SURFEXPORT);
-        ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_TRUE(surfaces);
-        EXPECT_EQ(roots, c.roots);
-        EXPECT_EQ(grandChildren, c.children);
+        ASSERT_EQ(probe.opened, 1);
+        EXPECT_TRUE(probe.surfaceMode);
+        EXPECT_EQ(probe.project, &frame->m_project);
+        EXPECT_EQ(probe.roots, c.roots);
+        EXPECT_EQ(probe.children, c.children);
     }
 }

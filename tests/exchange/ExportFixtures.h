@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <sstream>
@@ -46,6 +47,25 @@ inline std::filesystem::path scratchDir()
     };
     static const Folder folder;
     return folder.path;
+}
+
+// An empty folder of that name inside the scratch folder.
+inline std::filesystem::path freshFolder(const std::string& name)
+{
+    const std::filesystem::path folder = scratchDir() / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// The names of the entries of a folder, sorted.
+inline std::vector<std::string> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // A base path (no extension) inside the scratch folder.

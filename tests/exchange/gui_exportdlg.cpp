@@ -58,22 +58,6 @@ struct DialogScene : ExportScene
     }
 };
 
-fs::path freshFolder(const std::string& name)
-{
-    const fs::path folder = scratchDir() / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::vector<std::string> filesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 } // namespace
 
 TEST(ExportDialog, SurfaceModeTreeAndMovesBetweenTheLists)
