@@ -26,11 +26,6 @@ void CGocadWriter::writeHeaderStart(CExportFile& out, const char* first, const s
     out.line(visible ? "*visible:true" : "*visible:false");
 }
 
-void CGocadWriter::writeColourLine(CExportFile& out, float red, float green, float blue)
-{
-    out.text("*solid*color:").colour(red).ch(' ').colour(green).ch(' ').colour(blue).line(" 1");
-}
-
 void CGocadWriter::writeCoordinateSystem(CExportFile& out)
 {
     out.line("}")
@@ -42,22 +37,26 @@ void CGocadWriter::writeCoordinateSystem(CExportFile& out)
         .line("END_ORIGINAL_COORDINATE_SYSTEM");
 }
 
+void CGocadWriter::writeColouredHeader(CExportFile& out, const char* first, const char* last,
+                                       const std::string& name, bool visible, float red, float green,
+                                       float blue)
+{
+    writeHeaderStart(out, first, name, visible);
+    out.text("*solid*color:").colour(red).ch(' ').colour(green).ch(' ').colour(blue).line(" 1");
+    writeCoordinateSystem(out);
+    out.line(last);
+}
+
 void CGocadWriter::writeTSurfHeader(CExportFile& out, const std::string& name, bool visible,
                                     float red, float green, float blue)
 {
-    writeHeaderStart(out, "GOCAD TSurf 1", name, visible);
-    writeColourLine(out, red, green, blue);
-    writeCoordinateSystem(out);
-    out.line("TFACE");
+    writeColouredHeader(out, "GOCAD TSurf 1", "TFACE", name, visible, red, green, blue);
 }
 
 void CGocadWriter::writePLineHeader(CExportFile& out, const std::string& name, bool visible,
                                     float red, float green, float blue)
 {
-    writeHeaderStart(out, "GOCAD PLine 1", name, visible);
-    writeColourLine(out, red, green, blue);
-    writeCoordinateSystem(out);
-    out.line("ILINE");
+    writeColouredHeader(out, "GOCAD PLine 1", "ILINE", name, visible, red, green, blue);
 }
 
 void CGocadWriter::writeWellHeader(CExportFile& out, const std::string& name, bool visible)

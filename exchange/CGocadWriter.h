@@ -53,7 +53,11 @@ private:
     // and the visibility.
     static void writeHeaderStart(CExportFile& out, const char* first, const std::string& name,
                                  bool visible);
-    static void writeColourLine(CExportFile& out, float red, float green, float blue);
+    // A header block with its colour line, between the first line and the
+    // object keyword.
+    static void writeColouredHeader(CExportFile& out, const char* first, const char* last,
+                                    const std::string& name, bool visible, float red, float green,
+                                    float blue);
     // "}" and the coordinate-system block up to "END_ORIGINAL_COORDINATE_SYSTEM".
     static void writeCoordinateSystem(CExportFile& out);
     static void writeLayer(const CProject& project, CExportFile& out, const CTriangleLayer& layer,

@@ -30,6 +30,22 @@ std::string fileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Calls f(layer, triangle, k, vertex index) for the corners k = 0, 1, 2 (A,
+// B, C) of every triangle of the layer whose corners lie inside its vertex
+// list, in triangle order.
+template <class F>
+void forEachCorner(const CTriangleLayer& layer, F f)
+{
+    for (const CTriangle& t : layer.triangles)
+    {
+        if (!t.cornersBelow(layer.vertices.size()))
+            continue;
+        const int corners[3] = {t.a, t.b, t.c};
+        for (int k = 0; k < 3; ++k)
+            f(t, k, corners[k]);
+    }
+}
+
 void putColour(std::vector<unsigned char>& rgb, std::size_t pixel, const int colour[3])
 {
     for (int k = 0; k < 3; ++k)
@@ -125,17 +141,10 @@ bool CObjWriter::exportOBJ(const CProject& project, const std::string& path,
     positions.reserve(corners);
     normals.reserve(corners);
     for (const CTriangleLayer* layer : mesh.layers)
-        for (const CTriangle& t : layer->triangles)
-        {
-            if (!t.cornersBelow(layer->vertices.size()))
-                continue;
-            const int corners[3] = {t.a, t.b, t.c};
-            for (int k = 0; k < 3; ++k)
-            {
-                positions.push_back(layer->vertices[static_cast<std::size_t>(corners[k])]);
-                normals.push_back(t.cornerNormals[k]);
-            }
-        }
+        forEachCorner(*layer, [&](const CTriangle& t, int k, int vertex) {
+            positions.push_back(layer->vertices[static_cast<std::size_t>(vertex)]);
+            normals.push_back(t.cornerNormals[k]);
+        });
     const std::vector<glm::vec2> texCoords(positions.size(), glm::vec2(0.5f, 0.5f));
     writeLists(project, obj, positions, normals, texCoords, flipYZ);
 
@@ -188,18 +197,11 @@ void CObjWriter::collectOBJGeometry(const CProject& project, const CTriangleMesh
     const double u = count > 0 ? (m * 10.0 + 5.0) / (count * 10.0) : 0.5;
     for (const CTriangleLayer* layer : mesh.layers)
     {
-        for (const CTriangle& t : layer->triangles)
-        {
-            if (!t.cornersBelow(layer->vertices.size()))
-                continue;
-            const int corners[3] = {t.a, t.b, t.c};
-            for (int k = 0; k < 3; ++k)
-            {
-                normals.push_back(t.cornerNormals[k]);
-                indices.push_back(corners[k]);
-                texCoords.emplace_back(static_cast<float>(u), 1.0f);
-            }
-        }
+        forEachCorner(*layer, [&](const CTriangle& t, int k, int vertex) {
+            normals.push_back(t.cornerNormals[k]);
+            indices.push_back(vertex);
+            texCoords.emplace_back(static_cast<float>(u), 1.0f);
+        });
         positions.insert(positions.end(), layer->vertices.begin(), layer->vertices.end());
     }
 }

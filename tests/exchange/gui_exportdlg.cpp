@@ -48,6 +48,18 @@ wxTreeItemId findItem(const CExportDlg& d, const std::string& text)
     return wxTreeItemId();
 }
 
+// The surface mode's tree of the scene with ">>" pressed and then the layer
+// "Top" taken with ">": the entries "Mesh", "Grid", "Top".
+void listAllAndTop(CExportDlg& d, ExportScene& scene)
+{
+    d.m_project = &scene.project;
+    d.m_surfaceMode = true;
+    d.FillTree();
+    press(d, CExportDlg::ID_BUTTON3);
+    d.m_objTree->SelectItem(findItem(d, "Top"));
+    press(d, CExportDlg::ID_BUTTON4);
+}
+
 // A scene of a mesh "Mesh" (layers "Top" and "Base") and a grid "Grid".
 struct DialogScene : ExportScene
 {
@@ -115,12 +127,7 @@ TEST(ExportDialog, FolderAndFormatChecksLogOncePerEntry)
 {
     DialogScene scene;
     CExportDlg d(nullptr);
-    d.m_project = &scene.project;
-    d.m_surfaceMode = true;
-    d.FillTree();
-    press(d, CExportDlg::ID_BUTTON3);
-    d.m_objTree->SelectItem(findItem(d, "Top"));
-    press(d, CExportDlg::ID_BUTTON4);
+    listAllAndTop(d, scene);
     ASSERT_EQ(entries(d).size(), 3u);
     d.m_gocadCheck->SetValue(true);
 
@@ -156,12 +163,7 @@ TEST(ExportDialog, EveryTickedFormatForEveryEntry)
 {
     DialogScene scene;
     CExportDlg d(nullptr);
-    d.m_project = &scene.project;
-    d.m_surfaceMode = true;
-    d.FillTree();
-    press(d, CExportDlg::ID_BUTTON3);
-    d.m_objTree->SelectItem(findItem(d, "Top"));
-    press(d, CExportDlg::ID_BUTTON4);
+    listAllAndTop(d, scene);
     const fs::path folder = freshFolder("all");
     d.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
     for (wxCheckBox* box : {d.m_surferCheck, d.m_esriCheck, d.m_dxfCheck, d.m_gocadCheck, d.m_surpacCheck})
