@@ -15,6 +15,8 @@
 #include "../support/TestLog.h"
 #include "AppTestSupport.h"
 #include "app/CStartDlg.h"
+
+#include <gtk/gtk.h>
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
 #include "exchange/CImportDlg.h"
@@ -388,7 +390,7 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     auto* projEntry = dynamic_cast<CStartFilePanel*>(dlg->m_projHistorySizer->GetItem(size_t(0))->GetWindow());
     auto* importEntry = dynamic_cast<CStartFilePanel*>(dlg->m_importHistorySizer->GetItem(size_t(0))->GetWindow());
     ASSERT_TRUE(projEntry && importEntry);
-    EXPECT_EQ(projEntry->m_link->GetLabel(), "start");
+    EXPECT_EQ(projEntry->m_link->GetLabelText(), "start");
     EXPECT_EQ(projEntry->m_link->GetToolTipText(), proj);
     EXPECT_EQ(importEntry->m_historyKind, 1);
 
@@ -433,6 +435,24 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     pumpPending();
     EXPECT_FALSE(dlg->IsShown());
     EXPECT_EQ(frame->GetTitle(), "start - Orvex");
+}
+
+TEST(StartDialogEntry, ShowsFileNamesAsTheyAre)
+{
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "entries");
+    auto* entry = new CStartFilePanel(parent);
+    parent->Show();
+    for (const char* name : {"my_site_2", "A&B_c", "plain"})
+    {
+        entry->SetFile(wxString::Format("/tmp/%s.orvw", name), 0);
+        EXPECT_EQ(entry->m_link->GetLabelText(), name);
+        // What GTK draws: the text of the link button's label.
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(entry->m_link->GetHandle()));
+        ASSERT_TRUE(label && GTK_IS_LABEL(label));
+        EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), name);
+    }
+    parent->Destroy();
+    pumpPending();
 }
 
 TEST_F(ProjectTest, DockingLayoutsOfTheWindowAndBothViewersComeBack)
