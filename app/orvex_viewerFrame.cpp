@@ -9,6 +9,7 @@
 #include "app/CKeyHelpPanel.h"
 #include "app/CObjectPanel.h"
 #include "model/CConfiguration.h"
+#include "projectfile/CFileIO.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
@@ -359,8 +360,10 @@ void orvex_viewerFrame::BuildPanes()
 
 bool orvex_viewerFrame::InitViews()
 {
-    // (Colour-ramp presets are read into the settings here once their
-    // reader exists.)
+    // The colour-ramp presets the colour dialog offers; a damaged preset
+    // file leaves the list empty, which the dialog copes with.
+    if (m_config)
+        CFileIO::loadColourRamps(*m_config);
     m_canvas->config = m_config;
     m_canvas->frame = this;
     m_crossSecView->GetCanvas()->setConfiguration(m_config);

@@ -12,6 +12,7 @@
 #include "app/CKeyHelpPanel.h"
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
+#include "model/CConfiguration.h"
 #include "../support/EventPump.h"
 #include "AppTestSupport.h"
 #include "../support/TestLog.h"
@@ -85,6 +86,10 @@ TEST_F(FrameTest, StartsUntitledAndModified)
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
     EXPECT_EQ(orvex_viewerFrame::MakeTitle("proj", false), "proj - Orvex");
+    // The shipped colour-ramp presets are read at start-up.
+    ASSERT_EQ(frame->m_config->rampPresets.size(), 6u);
+    EXPECT_FALSE(frame->m_config->rampPresets[0].name.empty());
+    EXPECT_GE(frame->m_config->rampPresets[0].stops.size(), 2u);
 }
 
 TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
