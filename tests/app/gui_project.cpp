@@ -245,7 +245,9 @@ TEST_F(ProjectTest, UnreadableProjectsLeaveAnEmptyUntitledProject)
     for (const char* name : {"missing.orvw", "malformed.orvw", "wrongroot.orvw"})
     {
         ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+        ModalAnswerer discard(wxID_NO);  // the unsaved import is given up
         frame->OpenProject(dir.path() + name);
+        EXPECT_EQ(discard.seen().size(), 1u);
         EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0) << name;
         EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex") << name;
         EXPECT_EQ(frame->m_config->projectHistory->GetCount(), 0u) << name;
@@ -302,6 +304,71 @@ TEST_F(ProjectTest, EmptyProjectAsksAndNoChangesNothing)
     EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0);
     EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
     EXPECT_FALSE(frame->m_auiManager->GetPane("SettingsPane").IsShown());
+}
+
+TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
+{
+    start();
+    // Nothing to lose: no question.
+    {
+        ModalAnswerer answers(wxID_NO);
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].message, "Reset scene? All camera settings, surfaces etc. will be removed.");
+    }
+    ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+    frame->SetModified(true);
+    const std::string question = "The project \"untitled\" has unsaved changes. Save them first?";
+
+    // Cancel keeps everything: the window stays, the scene too.
+    {
+        ModalAnswerer answers(wxID_CANCEL);
+        EXPECT_FALSE(frame->Close());
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "Confirm");
+        EXPECT_EQ(answers.seen()[0].message, question);
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        frame->OpenProject(dir.path() + "missing.orvw");
+        EXPECT_EQ(answers.seen().size(), 3u);  // one question each, nothing after it
+    }
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+
+    // Yes with a save that does not happen (dialog cancelled) keeps it too.
+    {
+        ModalAnswerer answers(wxID_YES);
+        fileDialog()->path.clear();
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        EXPECT_EQ(answers.seen().size(), 1u);
+    }
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+
+    // Yes saves, then the command goes on.
+    const wxString saved = dir.path() + "kept.orvw";
+    {
+        ModalAnswerer answers(wxID_YES);
+        fileDialog()->path = saved;
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 2u);
+        EXPECT_EQ(answers.seen()[0].message, question);
+        EXPECT_EQ(answers.seen()[1].message, "Reset scene? All camera settings, surfaces etc. will be removed.");
+    }
+    EXPECT_TRUE(wxFileName::FileExists(saved));
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0);
+
+    // No goes on without saving: opening replaces the changed scene.
+    const std::string savedText = readFile(saved);
+    ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+    frame->SetModified(true);
+    {
+        ModalAnswerer answers(wxID_NO);
+        frame->OpenProject(saved);
+        EXPECT_EQ(answers.seen().size(), 1u);
+    }
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "kept - Orvex");
+    EXPECT_EQ(readFile(saved), savedText);
 }
 
 TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
@@ -418,9 +485,13 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     // The project entry opens its project.
     // (Shown again only for the test; a dialog is hidden for good otherwise.)
     showAndWait(dlg);
-    wxHyperlinkEvent open(projEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
-    projEntry->m_link->GetEventHandler()->ProcessEvent(open);
-    pumpPending();
+    {
+        ModalAnswerer discard(wxID_NO);  // the import above is not kept
+        wxHyperlinkEvent open(projEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
+        projEntry->m_link->GetEventHandler()->ProcessEvent(open);
+        pumpPending();
+        EXPECT_EQ(discard.seen().size(), 1u);
+    }
     EXPECT_FALSE(dlg->IsShown());
     EXPECT_EQ(frame->GetTitle(), "start - Orvex");
 
