@@ -360,8 +360,8 @@ void orvex_viewerFrame::BuildPanes()
 
 bool orvex_viewerFrame::InitViews()
 {
-    // The colour-ramp presets the colour dialog offers; a damaged preset
-    // file leaves the list empty, which the dialog copes with.
+    // The colour-ramp presets, read once; a missing or broken file leaves
+    // the list empty and the colour dialog offers only "Custom".
     if (m_config)
         CFileIO::loadColourRamps(*m_config);
     m_canvas->config = m_config;
