@@ -13,11 +13,12 @@ constexpr int kInset = 24;
 
 void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
 {
-    if (!pane.IsOk() || !pane.IsFloating() || pane.floating_pos != wxDefaultPosition)
+    if (!pane.IsOk() || !pane.IsFloating() || !anchor || !anchor->IsShownOnScreen())
         return;
-    if (!anchor || !anchor->IsShownOnScreen())
+    const wxPoint corner = anchor->GetScreenPosition();
+    if (pane.floating_pos != wxDefaultPosition && pane.floating_pos.y >= corner.y)
         return;
-    wxPoint pos = anchor->GetScreenPosition() + wxPoint(kInset, kInset);
+    wxPoint pos = corner + wxPoint(kInset, kInset);
     // The pane stays on the display that shows the anchor, as far as it fits.
     const int index = wxDisplay::GetFromWindow(anchor);
     const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
@@ -28,7 +29,7 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
     pos.y = std::max(area.GetTop(), std::min(pos.y, area.GetBottom() - std::max(size.y, 0)));
     // Never above the anchor's top: that is where the menu bar and the
     // toolbars are.
-    pos.y = std::max(pos.y, anchor->GetScreenPosition().y);
+    pos.y = std::max(pos.y, corner.y);
     pane.FloatingPosition(pos);
 }
 

@@ -19,12 +19,14 @@ inline wxAuiPaneInfo floatingPane(const char* name, const wxString& caption, boo
         .Hide();
 }
 
-// Gives a floating pane that has no floating position yet (it was never
-// shown or moved) a place just inside the top-left corner of `anchor` (the
-// view the pane works on), kept on the anchor's display. Without it the
-// pane's window opens at the screen's top-left corner, over the menu bar.
-// A pane the user has moved keeps its place; docked panes and a null or
-// hidden anchor are left alone.
+// Gives a floating pane a place just inside the top-left corner of `anchor`
+// (the view the pane works on), kept on the anchor's display, when it has no
+// position yet or its position lies above the anchor's top, where the menu
+// bar and the toolbars are. (The docking manager opens a pane's window at
+// the screen's top-left corner and records that as its position, so an
+// unplaced pane would always cover the menu bar.) A pane the user has moved
+// elsewhere keeps its place; docked panes and a null or hidden anchor are
+// left alone.
 void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor);
 
 // Shows a pane (placed as above when it floats) or hides it, then updates
