@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -418,6 +419,10 @@ private:
     void CameraFollowUp();
     void StepCamera(int direction);
     void StepLight(int direction);
+    // The create (createTool) and properties tools of a pane with two modes:
+    // the tool of the mode shown hides the pane; otherwise the pane is shown
+    // (floating beside the 3D view) and enterMode switches it over.
+    void ModeTool(wxWindow* window, bool createTool, bool paneInCreateMode, const std::function<void()>& enterMode);
     // Box of what the object tree has selected; null when nothing is.
     CBoundingBox* SelectionBox();
 

@@ -1,11 +1,11 @@
 #pragma once
-// Driving the main window's camera and light panes from tests: synthesised
-// control events, a scene box of a chosen centre and number reading.
+// Driving the main window's panes from tests: synthesised control events, a scene box of a chosen centre and number reading.
 #include <cstdlib>
 #include <string>
 
 #include <glm/glm.hpp>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobox.h>
 #include <wx/spinbutt.h>
@@ -22,6 +22,15 @@ inline void click(wxWindow* control)
     wxCommandEvent ev(wxEVT_BUTTON, control->GetId());
     ev.SetEventObject(control);
     control->ProcessWindowEvent(ev);
+}
+
+inline void tick(wxCheckBox* box, bool on)
+{
+    box->SetValue(on);
+    wxCommandEvent ev(wxEVT_CHECKBOX, box->GetId());
+    ev.SetEventObject(box);
+    ev.SetInt(on ? 1 : 0);
+    box->ProcessWindowEvent(ev);
 }
 
 inline void choose(wxChoice* choice, int index)
