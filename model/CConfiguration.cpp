@@ -1,9 +1,9 @@
 #include "model/CConfiguration.h"
+#include "model/ColourText.h"
 
 #include <cmath>
 #include <limits>
 #include <unistd.h>
-#include <wx/colour.h>
 #include <wx/convauto.h>
 #include <wx/file.h>
 #include <wx/fileconf.h>
@@ -204,15 +204,15 @@ wxString withSlash(wxString dir)
 }
 } // namespace
 
-CConfiguration::CConfiguration(orvex_viewerFrame* frame_, const wxString& programDirOverride_)
-    : frame(frame_), programDirOverride(programDirOverride_)
+CConfiguration::CConfiguration(const wxString& programDirOverride_)
+    : programDirOverride(programDirOverride_)
 {
     setDefaultFolders();
     setDefaultSettings();
     settingsFile = newSettingsObject();
 }
 
-CConfiguration::~CConfiguration() { deleteHistories(); }
+CConfiguration::~CConfiguration() = default;
 
 wxString CConfiguration::executableDir() const
 {
@@ -370,8 +370,8 @@ void CConfiguration::readColour(const char* key, wxString& field, const char* de
         field = defaultColour;
         return;
     }
-    wxColour colour;
-    if (!colour.Set(text))
+    unsigned char rgb[3];
+    if (!parseColourText(text, rgb))
     {
         reportUnreadable(key, text);
         field = defaultColour;
