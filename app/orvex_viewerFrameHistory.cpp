@@ -3,6 +3,8 @@
 // the identifier, not from a menu position.
 #include "app/orvex_viewerFrame.h"
 
+#include <functional>
+
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
@@ -102,24 +104,18 @@ void orvex_viewerFrame::RemoveMissingHistoryFiles()
     if (!m_config)
         return;
     // A removal moves the next entry up to the same index.
-    const CFileHistory& projects = m_config->projectHistory;
-    for (size_t i = 0; i < projects.getCount();)
-    {
-        const wxString path = projects.getFile(i);
-        if (wxFileName::FileExists(path))
-            ++i;
-        else
-            m_config->removeProjectFromHistory(path);
-    }
-    const CFileHistory& imports = m_config->importHistory;
-    for (size_t i = 0; i < imports.getCount();)
-    {
-        const wxString path = imports.getFile(i);
-        if (wxFileName::FileExists(path))
-            ++i;
-        else
-            m_config->removeImportFromHistory(path);
-    }
+    auto dropMissing = [](const CFileHistory& list, const std::function<void(const wxString&)>& remove) {
+        for (size_t i = 0; i < list.getCount();)
+        {
+            const wxString path = list.getFile(i);
+            if (wxFileName::FileExists(path))
+                ++i;
+            else
+                remove(path);
+        }
+    };
+    dropMissing(m_config->projectHistory, [this](const wxString& path) { m_config->removeProjectFromHistory(path); });
+    dropMissing(m_config->importHistory, [this](const wxString& path) { m_config->removeImportFromHistory(path); });
 }
 
 void orvex_viewerFrame::ConnectHistoryItems(int which)

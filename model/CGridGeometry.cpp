@@ -1,6 +1,8 @@
 // Grid geometry: the triangles of the valid cells, their GL buffers and the
 // two colourings (single colour through a texture, per-vertex ramp colours).
-// The lists are built here; the GL calls are the display's.
+// The lists are built here; the GL calls are the display's, made only while
+// its context is current. Without one (batch use, unit tests) the grid keeps
+// its lists and skips the upload.
 #include <exception>
 
 #include <glm/geometric.hpp>
@@ -11,20 +13,6 @@
 
 namespace
 {
-// GL calls need a display whose context is current; without one (batch use,
-// unit tests) the grid keeps its lists and skips the upload.
-IDisplay* readyDisplay(IDisplay* display)
-{
-    return display && display->isContextCurrent() ? display : nullptr;
-}
-
-void logColourUploadError(int error, int base, const std::vector<float>& colours)
-{
-    wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a "
-               "size of %d. Operation aborted.",
-               error, 4 * base + 1, static_cast<int>(colours.size() * sizeof(float)));
-}
-
 void appendVec(std::vector<float>& list, const glm::vec3& v)
 {
     list.push_back(v.x);
@@ -121,7 +109,7 @@ void CGrid::buildRampColours(std::vector<float>& colours) const
 bool CGrid::createGeometry()
 {
     geometryBuilt = 1;
-    IDisplay* display = readyDisplay(canvas);
+    IDisplay* display = IDisplay::readyForGL(canvas);
     if (display)
         display->generateBuffers(gl, true);
 
@@ -156,55 +144,21 @@ bool CGrid::updateBuffers(int base, const std::vector<float>& positions,
                           const std::vector<float>& colours, const std::vector<float>& normals,
                           const std::vector<unsigned int>& indices)
 {
-    IDisplay* display = readyDisplay(canvas);
+    IDisplay* display = IDisplay::readyForGL(canvas);
     if (!display || gl.vertexArray == 0)
         return false;
-    const IDisplay::UploadResult result = display->uploadBuffers(gl, positions, colours, 3, &normals, indices);
-    switch (result.step)
-    {
-    case IDisplay::UploadResult::Done:
-        return true;
-    case IDisplay::UploadResult::VertexArray:
-    case IDisplay::UploadResult::Positions:
-        wxLogError("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. "
-                   "Operation aborted.",
-                   result.glError, 4 * base, static_cast<int>(positions.size() * sizeof(float)));
-        return false;
-    case IDisplay::UploadResult::Colours:
-        logColourUploadError(result.glError, base, colours);
-        return false;
-    case IDisplay::UploadResult::Normals:
-        wxLogError("OpenGL error %d recieved while creating normal buffer. Operation aborted.", result.glError);
-        return false;
-    case IDisplay::UploadResult::Indices:
-        wxLogError("OpenGL error %d recieved while creating index buffer %d with a size of "
-                   "%d. Operation aborted.",
-                   result.glError, 4 * base + 2, static_cast<int>(indices.size() * sizeof(unsigned int)));
-        return false;
-    case IDisplay::UploadResult::Exception:
-        break;
-    }
-    wxLogError("Error creating 3D content.");
-    return false;
+    return IDisplay::checkSurfaceUpload(display->uploadBuffers(gl, positions, colours, 3, &normals, indices), base,
+                                        positions.size() * sizeof(float), colours.size() * sizeof(float),
+                                        indices.size() * sizeof(unsigned int));
 }
 
 bool CGrid::updateColourBuffer(int base, const std::vector<float>& colours)
 {
-    IDisplay* display = readyDisplay(canvas);
+    IDisplay* display = IDisplay::readyForGL(canvas);
     if (!display || gl.vertexArray == 0)
         return false;
-    const IDisplay::UploadResult result = display->uploadAttribute(gl, 1, 3, colours);
-    if (result.step == IDisplay::UploadResult::Exception)
-    {
-        wxLogError("Error creating 3D content.");
-        return false;
-    }
-    if (!result.ok())
-    {
-        logColourUploadError(result.glError, base, colours);
-        return false;
-    }
-    return true;
+    return IDisplay::checkSurfaceUpload(display->uploadAttribute(gl, 1, 3, colours), base, 0,
+                                        colours.size() * sizeof(float), 0);
 }
 
 void CGrid::setColourRamp(const CColourRamp* ramp)
@@ -221,14 +175,14 @@ void CGrid::setColour(int red, int green, int blue)
     r = red;
     g = green;
     b = blue;
-    if (IDisplay* display = readyDisplay(canvas))
+    if (IDisplay* display = IDisplay::readyForGL(canvas))
         display->fillColourTexture(gl, static_cast<unsigned char>(red), static_cast<unsigned char>(green),
                                    static_cast<unsigned char>(blue));
 }
 
 void CGrid::deleteBuffers()
 {
-    IDisplay* display = readyDisplay(canvas);
+    IDisplay* display = IDisplay::readyForGL(canvas);
     if (!display)
         return;   // without a context there are no GL objects to delete
     display->releaseBuffers(gl);
@@ -237,6 +191,6 @@ void CGrid::deleteBuffers()
 
 void CGrid::deleteGeometryBuffers()
 {
-    if (IDisplay* display = readyDisplay(canvas))
+    if (IDisplay* display = IDisplay::readyForGL(canvas))
         display->releaseBuffers(gl);
 }

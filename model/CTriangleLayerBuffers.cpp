@@ -1,5 +1,7 @@
 // GL buffers of a triangle layer: building, uploading, recolouring, deleting.
-// The arrays are built here; the GL calls are the display's.
+// The arrays are built here; the GL calls are the display's, made only while
+// its context is current. Layers built without a GUI (tests, batch work)
+// simply have no GL objects.
 #include "model/CTriangleLayer.h"
 
 #include <exception>
@@ -8,33 +10,11 @@
 
 #include "model/IDisplay.h"
 
-namespace
-{
-// GL calls are made only through a display whose context is current; layers
-// built without a GUI (tests, batch work) simply have no GL objects.
-IDisplay* readyDisplay(IDisplay* display)
-{
-    return display && display->isContextCurrent() ? display : nullptr;
-}
-
-int byteCount(const std::vector<float>& data)
-{
-    return static_cast<int>(data.size() * sizeof(float));
-}
-
-void logColourUploadError(int error, int block, const std::vector<float>& colours)
-{
-    wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. Operation aborted.",
-               error, 4 * block + 1, byteCount(colours));
-}
-
-} // namespace
-
 void CTriangleLayer::refreshColourTexture()
 {
     if (!colourTextureDirty)
         return;
-    IDisplay* display = readyDisplay(canvas);
+    IDisplay* display = IDisplay::readyForGL(canvas);
     if (!display)
         return;
     if (!display->fillColourTexture(gl, static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
@@ -65,14 +45,14 @@ void CTriangleLayer::applyColourRamp(const CColourRamp* ramp)
 {
     if (ramp)
         colourRamp = *ramp;
-    if (gl.vertexArray == 0 || !readyDisplay(canvas))
+    if (gl.vertexArray == 0 || !IDisplay::readyForGL(canvas))
         return;
     updateColourBuffer(0, rampColours());
 }
 
 bool CTriangleLayer::createBuffers()
 {
-    IDisplay* display = readyDisplay(canvas);
+    IDisplay* display = IDisplay::readyForGL(canvas);
     if (!display)
         return false;
     // Free whatever this layer held before, then take fresh names.
@@ -132,60 +112,28 @@ bool CTriangleLayer::updateBuffers(int block, const std::vector<float>& position
                                    const std::vector<float>& normals,
                                    const std::vector<unsigned int>& indices)
 {
-    IDisplay* display = readyDisplay(canvas);
+    IDisplay* display = IDisplay::readyForGL(canvas);
     if (!display || gl.vertexArray == 0)
         return false;
-    const IDisplay::UploadResult result = display->uploadBuffers(gl, positions, colours, 3, &normals, indices);
-    switch (result.step)
-    {
-    case IDisplay::UploadResult::Done:
-        return true;
-    case IDisplay::UploadResult::VertexArray:
-    case IDisplay::UploadResult::Positions:
-        wxLogError("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. Operation aborted.",
-                   result.glError, 4 * block, byteCount(positions));
-        return false;
-    case IDisplay::UploadResult::Colours:
-        logColourUploadError(result.glError, block, colours);
-        return false;
-    case IDisplay::UploadResult::Normals:
-        wxLogError("OpenGL error %d recieved while creating normal buffer. Operation aborted.", result.glError);
-        return false;
-    case IDisplay::UploadResult::Indices:
-        wxLogError("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted.",
-                   result.glError, 4 * block + 2, static_cast<int>(indices.size() * sizeof(unsigned int)));
-        return false;
-    case IDisplay::UploadResult::Exception:
-        break;
-    }
-    wxLogError("Error creating 3D content.");
-    return false;
+    return IDisplay::checkSurfaceUpload(display->uploadBuffers(gl, positions, colours, 3, &normals, indices), block,
+                                        positions.size() * sizeof(float), colours.size() * sizeof(float),
+                                        indices.size() * sizeof(unsigned int));
 }
 
 bool CTriangleLayer::updateColourBuffer(int block, const std::vector<float>& colours)
 {
-    IDisplay* display = readyDisplay(canvas);
+    IDisplay* display = IDisplay::readyForGL(canvas);
     if (!display || gl.vertexArray == 0 || gl.colourBuffer == 0)
         return false;
-    const IDisplay::UploadResult result = display->uploadAttribute(gl, 1, 3, colours);
-    if (result.step == IDisplay::UploadResult::Exception)
-    {
-        wxLogError("Error creating 3D content.");
-        return false;
-    }
-    if (!result.ok())
-    {
-        logColourUploadError(result.glError, block, colours);
-        return false;
-    }
-    return true;
+    return IDisplay::checkSurfaceUpload(display->uploadAttribute(gl, 1, 3, colours), block, 0,
+                                        colours.size() * sizeof(float), 0);
 }
 
 void CTriangleLayer::deleteBuffers()
 {
     // Without a context there can be no names left to free: names are only
     // ever made with one.
-    IDisplay* display = readyDisplay(canvas);
+    IDisplay* display = IDisplay::readyForGL(canvas);
     if (!display)
         return;
     display->releaseBuffers(gl);

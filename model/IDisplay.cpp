@@ -2,6 +2,8 @@
 // which primitive is drawn and which texture colours it.
 #include "model/IDisplay.h"
 
+#include <wx/log.h>
+
 void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, bool perVertex)
 {
     if (pass == PASS_NORMALS)
@@ -32,4 +34,35 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     {
         drawElements(gl, primitive, static_cast<unsigned int>(texture), 0, 0, -1);
     }
+}
+
+bool IDisplay::checkSurfaceUpload(const UploadResult& result, int block, std::size_t positionBytes,
+                                  std::size_t colourBytes, std::size_t indexBytes)
+{
+    switch (result.step)
+    {
+    case UploadResult::Done:
+        return true;
+    case UploadResult::VertexArray:
+    case UploadResult::Positions:
+        wxLogError("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. Operation aborted.",
+                   result.glError, 4 * block, static_cast<int>(positionBytes));
+        return false;
+    case UploadResult::Colours:
+        wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. "
+                   "Operation aborted.",
+                   result.glError, 4 * block + 1, static_cast<int>(colourBytes));
+        return false;
+    case UploadResult::Normals:
+        wxLogError("OpenGL error %d recieved while creating normal buffer. Operation aborted.", result.glError);
+        return false;
+    case UploadResult::Indices:
+        wxLogError("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted.",
+                   result.glError, 4 * block + 2, static_cast<int>(indexBytes));
+        return false;
+    case UploadResult::Exception:
+        break;
+    }
+    wxLogError("Error creating 3D content.");
+    return false;
 }

@@ -21,23 +21,32 @@ class COGLTextRenderer;
 // - It owns one GLMeshHandles record per piece of geometry (a layer, a
 //   grid, a borehole's tubes, a section's lines, a unit...) and a pointer
 //   to the display (named `canvas`, set by its owner, may be null).
-// - Building: when the display is there and isContextCurrent() answers
-//   true, generateBuffers(), then uploadBuffers() with the CPU arrays the
-//   drawable built itself (positions, colours or texture coordinates,
-//   normals or none, indices). The drawable logs its own error texts from
-//   the UploadResult it gets back, so every object keeps its messages.
+// - Building: when readyForGL(canvas) gives a display (one whose context
+//   is current), generateBuffers(), then uploadBuffers() with the CPU
+//   arrays the drawable built itself (positions, colours or texture
+//   coordinates, normals or none, indices). The drawable logs its own error
+//   texts from the UploadResult it gets back, so every object keeps its
+//   messages (surfaces share checkSurfaceUpload).
 // - Colour: fillColourTexture() for the single colour; uploadAttribute(1,
 //   ...) to recolour per vertex (colour ramps).
 // - Freeing: releaseBuffers() and releaseTexture() with the context current
 //   (the scene container calls makeContextCurrent() before it removes
 //   objects). Both leave every name of the record at 0.
 // - Drawing: the caller (the canvas, a viewer, or the scene container)
-//   has selected a program and set the camera's view; the drawable sets its
-//   model translation (setModelTranslation), uploads the camera matrices for
-//   the program it draws with (setCameraMatrices) and calls drawElements()
-//   or drawArrays() with its record and the texture to show (its own, or the
-//   texture of the layer or grid it was cut from). Text labels go through
-//   projectToWindow(), getTextExtent() and renderText().
+//   has selected a program (useShader) and set the camera's view
+//   (setViewMatrices); the drawable sets its model translation
+//   (setModelTranslation: minus the scene centre, plus its explosion
+//   offset), uploads the camera matrices for the program it draws with
+//   (setCameraMatrices) and calls drawElements() or drawArrays() with its
+//   record, a primitive, an index range and the texture to show (its own,
+//   or the texture of the layer or grid it was cut from). Text labels go
+//   through projectToWindow(), getTextExtent() and renderText(), depth and
+//   polygon state through setDepthTest() and fillPolygons().
+// - The GL-free logic (which objects, which offsets, which pass, which
+//   program) stays in the drawable; a new drawable's GL need that no call
+//   here covers becomes a new call here, implemented by the canvas in
+//   view3d/CBasicOpenGLWindowDisplay.cpp and by the test stand-in
+//   (tests/support/RecordingDisplay.h).
 // - Every call is made on the GUI thread. Calls that touch GL names need the
 //   shared context current (isContextCurrent()); the display does not make it
 //   current behind the caller's back, because a side canvas may be drawing
@@ -48,7 +57,7 @@ class COGLTextRenderer;
 class IDisplay
 {
 public:
-    // Scene passes (the canvas runs them in this order, see drawSurfacePass).
+    // Scene passes of the 3D view (see drawSurfacePass).
     enum Pass
     {
         PASS_POINTS = 500,
@@ -210,6 +219,13 @@ public:
     virtual void renderText(COGLTextRenderer* renderer, COGLCamera* camera, const std::string& text, int x,
                             int y, int size, const unsigned char rgb[3]) = 0;
 
+    // The display when there is one and its context is current, so GL
+    // objects may be made, filled or freed now; null otherwise.
+    static IDisplay* readyForGL(IDisplay* display)
+    {
+        return display && display->isContextCurrent() ? display : nullptr;
+    }
+
     // ----- the surface passes (no GL here) ---------------------------------
     // How a surface (triangle layer or grid) draws its record in one pass of
     // the 3D view, after its model translation is set. Normals pass: matrices
@@ -220,4 +236,9 @@ public:
     // per-vertex colours the record's own texture is bound to unit 1;
     // any other texture is bound to unit 0 and colours everything.
     void drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, bool perVertex);
+    // Logs what went wrong in an upload of a surface (block number block,
+    // sizes in bytes of the lists uploaded) at error level, with the texts
+    // of the layer and grid buffers; answers whether the upload succeeded.
+    static bool checkSurfaceUpload(const UploadResult& result, int block, std::size_t positionBytes,
+                                   std::size_t colourBytes, std::size_t indexBytes);
 };
