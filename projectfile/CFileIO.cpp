@@ -1,5 +1,6 @@
 #include "projectfile/CFileIO.h"
 
+#include "model/CConfiguration.h"
 #include "model/CTriangle.h"
 #include "model/files/ObjFile.h"
 #include "model/files/PngFile.h"
@@ -27,6 +28,11 @@ bool CFileIO::writePNGImage(const std::string& path, int width, int height, bool
                             const unsigned char* pixels, const std::string& title)
 {
     return ::writePNGImage(path, width, height, hasAlpha, transparent, pixels, title);
+}
+
+bool CFileIO::loadColourRamps(CConfiguration& config)
+{
+    return CRampPreset::loadFromFile(config.acColourDir + "ColourRamps.mcr", config.rampPresets);
 }
 
 bool CFileIO::readFileBytes(const wxString& path, std::string& bytes)

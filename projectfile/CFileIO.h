@@ -45,6 +45,12 @@ public:
     static bool readFileBytes(const wxString& path, std::string& bytes);
     static char* nextToken(const char* separators, char** cursor);
 
+    // Reads "ColourRamps.mcr" from the settings' colour folder into the
+    // settings' preset list (replaced as a whole). True when the file is
+    // missing (presets unchanged) or was read; false, presets unchanged, for
+    // a file that is no colour-ramp document. Shows no message.
+    static bool loadColourRamps(CConfiguration& config);
+
     // ----- project files (CFileIOProject.cpp) -----
     // Writes the project file and its data folder (with the subfolders
     // "Boreholes" and "CrossSections"). On success the project's name
