@@ -3,6 +3,7 @@
 #include "app/CStartDlg.h"
 
 #include <cstdio>
+#include <wx/filehistory.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
@@ -147,6 +148,7 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
     m_canvas->links.fillLightChoice = [this](const std::vector<std::string>& names, int index) {
         FillLightChoice(names, index);
     };
+    LinkCameraPanes();
     m_canvas->links.pickScene = [this](const glm::vec3& origin, const glm::vec3& direction, bool applyExplosion,
                                        float exaggeration) {
         m_project.objects.pick(origin, direction, applyExplosion, exaggeration);
@@ -175,6 +177,29 @@ orvex_viewerFrame::~orvex_viewerFrame()
     // context still exist (the members go before the child windows).
     if (m_canvas)
         m_canvas->makeCurrent(true);
+}
+
+void orvex_viewerFrame::LinkProject()
+{
+    // Project files without the canvas until it has its context (InitViews
+    // links them again with it).
+    CFileIO::linkProject(m_project, nullptr);
+    CProject::Links& links = m_project.links;
+    links.savePerspectives = [this](wxString& main, wxString& borehole, wxString& section) {
+        SavePerspectives(main, borehole, section);
+    };
+    links.loadPerspectives = [this](const wxString& main, const wxString& borehole, const wxString& section) {
+        LoadPerspectives(main, borehole, section);
+    };
+    links.addMeshItem = [this](CTriangleMesh* mesh) {
+        if (m_objectPanel)
+            m_objectPanel->AddMeshItem(mesh);
+    };
+    links.addGridItem = [this](CGrid* grid) {
+        if (m_objectPanel)
+            m_objectPanel->AddGridItem(grid);
+    };
+    links.copyCoordinateOffset = [this] { CopyCoordinateOffset(); };
 }
 
 wxPanel* orvex_viewerFrame::MakePlaceholder(long id, const wxString& caption, const wxSize& size)
@@ -257,12 +282,12 @@ void orvex_viewerFrame::BuildPanes()
                                                     .RightDockable(false));
 
     // 8, 9, 10
-    m_positionPanel = MakePlaceholder(ID_POSITIONPANEL, _("Camera Positon"));
-    m_auiManager->AddPane(m_positionPanel, floatingPane("PositionPane", _("Camera Positon"), false));
-    m_createCamPanel = MakePlaceholder(ID_CREATECAMPANEL, _("Edit camera"));
-    m_auiManager->AddPane(m_createCamPanel, floatingPane("CamEditPane", _("Edit camera"), false));
-    m_lightEditPanel = MakePlaceholder(ID_LIGHTEDITPANEL, _("Edit light sources"));
-    m_auiManager->AddPane(m_lightEditPanel, floatingPane("LightEditPane", _("Edit light sources"), false));
+    m_positionPanel = new CPositionEntryPanel(this, ID_POSITIONPANEL);
+    m_auiManager->AddPane(m_positionPanel, floatingPane("PositionPane", _("Camera Positon"), false).Left());
+    m_createCamPanel = new CCreateCamPanel(this, ID_CREATECAMPANEL);
+    m_auiManager->AddPane(m_createCamPanel, floatingPane("CamEditPane", _("Edit camera"), false).Left());
+    m_lightEditPanel = new CLightEditPanel(this, ID_LIGHTEDITPANEL);
+    m_auiManager->AddPane(m_lightEditPanel, floatingPane("LightEditPane", _("Edit light sources"), false).Left());
 
     // 11
     m_lightSourceToolbar = BuildLightSourceToolbar();
@@ -370,7 +395,7 @@ bool orvex_viewerFrame::InitViews()
     m_objectPanel->SetConfiguration(m_config);
     CBoreholeOpenGLWindow* boreholeCanvas = m_boreholeView->GetCanvas();
     boreholeCanvas->setConfiguration(m_config);
-    m_project.frame = this;
+    LinkProject();
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
 
@@ -412,21 +437,30 @@ bool orvex_viewerFrame::InitViews()
     m_crossSecView->setMainCanvas(m_canvas);
     crossSecCanvas->setMainCanvas(m_canvas);
     crossSecCanvas->setBoreholeCanvas(boreholeCanvas);
-    m_crossSecView->setObjectPanel(m_objectPanel);
+    CCrossSecViewWindow::TreeLinks treeLinks;
+    treeLinks.highlightItem = [this](CGrid* grid, CTriangleLayer* layer) { m_objectPanel->HighlightItem(grid, layer); };
+    treeLinks.resetItemHighlight = [this] { m_objectPanel->ResetItemHighlight(); };
+    m_crossSecView->setTreeLinks(treeLinks);
     if (crossSecCanvas->setupPixelFormat())
         crossSecCanvas->initGL();
 
     m_canvas->makeCurrent(true);
 
-    m_project.canvas = m_canvas;
+    // From here on project files carry the canvas's cameras, lights and
+    // coordinate grid, and the model draws on the canvas.
+    CFileIO::linkProject(m_project, m_canvas);
     m_project.objects.canvas = m_canvas;
+    m_positionPanel->m_canvas = m_canvas;
+    m_createCamPanel->m_canvas = m_canvas;
+    m_lightEditPanel->m_canvas = m_canvas;
     m_renderPanel->setCanvas(m_canvas);
     m_renderPanel->FillCameraChoice();
 
-    std::vector<std::string> names;
-    for (const COGLCamera& camera : m_canvas->getCameras())
-        names.push_back(std::string(camera.name.mb_str(wxConvLibc)));
-    FillCameraChoice(names, -1);
+    FillCameraChoice(m_canvas->getCameraNames(), -1);
+    m_positionPanel->UpdateFromCamera();
+    if (m_canvas->links.updateClippingPane)
+        m_canvas->links.updateClippingPane();
+    m_createCamPanel->UpdateFromCamera();
 
     // The coordinate-grid pane sets the pictures of its two tools while it is
     // filled from the grid; until that pane exists the frame does it.

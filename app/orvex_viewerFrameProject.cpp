@@ -7,9 +7,9 @@
 #include <wx/msgdlg.h>
 
 #include "app/CObjectPanel.h"
-#include "exchange/CImportDlg.h"
 #include "exchange/dialogs/CExportDlg.h"
 #include "exchange/dialogs/CExportU3DDlg.h"
+#include "exchange/dialogs/CImportDlg.h"
 #include "model/CConfiguration.h"
 #include "model/CGrid.h"
 #include "view3d/CBasicOpenGLWindow.h"
@@ -185,6 +185,7 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
     refreshGeometryList(*this);
     UpdateTitle();
     refreshCameraPanes(*this);
+    m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
 }
 
 void orvex_viewerFrame::OnSaveProjectSelected(wxCommandEvent&)
@@ -271,7 +272,11 @@ void orvex_viewerFrame::CopyCoordinateOffset()
         grid->referenceR = m_project.referenceR;
         grid->referenceH = m_project.referenceH;
     }
+    m_createCamPanel->SetReference(m_project.referenceR, m_project.referenceH);
+    m_lightEditPanel->SetReference(m_project.referenceR, m_project.referenceH);
+    m_positionPanel->SetReference(m_project.referenceR, m_project.referenceH);
 }
+
 void orvex_viewerFrame::SavePerspectives(wxString& main, wxString& borehole, wxString& section)
 {
     main = m_auiManager->SavePerspective();

@@ -198,7 +198,7 @@ struct ExportScene
         return grid;
     }
 
-    CConfiguration config{nullptr, wxString::FromUTF8(ORVEX_SOURCE_DIR "/")};
+    CConfiguration config{wxString::FromUTF8(ORVEX_SOURCE_DIR "/")};
     CProject project;
 };
 } // namespace export_fixtures

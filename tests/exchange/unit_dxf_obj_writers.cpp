@@ -3,14 +3,15 @@
 
 #include <filesystem>
 
-#include <wx/image.h>
-#include <wx/mstream.h>
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
 
 #include "ExportFixtures.h"
 #include "exchange/CDXFWriter.h"
 #include "exchange/CJpegWriter.h"
 #include "exchange/CObjWriter.h"
-#include "projectfile/CFileIO.h"
 
 using namespace export_fixtures;
 namespace fs = std::filesystem;
@@ -51,22 +52,53 @@ std::vector<std::string> faceHandles(const std::string& text)
 }
 
 // Decodes a JPEG file into its size and the colour of its pixel (x, y).
-bool jpegPixel(const std::string& path, int x, int y, wxSize& size, unsigned char rgb[3])
+struct JpegErrors
 {
-    std::string bytes;
-    if (!CFileIO::readFileBytes(wxString::FromUTF8(path), bytes))
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+bool jpegPixel(const std::string& path, int x, int y, std::array<int, 2>& size, unsigned char rgb[3])
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
         return false;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
-    wxImage image(stream, wxBITMAP_TYPE_JPEG);
-    if (!image.IsOk())
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<JpegErrors*>(common->err)->jump, 1);
+    };
+    if (setjmp(errors.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
         return false;
-    size = image.GetSize();
-    rgb[0] = image.GetRed(x, y);
-    rgb[1] = image.GetGreen(x, y);
-    rgb[2] = image.GetBlue(x, y);
-    return true;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    size = {static_cast<int>(info.output_width), static_cast<int>(info.output_height)};
+    // The row lives in the library's pool, so a jump out leaks nothing.
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               info.output_width * 3, 1);
+    volatile bool found = false;
+    while (info.output_scanline < info.output_height)
+    {
+        const int line = static_cast<int>(info.output_scanline);
+        jpeg_read_scanlines(&info, row, 1);
+        if (line == y && x >= 0 && x < size[0])
+        {
+            std::copy(row[0] + 3 * x, row[0] + 3 * x + 3, rgb);
+            found = true;
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return found;
 }
 
 void expectNear(const unsigned char rgb[3], int r, int g, int b)
@@ -201,10 +233,10 @@ TEST(ObjWriter, MeshWithMaterialsAndColourImages)
     EXPECT_EQ(readFile(base("Scene.a") + ".mtl"),
               join({"# Wavefront material file", "# created with Orvex"}) + material(0) + material(1) +
                   material(2));
-    wxSize size;
+    std::array<int, 2> size{};
     unsigned char rgb[3];
     ASSERT_TRUE(jpegPixel(base("Scene.a_mat_0.jpg"), 8, 8, size, rgb));
-    EXPECT_EQ(size, wxSize(16, 16));
+    EXPECT_EQ(size, (std::array<int, 2>{16, 16}));
     expectNear(rgb, 255, 0, 0);
     ASSERT_TRUE(jpegPixel(base("Scene.a_mat_2.jpg"), 0, 15, size, rgb));
     expectNear(rgb, 0, 255, 0);
@@ -243,10 +275,10 @@ TEST(ObjWriter, SceneSharesOneMaterialAndAColourStrip)
               join({"# Wavefront material file", "# created with Orvex", "newmtl mat_0",
                     "Ka 1.000 1.000 1.000", "Kd 1.000 1.000 1.000", "Ks 0.000 0.000 0.000", "d 1.0",
                     "map_Ka proj.jpg", "map_Kd proj.jpg", "map_Ks proj.jpg", ""}));
-    wxSize size;
+    std::array<int, 2> size{};
     unsigned char rgb[3];
     ASSERT_TRUE(jpegPixel(prefix + "proj.jpg", 4, 4, size, rgb));
-    EXPECT_EQ(size, wxSize(20, 20));
+    EXPECT_EQ(size, (std::array<int, 2>{20, 20}));
     expectNear(rgb, 255, 0, 0);
     ASSERT_TRUE(jpegPixel(prefix + "proj.jpg", 15, 4, size, rgb));
     expectNear(rgb, 0, 255, 0);
