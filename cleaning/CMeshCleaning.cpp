@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
-#include <unordered_map>
 
 #include <glm/geometric.hpp>
 
@@ -31,15 +30,101 @@ struct CellKey
     bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 
-struct CellKeyHash
+std::uint64_t mixBits(std::uint64_t x)
 {
-    size_t operator()(const CellKey& k) const
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return x;
+}
+
+// The cells of a hash grid, each a range of the vertices sorted by cell, in
+// an open-addressing table. Most cells around a vertex are empty when the
+// radius is small against the vertex spacing; a bit filter answers those
+// without touching the table.
+class CellTable
+{
+public:
+    // order: vertex indices sorted by their key in keys.
+    CellTable(const std::vector<CellKey>& keys, const std::vector<int>& order)
     {
-        std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<std::uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-        h ^= static_cast<std::uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-        return static_cast<size_t>(h);
+        m_cells.reserve(order.size());
+        for (size_t i = 0; i < order.size();)
+        {
+            size_t j = i + 1;
+            while (j < order.size() && keys[order[j]] == keys[order[i]])
+                ++j;
+            m_cells.push_back(Cell{keys[order[i]], static_cast<int>(i), static_cast<int>(j)});
+            i = j;
+        }
+        size_t slots = 16;
+        while (slots < m_cells.size() * 2)
+            slots *= 2;
+        m_slotMask = slots - 1;
+        m_slots.assign(slots, -1);
+        // 8 to 16 filter bits per cell.
+        m_filter.assign(slots / 8, 0);
+        m_filterMask = slots * 8 - 1;
+        for (size_t c = 0; c < m_cells.size(); ++c)
+        {
+            const std::uint64_t h = hash(m_cells[c].key);
+            size_t slot = h & m_slotMask;
+            while (m_slots[slot] >= 0)
+                slot = (slot + 1) & m_slotMask;
+            m_slots[slot] = static_cast<int>(c);
+            const std::uint64_t bit = (h >> 24) & m_filterMask;
+            m_filter[bit / 64] |= 1ull << (bit % 64);
+        }
     }
+
+    // The cells in key order, each a range [first, last) of the sorted
+    // vertices.
+    size_t cellCount() const { return m_cells.size(); }
+    int first(size_t cell) const { return m_cells[cell].first; }
+    int last(size_t cell) const { return m_cells[cell].last; }
+
+    // The range [first, last) of the sorted vertices in the cell; false for
+    // an empty cell.
+    bool find(const CellKey& key, int& first, int& last) const
+    {
+        const std::uint64_t h = hash(key);
+        const std::uint64_t bit = (h >> 24) & m_filterMask;
+        if (!(m_filter[bit / 64] & (1ull << (bit % 64))))
+            return false;
+        for (size_t slot = h & m_slotMask; m_slots[slot] >= 0; slot = (slot + 1) & m_slotMask)
+        {
+            const Cell& cell = m_cells[static_cast<size_t>(m_slots[slot])];
+            if (cell.key == key)
+            {
+                first = cell.first;
+                last = cell.last;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Cell
+    {
+        CellKey key;
+        int first;
+        int last;
+    };
+
+    static std::uint64_t hash(const CellKey& k)
+    {
+        return mixBits(static_cast<std::uint64_t>(k.x) ^
+                       mixBits(static_cast<std::uint64_t>(k.y) ^ mixBits(static_cast<std::uint64_t>(k.z))));
+    }
+
+    std::vector<Cell> m_cells;
+    std::vector<int> m_slots;
+    std::vector<std::uint64_t> m_filter;
+    size_t m_slotMask = 0;
+    std::uint64_t m_filterMask = 0;
 };
 
 // Moves vertices onto earlier ones closer than the radius (see
@@ -85,16 +170,12 @@ int clusterVertices(std::vector<glm::vec3>& vertices, double radius)
             return ka.z < kb.z;
         return a < b;
     });
-    std::unordered_map<CellKey, std::pair<int, int>, CellKeyHash> cells;
-    cells.reserve(order.size());
-    for (size_t i = 0; i < order.size();)
-    {
-        size_t j = i + 1;
-        while (j < order.size() && keys[order[j]] == keys[order[i]])
-            ++j;
-        cells.emplace(keys[order[i]], std::make_pair(static_cast<int>(i), static_cast<int>(j)));
-        i = j;
-    }
+    const CellTable cells(keys, order);
+    // Each vertex's own cell, taken from the sorted order.
+    std::vector<int> ownCell(n, -1);
+    for (size_t c = 0; c < cells.cellCount(); ++c)
+        for (int k = cells.first(c); k < cells.last(c); ++k)
+            ownCell[static_cast<size_t>(order[static_cast<size_t>(k)])] = static_cast<int>(c);
 
     // done: visited as a centre, or moved.
     std::vector<char> done(n, 0);
@@ -110,10 +191,15 @@ int clusterVertices(std::vector<glm::vec3>& vertices, double radius)
             for (std::int64_t dy = -1; dy <= 1; ++dy)
                 for (std::int64_t dz = -1; dz <= 1; ++dz)
                 {
-                    const auto it = cells.find(CellKey{c.x + dx, c.y + dy, c.z + dz});
-                    if (it == cells.end())
+                    int first = 0, last = 0;
+                    if (dx == 0 && dy == 0 && dz == 0)
+                    {
+                        first = cells.first(static_cast<size_t>(ownCell[v]));
+                        last = cells.last(static_cast<size_t>(ownCell[v]));
+                    }
+                    else if (!cells.find(CellKey{c.x + dx, c.y + dy, c.z + dz}, first, last))
                         continue;
-                    for (int k = it->second.first; k < it->second.second; ++k)
+                    for (int k = first; k < last; ++k)
                     {
                         const int w = order[static_cast<size_t>(k)];
                         if (done[w])

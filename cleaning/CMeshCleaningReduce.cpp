@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 // CGAL gives new per-vertex quadric properties a default-constructed (not
 // zeroed) Eigen matrix as fill value, which GCC reports as maybe
@@ -34,20 +36,21 @@ using FaceIndex = SurfaceMesh::Face_index;
 using EdgeIndex = SurfaceMesh::Edge_index;
 using Polygon = std::array<std::size_t, 3>;
 
-// Triangle quality as the collapse ranks it: twice the area over the square
-// of the longest edge (0 for a triangle without area).
-double triangleQuality(const Point& p0, const Point& p1, const Point& p2)
+// Square of the triangle quality the collapse ranks by: twice the area over
+// the square of the longest edge (0 for a triangle without area). Squared,
+// so the hot path takes no root.
+double squaredQuality(const Point& p0, const Point& p1, const Point& p2)
 {
     const Kernel::Vector_3 d10 = p1 - p0;
     const Kernel::Vector_3 d20 = p2 - p0;
     const Kernel::Vector_3 d12 = p1 - p2;
-    const double a = std::sqrt(CGAL::cross_product(d10, d20).squared_length());
-    if (a == 0.0)
+    const double a2 = CGAL::cross_product(d10, d20).squared_length();
+    if (a2 == 0.0)
         return 0.0;
     const double b = std::max({d10.squared_length(), d20.squared_length(), d12.squared_length()});
     if (b == 0.0)
         return 0.0;
-    return a / b;
+    return a2 / (b * b);
 }
 
 // Solves A x = r for a 3 x 3 system (rows of c: A | r) by Gauss elimination
@@ -115,7 +118,7 @@ public:
     using Update_tag = CGAL::Tag_true;
 
     QuadricCollapsePolicy(SurfaceMesh& mesh, const std::vector<char>& fixed)
-        : m_gh(mesh), m_mesh(&mesh), m_fixed(&fixed)
+        : m_gh(mesh), m_quadrics(m_gh.vcm()), m_mesh(&mesh), m_fixed(&fixed)
     {
     }
 
@@ -171,10 +174,11 @@ public:
     {
         if (!placement)
             return boost::none;
-        const double quality = std::min(
-            {leftQuality(profile.v0(), profile.v1(), *placement), leftQuality(profile.v1(), profile.v0(), *placement), 1.0});
-        if (!(quality > 0.0))
+        const double squared = std::min({leftSquaredQuality(profile.v0(), profile.v1(), *placement),
+                                         leftSquaredQuality(profile.v1(), profile.v0(), *placement), 1.0});
+        if (!(squared > 0.0))
             return boost::none;
+        const double quality = std::sqrt(squared);
         const double e = std::max(error(quadricOf(profile), *placement), 1e-15);
         if (!std::isfinite(e))
             return boost::none;
@@ -187,7 +191,7 @@ private:
     template <typename Profile>
     Mat4 quadricOf(const Profile& profile) const
     {
-        return get(m_gh.vcm(), profile.v0()) + get(m_gh.vcm(), profile.v1());
+        return get(m_quadrics, profile.v0()) + get(m_quadrics, profile.v1());
     }
 
     static double error(const Mat4& q, const Point& p)
@@ -204,9 +208,9 @@ private:
         return sum;
     }
 
-    // Smallest quality of the triangles around v that do not hold other,
-    // with v moved to p (1 when there are none).
-    double leftQuality(VertexIndex v, VertexIndex other, const Point& p) const
+    // Smallest squared quality of the triangles around v that do not hold
+    // other, with v moved to p (1 when there are none).
+    double leftSquaredQuality(VertexIndex v, VertexIndex other, const Point& p) const
     {
         double worst = 1.0;
         for (HalfedgeIndex h : CGAL::halfedges_around_target(v, *m_mesh))
@@ -217,12 +221,17 @@ private:
             const VertexIndex b = m_mesh->target(m_mesh->next(h));
             if (a == other || b == other)
                 continue;
-            worst = std::min(worst, triangleQuality(p, m_mesh->point(b), m_mesh->point(a)));
+            worst = std::min(worst, squaredQuality(p, m_mesh->point(b), m_mesh->point(a)));
         }
         return worst;
     }
 
+    using QuadricMap = std::decay_t<decltype(std::declval<const GHPolicies&>().vcm())>;
+
     GHPolicies m_gh;
+    // The policies' quadric map, held once (each vcm() call copies a
+    // shared pointer).
+    QuadricMap m_quadrics;
     const SurfaceMesh* m_mesh;
     const std::vector<char>* m_fixed;
 };
@@ -476,7 +485,8 @@ void CMeshCleaning::reduceFaces(CCleanMesh& mesh, double finalSizePercent)
                            CGAL::parameters::get_cost(policy)
                                .get_placement(policy)
                                .edge_is_constrained_map(BorderEdgeMap{&sm})
-                               .visitor(recorder));
+                               .visitor(recorder)
+                               .use_relaxed_order(CGAL::Tag_true()));
     }
 
     // Back into the cleaning mesh: kept vertices take their new position,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -299,13 +300,19 @@ TEST(CleaningEngine, ReducesFlatGridKeepingItsBorder)
                         std::make_pair(20.0f, float(i))})
             EXPECT_TRUE(kept.count(xz)) << xz.first << " " << xz.second;
     // No fold-over: every face keeps the grid's facing (faces are stored
-    // A, C, B, so their normals point down) and has area.
+    // A, C, B, so their normals point down) and has area. Where every
+    // collapse is free the triangle quality decides, so no slivers appear
+    // (quality = 2 area / longest edge squared; a right isosceles triangle
+    // of the grid has 0.5).
     double area = 0.0;
     for (const CCleanMesh::Face& f : mesh.faces)
     {
         const glm::dvec3 n = faceNormal(mesh, f);
         EXPECT_LT(n.y, 0.0);
         area += -n.y / 2.0;
+        const glm::dvec3 a(mesh.vertices[f[0]]), b(mesh.vertices[f[1]]), c(mesh.vertices[f[2]]);
+        const double longest = std::max({glm::dot(b - a, b - a), glm::dot(c - a, c - a), glm::dot(c - b, c - b)});
+        EXPECT_GT(glm::length(n) / longest, 0.2);
     }
     EXPECT_NEAR(area, 400.0, 1e-3);
 }
