@@ -14,6 +14,8 @@
 //     and a filter script on the same surface written as binary PLY; its
 //     load-and-save time without a filter is measured too and taken off, so
 //     the figure compares the collapse alone.
+// Then both results are compared with the input: vertical distance of the
+// input's vertices to each reduced surface, and each one's worst triangle.
 //
 // Options: --rounds=N, --size=N (vertices per side), --no-meshlab.
 // meshlabserver is looked up on PATH (Debian package meshlab); it is run
@@ -29,9 +31,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <glm/geometric.hpp>
 
 #include "cleaning/CMeshCleaning.h"
 #include "model/CTriangleLayer.h"
@@ -145,23 +150,80 @@ double runTimed(const std::vector<std::string>& args)
     return secondsSince(start);
 }
 
-// Faces of a binary or ASCII PLY file as its header states them.
-long plyFaceCount(const std::string& path)
+// Reads a binary little-endian PLY of float positions and triangle lists
+// (what MeshLab writes for such an input) into a layer.
+bool readPLY(const std::string& path, CTriangleLayer& layer)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
-        return -1;
+        return false;
     char line[256];
-    long faces = -1;
+    long vertices = -1, faces = -1;
+    bool binary = false;
     while (std::fgets(line, sizeof line, f))
     {
-        if (std::sscanf(line, "element face %ld", &faces) == 1)
-            break;
+        std::sscanf(line, "element vertex %ld", &vertices);
+        std::sscanf(line, "element face %ld", &faces);
+        binary = binary || std::strstr(line, "binary_little_endian") != nullptr;
         if (std::strncmp(line, "end_header", 10) == 0)
             break;
     }
+    bool ok = binary && vertices >= 0 && faces >= 0;
+    for (long i = 0; ok && i < vertices; ++i)
+    {
+        float p[3];
+        ok = std::fread(p, sizeof(float), 3, f) == 3;
+        layer.addVertex(glm::vec3(p[0], p[1], p[2]));
+    }
+    for (long i = 0; ok && i < faces; ++i)
+    {
+        unsigned char count = 0;
+        std::int32_t corners[3];
+        ok = std::fread(&count, 1, 1, f) == 1 && count == 3 && std::fread(corners, sizeof(std::int32_t), 3, f) == 3;
+        layer.addTriangle(corners[0], corners[1], corners[2]);
+    }
     std::fclose(f);
-    return faces;
+    return ok && layer.removeInvalidTriangles() == 0;
+}
+
+// How well a reduced surface follows the input: the vertical distance from
+// every 13th input vertex to the reduced surface (RMS and largest), and
+// the quality of its worst triangle (twice the area over the longest edge
+// squared).
+struct Fidelity
+{
+    double rms = 0.0;
+    double largest = 0.0;
+    double worstQuality = 1.0;
+};
+
+Fidelity measure(const CTriangleLayer& input, CTriangleLayer& reduced)
+{
+    Fidelity r;
+    for (const CTriangle& t : reduced.triangles)
+    {
+        const glm::dvec3 a(reduced.vertices[t.a]), b(reduced.vertices[t.b]), c(reduced.vertices[t.c]);
+        const double longest = std::max({glm::dot(b - a, b - a), glm::dot(c - a, c - a), glm::dot(c - b, c - b)});
+        r.worstQuality = std::min(r.worstQuality, glm::length(glm::cross(b - a, c - a)) / longest);
+    }
+    double sum = 0.0;
+    long count = 0;
+    for (size_t k = 0; k < input.vertices.size(); k += 13)
+    {
+        const glm::vec3 p = input.vertices[k];
+        const glm::vec3 none(0.0f);
+        int hit = reduced.intersectRay(glm::vec3(p.x, 1e5f, p.z), glm::vec3(0, -1, 0), false, 0.0, 1.0f, false, none, none);
+        if (hit < 0)
+            hit = reduced.intersectRay(glm::vec3(p.x, -1e5f, p.z), glm::vec3(0, 1, 0), false, 0.0, 1.0f, false, none, none);
+        if (hit < 0)
+            continue;
+        const double d = std::fabs(double(reduced.lastRayHit.y) - double(p.y));
+        sum += d * d;
+        r.largest = std::max(r.largest, d);
+        ++count;
+    }
+    r.rms = count > 0 ? std::sqrt(sum / double(count)) : -1.0;
+    return r;
 }
 
 double median(std::vector<double> v)
@@ -263,7 +325,8 @@ int main(int argc, char** argv)
     }
 
     std::vector<double> repairTimes, reduceTimes, layerTimes, meshlabTimes, meshlabIO;
-    long ourFaces = -1, meshlabFaces = -1;
+    long ourFaces = -1;
+    CTriangleLayer ours;
     for (int round = 0; round < rounds; ++round)
     {
         CMeshCleaning cleaning;
@@ -282,6 +345,8 @@ int main(int argc, char** argv)
             cleaning.reduceFaces(mesh, 10.0);
             reduceTimes.push_back(secondsSince(start));
             ourFaces = mesh.faceCount();
+            if (round == 0)
+                CMeshCleaning::writeBack(mesh, ours);
         }
         {
             CTriangleLayer layer;
@@ -312,7 +377,6 @@ int main(int argc, char** argv)
             {
                 meshlabIO.push_back(ioTime);
                 meshlabTimes.push_back(total);
-                meshlabFaces = plyFaceCount(output);
             }
         }
         std::printf("round %d: repairs %.2f s, reduce %.2f s, clean layer %.2f s", round + 1, repairTimes.back(),
@@ -324,16 +388,27 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nmedian of %d rounds\n", rounds);
-    std::printf("  repairs (six steps)            %7.2f s\n", median(repairTimes));
-    std::printf("  reduce to 10 %%                 %7.2f s   -> %ld faces\n", median(reduceTimes), ourFaces);
-    std::printf("  clean layer, every step        %7.2f s\n", median(layerTimes));
+    std::printf("  %-36s %7.2f s\n", "repairs (six steps)", median(repairTimes));
+    std::printf("  %-36s %7.2f s   -> %ld faces\n", "reduce to 10 %", median(reduceTimes), ourFaces);
+    std::printf("  %-36s %7.2f s\n", "clean layer, every step", median(layerTimes));
     if (meshlab && !meshlabTimes.empty())
     {
         const double collapse = median(meshlabTimes) - median(meshlabIO);
-        std::printf("  MeshLab run (load, collapse, save) %7.2f s   -> %ld faces\n", median(meshlabTimes), meshlabFaces);
-        std::printf("  MeshLab load and save alone        %7.2f s\n", median(meshlabIO));
-        std::printf("  MeshLab collapse (difference)      %7.2f s\n", collapse);
-        std::printf("  ratio reduce / MeshLab collapse    %7.2f\n", median(reduceTimes) / collapse);
+        std::printf("  %-36s %7.2f s\n", "MeshLab run (load, collapse, save)", median(meshlabTimes));
+        std::printf("  %-36s %7.2f s\n", "MeshLab load and save alone", median(meshlabIO));
+        std::printf("  %-36s %7.2f s\n", "MeshLab collapse (difference)", collapse);
+        std::printf("  %-36s %7.2f\n", "ratio reduce / MeshLab collapse", median(reduceTimes) / collapse);
+    }
+    const Fidelity ourFit = measure(terrain, ours);
+    std::printf("\nfidelity (vertical distance of the input to the result; worst triangle quality)\n");
+    std::printf("  ours     %ld faces: RMS %.3f, largest %.3f, worst quality %.3f\n", ourFaces, ourFit.rms,
+                ourFit.largest, ourFit.worstQuality);
+    CTriangleLayer theirs;
+    if (meshlab && readPLY(output, theirs))
+    {
+        const Fidelity fit = measure(terrain, theirs);
+        std::printf("  MeshLab  %zu faces: RMS %.3f, largest %.3f, worst quality %.3f\n", theirs.triangles.size(),
+                    fit.rms, fit.largest, fit.worstQuality);
     }
     std::filesystem::remove_all(dir);
     return 0;
