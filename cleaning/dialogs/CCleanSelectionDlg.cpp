@@ -18,8 +18,6 @@ const long CCleanSelectionDlg::ID_ADDSELBUTT = wxNewId();
 const long CCleanSelectionDlg::ID_REMOVESELBUTT = wxNewId();
 const long CCleanSelectionDlg::ID_REMOVEALLBUTT = wxNewId();
 const long CCleanSelectionDlg::ID_CHOSENLIST = wxNewId();
-const long CCleanSelectionDlg::ID_CLEANBUTT = wxNewId();
-const long CCleanSelectionDlg::ID_EXITBUTT = wxNewId();
 
 namespace
 {
@@ -59,15 +57,10 @@ CCleanSelectionDlg::CCleanSelectionDlg(wxWindow* parent, wxWindowID id, const wx
     main->Add(lists, 1, wxALL | wxEXPAND, 5);
     main->Add(new wxStaticLine(this, wxID_ANY), 0, wxALL | wxEXPAND, 5);
 
-    main->Add(m_options.Create(this), 0, wxALL | wxEXPAND, 5);
-    main->Add(m_options.m_selectAllCheck, 0, wxALL, 8);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_cleanButt = new wxButton(this, ID_CLEANBUTT, _("Clean seleted"));
+    main->Add(CreateOptions(), 0, wxALL | wxEXPAND, 5);
+    main->Add(m_selectAllCheck, 0, wxALL, 8);
+    main->Add(CreateButtons(_("Clean seleted")), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     m_cleanButt->SetToolTip(_("Start cleaning"));
-    m_exitButt = new wxButton(this, ID_EXITBUTT, _("Exit"));
-    buttons->Add(m_cleanButt, 0, wxALL, 5);
-    buttons->Add(m_exitButt, 0, wxALL, 5);
-    main->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     SetSizer(main);
     main->Fit(this);
     main->SetSizeHints(this);
@@ -76,15 +69,7 @@ CCleanSelectionDlg::CCleanSelectionDlg(wxWindow* parent, wxWindowID id, const wx
     Bind(wxEVT_BUTTON, &CCleanSelectionDlg::Onm_addSelButtClick, this, ID_ADDSELBUTT);
     Bind(wxEVT_BUTTON, &CCleanSelectionDlg::Onm_removeSelButtClick, this, ID_REMOVESELBUTT);
     Bind(wxEVT_BUTTON, &CCleanSelectionDlg::Onm_removeAllButtClick, this, ID_REMOVEALLBUTT);
-    Bind(wxEVT_CHECKBOX, &CCleanSelectionDlg::Onm_mergeCheckClick, this, CCleanOptionControls::ID_MERGECHECK);
-    Bind(wxEVT_CHECKBOX, &CCleanSelectionDlg::Onm_reduceCheckClick, this, CCleanOptionControls::ID_REDUCECHECK);
-    for (long option : {CCleanOptionControls::ID_DEGVERTCHECK, CCleanOptionControls::ID_DUPFACECHECK,
-                        CCleanOptionControls::ID_DEGFACECHECK, CCleanOptionControls::ID_UNREFVERTCHECK,
-                        CCleanOptionControls::ID_ZEROAREACHECK})
-        Bind(wxEVT_CHECKBOX, &CCleanSelectionDlg::OnOptionCheckClick, this, option);
-    Bind(wxEVT_CHECKBOX, &CCleanSelectionDlg::Onm_selectAllCheckClick, this, CCleanOptionControls::ID_SELECTALLCHECK);
     Bind(wxEVT_BUTTON, &CCleanSelectionDlg::Onm_cleanButtClick, this, ID_CLEANBUTT);
-    Bind(wxEVT_BUTTON, &CCleanSelectionDlg::Onm_exitButtClick, this, ID_EXITBUTT);
 }
 
 CCleanSelectionDlg::~CCleanSelectionDlg() = default;
@@ -153,11 +138,6 @@ void CCleanSelectionDlg::AddToList(const wxTreeItemId& item)
     m_chosenList->Append(label);
 }
 
-void CCleanSelectionDlg::UpdateSelectAll()
-{
-    m_options.UpdateSelectAll();
-}
-
 void CCleanSelectionDlg::Onm_addAllButtClick(wxCommandEvent&)
 {
     wxTreeItemIdValue cookie;
@@ -188,29 +168,9 @@ void CCleanSelectionDlg::Onm_removeAllButtClick(wxCommandEvent&)
     m_entries.clear();
 }
 
-void CCleanSelectionDlg::Onm_mergeCheckClick(wxCommandEvent&)
-{
-    m_options.MergeToggled();
-}
-
-void CCleanSelectionDlg::Onm_reduceCheckClick(wxCommandEvent&)
-{
-    m_options.ReduceToggled();
-}
-
-void CCleanSelectionDlg::OnOptionCheckClick(wxCommandEvent&)
-{
-    UpdateSelectAll();
-}
-
-void CCleanSelectionDlg::Onm_selectAllCheckClick(wxCommandEvent&)
-{
-    m_options.SelectAllToggled();
-}
-
 void CCleanSelectionDlg::Onm_cleanButtClick(wxCommandEvent&)
 {
-    const CleanParam param = m_options.ReadParam();
+    const CleanParam param = ReadParam();
     CMeshCleaning cleaning;
     CCleanLogDlg log(this, -1, wxDefaultPosition, wxDefaultSize);
     log.Centre(wxBOTH);
@@ -227,9 +187,4 @@ void CCleanSelectionDlg::Onm_cleanButtClick(wxCommandEvent&)
         }
     }
     log.AddResults(results);
-}
-
-void CCleanSelectionDlg::Onm_exitButtClick(wxCommandEvent&)
-{
-    EndModal(wxID_CANCEL);
 }

@@ -3,11 +3,10 @@
 #include <vector>
 
 #include <wx/button.h>
-#include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/treectrl.h>
 
-#include "cleaning/dialogs/CCleanOptionControls.h"
+#include "cleaning/dialogs/CCleanOptionsDlg.h"
 #include "cleaning/dialogs/CleanListItemData.h"
 
 class CGrid;
@@ -25,7 +24,7 @@ class CTriangleMesh;
 // The caller sets m_project, calls FillTree, shows the dialog modally and
 // destroys it; the dialog changes the listed layers through the engine and
 // nothing else.
-class CCleanSelectionDlg : public wxDialog
+class CCleanSelectionDlg : public CCleanOptionsDlg
 {
 public:
     CCleanSelectionDlg(wxWindow* parent, wxWindowID id = -1, const wxPoint& pos = wxDefaultPosition,
@@ -42,21 +41,13 @@ public:
     void AddToList(const wxTreeItemId& item);
     // True when a list row's text equals the label exactly.
     bool IsInList(const wxString& label) const;
-    // "Select all" from the seven options.
-    void UpdateSelectAll();
-
     void Onm_addAllButtClick(wxCommandEvent& event);
     void Onm_addSelButtClick(wxCommandEvent& event);
     void Onm_removeSelButtClick(wxCommandEvent& event);
     void Onm_removeAllButtClick(wxCommandEvent& event);
-    void Onm_mergeCheckClick(wxCommandEvent& event);
-    void Onm_reduceCheckClick(wxCommandEvent& event);
-    void OnOptionCheckClick(wxCommandEvent& event);
-    void Onm_selectAllCheckClick(wxCommandEvent& event);
     // Cleans the listed entries in row order (surfaces layer by layer,
     // single layers by themselves, grids skipped) and shows all results.
     void Onm_cleanButtClick(wxCommandEvent& event);
-    void Onm_exitButtClick(wxCommandEvent& event);
 
     // Set by the caller before FillTree; not owned.
     CProject* m_project = nullptr;
@@ -70,9 +61,6 @@ public:
     wxButton* m_removeSelButt = nullptr;
     wxButton* m_removeAllButt = nullptr;
     wxListBox* m_chosenList = nullptr;
-    CCleanOptionControls m_options;
-    wxButton* m_cleanButt = nullptr;
-    wxButton* m_exitButt = nullptr;
 
     static const long ID_OBJTREE;
     static const long ID_ADDALLBUTT;
@@ -80,6 +68,4 @@ public:
     static const long ID_REMOVESELBUTT;
     static const long ID_REMOVEALLBUTT;
     static const long ID_CHOSENLIST;
-    static const long ID_CLEANBUTT;
-    static const long ID_EXITBUTT;
 };

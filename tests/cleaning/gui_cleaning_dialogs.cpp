@@ -134,7 +134,7 @@ struct LogCatcher
 };
 
 // The option boxes of either dialog, in the grid's order.
-std::vector<wxCheckBox*> options(CCleanOptionControls& o)
+std::vector<wxCheckBox*> options(CCleanOptionsDlg& o)
 {
     return {o.m_mergeCheck,     o.m_degVertCheck,  o.m_dupFaceCheck, o.m_degFaceCheck,
             o.m_unrefVertCheck, o.m_zeroAreaCheck, o.m_reduceCheck};
@@ -231,7 +231,7 @@ TEST(CleaningDialogs, OptionRules)
     CCleanSelectionDlg batch(nullptr);
     EXPECT_EQ(single.GetTitle(), "Mesh cleaning");
     EXPECT_EQ(batch.GetTitle(), "Cleaning and repairing");
-    for (CCleanOptionControls* o : {&single.m_options, &batch.m_options})
+    for (CCleanOptionsDlg* o : {static_cast<CCleanOptionsDlg*>(&single), static_cast<CCleanOptionsDlg*>(&batch)})
     {
         // Fresh: nothing ticked, both fields enabled with their defaults.
         for (wxCheckBox* box : options(*o))
@@ -280,7 +280,7 @@ TEST(CleaningDialogs, OptionRules)
 TEST(CleaningDialogs, FieldsGiveTheLeadingNumber)
 {
     CCleaningDlg dlg(nullptr);
-    CCleanOptionControls& o = dlg.m_options;
+    CCleanOptionsDlg& o = dlg;
     o.m_radiusText->Disable();
     struct Case
     {
@@ -328,11 +328,11 @@ TEST(CleaningDialogs, CleanRunsOnTheTarget)
 
     dlg.m_mesh = nullptr;
     dlg.m_layer = mesh->layers[1];
-    click(dlg.m_options.m_mergeCheck);
-    click(dlg.m_options.m_mergeCheck);  // unticked again: field disabled
-    dlg.m_options.m_radiusText->ChangeValue("0.5 m");
-    click(dlg.m_options.m_mergeCheck);
-    dlg.m_options.m_radiusText->Disable();
+    click(dlg.m_mergeCheck);
+    click(dlg.m_mergeCheck);  // unticked again: field disabled
+    dlg.m_radiusText->ChangeValue("0.5 m");
+    click(dlg.m_mergeCheck);
+    dlg.m_radiusText->Disable();
     press(dlg.m_cleanButt);
     ASSERT_EQ(catcher.shown.size(), 2u);
     EXPECT_EQ(catcher.shown[1], "name: B\n"
@@ -451,8 +451,8 @@ TEST(CleanSelectionDialog, CleansTheListInOrder)
     dlg.m_objTree->SelectItem(dlg.m_objTree->GetLastChild(north));
     press(dlg.m_addSelButt);
     press(dlg.m_addAllButt);
-    click(dlg.m_options.m_mergeCheck);
-    dlg.m_options.m_radiusText->ChangeValue("0.5");
+    click(dlg.m_mergeCheck);
+    dlg.m_radiusText->ChangeValue("0.5");
     press(dlg.m_cleanButt);
     ASSERT_EQ(catcher.shown.size(), 3u);
     EXPECT_EQ(catcher.shown[0], "");

@@ -1,37 +1,46 @@
 #pragma once
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
-#include <wx/window.h>
 
 #include "cleaning/CleanParam.h"
 
-// The cleaning options both cleaning dialogs show: the seven step check
-// boxes in an eight-row grid, the merge radius beside "Merge vertices", the
-// final size beside "Reduce face count", and "Select all". The dialog that
-// owns them binds the check boxes to its own handlers, which call the rules
-// here. All boxes start unticked and both value fields enabled.
-class CCleanOptionControls
+// The part both cleaning dialogs share: the seven step check boxes in an
+// eight-row grid, the merge radius beside "Merge vertices", the final size
+// beside "Reduce face count", "Select all", and their rules. All boxes start
+// unticked and both value fields enabled. A derived dialog calls
+// wxDialog::Create, then CreateOptions, and places the grid and "Select
+// all" in its layout.
+class CCleanOptionsDlg : public wxDialog
 {
 public:
-    CCleanOptionControls();
-    virtual ~CCleanOptionControls();
+    CCleanOptionsDlg();
+    ~CCleanOptionsDlg() override;
 
-    // Creates the controls as children of parent and answers the option grid
-    // (to be added to the parent's sizer; "Select all" is created but not
-    // placed: each dialog puts it where its layout wants it).
-    wxSizer* Create(wxWindow* parent);
+    // Creates the option controls, binds their handlers and answers the
+    // option grid ("Select all" is created but not placed).
+    wxSizer* CreateOptions();
+    // Creates the row of the cleaning button (with the given label, bound
+    // by the derived dialog) and "Exit" (bound here).
+    wxSizer* CreateButtons(const wxString& cleanLabel);
 
-    // "Merge vertices" changed: the radius field follows its state.
-    void MergeToggled();
-    // "Reduce face count" changed: the final-size field follows its state.
-    void ReduceToggled();
     // "Select all" becomes ticked when all seven options are, else unticked.
     void UpdateSelectAll();
-    // "Select all" changed: all seven options take its state (without their
-    // handlers running), and both value fields are enabled or disabled.
-    void SelectAllToggled();
+
+    // "Merge vertices": the radius field follows its state.
+    void Onm_mergeCheckClick(wxCommandEvent& event);
+    // "Reduce face count": the final-size field follows its state.
+    void Onm_reduceCheckClick(wxCommandEvent& event);
+    // The five other options.
+    void OnOptionCheckClick(wxCommandEvent& event);
+    // "Select all": all seven options take its state (without their handlers
+    // running), and both value fields are enabled or disabled with it.
+    void Onm_selectAllCheckClick(wxCommandEvent& event);
+    // "Exit" (each dialog binds its button to it) ends the modal dialog.
+    void Onm_exitButtClick(wxCommandEvent& event);
 
     // The options as the boxes and fields read now, disabled fields
     // included. A value field supplies the decimal number at the start of
@@ -50,6 +59,8 @@ public:
     wxCheckBox* m_reduceCheck = nullptr;
     wxTextCtrl* m_finalSizeText = nullptr;
     wxCheckBox* m_selectAllCheck = nullptr;
+    wxButton* m_cleanButt = nullptr;
+    wxButton* m_exitButt = nullptr;
 
     static const long ID_MERGECHECK;
     static const long ID_RADIUSTEXT;
@@ -61,6 +72,8 @@ public:
     static const long ID_REDUCECHECK;
     static const long ID_FINALSIZETEXT;
     static const long ID_SELECTALLCHECK;
+    static const long ID_CLEANBUTT;
+    static const long ID_EXITBUTT;
 
     // The decimal number at the start of the text (C numeric locale,
     // leading blanks skipped); false when the text does not begin with a

@@ -1,4 +1,4 @@
-#include "cleaning/dialogs/CCleanOptionControls.h"
+#include "cleaning/dialogs/CCleanOptionsDlg.h"
 
 #include <cctype>
 #include <charconv>
@@ -8,23 +8,26 @@
 #include <wx/intl.h>
 #include <wx/stattext.h>
 
-const long CCleanOptionControls::ID_MERGECHECK = wxNewId();
-const long CCleanOptionControls::ID_RADIUSTEXT = wxNewId();
-const long CCleanOptionControls::ID_DEGVERTCHECK = wxNewId();
-const long CCleanOptionControls::ID_DUPFACECHECK = wxNewId();
-const long CCleanOptionControls::ID_DEGFACECHECK = wxNewId();
-const long CCleanOptionControls::ID_UNREFVERTCHECK = wxNewId();
-const long CCleanOptionControls::ID_ZEROAREACHECK = wxNewId();
-const long CCleanOptionControls::ID_REDUCECHECK = wxNewId();
-const long CCleanOptionControls::ID_FINALSIZETEXT = wxNewId();
-const long CCleanOptionControls::ID_SELECTALLCHECK = wxNewId();
+const long CCleanOptionsDlg::ID_MERGECHECK = wxNewId();
+const long CCleanOptionsDlg::ID_RADIUSTEXT = wxNewId();
+const long CCleanOptionsDlg::ID_DEGVERTCHECK = wxNewId();
+const long CCleanOptionsDlg::ID_DUPFACECHECK = wxNewId();
+const long CCleanOptionsDlg::ID_DEGFACECHECK = wxNewId();
+const long CCleanOptionsDlg::ID_UNREFVERTCHECK = wxNewId();
+const long CCleanOptionsDlg::ID_ZEROAREACHECK = wxNewId();
+const long CCleanOptionsDlg::ID_REDUCECHECK = wxNewId();
+const long CCleanOptionsDlg::ID_FINALSIZETEXT = wxNewId();
+const long CCleanOptionsDlg::ID_SELECTALLCHECK = wxNewId();
+const long CCleanOptionsDlg::ID_CLEANBUTT = wxNewId();
+const long CCleanOptionsDlg::ID_EXITBUTT = wxNewId();
 
-CCleanOptionControls::CCleanOptionControls() = default;
+CCleanOptionsDlg::CCleanOptionsDlg() = default;
 
-CCleanOptionControls::~CCleanOptionControls() = default;
+CCleanOptionsDlg::~CCleanOptionsDlg() = default;
 
-wxSizer* CCleanOptionControls::Create(wxWindow* parent)
+wxSizer* CCleanOptionsDlg::CreateOptions()
 {
+    wxWindow* const parent = this;
     auto check = [parent](long id, const wxString& label) {
         return new wxCheckBox(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator);
     };
@@ -56,29 +59,46 @@ wxSizer* CCleanOptionControls::Create(wxWindow* parent)
     grid->Add(field(ID_FINALSIZETEXT, "50.0", _("% final size"), m_finalSizeText), 0, wxALL | wxALIGN_CENTER_VERTICAL,
               0);
     m_selectAllCheck = check(ID_SELECTALLCHECK, _("Select all"));
+
+    Bind(wxEVT_CHECKBOX, &CCleanOptionsDlg::Onm_mergeCheckClick, this, ID_MERGECHECK);
+    Bind(wxEVT_CHECKBOX, &CCleanOptionsDlg::Onm_reduceCheckClick, this, ID_REDUCECHECK);
+    for (long option : {ID_DEGVERTCHECK, ID_DUPFACECHECK, ID_DEGFACECHECK, ID_UNREFVERTCHECK, ID_ZEROAREACHECK})
+        Bind(wxEVT_CHECKBOX, &CCleanOptionsDlg::OnOptionCheckClick, this, option);
+    Bind(wxEVT_CHECKBOX, &CCleanOptionsDlg::Onm_selectAllCheckClick, this, ID_SELECTALLCHECK);
     return grid;
 }
 
-wxCheckBox* CCleanOptionControls::Option(int k) const
+wxSizer* CCleanOptionsDlg::CreateButtons(const wxString& cleanLabel)
+{
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_cleanButt = new wxButton(this, ID_CLEANBUTT, cleanLabel);
+    m_exitButt = new wxButton(this, ID_EXITBUTT, _("Exit"));
+    buttons->Add(m_cleanButt, 0, wxALL, 5);
+    buttons->Add(m_exitButt, 0, wxALL, 5);
+    Bind(wxEVT_BUTTON, &CCleanOptionsDlg::Onm_exitButtClick, this, ID_EXITBUTT);
+    return buttons;
+}
+
+wxCheckBox* CCleanOptionsDlg::Option(int k) const
 {
     wxCheckBox* const options[7] = {m_mergeCheck,     m_degVertCheck,  m_dupFaceCheck, m_degFaceCheck,
                                     m_unrefVertCheck, m_zeroAreaCheck, m_reduceCheck};
     return options[k];
 }
 
-void CCleanOptionControls::MergeToggled()
+void CCleanOptionsDlg::Onm_mergeCheckClick(wxCommandEvent&)
 {
     m_radiusText->Enable(m_mergeCheck->GetValue());
     UpdateSelectAll();
 }
 
-void CCleanOptionControls::ReduceToggled()
+void CCleanOptionsDlg::Onm_reduceCheckClick(wxCommandEvent&)
 {
     m_finalSizeText->Enable(m_reduceCheck->GetValue());
     UpdateSelectAll();
 }
 
-void CCleanOptionControls::UpdateSelectAll()
+void CCleanOptionsDlg::UpdateSelectAll()
 {
     bool all = true;
     for (int k = 0; k < 7; ++k)
@@ -86,7 +106,12 @@ void CCleanOptionControls::UpdateSelectAll()
     m_selectAllCheck->SetValue(all);
 }
 
-void CCleanOptionControls::SelectAllToggled()
+void CCleanOptionsDlg::OnOptionCheckClick(wxCommandEvent&)
+{
+    UpdateSelectAll();
+}
+
+void CCleanOptionsDlg::Onm_selectAllCheckClick(wxCommandEvent&)
 {
     const bool on = m_selectAllCheck->GetValue();
     for (int k = 0; k < 7; ++k)
@@ -95,7 +120,12 @@ void CCleanOptionControls::SelectAllToggled()
     m_finalSizeText->Enable(on);
 }
 
-bool CCleanOptionControls::LeadingNumber(const wxString& text, double& value)
+void CCleanOptionsDlg::Onm_exitButtClick(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}
+
+bool CCleanOptionsDlg::LeadingNumber(const wxString& text, double& value)
 {
     const std::string s = text.utf8_string();
     const char* p = s.c_str();
@@ -113,7 +143,7 @@ bool CCleanOptionControls::LeadingNumber(const wxString& text, double& value)
     return true;
 }
 
-CleanParam CCleanOptionControls::ReadParam() const
+CleanParam CCleanOptionsDlg::ReadParam() const
 {
     CleanParam p;
     p.mergeVertices = m_mergeCheck->GetValue();
