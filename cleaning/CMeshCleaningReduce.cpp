@@ -464,10 +464,22 @@ void CMeshCleaning::reduceFaces(CCleanMesh& mesh, double finalSizePercent)
     sm.reserve(points.size(), polygons.size() * 3 / 2 + 3, polygons.size());
     for (const Point& p : points)
         sm.add_vertex(p);
-    for (const Polygon& p : polygons)
-        sm.add_face(VertexIndex(static_cast<SurfaceMesh::size_type>(p[0])),
-                    VertexIndex(static_cast<SurfaceMesh::size_type>(p[1])),
-                    VertexIndex(static_cast<SurfaceMesh::size_type>(p[2])));
+    // A face the surface mesh refuses stays as it is, its corners fixed.
+    std::vector<FaceIndex> faceOf(polygons.size());
+    std::size_t outside = aside.size();
+    for (std::size_t k = 0; k < polygons.size(); ++k)
+    {
+        const Polygon& p = polygons[k];
+        faceOf[k] = sm.add_face(VertexIndex(static_cast<SurfaceMesh::size_type>(p[0])),
+                                VertexIndex(static_cast<SurfaceMesh::size_type>(p[1])),
+                                VertexIndex(static_cast<SurfaceMesh::size_type>(p[2])));
+        if (faceOf[k] == SurfaceMesh::null_face())
+        {
+            ++outside;
+            for (std::size_t v : p)
+                fixed[v] = 1;
+        }
+    }
     // Border vertices stay where they are.
     for (VertexIndex v : sm.vertices())
         if (sm.is_border(v))
@@ -479,8 +491,8 @@ void CMeshCleaning::reduceFaces(CCleanMesh& mesh, double finalSizePercent)
         CollapseRecorder recorder;
         recorder.keptBy = &keptBy;
         recorder.fixed = &fixed;
-        // Faces set aside count towards the target.
-        FaceCountStop stop{&sm, target > aside.size() ? target - aside.size() : 0};
+        // Faces outside the surface mesh count towards the target.
+        FaceCountStop stop{&sm, target > outside ? target - outside : 0};
         SMS::edge_collapse(sm, stop,
                            CGAL::parameters::get_cost(policy)
                                .get_placement(policy)
@@ -506,7 +518,7 @@ void CMeshCleaning::reduceFaces(CCleanMesh& mesh, double finalSizePercent)
     for (std::size_t k = 0; k < polygons.size(); ++k)
     {
         const std::size_t faceIndex = static_cast<std::size_t>(polygonFace[k]);
-        if (sm.is_removed(FaceIndex(static_cast<SurfaceMesh::size_type>(k))))
+        if (faceOf[k] != SurfaceMesh::null_face() && sm.is_removed(faceOf[k]))
         {
             faceGone[faceIndex] = 1;
             continue;

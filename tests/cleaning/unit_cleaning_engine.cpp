@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -408,6 +409,115 @@ TEST(CleaningEngine, ReductionHandlesNonManifoldInput)
     for (const glm::vec3& p : mesh.vertices)
         finBKept = finBKept || p == finB;
     EXPECT_TRUE(finBKept);
+}
+
+// Every undirected edge of the mesh with the number of faces on it.
+std::map<std::pair<int, int>, int> edgeUse(const CCleanMesh& mesh)
+{
+    std::map<std::pair<int, int>, int> use;
+    for (const CCleanMesh::Face& f : mesh.faces)
+        for (int k = 0; k < 3; ++k)
+            ++use[std::minmax(f[k], f[(k + 1) % 3])];
+    return use;
+}
+
+// A closed surface (the six sides of a cube, 8 x 8 squares each) stays
+// closed: every edge between exactly two faces. Two fans that touch in one
+// vertex (a bow-tie) keep that vertex where it is.
+TEST(CleaningEngine, ReductionKeepsClosedAndPinchedSurfacesWhole)
+{
+    CCleanMesh cube;
+    const int n = 8;
+    auto vertex = [&cube](glm::vec3 p) {
+        for (int i = 0; i < cube.vertexCount(); ++i)
+            if (cube.vertices[i] == p)
+                return i;
+        cube.vertices.push_back(p);
+        return cube.vertexCount() - 1;
+    };
+    // Side s: a fixed axis at 0 or n, the other two running 0..n; outward
+    // corner order from the handedness of the axes.
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j)
+                {
+                    auto at = [&](int a, int b) {
+                        glm::vec3 p;
+                        p[axis] = float(side * n);
+                        p[(axis + 1) % 3] = float(a);
+                        p[(axis + 2) % 3] = float(b);
+                        return vertex(p);
+                    };
+                    const int v00 = at(i, j), v10 = at(i + 1, j), v01 = at(i, j + 1), v11 = at(i + 1, j + 1);
+                    if (side == 1)
+                    {
+                        cube.faces.push_back({v00, v10, v11});
+                        cube.faces.push_back({v00, v11, v01});
+                    }
+                    else
+                    {
+                        cube.faces.push_back({v00, v11, v10});
+                        cube.faces.push_back({v00, v01, v11});
+                    }
+                }
+    ASSERT_EQ(cube.faceCount(), 6 * n * n * 2);
+    CMeshCleaning cleaning;
+    cleaning.reduceFaces(cube, 25.0);
+    EXPECT_LE(cube.faceCount(), 6 * n * n * 2 / 4);
+    ASSERT_TRUE(validFaces(cube));
+    for (const auto& e : edgeUse(cube))
+        EXPECT_EQ(e.second, 2);
+    // The box keeps its corners.
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const glm::vec3 p(float(corner & 1 ? n : 0), float(corner & 2 ? n : 0), float(corner & 4 ? n : 0));
+        EXPECT_NE(std::find(cube.vertices.begin(), cube.vertices.end(), p), cube.vertices.end()) << corner;
+    }
+
+    // Two grids that share one corner vertex.
+    CTriangleLayer layer;
+    fillGrid(layer, 6, flat);
+    const int pinch = 35;  // the far corner (5, 0, 5)
+    const int offset = static_cast<int>(layer.vertices.size());
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 6; ++i)
+            layer.addVertex(glm::vec3(float(5 + i), 0.0f, float(5 + j)));
+    auto id = [&](int v) { return v - offset == 0 ? pinch : v; };
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+        {
+            const int v = offset + j * 6 + i;
+            layer.addTriangle(id(v), id(v + 6), id(v + 1));
+            layer.addTriangle(id(v + 1), id(v + 6), id(v + 7));
+        }
+    CCleanMesh bowTie;
+    CMeshCleaning::copyIn(layer, bowTie);
+    cleaning.reduceFaces(bowTie, 40.0);
+    ASSERT_TRUE(validFaces(bowTie));
+    EXPECT_LT(bowTie.faceCount(), 100);
+    EXPECT_NE(std::find(bowTie.vertices.begin(), bowTie.vertices.end(), glm::vec3(5, 0, 5)), bowTie.vertices.end());
+    for (const auto& e : edgeUse(bowTie))
+        EXPECT_LE(e.second, 2);
+}
+
+// Triangles turned against their neighbours (as older exports have them)
+// are oriented before the reduction, so the surface reduces as far as a
+// consistent one.
+TEST(CleaningEngine, ReductionOrientsClashingTriangles)
+{
+    CTriangleLayer layer;
+    fillGrid(layer, 21, flat);
+    for (size_t i = 0; i < layer.triangles.size(); i += 5)
+        std::swap(layer.triangles[i].b, layer.triangles[i].c);
+    CCleanMesh mesh;
+    CMeshCleaning::copyIn(layer, mesh);
+    CMeshCleaning cleaning;
+    cleaning.reduceFaces(mesh, 50.0);
+    EXPECT_EQ(mesh.faceCount(), 400);
+    ASSERT_TRUE(validFaces(mesh));
+    for (const auto& e : edgeUse(mesh))
+        EXPECT_LE(e.second, 2);
 }
 
 // A surface with three layers gives three results in layer order, each
