@@ -442,9 +442,12 @@ void CMeshCleaning::cleanLayer(CTriangleLayer* layer, const CleanParam& param, C
     result.facesBefore = static_cast<int>(layer->triangles.size());
     cleanMesh(mesh, param, result);
     writeBack(mesh, *layer);
-    // The old GL objects go before the new ones are made.
+    // The old GL objects go before the new ones are made. New buffers carry
+    // plain corner colours, so a layer coloured by its ramp is coloured again.
     layer->deleteBuffers();
     layer->createBuffers();
+    if (layer->perVertexColour)
+        layer->applyColourRamp(nullptr);
 }
 
 void CMeshCleaning::cleanLayers(CTriangleMesh* mesh, const CleanParam& param, std::vector<CleanResult>& results)
