@@ -8,7 +8,7 @@
 
 #include "app/CObjectPanel.h"
 #include "cleaning/dialogs/CCleanSelectionDlg.h"
-#include "exchange/CImportDlg.h"
+#include "exchange/dialogs/CImportDlg.h"
 #include "model/CConfiguration.h"
 #include "model/CGrid.h"
 #include "view3d/CBasicOpenGLWindow.h"

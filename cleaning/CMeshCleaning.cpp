@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "model/CTriangleLayer.h"
+#include "model/IDisplay.h"
 #include "model/CTriangleMesh.h"
 
 namespace
@@ -442,8 +443,12 @@ void CMeshCleaning::cleanLayer(CTriangleLayer* layer, const CleanParam& param, C
     result.facesBefore = static_cast<int>(layer->triangles.size());
     cleanMesh(mesh, param, result);
     writeBack(mesh, *layer);
-    // The old GL objects go before the new ones are made. New buffers carry
-    // plain corner colours, so a layer coloured by its ramp is coloured again.
+    // The old GL objects go before the new ones are made, with the scene's
+    // context current (a side canvas may have left another one current). New
+    // buffers carry plain corner colours, so a layer coloured by its ramp is
+    // coloured again.
+    if (layer->canvas)
+        layer->canvas->makeContextCurrent();
     layer->deleteBuffers();
     layer->createBuffers();
     if (layer->perVertexColour)

@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "../support/RecordingDisplay.h"
 #include "cleaning/CMeshCleaning.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
@@ -556,4 +557,65 @@ TEST(CleaningEngine, CleanLayersAppendsOneResultPerLayer)
     CTriangleMesh empty;
     cleaning.cleanLayers(&empty, p, results);
     EXPECT_EQ(results.size(), 4u);
+}
+
+// The cleaned layer's GL objects: the old ones are released first (with the
+// scene's context made current), then new ones are made for the new
+// geometry, and a layer coloured by its ramp gets its ramp colours again.
+// Without a context nothing is made or freed, but the geometry changes.
+TEST(CleaningEngine, RebuildsTheLayersGLObjects)
+{
+    RecordingDisplay display;
+    CTriangleLayer layer;
+    layer.canvas = &display;
+    fillGrid(layer, 5, flat);
+    layer.vertices[12].y = 4.0f;  // the middle vertex, so the ramp has a range
+    ASSERT_TRUE(layer.createBuffers());
+    CColourRamp ramp;
+    std::vector<ColourStop> stops(2);
+    stops[1].value = 4.0;
+    stops[1].colour = RampColour{255, 0, 0};
+    ramp.setStops(stops);
+    ramp.createGradient();
+    layer.perVertexColour = true;
+    layer.applyColourRamp(&ramp);
+    display.calls.clear();
+
+    CleanParam reduce;
+    reduce.reduceFaces = true;
+    reduce.finalSizePercent = 60.0;
+    CleanResult result;
+    CMeshCleaning cleaning;
+    cleaning.cleanLayer(&layer, reduce, result);
+    ASSERT_LT(result.facesAfter, 32);
+    const std::string upload = "upload vao=" + std::to_string(layer.gl.vertexArray) + " positions=" +
+                               std::to_string(9 * result.facesAfter);
+    ASSERT_GE(display.calls.size(), 6u);
+    EXPECT_EQ(display.calls[0], "makeContextCurrent");
+    EXPECT_EQ(display.calls[1], "release vao=1");
+    EXPECT_EQ(display.calls[2].rfind("release texture=", 0), 0u);
+    EXPECT_EQ(display.calls[3].rfind("generate vao=", 0), 0u);
+    EXPECT_EQ(display.calls[4].rfind(upload, 0), 0u) << display.calls[4];
+    EXPECT_EQ(display.callsStartingWith("recolour").size(), 1u);
+    EXPECT_EQ(display.calls.back().rfind("recolour vao=" + std::to_string(layer.gl.vertexArray) + " location=1", 0), 0u);
+    // The new corners carry the ramp's colours of their heights (black to
+    // red, never the plain white of a fresh buffer).
+    ASSERT_EQ(display.lastColours.size(), display.lastPositions.size());
+    for (size_t c = 0; c < display.lastColours.size(); c += 3)
+    {
+        double r = 0.0, g = 0.0, b = 0.0;
+        layer.colourRamp.getColourF(display.lastPositions[c + 1], r, g, b);
+        EXPECT_FLOAT_EQ(display.lastColours[c], static_cast<float>(r)) << c;
+        EXPECT_EQ(display.lastColours[c + 1], 0.0f) << c;
+    }
+
+    display.contextCurrent = false;
+    display.calls.clear();
+    CleanParam all;
+    all.reduceFaces = true;
+    all.finalSizePercent = 50.0;
+    CleanResult again;
+    cleaning.cleanLayer(&layer, all, again);
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"makeContextCurrent"}));
+    EXPECT_EQ(static_cast<int>(layer.triangles.size()), again.facesAfter);
 }
