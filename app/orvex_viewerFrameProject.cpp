@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/CObjectPanel.h"
+#include "cleaning/dialogs/CCleanSelectionDlg.h"
 #include "exchange/dialogs/CExportDlg.h"
 #include "exchange/dialogs/CExportU3DDlg.h"
 #include "exchange/dialogs/CImportDlg.h"
@@ -261,8 +262,15 @@ void orvex_viewerFrame::OnExportU3DSelected(wxCommandEvent&)
     dialog.ShowModal();
 }
 
-// The cleaning dialog joins here with its window.
-void orvex_viewerFrame::OnMeshCleaningSelected(wxCommandEvent&) {}
+// Cleaning and repairing > Mesh cleaning: any surfaces and layers of the
+// scene, cleaned in one run. The project is not marked modified.
+void orvex_viewerFrame::OnMeshCleaningSelected(wxCommandEvent&)
+{
+    CCleanSelectionDlg dialog(this, -1, wxDefaultPosition, wxDefaultSize);
+    dialog.m_project = &m_project;
+    dialog.FillTree();
+    dialog.ShowModal();
+}
 void orvex_viewerFrame::CopyCoordinateOffset()
 {
     // The panes that show real-world coordinates take the reference here
