@@ -7,8 +7,8 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
-#include <wx/statline.h>
 
+#include "exchange/dialogs/ExportButtonRow.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CProject.h"
@@ -89,18 +89,10 @@ CExportDlg::CExportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     m_csvCheck->Hide();
     main->Add(formats, 0, wxALL | wxEXPAND, 5);
 
-    main->Add(new wxStaticLine(this, ID_STATICLINE1, wxDefaultPosition, wxSize(10, -1), wxLI_HORIZONTAL,
-                               "ID_STATICLINE1"),
-              0, wxALL | wxEXPAND, 5);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_exportButt = new wxButton(this, ID_BUTTON1, _("Export"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "ID_BUTTON1");
-    m_exportButt->SetToolTip(_("Start export"));
-    m_exitButt = new wxButton(this, ID_BUTTON2, _("Exit"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "ID_BUTTON2");
-    buttons->Add(m_exportButt, 1, wxALL | wxEXPAND, 5);
-    buttons->Add(m_exitButt, 1, wxALL | wxEXPAND, 5);
-    main->Add(buttons, 0, wxALL | wxEXPAND, 0);
+    const ExportButtonRow row = ExportButtonRow::add(this, main, ID_STATICLINE1, ID_BUTTON1, ID_BUTTON2,
+                                                     wxALL | wxEXPAND);
+    m_exportButt = row.exportButt;
+    m_exitButt = row.exitButt;
     SetSizer(main);
     main->Fit(this);
     main->SetSizeHints(this);

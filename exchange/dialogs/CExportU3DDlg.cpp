@@ -7,9 +7,9 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
-#include <wx/statline.h>
 
 #include "exchange/CIDTFile.h"
+#include "exchange/dialogs/ExportButtonRow.h"
 #include "view3d/CBasicOpenGLWindow.h"
 
 const long CExportU3DDlg::ID_TEXTCTRL1 = wxNewId();
@@ -46,19 +46,10 @@ CExportU3DDlg::CExportU3DDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos
                                    wxDefaultSize, 0, wxDefaultValidator, "ID_CHECKBOX2");
     m_deleteCheck->SetValue(true);
     main->Add(m_deleteCheck, 0, wxALL | wxALIGN_LEFT, 5);
-    main->Add(new wxStaticLine(this, ID_STATICLINE1, wxDefaultPosition, wxSize(10, -1), wxLI_HORIZONTAL,
-                               "ID_STATICLINE1"),
-              0, wxALL | wxEXPAND, 5);
-
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_exportButt = new wxButton(this, ID_BUTTON1, _("Export"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "ID_BUTTON1");
-    m_exportButt->SetToolTip(_("Start export"));
-    m_exitButt = new wxButton(this, ID_BUTTON2, _("Exit"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                              "ID_BUTTON2");
-    buttons->Add(m_exportButt, 1, wxALL | wxEXPAND, 5);
-    buttons->Add(m_exitButt, 1, wxALL | wxEXPAND, 5);
-    main->Add(buttons, 0, wxALIGN_RIGHT, 0);
+    const ExportButtonRow row = ExportButtonRow::add(this, main, ID_STATICLINE1, ID_BUTTON1, ID_BUTTON2,
+                                                     wxALIGN_RIGHT);
+    m_exportButt = row.exportButt;
+    m_exitButt = row.exitButt;
     SetSizer(main);
     main->Fit(this);
     main->SetSizeHints(this);
