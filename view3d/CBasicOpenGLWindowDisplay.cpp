@@ -7,6 +7,7 @@
 
 #include <GL/glx.h>
 
+#include "view3d/CCoordSysGrid.h"
 #include "view3d/COGLStereoCamera.h"
 #include "view3d/COGLTextRenderer.h"
 #include "view3d/GLBuffers.h"
@@ -93,6 +94,12 @@ void CBasicOpenGLWindow::fitCamerasToScene()
         camera.setTarget(0.0f, 0.0f, 0.0f);
         fitToScene(&camera);
     }
+}
+
+void CBasicOpenGLWindow::fitCoordinateGrid(const CBoundingBox& box)
+{
+    if (m_coordGrid)
+        m_coordGrid->fitToBox(box);
 }
 
 void CBasicOpenGLWindow::moveActiveCameraTo(const glm::vec3& d)
