@@ -103,18 +103,20 @@ TEST(ExportU3DDialog, FailuresSayCouldNotCreate)
 TEST(ExportU3DDialog, ExportIsNotReenteredWhileTheConverterRuns)
 {
     U3DScene scene;
-    scene.stub.setSleep("0.5");
+    scene.stub.hold();
     CExportU3DDlg d(nullptr);
     d.m_project = &scene.project;
     d.m_fileText->SetValue(wxString::FromUTF8((freshFolder("u3d_busy") / "scene").string()));
     ModalAnswerer answers(wxID_OK);
     // The wait for the converter keeps handling events: these presses come
-    // while the first export runs and are ignored.
+    // while the first export runs and are ignored. The converter ends only
+    // after them.
     bool handled = false;
-    d.CallAfter([&d, &handled] {
+    d.CallAfter([&d, &handled, &scene] {
         press(d, CExportU3DDlg::ID_BUTTON1);
         press(d, CExportU3DDlg::ID_BUTTON2);
         handled = true;
+        scene.stub.release();
     });
     press(d, CExportU3DDlg::ID_BUTTON1);
     EXPECT_TRUE(handled);
