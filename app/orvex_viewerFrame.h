@@ -5,6 +5,9 @@
 #include "view3d/OGLIncludes.h"
 #include "model/CProject.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "panes/CCreateCamPanel.h"
+#include "panes/CLightEditPanel.h"
+#include "panes/CPositionEntryPanel.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecViewWindow.h"
@@ -119,7 +122,7 @@ public:
     wxMenuItem* m_exportSceneItem = nullptr;
     wxAuiToolBar* m_lightSourceToolbar = nullptr;
     wxAuiManager* m_auiManager = nullptr;         // owned
-    wxPanel* m_lightEditPanel = nullptr;          // "LightEditPane"
+    CLightEditPanel* m_lightEditPanel = nullptr;  // "LightEditPane"
     CRenderOffscreenPanel* m_renderPanel = nullptr; // "OffscreenRenderPane"
     wxStaticText* m_lightLabel = nullptr;
     wxMenuItem* m_exaggerationItem = nullptr;
@@ -127,7 +130,7 @@ public:
     wxMenuItem* m_saveProjectItem = nullptr;
     wxMenu* m_viewMenu = nullptr;
     wxMenuItem* m_openProjectItem = nullptr;
-    wxPanel* m_createCamPanel = nullptr;          // "CamEditPane"
+    CCreateCamPanel* m_createCamPanel = nullptr;  // "CamEditPane"
     wxMenuItem* m_exportCrossSectionsItem = nullptr;
     wxMenu* m_exportMenu = nullptr;
     wxMenuItem* m_explosionItem = nullptr;
@@ -149,7 +152,7 @@ public:
     wxFileDialog* m_saveDialog = nullptr;
     wxMenu* m_recentProjectsMenu = nullptr;
     wxMenuItem* m_editSettingsItem = nullptr;
-    wxPanel* m_positionPanel = nullptr;           // "PositionPane"
+    CPositionEntryPanel* m_positionPanel = nullptr; // "PositionPane"
     wxMenu* m_settingsMenu = nullptr;
     wxMenuItem* m_exportBoreholesItem = nullptr;
     wxPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
@@ -400,6 +403,21 @@ private:
     void ShowViewer(wxWindow* viewer, bool show);
     void ShowCreationPane(bool borehole);
     void CameraMoved();
+    // Camera and light commands (orvex_viewerFrameCameras.cpp).
+    // Fills the links through which the canvas and the camera and light
+    // panes reach the frame and each other.
+    void LinkCameraPanes();
+    // Arrow tools of a choice's toolbar: previous enabled unless the first
+    // entry is selected, next unless the last is.
+    static void ApplyArrowRule(wxAuiToolBar* toolbar, wxChoice* choice, long previousTool, long nextTool);
+    // Selects the entry before (-1) or after (+1) the current one; the new
+    // selection, or wxNOT_FOUND (nothing changed) past either end or
+    // without a selection.
+    static int StepChoice(wxChoice* choice, int direction);
+    // The camera panes show the active camera; the project is modified.
+    void CameraFollowUp();
+    void StepCamera(int direction);
+    void StepLight(int direction);
     // Box of what the object tree has selected; null when nothing is.
     CBoundingBox* SelectionBox();
 
