@@ -29,8 +29,8 @@ void CObjects::fitCanvasToScene()
         camera.setTarget(0.0f, 0.0f, 0.0f);
         canvas->fitToScene(&camera);
     }
-    // The coordinate grid takes its extent from the scene box here once it
-    // exists.
+    // The coordinate grid stands around the first surface.
+    canvas->fitCoordSysGridToScene();
 }
 
 void CObjects::updateDepthRanges()

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "model/CBoundingBox.h"
 #include "model/CConfiguration.h"
 #include "model/CStringMod.h"
 #include "view3d/CBasicOpenGLWindow.h"
@@ -196,6 +197,24 @@ void CCoordSysGrid::buildGeometry()
     uploadIndices(m_buffers[2], indices);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void CCoordSysGrid::fitToBox(const CBoundingBox& box)
+{
+    if (box.isEmpty())
+        return;
+    const glm::dvec3& lo = box.getMinimum();
+    const glm::dvec3& hi = box.getMaximum();
+    const double offset = box.getVerticalOffset();
+    maxX = hi.x;
+    maxY = hi.y + offset;
+    zAtMaxNorthing = lo.z;
+    minX = lo.x;
+    minY = lo.y + offset;
+    zAtMinNorthing = hi.z;
+    if (maxY - minY < 1.0)
+        minY = maxY - m_spacing[1];
+    buildGeometry();
 }
 
 std::vector<glm::vec3> CCoordSysGrid::placements(int plane, int cameraType, const glm::vec3& b) const

@@ -9,6 +9,7 @@
 #include "view3d/OGLIncludes.h"
 
 class CBasicOpenGLWindow;
+class CBoundingBox;
 class CConfiguration;
 class COGLCamera;
 
@@ -70,6 +71,12 @@ public:
     // Rebuilds the lines of all three planes from box and spacing and uploads
     // them.
     void buildGeometry();
+    // Takes the extent of a scene box (elevations with its vertical offset)
+    // and rebuilds. A box less than one unit high (a flat model) reaches one
+    // y spacing below its top instead, so that the bottom plane does not lie
+    // in the model's own surface, where the model hides it, and the walls
+    // have a height to show their lines and labels on.
+    void fitToBox(const CBoundingBox& box);
     void draw(COGLCamera* camera);
     void drawLabels(COGLCamera* camera);
     void setModelMatrix(COGLCamera* camera, float x, float y, float z);
