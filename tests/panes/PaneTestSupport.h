@@ -1,13 +1,17 @@
 #pragma once
-// Driving the main window's camera and light panes from tests: synthesised
+// Driving the main window's panes from tests: synthesised
 // control events, a scene box of a chosen centre and number reading.
 #include <cstdlib>
 #include <string>
 
 #include <glm/glm.hpp>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/clrpicker.h>
 #include <wx/radiobox.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
@@ -40,6 +44,53 @@ inline void choose(wxRadioBox* radio, int index)
     ev.SetEventObject(radio);
     ev.SetInt(index);
     radio->ProcessWindowEvent(ev);
+}
+
+// The user moves a slider to a position.
+inline void slide(wxSlider* slider, int position)
+{
+    slider->SetValue(position);
+    wxCommandEvent ev(wxEVT_SLIDER, slider->GetId());
+    ev.SetEventObject(slider);
+    ev.SetInt(slider->GetValue());
+    slider->ProcessWindowEvent(ev);
+}
+
+// The user ticks or unticks a check box.
+inline void tick(wxCheckBox* check, bool on)
+{
+    check->SetValue(on);
+    wxCommandEvent ev(wxEVT_CHECKBOX, check->GetId());
+    ev.SetEventObject(check);
+    ev.SetInt(on ? 1 : 0);
+    check->ProcessWindowEvent(ev);
+}
+
+// The user chooses a colour in a picker.
+inline void pick(wxColourPickerCtrl* picker, const wxColour& colour)
+{
+    picker->SetColour(colour);
+    wxColourPickerEvent ev(picker, picker->GetId(), colour);
+    picker->ProcessWindowEvent(ev);
+}
+
+// The user sets a spin control.
+inline void spinTo(wxSpinCtrl* spin, int value)
+{
+    spin->SetValue(value);
+    wxSpinEvent ev(wxEVT_SPINCTRL, spin->GetId());
+    ev.SetEventObject(spin);
+    ev.SetInt(spin->GetValue());
+    spin->ProcessWindowEvent(ev);
+}
+
+// Typing into a field, one character after the other; every keystroke
+// raises the field's text event as typing does.
+inline void typeChars(wxTextCtrl* field, const std::string& text)
+{
+    field->ChangeValue(wxEmptyString);
+    for (size_t i = 1; i <= text.size(); ++i)
+        field->SetValue(wxString::FromUTF8(text.substr(0, i)));
 }
 
 inline void spin(wxSpinButton* button, bool up)
