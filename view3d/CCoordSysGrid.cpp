@@ -213,7 +213,7 @@ void CCoordSysGrid::fitToBox(const CBoundingBox& box)
     minY = lo.y + offset;
     zAtMinNorthing = hi.z;
     if (maxY - minY < 1.0)
-        minY = maxY - m_spacing[1];
+        maxY = minY + m_spacing[1];
     buildGeometry();
 }
 

@@ -72,10 +72,9 @@ public:
     // them.
     void buildGeometry();
     // Takes the extent of a scene box (elevations with its vertical offset)
-    // and rebuilds. A box less than one unit high (a flat model) reaches one
-    // y spacing below its top instead, so that the bottom plane does not lie
-    // in the model's own surface, where the model hides it, and the walls
-    // have a height to show their lines and labels on.
+    // and rebuilds. A box less than one unit high (a flat model) is given
+    // one y spacing of height above it: walls of no height would show no
+    // lines, and a grid lying in the model's own surface is hidden by it.
     void fitToBox(const CBoundingBox& box);
     void draw(COGLCamera* camera);
     void drawLabels(COGLCamera* camera);
