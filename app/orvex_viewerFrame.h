@@ -2,6 +2,7 @@
 #ifdef ORVEX_NO_DISPLAY
 #error "app/orvex_viewerFrame.h is the main window: libraries built without a display (the scene model, cleaning, exchange writers) must not include it. Reach the window through a Links struct declared beside your class and filled by the frame at start-up."
 #endif
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -461,6 +462,10 @@ private:
     void CameraFollowUp();
     void StepCamera(int direction);
     void StepLight(int direction);
+    // The create (createTool) and properties tools of a pane with two modes:
+    // the tool of the mode shown hides the pane; otherwise the pane is shown
+    // (floating beside the 3D view) and enterMode switches it over.
+    void ModeTool(wxWindow* window, bool createTool, bool paneInCreateMode, const std::function<void()>& enterMode);
     // Box of what the object tree has selected; null when nothing is.
     CBoundingBox* SelectionBox();
 

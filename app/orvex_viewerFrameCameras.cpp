@@ -3,6 +3,8 @@
 // camera and light panes reach the frame and each other.
 #include "app/orvex_viewerFrame.h"
 
+#include <functional>
+
 #include <wx/msgdlg.h>
 
 #include "views/FloatingPane.h"
@@ -85,33 +87,32 @@ void orvex_viewerFrame::OnPreviousCameraToolClicked(wxCommandEvent&) { StepCamer
 
 void orvex_viewerFrame::OnNextCameraToolClicked(wxCommandEvent&) { StepCamera(1); }
 
-void orvex_viewerFrame::OnCreateCameraToolClicked(wxCommandEvent&)
+void orvex_viewerFrame::ModeTool(wxWindow* window, bool createTool, bool paneInCreateMode,
+                                 const std::function<void()>& enterMode)
 {
-    wxAuiPaneInfo& pane = m_auiManager->GetPane(m_createCamPanel);
-    if (!pane.IsShown())
-    {
-        showFloatingPane(*m_auiManager, pane, true, m_canvas);
-        m_createCamPanel->SetMode(true);
-    }
-    else if (m_createCamPanel->IsCreateMode())
-        showFloatingPane(*m_auiManager, pane, false, m_canvas);
-    else
-        m_createCamPanel->SetMode(true);
-    SetModified(true);
-}
-
-void orvex_viewerFrame::OnCameraPropertiesToolClicked(wxCommandEvent&)
-{
-    wxAuiPaneInfo& pane = m_auiManager->GetPane(m_createCamPanel);
-    if (pane.IsShown() && !m_createCamPanel->IsCreateMode())
+    wxAuiPaneInfo& pane = m_auiManager->GetPane(window);
+    if (pane.IsShown() && paneInCreateMode == createTool)
     {
         showFloatingPane(*m_auiManager, pane, false, m_canvas);
         return;
     }
     if (!pane.IsShown())
         showFloatingPane(*m_auiManager, pane, true, m_canvas);
-    m_createCamPanel->SetMode(false);
-    m_createCamPanel->LoadCamera();
+    enterMode();
+}
+
+void orvex_viewerFrame::OnCreateCameraToolClicked(wxCommandEvent&)
+{
+    ModeTool(m_createCamPanel, true, m_createCamPanel->IsCreateMode(), [this] { m_createCamPanel->SetMode(true); });
+    SetModified(true);
+}
+
+void orvex_viewerFrame::OnCameraPropertiesToolClicked(wxCommandEvent&)
+{
+    ModeTool(m_createCamPanel, false, m_createCamPanel->IsCreateMode(), [this] {
+        m_createCamPanel->SetMode(false);
+        m_createCamPanel->LoadCamera();
+    });
 }
 
 void orvex_viewerFrame::OnDeleteCameraToolClicked(wxCommandEvent&)
@@ -158,31 +159,16 @@ void orvex_viewerFrame::OnNextLightToolClicked(wxCommandEvent&) { StepLight(1); 
 
 void orvex_viewerFrame::OnCreateLightToolClicked(wxCommandEvent&)
 {
-    wxAuiPaneInfo& pane = m_auiManager->GetPane(m_lightEditPanel);
-    if (!pane.IsShown())
-    {
-        showFloatingPane(*m_auiManager, pane, true, m_canvas);
-        m_lightEditPanel->SetMode(true);
-    }
-    else if (m_lightEditPanel->IsCreateMode())
-        showFloatingPane(*m_auiManager, pane, false, m_canvas);
-    else
-        m_lightEditPanel->SetMode(true);
+    ModeTool(m_lightEditPanel, true, m_lightEditPanel->IsCreateMode(), [this] { m_lightEditPanel->SetMode(true); });
     SetModified(true);
 }
 
 void orvex_viewerFrame::OnLightPropertiesToolClicked(wxCommandEvent&)
 {
-    wxAuiPaneInfo& pane = m_auiManager->GetPane(m_lightEditPanel);
-    if (pane.IsShown() && !m_lightEditPanel->IsCreateMode())
-    {
-        showFloatingPane(*m_auiManager, pane, false, m_canvas);
-        return;
-    }
-    if (!pane.IsShown())
-        showFloatingPane(*m_auiManager, pane, true, m_canvas);
-    m_lightEditPanel->SetMode(false);
-    m_lightEditPanel->LoadLight(m_lightChoice->GetSelection());
+    ModeTool(m_lightEditPanel, false, m_lightEditPanel->IsCreateMode(), [this] {
+        m_lightEditPanel->SetMode(false);
+        m_lightEditPanel->LoadLight(m_lightChoice->GetSelection());
+    });
 }
 
 void orvex_viewerFrame::OnDeleteLightToolClicked(wxCommandEvent&)

@@ -10,7 +10,6 @@
 #include "panes/CameraViews.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLStereoCamera.h"
-#include "views/CentredSpinButton.h"
 #include "views/FieldNumbers.h"
 
 const long CCreateCamPanel::ID_NAMETEXT = wxNewId();
@@ -43,20 +42,6 @@ constexpr int kPerspective = 1;
 void refuse(const wxString& text)
 {
     wxMessageBox(text, _("Message"), wxOK | wxCENTRE, nullptr);
-}
-
-// A page of "x", "y" and "z" rows on its own notebook page.
-wxPanel* buildPage(wxNotebook* book, CoordinateFields& fields, const long ids[6], const char* const initial[3])
-{
-    auto* page = new wxPanel(book, wxID_ANY);
-    auto* grid = new wxFlexGridSizer(3, 3, 0, 0);
-    grid->AddGrowableCol(1);
-    for (int row = 0; row < 3; ++row)
-        fields.addRow(page, grid, row, ids[2 * row], ids[2 * row + 1], initial[row], wxTE_PROCESS_ENTER, true);
-    page->SetSizer(grid);
-    grid->Fit(page);
-    grid->SetSizeHints(page);
-    return page;
 }
 } // namespace
 
@@ -102,10 +87,12 @@ CCreateCamPanel::CCreateCamPanel(wxWindow* parent, wxWindowID id, const wxPoint&
     m_notebook = new wxNotebook(this, ID_NOTEBOOK);
     const long positionIds[6] = {ID_POSXTEXT, ID_POSXSPIN, ID_POSYTEXT, ID_POSYSPIN, ID_POSZTEXT, ID_POSZSPIN};
     const char* const positionText[3] = {"0", "0.0", "-5.0"};
-    m_notebook->AddPage(buildPage(m_notebook, m_position, positionIds, positionText), _("Position"), true);
+    m_notebook->AddPage(m_position.buildPage(m_notebook, positionIds, positionText, wxTE_PROCESS_ENTER, true),
+                        _("Position"), true);
     const long targetIds[6] = {ID_TARXTEXT, ID_TARXSPIN, ID_TARYTEXT, ID_TARYSPIN, ID_TARZTEXT, ID_TARZSPIN};
     const char* const targetText[3] = {"0.0", "0.0", "0.0"};
-    m_notebook->AddPage(buildPage(m_notebook, m_target, targetIds, targetText), _("Target"), false);
+    m_notebook->AddPage(m_target.buildPage(m_notebook, targetIds, targetText, wxTE_PROCESS_ENTER, true), _("Target"),
+                        false);
     top->Add(m_notebook, 0, wxALL | wxEXPAND, 5);
 
     m_okButt = new wxButton(this, ID_OKBUTT, _("Create"));
@@ -117,23 +104,8 @@ CCreateCamPanel::CCreateCamPanel(wxWindow* parent, wxWindowID id, const wxPoint&
 
     m_projectionRadio->Bind(wxEVT_RADIOBOX, &CCreateCamPanel::OnProjectionSelect, this);
     m_viewChoice->Bind(wxEVT_CHOICE, &CCreateCamPanel::OnViewSelect, this);
-    m_position.spin[0]->Bind(wxEVT_SPIN_UP, &CCreateCamPanel::Onm_posXSpinChangeUp, this);
-    m_position.spin[0]->Bind(wxEVT_SPIN_DOWN, &CCreateCamPanel::Onm_posXSpinChangeDown, this);
-    m_position.spin[1]->Bind(wxEVT_SPIN_UP, &CCreateCamPanel::Onm_posYSpinChangeUp, this);
-    m_position.spin[1]->Bind(wxEVT_SPIN_DOWN, &CCreateCamPanel::Onm_posYSpinChangeDown, this);
-    m_position.spin[2]->Bind(wxEVT_SPIN_UP, &CCreateCamPanel::Onm_posZSpinChangeUp, this);
-    m_position.spin[2]->Bind(wxEVT_SPIN_DOWN, &CCreateCamPanel::Onm_posZSpinChangeDown, this);
-    m_target.spin[0]->Bind(wxEVT_SPIN_UP, &CCreateCamPanel::Onm_tarXSpinChangeUp, this);
-    m_target.spin[0]->Bind(wxEVT_SPIN_DOWN, &CCreateCamPanel::Onm_tarXSpinChangeDown, this);
-    m_target.spin[1]->Bind(wxEVT_SPIN_UP, &CCreateCamPanel::Onm_tarYSpinChangeUp, this);
-    m_target.spin[1]->Bind(wxEVT_SPIN_DOWN, &CCreateCamPanel::Onm_tarYSpinChangeDown, this);
-    m_target.spin[2]->Bind(wxEVT_SPIN_UP, &CCreateCamPanel::Onm_tarZSpinChangeUp, this);
-    m_target.spin[2]->Bind(wxEVT_SPIN_DOWN, &CCreateCamPanel::Onm_tarZSpinChangeDown, this);
-    for (int i = 0; i < 3; ++i)
-    {
-        keepSpinButtonCentred(m_position.spin[i]);
-        keepSpinButtonCentred(m_target.spin[i]);
-    }
+    m_position.bindSpinSteps([this](int row, double direction) { StepPage(m_position, row, direction); });
+    m_target.bindSpinSteps([this](int row, double direction) { StepPage(m_target, row, direction); });
     m_okButt->Bind(wxEVT_BUTTON, &CCreateCamPanel::Onm_okButtClick, this);
 
     UpdateFieldStates();
@@ -226,18 +198,6 @@ void CCreateCamPanel::StepPage(CoordinateFields& page, int component, double del
     WritePage(page, t[0], t[1], t[2]);
 }
 
-void CCreateCamPanel::Onm_posXSpinChangeUp(wxSpinEvent&) { StepPage(m_position, 0, 1.0); }
-void CCreateCamPanel::Onm_posXSpinChangeDown(wxSpinEvent&) { StepPage(m_position, 0, -1.0); }
-void CCreateCamPanel::Onm_posYSpinChangeUp(wxSpinEvent&) { StepPage(m_position, 1, 1.0); }
-void CCreateCamPanel::Onm_posYSpinChangeDown(wxSpinEvent&) { StepPage(m_position, 1, -1.0); }
-void CCreateCamPanel::Onm_posZSpinChangeUp(wxSpinEvent&) { StepPage(m_position, 2, 1.0); }
-void CCreateCamPanel::Onm_posZSpinChangeDown(wxSpinEvent&) { StepPage(m_position, 2, -1.0); }
-void CCreateCamPanel::Onm_tarXSpinChangeUp(wxSpinEvent&) { StepPage(m_target, 0, 1.0); }
-void CCreateCamPanel::Onm_tarXSpinChangeDown(wxSpinEvent&) { StepPage(m_target, 0, -1.0); }
-void CCreateCamPanel::Onm_tarYSpinChangeUp(wxSpinEvent&) { StepPage(m_target, 1, 1.0); }
-void CCreateCamPanel::Onm_tarYSpinChangeDown(wxSpinEvent&) { StepPage(m_target, 1, -1.0); }
-void CCreateCamPanel::Onm_tarZSpinChangeUp(wxSpinEvent&) { StepPage(m_target, 2, 1.0); }
-void CCreateCamPanel::Onm_tarZSpinChangeDown(wxSpinEvent&) { StepPage(m_target, 2, -1.0); }
 
 // ----- mode and loading -----
 

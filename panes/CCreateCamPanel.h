@@ -7,7 +7,6 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include "panes/CoordinateFields.h"
@@ -121,20 +120,6 @@ public:
     // ----- handlers -----
     void OnProjectionSelect(wxCommandEvent& event);
     void OnViewSelect(wxCommandEvent& event);
-    // One per direction of each spin button: the page's triple changes by
-    // 1.0 in one component and the page is written back.
-    void Onm_posXSpinChangeUp(wxSpinEvent& event);
-    void Onm_posXSpinChangeDown(wxSpinEvent& event);
-    void Onm_posYSpinChangeUp(wxSpinEvent& event);
-    void Onm_posYSpinChangeDown(wxSpinEvent& event);
-    void Onm_posZSpinChangeUp(wxSpinEvent& event);
-    void Onm_posZSpinChangeDown(wxSpinEvent& event);
-    void Onm_tarXSpinChangeUp(wxSpinEvent& event);
-    void Onm_tarXSpinChangeDown(wxSpinEvent& event);
-    void Onm_tarYSpinChangeUp(wxSpinEvent& event);
-    void Onm_tarYSpinChangeDown(wxSpinEvent& event);
-    void Onm_tarZSpinChangeUp(wxSpinEvent& event);
-    void Onm_tarZSpinChangeDown(wxSpinEvent& event);
     // Creates a camera from the fields (Create mode) or writes them into the
     // active camera (Change mode); a refusal shows its message captioned
     // "Message".

@@ -16,7 +16,6 @@
 #include "model/TextDecode.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLLighting.h"
-#include "views/CentredSpinButton.h"
 #include "views/FieldNumbers.h"
 
 const long CLightEditPanel::ID_NAMETEXT = wxNewId();
@@ -106,30 +105,6 @@ void refuse(const wxString& text)
 {
     wxMessageBox(text, _("Message"), wxOK | wxCENTRE, nullptr);
 }
-
-// A page of "x", "y" and "z" rows with a "Reset" button in the "x" row.
-wxPanel* buildPage(wxNotebook* book, CoordinateFields& fields, const long ids[7], const char* const initial[3],
-                   wxButton*& reset)
-{
-    auto* page = new wxPanel(book, wxID_ANY);
-    auto* grid = new wxFlexGridSizer(3, 4, 0, 0);
-    grid->AddGrowableCol(1);
-    for (int row = 0; row < 3; ++row)
-    {
-        fields.addRow(page, grid, row, ids[2 * row], ids[2 * row + 1], initial[row], 0, false);
-        if (row == 0)
-        {
-            reset = new wxButton(page, ids[6], _("Reset"));
-            grid->Add(reset, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-        }
-        else
-            grid->AddSpacer(0);
-    }
-    page->SetSizer(grid);
-    grid->Fit(page);
-    grid->SetSizeHints(page);
-    return page;
-}
 } // namespace
 
 CLightEditPanel::CLightEditPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
@@ -190,16 +165,17 @@ CLightEditPanel::CLightEditPanel(wxWindow* parent, wxWindowID id, const wxPoint&
     top->Add(attGrid, 0, wxEXPAND, 0);
 
     m_notebook = new wxNotebook(this, ID_NOTEBOOK);
-    const long positionIds[7] = {ID_POSXTEXT, ID_POSXSPIN, ID_POSYTEXT,    ID_POSYSPIN,
-                                 ID_POSZTEXT, ID_POSZSPIN, ID_RESETPOSBUTT};
+    // The position and target fields take any text.
+    const long positionIds[6] = {ID_POSXTEXT, ID_POSXSPIN, ID_POSYTEXT, ID_POSYSPIN, ID_POSZTEXT, ID_POSZSPIN};
     const char* const positionText[3] = {"0.0", "0.0", "-5.0"};
-    m_notebook->AddPage(buildPage(m_notebook, m_position, positionIds, positionText, m_resetPosButt), _("Position"),
-                        true);
-    const long targetIds[7] = {ID_TARXTEXT, ID_TARXSPIN, ID_TARYTEXT,       ID_TARYSPIN,
-                               ID_TARZTEXT, ID_TARZSPIN, ID_RESETTARGETBUTT};
+    m_notebook->AddPage(
+        m_position.buildPage(m_notebook, positionIds, positionText, 0, false, ID_RESETPOSBUTT, &m_resetPosButt),
+        _("Position"), true);
+    const long targetIds[6] = {ID_TARXTEXT, ID_TARXSPIN, ID_TARYTEXT, ID_TARYSPIN, ID_TARZTEXT, ID_TARZSPIN};
     const char* const targetText[3] = {"0.0", "0.0", "0.0"};
-    m_notebook->AddPage(buildPage(m_notebook, m_target, targetIds, targetText, m_resetTargetButt), _("Target"),
-                        false);
+    m_notebook->AddPage(
+        m_target.buildPage(m_notebook, targetIds, targetText, 0, false, ID_RESETTARGETBUTT, &m_resetTargetButt),
+        _("Target"), false);
     top->Add(m_notebook, 0, wxALL | wxEXPAND, 5);
 
     m_okButt = new wxButton(this, ID_OKBUTT, _("Create"));
@@ -209,23 +185,8 @@ CLightEditPanel::CLightEditPanel(wxWindow* parent, wxWindowID id, const wxPoint&
     top->Fit(this);
     top->SetSizeHints(this);
 
-    m_position.spin[0]->Bind(wxEVT_SPIN_UP, &CLightEditPanel::Onm_posXSpinChangeUp, this);
-    m_position.spin[0]->Bind(wxEVT_SPIN_DOWN, &CLightEditPanel::Onm_posXSpinChangeDown, this);
-    m_position.spin[1]->Bind(wxEVT_SPIN_UP, &CLightEditPanel::Onm_posYSpinChangeUp, this);
-    m_position.spin[1]->Bind(wxEVT_SPIN_DOWN, &CLightEditPanel::Onm_posYSpinChangeDown, this);
-    m_position.spin[2]->Bind(wxEVT_SPIN_UP, &CLightEditPanel::Onm_posZSpinChangeUp, this);
-    m_position.spin[2]->Bind(wxEVT_SPIN_DOWN, &CLightEditPanel::Onm_posZSpinChangeDown, this);
-    m_target.spin[0]->Bind(wxEVT_SPIN_UP, &CLightEditPanel::Onm_tarXSpinChangeUp, this);
-    m_target.spin[0]->Bind(wxEVT_SPIN_DOWN, &CLightEditPanel::Onm_tarXSpinChangeDown, this);
-    m_target.spin[1]->Bind(wxEVT_SPIN_UP, &CLightEditPanel::Onm_tarYSpinChangeUp, this);
-    m_target.spin[1]->Bind(wxEVT_SPIN_DOWN, &CLightEditPanel::Onm_tarYSpinChangeDown, this);
-    m_target.spin[2]->Bind(wxEVT_SPIN_UP, &CLightEditPanel::Onm_tarZSpinChangeUp, this);
-    m_target.spin[2]->Bind(wxEVT_SPIN_DOWN, &CLightEditPanel::Onm_tarZSpinChangeDown, this);
-    for (int i = 0; i < 3; ++i)
-    {
-        keepSpinButtonCentred(m_position.spin[i]);
-        keepSpinButtonCentred(m_target.spin[i]);
-    }
+    m_position.bindSpinSteps([this](int row, double direction) { StepPage(m_position, row, direction); });
+    m_target.bindSpinSteps([this](int row, double direction) { StepPage(m_target, row, direction); });
     m_resetPosButt->Bind(wxEVT_BUTTON, &CLightEditPanel::Onm_resetPosButtClick, this);
     m_resetTargetButt->Bind(wxEVT_BUTTON, &CLightEditPanel::Onm_resetTargetButtClick, this);
     m_okButt->Bind(wxEVT_BUTTON, &CLightEditPanel::Onm_okButtClick, this);
@@ -271,18 +232,6 @@ void CLightEditPanel::StepPage(CoordinateFields& page, int component, double del
     WritePage(page, t[0], t[1], t[2]);
 }
 
-void CLightEditPanel::Onm_posXSpinChangeUp(wxSpinEvent&) { StepPage(m_position, 0, 1.0); }
-void CLightEditPanel::Onm_posXSpinChangeDown(wxSpinEvent&) { StepPage(m_position, 0, -1.0); }
-void CLightEditPanel::Onm_posYSpinChangeUp(wxSpinEvent&) { StepPage(m_position, 1, 1.0); }
-void CLightEditPanel::Onm_posYSpinChangeDown(wxSpinEvent&) { StepPage(m_position, 1, -1.0); }
-void CLightEditPanel::Onm_posZSpinChangeUp(wxSpinEvent&) { StepPage(m_position, 2, 1.0); }
-void CLightEditPanel::Onm_posZSpinChangeDown(wxSpinEvent&) { StepPage(m_position, 2, -1.0); }
-void CLightEditPanel::Onm_tarXSpinChangeUp(wxSpinEvent&) { StepPage(m_target, 0, 1.0); }
-void CLightEditPanel::Onm_tarXSpinChangeDown(wxSpinEvent&) { StepPage(m_target, 0, -1.0); }
-void CLightEditPanel::Onm_tarYSpinChangeUp(wxSpinEvent&) { StepPage(m_target, 1, 1.0); }
-void CLightEditPanel::Onm_tarYSpinChangeDown(wxSpinEvent&) { StepPage(m_target, 1, -1.0); }
-void CLightEditPanel::Onm_tarZSpinChangeUp(wxSpinEvent&) { StepPage(m_target, 2, 1.0); }
-void CLightEditPanel::Onm_tarZSpinChangeDown(wxSpinEvent&) { StepPage(m_target, 2, -1.0); }
 
 void CLightEditPanel::Onm_resetPosButtClick(wxCommandEvent&)
 {

@@ -7,7 +7,6 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include "panes/CoordinateFields.h"
@@ -128,20 +127,6 @@ public:
     static const long ID_OKBUTT;
 
     // ----- handlers -----
-    // One per direction of each spin button: one component of the page's
-    // (a, b, c) changes by 1.0 and the page is written back.
-    void Onm_posXSpinChangeUp(wxSpinEvent& event);
-    void Onm_posXSpinChangeDown(wxSpinEvent& event);
-    void Onm_posYSpinChangeUp(wxSpinEvent& event);
-    void Onm_posYSpinChangeDown(wxSpinEvent& event);
-    void Onm_posZSpinChangeUp(wxSpinEvent& event);
-    void Onm_posZSpinChangeDown(wxSpinEvent& event);
-    void Onm_tarXSpinChangeUp(wxSpinEvent& event);
-    void Onm_tarXSpinChangeDown(wxSpinEvent& event);
-    void Onm_tarYSpinChangeUp(wxSpinEvent& event);
-    void Onm_tarYSpinChangeDown(wxSpinEvent& event);
-    void Onm_tarZSpinChangeUp(wxSpinEvent& event);
-    void Onm_tarZSpinChangeDown(wxSpinEvent& event);
     // Position (0, 10 x scene centre y, 0); target (0, 0, 0).
     void Onm_resetPosButtClick(wxCommandEvent& event);
     void Onm_resetTargetButtClick(wxCommandEvent& event);
@@ -150,8 +135,12 @@ public:
     void Onm_okButtClick(wxCommandEvent& event);
 
 private:
+    // Shown values of a page <-> the triple (a, b, c).
     bool ReadPage(const CoordinateFields& page, double& a, double& b, double& c);
     void WritePage(const CoordinateFields& page, double a, double b, double c);
+    // Spin steps: reads the page, adds delta to one component of its
+    // triple and writes it back; a page whose fields do not all hold
+    // numbers is left as it is.
     void StepPage(CoordinateFields& page, int component, double delta);
     // The checks of the main button, in their order; false after showing
     // the first refusal.

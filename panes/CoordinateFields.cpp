@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <wx/button.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
@@ -11,6 +13,7 @@
 
 #include "model/CStringMod.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "views/CentredSpinButton.h"
 #include "views/FieldNumbers.h"
 
 void CoordinateFields::addRow(wxWindow* parent, wxFlexGridSizer* grid, int row, long textId, long spinId,
@@ -24,6 +27,32 @@ void CoordinateFields::addRow(wxWindow* parent, wxFlexGridSizer* grid, int row, 
     grid->Add(text[row], 1, wxALL | wxEXPAND | wxALIGN_CENTER_VERTICAL, 5);
     spin[row] = new wxSpinButton(parent, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
     grid->Add(spin[row], 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+}
+
+wxWindow* CoordinateFields::buildPage(wxWindow* parent, const long ids[6], const char* const initial[3],
+                                      long textStyle, bool numericFilter, long resetId, wxButton** reset)
+{
+    auto* page = new wxPanel(parent, wxID_ANY);
+    const bool withReset = reset != nullptr;
+    auto* grid = new wxFlexGridSizer(3, withReset ? 4 : 3, 0, 0);
+    grid->AddGrowableCol(1);
+    for (int row = 0; row < 3; ++row)
+    {
+        addRow(page, grid, row, ids[2 * row], ids[2 * row + 1], initial[row], textStyle, numericFilter);
+        if (!withReset)
+            continue;
+        if (row == 0)
+        {
+            *reset = new wxButton(page, resetId, _("Reset"));
+            grid->Add(*reset, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+        }
+        else
+            grid->AddSpacer(0);
+    }
+    page->SetSizer(grid);
+    grid->Fit(page);
+    grid->SetSizeHints(page);
+    return page;
 }
 
 bool CoordinateFields::read(double values[3]) const
@@ -57,6 +86,16 @@ void CoordinateFields::enable(bool enable) const
 {
     for (int i = 0; i < 3; ++i)
         enableRow(i, enable);
+}
+
+void CoordinateFields::bindSpinSteps(const std::function<void(int row, double direction)>& step) const
+{
+    for (int row = 0; row < 3; ++row)
+    {
+        spin[row]->Bind(wxEVT_SPIN_UP, [step, row](wxSpinEvent&) { step(row, 1.0); });
+        spin[row]->Bind(wxEVT_SPIN_DOWN, [step, row](wxSpinEvent&) { step(row, -1.0); });
+        keepSpinButtonCentred(spin[row]);
+    }
 }
 
 glm::vec3 sceneCentreOf(const CBasicOpenGLWindow* canvas)

@@ -62,6 +62,38 @@ protected:
 using Arrows = std::pair<bool, bool>;
 } // namespace
 
+TEST_F(CameraCommandsTest, CameraAndLightPanesFloatHiddenBesideTheView)
+{
+    struct Pane
+    {
+        const char* name;
+        wxWindow* window;
+        const char* caption;
+    };
+    for (const Pane& p : {Pane{"CamEditPane", frame->m_createCamPanel, "Edit camera"},
+                          Pane{"LightEditPane", frame->m_lightEditPanel, "Edit light sources"},
+                          Pane{"PositionPane", frame->m_positionPanel, "Camera Positon"}})
+    {
+        SCOPED_TRACE(p.name);
+        wxAuiPaneInfo& info = pane(p.name);
+        EXPECT_EQ(info.window, p.window);
+        EXPECT_EQ(info.caption, p.caption);
+        EXPECT_TRUE(info.IsFloating());
+        EXPECT_FALSE(info.IsShown());
+        EXPECT_FALSE(info.IsResizable());
+        EXPECT_FALSE(info.IsDockable());
+        EXPECT_EQ(info.dock_direction, wxAUI_DOCK_LEFT);
+    }
+    // Shown by its tool, the position pane opens inside the 3D view, not
+    // over the menu bar.
+    menu(F::ID_CAMERAPOSITIONTOOL);
+    wxAuiPaneInfo& info = pane("PositionPane");
+    ASSERT_TRUE(info.IsShown());
+    ASSERT_NE(info.frame, nullptr);
+    pumpUntil([&] { return info.frame->IsShownOnScreen(); });
+    EXPECT_TRUE(canvas->GetScreenRect().Contains(info.frame->GetScreenPosition()));
+}
+
 TEST_F(CameraCommandsTest, ArrowsFollowTheSelectionAndStepThroughTheCameras)
 {
     ASSERT_EQ(canvas->getCameras().size(), 4u);

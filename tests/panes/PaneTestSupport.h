@@ -1,6 +1,5 @@
 #pragma once
-// Driving the main window's panes from tests: synthesised
-// control events, a scene box of a chosen centre and number reading.
+// Driving the main window's panes from tests: synthesised control events, a scene box of a chosen centre and number reading.
 #include <cstdlib>
 #include <string>
 
@@ -26,6 +25,15 @@ inline void click(wxWindow* control)
     wxCommandEvent ev(wxEVT_BUTTON, control->GetId());
     ev.SetEventObject(control);
     control->ProcessWindowEvent(ev);
+}
+
+inline void tick(wxCheckBox* box, bool on)
+{
+    box->SetValue(on);
+    wxCommandEvent ev(wxEVT_CHECKBOX, box->GetId());
+    ev.SetEventObject(box);
+    ev.SetInt(on ? 1 : 0);
+    box->ProcessWindowEvent(ev);
 }
 
 inline void choose(wxChoice* choice, int index)
@@ -54,16 +62,6 @@ inline void slide(wxSlider* slider, int position)
     ev.SetEventObject(slider);
     ev.SetInt(slider->GetValue());
     slider->ProcessWindowEvent(ev);
-}
-
-// The user ticks or unticks a check box.
-inline void tick(wxCheckBox* check, bool on)
-{
-    check->SetValue(on);
-    wxCommandEvent ev(wxEVT_CHECKBOX, check->GetId());
-    ev.SetEventObject(check);
-    ev.SetInt(on ? 1 : 0);
-    check->ProcessWindowEvent(ev);
 }
 
 // The user chooses a colour in a picker.

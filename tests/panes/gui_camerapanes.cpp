@@ -68,14 +68,6 @@ void expectVec(const glm::vec3& v, float x, float y, float z)
 
 TEST_F(CameraPanesTest, CreateCameraPaneStartsInCreateModeWithTheTopViewFields)
 {
-    wxAuiPaneInfo& info = pane("CamEditPane");
-    EXPECT_EQ(info.window, cam);
-    EXPECT_EQ(info.caption, "Edit camera");
-    EXPECT_TRUE(info.IsFloating());
-    EXPECT_FALSE(info.IsShown());
-    EXPECT_FALSE(info.IsResizable());
-    EXPECT_FALSE(info.IsDockable());
-
     // The start-up refresh leaves a pane in Create mode alone.
     EXPECT_TRUE(cam->IsCreateMode());
     EXPECT_EQ(cam->m_okButt->GetLabel(), "Create");
@@ -408,12 +400,6 @@ TEST_F(CameraPanesTest, LeftViewTakesItsPanFromTheFixedAndTheDepthField)
 
 TEST_F(CameraPanesTest, PositionPaneShowsThePerspectiveEyeAndEnterKeepsIt)
 {
-    wxAuiPaneInfo& info = pane("PositionPane");
-    EXPECT_EQ(info.window, pos);
-    EXPECT_EQ(info.caption, "Camera Positon");
-    EXPECT_TRUE(info.IsFloating());
-    EXPECT_FALSE(info.IsResizable());
-
     COGLCamera& camera = active();
     camera.setEye(10.0f, 20.0f, 30.0f);
     frameOfReference(0.0, 0.0, glm::vec3(0.0f), 1.0f);

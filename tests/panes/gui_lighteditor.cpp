@@ -48,13 +48,6 @@ protected:
 
 TEST_F(LightEditorTest, StartsInCreateModeWithItsDefaults)
 {
-    wxAuiPaneInfo& info = pane("LightEditPane");
-    EXPECT_EQ(info.window, editor);
-    EXPECT_EQ(info.caption, "Edit light sources");
-    EXPECT_TRUE(info.IsFloating());
-    EXPECT_FALSE(info.IsShown());
-    EXPECT_FALSE(info.IsResizable());
-
     EXPECT_TRUE(editor->IsCreateMode());
     EXPECT_EQ(editor->GetEditedLight(), -1);
     EXPECT_EQ(editor->m_okButt->GetLabel(), "Create");
