@@ -20,8 +20,8 @@ void CObjects::fitCanvasToScene()
 {
     if (!canvas)
         return;
-    // The cameras and the coordinate grid fit themselves to the first surface.
     canvas->fitCamerasToScene();
+    canvas->fitCoordinateGrid(sceneBox);
 }
 
 void CObjects::updateDepthRanges()

@@ -140,9 +140,6 @@ public:
     // anaglyph camera) and the axis gizmo.
     void drawGridAndGizmo(COGLCamera& camera, GLenum drawBuffer);
     void drawCameraLabel(COGLCamera& camera);
-    // The coordinate grid takes the extent of the scene box (done when the
-    // first surface arrives). Nothing without a grid or a scene.
-    void fitCoordSysGridToScene();
     // What a frame shows between the clear and the swap: the scene passes,
     // or for an anaglyph camera both eyes composed; then the camera label.
     void renderFrameContent(COGLCamera& camera);
@@ -221,6 +218,7 @@ public:
     bool isContextCurrent() const override;
     float getExplosionValue() const override;
     void fitCamerasToScene() override;
+    void fitCoordinateGrid(const CBoundingBox& box) override;
     void moveActiveCameraTo(const glm::vec3& d) override;
     void setViewMatrices(COGLCamera* camera) override;
     void setModelTranslation(COGLCamera* camera, const glm::vec3& t) override;

@@ -8,7 +8,6 @@
 #include <wx/stdpaths.h>
 
 #include "model/CConfiguration.h"
-#include "model/CObjects.h"
 #include "view3d/CCoordSysGrid.h"
 #include "view3d/CFCSGizmo.h"
 #include "view3d/COGLStereoCamera.h"
@@ -101,15 +100,6 @@ void CBasicOpenGLWindow::drawGridAndGizmo(COGLCamera& camera, GLenum drawBuffer)
         m_coordGrid->draw(&camera);
     if (m_axisGizmo)
         m_axisGizmo->draw(&camera);
-}
-
-void CBasicOpenGLWindow::fitCoordSysGridToScene()
-{
-    if (!m_coordGrid || !objects || !m_glReady)
-        return;
-    if (!COGLPlatform::makeCurrentRealized(m_context, this))
-        return;
-    m_coordGrid->fitToBox(objects->sceneBox);
 }
 
 void CBasicOpenGLWindow::drawCameraLabel(COGLCamera& camera)

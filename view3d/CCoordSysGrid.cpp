@@ -199,24 +199,6 @@ void CCoordSysGrid::buildGeometry()
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void CCoordSysGrid::fitToBox(const CBoundingBox& box)
-{
-    if (box.isEmpty())
-        return;
-    const glm::dvec3& lo = box.getMinimum();
-    const glm::dvec3& hi = box.getMaximum();
-    const double offset = box.getVerticalOffset();
-    maxX = hi.x;
-    maxY = hi.y + offset;
-    zAtMaxNorthing = lo.z;
-    minX = lo.x;
-    minY = lo.y + offset;
-    zAtMinNorthing = hi.z;
-    if (maxY - minY < 1.0)
-        maxY = minY + m_spacing[1];
-    buildGeometry();
-}
-
 std::vector<glm::vec3> CCoordSysGrid::placements(int plane, int cameraType, const glm::vec3& b) const
 {
     std::vector<glm::vec3> out;
@@ -455,4 +437,22 @@ void CCoordSysGrid::drawLabels(COGLCamera* camera)
         const int y = static_cast<int>(oy + win.y - height * 0.5);
         text->renderText(camera, colour.Red(), colour.Green(), colour.Blue(), 1.0f, textValue, x, y, size, true);
     }
+}
+
+void CCoordSysGrid::fitToBox(const CBoundingBox& box)
+{
+    if (box.isEmpty())
+        return;
+    const glm::dvec3& lo = box.getMinimum();
+    const glm::dvec3& hi = box.getMaximum();
+    const double offset = box.getVerticalOffset();
+    maxX = hi.x;
+    maxY = hi.y + offset;
+    zAtMaxNorthing = lo.z;
+    minX = lo.x;
+    minY = lo.y + offset;
+    zAtMinNorthing = hi.z;
+    if (maxY - minY < 1.0)
+        maxY = minY + m_spacing[1];
+    buildGeometry();
 }

@@ -71,10 +71,10 @@ public:
     // Rebuilds the lines of all three planes from box and spacing and uploads
     // them.
     void buildGeometry();
-    // Takes the extent of a scene box (elevations with its vertical offset)
-    // and rebuilds. A box less than one unit high (a flat model) is given
-    // one y spacing of height above it: walls of no height would show no
-    // lines, and a grid lying in the model's own surface is hidden by it.
+    // The grid takes the box (scene coordinates before centring) as its
+    // extent and is built again; an empty box changes nothing. A flat box
+    // (less than one unit high) gets one vertical spacing of height so the
+    // side planes stay visible.
     void fitToBox(const CBoundingBox& box);
     void draw(COGLCamera* camera);
     void drawLabels(COGLCamera* camera);
