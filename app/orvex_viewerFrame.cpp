@@ -149,6 +149,7 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
         FillLightChoice(names, index);
     };
     LinkCameraPanes();
+    LinkDisplayPanes();
     m_canvas->links.pickScene = [this](const glm::vec3& origin, const glm::vec3& direction, bool applyExplosion,
                                        float exaggeration) {
         m_project.objects.pick(origin, direction, applyExplosion, exaggeration);
@@ -245,7 +246,7 @@ void orvex_viewerFrame::BuildPanes()
     m_auiManager->AddPane(m_canvas, wxAuiPaneInfo().Name("BasicOpenGLPanel").CenterPane());
 
     // 2
-    m_settingsPanel = MakePlaceholder(ID_SETTINGSPANEL, _("Settings"));
+    m_settingsPanel = new CSettingsPanel(this, ID_SETTINGSPANEL);
     m_auiManager->AddPane(m_settingsPanel, floatingPane("SettingsPane", _("Settings"), false));
 
     // 3: the object tree, docked right (left or right only).
@@ -264,7 +265,7 @@ void orvex_viewerFrame::BuildPanes()
                                              .MinSize(wxSize(150, 200)));
 
     // 4
-    m_gizmoPanel = MakePlaceholder(ID_GIZMOPANEL, _("Coordinate System Gizmo"));
+    m_gizmoPanel = new CStdCoordSysGizmoPanel(this, ID_GIZMOPANEL);
     m_auiManager->AddPane(m_gizmoPanel, floatingPane("StdCooGrdGizmoPane", _("Coordinate System Gizmo"), true));
 
     // 5, 6, 7
@@ -303,13 +304,13 @@ void orvex_viewerFrame::BuildPanes()
                                                .RightDockable(false));
 
     // 14, 15: exaggeration and explosion bars.
-    m_scalePanel = MakePlaceholder(ID_SCALEPANEL, _("Set exaggeration"));
+    m_scalePanel = new CScalePanel(this, ID_SCALEPANEL);
     m_auiManager->AddPane(m_scalePanel, bottomBar("VertExaggPane", _("Set exaggeration"))
                                             .CloseButton(false)
                                             .LeftDockable(false)
                                             .RightDockable(false)
                                             .MaxSize(wxSize(150, -1)));
-    m_explosionPanel = MakePlaceholder(ID_EXPLOSIONPANEL, _("Set vertical explosion"));
+    m_explosionPanel = new CExplosionPanel(this, ID_EXPLOSIONPANEL);
     m_auiManager->AddPane(m_explosionPanel, bottomBar("ExploToolbar", _("Set vertical explosion"))
                                                 .LeftDockable(false)
                                                 .RightDockable(false)
@@ -339,7 +340,7 @@ void orvex_viewerFrame::BuildPanes()
                                                  .RightDockable(false));
 
     // 19, 20
-    m_coordSysGridPanel = MakePlaceholder(ID_COORDSYSGRIDPANEL, _("Coordinate grid settings"));
+    m_coordSysGridPanel = new CCoordSysGridPanel(this, ID_COORDSYSGRIDPANEL);
     m_auiManager->AddPane(m_coordSysGridPanel, floatingPane("CoordSysGridPane", _("Coordinate grid settings"), false));
     m_coordSysToolbar = BuildCoordSysToolbar();
     m_auiManager->AddPane(m_coordSysToolbar, topToolbar("CoordSysGridToolbar", 2, 1)
@@ -364,7 +365,7 @@ void orvex_viewerFrame::BuildPanes()
                                               .Hide());
 
     // 23: stereo bar.
-    m_stereoPanel = MakePlaceholder(ID_STEREOPANEL, _("Set stereo parameter"));
+    m_stereoPanel = new CStereoSettingsPanel(this, ID_STEREOPANEL);
     m_auiManager->AddPane(m_stereoPanel, bottomBar("StereoSettToolbar", _("Set stereo parameter"))
                                              .CloseButton(false)
                                              .LeftDockable(false)
@@ -379,7 +380,7 @@ void orvex_viewerFrame::BuildPanes()
     m_auiManager->AddPane(m_stdToolbar, topToolbar("stdToolbar", 0, 0));
 
     // 26: clipping bar.
-    m_clippingPanel = MakePlaceholder(ID_CLIPPINGPANEL, _("Clipping"));
+    m_clippingPanel = new CClippingPanel(this, ID_CLIPPINGPANEL);
     m_auiManager->AddPane(m_clippingPanel, bottomBar("PaneName", _("Clipping")));
 }
 
@@ -410,6 +411,7 @@ bool orvex_viewerFrame::InitViews()
         m_startDlg->CentreOnParent(wxBOTH);
     }
     UpdateTitle();
+    InitSettingsPane();
 
     // The one OpenGL context, created on the 3D canvas (which gives itself a
     // native window first, so the frame need not be shown yet). The shaders
@@ -445,6 +447,7 @@ bool orvex_viewerFrame::InitViews()
         crossSecCanvas->initGL();
 
     m_canvas->makeCurrent(true);
+    InitDisplayPanes();
 
     // From here on project files carry the canvas's cameras, lights and
     // coordinate grid, and the model draws on the canvas.
@@ -458,13 +461,8 @@ bool orvex_viewerFrame::InitViews()
 
     FillCameraChoice(m_canvas->getCameraNames(), -1);
     m_positionPanel->UpdateFromCamera();
-    if (m_canvas->links.updateClippingPane)
-        m_canvas->links.updateClippingPane();
+    m_clippingPanel->UpdateFromCamera();
     m_createCamPanel->UpdateFromCamera();
-
-    // The coordinate-grid pane sets the pictures of its two tools while it is
-    // filled from the grid; until that pane exists the frame does it.
-    UpdateCoordSysToolbar();
     CopyCoordinateOffset();
     if (m_config && m_config->showSplash)
         m_startDlg->Show();

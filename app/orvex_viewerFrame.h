@@ -10,10 +10,17 @@
 #include "view3d/OGLIncludes.h"
 #include "model/CProject.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "panes/CClippingPanel.h"
+#include "panes/CCoordSysGridPanel.h"
 #include "panes/CCreateCamPanel.h"
+#include "panes/CExplosionPanel.h"
 #include "panes/CLightEditPanel.h"
 #include "panes/CPositionEntryPanel.h"
 #include "panes/CRenderOffscreenPanel.h"
+#include "panes/CScalePanel.h"
+#include "panes/CSettingsPanel.h"
+#include "panes/CStdCoordSysGizmoPanel.h"
+#include "panes/CStereoSettingsPanel.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecViewWindow.h"
 
@@ -138,10 +145,10 @@ public:
     CBoreholeViewWindow* m_boreholeView = nullptr; // "BoreholeViewPane"
     wxMenuItem* m_lightToolbarItem = nullptr;
     wxMenuItem* m_creationToolbarItem = nullptr;
-    wxPanel* m_explosionPanel = nullptr;          // "ExploToolbar"
+    CExplosionPanel* m_explosionPanel = nullptr; // "ExploToolbar"
     wxMenuItem* m_createBoreholeItem = nullptr;
     wxMenuItem* m_clippingToolbarItem = nullptr;
-    wxPanel* m_scalePanel = nullptr;              // "VertExaggPane"
+    CScalePanel* m_scalePanel = nullptr;          // "VertExaggPane"
     CObjectPanel* m_objectPanel = nullptr;        // "ObjectPane"
     CCrossSecViewWindow* m_crossSecView = nullptr; // "CrossSecViewPane"
     wxAuiToolBar* m_cameraSwitchToolbar = nullptr;
@@ -165,17 +172,17 @@ public:
     wxMenu* m_windowsMenu = nullptr;
     wxMenuItem* m_meshCleaningItem = nullptr;
     wxAuiToolBar* m_geomViewToolbar = nullptr;
-    wxPanel* m_coordSysGridPanel = nullptr;       // "CoordSysGridPane"
+    CCoordSysGridPanel* m_coordSysGridPanel = nullptr; // "CoordSysGridPane"
     wxStaticText* m_cameraLabel = nullptr;
     wxMenuItem* m_emptyProjectItem = nullptr;
-    wxPanel* m_settingsPanel = nullptr;           // "SettingsPane"
+    CSettingsPanel* m_settingsPanel = nullptr;    // "SettingsPane"
     wxMenuItem* m_objectManagerItem = nullptr;
     wxAuiToolBar* m_stdToolbar = nullptr;
     wxMenuItem* m_mouseToolbarItem = nullptr;
     wxMenuItem* m_cameraToolbarItem = nullptr;
     wxMenuItem* m_hotkeysItem = nullptr;
     wxMenuItem* m_createCrossSectionItem = nullptr;
-    wxPanel* m_clippingPanel = nullptr;           // "PaneName"
+    CClippingPanel* m_clippingPanel = nullptr;    // "PaneName"
     wxFileDialog* m_saveDialog = nullptr;
     wxMenu* m_recentProjectsMenu = nullptr;
     wxMenuItem* m_editSettingsItem = nullptr;
@@ -183,7 +190,7 @@ public:
     wxMenu* m_settingsMenu = nullptr;
     wxMenuItem* m_exportBoreholesItem = nullptr;
     wxPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
-    wxPanel* m_gizmoPanel = nullptr;              // "StdCooGrdGizmoPane"
+    CStdCoordSysGizmoPanel* m_gizmoPanel = nullptr; // "StdCooGrdGizmoPane"
     wxAuiToolBar* m_coordSysToolbar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     wxPanel* m_createBoreholePanel = nullptr;     // "CreateBoreholePane"
@@ -200,7 +207,7 @@ public:
     wxMenu* m_toolbarsMenu = nullptr;
     CKeyHelpPanel* m_keyHelpPanel = nullptr;      // "HotKeyPane"
     wxChoice* m_lightChoice = nullptr;
-    wxPanel* m_stereoPanel = nullptr;             // "StereoSettToolbar"
+    CStereoSettingsPanel* m_stereoPanel = nullptr; // "StereoSettToolbar"
     wxMenuItem* m_clearImportHistoryItem = nullptr;
     wxAuiToolBar* m_creationToolbar = nullptr;
     wxMenu* m_cleaningMenu = nullptr;
@@ -436,6 +443,14 @@ private:
     // Fills the links through which the canvas and the camera and light
     // panes reach the frame and each other.
     void LinkCameraPanes();
+    // Display panes (orvex_viewerFrameDisplayPanes.cpp): the links through
+    // which the canvas and the clipping, explosion, exaggeration and
+    // coordinate-grid panes reach the frame (constructor); the settings
+    // pane's hand-over and first load, before the GL context exists; the
+    // hand-over of gizmo, grid, canvas and stereo camera once it does.
+    void LinkDisplayPanes();
+    void InitSettingsPane();
+    void InitDisplayPanes();
     // Arrow tools of a choice's toolbar: previous enabled unless the first
     // entry is selected, next unless the last is.
     static void ApplyArrowRule(wxAuiToolBar* toolbar, wxChoice* choice, long previousTool, long nextTool);

@@ -16,11 +16,7 @@ void orvex_viewerFrame::LinkCameraPanes()
     m_canvas->links.updatePositionPane = [this] { m_positionPanel->UpdateFromCamera(); };
     m_canvas->links.updateCreateCameraPane = [this] { m_createCamPanel->UpdateFromCamera(); };
     m_canvas->links.selectLightInEditor = [this](int index) { m_lightEditPanel->SelectLight(index); };
-    // The clipping pane follows through the canvas's own link.
-    auto updateClipping = [this] {
-        if (m_canvas->links.updateClippingPane)
-            m_canvas->links.updateClippingPane();
-    };
+    auto updateClipping = [this] { m_clippingPanel->UpdateFromCamera(); };
     auto setModified = [this](bool modified) { SetModified(modified); };
 
     m_createCamPanel->links.setModified = setModified;
@@ -64,8 +60,7 @@ void orvex_viewerFrame::CameraFollowUp()
     // camera pane only outside Create mode); the view is part of the project.
     m_createCamPanel->UpdateFromCamera();
     m_positionPanel->UpdateFromCamera();
-    if (m_canvas->links.updateClippingPane)
-        m_canvas->links.updateClippingPane();
+    m_clippingPanel->UpdateFromCamera();
     SetModified(true);
 }
 

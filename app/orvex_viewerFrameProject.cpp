@@ -177,6 +177,7 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
     const bool ok = m_project.load(path);
     if (ok)
     {
+        m_coordSysGridPanel->UpdateFromGrid();
         UpdateCoordSysToolbar();
         if (m_objectPanel)
             m_objectPanel->RefreshSurfaceItems();
@@ -233,6 +234,7 @@ int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNo
         result = m_project.importMesh(path, flipYZ, corrNorm);
     if (result == -1)
         return -1;
+    m_coordSysGridPanel->UpdateFromGrid();
     UpdateCoordSysToolbar();
     if (m_config)
         m_config->addImportToHistory(path, flipYZ, corrNorm);
@@ -280,6 +282,8 @@ void orvex_viewerFrame::CopyCoordinateOffset()
         grid->referenceR = m_project.referenceR;
         grid->referenceH = m_project.referenceH;
     }
+    m_coordSysGridPanel->m_refR = m_project.referenceR;
+    m_coordSysGridPanel->m_refH = m_project.referenceH;
     m_createCamPanel->SetReference(m_project.referenceR, m_project.referenceH);
     m_lightEditPanel->SetReference(m_project.referenceR, m_project.referenceH);
     m_positionPanel->SetReference(m_project.referenceR, m_project.referenceH);

@@ -255,21 +255,7 @@ void orvex_viewerFrame::OnCreateMenuSelected(wxCommandEvent& event)
     ShowCreationPane(event.GetId() == ID_CREATEBOREHOLEITEM);
 }
 
-// ----- coordinate-system tools -----
-
-void orvex_viewerFrame::OnShowCoordSystemToolClicked(wxCommandEvent&)
-{
-    if (m_config)
-        m_config->renderGrid = !m_config->renderGrid;
-    UpdateCoordSysToolbar();
-}
-
-void orvex_viewerFrame::OnShowCoordinatesToolClicked(wxCommandEvent&)
-{
-    if (m_config)
-        m_config->fontRender = !m_config->fontRender;
-    UpdateCoordSysToolbar();
-}
+// ----- coordinate-system toolbar -----
 
 void orvex_viewerFrame::UpdateCoordSysToolbar()
 {

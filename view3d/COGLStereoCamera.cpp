@@ -9,7 +9,13 @@
 
 #include "view3d/CBasicOpenGLWindow.h"
 
-COGLStereoCamera::COGLStereoCamera(int width, int height) : COGLCamera(width, height) {}
+COGLStereoCamera::COGLStereoCamera(int width, int height) : COGLCamera(width, height)
+{
+    // Until an anaglyph camera is copied in, the camera part spans the
+    // stereo defaults, so that its depth (far - near) is a real distance.
+    near = static_cast<float>(stereoNear);
+    far = static_cast<float>(stereoFar);
+}
 
 COGLStereoCamera::~COGLStereoCamera() = default;
 

@@ -14,6 +14,8 @@ class CBasicOpenGLWindow;
 class COGLStereoCamera : public COGLCamera
 {
 public:
+    // The camera part's near and far distances start at stereoNear and
+    // stereoFar; copyCamera replaces all four.
     COGLStereoCamera(int width, int height);
     virtual ~COGLStereoCamera();
     COGLStereoCamera(const COGLStereoCamera&) = delete;

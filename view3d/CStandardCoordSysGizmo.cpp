@@ -111,6 +111,16 @@ void CStandardCoordSysGizmo::setXAxisColour(int r, int g, int b) { setAxisColour
 void CStandardCoordSysGizmo::setYAxisColour(int r, int g, int b) { setAxisColour(1, r, g, b); }
 void CStandardCoordSysGizmo::setZAxisColour(int r, int g, int b) { setAxisColour(2, r, g, b); }
 
+void CStandardCoordSysGizmo::getAxisColour(int axis, int& red, int& green, int& blue) const
+{
+    red = green = blue = 0;
+    if (axis < 0 || axis > 2)
+        return;
+    red = m_colours[axis][0];
+    green = m_colours[axis][1];
+    blue = m_colours[axis][2];
+}
+
 void CStandardCoordSysGizmo::setCorner(int code)
 {
     if (code >= TopLeft && code <= BottomRight)

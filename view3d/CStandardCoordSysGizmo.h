@@ -35,6 +35,9 @@ public:
     void setXAxisColour(int red, int green, int blue);
     void setYAxisColour(int red, int green, int blue);
     void setZAxisColour(int red, int green, int blue);
+    // The colour of axis 0 (x), 1 (y) or 2 (z) as red, green and blue
+    // (0..255); black for another axis number.
+    void getAxisColour(int axis, int& red, int& green, int& blue) const;
     // 0-3 show the gizmo in that corner, 4 hides it; other codes keep the
     // corner.
     void setCorner(int code);

@@ -13,6 +13,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include "../support/EventPump.h"
 #include "app/orvex_viewerApp.h"
@@ -70,6 +71,16 @@ protected:
         ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
         ASSERT_NE(frame, nullptr);
         pumpPending();
+    }
+    // Quits through File > Quit and waits until the frame is gone (its
+    // destructor writes "config.ini").
+    void quit()
+    {
+        wxWeakRef<wxFrame> alive(frame);
+        wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_QUITITEM);
+        frame->ProcessWindowEvent(ev);
+        ASSERT_TRUE(pumpUntil([&] { return !alive; }, 3000));
+        frame = nullptr;
     }
     wxAuiPaneInfo& pane(const char* name) { return frame->m_auiManager->GetPane(name); }
     void menu(long id)

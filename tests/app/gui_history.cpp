@@ -29,15 +29,6 @@ std::vector<std::string> menuLabels(wxMenu* menu)
 class HistoryTest : public FrameFixture
 {
 protected:
-    // Quits through File > Quit and waits until the frame is gone.
-    void quit()
-    {
-        wxWeakRef<wxFrame> alive(frame);
-        wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_QUITITEM);
-        frame->ProcessWindowEvent(ev);
-        ASSERT_TRUE(pumpUntil([&] { return !alive; }, 3000));
-        frame = nullptr;
-    }
     wxString existingFile(const char* name)
     {
         const wxString path = dir.path() + name;

@@ -483,10 +483,7 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
         ASSERT_EQ(frame->ImportFile(surfPath, true, false), 0);
         saveAs(proj);
         frame->m_config->showSplash = true;
-        wxWeakRef<wxFrame> alive(frame);
-        menu(orvex_viewerFrame::ID_QUITITEM);
-        ASSERT_TRUE(pumpUntil([&] { return !alive; }, 3000));
-        frame = nullptr;
+        quit();
         m_fake = nullptr;
     }
     ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));

@@ -323,15 +323,19 @@ TEST_F(ViewCommandsTest, CoordinateSystemToolsFlipSettingsAndPictures)
     ASSERT_FALSE(same(gridOn, gridOff));
     ASSERT_FALSE(same(fontOn, fontOff));
 
-    // Labels on while the grid is hidden: the setting flips, the picture stays.
+    frame->m_coordSysGridPanel->UpdateFromGrid();
+    // Labels cannot be switched on while the grid is hidden.
     command(F::ID_SHOWCOORDINATESTOOL);
-    EXPECT_TRUE(config->fontRender);
+    EXPECT_FALSE(config->fontRender);
     EXPECT_TRUE(same(picture(F::ID_SHOWCOORDINATESTOOL), fontOff));
     EXPECT_TRUE(same(picture(F::ID_SHOWCOORDSYSTOOL), gridOff));
 
     command(F::ID_SHOWCOORDSYSTOOL);
     EXPECT_TRUE(config->renderGrid);
     EXPECT_TRUE(same(picture(F::ID_SHOWCOORDSYSTOOL), gridOn));
+    EXPECT_TRUE(same(picture(F::ID_SHOWCOORDINATESTOOL), fontOff));
+    command(F::ID_SHOWCOORDINATESTOOL);
+    EXPECT_TRUE(config->fontRender);
     EXPECT_TRUE(same(picture(F::ID_SHOWCOORDINATESTOOL), fontOn));
 
     command(F::ID_SHOWCOORDINATESTOOL);

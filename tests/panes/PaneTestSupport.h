@@ -7,7 +7,10 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/clrpicker.h>
 #include <wx/radiobox.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
@@ -49,6 +52,43 @@ inline void choose(wxRadioBox* radio, int index)
     ev.SetEventObject(radio);
     ev.SetInt(index);
     radio->ProcessWindowEvent(ev);
+}
+
+// The user moves a slider to a position.
+inline void slide(wxSlider* slider, int position)
+{
+    slider->SetValue(position);
+    wxCommandEvent ev(wxEVT_SLIDER, slider->GetId());
+    ev.SetEventObject(slider);
+    ev.SetInt(slider->GetValue());
+    slider->ProcessWindowEvent(ev);
+}
+
+// The user chooses a colour in a picker.
+inline void pick(wxColourPickerCtrl* picker, const wxColour& colour)
+{
+    picker->SetColour(colour);
+    wxColourPickerEvent ev(picker, picker->GetId(), colour);
+    picker->ProcessWindowEvent(ev);
+}
+
+// The user sets a spin control.
+inline void spinTo(wxSpinCtrl* spin, int value)
+{
+    spin->SetValue(value);
+    wxSpinEvent ev(wxEVT_SPINCTRL, spin->GetId());
+    ev.SetEventObject(spin);
+    ev.SetInt(spin->GetValue());
+    spin->ProcessWindowEvent(ev);
+}
+
+// Typing into a field, one character after the other; every keystroke
+// raises the field's text event as typing does.
+inline void typeChars(wxTextCtrl* field, const std::string& text)
+{
+    field->ChangeValue(wxEmptyString);
+    for (size_t i = 1; i <= text.size(); ++i)
+        field->SetValue(wxString::FromUTF8(text.substr(0, i)));
 }
 
 inline void spin(wxSpinButton* button, bool up)

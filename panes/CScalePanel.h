@@ -1,0 +1,52 @@
+#pragma once
+#include <wx/panel.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+
+class CBasicOpenGLWindow;
+
+// The "Set exaggeration" bar: the vertical exaggeration of every camera of
+// the 3D view, by a slider for whole factors 1 to 100 or a text field for
+// any factor above 0. Both act at once on every change; the pane only
+// passes the factor on to the canvas and shows what the canvas hands back
+// (SetValue). Changing the exaggeration does not mark the project modified.
+class CScalePanel : public wxPanel
+{
+public:
+    // Builds the controls; the position and size arguments are not used.
+    CScalePanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize);
+    ~CScalePanel() override;
+
+    // Shows a factor set elsewhere (a loaded project): the field reads it
+    // with two decimals, which applies it once more like typing would, and
+    // the slider stands at its whole part within 1..100.
+    void SetValue(double value);
+
+    // The factor a text stands for: the number at its start (C locale),
+    // when there is one and it is above 0 and finite as a float; false
+    // otherwise (an empty field, a lone sign, 0, a negative number).
+    static bool ParseFactor(const wxString& text, double& factor);
+    // The slider position of a factor: its whole part kept within 1..100.
+    static int SliderPosition(double factor);
+
+    // The 3D canvas (not owned); set by the main window.
+    CBasicOpenGLWindow* m_canvas = nullptr;
+
+    wxSlider* m_slider = nullptr;
+    wxTextCtrl* m_valueText = nullptr;
+
+    static const long ID_SLIDER;
+    static const long ID_VALUETEXT;
+
+    // Every move of the slider by the user: the field reads "<position>.00"
+    // and every camera takes the position as its factor.
+    void Onm_sliderCmdSliderUpdated(wxCommandEvent& event);
+    // Every change of the field's text, typed or written by the pane: a
+    // factor above 0 moves the slider (without a slider event) and goes to
+    // every camera; text without such a factor changes nothing.
+    void Onm_valueTextText(wxCommandEvent& event);
+
+private:
+    void Apply(double factor);
+};

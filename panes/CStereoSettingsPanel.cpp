@@ -1,0 +1,109 @@
+#include "view3d/OGLIncludes.h"
+#include "panes/CStereoSettingsPanel.h"
+
+#include <wx/artprov.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "view3d/COGLStereoCamera.h"
+#include "views/FieldNumbers.h"
+
+const long CStereoSettingsPanel::ID_EYESEPSLIDER = wxNewId();
+const long CStereoSettingsPanel::ID_CONVTEXT = wxNewId();
+const long CStereoSettingsPanel::ID_DISTSLIDER = wxNewId();
+const long CStereoSettingsPanel::ID_TICKBUTT = wxNewId();
+
+CStereoSettingsPanel::CStereoSettingsPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
+{
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+
+    auto* eyeBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Eye separation"));
+    m_eyeSepSlider = new wxSlider(eyeBox->GetStaticBox(), ID_EYESEPSLIDER, 1, 0, 1000, wxDefaultPosition,
+                                  wxDefaultSize, wxSL_HORIZONTAL | wxSL_AUTOTICKS);
+    eyeBox->Add(m_eyeSepSlider, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    row->Add(eyeBox, 0, wxALL | wxEXPAND, 5);
+
+    auto* distBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Distance Convergence"));
+    wxWindow* box = distBox->GetStaticBox();
+    m_convText = new wxTextCtrl(box, ID_CONVTEXT, wxEmptyString, wxDefaultPosition, wxSize(70, -1));
+    distBox->Add(m_convText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    distBox->Add(new wxStaticText(box, wxID_ANY, _("m")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    m_distSlider = new wxSlider(box, ID_DISTSLIDER, 1, 1, 200, wxDefaultPosition, wxSize(150, -1),
+                                wxSL_HORIZONTAL | wxSL_AUTOTICKS);
+    distBox->Add(m_distSlider, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    m_tickButt = new wxBitmapButton(box, ID_TICKBUTT, wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_BUTTON));
+    distBox->Add(m_tickButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    row->Add(distBox, 0, wxALL | wxEXPAND, 5);
+
+    SetSizer(row);
+    row->Fit(this);
+    row->SetSizeHints(this);
+
+    m_eyeSepSlider->Bind(wxEVT_SLIDER, &CStereoSettingsPanel::Onm_eyeSepSliderCmdSliderUpdated, this);
+    m_convText->Bind(wxEVT_TEXT, &CStereoSettingsPanel::Onm_convTextText, this);
+    m_distSlider->Bind(wxEVT_SLIDER, &CStereoSettingsPanel::Onm_distSliderCmdSliderUpdated, this);
+    m_tickButt->Bind(wxEVT_BUTTON, &CStereoSettingsPanel::Onm_tickButtClick, this);
+}
+
+CStereoSettingsPanel::~CStereoSettingsPanel() = default;
+
+double CStereoSettingsPanel::Depth(const COGLStereoCamera& camera)
+{
+    return static_cast<double>(camera.far) - static_cast<double>(camera.near);
+}
+
+bool CStereoSettingsPanel::FieldNumber(double& value) const { return leadingDouble(m_convText->GetValue(), value); }
+
+void CStereoSettingsPanel::ShowConvergence(double value)
+{
+    // ChangeValue sends no text event.
+    m_convText->ChangeValue(wxString::Format("%.2lf", value));
+}
+
+void CStereoSettingsPanel::LoadStereo()
+{
+    if (!m_stereoCamera)
+        return;
+    ShowConvergence(m_stereoCamera->convergence);
+    m_distSlider->SetValue(100);
+    m_eyeSepSlider->SetValue(1);
+}
+
+void CStereoSettingsPanel::Onm_eyeSepSliderCmdSliderUpdated(wxCommandEvent&)
+{
+    double n = 0.0;
+    if (!m_stereoCamera || !FieldNumber(n))
+        return;
+    m_stereoCamera->separation = m_eyeSepSlider->GetValue() / 50000.0 * n;
+}
+
+void CStereoSettingsPanel::Onm_convTextText(wxCommandEvent&)
+{
+    // Every keystroke that leaves a number at the start applies; an empty
+    // field while the user retypes keeps the previous convergence.
+    double n = 0.0;
+    if (!m_stereoCamera || !FieldNumber(n))
+        return;
+    m_stereoCamera->convergence = n;
+}
+
+void CStereoSettingsPanel::Onm_distSliderCmdSliderUpdated(wxCommandEvent&)
+{
+    if (!m_stereoCamera)
+        return;
+    m_stereoCamera->convergence = m_distSlider->GetValue() / 100.0 * Depth(*m_stereoCamera);
+    ShowConvergence(m_stereoCamera->convergence);
+}
+
+void CStereoSettingsPanel::Onm_tickButtClick(wxCommandEvent&)
+{
+    if (!m_stereoCamera)
+        return;
+    const double depth = Depth(*m_stereoCamera);
+    ShowConvergence(depth);
+    m_distSlider->SetValue(100);
+    m_stereoCamera->convergence = depth;
+}

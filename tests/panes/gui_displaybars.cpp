@@ -1,0 +1,236 @@
+// The bars at the main window's bottom edge: the clipping slider and the
+// active camera's near-clip fraction, the explosion slider moving layers and
+// marking the project, the exaggeration by slider and text (refusing text
+// without a factor above 0), and the stereo parameters' formulas.
+#include <gtest/gtest.h>
+
+#include "app/orvex_viewerFrame.h"
+#include "model/CConfiguration.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/COGLStereoCamera.h"
+#include "PaneTestSupport.h"
+
+using namespace panetest;
+
+namespace
+{
+class DisplayBarsTest : public FrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        start();
+        canvas = frame->m_canvas;
+        ASSERT_TRUE(canvas->isGLReady());
+    }
+    std::vector<COGLCamera>& cameras() { return canvas->getCameras(); }
+    COGLCamera& active() { return *canvas->getActiveCamera(); }
+    std::string text(const wxTextCtrl* field) { return field->GetValue().utf8_string(); }
+    void expectExaggeration(float value)
+    {
+        for (const COGLCamera& camera : cameras())
+            EXPECT_FLOAT_EQ(camera.exaggeration, value) << camera.name;
+    }
+
+    CBasicOpenGLWindow* canvas = nullptr;
+};
+} // namespace
+
+TEST_F(DisplayBarsTest, BarsAreDockedAtTheBottomAndWired)
+{
+    struct Bar
+    {
+        const char* name;
+        wxWindow* window;
+        const char* caption;
+    };
+    for (const Bar& bar : {Bar{"PaneName", frame->m_clippingPanel, "Clipping"},
+                           Bar{"ExploToolbar", frame->m_explosionPanel, "Set vertical explosion"},
+                           Bar{"VertExaggPane", frame->m_scalePanel, "Set exaggeration"},
+                           Bar{"StereoSettToolbar", frame->m_stereoPanel, "Set stereo parameter"}})
+    {
+        SCOPED_TRACE(bar.name);
+        wxAuiPaneInfo& info = pane(bar.name);
+        EXPECT_EQ(info.window, bar.window);
+        EXPECT_EQ(info.caption, bar.caption);
+        EXPECT_EQ(info.dock_direction, wxAUI_DOCK_BOTTOM);
+        EXPECT_TRUE(info.IsShown());
+    }
+    EXPECT_EQ(frame->m_clippingPanel->m_canvas, canvas);
+    EXPECT_EQ(frame->m_explosionPanel->m_canvas, canvas);
+    EXPECT_EQ(frame->m_scalePanel->m_canvas, canvas);
+    EXPECT_EQ(frame->m_stereoPanel->m_stereoCamera, canvas->getStereoCamera());
+}
+
+TEST_F(DisplayBarsTest, ClippingSliderIsTheNearFractionTimes10000)
+{
+    CClippingPanel* clip = frame->m_clippingPanel;
+    // A new camera's fraction 0.01 is the leftmost position.
+    EXPECT_FLOAT_EQ(active().nearFraction, 0.01f);
+    EXPECT_EQ(clip->m_slider->GetValue(), 100);
+    EXPECT_EQ(clip->m_slider->GetMin(), 100);
+    EXPECT_EQ(clip->m_slider->GetMax(), 10000);
+
+    frame->SetModified(false);
+    slide(clip->m_slider, 5000);
+    EXPECT_FLOAT_EQ(active().nearFraction, 0.5f);
+    EXPECT_FALSE(frame->m_project.modified) << "clipping is not part of the project";
+
+    // Another camera shows its own fraction; coming back shows 5000 again.
+    choose(frame->m_cameraChoice, 1);
+    EXPECT_EQ(clip->m_slider->GetValue(), 100);
+    choose(frame->m_cameraChoice, 0);
+    EXPECT_EQ(clip->m_slider->GetValue(), 5000);
+
+    // Fractions set by other means, kept within the slider's range.
+    const struct
+    {
+        float fraction;
+        int position;
+    } cases[] = {{2.0f, 10000}, {0.001f, 100}, {0.1234f, 1234}, {0.25004f, 2500}, {1.0f, 10000}, {-1.0f, 100}};
+    for (const auto& c : cases)
+    {
+        active().nearFraction = c.fraction;
+        clip->UpdateFromCamera();
+        EXPECT_EQ(clip->m_slider->GetValue(), c.position) << c.fraction;
+    }
+    EXPECT_EQ(CClippingPanel::PositionOfFraction(std::nanf("")), 100);
+}
+
+TEST_F(DisplayBarsTest, ExplosionSliderShiftsLayersByTheirLevelAndMarksTheProject)
+{
+    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/three_side_by_side.ts", false, false), 0);
+    CTriangleMesh* mesh = frame->m_project.objects.meshes.at(0);
+    ASSERT_GE(mesh->layers.size(), 2u);
+    CTriangleLayer* raised = mesh->layers[1];
+    raised->explosionLevel = 2;
+    frame->m_config->exploVal = 10.0;
+    frame->SetModified(false);
+    ASSERT_EQ(frame->GetTitle().Find('*'), wxNOT_FOUND);
+
+    CExplosionPanel* explosion = frame->m_explosionPanel;
+    EXPECT_EQ(explosion->m_slider->GetValue(), 0);
+    EXPECT_EQ(explosion->m_slider->GetMax(), 100);
+    slide(explosion->m_slider, 30);
+    EXPECT_FLOAT_EQ(canvas->explosionValue, 300.0f);
+    EXPECT_DOUBLE_EQ(raised->boundingBox.getVerticalOffset(), 600.0);
+    EXPECT_DOUBLE_EQ(mesh->layers[0]->boundingBox.getVerticalOffset(), 0.0);
+    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_NE(frame->GetTitle().Find('*'), wxNOT_FOUND);
+
+    // Nothing from outside moves the slider.
+    frame->m_clippingPanel->UpdateFromCamera();
+    canvas->setExplosionFromSlider(5);
+    EXPECT_EQ(explosion->m_slider->GetValue(), 30);
+}
+
+TEST_F(DisplayBarsTest, ExaggerationBySliderAndByText)
+{
+    CScalePanel* scale = frame->m_scalePanel;
+    EXPECT_EQ(text(scale->m_valueText), "1.00");
+    EXPECT_EQ(scale->m_slider->GetValue(), 1);
+    frame->SetModified(false);
+
+    slide(scale->m_slider, 5);
+    EXPECT_EQ(text(scale->m_valueText), "5.00");
+    expectExaggeration(5.0f);
+
+    // Every keystroke that reads as a factor applies at once.
+    scale->m_valueText->ChangeValue(wxEmptyString);
+    scale->m_valueText->SetValue("2");
+    expectExaggeration(2.0f);
+    scale->m_valueText->SetValue("2.");
+    expectExaggeration(2.0f);
+    scale->m_valueText->SetValue("2.5");
+    expectExaggeration(2.5f);
+    EXPECT_EQ(scale->m_slider->GetValue(), 2);
+
+    typeChars(scale->m_valueText, "150");
+    expectExaggeration(150.0f);
+    EXPECT_EQ(scale->m_slider->GetValue(), 100);
+    EXPECT_FALSE(frame->m_project.modified) << "exaggeration is not marked as a change";
+
+    // A factor set elsewhere (a loaded project) is shown and applied.
+    canvas->setVerticalExaggeration(3.5f, true);
+    EXPECT_EQ(text(scale->m_valueText), "3.50");
+    EXPECT_EQ(scale->m_slider->GetValue(), 3);
+    expectExaggeration(3.5f);
+}
+
+TEST_F(DisplayBarsTest, ExaggerationTextWithoutAFactorAboveZeroChangesNothing)
+{
+    CScalePanel* scale = frame->m_scalePanel;
+    typeChars(scale->m_valueText, "4");
+    for (const char* typed : {"", "-", "+", "0", "0.00", "-3", "-0.5", "e", ".", "1e999"})
+    {
+        scale->m_valueText->SetValue(wxString::FromUTF8(typed));
+        expectExaggeration(4.0f);
+        EXPECT_EQ(scale->m_slider->GetValue(), 4) << typed;
+    }
+    // A factor below 1 applies; the slider rests at its minimum.
+    scale->m_valueText->SetValue("0.25");
+    expectExaggeration(0.25f);
+    EXPECT_EQ(scale->m_slider->GetValue(), 1);
+}
+
+TEST_F(DisplayBarsTest, StereoParametersFollowTheirFormulas)
+{
+    CStereoSettingsPanel* stereo = frame->m_stereoPanel;
+    COGLStereoCamera* camera = canvas->getStereoCamera();
+    ASSERT_NE(camera, nullptr);
+    frame->SetModified(false);
+    // Before any anaglyph camera the stereo camera spans its defaults.
+    EXPECT_DOUBLE_EQ(CStereoSettingsPanel::Depth(*camera), 10000.0 - 100.0);
+    EXPECT_EQ(text(stereo->m_convText), "50.00");
+    EXPECT_EQ(stereo->m_distSlider->GetValue(), 100);
+    EXPECT_EQ(stereo->m_eyeSepSlider->GetValue(), 1);
+    EXPECT_DOUBLE_EQ(camera->separation, 100.0) << "loading does not touch the separation";
+
+    // Eye separation: p / 50000 x N.
+    slide(stereo->m_eyeSepSlider, 0);
+    EXPECT_DOUBLE_EQ(camera->separation, 0.0);
+    slide(stereo->m_eyeSepSlider, 1000);
+    EXPECT_DOUBLE_EQ(camera->separation, 1.0);
+    EXPECT_DOUBLE_EQ(camera->convergence, 50.0);
+
+    // A camera with a depth range: D = far - near.
+    camera->near = 20.0f;
+    camera->far = 820.0f;
+    const struct
+    {
+        int position;
+        double convergence;
+        const char* shown;
+    } distances[] = {{1, 8.0, "8.00"}, {200, 1600.0, "1600.00"}, {100, 800.0, "800.00"}, {33, 264.0, "264.00"}};
+    for (const auto& d : distances)
+    {
+        slide(stereo->m_distSlider, d.position);
+        EXPECT_DOUBLE_EQ(camera->convergence, d.convergence) << d.position;
+        EXPECT_EQ(text(stereo->m_convText), d.shown);
+    }
+    EXPECT_DOUBLE_EQ(camera->separation, 1.0) << "the separation is not recomputed";
+    // The separation reads the field as it is shown.
+    slide(stereo->m_eyeSepSlider, 500);
+    EXPECT_DOUBLE_EQ(camera->separation, 500.0 / 50000.0 * 264.0);
+
+    // Typing sets the convergence with every keystroke; the sliders stay.
+    typeChars(stereo->m_convText, "12.5abc");
+    EXPECT_DOUBLE_EQ(camera->convergence, 12.5);
+    EXPECT_EQ(stereo->m_distSlider->GetValue(), 33);
+    EXPECT_EQ(stereo->m_eyeSepSlider->GetValue(), 500);
+    // A field without a number keeps both values.
+    stereo->m_convText->SetValue("");
+    stereo->m_convText->SetValue("-");
+    EXPECT_DOUBLE_EQ(camera->convergence, 12.5);
+    slide(stereo->m_eyeSepSlider, 600);
+    EXPECT_DOUBLE_EQ(camera->separation, 500.0 / 50000.0 * 264.0);
+
+    // The tick button: C = D and the slider at 100, whatever the field held.
+    click(stereo->m_tickButt);
+    EXPECT_DOUBLE_EQ(camera->convergence, 800.0);
+    EXPECT_EQ(text(stereo->m_convText), "800.00");
+    EXPECT_EQ(stereo->m_distSlider->GetValue(), 100);
+    EXPECT_FALSE(frame->m_project.modified) << "stereo settings are not marked as a change";
+}
