@@ -5,6 +5,10 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include "app/orvex_viewerFrame.h"
 #include "model/CConfiguration.h"
 #include "projectfile/CFileIO.h"
@@ -54,7 +58,14 @@ void CStartFilePanel::SetFile(const wxString& path, int historyIndex)
 {
     m_historyIndex = historyIndex;
     const wxFileName name(path);
-    m_link->SetLabel(name.GetName());
+    // File names are shown as they are: no character is taken as a mnemonic.
+    m_link->SetLabel(wxControl::EscapeMnemonics(name.GetName()));
+#ifdef __WXGTK__
+    // wxGTK doubles every underscore of a link's label for GTK's mnemonic
+    // parser but leaves that parser off, so "a_b" would read "a__b".
+    if (GtkWidget* button = static_cast<GtkWidget*>(m_link->GetHandle()); button && GTK_IS_BUTTON(button))
+        gtk_button_set_use_underline(GTK_BUTTON(button), TRUE);
+#endif
     m_filePath = name.GetFullPath();
     m_link->SetToolTip(m_filePath);
     m_sizer->Layout();
@@ -171,15 +182,15 @@ CStartDlg::~CStartDlg() = default;
 
 void CStartDlg::FillColumn(bool imports)
 {
-    wxFileHistory* history = m_config ? (imports ? m_config->importHistory : m_config->projectHistory) : nullptr;
+    const CFileHistory* history = m_config ? (imports ? &m_config->importHistory : &m_config->projectHistory) : nullptr;
     wxBoxSizer* column = imports ? m_importHistorySizer : m_projHistorySizer;
     if (history)
     {
-        for (size_t i = 0; i < history->GetCount(); ++i)
+        for (size_t i = 0; i < history->getCount(); ++i)
         {
             auto* panel = new CStartFilePanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
             panel->m_historyKind = imports ? 1 : 0;
-            panel->SetFile(rebuiltPath(history->GetHistoryFile(i)), static_cast<int>(i));
+            panel->SetFile(rebuiltPath(history->getFile(i)), static_cast<int>(i));
             column->Add(panel, 0, 0, 0);
         }
     }
@@ -215,11 +226,11 @@ void CStartDlg::ImportHistoryFile(const wxString& path, int)
     ImportFlags flags;
     flags.flipYZ = false;
     flags.corrNorm = true;
-    if (m_config && m_config->importHistory)
+    if (m_config)
     {
-        for (size_t i = 0; i < m_config->importHistory->GetCount(); ++i)
+        for (size_t i = 0; i < m_config->importHistory.getCount(); ++i)
         {
-            if (rebuiltPath(m_config->importHistory->GetHistoryFile(i)) == file)
+            if (rebuiltPath(m_config->importHistory.getFile(i)) == file)
             {
                 flags = m_config->getImportFlags(static_cast<int>(i));
                 break;

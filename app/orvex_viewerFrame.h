@@ -1,4 +1,8 @@
 #pragma once
+#ifdef ORVEX_NO_DISPLAY
+#error "app/orvex_viewerFrame.h is the main window: libraries built without a display (the scene model, cleaning, exchange writers) must not include it. Reach the window through a Links struct declared beside your class and filled by the frame at start-up."
+#endif
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@ class CConfiguration;
 class CKeyHelpPanel;
 class CObjectPanel;
 class CStartDlg;
+class wxFileHistory;
 
 // The main window: a docking frame holding the 3D view in its centre, the
 // object tree, the eight toolbars, the edit and settings panes (floating and
@@ -53,6 +58,15 @@ public:
     // Recent-file menus.
     void RemoveMissingHistoryFiles();
     void ConnectHistoryItems(int which);
+    // The recent-file menus show the settings' two histories again.
+    void UpdateHistoryMenus();
+
+    // Fill the links through which the settings (histories, questions,
+    // window placement) and the project (project files, object tree, panes,
+    // docking layouts) reach this window. LinkConfiguration runs before the
+    // settings are loaded, LinkProject from InitViews.
+    void LinkConfiguration();
+    void LinkProject();
 
     // View menu check marks from the visibility of their panes.
     void UpdateToolbarsMenu();
@@ -66,7 +80,14 @@ public:
     void FillLightChoice(const std::vector<std::string>& names, int index);
 
     // Project operations reached from menus, tools, histories and the start dialog.
+    // Opening first asks whether unsaved changes are to be saved
+    // (ConfirmDiscardChanges); Cancel or a failed save opens nothing.
     void OpenProject(const wxString& path);
+    // Before the scene is replaced or the window closes: when the project
+    // holds objects and unsaved changes, asks whether to save them first.
+    // Yes saves (true only when the file was written), No answers true,
+    // Cancel false. True at once when there is nothing to lose.
+    bool ConfirmDiscardChanges();
     int ImportFile(const wxString& path, bool flipYZ, bool corrNorm);
     void CopyCoordinateOffset();
     void SavePerspectives(wxString& main, wxString& borehole, wxString& section);
@@ -79,10 +100,15 @@ public:
     void ShowCreateCrossSectionPane(bool show);
     void ToggleFullScreen();
 
-    // Full path of the quick shot: "qickShot.png" in the program folder.
+    // Full path of the quick shot: "qickShot.png" in the program folder, or
+    // in the user's pictures folder (else home) when the program folder
+    // cannot take the file.
     wxString QuickShotPath() const;
     // Renders the active camera at the view's size into that file.
     bool WriteQuickShot(const wxString& path);
+    // The quick-shot command: writes the file and says in the status bar
+    // where the picture went (or that it could not be written).
+    void QuickShot();
 
     // A picture compiled into the executable, by resource name; an empty
     // bitmap when there is none.
@@ -316,6 +342,8 @@ public:
     void OnSaveProjectToolClicked(wxCommandEvent& event);
     void OnSaveProjectAsToolClicked(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
+    // The window's close request: vetoed when unsaved changes are kept.
+    void OnClose(wxCloseEvent& event);
     // histories (orvex_viewerFrameHistory.cpp)
     void OnRecentProjectSelected(wxCommandEvent& event);
     void OnRecentImportSelected(wxCommandEvent& event);
@@ -405,4 +433,8 @@ private:
 
     bool m_projectHistoryBound = false;
     bool m_importHistoryBound = false;
+    // The menu side of the two histories (items "&1 path", ...), rebuilt
+    // from the settings' lists by UpdateHistoryMenus.
+    std::unique_ptr<wxFileHistory> m_projectHistoryMenu;
+    std::unique_ptr<wxFileHistory> m_importHistoryMenu;
 };

@@ -12,6 +12,7 @@
 #include "model/CObjects.h"
 #include "model/CProject.h"
 #include "projectfile/ProjectFileValues.h"
+#include "view3d/CBasicOpenGLWindow.h"
 
 using namespace ProjectFileValues;
 
@@ -67,6 +68,23 @@ bool CFileIO::saveProject(const wxString& path, CProject& project)
     return true;
 }
 
+void CFileIO::linkProject(CProject& project, CBasicOpenGLWindow* canvas)
+{
+    project.links.readProject = [canvas](const wxString& path, CProject& target) {
+        CFileIO io;
+        io.setCanvas(canvas);
+        return io.loadProject(path, target);
+    };
+    project.links.writeProject = [canvas](const wxString& path, CProject& target) {
+        CFileIO io;
+        io.setCanvas(canvas);
+        return io.saveProject(path, target);
+    };
+    project.links.projectLoaded = nullptr;
+    if (canvas)
+        project.links.projectLoaded = [canvas] { canvas->resizeCameras(); };
+}
+
 bool CFileIO::loadProject(const wxString& path, CProject& project)
 {
     if (path.empty() || !wxFileName::FileExists(path))
@@ -94,8 +112,10 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     {
         if (isNamed(c, "revPosition"))
         {
+            // (0, 0) is what a project saved before any import holds: it
+            // fixes nothing, so the first surface or grid sets the reference.
             double r = 0.0, h = 0.0;
-            if (attrReal(c, "r", r) && attrReal(c, "h", h))
+            if (attrReal(c, "r", r) && attrReal(c, "h", h) && (r != 0.0 || h != 0.0))
                 project.setReferencePosition(r, h);
         }
         else if (isNamed(c, "meshes"))

@@ -15,9 +15,11 @@
 #include "../support/TestLog.h"
 #include "AppTestSupport.h"
 #include "app/CStartDlg.h"
+
+#include <gtk/gtk.h>
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
-#include "exchange/CImportDlg.h"
+#include "exchange/dialogs/CImportDlg.h"
 #include "model/CConfiguration.h"
 #include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
@@ -98,10 +100,10 @@ protected:
         grid->explPos = 4;
         grid->render = false;
         std::vector<ColourStop> stops(2);
-        stops[0].colour = wxColour(0, 0, 255);
+        stops[0].colour = RampColour{0, 0, 255};
         stops[0].value = 1.0;
         stops[0].position = 0;
-        stops[1].colour = wxColour(255, 0, 0);
+        stops[1].colour = RampColour{255, 0, 0};
         stops[1].value = 9.0;
         stops[1].position = 1;
         ASSERT_TRUE(grid->colourRamp.setStops(stops));
@@ -159,7 +161,7 @@ TEST_F(ProjectTest, EmptyProjectOnTheCanvasWritesDefaultCamerasAndLight)
         EXPECT_NE(doc.find(piece), std::string::npos) << piece;
     EXPECT_TRUE(wxDirExists(dir.path() + "empty/Boreholes"));
     EXPECT_TRUE(wxDirExists(dir.path() + "empty/CrossSections"));
-    EXPECT_EQ(frame->m_config->projectHistory->GetHistoryFile(0), path);
+    EXPECT_EQ(frame->m_config->projectHistory.getFile(0), path);
 }
 
 TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
@@ -207,7 +209,7 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     EXPECT_FALSE(canvas->getLighting()->lights[0].active);
     EXPECT_EQ(canvas->getLighting()->lights[0].position, glm::vec4(100.0f, 200.0f, 300.0f, 1.0f));
     EXPECT_EQ(canvas->getLighting()->lights[1].diffuseColour, glm::vec4(0.5f, 0.25f, 0.13f, 1.0f));
-    EXPECT_EQ(frame->m_config->projectHistory->GetHistoryFile(0), first);
+    EXPECT_EQ(frame->m_config->projectHistory.getFile(0), first);
     ASSERT_EQ(frame->m_project.objects.getGridCount(), 1);
     const CGrid* grid = frame->m_project.objects.getGrid(0);
     EXPECT_EQ(grid->name, "Heights");
@@ -217,7 +219,7 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     EXPECT_FALSE(grid->render);
     EXPECT_EQ(grid->presetID, 2);
     ASSERT_EQ(grid->colourRamp.getStops().size(), 2u);
-    EXPECT_EQ(grid->colourRamp.getStops()[1].colour, wxColour(255, 0, 0));
+    EXPECT_EQ(grid->colourRamp.getStops()[1].colour, (RampColour{255, 0, 0}));
     EXPECT_EQ(grid->colourRamp.getStops()[1].position, 1);
     const CCoordSysGrid* coords = canvas->getCoordSysGrid();
     EXPECT_EQ(coords->getSpacingY(), 60);
@@ -243,10 +245,12 @@ TEST_F(ProjectTest, UnreadableProjectsLeaveAnEmptyUntitledProject)
     for (const char* name : {"missing.orvw", "malformed.orvw", "wrongroot.orvw"})
     {
         ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+        ModalAnswerer discard(wxID_NO);  // the unsaved import is given up
         frame->OpenProject(dir.path() + name);
+        EXPECT_EQ(discard.seen().size(), 1u);
         EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0) << name;
         EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex") << name;
-        EXPECT_EQ(frame->m_config->projectHistory->GetCount(), 0u) << name;
+        EXPECT_EQ(frame->m_config->projectHistory.getCount(), 0u) << name;
         EXPECT_NE(canvas->getActiveCamera(), nullptr);
     }
 }
@@ -261,7 +265,7 @@ TEST_F(ProjectTest, SaveOntoAFolderFailsAndKeepsStateAndTitle)
     ASSERT_TRUE(wxMkdir(dir.path() + "taken.orvw"));
     EXPECT_EQ(saveAs(dir.path() + "taken.orvw"), "good* - Orvex");
     EXPECT_EQ(frame->m_project.path, good.utf8_string());
-    EXPECT_EQ(frame->m_config->projectHistory->GetCount(), 1u);
+    EXPECT_EQ(frame->m_config->projectHistory.getCount(), 1u);
 
     // Save writes to the stored path without asking.
     ModalAnswerer answers(wxID_CANCEL);
@@ -302,6 +306,71 @@ TEST_F(ProjectTest, EmptyProjectAsksAndNoChangesNothing)
     EXPECT_FALSE(frame->m_auiManager->GetPane("SettingsPane").IsShown());
 }
 
+TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
+{
+    start();
+    // Nothing to lose: no question.
+    {
+        ModalAnswerer answers(wxID_NO);
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].message, "Reset scene? All camera settings, surfaces etc. will be removed.");
+    }
+    ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+    frame->SetModified(true);
+    const std::string question = "The project \"untitled\" has unsaved changes. Save them first?";
+
+    // Cancel keeps everything: the window stays, the scene too.
+    {
+        ModalAnswerer answers(wxID_CANCEL);
+        EXPECT_FALSE(frame->Close());
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "Confirm");
+        EXPECT_EQ(answers.seen()[0].message, question);
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        frame->OpenProject(dir.path() + "missing.orvw");
+        EXPECT_EQ(answers.seen().size(), 3u);  // one question each, nothing after it
+    }
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+
+    // Yes with a save that does not happen (dialog cancelled) keeps it too.
+    {
+        ModalAnswerer answers(wxID_YES);
+        fileDialog()->path.clear();
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        EXPECT_EQ(answers.seen().size(), 1u);
+    }
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+
+    // Yes saves, then the command goes on.
+    const wxString saved = dir.path() + "kept.orvw";
+    {
+        ModalAnswerer answers(wxID_YES);
+        fileDialog()->path = saved;
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 2u);
+        EXPECT_EQ(answers.seen()[0].message, question);
+        EXPECT_EQ(answers.seen()[1].message, "Reset scene? All camera settings, surfaces etc. will be removed.");
+    }
+    EXPECT_TRUE(wxFileName::FileExists(saved));
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0);
+
+    // No goes on without saving: opening replaces the changed scene.
+    const std::string savedText = readFile(saved);
+    ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+    frame->SetModified(true);
+    {
+        ModalAnswerer answers(wxID_NO);
+        frame->OpenProject(saved);
+        EXPECT_EQ(answers.seen().size(), 1u);
+    }
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "kept - Orvex");
+    EXPECT_EQ(readFile(saved), savedText);
+}
+
 TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
 {
     start();
@@ -324,8 +393,8 @@ TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
     menu(orvex_viewerFrame::ID_IMPORTITEM);
     ASSERT_EQ(frame->m_project.objects.getMeshCount(), 1);
     EXPECT_EQ(frame->m_project.objects.getMesh(0)->filePath, surface.utf8_string());
-    ASSERT_EQ(frame->m_config->importHistory->GetCount(), 1u);
-    EXPECT_EQ(frame->m_config->importHistory->GetHistoryFile(0), surface);
+    ASSERT_EQ(frame->m_config->importHistory.getCount(), 1u);
+    EXPECT_EQ(frame->m_config->importHistory.getFile(0), surface);
     EXPECT_TRUE(frame->m_config->getImportFlags(0).flipYZ); // the disabled box still reports its tick
     EXPECT_FALSE(frame->m_config->getImportFlags(0).corrNorm);
     EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
@@ -349,10 +418,10 @@ TEST_F(ProjectTest, RecentEntriesOpenAndImportAndMoveToTheFront)
     const wxString a = dir.path() + "a.orvw", b = dir.path() + "b.orvw";
     saveAs(a);
     saveAs(b);
-    ASSERT_EQ(frame->m_config->projectHistory->GetHistoryFile(1), a);
+    ASSERT_EQ(frame->m_config->projectHistory.getFile(1), a);
     menu(CConfiguration::PROJECT_HISTORY_ID_BASE + 1);
     EXPECT_EQ(frame->GetTitle(), "a - Orvex");
-    EXPECT_EQ(frame->m_config->projectHistory->GetHistoryFile(0), a);
+    EXPECT_EQ(frame->m_config->projectHistory.getFile(0), a);
     EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
 
     frame->SetModified(false);
@@ -388,7 +457,7 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     auto* projEntry = dynamic_cast<CStartFilePanel*>(dlg->m_projHistorySizer->GetItem(size_t(0))->GetWindow());
     auto* importEntry = dynamic_cast<CStartFilePanel*>(dlg->m_importHistorySizer->GetItem(size_t(0))->GetWindow());
     ASSERT_TRUE(projEntry && importEntry);
-    EXPECT_EQ(projEntry->m_link->GetLabel(), "start");
+    EXPECT_EQ(projEntry->m_link->GetLabelText(), "start");
     EXPECT_EQ(projEntry->m_link->GetToolTipText(), proj);
     EXPECT_EQ(importEntry->m_historyKind, 1);
 
@@ -416,9 +485,13 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     // The project entry opens its project.
     // (Shown again only for the test; a dialog is hidden for good otherwise.)
     showAndWait(dlg);
-    wxHyperlinkEvent open(projEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
-    projEntry->m_link->GetEventHandler()->ProcessEvent(open);
-    pumpPending();
+    {
+        ModalAnswerer discard(wxID_NO);  // the import above is not kept
+        wxHyperlinkEvent open(projEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
+        projEntry->m_link->GetEventHandler()->ProcessEvent(open);
+        pumpPending();
+        EXPECT_EQ(discard.seen().size(), 1u);
+    }
     EXPECT_FALSE(dlg->IsShown());
     EXPECT_EQ(frame->GetTitle(), "start - Orvex");
 
@@ -433,6 +506,24 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     pumpPending();
     EXPECT_FALSE(dlg->IsShown());
     EXPECT_EQ(frame->GetTitle(), "start - Orvex");
+}
+
+TEST(StartDialogEntry, ShowsFileNamesAsTheyAre)
+{
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "entries");
+    auto* entry = new CStartFilePanel(parent);
+    parent->Show();
+    for (const char* name : {"my_site_2", "A&B_c", "plain"})
+    {
+        entry->SetFile(wxString::Format("/tmp/%s.orvw", name), 0);
+        EXPECT_EQ(entry->m_link->GetLabelText(), name);
+        // What GTK draws: the text of the link button's label.
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(entry->m_link->GetHandle()));
+        ASSERT_TRUE(label && GTK_IS_LABEL(label));
+        EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), name);
+    }
+    parent->Destroy();
+    pumpPending();
 }
 
 TEST_F(ProjectTest, DockingLayoutsOfTheWindowAndBothViewersComeBack)

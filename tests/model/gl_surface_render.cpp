@@ -44,7 +44,6 @@ struct Scene
 
     Scene()
     {
-        project.canvas = t.canvas();
         project.configuration = &t.config();
         project.objects.canvas = t.canvas();
         project.objects.configuration = &t.config();
@@ -95,9 +94,9 @@ TEST(SurfaceRender, TwoLayersShowTheirColoursInTheTopView)
     ASSERT_EQ(mesh->layers.size(), 2u);
     for (const CTriangleLayer* l : mesh->layers)
     {
-        EXPECT_NE(l->vertexArray, 0u);
-        EXPECT_EQ(l->indexCount, 6);
-        EXPECT_NE(l->colourTexture.getTexture(), 0u);
+        EXPECT_NE(l->gl.vertexArray, 0u);
+        EXPECT_EQ(l->gl.indexCount, 6);
+        EXPECT_NE(l->gl.texture, 0u);
     }
     EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
 
@@ -165,20 +164,25 @@ TEST(SurfaceRender, EveryPassDrawsAndFirstSurfaceFitsCamerasOnce)
     EXPECT_EQ(cam0.eye, moved);  // a second one leaves them alone
     (void)eyeAfterFirst;
 
-    ASSERT_TRUE(c->selectTopCamera(true));
-    const std::vector<unsigned char> black(static_cast<size_t>(W) * H * 4, 0);
-    for (int pass : {CBasicOpenGLWindow::PASS_POINTS, CBasicOpenGLWindow::PASS_FACES,
-                     CBasicOpenGLWindow::PASS_NORMALS})
-    {
-        SCOPED_TRACE(pass);
+    auto drawnPixels = [&](int pass) {
         const int texture = pass == CBasicOpenGLWindow::PASS_POINTS ? static_cast<int>(c->getPointColourTexture()) : -1;
         std::vector<unsigned char> img = drawPass(s, texture, pass);
         std::vector<unsigned char> opaqueBlack = img;
         for (size_t i = 0; i < opaqueBlack.size(); i += 4)
             opaqueBlack[i] = opaqueBlack[i + 1] = opaqueBlack[i + 2] = 0;
-        EXPECT_GT(countDifferent(img, opaqueBlack), 20u);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
+        return countDifferent(img, opaqueBlack);
+    };
+    ASSERT_TRUE(c->selectTopCamera(true));
+    EXPECT_GT(drawnPixels(CBasicOpenGLWindow::PASS_POINTS), 20u);
+    EXPECT_GT(drawnPixels(CBasicOpenGLWindow::PASS_FACES), 20u);
+    // The flat squares' normals point straight at the top view: seen end-on
+    // they have no length and draw nothing (no stray strokes either).
+    EXPECT_EQ(drawnPixels(CBasicOpenGLWindow::PASS_NORMALS), 0u);
+    // From the front they stand up as lines.
+    c->selectCamera(2, false);
+    ASSERT_EQ(c->getActiveCamera()->type, COGLCamera::FrontBack);
+    EXPECT_GT(drawnPixels(CBasicOpenGLWindow::PASS_NORMALS), 20u);
     // An invisible mesh draws nothing.
     s.project.objects.getMesh(0)->visible = false;
     s.project.objects.getMesh(1)->visible = false;
@@ -206,25 +210,25 @@ TEST(SurfaceRender, RemovalFreesGLNamesAndExplosionUsesTheCanvas)
 
     // Rebuilding frees the names held before.
     s.t.makeCurrent();
-    const GLuint oldVao = blue->vertexArray;
-    const GLuint oldBuffer = blue->positionBuffer;
+    const GLuint oldVao = blue->gl.vertexArray;
+    const GLuint oldBuffer = blue->gl.positionBuffer;
     ASSERT_TRUE(blue->createBuffers());
-    EXPECT_FALSE(glIsBuffer(oldBuffer) && oldBuffer != blue->positionBuffer &&
-                 oldBuffer != blue->colourBuffer && oldBuffer != blue->normalBuffer &&
-                 oldBuffer != blue->elementBuffer);
+    EXPECT_FALSE(glIsBuffer(oldBuffer) && oldBuffer != blue->gl.positionBuffer &&
+                 oldBuffer != blue->gl.colourBuffer && oldBuffer != blue->gl.normalBuffer &&
+                 oldBuffer != blue->gl.indexBuffer);
     (void)oldVao;
 
-    const GLuint vao = blue->vertexArray;
-    const GLuint tex = blue->colourTexture.getTexture();
+    const GLuint vao = blue->gl.vertexArray;
+    const GLuint tex = blue->gl.texture;
     s.project.objects.removeLayer(blue);
     s.t.makeCurrent();
     EXPECT_FALSE(glIsVertexArray(vao));
     EXPECT_FALSE(glIsTexture(tex));
-    EXPECT_EQ(blue->vertexArray, 0u);
+    EXPECT_EQ(blue->gl.vertexArray, 0u);
     s.project.objects.releaseRemoved();
 
     CTriangleLayer* red = mesh->layers[0];
-    const GLuint redVao = red->vertexArray;
+    const GLuint redVao = red->gl.vertexArray;
     s.project.objects.removeMesh(mesh);
     s.t.makeCurrent();
     EXPECT_FALSE(glIsVertexArray(redVao));
