@@ -11,6 +11,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "views/CBoreholeViewWindow.h"
+#include "views/CCreateBoreholePanel.h"
 #include "views/CCrossSecViewWindow.h"
 
 #include <wx/aui/aui.h>
@@ -67,6 +68,15 @@ public:
     // settings are loaded, LinkProject from InitViews.
     void LinkConfiguration();
     void LinkProject();
+    // Wires the create-borehole pane, the canvas's borehole placement and
+    // the project's borehole links to the viewer, the tree and the frame
+    // (orvex_viewerFrameBoreholes.cpp).
+    void LinkBoreholes();
+    // The borehole (or none) in the borehole viewer and as the create
+    // pane's current borehole, loaded there (fields reset for none).
+    void LoadBoreholeInViews(CBorehole* borehole);
+    // The create pane in Create mode without a current borehole.
+    void ResetCreateBoreholePane();
 
     // View menu check marks from the visibility of their panes.
     void UpdateToolbarsMenu();
@@ -182,7 +192,7 @@ public:
     wxPanel* m_gizmoPanel = nullptr;              // "StdCooGrdGizmoPane"
     wxAuiToolBar* m_coordSysToolbar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
-    wxPanel* m_createBoreholePanel = nullptr;     // "CreateBoreholePane"
+    CCreateBoreholePanel* m_createBoreholePanel = nullptr; // "CreateBoreholePane"
     wxMenuItem* m_quickShotItem = nullptr;
     CBasicOpenGLWindow* m_canvas = nullptr;       // "BasicOpenGLPanel"
     wxMenuItem* m_clearProjectHistoryItem = nullptr;

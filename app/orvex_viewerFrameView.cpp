@@ -220,6 +220,8 @@ void orvex_viewerFrame::ShowCreationPane(bool borehole)
 {
     wxWindow* window = borehole ? m_createBoreholePanel : m_createCrossSectionPanel;
     // The edit pane starts in Create mode with empty fields.
+    if (borehole)
+        ResetCreateBoreholePane();
     m_auiManager->GetPane(window).Show();
     m_auiManager->Update();
 

@@ -45,10 +45,6 @@ void CBorehole::clear()
     m_tubeRanges.clear();
 }
 
-void CBorehole::deleteBuffers()
-{
-}
-
 glm::vec3 CBorehole::getTopPoint() const
 {
     return m_units.empty() ? glm::vec3(0.0f) : m_units.front().topPoint;

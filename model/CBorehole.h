@@ -7,9 +7,14 @@
 
 #include "model/CBHUnit.h"
 #include "model/CBoundingBox.h"
+#include "model/CScaleBar.h"
+#include "model/GLMeshHandles.h"
 
 class CGrid;
+class COGLCamera;
+class COGLTextRenderer;
 class CTriangleLayer;
+class IDisplay;
 
 // A virtual borehole placed by the user: start position, dip direction, dip
 // angle and maximum depth. Drilling (CObjects::drillBorehole) turns them into
@@ -18,11 +23,14 @@ class CTriangleLayer;
 // borehole viewer and its ring of tube points for the 3D view.
 //
 // The scene container owns every borehole through a pointer. The units point
-// at their sources without owning them.
+// at their sources without owning them. The borehole's GL names (one vertex
+// array: rectangles and tubes) are made, filled, drawn and freed through its
+// display (see IDisplay); it is therefore not copyable.
 //
 // Its code is split by concern:
 //   CBorehole.cpp          parameters, direction, units, sorting, look-ups
 //   CBoreholeGeometry.cpp  unit geometry, vertex arrays, bounding box, picking
+//   CBoreholeDraw.cpp      GL buffers, scale bar, drawing and labels
 class CBorehole
 {
 public:
@@ -111,8 +119,35 @@ public:
     };
     const std::vector<IndexRange>& getTubeRanges() const { return m_tubeRanges; }
     // Builds the vertex arrays (and the box) and uploads them; answers the
-    // upload's result. A project reader calls it alone for stored units.
+    // upload's result (false without a display whose context is current). A
+    // project reader calls it alone for stored units.
     bool createGeometry();
+
+    // --- GL buffers and drawing (CBoreholeDraw.cpp) ---
+    // Frees the names held, then makes the vertex array and its buffers
+    // (needs a display whose context is current; nothing otherwise). The
+    // scale bar takes the same display.
+    void createBuffers();
+    // Uploads positions (attribute 0), texture coordinates (attribute 1)
+    // and indices; an OpenGL error is logged with the step that failed.
+    bool updateBuffers(const std::vector<float>& positions, const std::vector<float>& texCoords,
+                       const std::vector<unsigned int>& indices);
+    // Fits the scale bar: top elevation, depth as its length, and the
+    // translation (-0.06 depth, -(top - depth / 2), 0) of its labels.
+    void setupScaleBar();
+    // The borehole viewer's column: every unit's rectangle with the colour
+    // texture of its layer, else of its grid (the caller has selected the
+    // flat program and uploaded the matrices). Drawn whatever render says.
+    void drawUnits();
+    // The 3D view's tubes, the same way; nothing when render is false.
+    void drawUnitQuads();
+    // Beside the column (x = 0.08 depth) at each unit's middle, the name of
+    // its grid, else of its layer, in the scale bar's font colour; a label
+    // that would stand above the one before is put one font size above it.
+    void drawUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, int fontSize);
+    // The colour texture a unit is drawn with: its layer's, else its
+    // grid's; 0 for none.
+    static unsigned int unitTexture(const CBHUnit& unit);
     // The first unit, in list order, whose rectangle the one-sided ray hits
     // (triangle 1-2-3, then 4-5-6); null for none.
     CBHUnit* pickUnit(const glm::vec3& origin, const glm::vec3& dir);
@@ -147,6 +182,13 @@ public:
     int layOrient = 0;
     // Box of the 3D tube geometry.
     CBoundingBox boundingBox;
+    // The borehole viewer's scale bar; it also keeps the viewer's pan, zoom
+    // and vertical scale for this borehole.
+    CScaleBar scaleBar;
+    // The display the borehole is drawn on; set by its creator, may be null.
+    IDisplay* canvas = nullptr;
+    // GL names of the rectangles and tubes (0 while none are held).
+    GLMeshHandles gl;
 
 private:
     std::vector<CBHUnit> m_units;

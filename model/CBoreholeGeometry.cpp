@@ -124,14 +124,6 @@ void CBorehole::buildGeometryArrays(std::vector<float>& positions, std::vector<f
     boundingBox.update();
 }
 
-bool CBorehole::createGeometry()
-{
-    std::vector<float> positions, texCoords;
-    std::vector<unsigned int> indices;
-    buildGeometryArrays(positions, texCoords, indices);
-    return true;
-}
-
 CBHUnit* CBorehole::pickUnit(const glm::vec3& origin, const glm::vec3& dir)
 {
     for (CBHUnit& unit : m_units)

@@ -96,6 +96,10 @@ public:
     // The grids of one pass (part of drawSurfaces).
     void drawGrids(COGLCamera* camera, int texture, int pass);
 
+    // Makes the canvas's context current so GL objects can be made or freed
+    // (nothing without a canvas).
+    void makeContextCurrent() const;
+
     // --- boreholes (CObjectsBoreholes.cpp) ---
     CBorehole* getBorehole(int index) const;
     int getBoreholeCount() const { return static_cast<int>(boreholes.size()); }
@@ -154,6 +158,10 @@ public:
     // --- drawing (CObjectsDraw.cpp) ---
     void draw(COGLCamera* camera, int texture, int pass);
     void drawSurfaces(COGLCamera* camera, int texture, int pass);
+    // The boreholes' tubes (flat program, depth test less-or-equal, GL frame
+    // of the scene centre), then the names of the shown ones at their top
+    // points in the camera text colour and size (CObjectsBoreholes.cpp).
+    void drawBoreholes(COGLCamera* camera);
 
     // The 3D canvas as the model sees it; handed to every object added.
     IDisplay* canvas = nullptr;
@@ -173,8 +181,6 @@ public:
     CBoundingBox sceneBox;
 
 private:
-    // Makes the canvas's context current so GL objects can be made or freed.
-    void makeContextCurrent() const;
     // The first surface of a scene fits every camera and the coordinate grid.
     void fitCanvasToScene();
     void updateDepthRanges();

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "model/CBorehole.h"
+#include "model/CConfiguration.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "model/ColourText.h"
+#include "model/IDisplay.h"
 
 namespace
 {
@@ -187,4 +190,48 @@ bool CObjects::drillBorehole(CBorehole& borehole)
     makeContextCurrent();
     borehole.createGeometry();
     return true;
+}
+
+void CObjects::drawBoreholes(COGLCamera* camera)
+{
+    if (!canvas || !camera || !showBoreholes || boreholes.empty())
+        return;
+    const glm::vec3 centre = canvas->getSceneCentre();
+    canvas->setViewMatrices(camera);
+    canvas->setModelTranslation(camera, -centre);
+    canvas->useShader(IDisplay::PROGRAM_FLAT);
+    canvas->setCameraMatrices(IDisplay::PROGRAM_FLAT, true);
+    canvas->setDepthTest(IDisplay::DepthTest::LessEqual);
+    for (CBorehole* borehole : boreholes)
+        borehole->drawUnitQuads();
+    canvas->unuseShader(IDisplay::PROGRAM_FLAT);
+
+    // Names at the top points, in window pixels from the view's centre.
+    canvas->setViewMatrices(camera);
+    unsigned char rgb[3] = {0, 0, 0};
+    int size = 14;
+    if (configuration)
+    {
+        parseColourText(configuration->camFontCol, rgb);
+        size = configuration->camFontSize;
+    }
+    const glm::ivec2 cameraSize = canvas->getCameraSize(camera);
+    struct Name
+    {
+        const std::string* text;
+        int x, y;
+    };
+    std::vector<Name> names;
+    for (const CBorehole* borehole : boreholes)
+    {
+        if (!borehole->render)
+            continue;
+        const glm::vec3 window = canvas->projectToWindow(camera, borehole->getTopPoint() - centre);
+        names.push_back({&borehole->name, static_cast<int>(window.x - cameraSize.x / 2),
+                         static_cast<int>(window.y - cameraSize.y / 2)});
+    }
+    const int polygonMode = canvas->fillPolygons();
+    for (const Name& name : names)
+        canvas->renderText(nullptr, camera, *name.text, name.x, name.y, size, rgb);
+    canvas->restorePolygonMode(polygonMode);
 }

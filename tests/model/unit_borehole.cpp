@@ -7,6 +7,8 @@
 
 #include "BoreholeFixtures.h"
 #include "model/CProject.h"
+#include "tests/support/RecordingDisplay.h"
+#include "tests/support/TestLog.h"
 
 using namespace borehole_fixtures;
 
@@ -417,4 +419,170 @@ TEST(BoreholeScene, SourcesInUseLookUpsAndRemovalHook)
     EXPECT_FALSE(objects.isGridInUse(grid));
     objects.clear();
     EXPECT_EQ(objects.getBoreholeCount(), 0);
+}
+
+namespace
+{
+// A display whose uploads fail at one step with a GL error.
+struct FailingDisplay : RecordingDisplay
+{
+    UploadResult::Step failAt = UploadResult::Indices;
+    UploadResult uploadBuffers(GLMeshHandles& gl, const std::vector<float>& positions,
+                               const std::vector<float>& attribute1, int attribute1Size,
+                               const std::vector<float>* normals, const std::vector<unsigned int>& indices) override
+    {
+        RecordingDisplay::uploadBuffers(gl, positions, attribute1, attribute1Size, normals, indices);
+        UploadResult r;
+        r.step = failAt;
+        r.glError = 1282;
+        return r;
+    }
+};
+
+// The display only hands camera pointers on; any address will do.
+COGLCamera* someCamera()
+{
+    static int dummy = 0;
+    return reinterpret_cast<COGLCamera*>(&dummy);
+}
+} // namespace
+
+TEST(BoreholeDisplay, BuffersDrawingLabelsAndScaleBarGoThroughTheDisplay)
+{
+    RecordingDisplay display;
+    CProject project;
+    project.objects.canvas = &display;
+    CTriangleLayer* upper = addFlatMesh(project.objects, "upper", 100.0f)->layers[0];
+    CTriangleLayer* lower = addFlatMesh(project.objects, "lower", 60.0f)->layers[0];
+    upper->gl.texture = 77;
+    lower->gl.texture = 88;
+    CBorehole* b = project.objects.addBorehole(makeBorehole("B1", kStart, 0.0, 90.0, 100.0));
+    b->canvas = &display;
+    b->createBuffers();
+    ASSERT_TRUE(project.objects.drillBorehole(*b));
+    EXPECT_EQ(display.callsStartingWith("upload"),
+              std::vector<std::string>{"upload vao=1 positions=1332 colours=888/2 normals=0 indices=444"});
+
+    display.calls.clear();
+    b->drawUnits();
+    b->drawUnitQuads();
+    EXPECT_EQ(display.calls, (std::vector<std::string>{
+                                 "draw vao=1 texture=77 unit=0 first=0 count=6",
+                                 "draw vao=1 texture=88 unit=0 first=6 count=6",
+                                 "draw vao=1 texture=77 unit=0 first=12 count=216",
+                                 "draw vao=1 texture=88 unit=0 first=228 count=216",
+                             }));
+    display.calls.clear();
+    b->render = false;
+    b->drawUnitQuads();
+    EXPECT_TRUE(display.calls.empty());
+    b->drawUnits();   // the borehole viewer draws it all the same
+    EXPECT_EQ(display.callsStartingWith("draw").size(), 2u);
+    b->render = true;
+
+    // Labels at x = 0.08 depth and each rectangle's middle, in pixels from
+    // the centre of a 200 x 100 camera (the recording display projects
+    // every point onto itself).
+    display.cameraSize = glm::ivec2(200, 100);
+    display.calls.clear();
+    b->drawUnitLabels(nullptr, someCamera(), 12);
+    EXPECT_EQ(display.callsStartingWith("text"),
+              (std::vector<std::string>{"text upper at -92,31", "text lower at -92,-18"}));
+
+    b->setupScaleBar();
+    EXPECT_DOUBLE_EQ(b->scaleBar.top, 100.0);
+    EXPECT_DOUBLE_EQ(b->scaleBar.length, 100.0);
+    EXPECT_FLOAT_EQ(b->scaleBar.position.x, -6.0f);
+    EXPECT_FLOAT_EQ(b->scaleBar.position.y, -50.0f);
+    EXPECT_EQ(b->scaleBar.canvas, &display);
+
+    // The scene draws the tubes with the flat program and writes the names
+    // of the shown boreholes.
+    display.calls.clear();
+    project.objects.drawBoreholes(someCamera());
+    EXPECT_EQ(display.callsStartingWith("useShader"), std::vector<std::string>{"useShader 601"});
+    EXPECT_EQ(display.callsStartingWith("draw").size(), 2u);
+    EXPECT_EQ(display.callsStartingWith("text").size(), 1u);
+    display.calls.clear();
+    b->render = false;
+    project.objects.drawBoreholes(someCamera());
+    EXPECT_TRUE(display.callsStartingWith("text").empty());
+    project.objects.showBoreholes = false;
+    display.calls.clear();
+    project.objects.drawBoreholes(someCamera());
+    EXPECT_TRUE(display.calls.empty());
+
+    display.calls.clear();
+    project.objects.removeBorehole(b);
+    EXPECT_EQ(display.callsStartingWith("release"), std::vector<std::string>{"release vao=1"});
+    project.objects.releaseRemoved();
+}
+
+TEST(BoreholeDisplay, LabelAboveThePreviousMovesAboveIt)
+{
+    RecordingDisplay display;
+    display.cameraSize = glm::ivec2(0, 0);
+    CBorehole b;
+    b.canvas = &display;
+    b.depth = 100.0;
+    b.topElevation = 0.0;
+    // Two rectangles below 0 and a unit without geometry (middle at 0).
+    CProject project;
+    CTriangleLayer* names[3] = {flatLayer("a", 0.0f), flatLayer("b", 0.0f), flatLayer("c", 0.0f)};
+    const float tops[3] = {-10.0f, -50.0f, -500.0f};
+    const float bottoms[3] = {-50.0f, -90.0f, 0.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        CBHUnit u;
+        u.sourceLayer = names[i];
+        u.topPoint.y = tops[i];
+        if (i < 2)
+        {
+            u.quad[0].y = tops[i];
+            u.quad[1].y = bottoms[i];
+        }
+        b.addUnit(u);
+    }
+    b.drawUnitLabels(nullptr, someCamera(), 10);
+    // Middles -30 and -70 (+ 1.75 for the line offset, cut toward zero);
+    // the third would stand at 0, above -70, so it goes to -70 + 10.
+    EXPECT_EQ(display.callsStartingWith("text"),
+              (std::vector<std::string>{"text a at 8,-28", "text b at 8,-68", "text c at 8,-58"}));
+    for (CTriangleLayer* l : names)
+        delete l;
+}
+
+TEST(BoreholeDisplay, UploadErrorsAreLoggedWithTheFailedStep)
+{
+    struct Case
+    {
+        IDisplay::UploadResult::Step step;
+        const char* message;
+    };
+    // 444 vertices of three floats: 5328 bytes of positions in every text.
+    const Case cases[] = {
+        {IDisplay::UploadResult::Positions,
+         "OpenGL error 1282 recieved while creating vertex buffer 0 with a size of 5328. Operation aborted."},
+        {IDisplay::UploadResult::Colours, "OpenGL error 1282 recieved while creating texture coordinates buffer 1 "
+                                          "with a size of 5328. Operation aborted."},
+        {IDisplay::UploadResult::Indices,
+         "OpenGL error 1282 recieved while creating index buffer 2 with a size of 5328. Operation aborted."},
+        {IDisplay::UploadResult::Exception, "Error creating 3D content."},
+    };
+    for (const Case& c : cases)
+    {
+        TestLog::instance().clear();
+        FailingDisplay display;
+        display.failAt = c.step;
+        CProject project;
+        addFlatMesh(project.objects, "upper", 100.0f);
+        addFlatMesh(project.objects, "lower", 60.0f);
+        std::unique_ptr<CBorehole> b(makeBorehole("B", kStart, 0.0, 90.0, 100.0));
+        b->canvas = &display;
+        b->createBuffers();
+        // Drilling succeeds whatever the upload says.
+        EXPECT_TRUE(project.objects.drillBorehole(*b));
+        EXPECT_FALSE(b->createGeometry());
+        EXPECT_TRUE(TestLog::instance().contains(c.message)) << TestLog::instance().dump();
+    }
 }
