@@ -22,14 +22,6 @@ using namespace ProjectFileValues;
 
 namespace
 {
-void addPoint(wxXmlNode* parent, const char* name, const glm::vec3& p)
-{
-    wxXmlNode* n = addElement(parent, name);
-    addAttr(n, "x", formatReal(p.x, 2));
-    addAttr(n, "y", formatReal(p.y, 2));
-    addAttr(n, "z", formatReal(p.z, 2));
-}
-
 void addIntColour(wxXmlNode* parent, const char* name, const int rgb[3])
 {
     wxXmlNode* n = addElement(parent, name);
@@ -44,13 +36,6 @@ void readIntComponent(const wxXmlNode* n, const char* name, int& value)
     int v = 0;
     if (attrInt(n, name, v))
         value = std::max(0, std::min(255, v));
-}
-
-void readPoint(const wxXmlNode* n, glm::vec3& p)
-{
-    attrReal(n, "x", p.x);
-    attrReal(n, "y", p.y);
-    attrReal(n, "z", p.z);
 }
 } // namespace
 
@@ -121,8 +106,8 @@ wxXmlNode* CFileIO::writeBoreholes(const CProject& project, const wxString& bore
         addAttr(n, "depth", formatReal(b->depth, 2));
         addAttr(n, "layOrient", formatInt(b->layOrient));
         addAttr(n, "render", formatFlag(b->render));
-        addPoint(n, "position", b->position);
-        addPoint(n, "direction", b->direction);
+        addPointElement(n, "position", b->position);
+        addPointElement(n, "direction", b->direction);
         n->AddChild(writeScaleBar(b->scaleBar));
         // A file is written when the units changed, and also when it is
         // missing at the target (a new data folder of "Save as"), so no
@@ -151,9 +136,9 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
             if (isNamed(c, "scalebar"))
                 readScaleBar(c, b->scaleBar);
             else if (isNamed(c, "position"))
-                readPoint(c, b->position);
+                readPointAttrs(c, b->position);
             else if (isNamed(c, "direction"))
-                readPoint(c, b->direction);
+                readPointAttrs(c, b->direction);
         }
         // A borehole whose file is missing or unreadable is left out.
         if (!CFileIO().loadBorehole(project, *b))
