@@ -1,17 +1,44 @@
 // Borehole items of the object tree and the borehole menu ("Show and edit",
-// "Show", "Edit", "Export", "Delete"). Boreholes cannot be created yet, so
-// no borehole item exists yet; "Export" and "Delete" do nothing.
+// "Show", "Edit", "Export", "Delete").
 #include "app/CObjectPanel.h"
 
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
 #include "app/orvex_viewerFrame.h"
+#include "model/CBorehole.h"
+#include "model/CObjects.h"
+#include "projectfile/CFileIO.h"
+
+void CObjectPanel::AddBoreholeItem(CBorehole* borehole)
+{
+    if (!borehole)
+        return;
+    auto* data = new ObjTreeItemData();
+    data->borehole = borehole;
+    const wxTreeItemId item = m_objTree->AppendItem(GetBoreholesItem(), ToLabel(borehole->name), -1, -1, data);
+    m_objTree->SetItemState(item, borehole->render ? BOX_TICKED : BOX_EMPTY);
+    m_objTree->EnsureVisible(item);
+}
+
+void CObjectPanel::UpdateBoreholeItem(CBorehole* borehole)
+{
+    const wxTreeItemId item = FindBoreholeItem(borehole);
+    if (item.IsOk())
+        m_objTree->SetItemText(item, ToLabel(borehole->name));
+}
 
 void CObjectPanel::LoadBorehole(CBorehole* borehole)
 {
-    if (m_frame && m_frame->m_boreholeView)
-        m_frame->m_boreholeView->ShowBorehole(borehole);
+    if (m_frame)
+        m_frame->LoadBoreholeInViews(borehole);
 }
 
-void CObjectPanel::SetBoreholeShown(CBorehole*, bool) {}
+void CObjectPanel::SetBoreholeShown(CBorehole* borehole, bool on)
+{
+    if (borehole)
+        borehole->render = on;
+}
 
 // Show, Edit and Show and edit all load the selected borehole into the
 // viewer and the edit pane; they differ only in the panes they show.
@@ -45,4 +72,29 @@ void CObjectPanel::OnBoreholeEditSelected(wxCommandEvent&)
 
 void CObjectPanel::OnBoreholeExportSelected(wxCommandEvent&) {}
 
-void CObjectPanel::OnBoreholeDeleteSelected(wxCommandEvent&) {}
+void CObjectPanel::OnBoreholeDeleteSelected(wxCommandEvent&)
+{
+    const wxTreeItemId item = m_objTree->GetSelection();
+    if (!item.IsOk())
+        return;
+    const wxString question = _("Delete borehole '") + m_objTree->GetItemText(item) + "'?";
+    if (wxMessageBox(question, _("Confirm"), wxYES_NO) != wxYES)
+        return;
+    ObjTreeItemData* data = GetItemData(item);
+    CBorehole* borehole = data ? data->borehole : nullptr;
+    if (borehole && m_objects)
+    {
+        // Out of the scene first (its GL objects go); its name still finds
+        // its file.
+        MakeContextCurrent();
+        m_objects->removeBorehole(borehole);
+        if (m_frame)
+            CFileIO().deleteBoreholeFile(m_frame->m_project, *borehole);
+    }
+    m_objTree->Delete(item);
+    // The viewer, its panes and the create pane let go of the borehole.
+    LoadBorehole(nullptr);
+    MarkModified();
+    if (m_objects)
+        m_objects->releaseRemoved();
+}

@@ -331,7 +331,7 @@ void orvex_viewerFrame::BuildPanes()
                                               .Hide());
 
     // 17, 18
-    m_createBoreholePanel = MakePlaceholder(ID_CREATEBOREHOLEPANEL, _("Edit borehole"));
+    m_createBoreholePanel = new CCreateBoreholePanel(this, ID_CREATEBOREHOLEPANEL);
     m_auiManager->AddPane(m_createBoreholePanel, floatingPane("CreateBoreholePane", _("Edit borehole"), true));
     m_creationToolbar = BuildCreationToolbar();
     m_auiManager->AddPane(m_creationToolbar, topToolbar("CreationPane", 3, 0)
@@ -397,6 +397,7 @@ bool orvex_viewerFrame::InitViews()
     CBoreholeOpenGLWindow* boreholeCanvas = m_boreholeView->GetCanvas();
     boreholeCanvas->setConfiguration(m_config);
     LinkProject();
+    LinkBoreholes();
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
 

@@ -22,6 +22,7 @@
 #include "panes/CStdCoordSysGizmoPanel.h"
 #include "panes/CStereoSettingsPanel.h"
 #include "views/CBoreholeViewWindow.h"
+#include "views/CCreateBoreholePanel.h"
 #include "views/CCrossSecViewWindow.h"
 
 #include <wx/aui/aui.h>
@@ -78,6 +79,15 @@ public:
     // settings are loaded, LinkProject from InitViews.
     void LinkConfiguration();
     void LinkProject();
+    // Wires the create-borehole pane, the canvas's borehole placement and
+    // the project's borehole links to the viewer, the tree and the frame
+    // (orvex_viewerFrameBoreholes.cpp).
+    void LinkBoreholes();
+    // The borehole (or none) in the borehole viewer and as the create
+    // pane's current borehole, loaded there (fields reset for none).
+    void LoadBoreholeInViews(CBorehole* borehole);
+    // The create pane in Create mode without a current borehole.
+    void ResetCreateBoreholePane();
 
     // View menu check marks from the visibility of their panes.
     void UpdateToolbarsMenu();
@@ -193,7 +203,7 @@ public:
     CStdCoordSysGizmoPanel* m_gizmoPanel = nullptr; // "StdCooGrdGizmoPane"
     wxAuiToolBar* m_coordSysToolbar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
-    wxPanel* m_createBoreholePanel = nullptr;     // "CreateBoreholePane"
+    CCreateBoreholePanel* m_createBoreholePanel = nullptr; // "CreateBoreholePane"
     wxMenuItem* m_quickShotItem = nullptr;
     CBasicOpenGLWindow* m_canvas = nullptr;       // "BasicOpenGLPanel"
     wxMenuItem* m_clearProjectHistoryItem = nullptr;

@@ -27,8 +27,7 @@ void releaseSceneViews(orvex_viewerFrame& frame)
 {
     if (frame.m_objectPanel)
         frame.m_objectPanel->BuildTree();
-    if (frame.m_boreholeView)
-        frame.m_boreholeView->ShowBorehole(nullptr);
+    frame.LoadBoreholeInViews(nullptr);
     if (frame.m_crossSecView)
         frame.m_crossSecView->ShowCrossSection(nullptr);
 }
@@ -277,6 +276,11 @@ void orvex_viewerFrame::CopyCoordinateOffset()
 {
     // The panes that show real-world coordinates take the reference here
     // once they exist; the coordinate grid labels its lines with it.
+    if (m_createBoreholePanel)
+    {
+        m_createBoreholePanel->m_refR = m_project.referenceR;
+        m_createBoreholePanel->m_refH = m_project.referenceH;
+    }
     if (CCoordSysGrid* grid = m_canvas ? m_canvas->getCoordSysGrid() : nullptr)
     {
         grid->referenceR = m_project.referenceR;

@@ -217,6 +217,8 @@ void orvex_viewerFrame::ShowCreationPane(bool borehole)
 {
     wxWindow* window = borehole ? m_createBoreholePanel : m_createCrossSectionPanel;
     // The edit pane starts in Create mode with empty fields.
+    if (borehole)
+        ResetCreateBoreholePane();
     showFloatingPane(*m_auiManager, m_auiManager->GetPane(window), true, m_canvas);
 
     // Positions are picked in a top view; without one they can only be typed.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "model/CBorehole.h"
 #include "model/CGrid.h"
 #include "model/CStringMod.h"
 #include "model/CTriangleLayer.h"
@@ -24,6 +25,10 @@ CObjects::~CObjects()
         delete grid;
     for (CGrid* grid : m_removedGrids)
         delete grid;
+    for (CBorehole* borehole : boreholes)
+        delete borehole;
+    for (CBorehole* borehole : m_removedBoreholes)
+        delete borehole;
 }
 
 void CObjects::clear()
@@ -33,8 +38,8 @@ void CObjects::clear()
     showCrossSections = true;
     makeContextCurrent();
     clearGrids();
-    // Boreholes and cross sections are reset and destroyed here too, once
-    // they exist.
+    clearBoreholes();
+    // Cross sections are reset and destroyed here too, once they exist.
     for (CTriangleMesh* mesh : meshes)
     {
         mesh->clear();
@@ -165,9 +170,8 @@ bool CObjects::makeUniqueLayerNames(std::string& name, int meshIndex, int layerI
 
 bool CObjects::isLayerInUse(const CTriangleLayer* layer) const
 {
-    // Boreholes (usesLayer) first, then cross sections, once they exist.
-    (void)layer;
-    return false;
+    // Boreholes first, then cross sections, once they exist.
+    return isLayerUsedByBorehole(layer);
 }
 
 bool CObjects::isMeshInUse(const CTriangleMesh* mesh) const
@@ -226,11 +230,12 @@ void CObjects::releaseRemoved()
     for (CTriangleMesh* mesh : meshes)
         mesh->releaseRemovedLayers();
     releaseRemovedGrids();
+    releaseRemovedBoreholes();
 }
 
 int CObjects::pendingRemovals() const
 {
-    return static_cast<int>(m_removedMeshes.size() + m_removedGrids.size());
+    return static_cast<int>(m_removedMeshes.size() + m_removedGrids.size() + m_removedBoreholes.size());
 }
 
 int CObjects::addMeshFromFile(const std::string& path, bool flipYZ, bool correctNormals)

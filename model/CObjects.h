@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     // In-use tests: a surface used by a borehole or a cross section must not
     // be deleted. Boreholes and cross sections join these tests.
     bool isLayerInUse(const CTriangleLayer* layer) const;
+    // Whether a borehole unit was made from the layer (grid).
+    bool isLayerUsedByBorehole(const CTriangleLayer* layer) const;
+    bool isGridUsedByBorehole(const CGrid* grid) const;
     bool isMeshInUse(const CTriangleMesh* mesh) const;
 
     // Removal: the object leaves its list (later ones move up), its GL
@@ -92,6 +96,48 @@ public:
     // The grids of one pass (part of drawSurfaces).
     void drawGrids(COGLCamera* camera, int texture, int pass);
 
+    // Makes the canvas's context current so GL objects can be made or freed
+    // (nothing without a canvas).
+    void makeContextCurrent() const;
+
+    // --- boreholes (CObjectsBoreholes.cpp) ---
+    CBorehole* getBorehole(int index) const;
+    int getBoreholeCount() const { return static_cast<int>(boreholes.size()); }
+    int getBoreholeIndex(const CBorehole* borehole) const;
+    // Whether a borehole of exactly that name exists.
+    bool findBoreholeIndex(const std::string& name) const;
+    // Takes ownership of a built borehole and appends it; answers it.
+    CBorehole* addBorehole(CBorehole* borehole);
+    // The borehole leaves the list (its GL objects are deleted, later ones
+    // move up by one) and boreholeRemoved is told its old index; it is
+    // destroyed by releaseRemoved(), so its name can still be read to delete
+    // its file. Nothing when it is not in the list.
+    void removeBorehole(CBorehole* borehole);
+    // Told by removeBorehole with the index the removed borehole had. The
+    // cross-section code sets it so that section line points taken from
+    // boreholes (which refer to them by index) drop a reference to the
+    // removed borehole and renumber the ones above it, with
+    // boreholeIndexAfterRemoval.
+    std::function<void(int removedIndex)> boreholeRemoved;
+    // A borehole index held elsewhere after the borehole at removedIndex
+    // left the list: -1 for the removed one (and for -1), one less above
+    // it, unchanged below.
+    static int boreholeIndexAfterRemoval(int index, int removedIndex);
+    // The surface under p: casts a ray straight down at every mesh (every
+    // visible layer) and grid. False when nothing lies under p. Otherwise
+    // meshIndex and layerIndex name the highest layer hit (untouched when
+    // no layer was hit). With gridIndex given, a grid hit higher than every
+    // layer hit is the top surface instead: *gridIndex names it and the two
+    // mesh outputs are set to -1.
+    bool findTopSurface(const glm::vec3& p, int& meshIndex, int& layerIndex, int* gridIndex = nullptr);
+    // Drills the borehole (position, direction, depth and layOrient set):
+    // the top surface under its position starts it, every other layer and
+    // grid is met along its line from there (straight down when vertical).
+    // Each layer and grid hit becomes a unit; the units are sorted and given
+    // their geometry and buffers. False, with the borehole unchanged, when
+    // nothing was found.
+    bool drillBorehole(CBorehole& borehole);
+
     // --- picking (CObjectsPick.cpp) ---
     // Casts the ray at every grid and mesh; on a hit the active camera moves
     // to the nearest one (pickNearest). False when nothing was hit.
@@ -112,6 +158,10 @@ public:
     // --- drawing (CObjectsDraw.cpp) ---
     void draw(COGLCamera* camera, int texture, int pass);
     void drawSurfaces(COGLCamera* camera, int texture, int pass);
+    // The boreholes' tubes (flat program, depth test less-or-equal, GL frame
+    // of the scene centre), then the names of the shown ones at their top
+    // points in the camera text colour and size (CObjectsBoreholes.cpp).
+    void drawBoreholes(COGLCamera* camera);
 
     // The 3D canvas as the model sees it; handed to every object added.
     IDisplay* canvas = nullptr;
@@ -131,13 +181,16 @@ public:
     CBoundingBox sceneBox;
 
 private:
-    // Makes the canvas's context current so GL objects can be made or freed.
-    void makeContextCurrent() const;
     // The first surface of a scene fits every camera and the coordinate grid.
     void fitCanvasToScene();
     void updateDepthRanges();
 
     std::vector<CTriangleMesh*> m_removedMeshes;
+
+    // Boreholes (CObjectsBoreholes.cpp).
+    std::vector<CBorehole*> m_removedBoreholes;
+    void clearBoreholes();
+    void releaseRemovedBoreholes();
 
     // Grids (CObjectsGrids.cpp, CObjectsPick.cpp).
     std::vector<CGrid*> m_removedGrids;

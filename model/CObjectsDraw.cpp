@@ -54,8 +54,8 @@ void CObjects::draw(COGLCamera* camera, int texture, int pass)
     {
         drawSurfaces(camera, texture, pass);
     }
-    // Cross sections and boreholes are drawn here, in every pass, once they
-    // exist.
+    // Cross sections are drawn here too, in every pass, once they exist.
+    drawBoreholes(camera);
 }
 
 void CObjects::drawSurfaces(COGLCamera* camera, int texture, int pass)

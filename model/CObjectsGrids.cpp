@@ -70,9 +70,8 @@ bool CObjects::makeUniqueGridName(std::string& name, int ownIndex, int counter) 
 
 bool CObjects::isGridInUse(const CGrid* grid) const
 {
-    // Boreholes and cross sections that use grids join this test.
-    (void)grid;
-    return false;
+    // Boreholes first, then cross sections, once they exist.
+    return isGridUsedByBorehole(grid);
 }
 
 void CObjects::removeGridAt(int index)

@@ -5,6 +5,7 @@
 
 #include "model/CObjects.h"
 
+class CBorehole;
 class CConfiguration;
 class CGrid;
 class CTriangleLayer;
@@ -48,6 +49,10 @@ public:
     // Imports a grid file (CProjectGrids.cpp); the new grid's index or -1.
     int importGrid(const wxString& path);
     CGrid* findGridByName(const std::string& gridName) const;
+    // Appends a built borehole (owned from then on), lists it in the tree,
+    // shows it in the viewer and the create pane and marks the project
+    // modified (CProjectBoreholes.cpp). Answers it.
+    CBorehole* addBorehole(CBorehole* borehole);
 
     // First coordinate offered by a reader. While the project has no
     // reference position, the offer fixes it: each coordinate rounded to the
@@ -84,6 +89,11 @@ public:
         // CObjectPanel::AddMeshItem / AddGridItem: a new object joins the tree.
         std::function<void(CTriangleMesh* mesh)> addMeshItem;
         std::function<void(CGrid* grid)> addGridItem;
+        // CObjectPanel::AddBoreholeItem: a new borehole joins the tree.
+        std::function<void(CBorehole* borehole)> addBoreholeItem;
+        // The borehole viewer shows the borehole and the create-borehole pane
+        // loads it.
+        std::function<void(CBorehole* borehole)> showBorehole;
         // orvex_viewerFrame::CopyCoordinateOffset: the reference position
         // changed; the panes that show coordinates take it.
         std::function<void()> copyCoordinateOffset;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CBHUnit.h"
 #include "model/CBoundingBox.h"
 #include "model/CCutPoint.h"
 #include "model/CTriangleLayer.h"
@@ -123,6 +124,16 @@ public:
     // in rayHitLayers and its triangle index returned; -1 for none.
     int intersectRay(const glm::vec3& o, const glm::vec3& d, bool transformed, float exaggeration,
                      bool useSecond, const glm::vec3& o2, const glm::vec3& d2, int k);
+    // The drilling probe: tests every visible layer, without explosion or
+    // exaggeration (layer k with the first ray, the others with the second
+    // when useSecond is set, else all with the first) and records each layer
+    // hit in rayHitLayers, so a file of several horizons gives one unit per
+    // horizon. Answers the number of layers recorded.
+    int intersectRayEveryLayer(const glm::vec3& o, const glm::vec3& d, bool useSecond, const glm::vec3& o2,
+                               const glm::vec3& d2, int k);
+    // Appends one unit per recorded layer (source that layer, top point its
+    // last ray hit, no geometry) and empties the record.
+    void createBoreholeUnits(std::vector<CBHUnit>& units);
     // Nearest recorded hit to q closer than distance (lowers it); empties the
     // record. True when one was found.
     bool findNearestHit(const glm::vec3& q, int& layerIndex, double& distance);

@@ -32,6 +32,41 @@ int CTriangleMesh::intersectRay(const glm::vec3& o, const glm::vec3& d, bool tra
     return -1;
 }
 
+int CTriangleMesh::intersectRayEveryLayer(const glm::vec3& o, const glm::vec3& d, bool useSecond,
+                                          const glm::vec3& o2, const glm::vec3& d2, int k)
+{
+    if (!visible)
+        return 0;
+    int count = 0;
+    for (size_t i = 0; i < layers.size(); ++i)
+    {
+        CTriangleLayer* layer = layers[i];
+        if (!layer)
+            continue;
+        const bool second = useSecond && static_cast<int>(i) != k;
+        if (layer->intersectRay(o, d, false, 0.0, 1.0f, second, o2, d2) >= 0)
+        {
+            rayHitLayers.push_back(static_cast<int>(i));
+            ++count;
+        }
+    }
+    return count;
+}
+
+void CTriangleMesh::createBoreholeUnits(std::vector<CBHUnit>& units)
+{
+    for (int i : rayHitLayers)
+    {
+        if (i < 0 || i >= static_cast<int>(layers.size()))
+            continue;
+        CBHUnit unit;
+        unit.sourceLayer = layers[static_cast<size_t>(i)];
+        unit.topPoint = unit.sourceLayer->lastRayHit;
+        units.push_back(unit);
+    }
+    rayHitLayers.clear();
+}
+
 bool CTriangleMesh::findNearestHit(const glm::vec3& q, int& layerIndex, double& distance)
 {
     bool found = false;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "model/GLMeshHandles.h"
@@ -215,6 +216,9 @@ public:
     // of a point through the camera's model, view and projection matrices
     // and its viewport.
     virtual glm::vec3 projectToWindow(COGLCamera* camera, const glm::vec3& point) const = 0;
+    // The camera's size in pixels (width, height): text is placed in pixels
+    // from the centre of its view.
+    virtual glm::ivec2 getCameraSize(COGLCamera* camera) const = 0;
     // Width and line offset of the text at the font size; renderer null =
     // the canvas's own text renderer.
     virtual void getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,

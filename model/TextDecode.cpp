@@ -97,3 +97,36 @@ std::string decodeFileText(const char* text, std::size_t length)
     }
     return out;
 }
+
+std::string encodeFileText(const std::string& utf8)
+{
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    if (!isValidUtf8(s, n))
+        return utf8;
+    std::string latin1;
+    latin1.reserve(n);
+    bool nonAscii = false;
+    for (std::size_t i = 0; i < n;)
+    {
+        const unsigned char c = s[i];
+        if (c < 0x80)
+        {
+            latin1 += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // Two-byte sequences C2 A0 .. C3 BF are U+00A0 .. U+00FF.
+        if ((c != 0xC2 && c != 0xC3) || i + 1 >= n)
+            return utf8;
+        const unsigned int cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+        if (cp < 0xA0)
+            return utf8;
+        latin1 += static_cast<char>(cp);
+        nonAscii = true;
+        i += 2;
+    }
+    if (nonAscii && isValidUtf8(reinterpret_cast<const unsigned char*>(latin1.data()), latin1.size()))
+        return utf8;
+    return latin1;
+}

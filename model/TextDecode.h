@@ -10,3 +10,9 @@ inline std::string decodeFileText(const std::string& text)
 {
     return decodeFileText(text.data(), text.size());
 }
+
+// The reverse for 8-bit text files: Latin-1 bytes when every character of
+// the UTF-8 text lies in U+0000..U+007F or U+00A0..U+00FF and those bytes do
+// not read back as other UTF-8; otherwise the UTF-8 unchanged. So
+// decodeFileText(encodeFileText(t)) == t for any valid UTF-8 text t.
+std::string encodeFileText(const std::string& utf8);

@@ -7,6 +7,8 @@
 #include "projectfile/ProjectFileRecords.h"
 
 class CBasicOpenGLWindow;
+class CBorehole;
+class CScaleBar;
 class CColourRamp;
 class CGrid;
 class CTriangleMesh;
@@ -65,6 +67,29 @@ public:
     // file does not exist, is not well-formed XML or its root element is not
     // "project"; nothing is applied then.
     bool loadProject(const wxString& path, CProject& project);
+
+    // ----- boreholes (CFileIOBoreholes.cpp) -----
+    // Writes the borehole's ".bhf" file at path, which must name that file
+    // (the safe form of its name) in a "Boreholes" folder; false otherwise
+    // and when the file cannot be written. Clears the modified flag on
+    // success.
+    bool saveBorehole(const wxString& path, CBorehole& borehole);
+    // Appends the units of the borehole's file in the project's "Boreholes"
+    // folder; false (borehole untouched) when it cannot be read.
+    bool loadBorehole(const CProject& project, CBorehole& borehole);
+    // Removes the borehole's file from the project's "Boreholes" folder;
+    // nothing for a project that was never saved or has no data path.
+    void deleteBoreholeFile(const CProject& project, const CBorehole& borehole);
+    // "boreholes": one "borehole" per borehole, each with "position",
+    // "direction" and "scalebar". Writes each borehole's file into the
+    // folder when its units changed or the file is missing there.
+    static wxXmlNode* writeBoreholes(const CProject& project, const wxString& boreholesFolder);
+    // Builds every stored borehole with the units of its file (a borehole
+    // whose file cannot be read is left out) and adds it to the project.
+    static void readBoreholes(const wxXmlNode* node, CProject& project);
+    // "scalebar" with "lineColour", "fontColour" and "camSettings".
+    static wxXmlNode* writeScaleBar(const CScaleBar& bar);
+    static void readScaleBar(const wxXmlNode* node, CScaleBar& bar);
 
     // "meshes" (CFileIOMeshes.cpp): grids, then surfaces.
     static wxXmlNode* writeMeshes(const CProject& project);

@@ -12,19 +12,15 @@ namespace
 {
 void addVec(wxXmlNode* parent, const char* name, const glm::vec4& v)
 {
-    wxXmlNode* n = addElement(parent, name);
-    addAttr(n, "x", formatReal(v.x, 2));
-    addAttr(n, "y", formatReal(v.y, 2));
-    addAttr(n, "z", formatReal(v.z, 2));
+    addPointElement(parent, name, glm::vec3(v));
 }
 
 // The three stored components; the fourth becomes 1.
 void readVec(const wxXmlNode* n, glm::vec4& v)
 {
-    attrReal(n, "x", v.x);
-    attrReal(n, "y", v.y);
-    attrReal(n, "z", v.z);
-    v.w = 1.0f;
+    glm::vec3 p(v);
+    readPointAttrs(n, p);
+    v = glm::vec4(p, 1.0f);
 }
 } // namespace
 

@@ -3,11 +3,15 @@
 #include "projectfile/CFileIO.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include "model/BoreholeFile.h"
+#include "model/CBorehole.h"
 #include "model/CConfiguration.h"
 #include "model/CObjects.h"
 #include "model/CProject.h"
@@ -53,7 +57,17 @@ bool CFileIO::saveProject(const wxString& path, CProject& project)
 
     if (!project.objects.grids.empty() || !project.objects.meshes.empty())
         root->AddChild(writeMeshes(project));
-    // Boreholes and cross sections are not stored yet.
+    // The boreholes' files go into the folder the reader will look in: the
+    // data folder named after the project.
+    std::vector<std::pair<CBorehole*, bool>> boreholeFlags;
+    if (!project.objects.boreholes.empty())
+    {
+        for (CBorehole* b : project.objects.boreholes)
+            boreholeFlags.emplace_back(b, b->modified);
+        const std::string boreholes = BoreholeFile::boreholesFolder(path.utf8_string(), projectName.utf8_string());
+        root->AddChild(writeBoreholes(project, wxString::FromUTF8(boreholes)));
+    }
+    // Cross sections are not stored yet.
 
     writeCanvasGroups(root, project);
 
@@ -62,7 +76,13 @@ bool CFileIO::saveProject(const wxString& path, CProject& project)
     root->AddChild(writePerspectives(mainLayout, boreholeLayout, sectionLayout));
 
     if (!writeDocument(doc, path))
+    {
+        // No project file refers to the files just written: the boreholes
+        // keep their flags, so the next save writes them where it goes.
+        for (const auto& [borehole, wasModified] : boreholeFlags)
+            borehole->modified = wasModified;
         return false;
+    }
     project.name = projectName.utf8_string();
     project.dataPath = path.utf8_string();
     return true;
@@ -129,7 +149,9 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
                 project.setPerspectives(mainLayout.utf8_string(), boreholeLayout.utf8_string(),
                                         sectionLayout.utf8_string());
         }
-        // "boreholes", "cross_sections" and unknown elements are passed over.
+        else if (isNamed(c, "boreholes"))
+            readBoreholes(c, project);
+        // "cross_sections" and unknown elements are passed over.
     }
     return true;
 }

@@ -201,4 +201,20 @@ std::string attrUtf8(const wxXmlNode* node, const char* name)
 {
     return attr(node, name).utf8_string();
 }
+
+wxXmlNode* addPointElement(wxXmlNode* parent, const char* name, const glm::vec3& p)
+{
+    wxXmlNode* n = addElement(parent, name);
+    addAttr(n, "x", formatReal(p.x, 2));
+    addAttr(n, "y", formatReal(p.y, 2));
+    addAttr(n, "z", formatReal(p.z, 2));
+    return n;
+}
+
+void readPointAttrs(const wxXmlNode* node, glm::vec3& p)
+{
+    attrReal(node, "x", p.x);
+    attrReal(node, "y", p.y);
+    attrReal(node, "z", p.z);
+}
 } // namespace ProjectFileValues

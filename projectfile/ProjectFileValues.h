@@ -5,6 +5,7 @@
 // numeric text, and text that holds no number reads as nothing.
 #include <string>
 
+#include <glm/vec3.hpp>
 #include <wx/string.h>
 
 class wxXmlNode;
@@ -47,6 +48,11 @@ wxXmlNode* addElement(wxXmlNode* parent, const char* name);
 const wxXmlNode* firstElement(const wxXmlNode* node);
 const wxXmlNode* nextElement(const wxXmlNode* node);
 bool isNamed(const wxXmlNode* node, const char* name);
+
+// An element with the point's "x", "y" and "z" ("%.2f"), appended to
+// parent; and the attributes read back (a missing one leaves its component).
+wxXmlNode* addPointElement(wxXmlNode* parent, const char* name, const glm::vec3& p);
+void readPointAttrs(const wxXmlNode* node, glm::vec3& p);
 
 // UTF-8 text of an attribute for the model's narrow strings.
 std::string attrUtf8(const wxXmlNode* node, const char* name);

@@ -241,6 +241,7 @@ public:
     void drawArrays(const GLMeshHandles& gl, Primitive primitive, unsigned int texture, int textureUnit, int first,
                     int count) override;
     glm::vec3 projectToWindow(COGLCamera* camera, const glm::vec3& point) const override;
+    glm::ivec2 getCameraSize(COGLCamera* camera) const override;
     void getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,
                        int& lineOffset) override;
     void renderText(COGLTextRenderer* renderer, COGLCamera* camera, const std::string& text, int x, int y, int size,

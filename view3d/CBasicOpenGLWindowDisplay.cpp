@@ -354,6 +354,11 @@ glm::vec3 CBasicOpenGLWindow::projectToWindow(COGLCamera* camera, const glm::vec
     return glm::project(point, camera->view * camera->model, camera->projection, camera->viewportOrSize());
 }
 
+glm::ivec2 CBasicOpenGLWindow::getCameraSize(COGLCamera* camera) const
+{
+    return camera ? glm::ivec2(camera->width, camera->height) : glm::ivec2(0);
+}
+
 void CBasicOpenGLWindow::getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,
                                        int& lineOffset)
 {

@@ -1,8 +1,18 @@
 #include "views/CBoreholeOpenGLWindow.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "model/CBorehole.h"
+#include "model/CConfiguration.h"
+#include "model/CScaleBar.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLPlatform.h"
+#include "view3d/COGLTextRenderer.h"
 #include "view3d/CRessourceLoader.h"
+#include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"
 
@@ -81,49 +91,155 @@ void CBoreholeOpenGLWindow::render()
     m_camera.setViewport();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_camera.setDepthRange(1000.0f);
-    // Drawing a borehole's units, scale bar and labels needs the borehole
-    // model; until it exists only the view's name is drawn.
-    drawName(m_camera, m_width, m_height);
+    if (m_borehole)
+        drawBorehole(m_camera, m_width, m_height);
+    else
+        drawName(m_camera, m_width, m_height);
     COGLPlatform::swapBuffers(this);
     ++m_frameCount;
     returnContext();
 }
 
+float CBoreholeOpenGLWindow::middleElevation() const
+{
+    return m_borehole ? static_cast<float>(m_borehole->topElevation - 0.5 * m_borehole->depth) : 0.0f;
+}
+
+void CBoreholeOpenGLWindow::drawBorehole(COGLCamera& camera, int width, int height)
+{
+    if (!m_mainCanvas)
+        return;
+    camera.setViewport();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LESS);
+    // The column: the middle elevation at the origin, y scaled by the
+    // vertical exaggeration.
+    camera.computeProjection(true, false);
+    camera.computeViewMatrix(true, false);
+    camera.computeModelMatrix(0.0f, -middleElevation(), 0.0f, false, false);
+    m_mainCanvas->useShader(CBasicOpenGLWindow::PROGRAM_FLAT);
+    m_mainCanvas->setFlatShaderMVP(camera.getMVP());
+    m_borehole->drawUnits();
+    // The scale bar beside it, in its line colour.
+    CScaleBar& bar = m_borehole->scaleBar;
+    camera.computeModelMatrix(bar.position.x, bar.position.y, bar.position.z, false, false);
+    m_mainCanvas->setFlatShaderMVP(camera.getMVP());
+    bar.drawLines(m_scaleBarTexture.getTexture());
+    m_mainCanvas->unuseShader(CBasicOpenGLWindow::PROGRAM_FLAT);
+    COGLTextRenderer* text = m_mainCanvas->getTextRenderer();
+    m_borehole->drawUnitLabels(text, &camera, bar.fontSize);
+    bar.drawLabels(absoluteElevation, text, &camera, true);
+    drawName(camera, width, height, wxString::FromUTF8(m_borehole->name));
+}
+
 void CBoreholeOpenGLWindow::setBorehole(CBorehole* borehole)
 {
     m_borehole = borehole;
+    if (borehole)
+    {
+        // Every borehole keeps its own view in its scale bar.
+        const CScaleBar& bar = borehole->scaleBar;
+        m_camera.pan = bar.viewOffset;
+        m_camera.exaggeration = bar.viewScaleY;
+        m_camera.zoom = bar.viewZoom;
+    }
     if (m_glReady)
         updateView();
 }
 
+void CBoreholeOpenGLWindow::fitZoom()
+{
+    // A hidden or collapsed viewer has no height to fit into; a depth of 0
+    // or below is shown as one unit deep, so the zoom stays positive.
+    const int clientHeight = GetClientSize().GetHeight();
+    if (!m_borehole || clientHeight <= 0)
+        return;
+    const double depth = std::isfinite(m_borehole->depth) ? std::max(m_borehole->depth, 1.0) : 1.0;
+    const double zoom = 1.3 * depth / clientHeight;
+    if (std::isfinite(zoom) && zoom > 0.0)
+        m_camera.zoom = std::max(static_cast<float>(zoom), COGLCamera::kMinZoom);
+}
+
 void CBoreholeOpenGLWindow::updateView()
 {
-    m_camera.setSize(m_width, m_height);
-    if (borrowContext(false))
+    // Set-up borrowing: the scale bar's ticks are uploaded even while the
+    // viewer is hidden.
+    if (borrowContext(true))
+    {
+        m_camera.setSize(m_width, m_height);
         m_camera.setViewport();
+        if (m_borehole)
+        {
+            fitZoom();
+            layoutScaleBar();
+        }
+    }
     returnContext();
     render();
     if (m_mainCanvas && m_mainCanvas->isGLReady())
         m_mainCanvas->render();
 }
 
-void CBoreholeOpenGLWindow::updateScaleBar()
+void CBoreholeOpenGLWindow::layoutScaleBar()
 {
-    // The scale bar belongs to the shown borehole; nothing without one.
     if (!m_borehole)
         return;
+    CScaleBar& bar = m_borehole->scaleBar;
+    m_camera.computeProjection(true, false);
+    m_camera.computeViewMatrix(true, false);
+    // Tick lengths in pixels become scene units through the camera.
+    const glm::vec4 viewport = m_camera.viewportOrSize();
+    auto sceneX = [&](double pixels) {
+        return glm::unProject(glm::vec3(static_cast<float>(pixels), 0.0f, 0.0f), m_camera.view, m_camera.projection,
+                              viewport)
+            .x;
+    };
+    const float x0 = sceneX(0.0);
+    const float x1 = sceneX(bar.stepLineLength);
+    const float x2 = sceneX(bar.stepSignLineLength);
+    bar.computeTicks(absoluteElevation, x0 - x1, x0 - x2, true, 1.0f);
+    bar.viewZoom = m_camera.zoom;
+    bar.viewScaleY = m_camera.exaggeration;
+    bar.viewOffset = m_camera.pan;
+}
+
+void CBoreholeOpenGLWindow::updateScaleBar()
+{
+    if (!m_borehole)
+        return;
+    if (borrowContext(true))
+        layoutScaleBar();
+    returnContext();
 }
 
 void CBoreholeOpenGLWindow::updateScaleBarColour()
 {
     if (!m_borehole)
         return;
+    if (borrowContext(true))
+    {
+        const int* c = m_borehole->scaleBar.lineColour;
+        m_scaleBarTexture.createFromColour(static_cast<unsigned char>(c[0]), static_cast<unsigned char>(c[1]),
+                                           static_cast<unsigned char>(c[2]));
+    }
+    returnContext();
 }
 
 void CBoreholeOpenGLWindow::centreBorehole()
 {
     if (!m_borehole)
         return;
+    CBoundingBox box = m_borehole->boundingBox;
+    box.scaleY(m_camera.exaggeration);
+    const double radius = box.isEmpty() ? 0.0 : box.getRadius(true);
+    if (radius > 0.0 && std::isfinite(radius))
+        m_camera.zoomToSize(radius);
+    else
+        fitZoom();
+    m_camera.computeViewMatrix(true, false);
+    m_camera.pan = glm::vec3(0.0f);
+    m_camera.zoom *= 1.3f;
+    render();
 }
 
 void CBoreholeOpenGLWindow::setToolMode(int mode)
@@ -134,13 +250,83 @@ void CBoreholeOpenGLWindow::setToolMode(int mode)
         m_toolMode = mode;
 }
 
+CPickingRay CBoreholeOpenGLWindow::rayAt(int x, int y)
+{
+    CPickingRay ray;
+    ray.mouseX = x;
+    ray.mouseY = y;
+    ray.fromOrthoCamera(m_camera, glm::vec3(0.0f, middleElevation(), 0.0f));
+    return ray;
+}
+
+float CBoreholeOpenGLWindow::depthReadOut(int x, int y)
+{
+    const float elevation = rayAt(x, y).origin.y;
+    const float value = absoluteElevation ? elevation : m_borehole->getTopPoint().y - elevation;
+    return std::isfinite(value) ? value : 0.0f;
+}
+
 void CBoreholeOpenGLWindow::OnMouseEvent(wxMouseEvent& event)
 {
     // Without a borehole the view has nothing to zoom, pan, pick or read out.
     if (!m_borehole)
         return;
-    m_lastMouseX = event.GetX();
-    m_lastMouseY = event.GetY();
+    const int x = event.GetX();
+    const int y = event.GetY();
+    if (event.GetWheelDelta() != 0 && event.GetEventType() == wxEVT_MOUSEWHEEL)
+    {
+        bool in = event.GetWheelRotation() >= 0;
+        if (m_config && m_config->invW)
+            in = !in;
+        bool step = in;
+        if (!in)
+        {
+            // Zooming out stops once ten times the depth no longer fills the
+            // panel.
+            const int clientHeight = GetClientSize().GetHeight();
+            step = 10.0 * m_borehole->depth / m_camera.zoom >= clientHeight;
+        }
+        if (step)
+        {
+            m_camera.zoomStep(in, false, false);
+            updateScaleBar();
+        }
+    }
+    if (event.LeftDown() && m_toolMode == 2)
+    {
+        const CPickingRay ray = rayAt(x, y);
+        if (CBHUnit* unit = m_borehole->pickUnit(ray.origin, ray.direction))
+        {
+            if (m_viewer)
+            {
+                m_viewer->GetUnitInfoPanel()->ShowUnit(unit);
+                m_viewer->ShowInfoPane(true);
+            }
+        }
+    }
+    if (event.Dragging() && event.LeftIsDown() && m_toolMode == 1)
+    {
+        const float h = static_cast<float>(m_height);
+        m_camera.panStep(glm::vec3(0.0f, h - m_lastMouseY, 0.0f), glm::vec3(0.0f, h - y, 0.0f), true, true);
+        m_borehole->scaleBar.viewOffset = m_camera.pan;
+        render();
+    }
+    if (event.Entering())
+    {
+        const bool onlyCtrl = event.GetModifiers() == wxMOD_CONTROL;
+        if (m_toolMode == 0)
+            m_cursor = wxCursor(wxCURSOR_ARROW);
+        else if (!onlyCtrl && m_toolMode == 1)
+            m_cursor = wxCursor(m_resources->getImage("MOUSE_HAND"));
+        else if (!onlyCtrl && m_toolMode == 2)
+            m_cursor = wxCursor(wxCURSOR_QUESTION_ARROW);
+        SetCursor(m_cursor);
+    }
+    render();
+    if (m_viewer)
+        m_viewer->SetDepthLabel(depthReadOut(x, y));
+    m_lastMouseX = x;
+    m_lastMouseY = y;
     event.Skip();
 }
 
@@ -155,8 +341,14 @@ void CBoreholeOpenGLWindow::OnSize(wxSizeEvent& event)
 
 bool CBoreholeOpenGLWindow::renderToImage(int width, int height, const wxString& fileName, bool transparent)
 {
-    // Without a borehole the image holds the background only.
-    const bool written = renderBackgroundImage(width, height, fileName, transparent);
+    bool written;
+    if (m_borehole)
+        written = renderImage(width, height, fileName, transparent, [this, width, height](COGLCamera& camera) {
+            drawBorehole(camera, width, height);
+        });
+    else
+        // Without a borehole the image holds the background only.
+        written = renderBackgroundImage(width, height, fileName, transparent);
     if (m_glReady)
         updateView();
     return written;

@@ -1,10 +1,13 @@
 #include "views/CBoreholeUnitInfoPanel.h"
 
+#include <cmath>
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
+#include "model/CBHUnit.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CTriangleLayer.h"
@@ -77,10 +80,64 @@ CBoreholeUnitInfoPanel::CBoreholeUnitInfoPanel(wxWindow* parent, wxWindowID, con
 
 CBoreholeUnitInfoPanel::~CBoreholeUnitInfoPanel() = default;
 
+void CBoreholeUnitInfoPanel::ShowUnit(const CBHUnit* unit)
+{
+    if (!unit)
+        return;
+    m_shownUnit = unit;
+    UpdateDepths();
+    wxString text;
+    int entry = -1;
+    bool lookedUp = false;
+    if (unit->sourceLayer)
+    {
+        const CTriangleMesh* mesh = m_objects ? m_objects->findMeshOfLayer(unit->sourceLayer) : nullptr;
+        if (mesh)
+            text = wxString::FromUTF8(mesh->name);
+        for (size_t i = 0; i < m_entries.size() && entry < 0; ++i)
+            if (m_entries[i].first == unit->sourceLayer)
+                entry = static_cast<int>(i);
+        lookedUp = true;
+    }
+    else if (unit->sourceGrid)
+    {
+        text = wxString::FromUTF8(unit->sourceGrid->name);
+        for (size_t i = 0; i < m_entries.size() && entry < 0; ++i)
+            if (m_entries[i].second == unit->sourceGrid)
+                entry = static_cast<int>(i);
+        lookedUp = true;
+    }
+    if (lookedUp)
+    {
+        SelectEntry(entry);
+        if (entry >= 0)
+            m_rememberedEntry = entry;
+    }
+    m_stratText->ChangeValue(text);
+}
+
+void CBoreholeUnitInfoPanel::ForgetUnit()
+{
+    m_shownUnit = nullptr;
+    m_rememberedEntry = -1;
+    m_stratText->ChangeValue(wxEmptyString);
+    m_topField->ChangeValue(wxEmptyString);
+    m_bottomField->ChangeValue(wxEmptyString);
+}
+
 void CBoreholeUnitInfoPanel::UpdateDepths()
 {
-    // The depths come from a picked unit of a borehole; no unit can be shown
-    // until the borehole model exists, so the fields stay empty.
+    if (!m_shownUnit)
+        return;
+    double top = m_shownUnit->quad[0].y;
+    double bottom = m_shownUnit->quad[1].y;
+    if (m_depthModeChoice->GetSelection() == 1)
+    {
+        top = std::fabs(m_referenceElevation - top);
+        bottom = std::fabs(m_referenceElevation - bottom);
+    }
+    m_topField->ChangeValue(wxString::Format(_("%.3f"), top));
+    m_bottomField->ChangeValue(wxString::Format(_("%.3f"), bottom));
 }
 
 void CBoreholeUnitInfoPanel::UpdateGeometryList()

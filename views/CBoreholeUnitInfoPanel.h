@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+class CBHUnit;
 class CGrid;
 class CObjects;
 class CTriangleLayer;
@@ -26,7 +27,19 @@ public:
                            const wxSize& size = wxDefaultSize);
     ~CBoreholeUnitInfoPanel() override;
 
-    // Fills the depth fields from the shown unit; nothing while none is shown.
+    // Shows the unit (none: nothing happens): the name of its source's
+    // surface or grid, that source's entry in "Data from geometry" and the
+    // depths of its top and bottom.
+    void ShowUnit(const CBHUnit* unit);
+    // Lets go of the shown unit and empties the three fields; the viewer
+    // calls it when its borehole goes, changes or is drilled again, as the
+    // unit belongs to that borehole. The remembered entry goes back to -1.
+    void ForgetUnit();
+    const CBHUnit* GetShownUnit() const { return m_shownUnit; }
+    // Fills the depth fields from the shown unit ("%.3f"): elevations of the
+    // top and bottom of its rectangle ("absolute") or their vertical
+    // distances below the reference elevation ("relative"). Nothing while no
+    // unit is shown.
     void UpdateDepths();
     // Rebuilds "Data from geometry": every grid, then every layer of every
     // surface, in the container's order; the last entry ends up selected.
@@ -79,6 +92,7 @@ private:
     void SelectEntry(int index);
 
     wxImageList m_imageList;
+    const CBHUnit* m_shownUnit = nullptr;
     std::vector<std::pair<CTriangleLayer*, CGrid*>> m_entries;
     int m_rememberedEntry = -1;
     // The entry the program selected last; a pick before any unit was shown

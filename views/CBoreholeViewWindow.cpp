@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 
+#include "model/CBorehole.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "panes/CScalebarSettingsPanel.h"
 #include "view3d/CRessourceLoader.h"
@@ -167,11 +168,20 @@ void CBoreholeViewWindow::RestorePanes()
 
 void CBoreholeViewWindow::ShowBorehole(CBorehole* borehole)
 {
+    // The unit the information pane shows belongs to the borehole shown so
+    // far; another borehole (or none) lets go of it.
+    if (borehole != m_canvas->getBorehole())
+        m_unitInfoPanel->ForgetUnit();
     m_canvas->setBorehole(borehole);
-    // The scale-bar pane must not keep the scale bar of a borehole that is no
-    // longer shown (it may be deleted or drilled again); the shown borehole's
-    // scale bar is handed over with the borehole model.
-    m_scaleBarPanel->m_scaleBar = nullptr;
+    // The scale-bar pane never keeps the scale bar of a borehole that is no
+    // longer shown (it may be deleted or drilled again).
+    m_scaleBarPanel->m_scaleBar = borehole ? &borehole->scaleBar : nullptr;
+    if (!borehole)
+        return;
+    m_scaleBarPanel->LoadScaleBar();
+    m_unitInfoPanel->m_referenceElevation = borehole->getTopPoint().y;
+    m_canvas->updateScaleBar();
+    m_canvas->updateScaleBarColour();
 }
 
 void CBoreholeViewWindow::SetDepthLabel(float value)

@@ -74,6 +74,11 @@ void COGLSideCanvas::updateBackgroundColour()
 
 void COGLSideCanvas::drawName(COGLCamera& camera, int width, int height) const
 {
+    drawName(camera, width, height, camera.name);
+}
+
+void COGLSideCanvas::drawName(COGLCamera& camera, int width, int height, const wxString& name) const
+{
     COGLTextRenderer* text = m_mainCanvas ? m_mainCanvas->getTextRenderer() : nullptr;
     if (!text)
         return;
@@ -81,10 +86,16 @@ void COGLSideCanvas::drawName(COGLCamera& camera, int width, int height) const
     CBasicOpenGLWindow::colourSetting(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", rgb);
     const int size = m_config ? m_config->camFontSize : 14;
     // Measured from the window's centre, x to the right, y upwards.
-    text->renderText(&camera, rgb[0], rgb[1], rgb[2], 1.0f, camera.name, 5 - width / 2, height / 2 - 14, size, true);
+    text->renderText(&camera, rgb[0], rgb[1], rgb[2], 1.0f, name, 5 - width / 2, height / 2 - 14, size, true);
 }
 
 bool COGLSideCanvas::renderBackgroundImage(int width, int height, const wxString& fileName, bool transparent)
+{
+    return renderImage(width, height, fileName, transparent, nullptr);
+}
+
+bool COGLSideCanvas::renderImage(int width, int height, const wxString& fileName, bool transparent,
+                                 const std::function<void(COGLCamera& camera)>& draw)
 {
     // Before the set-up there may be no context at all.
     if (!m_glReady || !m_mainCanvas || !m_mainCanvas->getContext())
@@ -101,6 +112,8 @@ bool COGLSideCanvas::renderBackgroundImage(int width, int height, const wxString
         camera.setViewport();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDepthFunc(GL_LESS);
+        if (draw)
+            draw(camera);
         camera.unbindFrameBuffer();
         written = camera.writeImage(transparent);
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "view3d/OGLIncludes.h"
 #include "view3d/COGLCamera.h"
 
@@ -49,9 +51,10 @@ protected:
     void returnContext();
     // glClearColor from the background setting (the context must be current).
     void applyBackgroundColour() const;
-    // The camera's name 5 pixels from the left edge and 14 below the top, in
-    // the camera text colour and size.
+    // The camera's name (or the text given) 5 pixels from the left edge and
+    // 14 below the top, in the camera text colour and size.
     void drawName(COGLCamera& camera, int width, int height) const;
+    void drawName(COGLCamera& camera, int width, int height, const wxString& text) const;
     // The view into a PNG file of the given size, drawn into a frame buffer
     // with the context on the main canvas (no borrowing). Without a borehole
     // or section the image holds the background. Answers whether the file
@@ -59,6 +62,11 @@ protected:
     // frame buffer cannot take or when it cannot be completed (the camera
     // tells the user then).
     bool renderBackgroundImage(int width, int height, const wxString& fileName, bool transparent);
+    // The same with the view's content drawn by draw, with the off-screen
+    // camera (a copy of this canvas's camera sized to the image), after the
+    // frame buffer is cleared.
+    bool renderImage(int width, int height, const wxString& fileName, bool transparent,
+                     const std::function<void(COGLCamera& camera)>& draw);
 
     CBasicOpenGLWindow* m_mainCanvas = nullptr;
     // The other side canvas; it releases the context before this one takes it.

@@ -6,7 +6,7 @@
 #include <wx/frame.h>
 
 #include "panes/CScalebarSettingsPanel.h"
-#include "view3d/CScaleBar.h"
+#include "model/CScaleBar.h"
 #include "../support/EventPump.h"
 #include "../support/TestLog.h"
 

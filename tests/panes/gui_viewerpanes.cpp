@@ -11,7 +11,7 @@
 #include "app/orvex_viewerFrame.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "panes/CScalebarSettingsPanel.h"
-#include "view3d/CScaleBar.h"
+#include "model/CScaleBar.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"

@@ -138,6 +138,9 @@ public:
         calls.push_back("drawArrays vao=" + std::to_string(gl.vertexArray) + " count=" + std::to_string(count));
     }
     glm::vec3 projectToWindow(COGLCamera*, const glm::vec3& point) const override { return point; }
+    // Camera size answered for every camera.
+    glm::ivec2 cameraSize{0, 0};
+    glm::ivec2 getCameraSize(COGLCamera*) const override { return cameraSize; }
     void getTextExtent(COGLTextRenderer*, const std::string& text, int size, int& width, int& lineOffset) override
     {
         width = static_cast<int>(text.size()) * size;

@@ -22,7 +22,7 @@
 #include "view3d/CFCSGizmo.h"
 #include "view3d/COGLStereoCamera.h"
 #include "view3d/COGLTextRenderer.h"
-#include "view3d/CScaleBar.h"
+#include "model/CScaleBar.h"
 #include "view3d/CStandardCoordSysGizmo.h"
 
 namespace
@@ -395,6 +395,7 @@ TEST_F(CanvasFixture, ScaleBarLabelsStandLeftOfTheirTicks)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     CScaleBar bar;
+    bar.canvas = canvas;
     bar.top = 100.0;
     bar.length = 100.0;
     bar.fontColour[0] = 255;
@@ -411,10 +412,7 @@ TEST_F(CanvasFixture, ScaleBarLabelsStandLeftOfTheirTicks)
     cam.computeViewMatrix(true, false);
     cam.computeModelMatrix(0.0f, 0.0f, 0.0f, false, false);
     canvas->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_FLAT, false);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, white.getTexture());
-    bar.drawLines();
-    glBindTexture(GL_TEXTURE_2D, 0);
+    bar.drawLines(white.getTexture());
     canvas->unuseShader(CBasicOpenGLWindow::PROGRAM_FLAT);
     bar.drawLabels(false, canvas->getTextRenderer(), &cam, true);
     glFinish();

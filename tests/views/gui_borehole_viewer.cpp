@@ -15,7 +15,7 @@
 #include "model/CTriangleMesh.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "panes/CScalebarSettingsPanel.h"
-#include "view3d/CScaleBar.h"
+#include "model/CScaleBar.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CBoreholeViewWindow.h"

@@ -25,7 +25,7 @@
 #include "model/CTriangleLayer.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "panes/CScalebarSettingsPanel.h"
-#include "view3d/CScaleBar.h"
+#include "model/CScaleBar.h"
 #include "views/CCrSecLayerPanel.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecUnitInfoPanel.h"

@@ -1,4 +1,4 @@
-#include "view3d/CScaleBar.h"
+#include "model/CScaleBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,7 @@
 
 #include <wx/log.h>
 
-#include "view3d/COGLCamera.h"
-#include "view3d/COGLTextRenderer.h"
-#include "view3d/GLBuffers.h"
+#include "model/IDisplay.h"
 
 namespace
 {
@@ -84,10 +82,8 @@ CScaleBar& CScaleBar::operator=(CScaleBar&& other) noexcept
     if (this != &other)
     {
         copyData(other);
-        std::swap(m_vao, other.m_vao);
-        for (int i = 0; i < 3; ++i)
-            std::swap(m_buffers[i], other.m_buffers[i]);
-        std::swap(m_indexCount, other.m_indexCount);
+        std::swap(gl, other.gl);
+        std::swap(canvas, other.canvas);
     }
     return *this;
 }
@@ -211,133 +207,96 @@ void CScaleBar::buildGeometry()
 bool CScaleBar::updateBuffers(const std::vector<float>& positions, const std::vector<float>& texCoords,
                               const std::vector<unsigned int>& indices)
 {
-    try
+    if (!canvas || !canvas->isContextCurrent())
+        return false;
+    if (gl.vertexArray == 0)
+        canvas->generateBuffers(gl, false);
+    const IDisplay::UploadResult result = canvas->uploadBuffers(gl, positions, texCoords, 2, nullptr, indices);
+    const int positionBytes = static_cast<int>(positions.size() * sizeof(float));
+    switch (result.step)
     {
-        if (m_vao == 0)
-        {
-            glGenVertexArrays(1, &m_vao);
-            glGenBuffers(3, m_buffers);
-        }
-        glGetError();
-        glBindVertexArray(m_vao);
-
-        const GLsizeiptr posBytes = static_cast<GLsizeiptr>(positions.size() * sizeof(float));
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, posBytes, positions.data(), GL_DYNAMIC_DRAW);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(0);
-        GLenum err = glGetError();
-        if (err != GL_NO_ERROR)
-        {
-            wxLogError("A OpenGL error %d recieved while creating vertex buffer 0 with a size of %d. Operation "
-                       "aborted.",
-                       static_cast<int>(err), static_cast<int>(posBytes));
-            glBindVertexArray(0);
-            return false;
-        }
-
-        const GLsizeiptr texBytes = static_cast<GLsizeiptr>(texCoords.size() * sizeof(float));
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[1]);
-        glBufferData(GL_ARRAY_BUFFER, texBytes, texCoords.data(), GL_DYNAMIC_DRAW);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(1);
-        err = glGetError();
-        if (err != GL_NO_ERROR)
-        {
-            wxLogError("OpenGL error %d recieved while creating texture coordinates buffer 1 with a size of %d. "
-                       "Operation aborted.",
-                       static_cast<int>(err), static_cast<int>(texBytes));
-            glBindVertexArray(0);
-            return false;
-        }
-
-        const GLsizeiptr idxBytes = static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned int));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[2]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, idxBytes, indices.data(), GL_DYNAMIC_DRAW);
-        err = glGetError();
-        if (err != GL_NO_ERROR)
-        {
-            wxLogError("OpenGL error %d recieved while creating index buffer 2 with a size of %d. Operation "
-                       "aborted.",
-                       static_cast<int>(err), static_cast<int>(idxBytes));
-            glBindVertexArray(0);
-            return false;
-        }
-        glBindVertexArray(0);
-        m_indexCount = static_cast<GLsizei>(indices.size());
+    case IDisplay::UploadResult::Done:
         return true;
-    }
-    catch (const std::exception&)
-    {
+    case IDisplay::UploadResult::Exception:
         wxLogError("Error creating 3D content.");
+        return false;
+    case IDisplay::UploadResult::Colours:
+        wxLogError("OpenGL error %d recieved while creating texture coordinates buffer 1 with a size of %d. "
+                   "Operation aborted.",
+                   result.glError, static_cast<int>(texCoords.size() * sizeof(float)));
+        return false;
+    case IDisplay::UploadResult::Indices:
+        wxLogError("OpenGL error %d recieved while creating index buffer 2 with a size of %d. Operation aborted.",
+                   result.glError, static_cast<int>(indices.size() * sizeof(unsigned int)));
+        return false;
+    default:
+        wxLogError("A OpenGL error %d recieved while creating vertex buffer 0 with a size of %d. Operation "
+                   "aborted.",
+                   result.glError, positionBytes);
         return false;
     }
 }
 
-void CScaleBar::drawLines()
+void CScaleBar::drawLines(unsigned int lineTexture)
 {
-    if (m_vao == 0 || m_indexCount == 0)
+    if (!canvas || !hasBuffers())
         return;
-    glBindVertexArray(m_vao);
-    glDrawElements(GL_LINES, m_indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
+    canvas->drawElements(gl, IDisplay::Primitive::Lines, lineTexture, 0, 0, -1);
 }
 
 void CScaleBar::deleteBuffers()
 {
-    deleteVertexArray(m_vao, m_buffers);
-    m_indexCount = 0;
+    if (canvas && canvas->isContextCurrent())
+        canvas->releaseBuffers(gl);
 }
 
 void CScaleBar::drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer, COGLCamera* camera,
                            bool boreholeMode)
 {
-    if (!textRenderer || !camera)
+    if (!canvas || !camera)
         return;
-    camera->computeProjection(true, false);
-    camera->computeViewMatrix(true, false);
-    const glm::vec3 t = boreholeMode ? position : -position;
-    camera->computeModelMatrix(t.x, t.y, t.z, false, false);
-    // The text renderer changes the camera's matrices while it draws.
-    const glm::mat4 mvp = camera->projection * camera->view * camera->model;
-    glm::vec4 vp = camera->viewport;
-    const int W = camera->width;
-    const int H = camera->height;
-    if (vp[2] <= 0.0f || vp[3] <= 0.0f)
-        vp = glm::vec4(0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H));
-    auto toWindow = [&](const glm::vec3& p) {
-        glm::vec4 clip = mvp * glm::vec4(p, 1.0f);
-        if (clip.w != 0.0f)
-            clip /= clip.w;
-        return glm::vec2((clip.x * 0.5f + 0.5f) * vp[2] + vp[0], (clip.y * 0.5f + 0.5f) * vp[3] + vp[1]);
+    canvas->setViewMatrices(camera);
+    canvas->setModelTranslation(camera, boreholeMode ? position : -position);
+    const glm::ivec2 size = canvas->getCameraSize(camera);
+    const int W = size.x;
+    const int H = size.y;
+    const unsigned char rgb[3] = {static_cast<unsigned char>(fontColour[0]), static_cast<unsigned char>(fontColour[1]),
+                                  static_cast<unsigned char>(fontColour[2])};
+    // Every anchor is projected before any text is drawn: the text renderer
+    // changes the camera's matrices while it draws.
+    struct Label
+    {
+        std::string text;
+        glm::vec3 window;
+        bool horizontal;
     };
-    const float r = static_cast<float>(fontColour[0]);
-    const float g = static_cast<float>(fontColour[1]);
-    const float b = static_cast<float>(fontColour[2]);
-
+    std::vector<Label> labels;
     for (unsigned int k = 0; k < labelCount && 2 * k + 1 < labelTicks.size(); ++k)
+        labels.push_back({verticalLabel(k, elevationLabels).ToStdString(),
+                          canvas->projectToWindow(camera, labelTicks[2 * k + 1]), false});
+    if (!boreholeMode)
+        for (unsigned int k = 0; k < labelCountHor; ++k)
+        {
+            const size_t idx = 2 * static_cast<size_t>(labelCount) + 2 * k + 1;
+            if (idx >= labelTicks.size())
+                break;
+            labels.push_back({horizontalLabel(k).ToStdString(), canvas->projectToWindow(camera, labelTicks[idx]), true});
+        }
+    for (const Label& label : labels)
     {
-        const wxString text = verticalLabel(k, elevationLabels);
         int w = 0, h = 0;
-        textRenderer->getTextExtent(text, w, h, fontSize);
-        const glm::vec2 win = toWindow(labelTicks[2 * k + 1]);
-        const int x = static_cast<int>(win.x - W / 2 - w - 5.0);
-        const int y = static_cast<int>((h + 3.5) * 0.5 + win.y - H / 2);
-        textRenderer->renderText(camera, r, g, b, 1.0f, text, x, y, fontSize, true);
-    }
-    if (boreholeMode)
-        return;
-    for (unsigned int k = 0; k < labelCountHor; ++k)
-    {
-        const size_t idx = 2 * static_cast<size_t>(labelCount) + 2 * k + 1;
-        if (idx >= labelTicks.size())
-            break;
-        const wxString text = horizontalLabel(k);
-        int w = 0, h = 0;
-        textRenderer->getTextExtent(text, w, h, fontSize);
-        const glm::vec2 win = toWindow(labelTicks[idx]);
-        const int x = static_cast<int>(win.x - W / 2 - w / 2);
-        const int y = static_cast<int>(win.y - H / 2 + h);
-        textRenderer->renderText(camera, r, g, b, 1.0f, text, x, y, fontSize, true);
+        canvas->getTextExtent(textRenderer, label.text, fontSize, w, h);
+        int x, y;
+        if (label.horizontal)
+        {
+            x = static_cast<int>(label.window.x - W / 2 - w / 2);
+            y = static_cast<int>(label.window.y - H / 2 + h);
+        }
+        else
+        {
+            x = static_cast<int>(label.window.x - W / 2 - w - 5.0);
+            y = static_cast<int>((h + 3.5) * 0.5 + label.window.y - H / 2);
+        }
+        canvas->renderText(textRenderer, camera, label.text, x, y, fontSize, rgb);
     }
 }

@@ -2,24 +2,27 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <wx/string.h>
 
-#include "view3d/OGLIncludes.h"
+#include "model/GLMeshHandles.h"
 
 class COGLCamera;
 class COGLTextRenderer;
+class IDisplay;
 
 // Measuring scale beside a borehole (vertical only) or along the left and
 // bottom edges of a cross section (vertical and horizontal). Holds its
 // settings (edited by the scale-bar pane, stored in the project file), the
 // extent its owner fits to the object, the tick geometry computed from both and
-// the GL buffers of the tick lines.
+// the GL buffers of the tick lines, which it makes, fills, draws and frees
+// through its display (see IDisplay).
 class CScaleBar
 {
 public:
     CScaleBar();
     virtual ~CScaleBar();
-    // A copy takes the settings, extent and ticks but no GL names (those stay
-    // with the original); a move takes the GL names along.
+    // A copy takes the settings, extent and ticks but neither GL names (those
+    // stay with the original) nor the display; a move takes both along.
     CScaleBar(const CScaleBar& other);
     CScaleBar& operator=(const CScaleBar& other);
     CScaleBar(CScaleBar&& other) noexcept;
@@ -28,23 +31,38 @@ public:
     // Lays the ticks out: elevationLabels chooses whole elevations instead of
     // distances from the top, the tick lengths are world units along x, and
     // verticalScale is the viewer's vertical exaggeration. Steps of 0 or below
-    // are taken as 1. Rebuilds and uploads the geometry.
+    // are taken as 1. Rebuilds the geometry and uploads it when the display's
+    // context is current.
     void computeTicks(bool elevationLabels, float baseTickLength, float labelTickLength, bool verticalOnly,
                       float verticalScale);
     // Same layout without touching GL (the upload is left to the caller).
     void computeTickPoints(bool elevationLabels, float baseTickLength, float labelTickLength, bool verticalOnly,
                            float verticalScale);
 
+    // Builds the arrays and uploads them (buildArrays, updateBuffers).
     void buildGeometry();
     // Fills the arrays the GL buffers take: positions of both point lists,
     // texture coordinate (1, 1) for each point, indices 0, 1, 2, ...
     void buildArrays(std::vector<float>& positions, std::vector<float>& texCoords,
                      std::vector<unsigned int>& indices) const;
+    // Uploads the arrays, making the vertex array and buffers on first use;
+    // a GL error is logged and answers false. False without a display whose
+    // context is current.
     bool updateBuffers(const std::vector<float>& positions, const std::vector<float>& texCoords,
                        const std::vector<unsigned int>& indices);
-    void drawLines();
+    // Draws every tick as GL lines with the line-colour texture on unit 0;
+    // the caller has selected the flat program and uploaded its matrices.
+    void drawLines(unsigned int lineTexture);
+    // The numbers beside the labelled ticks in the font colour: "%.2f" of
+    // the elevation (elevationLabels) or of the distance from the top; the
+    // horizontal ones too unless boreholeMode. The camera's matrices are
+    // recomputed for the orthographic world frame moved by the position
+    // (borehole mode) or by minus the position.
     void drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode);
+    // Frees the vertex array and buffers (the context must be current).
     void deleteBuffers();
+    // Whether the tick buffers hold geometry to draw.
+    bool hasBuffers() const { return gl.vertexArray != 0 && gl.indexCount > 0; }
 
     // Text of the k-th labelled vertical tick and of the k-th horizontal one.
     wxString verticalLabel(size_t k, bool elevationLabels) const;
@@ -82,12 +100,14 @@ public:
     std::vector<glm::vec3> baseTicks;
     std::vector<glm::vec3> labelTicks;
 
+    // The display the ticks are drawn on; set by the owner, may be null.
+    IDisplay* canvas = nullptr;
+    // GL names of the tick lines (0 while none are held).
+    GLMeshHandles gl;
+
 private:
     void copyData(const CScaleBar& other);
 
-    GLuint m_vao = 0;
-    GLuint m_buffers[3] = {0, 0, 0};
-    GLsizei m_indexCount = 0;
     long long m_iTop = 0;
     long long m_labelStep = 5;
     long long m_labelStepHor = 1000;

@@ -2,7 +2,7 @@
 // borehole and cross-section examples, and steps that would loop forever.
 #include <gtest/gtest.h>
 
-#include "view3d/CScaleBar.h"
+#include "model/CScaleBar.h"
 
 namespace
 {

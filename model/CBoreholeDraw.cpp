@@ -1,0 +1,172 @@
+// GL side of a borehole through its display: buffers, the scale bar's fit,
+// the rectangles of the borehole viewer, the tubes of the 3D view and the
+// unit labels.
+#include <exception>
+
+#include <wx/log.h>
+
+#include "model/CBorehole.h"
+#include "model/CGrid.h"
+#include "model/CTriangleLayer.h"
+#include "model/IDisplay.h"
+
+void CBorehole::createBuffers()
+{
+    scaleBar.canvas = canvas;
+    IDisplay* display = IDisplay::readyForGL(canvas);
+    if (!display)
+        return;
+    display->releaseBuffers(gl);
+    display->generateBuffers(gl, false);
+}
+
+void CBorehole::deleteBuffers()
+{
+    if (IDisplay* display = IDisplay::readyForGL(canvas))
+        display->releaseBuffers(gl);
+    scaleBar.deleteBuffers();
+}
+
+bool CBorehole::updateBuffers(const std::vector<float>& positions, const std::vector<float>& texCoords,
+                              const std::vector<unsigned int>& indices)
+{
+    IDisplay* display = IDisplay::readyForGL(canvas);
+    if (!display)
+        return false;
+    const int positionBytes = static_cast<int>(positions.size() * sizeof(float));
+    IDisplay::UploadResult result;
+    try
+    {
+        result = display->uploadBuffers(gl, positions, texCoords, 2, nullptr, indices);
+    }
+    catch (const std::exception&)
+    {
+        result.step = IDisplay::UploadResult::Exception;
+    }
+    switch (result.step)
+    {
+    case IDisplay::UploadResult::Done:
+        return true;
+    case IDisplay::UploadResult::Colours:
+        wxLogError("OpenGL error %d recieved while creating texture coordinates buffer 1 with a size of %d. "
+                   "Operation aborted.",
+                   result.glError, positionBytes);
+        return false;
+    case IDisplay::UploadResult::Indices:
+        wxLogError("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted.",
+                   result.glError, 2, positionBytes);
+        return false;
+    case IDisplay::UploadResult::Exception:
+        wxLogError("Error creating 3D content.");
+        return false;
+    default:
+        wxLogError("OpenGL error %d recieved while creating vertex buffer 0 with a size of %d. Operation aborted.",
+                   result.glError, positionBytes);
+        return false;
+    }
+}
+
+bool CBorehole::createGeometry()
+{
+    std::vector<float> positions, texCoords;
+    std::vector<unsigned int> indices;
+    try
+    {
+        buildGeometryArrays(positions, texCoords, indices);
+    }
+    catch (const std::exception&)
+    {
+        wxLogError("Error creating 3D content.");
+        return false;
+    }
+    if (!IDisplay::readyForGL(canvas))
+        return false;
+    if (gl.vertexArray == 0)
+        createBuffers();
+    return updateBuffers(positions, texCoords, indices);
+}
+
+void CBorehole::setupScaleBar()
+{
+    const float top = static_cast<float>(topElevation);
+    const float d = static_cast<float>(depth);
+    scaleBar.canvas = canvas;
+    scaleBar.top = top;
+    scaleBar.length = d;
+    scaleBar.position = glm::vec3(-0.06f * d, -(top - d / 2.0f), 0.0f);
+}
+
+unsigned int CBorehole::unitTexture(const CBHUnit& unit)
+{
+    if (unit.sourceLayer)
+        return unit.sourceLayer->gl.texture;
+    if (unit.sourceGrid)
+        return unit.sourceGrid->gl.texture;
+    return 0;
+}
+
+void CBorehole::drawUnits()
+{
+    if (!canvas || gl.vertexArray == 0)
+        return;
+    for (size_t i = 0; i < m_units.size(); ++i)
+    {
+        const unsigned int texture = unitTexture(m_units[i]);
+        if (texture != 0)
+            canvas->drawElements(gl, IDisplay::Primitive::Triangles, texture, 0, static_cast<int>(QUAD_INDICES * i),
+                                 QUAD_INDICES);
+    }
+}
+
+void CBorehole::drawUnitQuads()
+{
+    if (!render || !canvas || gl.vertexArray == 0)
+        return;
+    for (size_t i = 0; i < m_units.size() && i < m_tubeRanges.size(); ++i)
+    {
+        const IndexRange& range = m_tubeRanges[i];
+        const unsigned int texture = unitTexture(m_units[i]);
+        if (range.count > 0 && texture != 0)
+            canvas->drawElements(gl, IDisplay::Primitive::Triangles, texture, 0, static_cast<int>(range.first),
+                                 static_cast<int>(range.count));
+    }
+}
+
+void CBorehole::drawUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, int fontSize)
+{
+    if (!canvas || !camera)
+        return;
+    const double d = depth;
+    canvas->setViewMatrices(camera);
+    canvas->setModelTranslation(camera, glm::vec3(0.0f, static_cast<float>(-(topElevation - d / 2.0)), 0.0f));
+    const glm::ivec2 size = canvas->getCameraSize(camera);
+    const unsigned char rgb[3] = {static_cast<unsigned char>(scaleBar.fontColour[0]),
+                                  static_cast<unsigned char>(scaleBar.fontColour[1]),
+                                  static_cast<unsigned char>(scaleBar.fontColour[2])};
+    // Every anchor is projected before any text is drawn: the text renderer
+    // changes the camera's matrices while it draws.
+    struct Label
+    {
+        std::string text;
+        int x, y;
+    };
+    std::vector<Label> labels;
+    double previous = 999999.0;
+    for (const CBHUnit& unit : m_units)
+    {
+        const std::string text =
+            unit.sourceGrid ? unit.sourceGrid->name : (unit.sourceLayer ? unit.sourceLayer->name : std::string());
+        int width = 0, lineOffset = 0;
+        canvas->getTextExtent(textRenderer, text, fontSize, width, lineOffset);
+        const glm::vec3 anchor(static_cast<float>(0.08 * d), (unit.quad[0].y + unit.quad[1].y) / 2.0f, 0.0f);
+        const glm::vec3 window = canvas->projectToWindow(camera, anchor);
+        double wy = window.y;
+        if (wy > previous)
+            wy = previous + fontSize;
+        previous = wy;
+        labels.push_back({text, static_cast<int>(window.x - size.x / 2),
+                          static_cast<int>(wy - size.y / 2 + (lineOffset + 3.5) / 2.0)});
+    }
+    for (const Label& label : labels)
+        canvas->renderText(textRenderer, camera, label.text, label.x, label.y, fontSize, rgb);
+}

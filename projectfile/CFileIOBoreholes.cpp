@@ -1,0 +1,181 @@
+// The "boreholes" group of the project file and the boreholes' own files.
+// The project file keeps each borehole's settings, position and scale bar;
+// its units live in its ".bhf" file in the data folder's "Boreholes" folder,
+// which the writer of the group writes and the reader reads back.
+#include "projectfile/CFileIO.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include <wx/filename.h>
+#include <wx/xml/xml.h>
+
+#include "model/BoreholeFile.h"
+#include "model/CBorehole.h"
+#include "model/CObjects.h"
+#include "model/CProject.h"
+#include "model/CScaleBar.h"
+#include "projectfile/ProjectFileValues.h"
+
+using namespace ProjectFileValues;
+
+namespace
+{
+void addIntColour(wxXmlNode* parent, const char* name, const int rgb[3])
+{
+    wxXmlNode* n = addElement(parent, name);
+    addAttr(n, "red", formatInt(rgb[0]));
+    addAttr(n, "green", formatInt(rgb[1]));
+    addAttr(n, "blue", formatInt(rgb[2]));
+}
+
+// A colour component stored as an integer; outside 0..255 it is clamped.
+void readIntComponent(const wxXmlNode* n, const char* name, int& value)
+{
+    int v = 0;
+    if (attrInt(n, name, v))
+        value = std::max(0, std::min(255, v));
+}
+} // namespace
+
+wxXmlNode* CFileIO::writeScaleBar(const CScaleBar& bar)
+{
+    wxXmlNode* n = addElement(nullptr, "scalebar");
+    addAttr(n, "stepSize", formatInt(bar.stepSize));
+    addAttr(n, "stepSignSize", formatInt(bar.stepSignSize));
+    addAttr(n, "stepSizeHor", formatInt(bar.stepSizeHor));
+    addAttr(n, "stepSignSizeHor", formatInt(bar.stepSignSizeHor));
+    addAttr(n, "stepLineLength", formatReal(bar.stepLineLength, 2));
+    addAttr(n, "stepSignLineLength", formatReal(bar.stepSignLineLength, 2));
+    addAttr(n, "fontSize", formatInt(bar.fontSize));
+    addIntColour(n, "lineColour", bar.lineColour);
+    addIntColour(n, "fontColour", bar.fontColour);
+    wxXmlNode* cam = addElement(n, "camSettings");
+    addAttr(cam, "off_x", formatReal(bar.viewOffset.x, 3));
+    addAttr(cam, "off_y", formatReal(bar.viewOffset.y, 3));
+    addAttr(cam, "off_z", formatReal(bar.viewOffset.z, 3));
+    addAttr(cam, "zoomFak", formatReal(bar.viewZoom, 3));
+    addAttr(cam, "scaleY", formatReal(bar.viewScaleY, 3));
+    return n;
+}
+
+void CFileIO::readScaleBar(const wxXmlNode* node, CScaleBar& bar)
+{
+    attrInt(node, "stepSize", bar.stepSize);
+    attrInt(node, "stepSignSize", bar.stepSignSize);
+    attrInt(node, "stepSizeHor", bar.stepSizeHor);
+    attrInt(node, "stepSignSizeHor", bar.stepSignSizeHor);
+    attrReal(node, "stepLineLength", bar.stepLineLength);
+    attrReal(node, "stepSignLineLength", bar.stepSignLineLength);
+    attrInt(node, "fontSize", bar.fontSize);
+    for (const wxXmlNode* c = firstElement(node); c; c = nextElement(c))
+    {
+        if (isNamed(c, "camSettings"))
+        {
+            attrReal(c, "off_x", bar.viewOffset.x);
+            attrReal(c, "off_y", bar.viewOffset.y);
+            attrReal(c, "off_z", bar.viewOffset.z);
+            attrReal(c, "zoomFak", bar.viewZoom);
+            attrReal(c, "scaleY", bar.viewScaleY);
+            continue;
+        }
+        int rgb[3] = {0, 0, 0};
+        readIntComponent(c, "red", rgb[0]);
+        readIntComponent(c, "green", rgb[1]);
+        readIntComponent(c, "blue", rgb[2]);
+        if (isNamed(c, "lineColour"))
+            std::copy(rgb, rgb + 3, bar.lineColour);
+        else if (isNamed(c, "fontColour"))
+            std::copy(rgb, rgb + 3, bar.fontColour);
+    }
+}
+
+wxXmlNode* CFileIO::writeBoreholes(const CProject& project, const wxString& boreholesFolder)
+{
+    wxXmlNode* group = addElement(nullptr, "boreholes");
+    const std::string folder = boreholesFolder.utf8_string();
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::u8path(folder), made);
+    for (CBorehole* b : project.objects.boreholes)
+    {
+        wxXmlNode* n = addElement(group, "borehole");
+        addAttr(n, "name", wxString::FromUTF8(b->name));
+        addAttr(n, "dipdir", formatReal(b->dipdir, 2));
+        addAttr(n, "dipangle", formatReal(b->dipangle, 2));
+        addAttr(n, "depth", formatReal(b->depth, 2));
+        addAttr(n, "layOrient", formatInt(b->layOrient));
+        addAttr(n, "render", formatFlag(b->render));
+        addPointElement(n, "position", b->position);
+        addPointElement(n, "direction", b->direction);
+        n->AddChild(writeScaleBar(b->scaleBar));
+        // A file is written when the units changed, and also when it is
+        // missing at the target (a new data folder of "Save as"), so no
+        // borehole is lost by saving under another name.
+        const std::filesystem::path file = std::filesystem::u8path(BoreholeFile::filePath(folder, b->name));
+        std::error_code ec;
+        if (b->modified || !std::filesystem::is_regular_file(file, ec))
+            BoreholeFile::write(folder, *b);
+    }
+    return group;
+}
+
+void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
+{
+    for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
+    {
+        auto b = std::make_unique<CBorehole>();
+        b->name = attrUtf8(n, "name");
+        attrReal(n, "dipdir", b->dipdir);
+        attrReal(n, "dipangle", b->dipangle);
+        attrReal(n, "depth", b->depth);
+        attrInt(n, "layOrient", b->layOrient);
+        b->render = attrIs(n, "render", "true");
+        for (const wxXmlNode* c = firstElement(n); c; c = nextElement(c))
+        {
+            if (isNamed(c, "scalebar"))
+                readScaleBar(c, b->scaleBar);
+            else if (isNamed(c, "position"))
+                readPointAttrs(c, b->position);
+            else if (isNamed(c, "direction"))
+                readPointAttrs(c, b->direction);
+        }
+        // A borehole whose file is missing or unreadable is left out.
+        if (!CFileIO().loadBorehole(project, *b))
+            continue;
+        // The stored direction is replaced by the one of the angles.
+        b->updateDirection();
+        b->canvas = project.objects.canvas;
+        b->createBuffers();
+        b->createGeometry();
+        b->setupScaleBar();
+        project.addBorehole(b.release());
+    }
+}
+
+bool CFileIO::saveBorehole(const wxString& path, CBorehole& borehole)
+{
+    // The path must name the borehole's own file in a "Boreholes" folder.
+    const wxFileName file(path);
+    const std::string folder = file.GetPath().utf8_string();
+    if (wxFileName(folder, "").GetDirs().empty() || wxFileName(folder, "").GetDirs().Last() != "Boreholes" ||
+        BoreholeFile::filePath(folder, borehole.name) != path.utf8_string())
+        return false;
+    return BoreholeFile::write(folder, borehole);
+}
+
+bool CFileIO::loadBorehole(const CProject& project, CBorehole& borehole)
+{
+    // Read from the folder of the project's data path and name, as the
+    // writer made it.
+    return BoreholeFile::read(BoreholeFile::boreholesFolder(project.dataPath, project.name), project, borehole);
+}
+
+void CFileIO::deleteBoreholeFile(const CProject& project, const CBorehole& borehole)
+{
+    // A project never saved (or emptied since) has no data folder of its
+    // own: its data path may name another project's.
+    if (project.neverSaved || project.dataPath.empty())
+        return;
+    BoreholeFile::remove(BoreholeFile::boreholesFolder(project.dataPath, project.name), borehole);
+}

@@ -1,0 +1,414 @@
+#include "views/CCreateBoreholePanel.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include <wx/artprov.h>
+#include <wx/log.h>
+#include <wx/valtext.h>
+
+#include "model/CBorehole.h"
+#include "model/CObjects.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/CRessourceLoader.h"
+#include "views/CBoreholeOpenGLWindow.h"
+#include "views/CBoreholeUnitInfoPanel.h"
+#include "views/CBoreholeViewWindow.h"
+
+const long CCreateBoreholePanel::ID_TEXTCTRL1 = wxNewId();
+const long CCreateBoreholePanel::ID_BITMAPBUTTON2 = wxNewId();
+const long CCreateBoreholePanel::ID_RADIOBOX1 = wxNewId();
+const long CCreateBoreholePanel::ID_STATICTEXT1 = wxNewId();
+const long CCreateBoreholePanel::ID_TEXTCTRL2 = wxNewId();
+const long CCreateBoreholePanel::ID_STATICTEXT2 = wxNewId();
+const long CCreateBoreholePanel::ID_TEXTCTRL3 = wxNewId();
+const long CCreateBoreholePanel::ID_STATICTEXT3 = wxNewId();
+const long CCreateBoreholePanel::ID_TEXTCTRL4 = wxNewId();
+const long CCreateBoreholePanel::ID_BITMAPBUTTON1 = wxNewId();
+const long CCreateBoreholePanel::ID_STATICTEXT4 = wxNewId();
+const long CCreateBoreholePanel::ID_TEXTCTRL5 = wxNewId();
+const long CCreateBoreholePanel::ID_STATICTEXT5 = wxNewId();
+const long CCreateBoreholePanel::ID_TEXTCTRL6 = wxNewId();
+const long CCreateBoreholePanel::ID_STATICTEXT6 = wxNewId();
+const long CCreateBoreholePanel::ID_TEXTCTRL7 = wxNewId();
+const long CCreateBoreholePanel::ID_BUTTON1 = wxNewId();
+
+struct CCreateBoreholePanel::Input
+{
+    std::string name;
+    double x = 0.0;   // R - reference R
+    double h = 0.0;   // H - reference H
+    double e = 10000.0;
+    double dipdir = 0.0;
+    double dipangle = 90.0;
+    double depth = 100.0;
+    int layOrient = 0;
+
+    bool operator==(const Input& o) const
+    {
+        return name == o.name && x == o.x && h == o.h && e == o.e && dipdir == o.dipdir &&
+               dipangle == o.dipangle && depth == o.depth && layOrient == o.layOrient;
+    }
+};
+
+CCreateBoreholePanel::CCreateBoreholePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+{
+    Create(parent, id, pos, size, wxTAB_TRAVERSAL, "id");
+    const wxTextValidator numeric(wxFILTER_NUMERIC);
+    CRessourceLoader resources;
+    wxBoxSizer* main = new wxBoxSizer(wxVERTICAL);
+
+    m_nameSizer = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Name"));
+    m_nameText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "ID_TEXTCTRL1");
+    m_nameSizer->Add(m_nameText, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    m_newButt = new wxBitmapButton(this, ID_BITMAPBUTTON2, wxArtProvider::GetBitmap("wxART_NEW", "wxART_BUTTON_C"),
+                                   wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator,
+                                   "ID_BITMAPBUTTON2");
+    m_newButt->SetToolTip(_("Create a new borehole"));
+    m_newButt->Hide();
+    m_nameSizer->Add(m_newButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    main->Add(m_nameSizer, 0, wxALL | wxEXPAND, 5);
+
+    const wxString layers[] = {_("Top"), _("Bottom")};
+    m_layersRadio = new wxRadioBox(this, ID_RADIOBOX1, _("Layers"), wxDefaultPosition, wxDefaultSize, 2, layers, 1,
+                                   wxRA_SPECIFY_ROWS, wxDefaultValidator, "ID_RADIOBOX1");
+    m_layersRadio->SetSelection(0);
+    main->Add(m_layersRadio, 0, wxALL | wxEXPAND, 5);
+
+    wxStaticBoxSizer* positionSizer = new wxStaticBoxSizer(wxVERTICAL, this, _("Position"));
+    wxFlexGridSizer* positionGrid = new wxFlexGridSizer(3, 3, 0, 0);
+    positionGrid->AddGrowableCol(1);
+    auto label = [this](wxFlexGridSizer* grid, long labelId, const wxString& text, const char* name) {
+        grid->Add(new wxStaticText(this, labelId, text, wxDefaultPosition, wxDefaultSize, 0, name), 0,
+                  wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    };
+    auto field = [this, &numeric](wxFlexGridSizer* grid, long fieldId, const wxString& value, long style,
+                                  const char* name) {
+        wxTextCtrl* text = new wxTextCtrl(this, fieldId, value, wxDefaultPosition, wxDefaultSize, style, numeric, name);
+        grid->Add(text, 1, wxALL | wxEXPAND, 5);
+        return text;
+    };
+    label(positionGrid, ID_STATICTEXT1, _("R"), "ID_STATICTEXT1");
+    m_rText = field(positionGrid, ID_TEXTCTRL2, wxEmptyString, 0, "ID_TEXTCTRL2");
+    positionGrid->AddSpacer(0);
+    label(positionGrid, ID_STATICTEXT2, _("H"), "ID_STATICTEXT2");
+    m_hText = field(positionGrid, ID_TEXTCTRL3, wxEmptyString, 0, "ID_TEXTCTRL3");
+    positionGrid->AddSpacer(0);
+    label(positionGrid, ID_STATICTEXT3, _("E"), "ID_STATICTEXT3");
+    m_eText = field(positionGrid, ID_TEXTCTRL4, wxEmptyString, wxTE_READONLY, "ID_TEXTCTRL4");
+    m_pickButt = new wxBitmapButton(this, ID_BITMAPBUTTON1, resources.getBitmap("BUTT_TAR_SET"), wxDefaultPosition,
+                                    wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON1");
+    positionGrid->Add(m_pickButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    positionSizer->Add(positionGrid, 1, wxEXPAND, 0);
+    main->Add(positionSizer, 0, wxALL | wxEXPAND, 5);
+
+    wxStaticBoxSizer* propertiesSizer = new wxStaticBoxSizer(wxVERTICAL, this, _("Properties"));
+    wxFlexGridSizer* propertiesGrid = new wxFlexGridSizer(3, 2, 0, 0);
+    propertiesGrid->AddGrowableCol(1);
+    label(propertiesGrid, ID_STATICTEXT4, _("Dip direction"), "ID_STATICTEXT4");
+    m_dipDirText = field(propertiesGrid, ID_TEXTCTRL5, "0.0", 0, "ID_TEXTCTRL5");
+    label(propertiesGrid, ID_STATICTEXT5, _("Dip angle"), "ID_STATICTEXT5");
+    m_dipAngleText = field(propertiesGrid, ID_TEXTCTRL6, "90.0", 0, "ID_TEXTCTRL6");
+    label(propertiesGrid, ID_STATICTEXT6, _("Max depth"), "ID_STATICTEXT6");
+    m_depthText = field(propertiesGrid, ID_TEXTCTRL7, "100.0", 0, "ID_TEXTCTRL7");
+    propertiesSizer->Add(propertiesGrid, 1, wxEXPAND, 0);
+    main->Add(propertiesSizer, 0, wxALL | wxEXPAND, 5);
+
+    m_okButt = new wxButton(this, ID_BUTTON1, _("Create"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                            "ID_BUTTON1");
+    main->Add(m_okButt, 0, wxALL | wxALIGN_RIGHT, 5);
+    SetSizer(main);
+    main->Fit(this);
+    main->SetSizeHints(this);
+
+    Bind(wxEVT_BUTTON, &CCreateBoreholePanel::Onm_okButtClick, this, ID_BUTTON1);
+    Bind(wxEVT_BUTTON, &CCreateBoreholePanel::Onm_newButtClick, this, ID_BITMAPBUTTON2);
+    Bind(wxEVT_BUTTON, &CCreateBoreholePanel::Onm_pickButtClick, this, ID_BITMAPBUTTON1);
+}
+
+CCreateBoreholePanel::~CCreateBoreholePanel() = default;
+
+
+bool CCreateBoreholePanel::ReadNumber(const wxString& text, double& value)
+{
+    const std::string s = text.utf8_string();
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (p < end && *p == '+')
+        ++p;
+    double v = 0.0;
+    const std::from_chars_result r = std::from_chars(p, end, v);
+    if (r.ptr == p || r.ec != std::errc() || !std::isfinite(v) ||
+        std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    value = v;
+    return true;
+}
+
+void CCreateBoreholePanel::ResetFields()
+{
+    m_nameText->ChangeValue(wxEmptyString);
+    m_dipAngleText->ChangeValue("90.0");
+    m_dipDirText->ChangeValue("0.0");
+    m_depthText->ChangeValue("100.0");
+    m_rText->ChangeValue(wxEmptyString);
+    m_eText->ChangeValue(wxEmptyString);
+    m_hText->ChangeValue(wxEmptyString);
+}
+
+void CCreateBoreholePanel::SetMode(bool change)
+{
+    m_changeMode = change;
+    if (change)
+    {
+        m_okButt->SetLabel(_("Change"));
+        m_newButt->Show();
+    }
+    else
+    {
+        m_okButt->SetLabel(_("Create"));
+        m_newButt->Hide();
+        ResetFields();
+    }
+    Relayout();
+}
+
+void CCreateBoreholePanel::SetCreateMode()
+{
+    SetMode(false);
+}
+
+void CCreateBoreholePanel::Relayout()
+{
+    m_nameSizer->Layout();
+    GetSizer()->Fit(this);
+    Layout();
+}
+
+void CCreateBoreholePanel::SetPosition(const glm::vec3& point)
+{
+    m_rText->ChangeValue(wxString::Format("%.3lf", static_cast<double>(point.x) + m_refR));
+    m_eText->ChangeValue(wxString::Format("%.3lf", static_cast<double>(point.y)));
+    m_hText->ChangeValue(wxString::Format("%.3lf", m_refH - static_cast<double>(point.z)));
+}
+
+void CCreateBoreholePanel::LoadBorehole()
+{
+    m_loaded.reset();
+    if (!m_curBorehole)
+    {
+        ResetFields();
+        SetCreateMode();
+        return;
+    }
+    SetPosition(m_curBorehole->getTopPoint());
+    m_depthText->ChangeValue(wxString::Format("%.3f", m_curBorehole->depth));
+    m_dipDirText->ChangeValue(wxString::Format("%.3f", m_curBorehole->dipdir));
+    m_dipAngleText->ChangeValue(wxString::Format("%.3f", m_curBorehole->dipangle));
+    m_nameText->ChangeValue(wxString::FromUTF8(m_curBorehole->name));
+    m_layersRadio->SetSelection(m_curBorehole->layOrient == 1 ? 1 : 0);
+    SetMode(true);
+    auto loaded = std::make_unique<Input>();
+    if (ReadInput(*loaded, false))
+        m_loaded = std::move(loaded);
+    else
+        m_loaded.reset();
+}
+
+bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
+{
+    bool ok = true;
+    input.name = m_nameText->GetValue().utf8_string();
+    if (input.name.empty())
+    {
+        if (report)
+            wxLogError(_("No name specified."));
+        ok = false;
+    }
+    else if (m_objects)
+    {
+        // A name held by another borehole is refused in both modes: two
+        // boreholes of one name would share one file.
+        for (int i = 0; i < m_objects->getBoreholeCount(); ++i)
+        {
+            const CBorehole* other = m_objects->getBorehole(i);
+            if (other->name == input.name && (!m_changeMode || other != m_curBorehole))
+            {
+                if (report)
+                    wxLogError(_("A borehole with this name already exists."));
+                ok = false;
+                break;
+            }
+        }
+    }
+
+    double r = 0.0, h = 0.0;
+    if (!ReadNumber(m_rText->GetValue(), r) || !ReadNumber(m_hText->GetValue(), h))
+    {
+        if (report)
+            wxLogError(_("Check borehole position."));
+        ok = false;
+    }
+    else
+    {
+        input.x = r - m_refR;
+        input.h = h - m_refH;
+        if (!ReadNumber(m_eText->GetValue(), input.e))
+            input.e = 10000.0;
+    }
+
+    if (!ReadNumber(m_dipDirText->GetValue(), input.dipdir))
+    {
+        if (report)
+            wxLogError(_("No dip direction specified."));
+        ok = false;
+    }
+    else if (input.dipdir < 0.0 || input.dipdir > 360.0)
+    {
+        if (report)
+            wxLogError(_("Dip direction must be a value between 0.0 and 360.0."));
+        ok = false;
+    }
+
+    if (!ReadNumber(m_dipAngleText->GetValue(), input.dipangle))
+    {
+        if (report)
+            wxLogError(_("No dip angle specified."));
+        ok = false;
+    }
+    else if (input.dipangle < 0.0 || input.dipangle > 90.0)
+    {
+        if (report)
+            wxLogError(_("Dip angle must be a value between 0.0 and 90.0."));
+        ok = false;
+    }
+
+    if (!ReadNumber(m_depthText->GetValue(), input.depth))
+    {
+        if (report)
+            wxLogError(_("Maximum depth not specified."));
+        return false;
+    }
+    input.layOrient = m_layersRadio->GetSelection() == 1 ? 1 : 0;
+    return ok;
+}
+
+void CCreateBoreholePanel::CreateNewBorehole()
+{
+    Input input;
+    if (ReadInput(input, true))
+    {
+        if (m_changeMode && m_curBorehole)
+            ChangeBorehole(input);
+        else
+            CreateBorehole(input);
+    }
+    // A pick still waiting in the 3D view ends with the press.
+    if (m_mainCanvas && m_mainCanvas->mouseMode == 4)
+        m_mainCanvas->setMouseMode(4);
+}
+
+void CCreateBoreholePanel::CreateBorehole(const Input& input)
+{
+    if (!m_objects)
+        return;
+    auto borehole = std::make_unique<CBorehole>();
+    borehole->layOrient = input.layOrient;
+    borehole->name = input.name;
+    borehole->position = glm::vec3(static_cast<float>(input.x), static_cast<float>(input.e), -static_cast<float>(input.h));
+    borehole->dipangle = input.dipangle;
+    borehole->dipdir = input.dipdir;
+    borehole->depth = input.depth;
+    borehole->updateDirection();
+    borehole->canvas = m_objects->canvas;
+    m_objects->makeContextCurrent();
+    borehole->createBuffers();
+    if (!m_objects->drillBorehole(*borehole))
+    {
+        // Nothing under the position: no borehole, no message.
+        m_objects->makeContextCurrent();
+        borehole->deleteBuffers();
+        return;
+    }
+    borehole->setupScaleBar();
+    CBorehole* added = m_objects->addBorehole(borehole.release());
+    m_curBorehole = added;
+    if (links.addBoreholeItem)
+        links.addBoreholeItem(added);
+    ShowResult(added);
+}
+
+void CCreateBoreholePanel::ChangeBorehole(const Input& input)
+{
+    CBorehole* b = m_curBorehole;
+    // Unchanged: every value as the pane showed it when it loaded the
+    // borehole (the shown values are rounded, so the borehole's own values
+    // would never compare equal).
+    if (m_loaded && input == *m_loaded)
+        return;
+
+    // Drilling again from the new place must find a surface, or the borehole
+    // would be left without units; then nothing changes.
+    const glm::vec3 start(static_cast<float>(input.x), static_cast<float>(input.e + 1000.0), -static_cast<float>(input.h));
+    if (m_objects)
+    {
+        int mesh = -1, layer = -1, grid = -1;
+        if (!m_objects->findTopSurface(start, mesh, layer, &grid))
+        {
+            wxLogError(_("The borehole was not changed: no surface or grid lies under its position."));
+            return;
+        }
+    }
+    // Its units go: the information pane lets go of the one it shows.
+    if (m_bhView)
+        m_bhView->GetUnitInfoPanel()->ForgetUnit();
+    b->name = input.name;
+    b->reset();
+    b->layOrient = input.layOrient;
+    b->dipangle = input.dipangle;
+    b->dipdir = input.dipdir;
+    b->updateDirection();
+    b->position = start;
+    b->depth = input.depth;
+    if (m_objects)
+        m_objects->drillBorehole(*b);
+    if (links.updateBoreholeItem)
+        links.updateBoreholeItem(b);
+    b->setupScaleBar();
+    ShowResult(b);
+}
+
+void CCreateBoreholePanel::ShowResult(CBorehole* borehole)
+{
+    if (m_bhView)
+        m_bhView->ShowBorehole(borehole);
+    m_curBorehole = borehole;
+    LoadBorehole();
+    if (m_bhCanvas)
+        m_bhCanvas->render();
+    if (links.showBoreholeView)
+        links.showBoreholeView(true);
+    if (links.setModified)
+        links.setModified(true);
+}
+
+void CCreateBoreholePanel::Onm_okButtClick(wxCommandEvent&)
+{
+    CreateNewBorehole();
+}
+
+void CCreateBoreholePanel::Onm_newButtClick(wxCommandEvent&)
+{
+    SetCreateMode();
+}
+
+void CCreateBoreholePanel::Onm_pickButtClick(wxCommandEvent&)
+{
+    if (m_mainCanvas)
+        m_mainCanvas->setMouseMode(4);
+}

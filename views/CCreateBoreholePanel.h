@@ -1,0 +1,138 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include <glm/vec3.hpp>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+class CBasicOpenGLWindow;
+class CBorehole;
+class CBoreholeOpenGLWindow;
+class CBoreholeViewWindow;
+class CObjects;
+
+// The pane "Edit borehole": name, position (R, H, E), dip direction, dip
+// angle, maximum depth and the layer orientation of a borehole. Its main
+// button reads "Create" (a new borehole is drilled and joins the scene) or
+// "Change" (the current borehole is drilled again when a value changed).
+// Invalid input is reported as error-level log messages, every check on
+// every press; nothing is built while one fails.
+class CCreateBoreholePanel : public wxPanel
+{
+public:
+    CCreateBoreholePanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                         const wxSize& size = wxDefaultSize);
+    ~CCreateBoreholePanel() override;
+
+    // Empties name and position; dip angle "90.0", dip direction "0.0",
+    // max depth "100.0". The "Layers" choice, the mode and the current
+    // borehole stay.
+    void ResetFields();
+    // false: Create mode (button "Create", new-borehole button hidden,
+    // fields reset); true: Change mode (button "Change", new-borehole
+    // button shown).
+    void SetMode(bool change);
+    // Create mode, as the new-borehole button asks (the current borehole
+    // stays set).
+    void SetCreateMode();
+    // A scene point into the position fields ("%.3lf"): R = x + reference R,
+    // E = y, H = reference H - z.
+    void SetPosition(const glm::vec3& point);
+    // Fills the pane from m_curBorehole and switches to Change mode; without
+    // one, resets the fields and switches to Create mode.
+    void LoadBorehole();
+    // The main button: checks every field and creates or changes the borehole.
+    void CreateNewBorehole();
+    bool IsChangeMode() const { return m_changeMode; }
+
+    // The leading number of a field's text (blanks before it allowed,
+    // characters after it ignored). False when the text does not start with
+    // a number or the number is not a finite single-precision value.
+    static bool ReadNumber(const wxString& text, double& value);
+
+    // What the pane asks of the main window and the object tree; filled at
+    // start-up. An empty link is skipped.
+    struct Links
+    {
+        // CObjectPanel::AddBoreholeItem / UpdateBoreholeItem.
+        std::function<void(CBorehole*)> addBoreholeItem;
+        std::function<void(CBorehole*)> updateBoreholeItem;
+        // orvex_viewerFrame::ShowBoreholeView.
+        std::function<void(bool)> showBoreholeView;
+        // orvex_viewerFrame::SetModified.
+        std::function<void(bool)> setModified;
+    };
+    Links links;
+
+    // Set by the main window at start-up (not owned).
+    CBasicOpenGLWindow* m_mainCanvas = nullptr;
+    CBoreholeViewWindow* m_bhView = nullptr;
+    CBoreholeOpenGLWindow* m_bhCanvas = nullptr;
+    CObjects* m_objects = nullptr;
+    // The borehole that "Change" edits; none in Create mode.
+    CBorehole* m_curBorehole = nullptr;
+    // The project's reference position.
+    double m_refR = 0.0;
+    double m_refH = 0.0;
+
+    // Controls.
+    wxTextCtrl* m_nameText = nullptr;
+    wxBitmapButton* m_newButt = nullptr;
+    wxRadioBox* m_layersRadio = nullptr;
+    wxTextCtrl* m_rText = nullptr;
+    wxTextCtrl* m_hText = nullptr;
+    wxTextCtrl* m_eText = nullptr;
+    wxBitmapButton* m_pickButt = nullptr;
+    wxTextCtrl* m_dipDirText = nullptr;
+    wxTextCtrl* m_dipAngleText = nullptr;
+    wxTextCtrl* m_depthText = nullptr;
+    wxButton* m_okButt = nullptr;
+
+    static const long ID_TEXTCTRL1;
+    static const long ID_BITMAPBUTTON2;
+    static const long ID_RADIOBOX1;
+    static const long ID_STATICTEXT1;
+    static const long ID_TEXTCTRL2;
+    static const long ID_STATICTEXT2;
+    static const long ID_TEXTCTRL3;
+    static const long ID_STATICTEXT3;
+    static const long ID_TEXTCTRL4;
+    static const long ID_BITMAPBUTTON1;
+    static const long ID_STATICTEXT4;
+    static const long ID_TEXTCTRL5;
+    static const long ID_STATICTEXT5;
+    static const long ID_TEXTCTRL6;
+    static const long ID_STATICTEXT6;
+    static const long ID_TEXTCTRL7;
+    static const long ID_BUTTON1;
+
+    // Handlers.
+    void Onm_okButtClick(wxCommandEvent& event);
+    void Onm_newButtClick(wxCommandEvent& event);
+    void Onm_pickButtClick(wxCommandEvent& event);
+
+private:
+    // The values of a press that passed every check.
+    struct Input;
+    // Every check in order, each failure logged when report is set; false
+    // when one failed.
+    bool ReadInput(Input& input, bool report) const;
+    void CreateBorehole(const Input& input);
+    void ChangeBorehole(const Input& input);
+    // Viewer, pane, canvas, viewer pane and modified flag after a create or
+    // a change.
+    void ShowResult(CBorehole* borehole);
+    // Lays the name group and the pane out again.
+    void Relayout();
+
+    bool m_changeMode = false;
+    // The values as LoadBorehole showed them (Change compares with them).
+    std::unique_ptr<Input> m_loaded;
+    wxStaticBoxSizer* m_nameSizer = nullptr;
+};
