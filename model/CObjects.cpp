@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CStringMod.h"
 #include "model/CTriangleLayer.h"
@@ -24,6 +25,10 @@ CObjects::~CObjects()
         delete grid;
     for (CGrid* grid : m_removedGrids)
         delete grid;
+    for (CCrossSection* section : crossSections)
+        delete section;
+    for (CCrossSection* section : m_removedCrossSections)
+        delete section;
 }
 
 void CObjects::clear()
@@ -33,8 +38,7 @@ void CObjects::clear()
     showCrossSections = true;
     makeContextCurrent();
     clearGrids();
-    // Boreholes and cross sections are reset and destroyed here too, once
-    // they exist.
+    clearCrossSections();
     for (CTriangleMesh* mesh : meshes)
     {
         mesh->clear();
@@ -142,9 +146,8 @@ bool CObjects::makeUniqueLayerNames(std::string& name, int meshIndex, int layerI
 
 bool CObjects::isLayerInUse(const CTriangleLayer* layer) const
 {
-    // Boreholes (usesLayer) first, then cross sections, once they exist.
-    (void)layer;
-    return false;
+    // Boreholes (usesLayer) first, then cross sections.
+    return isLayerUsedBySections(layer);
 }
 
 bool CObjects::isMeshInUse(const CTriangleMesh* mesh) const
@@ -203,11 +206,12 @@ void CObjects::releaseRemoved()
     for (CTriangleMesh* mesh : meshes)
         mesh->releaseRemovedLayers();
     releaseRemovedGrids();
+    releaseRemovedCrossSections();
 }
 
 int CObjects::pendingRemovals() const
 {
-    return static_cast<int>(m_removedMeshes.size() + m_removedGrids.size());
+    return static_cast<int>(m_removedMeshes.size() + m_removedGrids.size() + m_removedCrossSections.size());
 }
 
 int CObjects::addMeshFromFile(const std::string& path, bool flipYZ, bool correctNormals)

@@ -71,9 +71,8 @@ bool CObjects::makeUniqueGridName(std::string& name, int ownIndex, int counter) 
 
 bool CObjects::isGridInUse(const CGrid* grid) const
 {
-    // Boreholes and cross sections that use grids join this test.
-    (void)grid;
-    return false;
+    // Boreholes (usesGrid) first, then cross sections.
+    return isGridUsedBySections(grid);
 }
 
 void CObjects::removeGridAt(int index)
