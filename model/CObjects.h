@@ -158,6 +158,8 @@ private:
     std::vector<CCrossSection*> m_removedCrossSections;
     void clearCrossSections();
     void releaseRemovedCrossSections();
+    // Builds the indices the cut walks that do not exist yet.
+    void prepareCutIndices();
 
     // Grids (CObjectsGrids.cpp, CObjectsPick.cpp).
     std::vector<CGrid*> m_removedGrids;

@@ -81,6 +81,7 @@ bool CObjects::cutCrossSection(CCrossSection* section)
     if (!section)
         return true;
     section->createPlanes();
+    prepareCutIndices();
     std::vector<CTriangleMesh::LayerCut> cuts;
     for (const auto& planePtr : section->planes)
     {
@@ -109,6 +110,25 @@ bool CObjects::cutCrossSection(CCrossSection* section)
         }
     }
     return true;
+}
+
+void CObjects::prepareCutIndices()
+{
+    // The cut walks each visible layer's x-z index and each grid's cell
+    // index; layers that have none yet get it here, several at a time (each
+    // build touches only its own layer).
+    std::vector<CTriangleLayer*> layers;
+    for (CTriangleMesh* mesh : meshes)
+        for (CTriangleLayer* layer : mesh->layers)
+            if (layer && layer->visible && !layer->triangles.empty())
+                layers.push_back(layer);
+    const int count = static_cast<int>(layers.size());
+#pragma omp parallel for schedule(dynamic, 1)
+    for (int i = 0; i < count; ++i)
+        layers[static_cast<size_t>(i)]->spatialIndex();
+    for (CGrid* grid : grids)
+        if (grid->render && grid->nrows >= 2 && grid->ncols >= 2)
+            grid->validCellIndex(0, 0);
 }
 
 const std::string* CObjects::getBoreholeName(int index) const
