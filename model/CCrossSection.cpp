@@ -74,6 +74,35 @@ void CCrossSection::renameLinePoints()
     }
 }
 
+void CCrossSection::updateLine()
+{
+    renameLinePoints();
+}
+
+void CCrossSection::createBuffers()
+{
+}
+
+void CCrossSection::setColour(int red, int green, int blue)
+{
+    colour[0] = std::clamp(red, 0, 255);
+    colour[1] = std::clamp(green, 0, 255);
+    colour[2] = std::clamp(blue, 0, 255);
+}
+
+void CCrossSection::updateUnits()
+{
+    box3D.update();
+}
+
+void CCrossSection::setupScaleBar()
+{
+}
+
+void CCrossSection::releaseGL()
+{
+}
+
 void CCrossSection::buildLineArrays(std::vector<float>& positions, std::vector<float>& texCoords,
                                     std::vector<unsigned int>& indices) const
 {

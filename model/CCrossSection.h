@@ -57,6 +57,22 @@ public:
     void buildLineArrays(std::vector<float>& positions, std::vector<float>& texCoords,
                          std::vector<unsigned int>& indices) const;
 
+    // Renames the line points and rebuilds the line's vertex arrays.
+    void updateLine();
+
+    // --- display ---
+    // The GL objects of the line, the verticals and the colour texture
+    // (nothing when they exist).
+    void createBuffers();
+    // Stores the colour (0-255 each) and fills the colour texture with it.
+    void setColour(int red, int green, int blue);
+    // Builds every unit's vertex arrays and those of the verticals.
+    void updateUnits();
+    // Fits the scale bar to box2D.
+    void setupScaleBar();
+    // Deletes every GL object of the section and its units.
+    void releaseGL();
+
     // Sets the modified flag, empties both boxes, drops planes and units and
     // builds one plane per segment of the line (A-B, B-C, ...).
     void createPlanes();

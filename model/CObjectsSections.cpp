@@ -138,3 +138,10 @@ const std::string* CObjects::getBoreholeName(int index) const
     (void)index;
     return nullptr;
 }
+
+bool CObjects::getBoreholeTopPoint(int index, glm::vec3& point) const
+{
+    (void)index;
+    (void)point;
+    return false;
+}
