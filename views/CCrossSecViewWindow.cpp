@@ -15,6 +15,7 @@
 #include <wx/valtext.h>
 
 #include "app/CObjectPanel.h"
+#include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CStringMod.h"
 #include "model/CTriangleLayer.h"
@@ -395,8 +396,20 @@ void CCrossSecViewWindow::HighlightGeometryInTree()
 
 void CCrossSecViewWindow::UpdateTrackedPoints()
 {
-    // The tracking markers are recomputed on the shown section at its last
-    // tracked distance; without a section nothing happens.
+    if (!m_section)
+        return;
+    // The section's last tracked distance, for the chosen geometry and the
+    // flags the layer tree shows now.
+    CGrid* grid = nullptr;
+    CTriangleLayer* layer = nullptr;
+    GetSelectedGeometry(grid, layer);
+    std::vector<glm::vec3> points;
+    m_section->pickUnit(0.0, points, grid, layer, true);
+    if (m_mainCanvas)
+    {
+        m_mainCanvas->setTrackedPoints(points);
+        m_mainCanvas->render();
+    }
 }
 
 void CCrossSecViewWindow::HidePanes()
