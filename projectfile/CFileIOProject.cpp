@@ -12,6 +12,7 @@
 #include "model/CObjects.h"
 #include "model/CProject.h"
 #include "projectfile/ProjectFileValues.h"
+#include "view3d/CBasicOpenGLWindow.h"
 
 using namespace ProjectFileValues;
 
@@ -65,6 +66,23 @@ bool CFileIO::saveProject(const wxString& path, CProject& project)
     project.name = projectName.utf8_string();
     project.dataPath = path.utf8_string();
     return true;
+}
+
+void CFileIO::linkProject(CProject& project, CBasicOpenGLWindow* canvas)
+{
+    project.links.readProject = [canvas](const wxString& path, CProject& target) {
+        CFileIO io;
+        io.setCanvas(canvas);
+        return io.loadProject(path, target);
+    };
+    project.links.writeProject = [canvas](const wxString& path, CProject& target) {
+        CFileIO io;
+        io.setCanvas(canvas);
+        return io.saveProject(path, target);
+    };
+    project.links.projectLoaded = nullptr;
+    if (canvas)
+        project.links.projectLoaded = [canvas] { canvas->resizeCameras(); };
 }
 
 bool CFileIO::loadProject(const wxString& path, CProject& project)
