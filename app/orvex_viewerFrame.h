@@ -11,6 +11,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "views/CBoreholeViewWindow.h"
+#include "views/CCreateCrossSectionPanel.h"
 #include "views/CCrossSecViewWindow.h"
 
 #include <wx/aui/aui.h>
@@ -178,7 +179,7 @@ public:
     wxPanel* m_positionPanel = nullptr;           // "PositionPane"
     wxMenu* m_settingsMenu = nullptr;
     wxMenuItem* m_exportBoreholesItem = nullptr;
-    wxPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
+    CCreateCrossSectionPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
     wxPanel* m_gizmoPanel = nullptr;              // "StdCooGrdGizmoPane"
     wxAuiToolBar* m_coordSysToolbar = nullptr;
     wxStatusBar* m_statusBar = nullptr;

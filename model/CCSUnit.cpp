@@ -1,9 +1,13 @@
 #include "model/CCSUnit.h"
 
+#include <exception>
 #include <utility>
+
+#include <wx/log.h>
 
 #include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
+#include "model/IDisplay.h"
 
 CCSUnit::CCSUnit(CCSUnit&& other) noexcept
 {
@@ -22,12 +26,18 @@ CCSUnit& CCSUnit::operator=(CCSUnit&& other) noexcept
     linePoints = std::move(other.linePoints);
     ids = std::move(other.ids);
     render = other.render;
+    // The names move along; the moved-from unit holds none (reset does not
+    // free the names of a unit that has them, as they live on here).
+    gl = other.gl;
+    other.gl = GLMeshHandles();
     other.reset();
     return *this;
 }
 
 void CCSUnit::reset()
 {
+    // GL names are freed by the owner through deleteBuffers; a unit that
+    // still holds some keeps them for that.
     sourceLayer = nullptr;
     plane = nullptr;
     sourceGrid = nullptr;
@@ -69,4 +79,61 @@ float CCSUnit::explosionShift(float explosionValue) const
     if (sourceLayer)
         return static_cast<float>(sourceLayer->explosionLevel) * explosionValue;
     return 0.0f;
+}
+
+void CCSUnit::createBuffers(IDisplay* display)
+{
+    display = IDisplay::readyForGL(display);
+    if (display && !gl.hasBuffers())
+        display->generateBuffers(gl, false);
+}
+
+void CCSUnit::deleteBuffers(IDisplay* display)
+{
+    display = IDisplay::readyForGL(display);
+    if (!display)
+        return;
+    display->releaseBuffers(gl);
+}
+
+bool CCSUnit::updateBuffer(IDisplay* display, const std::vector<float>& positions,
+                           const std::vector<float>& texCoords, const std::vector<unsigned int>& indices)
+{
+    display = IDisplay::readyForGL(display);
+    if (!display)
+        return false;
+    try
+    {
+        if (!gl.hasBuffers())
+            display->generateBuffers(gl, false);
+        const IDisplay::UploadResult result = display->uploadBuffers(gl, positions, texCoords, 2, nullptr, indices);
+        if (result.step == IDisplay::UploadResult::VertexArray)
+        {
+            wxLogError("vao %d", result.glError);
+            return false;
+        }
+        return IDisplay::checkLineUpload(result, positions.size() * sizeof(float));
+    }
+    catch (const std::exception&)
+    {
+        wxLogError("Error creating 3D content.");
+        return false;
+    }
+}
+
+void CCSUnit::buildGeometry(IDisplay* display)
+{
+    std::vector<float> positions, texCoords;
+    std::vector<unsigned int> indices;
+    buildArrays(positions, texCoords, indices);
+    updateBuffer(display, positions, texCoords, indices);
+}
+
+unsigned int CCSUnit::sourceTexture() const
+{
+    if (sourceLayer)
+        return sourceLayer->gl.texture;
+    if (sourceGrid)
+        return sourceGrid->gl.texture;
+    return 0;
 }

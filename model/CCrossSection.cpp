@@ -5,6 +5,7 @@
 #include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CTriangleLayer.h"
+#include "model/IDisplay.h"
 
 namespace
 {
@@ -15,10 +16,20 @@ constexpr size_t kLabelSymbols = '~' - 'A' + 1;
 
 CCrossSection::CCrossSection() = default;
 
-CCrossSection::~CCrossSection() = default;
+CCrossSection::~CCrossSection()
+{
+    // The owner deletes the GL objects earlier (clear, releaseGL) while the
+    // context exists; what is left is freed only when it is current now.
+    if (IDisplay::readyForGL(canvas))
+    {
+        deleteBuffers();
+        releaseUnitBuffers();
+    }
+}
 
 void CCrossSection::clear()
 {
+    releaseGL();
     fontSize = 10;
     colour[0] = colour[1] = colour[2] = 0;
     render = true;
@@ -74,35 +85,6 @@ void CCrossSection::renameLinePoints()
     }
 }
 
-void CCrossSection::updateLine()
-{
-    renameLinePoints();
-}
-
-void CCrossSection::createBuffers()
-{
-}
-
-void CCrossSection::setColour(int red, int green, int blue)
-{
-    colour[0] = std::clamp(red, 0, 255);
-    colour[1] = std::clamp(green, 0, 255);
-    colour[2] = std::clamp(blue, 0, 255);
-}
-
-void CCrossSection::updateUnits()
-{
-    box3D.update();
-}
-
-void CCrossSection::setupScaleBar()
-{
-}
-
-void CCrossSection::releaseGL()
-{
-}
-
 void CCrossSection::buildLineArrays(std::vector<float>& positions, std::vector<float>& texCoords,
                                     std::vector<unsigned int>& indices) const
 {
@@ -123,6 +105,8 @@ void CCrossSection::createPlanes()
     modified = true;
     box3D.reset();
     box2D.reset();
+    if (IDisplay::readyForGL(canvas))
+        releaseUnitBuffers();
     planes.clear();
     units.clear();
     for (size_t k = 0; k + 1 < linePoints.size(); ++k)

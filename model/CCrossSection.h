@@ -10,10 +10,14 @@
 #include "model/CCSUnit.h"
 #include "model/CLinePoint.h"
 #include "model/CPlane.h"
+#include "model/GLMeshHandles.h"
 
 class CGrid;
 class CObjects;
+class COGLCamera;
+class COGLTextRenderer;
 class CTriangleLayer;
+class IDisplay;
 
 // A vertical cross section along a polyline drawn in the top view or typed:
 // its line points, one vertical plane per line segment, the units made by
@@ -25,8 +29,12 @@ class CTriangleLayer;
 //   CCrossSection.cpp          line points, names, planes, look-ups
 //   CCrossSectionUnfold.cpp    joining cut points, unfolding, vertex arrays
 //   CCrossSectionTracking.cpp  points at a distance, tracking points
+//   CCrossSectionDraw.cpp      GL objects, uploads, drawing and labels
 //
-// The planes are owned; units are held by value (move-only).
+// The planes are owned; units are held by value (move-only). GL objects are
+// made, filled, drawn and freed through the display (see IDisplay), only
+// while its context is current; without a display the section keeps its
+// CPU data only.
 class CCrossSection
 {
 public:
@@ -60,18 +68,57 @@ public:
     // Renames the line points and rebuilds the line's vertex arrays.
     void updateLine();
 
-    // --- display ---
-    // The GL objects of the line, the verticals and the colour texture
-    // (nothing when they exist).
+    // --- display (CCrossSectionDraw.cpp) ---
+    // The GL objects of the line and the verticals and the colour texture's
+    // name; nothing when the line's vertex array exists.
     void createBuffers();
-    // Stores the colour (0-255 each) and fills the colour texture with it.
-    void setColour(int red, int green, int blue);
-    // Builds every unit's vertex arrays and those of the verticals.
-    void updateUnits();
-    // Fits the scale bar to box2D.
-    void setupScaleBar();
-    // Deletes every GL object of the section and its units.
+    // Deletes the section's own GL objects (line, verticals, colour texture).
+    void deleteBuffers();
+    // deleteBuffers and every unit's GL objects. Makes the display's context
+    // current first when it is not (the section may be let go outside any
+    // drawing); without a context the names are left as they are.
     void releaseGL();
+    // Stores the colour (0-255 each) and fills the colour texture with it
+    // (at once when the context is current, else before the next drawing).
+    void setColour(int red, int green, int blue);
+    // Uploads into the line's / the verticals' vertex array, making the
+    // section's GL objects first when the line has none. A GL error is logged
+    // and answers false.
+    bool updateLineBuffer(const std::vector<float>& positions, const std::vector<float>& texCoords,
+                          const std::vector<unsigned int>& indices);
+    bool updateCSLineBuffer(const std::vector<float>& positions, const std::vector<float>& texCoords,
+                            const std::vector<unsigned int>& indices);
+    // The GL objects of a unit (project files restore units this way).
+    void createUnitBuffers(CCSUnit& unit);
+    // Builds and uploads every unit's vertex arrays and the verticals'.
+    void updateUnits();
+    // Fits the scale bar to box2D: its translation is the box's centre, the
+    // vertical axis starts at the top (maximum y plus the offset) and spans
+    // the box's height, the horizontal one starts at the minimum x and spans
+    // its width.
+    void setupScaleBar();
+
+    // Drawing; the caller has selected program 601 (flat textured) and set
+    // the camera's view.
+    // The polyline as a line strip, in the section's colour.
+    void drawLine();
+    // The section view: the verticals, then the unit lines of every shown
+    // unit of a shown plane (as points with asPoints); a unit without a
+    // plane ends the units drawn.
+    void drawSectionLines(bool asPoints);
+    // The 3D view: the verticals and every unit's lines, each lifted by its
+    // source's explosion; only while the section is shown (render).
+    void drawInScene(COGLCamera* camera);
+    // Point names over the section view, at the top of box2D above each
+    // point's vertical, at the font size.
+    void drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size);
+    // Point names beside the polyline in the top view (points on boreholes
+    // and the preview point get none), at the section's font size.
+    void drawLineLabels(COGLCamera* camera, COGLTextRenderer* renderer);
+    // Point names above the section in the 3D view (top of box3D).
+    void drawUnitLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size);
+    // The colour texture (0 while it has no name).
+    unsigned int colourTexture() const { return lineGL.texture; }
 
     // Sets the modified flag, empties both boxes, drops planes and units and
     // builds one plane per segment of the line (A-B, B-C, ...).
@@ -126,6 +173,8 @@ public:
     // The section's own file must be written with the next project save.
     bool modified = true;
     float trackingDistance = 0.0f;
+    // The display the section draws on (the 3D canvas); may be null.
+    IDisplay* canvas = nullptr;
     // The scene container: boreholes named by line points, explosion value.
     CObjects* container = nullptr;
     CBoundingBox box3D;
@@ -135,4 +184,33 @@ public:
     std::vector<CLinePoint> linePoints;
     std::vector<std::unique_ptr<CPlane>> planes;
     std::vector<CCSUnit> units;
+    // The polyline (its texture is the section's colour texture) and the
+    // verticals at the line points (3D view, then section view).
+    GLMeshHandles lineGL;
+    GLMeshHandles sectionLineGL;
+    // True while the colour texture does not yet show the colour.
+    bool colourTextureDirty = true;
+
+    // Where the viewer's scale bar stands for this section (setupScaleBar)
+    // and the section's own view in the viewer (pan offset, zoom, vertical
+    // exaggeration), which the viewer stores back after every change.
+    struct ScaleBarFit
+    {
+        glm::vec3 translation{0.0f, 0.0f, 0.0f};
+        double top = 0.0;
+        double axisX = 0.0;
+        double length = 0.0;
+        double lengthHor = 0.0;
+    };
+    ScaleBarFit scaleBarFit;
+    glm::vec3 viewOffset{0.0f, 0.0f, 0.0f};
+    float viewZoom = 1.0f;
+    float viewScaleY = 1.0f;
+
+private:
+    // Fills the colour texture when it is out of date and the context is
+    // current.
+    void refreshColourTexture();
+    // Frees the GL objects of every unit (context current).
+    void releaseUnitBuffers();
 };

@@ -127,6 +127,10 @@ public:
     // with each plane, plane by plane, meshes before grids, in list order:
     // one unit (with its cut points) per layer or grid a plane meets.
     bool cutCrossSection(CCrossSection* section);
+    // The sections in the 3D view (units, verticals and point names; in a
+    // top or bottom view only the lines with their point names).
+    void drawCrossSections(COGLCamera* camera);
+    void drawCrossSectionLines(COGLCamera* camera);
     // Name of the borehole at the index, or null when it names none.
     const std::string* getBoreholeName(int index) const;
     int getBoreholeCount() const { return static_cast<int>(boreholes.size()); }

@@ -55,8 +55,8 @@ void CObjects::draw(COGLCamera* camera, int texture, int pass)
     {
         drawSurfaces(camera, texture, pass);
     }
-    // Cross sections and boreholes are drawn here, in every pass, once they
-    // exist.
+    // Boreholes are drawn here too, in every pass, once they exist.
+    drawCrossSections(camera);
 }
 
 void CObjects::drawSurfaces(COGLCamera* camera, int texture, int pass)

@@ -2,10 +2,12 @@
 // in-use test of surfaces and the cutting of a section through the scene.
 #include <algorithm>
 
+#include "model/CConfiguration.h"
 #include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CTriangleMesh.h"
+#include "model/IDisplay.h"
 
 CCrossSection* CObjects::getCrossSection(int index) const
 {
@@ -33,6 +35,8 @@ void CObjects::addCrossSection(CCrossSection* section)
     if (!section || getCrossSectionIndex(section) >= 0)
         return;
     section->container = this;
+    if (!section->canvas)
+        section->canvas = canvas;
     crossSections.push_back(section);
 }
 
@@ -144,4 +148,57 @@ bool CObjects::getBoreholeTopPoint(int index, glm::vec3& point) const
     (void)index;
     (void)point;
     return false;
+}
+
+void CObjects::drawCrossSections(COGLCamera* camera)
+{
+    if (!canvas || !camera || !showCrossSections || crossSections.empty())
+        return;
+    canvas->setViewMatrices(camera);
+    // A top or bottom view shows only the lines and their point names.
+    if (canvas->isTopView(camera))
+    {
+        drawCrossSectionLines(camera);
+        return;
+    }
+    const glm::vec3 centre = canvas->getSceneCentre();
+    canvas->useShader(IDisplay::PROGRAM_FLAT);
+    canvas->setModelTranslation(camera, -centre);
+    canvas->setCameraMatrices(IDisplay::PROGRAM_FLAT, true);
+    for (CCrossSection* section : crossSections)
+        section->drawInScene(camera);
+    canvas->unuseShader(IDisplay::PROGRAM_FLAT);
+    const int size = configuration ? configuration->camFontSize : 14;
+    for (CCrossSection* section : crossSections)
+    {
+        canvas->setModelTranslation(camera, -centre);
+        section->drawUnitLabels(camera, nullptr, size);
+    }
+}
+
+void CObjects::drawCrossSectionLines(COGLCamera* camera)
+{
+    if (!canvas || !camera || crossSections.empty())
+        return;
+    const glm::vec3 centre = canvas->getSceneCentre();
+    canvas->setDepthTest(IDisplay::DepthTest::AlwaysPass);
+    canvas->setViewMatrices(camera);
+    canvas->setModelTranslation(camera, -centre);
+    canvas->useShader(IDisplay::PROGRAM_FLAT);
+    canvas->setCameraMatrices(IDisplay::PROGRAM_FLAT, true);
+    for (CCrossSection* section : crossSections)
+        if (section->render)
+            section->drawLine();
+    canvas->unuseShader(IDisplay::PROGRAM_FLAT);
+
+    const int polygonMode = canvas->fillPolygons();
+    for (CCrossSection* section : crossSections)
+    {
+        if (!section->render)
+            continue;
+        canvas->setViewMatrices(camera);
+        canvas->setModelTranslation(camera, -centre);
+        section->drawLineLabels(camera, nullptr);
+    }
+    canvas->restorePolygonMode(polygonMode);
 }

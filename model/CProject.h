@@ -6,6 +6,7 @@
 #include "model/CObjects.h"
 
 class CConfiguration;
+class CCrossSection;
 class CGrid;
 class CTriangleLayer;
 class CTriangleMesh;
@@ -48,6 +49,9 @@ public:
     // Imports a grid file (CProjectGrids.cpp); the new grid's index or -1.
     int importGrid(const wxString& path);
     CGrid* findGridByName(const std::string& gridName) const;
+    // Appends the section to the scene (which takes it), shows it through
+    // links.addCrossSection and marks the project modified.
+    void addCrossSection(CCrossSection* section);
 
     // First coordinate offered by a reader. While the project has no
     // reference position, the offer fixes it: each coordinate rounded to the
@@ -84,6 +88,9 @@ public:
         // CObjectPanel::AddMeshItem / AddGridItem: a new object joins the tree.
         std::function<void(CTriangleMesh* mesh)> addMeshItem;
         std::function<void(CGrid* grid)> addGridItem;
+        // A cross section read from a project file: its tree item, the
+        // viewer and the create pane show it.
+        std::function<void(CCrossSection* section)> addCrossSection;
         // orvex_viewerFrame::CopyCoordinateOffset: the reference position
         // changed; the panes that show coordinates take it.
         std::function<void()> copyCoordinateOffset;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "model/GLMeshHandles.h"
@@ -142,6 +143,9 @@ public:
     virtual void setViewMatrices(COGLCamera* camera) = 0;
     // The camera's model matrix := translation t (no rotation).
     virtual void setModelTranslation(COGLCamera* camera, const glm::vec3& t) = 0;
+    // Whether the camera looks straight down or up (a top or bottom view),
+    // where cross sections show only their lines.
+    virtual bool isTopView(COGLCamera* camera) const = 0;
     // Selects / releases a program (numbers above).
     virtual void useShader(int program) = 0;
     virtual void unuseShader(int program) = 0;
@@ -210,6 +214,9 @@ public:
     // of a point through the camera's model, view and projection matrices
     // and its viewport.
     virtual glm::vec3 projectToWindow(COGLCamera* camera, const glm::vec3& point) const = 0;
+    // The camera's size in pixels (width, height): text is placed in pixels
+    // from the centre of its view.
+    virtual glm::ivec2 getCameraSize(COGLCamera* camera) const = 0;
     // Width and line offset of the text at the font size; renderer null =
     // the canvas's own text renderer.
     virtual void getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,
@@ -241,4 +248,8 @@ public:
     // of the layer and grid buffers; answers whether the upload succeeded.
     static bool checkSurfaceUpload(const UploadResult& result, int block, std::size_t positionBytes,
                                    std::size_t colourBytes, std::size_t indexBytes);
+    // The same for the line layouts of cross sections (positions, texture
+    // coordinates, indices): the texts name the buffers 0, 1 and 3 and carry
+    // the byte size of the positions; a failed bind logs the error code alone.
+    static bool checkLineUpload(const UploadResult& result, std::size_t positionBytes);
 };

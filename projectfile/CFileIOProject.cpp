@@ -53,7 +53,8 @@ bool CFileIO::saveProject(const wxString& path, CProject& project)
 
     if (!project.objects.grids.empty() || !project.objects.meshes.empty())
         root->AddChild(writeMeshes(project));
-    // Boreholes and cross sections are not stored yet.
+    if (!project.objects.crossSections.empty())
+        root->AddChild(writeCrossSections(project, path));
 
     writeCanvasGroups(root, project);
 
@@ -129,7 +130,9 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
                 project.setPerspectives(mainLayout.utf8_string(), boreholeLayout.utf8_string(),
                                         sectionLayout.utf8_string());
         }
-        // "boreholes", "cross_sections" and unknown elements are passed over.
+        else if (isNamed(c, "cross_sections"))
+            readCrossSections(c, project);
+        // "boreholes" and unknown elements are passed over.
     }
     return true;
 }

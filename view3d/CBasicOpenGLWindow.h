@@ -91,6 +91,9 @@ public:
     void render();
     // The scene passes and overlays of one image.
     void renderScene(COGLCamera& camera, GLenum drawBuffer);
+    // The line and point names of the section being edited, in a top or
+    // bottom view only; leaves the depth test passing always.
+    void renderEditedCrossSection(COGLCamera& camera);
 
     void useShader(int program) override;
     void unuseShader(int program) override;
@@ -220,6 +223,7 @@ public:
     void fitCamerasToScene() override;
     void moveActiveCameraTo(const glm::vec3& d) override;
     void setViewMatrices(COGLCamera* camera) override;
+    bool isTopView(COGLCamera* camera) const override;
     void setModelTranslation(COGLCamera* camera, const glm::vec3& t) override;
     void setLightUniforms(COGLCamera* camera) override;
     void setPerVertexColour(int program, bool perVertex) override;
@@ -240,6 +244,7 @@ public:
     void drawArrays(const GLMeshHandles& gl, Primitive primitive, unsigned int texture, int textureUnit, int first,
                     int count) override;
     glm::vec3 projectToWindow(COGLCamera* camera, const glm::vec3& point) const override;
+    glm::ivec2 getCameraSize(COGLCamera* camera) const override;
     void getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,
                        int& lineOffset) override;
     void renderText(COGLTextRenderer* renderer, COGLCamera* camera, const std::string& text, int x, int y, int size,

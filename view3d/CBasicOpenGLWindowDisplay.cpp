@@ -133,6 +133,11 @@ void CBasicOpenGLWindow::setViewMatrices(COGLCamera* camera)
     camera->computeModelMatrix(0.0f, 0.0f, 0.0f, false, false);
 }
 
+bool CBasicOpenGLWindow::isTopView(COGLCamera* camera) const
+{
+    return camera && camera->type == COGLCamera::TopBottom;
+}
+
 void CBasicOpenGLWindow::setModelTranslation(COGLCamera* camera, const glm::vec3& t)
 {
     if (camera)
@@ -339,6 +344,11 @@ glm::vec3 CBasicOpenGLWindow::projectToWindow(COGLCamera* camera, const glm::vec
     if (!camera)
         return glm::vec3(0.0f);
     return glm::project(point, camera->view * camera->model, camera->projection, camera->viewportOrSize());
+}
+
+glm::ivec2 CBasicOpenGLWindow::getCameraSize(COGLCamera* camera) const
+{
+    return camera ? glm::ivec2(camera->width, camera->height) : glm::ivec2(0);
 }
 
 void CBasicOpenGLWindow::getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,

@@ -162,6 +162,12 @@ void CCreateCrossSectionPanel::SetReferencePosition(double r, double h)
     m_refH = h;
 }
 
+void CCreateCrossSectionPanel::EnsureContext()
+{
+    if (m_mainCanvas && !m_mainCanvas->isContextCurrent())
+        m_mainCanvas->makeContextCurrent();
+}
+
 void CCreateCrossSectionPanel::MarkEdited()
 {
     if (m_mainCanvas)
@@ -211,6 +217,8 @@ void CCreateCrossSectionPanel::SetMode(bool change)
         ClearPoints();
         auto* section = new CCrossSection();
         section->container = m_objects;
+        section->canvas = m_mainCanvas;
+        EnsureContext();
         section->createBuffers();
         const wxColour colour = m_colourPick->GetColour();
         section->setColour(colour.Red(), colour.Green(), colour.Blue());
@@ -282,6 +290,15 @@ void CCreateCrossSectionPanel::AddPoint(const glm::vec3& point, int boreholeInde
     AppendSectionPoint(glm::vec3(point.x, 0.0f, point.z), preview);
 }
 
+void CCreateCrossSectionPanel::RemovePreviewPoint()
+{
+    if (!m_curSection)
+        return;
+    m_curSection->removePreviewPoint();
+    EnsureContext();
+    m_curSection->updateLine();
+}
+
 void CCreateCrossSectionPanel::AppendSectionPoint(const glm::vec3& point, bool preview)
 {
     if (!m_curSection)
@@ -293,6 +310,7 @@ void CCreateCrossSectionPanel::AppendSectionPoint(const glm::vec3& point, bool p
     p.preview = preview;
     p.bhIndex = (preview || m_pointSources.empty()) ? -1 : m_pointSources.back();
     m_curSection->addLinePoint(p);
+    EnsureContext();
     m_curSection->updateLine();
 }
 
@@ -314,6 +332,7 @@ void CCreateCrossSectionPanel::UpdateSectionLine()
         p.bhIndex = static_cast<size_t>(row) < m_pointSources.size() ? m_pointSources[static_cast<size_t>(row)] : -1;
         m_curSection->addLinePoint(p);
     }
+    EnsureContext();
     m_curSection->updateLine();
 }
 
@@ -484,6 +503,7 @@ void CCreateCrossSectionPanel::Onm_okButtClick(wxCommandEvent&)
     CCrossSection* section = m_curSection;
     section->name = name;
     section->removePreviewPoint();
+    EnsureContext();
     if (m_pointsChanged && m_objects)
     {
         m_objects->cutCrossSection(section);

@@ -74,6 +74,8 @@ public:
     // borehole; a preview only moves the line's loose end.
     void AddPoint(const glm::vec3& point, int boreholeIndex, bool preview);
     void AppendSectionPoint(const glm::vec3& point, bool preview);
+    // Drops the trailing preview point (the user left picking mode).
+    void RemovePreviewPoint();
     // Rebuilds the section's line points from the listed values.
     void UpdateSectionLine();
     // Frees the section of Create mode while the GL context still exists (the
@@ -140,6 +142,9 @@ private:
     void DiscardUnsavedSection();
     // Makes the current section the one the main canvas draws as edited.
     void MarkEdited();
+    // Makes the shared context current on the 3D canvas unless it is current
+    // (the section's GL objects are made and filled through it).
+    void EnsureContext();
 
     CBasicOpenGLWindow* m_mainCanvas = nullptr;
     CObjects* m_objects = nullptr;

@@ -327,6 +327,7 @@ void CCrossSecViewWindow::ShowCrossSection(CCrossSection* section)
         return;
     }
     m_layerPanel->SetCrossSection(section);
+    m_scaleBarPanel->m_scaleBar = &m_canvas->getScaleBar();
     m_canvas->updateScaleBar();
     m_canvas->updateScaleBarColour();
 }
@@ -500,6 +501,10 @@ void CCrossSecViewWindow::OnExaggerationTextUpdated(wxCommandEvent&)
     // Text that is no number yet (empty, a lone sign or point while typing)
     // leaves the factor and the slider as they are.
     if (!m_exaggerationText->GetValue().ToCDouble(&value) || !std::isfinite(value))
+        return;
+    // A factor of 0 would flatten the section and make the view's matrix
+    // singular (every read-out NaN): the previous factor stays.
+    if (value == 0.0)
         return;
     const double truncated = std::trunc(value);
     const int position = static_cast<int>(std::clamp(truncated, static_cast<double>(m_exaggerationSlider->GetMin()),

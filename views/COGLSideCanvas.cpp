@@ -74,6 +74,11 @@ void COGLSideCanvas::updateBackgroundColour()
 
 void COGLSideCanvas::drawName(COGLCamera& camera, int width, int height) const
 {
+    drawText(camera, camera.name, width, height);
+}
+
+void COGLSideCanvas::drawText(COGLCamera& camera, const wxString& label, int width, int height) const
+{
     COGLTextRenderer* text = m_mainCanvas ? m_mainCanvas->getTextRenderer() : nullptr;
     if (!text)
         return;
@@ -81,7 +86,7 @@ void COGLSideCanvas::drawName(COGLCamera& camera, int width, int height) const
     CBasicOpenGLWindow::colourSetting(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", rgb);
     const int size = m_config ? m_config->camFontSize : 14;
     // Measured from the window's centre, x to the right, y upwards.
-    text->renderText(&camera, rgb[0], rgb[1], rgb[2], 1.0f, camera.name, 5 - width / 2, height / 2 - 14, size, true);
+    text->renderText(&camera, rgb[0], rgb[1], rgb[2], 1.0f, label, 5 - width / 2, height / 2 - 14, size, true);
 }
 
 bool COGLSideCanvas::renderBackgroundImage(int width, int height, const wxString& fileName, bool transparent)

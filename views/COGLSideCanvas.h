@@ -52,6 +52,8 @@ protected:
     // The camera's name 5 pixels from the left edge and 14 below the top, in
     // the camera text colour and size.
     void drawName(COGLCamera& camera, int width, int height) const;
+    // Any text at the place, colour and size of the name.
+    void drawText(COGLCamera& camera, const wxString& text, int width, int height) const;
     // The view into a PNG file of the given size, drawn into a frame buffer
     // with the context on the main canvas (no borrowing). Without a borehole
     // or section the image holds the background. Answers whether the file

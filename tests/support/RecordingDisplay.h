@@ -51,6 +51,9 @@ public:
         calls.push_back("setModelTranslation " + std::to_string(t.x) + " " + std::to_string(t.y) + " " +
                         std::to_string(t.z));
     }
+    // Answer of isTopView for every camera.
+    bool topView = false;
+    bool isTopView(COGLCamera*) const override { return topView; }
     void useShader(int program) override { calls.push_back("useShader " + std::to_string(program)); }
     void unuseShader(int program) override { calls.push_back("unuseShader " + std::to_string(program)); }
     void setLightUniforms(COGLCamera*) override { calls.push_back("setLightUniforms"); }
@@ -131,6 +134,9 @@ public:
         calls.push_back("drawArrays vao=" + std::to_string(gl.vertexArray) + " count=" + std::to_string(count));
     }
     glm::vec3 projectToWindow(COGLCamera*, const glm::vec3& point) const override { return point; }
+    // Camera size answered for every camera.
+    glm::ivec2 cameraSize{0, 0};
+    glm::ivec2 getCameraSize(COGLCamera*) const override { return cameraSize; }
     void getTextExtent(COGLTextRenderer*, const std::string& text, int size, int& width, int& lineOffset) override
     {
         width = static_cast<int>(text.size()) * size;
