@@ -8,7 +8,6 @@
 #include "model/CConfiguration.h"
 #include "model/CCrossSection.h"
 #include "view3d/CBasicOpenGLWindow.h"
-#include "view3d/COGLOffScreenCamera.h"
 #include "view3d/COGLPlatform.h"
 #include "view3d/COGLTextRenderer.h"
 #include "views/CXYZPanel.h"
@@ -311,36 +310,13 @@ bool CCrossSecOpenGLWindow::pointOnSection(glm::vec3& point, bool force)
 
 bool CCrossSecOpenGLWindow::renderToImage(int width, int height, const wxString& fileName, bool transparent)
 {
-    if (!m_section)
-    {
-        // Without a section the image holds the background only.
-        const bool written = renderBackgroundImage(width, height, fileName, transparent);
-        if (m_glReady)
-            updateView();
-        return written;
-    }
-    if (!m_glReady || !m_mainCanvas || !m_mainCanvas->getContext())
-        return false;
-    m_mainCanvas->makeCurrent(true);
-    bool written = false;
-    {
-        COGLOffScreenCamera camera(width, height);
-        camera.fileName = fileName;
-        camera.copyCamera(m_camera);
-        if (camera.createFrameBuffer())
-        {
-            camera.resizeFrameBuffer();
-            camera.bindFrameBuffer();
-            camera.setViewport();
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glDepthFunc(GL_LESS);
-            drawSection(camera, width, height);
-            camera.unbindFrameBuffer();
-            written = camera.writeImage(transparent);
-        }
-        camera.deleteFrameBuffer();
-    }
-    updateView();
+    // Without a section the image holds the background only.
+    std::function<void(COGLCamera&)> content;
+    if (m_section)
+        content = [this, width, height](COGLCamera& camera) { drawSection(camera, width, height); };
+    const bool written = renderBackgroundImage(width, height, fileName, transparent, content);
+    if (m_glReady)
+        updateView();
     return written;
 }
 

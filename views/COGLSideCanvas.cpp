@@ -89,7 +89,8 @@ void COGLSideCanvas::drawText(COGLCamera& camera, const wxString& label, int wid
     text->renderText(&camera, rgb[0], rgb[1], rgb[2], 1.0f, label, 5 - width / 2, height / 2 - 14, size, true);
 }
 
-bool COGLSideCanvas::renderBackgroundImage(int width, int height, const wxString& fileName, bool transparent)
+bool COGLSideCanvas::renderBackgroundImage(int width, int height, const wxString& fileName, bool transparent,
+                                           const std::function<void(COGLCamera&)>& content)
 {
     // Before the set-up there may be no context at all.
     if (!m_glReady || !m_mainCanvas || !m_mainCanvas->getContext())
@@ -106,6 +107,8 @@ bool COGLSideCanvas::renderBackgroundImage(int width, int height, const wxString
         camera.setViewport();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDepthFunc(GL_LESS);
+        if (content)
+            content(camera);
         camera.unbindFrameBuffer();
         written = camera.writeImage(transparent);
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "view3d/OGLIncludes.h"
 #include "view3d/COGLCamera.h"
 
@@ -60,7 +62,9 @@ protected:
     // was written: nothing is written before the GL set-up, for a size the
     // frame buffer cannot take or when it cannot be completed (the camera
     // tells the user then).
-    bool renderBackgroundImage(int width, int height, const wxString& fileName, bool transparent);
+    // With content, it draws into the cleared image with the image's camera.
+    bool renderBackgroundImage(int width, int height, const wxString& fileName, bool transparent,
+                               const std::function<void(COGLCamera&)>& content = {});
 
     CBasicOpenGLWindow* m_mainCanvas = nullptr;
     // The other side canvas; it releases the context before this one takes it.

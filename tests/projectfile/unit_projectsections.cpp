@@ -3,13 +3,12 @@
 // units file are left out; a never-saved project deletes no file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <wx/filename.h>
 
 #include "../model/TSurfFixtures.h"
+#include "ProjectFileFixtures.h"
 #include "model/CCrossSection.h"
 #include "model/CCrossSectionFile.h"
 #include "model/CProject.h"
@@ -18,39 +17,10 @@
 #include "projectfile/CFileIO.h"
 
 using namespace tsurf_fixtures;
+using namespace projectfile_fixtures;
 
 namespace
 {
-struct FileProject : CProject
-{
-    FileProject() { CFileIO::linkProject(*this, nullptr); }
-};
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-wxString wx(const std::string& s) { return wxString::FromUTF8(s); }
-
-std::string folder(const std::string& name)
-{
-    const std::string dir = (scratchDir() / name).string();
-    wxFileName::Rmdir(wx(dir), wxPATH_RMDIR_RECURSIVE);
-    wxFileName::Mkdir(wx(dir), 0777, wxPATH_MKDIR_FULL);
-    return dir;
-}
-
-std::string withoutRootName(std::string doc)
-{
-    const size_t a = doc.find("<project name=\"");
-    const size_t b = doc.find('"', a + 15);
-    return doc.erase(a + 15, b - (a + 15));
-}
-
 // A section across the first surface's box, bent at its middle, cut and
 // unfolded as the create pane does.
 CCrossSection* addCutSection(CProject& p, const std::string& name)
