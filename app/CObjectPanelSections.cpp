@@ -1,19 +1,48 @@
 // Cross-section items of the object tree and the cross-section menu ("Show
-// and edit", "Show", "Edit", "Export", "Delete"). Cross sections cannot be
-// created yet, so no cross-section item exists yet; "Export" and "Delete"
-// do nothing.
+// and edit", "Show", "Edit", "Export", "Delete"). "Export" is wired by the
+// export dialog's owner; here it does nothing.
 #include "app/CObjectPanel.h"
 
+#include <wx/msgdlg.h>
+
 #include "app/orvex_viewerFrame.h"
+#include "model/CCrossSection.h"
+#include "model/CObjects.h"
+#include "projectfile/CFileIO.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "views/CCreateCrossSectionPanel.h"
+
+void CObjectPanel::AddCrossSectionItem(CCrossSection* section)
+{
+    if (!section)
+        return;
+    auto* data = new ObjTreeItemData();
+    data->crossSection = section;
+    wxTreeItemId item = m_objTree->AppendItem(GetCrossSectionsItem(), ToLabel(section->name), -1, -1, data);
+    m_objTree->SetItemState(item, section->render ? BOX_TICKED : BOX_EMPTY);
+    m_objTree->EnsureVisible(item);
+}
 
 void CObjectPanel::LoadCrossSection(CCrossSection* section)
 {
-    if (m_frame && m_frame->m_crossSecView)
+    if (!m_frame)
+        return;
+    if (m_frame->m_crossSecView)
         m_frame->m_crossSecView->ShowCrossSection(section);
+    if (m_frame->m_createCrossSectionPanel)
+    {
+        m_frame->m_createCrossSectionPanel->SetCurrentSection(section);
+        m_frame->m_createCrossSectionPanel->LoadCrossSection();
+        if (!m_frame->m_createCrossSectionPanel->GetCurrentSection())
+            m_frame->m_createCrossSectionPanel->ClearPoints();
+    }
 }
 
-void CObjectPanel::SetCrossSectionShown(CCrossSection*, bool) {}
+void CObjectPanel::SetCrossSectionShown(CCrossSection* section, bool on)
+{
+    if (section)
+        section->render = on;
+}
 
 void CObjectPanel::ClearTrackingMarkers()
 {
@@ -53,4 +82,31 @@ void CObjectPanel::OnCrossSectionEditSelected(wxCommandEvent&)
 
 void CObjectPanel::OnCrossSectionExportSelected(wxCommandEvent&) {}
 
-void CObjectPanel::OnCrossSectionDeleteSelected(wxCommandEvent&) {}
+void CObjectPanel::OnCrossSectionDeleteSelected(wxCommandEvent&)
+{
+    const wxTreeItemId item = m_objTree->GetSelection();
+    if (!item.IsOk())
+        return;
+    const wxString label = m_objTree->GetItemText(item);
+    if (wxMessageBox(_("Delete cross section '") + label + _("'?"), _("Confirm"), wxYES_NO) != wxYES)
+        return;
+    const ObjTreeItemData* data = GetItemData(item);
+    if (data && data->crossSection && m_objects)
+    {
+        CCrossSection* section = data->crossSection;
+        // The name is needed for the file; removal empties the section.
+        const std::string name = section->name;
+        // Nothing points at the section once it is gone.
+        if (m_frame && m_frame->m_canvas && m_frame->m_canvas->editedCrossSection == section)
+            m_frame->m_canvas->editedCrossSection = nullptr;
+        LoadCrossSection(nullptr);
+        m_objects->removeCrossSection(section);
+        if (m_frame)
+            CFileIO::deleteCrossSectionFile(m_frame->m_project, name);
+    }
+    m_objTree->Delete(item);
+    LoadCrossSection(nullptr);
+    if (m_frame)
+        m_frame->SetModified(true);
+    ClearTrackingMarkers();
+}

@@ -174,6 +174,9 @@ orvex_viewerFrame::~orvex_viewerFrame()
         m_auiManager = nullptr;
     }
     m_fullScreenPerspective.clear();
+    // The pane's unsaved section goes while the context still exists.
+    if (m_createCrossSectionPanel)
+        m_createCrossSectionPanel->ReleaseUnsavedSection();
     // The project's objects free their GL buffers while the canvas and its
     // context still exist (the members go before the child windows).
     if (m_canvas)
@@ -201,6 +204,17 @@ void orvex_viewerFrame::LinkProject()
             m_objectPanel->AddGridItem(grid);
     };
     links.copyCoordinateOffset = [this] { CopyCoordinateOffset(); };
+    links.addCrossSection = [this](CCrossSection* section) {
+        if (m_objectPanel)
+            m_objectPanel->AddCrossSectionItem(section);
+        if (m_crossSecView)
+            m_crossSecView->ShowCrossSection(section);
+        if (m_createCrossSectionPanel)
+        {
+            m_createCrossSectionPanel->SetCurrentSection(section);
+            m_createCrossSectionPanel->LoadCrossSection();
+        }
+    };
 }
 
 wxPanel* orvex_viewerFrame::MakePlaceholder(long id, const wxString& caption, const wxSize& size)
@@ -349,7 +363,7 @@ void orvex_viewerFrame::BuildPanes()
                                                  .Floatable(false));
 
     // 21, 22: cross-section edit pane and viewer (top or bottom only).
-    m_createCrossSectionPanel = MakePlaceholder(ID_CREATECROSSSECTIONPANEL, _("Edit cross section"));
+    m_createCrossSectionPanel = new CCreateCrossSectionPanel(this, ID_CREATECROSSSECTIONPANEL);
     m_auiManager->AddPane(m_createCrossSectionPanel, floatingPane("CreateCSPane", _("Edit cross section"), false));
     m_crossSecView = new CCrossSecViewWindow(this, ID_CROSSSECVIEW, wxDefaultPosition, wxSize(500, 250));
     m_auiManager->AddPane(m_crossSecView, wxAuiPaneInfo()
@@ -446,6 +460,21 @@ bool orvex_viewerFrame::InitViews()
     m_crossSecView->setTreeLinks(treeLinks);
     if (crossSecCanvas->setupPixelFormat())
         crossSecCanvas->initGL();
+
+    // The create-cross-section pane: points come from clicks in the top view,
+    // a new section joins the tree and the viewer.
+    m_createCrossSectionPanel->SetMainCanvas(m_canvas);
+    m_createCrossSectionPanel->SetObjects(&m_project.objects);
+    m_createCrossSectionPanel->SetViewer(m_crossSecView);
+    m_createCrossSectionPanel->links.addCrossSectionItem = [this](CCrossSection* section) {
+        m_objectPanel->AddCrossSectionItem(section);
+    };
+    m_createCrossSectionPanel->links.showCrossSectionView = [this](bool show) { ShowCrossSectionView(show); };
+    m_createCrossSectionPanel->links.setModified = [this](bool modified) { SetModified(modified); };
+    m_canvas->links.addCrossSectionPoint = [this](const glm::vec3& point, int borehole, bool preview) {
+        m_createCrossSectionPanel->AddPoint(point, borehole, preview);
+    };
+    m_canvas->links.removeCrossSectionPreview = [this] { m_createCrossSectionPanel->RemovePreviewPoint(); };
 
     m_canvas->makeCurrent(true);
     InitDisplayPanes();

@@ -23,6 +23,7 @@
 #include "panes/CStereoSettingsPanel.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCreateBoreholePanel.h"
+#include "views/CCreateCrossSectionPanel.h"
 #include "views/CCrossSecViewWindow.h"
 
 #include <wx/aui/aui.h>
@@ -199,7 +200,7 @@ public:
     CPositionEntryPanel* m_positionPanel = nullptr; // "PositionPane"
     wxMenu* m_settingsMenu = nullptr;
     wxMenuItem* m_exportBoreholesItem = nullptr;
-    wxPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
+    CCreateCrossSectionPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
     CStdCoordSysGizmoPanel* m_gizmoPanel = nullptr; // "StdCooGrdGizmoPane"
     wxAuiToolBar* m_coordSysToolbar = nullptr;
     wxStatusBar* m_statusBar = nullptr;

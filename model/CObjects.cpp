@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "model/CBorehole.h"
+#include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CStringMod.h"
 #include "model/CTriangleLayer.h"
@@ -29,6 +30,10 @@ CObjects::~CObjects()
         delete borehole;
     for (CBorehole* borehole : m_removedBoreholes)
         delete borehole;
+    for (CCrossSection* section : crossSections)
+        delete section;
+    for (CCrossSection* section : m_removedCrossSections)
+        delete section;
 }
 
 void CObjects::clear()
@@ -39,7 +44,7 @@ void CObjects::clear()
     makeContextCurrent();
     clearGrids();
     clearBoreholes();
-    // Cross sections are reset and destroyed here too, once they exist.
+    clearCrossSections();
     for (CTriangleMesh* mesh : meshes)
     {
         mesh->clear();
@@ -170,8 +175,8 @@ bool CObjects::makeUniqueLayerNames(std::string& name, int meshIndex, int layerI
 
 bool CObjects::isLayerInUse(const CTriangleLayer* layer) const
 {
-    // Boreholes first, then cross sections, once they exist.
-    return isLayerUsedByBorehole(layer);
+    // Boreholes first, then cross sections.
+    return isLayerUsedByBorehole(layer) || isLayerUsedBySections(layer);
 }
 
 bool CObjects::isMeshInUse(const CTriangleMesh* mesh) const
@@ -231,11 +236,13 @@ void CObjects::releaseRemoved()
         mesh->releaseRemovedLayers();
     releaseRemovedGrids();
     releaseRemovedBoreholes();
+    releaseRemovedCrossSections();
 }
 
 int CObjects::pendingRemovals() const
 {
-    return static_cast<int>(m_removedMeshes.size() + m_removedGrids.size() + m_removedBoreholes.size());
+    return static_cast<int>(m_removedMeshes.size() + m_removedGrids.size() + m_removedBoreholes.size() +
+                            m_removedCrossSections.size());
 }
 
 int CObjects::addMeshFromFile(const std::string& path, bool flipYZ, bool correctNormals)

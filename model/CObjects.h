@@ -155,6 +155,35 @@ public:
     // Explosion value of the canvas (0 without one).
     float getExplosionValue() const;
 
+    // --- cross sections (CObjectsSections.cpp) ---
+    CCrossSection* getCrossSection(int index) const;
+    int getCrossSectionCount() const { return static_cast<int>(crossSections.size()); }
+    int getCrossSectionIndex(const CCrossSection* section) const;
+    // Whether a cross section of exactly that name exists.
+    bool findCrossSectionIndex(const std::string& name) const;
+    // Appends a section; the container owns it from then on.
+    void addCrossSection(CCrossSection* section);
+    // The section leaves the list and is cleared; it is destroyed by
+    // releaseRemoved(), so its name stays readable until then.
+    void removeCrossSection(CCrossSection* section);
+    // Whether a unit of some cross section was cut from the layer / grid.
+    bool isLayerUsedBySections(const CTriangleLayer* layer) const;
+    bool isGridUsedBySections(const CGrid* grid) const;
+    // Rebuilds the section's planes and cuts every visible layer and grid
+    // with each plane, plane by plane, meshes before grids, in list order:
+    // one unit (with its cut points) per layer or grid a plane meets.
+    bool cutCrossSection(CCrossSection* section);
+    // The sections in the 3D view (units, verticals and point names; in a
+    // top or bottom view only the lines with their point names).
+    void drawCrossSections(COGLCamera* camera);
+    void drawCrossSectionLines(COGLCamera* camera);
+    // Name of the borehole at the index, or null when it names none.
+    const std::string* getBoreholeName(int index) const;
+    int getBoreholeCount() const { return static_cast<int>(boreholes.size()); }
+    // Top point of the borehole at the index (where it meets its highest
+    // surface; (0, 0, 0) without units); false when the index names none.
+    bool getBoreholeTopPoint(int index, glm::vec3& point) const;
+
     // --- drawing (CObjectsDraw.cpp) ---
     void draw(COGLCamera* camera, int texture, int pass);
     void drawSurfaces(COGLCamera* camera, int texture, int pass);
@@ -191,6 +220,12 @@ private:
     std::vector<CBorehole*> m_removedBoreholes;
     void clearBoreholes();
     void releaseRemovedBoreholes();
+    // Cross sections (CObjectsSections.cpp).
+    std::vector<CCrossSection*> m_removedCrossSections;
+    void clearCrossSections();
+    void releaseRemovedCrossSections();
+    // Builds the indices the cut walks that do not exist yet.
+    void prepareCutIndices();
 
     // Grids (CObjectsGrids.cpp, CObjectsPick.cpp).
     std::vector<CGrid*> m_removedGrids;

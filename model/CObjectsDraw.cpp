@@ -54,8 +54,8 @@ void CObjects::draw(COGLCamera* camera, int texture, int pass)
     {
         drawSurfaces(camera, texture, pass);
     }
-    // Cross sections are drawn here too, in every pass, once they exist.
     drawBoreholes(camera);
+    drawCrossSections(camera);
 }
 
 void CObjects::drawSurfaces(COGLCamera* camera, int texture, int pass)

@@ -70,8 +70,8 @@ bool CObjects::makeUniqueGridName(std::string& name, int ownIndex, int counter) 
 
 bool CObjects::isGridInUse(const CGrid* grid) const
 {
-    // Boreholes first, then cross sections, once they exist.
-    return isGridUsedByBorehole(grid);
+    // Boreholes first, then cross sections.
+    return isGridUsedByBorehole(grid) || isGridUsedBySections(grid);
 }
 
 void CObjects::removeGridAt(int index)

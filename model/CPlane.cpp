@@ -31,6 +31,11 @@ void CPlane::setName(char a, char b)
     name += b;
 }
 
+void CPlane::setName(const std::string& a, const std::string& b)
+{
+    name = a + '-' + b;
+}
+
 int CPlane::isWithinSegment(const glm::vec3& p, int code) const
 {
     if (!valid)

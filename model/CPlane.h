@@ -27,6 +27,8 @@ public:
 
     void updateNormal();
     void setName(char a, char b);
+    // The same for the longer labels of lines with more than 62 points.
+    void setName(const std::string& a, const std::string& b);
 
     // For a point known to lie in the plane: code when its horizontal
     // projection (x, z) onto the segment falls between A and B (both ends

@@ -182,3 +182,13 @@ void CProject::copyCoordinateOffset()
     if (links.copyCoordinateOffset)
         links.copyCoordinateOffset();
 }
+
+void CProject::addCrossSection(CCrossSection* section)
+{
+    if (!section)
+        return;
+    objects.addCrossSection(section);
+    if (links.addCrossSection)
+        links.addCrossSection(section);
+    modified = true;
+}

@@ -7,6 +7,7 @@
 
 class CBorehole;
 class CConfiguration;
+class CCrossSection;
 class CGrid;
 class CTriangleLayer;
 class CTriangleMesh;
@@ -53,6 +54,9 @@ public:
     // shows it in the viewer and the create pane and marks the project
     // modified (CProjectBoreholes.cpp). Answers it.
     CBorehole* addBorehole(CBorehole* borehole);
+    // Appends the section to the scene (which takes it), shows it through
+    // links.addCrossSection and marks the project modified.
+    void addCrossSection(CCrossSection* section);
 
     // First coordinate offered by a reader. While the project has no
     // reference position, the offer fixes it: each coordinate rounded to the
@@ -94,6 +98,9 @@ public:
         // The borehole viewer shows the borehole and the create-borehole pane
         // loads it.
         std::function<void(CBorehole* borehole)> showBorehole;
+        // A cross section read from a project file: its tree item, the
+        // viewer and the create pane show it.
+        std::function<void(CCrossSection* section)> addCrossSection;
         // orvex_viewerFrame::CopyCoordinateOffset: the reference position
         // changed; the panes that show coordinates take it.
         std::function<void()> copyCoordinateOffset;

@@ -66,3 +66,34 @@ bool IDisplay::checkSurfaceUpload(const UploadResult& result, int block, std::si
     wxLogError("Error creating 3D content.");
     return false;
 }
+
+bool IDisplay::checkLineUpload(const UploadResult& result, std::size_t positionBytes)
+{
+    const int bytes = static_cast<int>(positionBytes);
+    switch (result.step)
+    {
+    case UploadResult::Done:
+        return true;
+    case UploadResult::VertexArray:
+        wxLogError("%d", result.glError);
+        return false;
+    case UploadResult::Positions:
+        wxLogError("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. Operation aborted.",
+                   result.glError, 0, bytes);
+        return false;
+    case UploadResult::Colours:
+    case UploadResult::Normals:
+        wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. "
+                   "Operation aborted.",
+                   result.glError, 1, bytes);
+        return false;
+    case UploadResult::Indices:
+        wxLogError("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted.",
+                   result.glError, 3, bytes);
+        return false;
+    case UploadResult::Exception:
+        break;
+    }
+    wxLogError("Error creating 3D content.");
+    return false;
+}

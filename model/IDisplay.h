@@ -148,6 +148,9 @@ public:
     virtual void setViewMatrices(COGLCamera* camera) = 0;
     // The camera's model matrix := translation t (no rotation).
     virtual void setModelTranslation(COGLCamera* camera, const glm::vec3& t) = 0;
+    // Whether the camera looks straight down or up (a top or bottom view),
+    // where cross sections show only their lines.
+    virtual bool isTopView(COGLCamera* camera) const = 0;
     // Selects / releases a program (numbers above).
     virtual void useShader(int program) = 0;
     virtual void unuseShader(int program) = 0;
@@ -250,4 +253,8 @@ public:
     // of the layer and grid buffers; answers whether the upload succeeded.
     static bool checkSurfaceUpload(const UploadResult& result, int block, std::size_t positionBytes,
                                    std::size_t colourBytes, std::size_t indexBytes);
+    // The same for the line layouts of cross sections (positions, texture
+    // coordinates, indices): the texts name the buffers 0, 1 and 3 and carry
+    // the byte size of the positions; a failed bind logs the error code alone.
+    static bool checkLineUpload(const UploadResult& result, std::size_t positionBytes);
 };

@@ -90,6 +90,17 @@ public:
     // "scalebar" with "lineColour", "fontColour" and "camSettings".
     static wxXmlNode* writeScaleBar(const CScaleBar& bar);
     static void readScaleBar(const wxXmlNode* node, CScaleBar& bar);
+    // "cross_sections" (CFileIOSections.cpp). The writer also writes each
+    // section's units file into the data folder of path when the units
+    // changed or the file is missing there. The reader adds every section
+    // whose units file it can read to the project (without cutting again)
+    // and leaves the others out.
+    static wxXmlNode* writeCrossSections(CProject& project, const wxString& path);
+    void readCrossSections(const wxXmlNode* group, CProject& project);
+    // The units file of a section of the project ("" before any save or open).
+    static std::string crossSectionFilePath(const CProject& project, const std::string& sectionName);
+    // Removes that file; nothing for a project never saved.
+    static void deleteCrossSectionFile(const CProject& project, const std::string& sectionName);
 
     // "meshes" (CFileIOMeshes.cpp): grids, then surfaces.
     static wxXmlNode* writeMeshes(const CProject& project);

@@ -67,7 +67,8 @@ bool CFileIO::saveProject(const wxString& path, CProject& project)
         const std::string boreholes = BoreholeFile::boreholesFolder(path.utf8_string(), projectName.utf8_string());
         root->AddChild(writeBoreholes(project, wxString::FromUTF8(boreholes)));
     }
-    // Cross sections are not stored yet.
+    if (!project.objects.crossSections.empty())
+        root->AddChild(writeCrossSections(project, path));
 
     writeCanvasGroups(root, project);
 
@@ -151,7 +152,9 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
         }
         else if (isNamed(c, "boreholes"))
             readBoreholes(c, project);
-        // "cross_sections" and unknown elements are passed over.
+        else if (isNamed(c, "cross_sections"))
+            readCrossSections(c, project);
+        // Unknown elements are passed over.
     }
     return true;
 }

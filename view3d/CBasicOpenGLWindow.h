@@ -91,6 +91,9 @@ public:
     void render();
     // The scene passes and overlays of one image.
     void renderScene(COGLCamera& camera, GLenum drawBuffer);
+    // The line and point names of the section being edited, in a top or
+    // bottom view only; leaves the depth test passing always.
+    void renderEditedCrossSection(COGLCamera& camera);
 
     void useShader(int program) override;
     void unuseShader(int program) override;
@@ -221,6 +224,7 @@ public:
     void fitCoordinateGrid(const CBoundingBox& box) override;
     void moveActiveCameraTo(const glm::vec3& d) override;
     void setViewMatrices(COGLCamera* camera) override;
+    bool isTopView(COGLCamera* camera) const override;
     void setModelTranslation(COGLCamera* camera, const glm::vec3& t) override;
     void setLightUniforms(COGLCamera* camera) override;
     void setPerVertexColour(int program, bool perVertex) override;

@@ -141,6 +141,11 @@ void CBasicOpenGLWindow::setViewMatrices(COGLCamera* camera)
     setModelTranslation(camera, glm::vec3(0.0f));
 }
 
+bool CBasicOpenGLWindow::isTopView(COGLCamera* camera) const
+{
+    return camera && camera->type == COGLCamera::TopBottom;
+}
+
 void CBasicOpenGLWindow::setModelTranslation(COGLCamera* camera, const glm::vec3& t)
 {
     if (!camera)

@@ -1,6 +1,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 
 #include "model/CConfiguration.h"
+#include "model/CCrossSection.h"
 #include "model/CObjects.h"
 
 void CBasicOpenGLWindow::render()
@@ -43,5 +44,24 @@ void CBasicOpenGLWindow::renderScene(COGLCamera& camera, GLenum drawBuffer)
     }
     glDepthFunc(GL_LESS);
     drawTrackingMarkers(camera);
+    renderEditedCrossSection(camera);
     drawGridAndGizmo(camera, drawBuffer);
+}
+
+void CBasicOpenGLWindow::renderEditedCrossSection(COGLCamera& camera)
+{
+    glDepthFunc(GL_ALWAYS);
+    if (!editedCrossSection || camera.type != COGLCamera::TopBottom)
+        return;
+    const glm::vec3 centre = getSceneCentre();
+    camera.computeProjection(true, false);
+    camera.computeViewMatrix(true, false);
+    camera.computeModelMatrix(-centre.x, -centre.y, -centre.z, false, false);
+    useShader(PROGRAM_FLAT);
+    setFlatShaderCameraMVP();
+    editedCrossSection->drawLine();
+    unuseShader(PROGRAM_FLAT);
+    camera.computeProjection(true, false);
+    camera.computeViewMatrix(true, false);
+    editedCrossSection->drawLineLabels(&camera, m_textRenderer);
 }

@@ -3,7 +3,10 @@
 #include <wx/imaglist.h>
 #include <wx/sizer.h>
 
+#include "model/CCrossSection.h"
+#include "model/CGrid.h"
 #include "model/CPlane.h"
+#include "model/CTriangleLayer.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
 
@@ -70,15 +73,45 @@ void CCrSecLayerPanel::FillTree()
     if (!m_section)
         return;
     m_tree->DeleteAllItems();
+    const wxTreeItemId root = m_tree->AddRoot(wxString::FromUTF8(m_section->name));
+    for (const auto& planePtr : m_section->planes)
+    {
+        CPlane* plane = planePtr.get();
+        const wxTreeItemId planeItem =
+            m_tree->AppendItem(root, wxString::FromUTF8(plane->name), -1, -1, new LayTreeItemData(nullptr, plane));
+        m_tree->SetItemState(planeItem, plane->render ? STATE_CHECKED : STATE_UNCHECKED);
+        for (CCSUnit& unit : m_section->units)
+        {
+            if (unit.plane != plane)
+                continue;
+            wxString label;
+            if (unit.sourceGrid)
+                label = wxString::FromUTF8(unit.sourceGrid->name);
+            else if (unit.sourceLayer)
+                label = wxString::FromUTF8(unit.sourceLayer->name);
+            const wxTreeItemId unitItem =
+                m_tree->AppendItem(planeItem, label, -1, -1, new LayTreeItemData(&unit, nullptr));
+            m_tree->SetItemState(unitItem, unit.render ? STATE_CHECKED : STATE_UNCHECKED);
+        }
+    }
+    m_tree->Expand(root);
 }
 
 void CCrSecLayerPanel::UpdateGeometryChoice()
 {
     if (!m_viewer)
         return;
-    // Only "all" remains; the geometries of the section's shown units in
-    // shown planes are listed after it while a section is shown.
+    // "all", then the geometries of the shown units of the shown planes.
     m_viewer->ResetGeometryChoice();
+    if (m_section)
+        for (const auto& plane : m_section->planes)
+        {
+            if (!plane->render)
+                continue;
+            for (const CCSUnit& unit : m_section->units)
+                if (unit.plane == plane.get() && unit.render)
+                    m_viewer->AddGeometry(unit.sourceGrid, unit.sourceLayer);
+        }
     m_viewer->HighlightGeometryInTree();
 }
 
@@ -114,6 +147,7 @@ void CCrSecLayerPanel::ToggleItem(const wxTreeItemId& item)
     }
     else if (data && data->m_unit)
     {
+        data->m_unit->render = checked;
         CheckParent(item, checked);
     }
     if (m_viewer)
@@ -131,12 +165,12 @@ void CCrSecLayerPanel::SetChildrenChecked(const wxTreeItemId& item, bool checked
     {
         // Ticking a plane brings back the boxes its units had: a unit's box
         // shows the unit's own render flag, which switching the plane does
-        // not change. Unit items come only with a section's units.
+        // not change.
         bool childChecked = false;
         if (checked)
         {
             auto* data = dynamic_cast<LayTreeItemData*>(m_tree->GetItemData(child));
-            childChecked = !data || !data->m_unit;
+            childChecked = !data || !data->m_unit || data->m_unit->render;
         }
         m_tree->SetItemState(child, childChecked ? STATE_CHECKED : STATE_UNCHECKED);
     }

@@ -1,9 +1,16 @@
 #include "views/CCrossSecOpenGLWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "model/CConfiguration.h"
+#include "model/CCrossSection.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLPlatform.h"
+#include "view3d/COGLTextRenderer.h"
+#include "views/CXYZPanel.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
 
@@ -103,12 +110,74 @@ void CCrossSecOpenGLWindow::render()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LESS);
 
-    // Without a section the view shows its own name only.
-    drawName(m_camera, m_width, m_height);
+    if (m_section)
+        drawSection(m_camera, m_width, m_height);
+    else
+        drawName(m_camera, m_width, m_height);
 
     COGLPlatform::swapBuffers(this);
     ++m_frameCount;
     returnContext();
+}
+
+void CCrossSecOpenGLWindow::computeSectionMatrices(COGLCamera& camera) const
+{
+    camera.computeProjection(true, false);
+    camera.computeViewMatrix(true, false);
+    if (!m_section)
+    {
+        camera.model = glm::mat4(1.0f);
+        return;
+    }
+    const glm::dvec3& c = m_section->box2D.centre;
+    glm::mat4 model = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, camera.exaggeration, 1.0f));
+    camera.model = glm::translate(model, glm::vec3(static_cast<float>(-c.x), static_cast<float>(-c.y),
+                                                   static_cast<float>(-c.z)));
+}
+
+glm::vec3 CCrossSecOpenGLWindow::unprojectToSection(const glm::vec3& window)
+{
+    computeSectionMatrices(m_camera);
+    return glm::unProject(window, m_camera.view * m_camera.model, m_camera.projection, m_camera.viewportOrSize());
+}
+
+void CCrossSecOpenGLWindow::drawSection(COGLCamera& camera, int width, int height)
+{
+    CBasicOpenGLWindow* main = m_mainCanvas;
+    if (!main)
+        return;
+    computeSectionMatrices(camera);
+    main->useShader(IDisplay::PROGRAM_FLAT);
+    main->setFlatShaderMVP(camera.projection * camera.view * camera.model);
+    if (renderMode == 3 || renderMode == 32)
+    {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        m_section->drawSectionLines(false);
+    }
+    glDepthFunc(GL_LEQUAL);
+    if (renderMode == 2 || renderMode == 12 || renderMode == 32)
+    {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        m_section->drawSectionLines(false);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
+    if (renderMode == 1 || renderMode == 12)
+    {
+        glPointSize(5.0f);
+        m_section->drawSectionLines(true);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_scaleBarTexture.getTexture());
+    m_scaleBar.drawLines();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    main->unuseShader(IDisplay::PROGRAM_FLAT);
+
+    COGLTextRenderer* text = main->getTextRenderer();
+    m_section->drawLabels(&camera, text, m_scaleBar.fontSize);
+    if (text)
+        m_scaleBar.drawLabels(absoluteElevation, text, &camera, false);
+    drawName(camera, width, height, wxString::FromUTF8(m_section->name.c_str()));
+    m_marker.draw(camera);
 }
 
 void CCrossSecOpenGLWindow::updateView()
@@ -117,9 +186,11 @@ void CCrossSecOpenGLWindow::updateView()
     {
         m_camera.setSize(m_width, m_height);
         m_camera.setViewport();
+        if (m_section)
+            layoutScaleBar();
         m_marker.updateBuffers(m_camera);
-        returnContext();
     }
+    returnContext();
     render();
     if (m_mainCanvas)
         m_mainCanvas->render();
@@ -134,24 +205,77 @@ void CCrossSecOpenGLWindow::refreshView()
 void CCrossSecOpenGLWindow::setCrossSection(CCrossSection* section)
 {
     m_section = section;
+    if (section)
+    {
+        m_camera.pan = section->viewOffset;
+        m_camera.exaggeration = section->viewScaleY;
+        m_camera.zoom = section->viewZoom;
+        const CCrossSection::ScaleBarFit& fit = section->scaleBarFit;
+        m_scaleBar.position = fit.translation;
+        m_scaleBar.top = fit.top;
+        m_scaleBar.axisX = fit.axisX;
+        m_scaleBar.length = fit.length;
+        m_scaleBar.lengthHor = fit.lengthHor;
+    }
     if (m_glReady)
         updateView();
 }
 
+void CCrossSecOpenGLWindow::layoutScaleBar()
+{
+    if (!m_section)
+        return;
+    m_camera.computeProjection(true, false);
+    m_camera.computeViewMatrix(true, false);
+    const glm::vec4 viewport = m_camera.viewportOrSize();
+    auto unprojectX = [&](double x) {
+        return glm::unProject(glm::vec3(static_cast<float>(x), 0.0f, 0.0f), m_camera.view, m_camera.projection,
+                              viewport)
+            .x;
+    };
+    const float x0 = unprojectX(0.0);
+    const float x1 = unprojectX(m_scaleBar.stepLineLength);
+    const float x2 = unprojectX(m_scaleBar.stepSignLineLength);
+    m_scaleBar.computeTicks(absoluteElevation, x0 - x1, x0 - x2, false, m_camera.exaggeration);
+    m_section->viewZoom = m_camera.zoom;
+    m_section->viewScaleY = m_camera.exaggeration;
+    m_section->viewOffset = m_camera.pan;
+    m_scaleBar.viewZoom = m_camera.zoom;
+    m_scaleBar.viewScaleY = m_camera.exaggeration;
+    m_scaleBar.viewOffset = m_camera.pan;
+}
+
 void CCrossSecOpenGLWindow::updateScaleBar()
 {
-    // Lays out the shown section's scale bar; nothing without a section.
+    if (!m_section)
+        return;
+    if (borrowContext(true))
+        layoutScaleBar();
+    returnContext();
 }
 
 void CCrossSecOpenGLWindow::updateScaleBarColour()
 {
-    // Refills the scale-bar texture from the shown section's scale bar;
-    // nothing without a section.
+    if (!m_section || !m_glReady)
+        return;
+    if (borrowContext(true))
+        m_scaleBarTexture.createFromColour(static_cast<unsigned char>(m_scaleBar.lineColour[0]),
+                                           static_cast<unsigned char>(m_scaleBar.lineColour[1]),
+                                           static_cast<unsigned char>(m_scaleBar.lineColour[2]));
+    returnContext();
 }
 
 void CCrossSecOpenGLWindow::centreSection()
 {
-    // Fits the shown section into the view; nothing without a section.
+    if (!m_section)
+        return;
+    CBoundingBox box = m_section->box2D;
+    box.scaleY(m_camera.exaggeration);
+    const double r = box.getRadius(true);
+    m_camera.zoomToSize(r);
+    m_camera.computeViewMatrix(true, false);
+    m_camera.pan = glm::vec3(0.0f);
+    render();
 }
 
 void CCrossSecOpenGLWindow::setMouseMode(int mode)
@@ -173,20 +297,52 @@ void CCrossSecOpenGLWindow::setMouseMode(int mode)
 
 bool CCrossSecOpenGLWindow::pointOnSection(glm::vec3& point, bool force)
 {
-    (void)point;
     if (!m_marker.frozen && !force)
         return false;
-    // The point under the marker lies on the shown section's line.
-    return false;
+    if (!m_section)
+        return false;
+    const glm::vec3 p = unprojectToSection(m_marker.position);
+    const double d = p.x - m_section->box2D.minimum.x;
+    const glm::vec3 onLine = CCrossSection::getPointAtDistance(*m_section, d);
+    point = glm::vec3(onLine.x, p.y, onLine.z);
+    return true;
 }
 
 bool CCrossSecOpenGLWindow::renderToImage(int width, int height, const wxString& fileName, bool transparent)
 {
     // Without a section the image holds the background only.
-    const bool written = renderBackgroundImage(width, height, fileName, transparent);
+    std::function<void(COGLCamera&)> content;
+    if (m_section)
+        content = [this, width, height](COGLCamera& camera) { drawSection(camera, width, height); };
+    const bool written = renderImage(width, height, fileName, transparent, content);
     if (m_glReady)
         updateView();
     return written;
+}
+
+void CCrossSecOpenGLWindow::updateCursor(const wxMouseEvent& event)
+{
+    const bool keepCursor = m_mouseMode != MODE_NONE && event.GetModifiers() == wxMOD_CONTROL;
+    if (!keepCursor)
+    {
+        switch (m_mouseMode)
+        {
+        case MODE_HAND:
+            m_cursor = wxCursor(m_resources.getImage("MOUSE_HAND"));
+            break;
+        case MODE_INFO:
+            m_cursor = wxCursor(wxCURSOR_QUESTION_ARROW);
+            break;
+        case MODE_POSITION:
+        case MODE_FOLLOW:
+            m_cursor = wxCursor(wxCURSOR_CROSS);
+            break;
+        default:
+            m_cursor = wxCursor(wxCURSOR_ARROW);
+            break;
+        }
+    }
+    SetCursor(m_cursor);
 }
 
 void CCrossSecOpenGLWindow::OnMouseEvent(wxMouseEvent& event)
@@ -195,8 +351,67 @@ void CCrossSecOpenGLWindow::OnMouseEvent(wxMouseEvent& event)
     // section; without one the event is ignored.
     if (!m_section)
         return;
-    m_lastMouseX = event.GetX();
-    m_lastMouseY = event.GetY();
+    const int x = event.GetX();
+    const int y = event.GetY();
+    const bool positionMode = m_mouseMode == MODE_POSITION || m_mouseMode == MODE_FOLLOW;
+
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL && event.GetWheelDelta() != 0)
+    {
+        bool zoomIn = event.GetWheelRotation() >= 0;
+        if (m_config && m_config->invW)
+            zoomIn = !zoomIn;
+        m_camera.zoomStep(zoomIn, false, false);
+        m_marker.frozen = false;
+        if (borrowContext(true))
+            layoutScaleBar();
+        returnContext();
+    }
+    if (event.LeftDown() && positionMode)
+        m_marker.frozen = !m_marker.frozen;
+    if (event.Dragging() && event.LeftIsDown() && m_mouseMode == MODE_HAND)
+    {
+        const float h = static_cast<float>(m_height);
+        m_camera.panStep(glm::vec3(m_lastMouseX, h - m_lastMouseY, 0.0f), glm::vec3(x, h - y, 0.0f), true, true);
+        m_section->viewOffset = m_camera.pan;
+        m_scaleBar.viewOffset = m_camera.pan;
+        render();
+    }
+    if (event.Entering())
+        updateCursor(event);
+
+    render();
+    const float camH = static_cast<float>(m_camera.height);
+    const glm::vec3 p = unprojectToSection(glm::vec3(x, camH - y, 0.0f));
+    const CBoundingBox& box = m_section->box2D;
+    if (m_viewer)
+        m_viewer->SetDepthLabel(absoluteElevation ? p.y
+                                                  : static_cast<float>(box.maximum.y + box.verticalOffset - p.y));
+    if (positionMode && box.isInside(p, true) && !m_marker.frozen)
+    {
+        glm::vec3 q(0.0f);
+        pointOnSection(q, true);
+        if (m_viewer && m_viewer->GetXYZPanel())
+            m_viewer->GetXYZPanel()->SetValues(q);
+        m_marker.position = glm::vec3(x, camH - y, 0.0f);
+        if (m_mouseMode == MODE_FOLLOW)
+        {
+            const glm::vec3 marker = unprojectToSection(m_marker.position);
+            const double d = marker.x - box.minimum.x;
+            CGrid* grid = nullptr;
+            CTriangleLayer* layer = nullptr;
+            if (m_viewer)
+                m_viewer->GetSelectedGeometry(grid, layer);
+            std::vector<glm::vec3> points;
+            m_section->pickUnit(d, points, grid, layer, false);
+            if (m_mainCanvas)
+            {
+                m_mainCanvas->setTrackedPoints(points);
+                m_mainCanvas->render();
+            }
+        }
+    }
+    m_lastMouseX = x;
+    m_lastMouseY = y;
     event.Skip();
 }
 

@@ -2,6 +2,7 @@
 #include <wx/cursor.h>
 
 #include "view3d/COGLTexture.h"
+#include "model/CScaleBar.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/COGLSideCanvas.h"
 #include "views/CCrSecPositionGizmo.h"
@@ -41,11 +42,21 @@ public:
     void updateView();
     void refreshView();
 
+    // Shows the section (none: only the view's name) and takes the section's
+    // own view (pan offset, zoom, exaggeration) and scale-bar fit.
     void setCrossSection(CCrossSection* section);
     CCrossSection* getCrossSection() const { return m_section; }
+    // Lays the scale bar out for the current view and stores the view in the
+    // shown section; nothing without a section.
     void updateScaleBar();
+    // Refills the scale-bar texture with the scale bar's line colour;
+    // nothing without a section.
     void updateScaleBarColour();
+    // Fits the section's 2D box (its height exaggerated) into the view and
+    // centres it; the scale bar keeps its layout until the next update.
     void centreSection();
+    // The scale bar the viewer draws (settings edited by the scale-bar pane).
+    CScaleBar& getScaleBar() { return m_scaleBar; }
 
     // Asking for the current mode again switches to mode 0. The marker is
     // shown in modes 3 and 31; outside mode 31 the main view's tracking
@@ -74,7 +85,20 @@ public:
     void OnSize(wxSizeEvent& event);
 
 private:
+    // The camera's projection, view and the section's model transform (the
+    // centre of box2D at the origin, y scaled by the exaggeration).
+    void computeSectionMatrices(COGLCamera& camera) const;
+    // Section point under a window point (pixels from the bottom-left).
+    glm::vec3 unprojectToSection(const glm::vec3& window);
+    // Scale bar ticks for the current zoom; the view stored in the section.
+    void layoutScaleBar();
+    // Steps 1-11 of a frame with a section, with the given camera.
+    void drawSection(COGLCamera& camera, int width, int height);
+    // The mode's cursor when the mouse enters.
+    void updateCursor(const wxMouseEvent& event);
+
     CCrossSection* m_section = nullptr;
+    CScaleBar m_scaleBar;
     CCrossSecViewWindow* m_viewer = nullptr;
     CRessourceLoader m_resources;
     wxCursor m_cursor;

@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CStringMod.h"
 #include "model/CTriangleLayer.h"
@@ -326,6 +327,7 @@ void CCrossSecViewWindow::ShowCrossSection(CCrossSection* section)
         return;
     }
     m_layerPanel->SetCrossSection(section);
+    m_scaleBarPanel->m_scaleBar = &m_canvas->getScaleBar();
     m_canvas->updateScaleBar();
     m_canvas->updateScaleBarColour();
 }
@@ -394,8 +396,20 @@ void CCrossSecViewWindow::HighlightGeometryInTree()
 
 void CCrossSecViewWindow::UpdateTrackedPoints()
 {
-    // The tracking markers are recomputed on the shown section at its last
-    // tracked distance; without a section nothing happens.
+    if (!m_section)
+        return;
+    // The section's last tracked distance, for the chosen geometry and the
+    // flags the layer tree shows now.
+    CGrid* grid = nullptr;
+    CTriangleLayer* layer = nullptr;
+    GetSelectedGeometry(grid, layer);
+    std::vector<glm::vec3> points;
+    m_section->pickUnit(0.0, points, grid, layer, true);
+    if (m_mainCanvas)
+    {
+        m_mainCanvas->setTrackedPoints(points);
+        m_mainCanvas->render();
+    }
 }
 
 void CCrossSecViewWindow::HidePanes()
@@ -487,6 +501,10 @@ void CCrossSecViewWindow::OnExaggerationTextUpdated(wxCommandEvent&)
     // Text that is no number yet (empty, a lone sign or point while typing)
     // leaves the factor and the slider as they are.
     if (!m_exaggerationText->GetValue().ToCDouble(&value) || !std::isfinite(value))
+        return;
+    // A factor of 0 would flatten the section and make the view's matrix
+    // singular (every read-out NaN): the previous factor stays.
+    if (value == 0.0)
         return;
     const double truncated = std::trunc(value);
     const int position = static_cast<int>(std::clamp(truncated, static_cast<double>(m_exaggerationSlider->GetMin()),

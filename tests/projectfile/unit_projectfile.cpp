@@ -13,6 +13,7 @@
 #include <wx/xml/xml.h>
 
 #include "../model/TSurfFixtures.h"
+#include "ProjectFileFixtures.h"
 #include "../support/TestLog.h"
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
@@ -20,36 +21,10 @@
 #include "projectfile/CFileIO.h"
 
 using namespace tsurf_fixtures;
+using namespace projectfile_fixtures;
 
 namespace
 {
-// A project whose files are read and written by CFileIO, without a canvas.
-struct FileProject : CProject
-{
-    FileProject() { CFileIO::linkProject(*this, nullptr); }
-};
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-wxString wx(const std::string& s)
-{
-    return wxString::FromUTF8(s);
-}
-
-std::string folder(const std::string& name)
-{
-    const std::string dir = (scratchDir() / name).string();
-    wxFileName::Rmdir(wx(dir), wxPATH_RMDIR_RECURSIVE);
-    wxFileName::Mkdir(wx(dir), 0777, wxPATH_MKDIR_FULL);
-    return dir;
-}
-
 // A scene with one two-layer surface whose settings the user changed.
 void buildScene(CProject& p, const std::string& surfacePath)
 {
@@ -84,13 +59,6 @@ void buildScene(CProject& p, const std::string& surfacePath)
     mesh->visible = false;
 }
 
-// The document without the root's name (which follows the file name).
-std::string withoutRootName(std::string doc)
-{
-    const size_t a = doc.find("<project name=\"");
-    const size_t b = doc.find('"', a + 15);
-    return doc.erase(a + 15, b - (a + 15));
-}
 } // namespace
 
 TEST(ProjectFile, EmptyProjectWritesTheSkeletonAndTheDataFolder)

@@ -58,6 +58,9 @@ public:
         calls.push_back("setModelTranslation " + std::to_string(t.x) + " " + std::to_string(t.y) + " " +
                         std::to_string(t.z));
     }
+    // Answer of isTopView for every camera.
+    bool topView = false;
+    bool isTopView(COGLCamera*) const override { return topView; }
     void useShader(int program) override { calls.push_back("useShader " + std::to_string(program)); }
     void unuseShader(int program) override { calls.push_back("unuseShader " + std::to_string(program)); }
     void setLightUniforms(COGLCamera*) override { calls.push_back("setLightUniforms"); }

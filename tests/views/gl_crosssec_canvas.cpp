@@ -17,6 +17,7 @@
 #include "../support/CanvasTestFrame.h"
 #include "../support/EventPump.h"
 #include "../support/TestLog.h"
+#include "model/CCrossSection.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
 
@@ -309,4 +310,114 @@ TEST_F(SectionCanvasFixture, MarkerDrawsACrosshairOrAVerticalLineInWindowPixels)
     EXPECT_EQ(darkColumn(px, 100), 0);
     marker.deleteBuffers();
     EXPECT_EQ(marker.getVertexArray(), 0u);
+}
+
+namespace
+{
+// A section A-B along x from 0 to 100 at z 0 with one unit: a level line at
+// elevation 0 over the whole length (no source, so it draws black); both
+// boxes span elevations -50 to 50.
+std::unique_ptr<CCrossSection> levelSection(IDisplay* display)
+{
+    auto s = std::make_unique<CCrossSection>();
+    s->canvas = display;
+    s->name = "Level";
+    for (float x : {0.0f, 100.0f})
+    {
+        CLinePoint p;
+        p.x = x;
+        s->addLinePoint(p);
+    }
+    s->updateLine();
+    s->createPlanes();
+    CCSUnit unit;
+    unit.plane = s->planes[0].get();
+    unit.linePoints = {glm::vec3(0, 0, 0), glm::vec3(100, 0, 0)};
+    unit.sectionPoints = unit.linePoints;
+    unit.ids = {0, 0};
+    s->units.push_back(std::move(unit));
+    for (CBoundingBox* box : {&s->box2D, &s->box3D})
+    {
+        box->minimum = glm::dvec3(0, -50, 0);
+        box->maximum = glm::dvec3(100, 50, 0);
+        box->update();
+    }
+    s->updateUnits();
+    s->setupScaleBar();
+    return s;
+}
+
+bool pixelIsDark(const wxImage& image, int x, int y)
+{
+    const unsigned char rgb[3] = {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+    return isDark(rgb);
+}
+} // namespace
+
+TEST_F(SectionCanvasFixture, SectionImageShowsTheUnitAsLineOrPointsByRenderMode)
+{
+    setUpCanvas();
+    std::unique_ptr<CCrossSection> section = levelSection(main->canvas());
+    viewer->ShowCrossSection(section.get());
+    canvas->centreSection();
+    const wxString file = wxFileName::CreateTempFileName("csunit") + ".png";
+
+    // Lines: the middle of the unit line (the view's centre) is drawn.
+    ASSERT_TRUE(canvas->renderToImage(200, 120, file, false));
+    wxImage lines(file, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(lines.IsOk());
+    EXPECT_EQ(lines.GetWidth(), 200);
+    EXPECT_EQ(lines.GetHeight(), 120);
+    bool middleDrawn = false;
+    for (int y = 57; y <= 63; ++y)
+        middleDrawn = middleDrawn || pixelIsDark(lines, 100, y);
+    EXPECT_TRUE(middleDrawn);
+    // Away from the line, the verticals and the labels: background.
+    const unsigned char below[3] = {lines.GetRed(100, 90), lines.GetGreen(100, 90), lines.GetBlue(100, 90)};
+    EXPECT_TRUE(isBg(below));
+
+    // Points only: the line's middle stays empty.
+    canvas->renderMode = 1;
+    ASSERT_TRUE(canvas->renderToImage(200, 120, file, false));
+    wxImage points(file, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(points.IsOk());
+    for (int y = 57; y <= 63; ++y)
+        EXPECT_FALSE(pixelIsDark(points, 100, y)) << y;
+    wxRemoveFile(file);
+
+    viewer->ShowCrossSection(nullptr);
+    section->releaseGL();
+    EXPECT_TRUE(mainHoldsContext());
+}
+
+TEST_F(SectionCanvasFixture, FollowModeMarksTheUnitUnderThePointerInTheMainView)
+{
+    setUpCanvas();
+    std::unique_ptr<CCrossSection> section = levelSection(main->canvas());
+    viewer->ShowCrossSection(section.get());
+    canvas->centreSection();
+    canvas->setMouseMode(CCrossSecOpenGLWindow::MODE_FOLLOW);
+    // Two moves: the marker follows the pointer; the second places it at
+    // the view's centre, 50 along the section.
+    for (int k = 0; k < 2; ++k)
+    {
+        wxMouseEvent move(wxEVT_MOTION);
+        move.m_x = canvas->getDrawWidth() / 2;
+        move.m_y = canvas->getDrawHeight() / 2;
+        canvas->OnMouseEvent(move);
+    }
+    const std::vector<glm::vec3>& tracked = main->canvas()->getTrackedPoints();
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_NEAR(tracked[0].x, 50.0f, 1.0f);
+    EXPECT_NEAR(tracked[0].y, 0.0f, 0.01f);
+    EXPECT_NEAR(section->trackingDistance, 50.0f, 1.0f);
+    glm::vec3 point(0.0f);
+    EXPECT_TRUE(canvas->pointOnSection(point, true));
+    EXPECT_NEAR(point.x, 50.0f, 1.0f);
+
+    // Position mode empties them again.
+    canvas->setMouseMode(CCrossSecOpenGLWindow::MODE_POSITION);
+    EXPECT_TRUE(main->canvas()->getTrackedPoints().empty());
+    viewer->ShowCrossSection(nullptr);
+    section->releaseGL();
 }

@@ -1,0 +1,273 @@
+// Speed of cutting a cross section through a scene.
+//
+// Ten surfaces of about a million triangles each and a 4000 x 4000 grid are
+// cut by a section of three segments: the whole section (planes, cut,
+// joining, unfolding and the vertex arrays, without the GPU upload) as the
+// program does it, beside the brute-force cut (every triangle and cell
+// tested) and the joining of cut points by a scan of all pairs. VTK's
+// vtkCutter cuts the first surface with the first plane of the section in the
+// same run (bench/vtk_plane_cut.py with Debian's python3-vtk9, started here;
+// skipped when VTK is missing).
+//
+// Usage: bench_section_cut [folder for the surface file handed to VTK, default /tmp]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include <wx/init.h>
+
+#include "model/CCrossSection.h"
+#include "model/CGrid.h"
+#include "model/CLayerSpatialIndex.h"
+#include "model/CProject.h"
+#include "model/CTriangleMesh.h"
+
+extern char** environ;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+float height(double x, double z)
+{
+    return static_cast<float>(200.0 * std::sin(x * 0.003) * std::cos(z * 0.002) +
+                              30.0 * std::sin(x * 0.05 + z * 0.04));
+}
+
+// An n x n-vertex surface (2 (n-1)^2 triangles) spaced 10 apart, lifted by
+// 'lift', counter-clockwise seen from above.
+CTriangleMesh* buildSurface(int n, float lift, const std::string& name)
+{
+    auto* mesh = new CTriangleMesh();
+    auto* layer = new CTriangleLayer();
+    layer->name = layer->nameInFile = name;
+    layer->vertices.reserve(static_cast<size_t>(n) * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+        {
+            const double x = j * 10.0, z = -i * 10.0;
+            layer->vertices.emplace_back(static_cast<float>(x), height(x, z) + lift, static_cast<float>(z));
+        }
+    layer->triangles.reserve(static_cast<size_t>(n - 1) * (n - 1) * 2);
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = 0; j + 1 < n; ++j)
+        {
+            const int a = i * n + j, b = a + 1, c = a + n, d = c + 1;
+            layer->triangles.emplace_back(a, b, c);
+            layer->triangles.emplace_back(b, d, c);
+        }
+    mesh->layers.push_back(layer);
+    return mesh;
+}
+
+// Legacy binary VTK polydata (big-endian) of one layer.
+bool writeVtk(const CTriangleLayer& layer, const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    auto be32 = [f](uint32_t v) {
+        const unsigned char b[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+                                    static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+        std::fwrite(b, 1, 4, f);
+    };
+    std::fprintf(f, "# vtk DataFile Version 3.0\nsection bench\nBINARY\nDATASET POLYDATA\nPOINTS %zu float\n",
+                 layer.vertices.size());
+    for (const glm::vec3& v : layer.vertices)
+        for (float c : {v.x, v.y, v.z})
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &c, 4);
+            be32(bits);
+        }
+    std::fprintf(f, "\nPOLYGONS %zu %zu\n", layer.triangles.size(), layer.triangles.size() * 4);
+    for (const CTriangle& t : layer.triangles)
+    {
+        be32(3);
+        be32(static_cast<uint32_t>(t.a));
+        be32(static_cast<uint32_t>(t.b));
+        be32(static_cast<uint32_t>(t.c));
+    }
+    std::fprintf(f, "\n");
+    return std::fclose(f) == 0;
+}
+
+// Runs a program with an argument vector (no shell) and waits for it.
+int run(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The whole section as the create pane does it, without the GPU upload.
+size_t cutSection(CProject& project, CCrossSection& section)
+{
+    project.objects.cutCrossSection(&section);
+    section.connectUnitSegments();
+    section.projectUnits();
+    std::vector<float> positions, texCoords;
+    std::vector<unsigned int> indices;
+    size_t vertices = 0;
+    for (const CCSUnit& unit : section.units)
+    {
+        unit.buildArrays(positions, texCoords, indices);
+        vertices += indices.size();
+    }
+    section.buildSectionLineArrays(positions, texCoords, indices);
+    return vertices;
+}
+
+// The same cut testing every triangle and cell.
+size_t bruteForceCut(CProject& project, CCrossSection& section)
+{
+    section.createPlanes();
+    size_t points = 0;
+    for (const auto& plane : section.planes)
+    {
+        for (CTriangleMesh* mesh : project.objects.meshes)
+            for (CTriangleLayer* layer : mesh->layers)
+            {
+                CCSUnit unit;
+                layer->cutWithPlaneScan(*plane, unit.cutPoints);
+                points += unit.cutPoints.size();
+                if (!unit.cutPoints.empty())
+                    section.units.push_back(std::move(unit));
+            }
+        for (CGrid* grid : project.objects.grids)
+        {
+            CCSUnit unit;
+            points += grid->cutWithPlaneScan(*plane, unit.cutPoints);
+            if (!unit.cutPoints.empty())
+                section.units.push_back(std::move(unit));
+        }
+    }
+    return points;
+}
+
+// Joining by testing every pair of cut points of a unit.
+size_t quadraticJoin(const CCrossSection& section)
+{
+    size_t segments = 0;
+    for (const CCSUnit& unit : section.units)
+        for (size_t i = 0; i < unit.cutPoints.size(); ++i)
+            for (size_t j = i + 1; j < unit.cutPoints.size(); ++j)
+                segments += unit.cutPoints[i].triangleId == unit.cutPoints[j].triangleId;
+    return segments;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer init;
+    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+
+    CProject project;
+    const int n = 708;   // 999,698 triangles per surface
+    for (int k = 0; k < 10; ++k)
+        project.objects.meshes.push_back(buildSurface(n, 300.0f * k, "surface" + std::to_string(k)));
+    const size_t triangles = project.objects.meshes[0]->layers[0]->triangles.size();
+
+    const int gn = 4000;
+    auto* grid = new CGrid();
+    grid->name = grid->nameInFile = "grid";
+    grid->ncols = grid->nrows = gn;
+    grid->dx = grid->dy = 1.75;
+    grid->rows.assign(gn, std::vector<double>(gn));
+    for (int r = 0; r < gn; ++r)
+        for (int c = 0; c < gn; ++c)
+            grid->rows[r][c] = height(c * 1.75, -r * 1.75) - 500.0;
+    project.objects.grids.push_back(grid);
+    std::printf("scene: 10 surfaces of %zu triangles, a %d x %d grid\n", triangles, gn, gn);
+
+    // A section of three segments across the scene (x 0..7070, z 0..-7070).
+    auto* owned = new CCrossSection();
+    project.objects.addCrossSection(owned);
+    CCrossSection& section = *owned;
+    for (const auto& p : {glm::vec2(500, -500), glm::vec2(3000, -3500), glm::vec2(5000, -1000), glm::vec2(6500, -6000)})
+    {
+        CLinePoint lp;
+        lp.x = p.x;
+        lp.z = p.y;
+        section.addLinePoint(lp);
+    }
+
+    // The first cut builds each surface's index and the grid's cell index;
+    // they are timed apart on copies first.
+    auto t0 = Clock::now();
+    {
+        CLayerSpatialIndex index;
+        const CTriangleLayer& l = *project.objects.meshes[0]->layers[0];
+        t0 = Clock::now();
+        index.build(l.vertices, l.triangles);
+        std::printf("%-52s %9.4f s\n", "  spatial index of one surface", seconds(t0, Clock::now()));
+    }
+    t0 = Clock::now();
+    size_t vertices = cutSection(project, section);
+    const double first = seconds(t0, Clock::now());
+    double best = 1e9;
+    for (int k = 0; k < 5; ++k)
+    {
+        t0 = Clock::now();
+        vertices = cutSection(project, section);
+        best = std::min(best, seconds(t0, Clock::now()));
+    }
+    size_t segments = 0;
+    for (const CCSUnit& unit : section.units)
+        segments += unit.linePoints.size() / 2;
+    std::printf("%-52s %9.4f s   (%zu units, %zu segments, %zu vertices)\n", "whole section, indices already built",
+                best, section.units.size(), segments, vertices);
+    std::printf("%-52s %9.4f s\n", "whole section, first cut (builds the indices)", first);
+
+    CCrossSection brute;
+    brute.linePoints = section.linePoints;
+    t0 = Clock::now();
+    const size_t points = bruteForceCut(project, brute);
+    const double bruteCut = seconds(t0, Clock::now());
+    std::printf("%-52s %9.4f s   (%zu cut points)\n", "brute-force cut (every triangle and cell)", bruteCut, points);
+    t0 = Clock::now();
+    const size_t pairs = quadraticJoin(brute);
+    const double quadratic = seconds(t0, Clock::now());
+    t0 = Clock::now();
+    brute.connectUnitSegments();
+    const double linear = seconds(t0, Clock::now());
+    std::printf("%-52s %9.4f s   (%zu segments)\n", "joining by a scan of all pairs", quadratic, pairs);
+    std::printf("%-52s %9.4f s\n", "joining by runs of one triangle", linear);
+
+    // vtkCutter on the first surface and the first plane.
+    const std::string vtkFile = folder + "/orvex_bench_section_surface.vtk";
+    const CPlane& plane = *section.planes[0];
+    if (!writeVtk(*project.objects.meshes[0]->layers[0], vtkFile))
+    {
+        std::fprintf(stderr, "cannot write %s\n", vtkFile.c_str());
+        return 1;
+    }
+    auto number = [](float v) { return std::to_string(v); };
+    std::fflush(stdout);
+    const int rc = run({"/usr/bin/python3", std::string(ORVEX_BENCH_DIR) + "/vtk_plane_cut.py", vtkFile,
+                        number(plane.A.x), number(plane.A.y), number(plane.A.z), number(plane.N.x),
+                        number(plane.N.y), number(plane.N.z)});
+    if (rc != 0)
+        std::printf("vtkCutter not measured (install Debian's python3-vtk9)\n");
+    std::remove(vtkFile.c_str());
+    return 0;
+}

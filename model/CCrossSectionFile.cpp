@@ -1,0 +1,339 @@
+#include "model/CCrossSectionFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/CCrossSection.h"
+#include "model/CGrid.h"
+#include "model/CObjects.h"
+#include "model/CProject.h"
+#include "model/CTriangleLayer.h"
+#include "model/TextDecode.h"
+
+namespace
+{
+// UTF-8 text as ISO-8859-1 when every character fits; otherwise the UTF-8
+// bytes as they are (the reader takes valid UTF-8 as UTF-8).
+std::string toLatin1(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size() &&
+                 (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
+        {
+            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
+            ++i;
+        }
+        else
+            return text;
+    }
+    return out;
+}
+
+void appendFixed2(std::string& out, float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::fixed, 2);
+    out.append(buffer, result.ec == std::errc() ? result.ptr : buffer);
+}
+
+void appendPoint(std::string& out, size_t index, const glm::vec3& p)
+{
+    out += std::to_string(index);
+    out += ' ';
+    appendFixed2(out, p.x);
+    out += ' ';
+    appendFixed2(out, p.y);
+    out += ' ';
+    appendFixed2(out, p.z);
+    out += "\r\n";
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The fields of a line after its index, split at blanks and tabs.
+std::vector<std::string> fieldsAfter(const std::string& line, size_t start)
+{
+    std::vector<std::string> fields;
+    size_t i = start;
+    while (i < line.size())
+    {
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        size_t j = i;
+        while (j < line.size() && !isBlank(line[j]))
+            ++j;
+        if (j > i)
+            fields.emplace_back(line, i, j - i);
+        i = j;
+    }
+    return fields;
+}
+
+// A count with C-style base detection ("0x" hexadecimal, leading 0 octal);
+// the whole field must be the number. Negative counts count as 0.
+bool parseCount(const std::string& field, long long& value)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(field.c_str(), &end, 0);
+    if (end == field.c_str() || *end != '\0' || errno == ERANGE)
+        return false;
+    value = v < 0 ? 0 : v;
+    return true;
+}
+
+bool parseCoordinate(const std::string& field, float& value)
+{
+    double v = 0.0;
+    const char* first = field.data();
+    const char* last = first + field.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto result = std::from_chars(first, last, v);
+    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(v))
+        return false;
+    value = static_cast<float>(v);
+    return std::isfinite(value);
+}
+
+// The unit index at the start of a line: decimal digits up to the first
+// blank (or the line's end). -1 when the line does not start that way.
+long long lineIndex(const std::string& line, size_t& blank)
+{
+    blank = line.find(' ');
+    const size_t end = blank == std::string::npos ? line.size() : blank;
+    long long index = -1;
+    const auto result = std::from_chars(line.data(), line.data() + end, index);
+    if (end == 0 || result.ec != std::errc() || result.ptr != line.data() + end || index < 0)
+        return -1;
+    return index;
+}
+
+CGrid* gridByFileName(const CObjects& objects, const std::string& name)
+{
+    for (CGrid* grid : objects.grids)
+        if (grid->nameInFile == name)
+            return grid;
+    return nullptr;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+} // namespace
+
+std::string CCrossSectionFile::format(const CCrossSection& section)
+{
+    std::string out;
+    for (size_t i = 0; i < section.units.size(); ++i)
+    {
+        const CCSUnit& unit = section.units[i];
+        const std::string index = std::to_string(i);
+        std::string source;
+        if (unit.sourceLayer)
+            source = unit.sourceLayer->nameInFile;
+        else if (unit.sourceGrid)
+            source = unit.sourceGrid->nameInFile;
+        // A unit without a plane gets an empty plane name.
+        const std::string planeName = unit.plane ? unit.plane->name : std::string();
+        out += index + ' ' + toLatin1(source) + "\r\n";
+        out += index + ' ' + toLatin1(planeName) + "\r\n";
+        out += index + ' ' + std::to_string(unit.sectionPoints.size()) + ' ' +
+               std::to_string(unit.linePoints.size()) + "\r\n";
+        for (const glm::vec3& p : unit.sectionPoints)
+            appendPoint(out, i, p);
+        for (const glm::vec3& p : unit.linePoints)
+            appendPoint(out, i, p);
+    }
+    out += "EOF";
+    return out;
+}
+
+void CCrossSectionFile::parse(const std::string& text, CCrossSection& section, const CProject& project)
+{
+    CCSUnit open;
+    long long openIndex = 0;
+    bool openHasLines = false;
+    long long counter = 0;
+    long long sectionCount = 0;
+    long long sceneCount = 0;
+
+    size_t pos = 0;
+    while (pos < text.size())
+    {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line(text, pos, end - pos);
+        pos = end + 1;
+        if (line.empty())
+            continue;
+        if (line.compare(0, 3, "EOF") == 0)
+            break;
+
+        size_t blank = std::string::npos;
+        const long long index = lineIndex(line, blank);
+        if (index < 0)
+            continue;   // not a line of any unit
+        if (!openHasLines || index != openIndex)
+        {
+            // A unit is kept only once a line belonged to it.
+            if (openHasLines)
+                section.units.push_back(std::move(open));
+            open.reset();
+            openIndex = index;
+            openHasLines = true;
+            counter = 0;
+            sectionCount = sceneCount = 0;
+        }
+        const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+        if (counter == 0)
+        {
+            const std::string name = decodeFileText(rest);
+            open.sourceGrid = gridByFileName(project.objects, name);
+            open.sourceLayer = project.findLayerByFileName(name);
+        }
+        else if (counter == 1)
+        {
+            open.plane = section.findPlaneByName(decodeFileText(rest));
+        }
+        else if (counter == 2)
+        {
+            const std::vector<std::string> fields = fieldsAfter(line, blank == std::string::npos ? line.size() : blank);
+            long long n = 0, m = 0;
+            if (fields.size() >= 2 && parseCount(fields[0], n) && parseCount(fields[1], m))
+            {
+                sectionCount = n;
+                sceneCount = m;
+            }
+        }
+        else
+        {
+            const std::vector<std::string> fields = fieldsAfter(line, blank == std::string::npos ? line.size() : blank);
+            glm::vec3 p(0.0f);
+            const bool ok = fields.size() >= 3 && parseCoordinate(fields[0], p.x) &&
+                            parseCoordinate(fields[1], p.y) && parseCoordinate(fields[2], p.z);
+            // Each point line is filed by its position within the unit; a
+            // line that holds no point keeps its place but adds nothing.
+            const long long k = counter - 3;
+            if (ok && k < sectionCount)
+                open.sectionPoints.push_back(p);
+            else if (ok && k - sectionCount < sceneCount)
+                open.linePoints.push_back(p);
+        }
+        ++counter;
+    }
+    if (openHasLines)
+        section.units.push_back(std::move(open));
+    section.modified = false;
+}
+
+bool CCrossSectionFile::write(const std::string& path, CCrossSection& section)
+{
+    if (path.empty())
+        return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+    {
+        if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0)
+            return false;
+    }
+    const std::string bytes = format(section);
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (ok && left > 0)
+    {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+        {
+            data += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok)
+    {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    section.modified = false;
+    return true;
+}
+
+bool CCrossSectionFile::read(const std::string& path, CCrossSection& section, const CProject& project)
+{
+    if (path.empty() || !isRegularFile(path))
+        return false;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::string text;
+    char chunk[65536];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return false;
+    parse(text, section, project);
+    return true;
+}
+
+std::string CCrossSectionFile::safeFileName(const std::string& name)
+{
+    if (name == ".")
+        return "%2E";
+    if (name == "..")
+        return "%2E%2E";
+    std::string out;
+    out.reserve(name.size());
+    for (const char ch : name)
+    {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '%')
+        {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", c);
+            out += code;
+        }
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::string CCrossSectionFile::pathIn(const std::string& dataFolder, const std::string& sectionName)
+{
+    if (dataFolder.empty())
+        return std::string();
+    return dataFolder + "/CrossSections/" + safeFileName(sectionName) + ".csf";
+}

@@ -1,0 +1,260 @@
+// "cross_sections": every cross section of the scene with its flags, colour,
+// view in the section viewer, boxes, planes, line points and unit flags; its
+// units live in its own ".csf" file in the data folder's "CrossSections".
+#include "projectfile/CFileIO.h"
+
+#include <memory>
+
+#include <wx/filename.h>
+#include <wx/xml/xml.h>
+
+#include "model/CCrossSection.h"
+#include "model/CCrossSectionFile.h"
+#include "model/CObjects.h"
+#include "model/CProject.h"
+#include "projectfile/ProjectFileValues.h"
+#include "view3d/CBasicOpenGLWindow.h"
+
+using namespace ProjectFileValues;
+
+namespace
+{
+void addBox(wxXmlNode* parent, const char* name, const CBoundingBox& box)
+{
+    wxXmlNode* node = addElement(parent, name);
+    const double o = box.verticalOffset;
+    addAttr(node, "min_x", formatReal(box.minimum.x, 3));
+    addAttr(node, "max_x", formatReal(box.maximum.x, 3));
+    addAttr(node, "min_y", formatReal(box.minimum.y + o, 3));
+    addAttr(node, "max_y", formatReal(box.maximum.y + o, 3));
+    addAttr(node, "min_z", formatReal(box.minimum.z, 3));
+    addAttr(node, "max_z", formatReal(box.maximum.z, 3));
+}
+
+void readBox(const wxXmlNode* node, CBoundingBox& box)
+{
+    attrReal(node, "min_x", box.minimum.x);
+    attrReal(node, "max_x", box.maximum.x);
+    attrReal(node, "min_y", box.minimum.y);
+    attrReal(node, "max_y", box.maximum.y);
+    attrReal(node, "min_z", box.minimum.z);
+    attrReal(node, "max_z", box.maximum.z);
+    box.verticalOffset = 0.0;
+    box.update();
+}
+
+void addVec(wxXmlNode* node, const char* x, const char* y, const char* z, const glm::vec3& v)
+{
+    addAttr(node, x, formatReal(v.x, 3));
+    addAttr(node, y, formatReal(v.y, 3));
+    addAttr(node, z, formatReal(v.z, 3));
+}
+
+void readVec(const wxXmlNode* node, const char* x, const char* y, const char* z, glm::vec3& v)
+{
+    attrReal(node, x, v.x);
+    attrReal(node, y, v.y);
+    attrReal(node, z, v.z);
+}
+
+// Whether a flag attribute clears the flag: only the exact text "false".
+bool isFalse(const wxXmlNode* node, const char* name) { return attrIs(node, name, "false"); }
+} // namespace
+
+std::string CFileIO::crossSectionFilePath(const CProject& project, const std::string& sectionName)
+{
+    if (project.path.empty())
+        return std::string();
+    return CCrossSectionFile::pathIn(dataFolderOf(wxString::FromUTF8(project.path)).utf8_string(), sectionName);
+}
+
+wxXmlNode* CFileIO::writeCrossSections(CProject& project, const wxString& path)
+{
+    wxXmlNode* group = addElement(nullptr, "cross_sections");
+    const std::string folder = dataFolderOf(path).utf8_string();
+    for (CCrossSection* section : project.objects.crossSections)
+    {
+        wxXmlNode* node = addElement(group, "cross_section");
+        addAttr(node, "name", wxString::FromUTF8(section->name));
+        addAttr(node, "active", formatFlag(section->active));
+        addAttr(node, "render", formatFlag(section->render));
+
+        wxXmlNode* font = addElement(node, "font");
+        addAttr(font, "size", formatInt(section->fontSize));
+        addAttr(font, "red", formatInt(section->colour[0]));
+        addAttr(font, "green", formatInt(section->colour[1]));
+        addAttr(font, "blue", formatInt(section->colour[2]));
+
+        // The section's own view in the section viewer.
+        wxXmlNode* scaleBar = addElement(node, "scalebar");
+        wxXmlNode* cam = addElement(scaleBar, "camSettings");
+        addVec(cam, "off_x", "off_y", "off_z", section->viewOffset);
+        addAttr(cam, "zoomFak", formatReal(section->viewZoom, 6));
+        addAttr(cam, "scaleY", formatReal(section->viewScaleY, 6));
+
+        wxXmlNode* boxes = addElement(node, "bounding_boxes");
+        addBox(boxes, "box2D", section->box2D);
+        addBox(boxes, "box3D", section->box3D);
+
+        if (!section->planes.empty())
+        {
+            wxXmlNode* planes = addElement(node, "planes");
+            for (const auto& plane : section->planes)
+            {
+                wxXmlNode* p = addElement(planes, "plane");
+                addAttr(p, "name", wxString::FromUTF8(plane->name));
+                addAttr(p, "render", formatFlag(plane->render));
+                addVec(p, "A_x", "A_y", "A_z", plane->A);
+                addVec(p, "B_x", "B_y", "B_z", plane->B);
+                addVec(p, "C_x", "C_y", "C_z", plane->C);
+                addVec(p, "N_x", "N_y", "N_z", plane->N);
+            }
+        }
+        if (!section->linePoints.empty())
+        {
+            wxXmlNode* points = addElement(node, "line_points");
+            for (const CLinePoint& lp : section->linePoints)
+            {
+                wxXmlNode* p = addElement(points, "point");
+                addAttr(p, "name", wxString::FromUTF8(lp.name));
+                addVec(p, "p_x", "p_y", "p_z", glm::vec3(lp.x, lp.y, lp.z));
+                addAttr(p, "bhIndex", formatInt(lp.bhIndex));
+            }
+        }
+        if (!section->units.empty())
+        {
+            wxXmlNode* units = addElement(node, "units");
+            for (size_t k = 0; k < section->units.size(); ++k)
+            {
+                wxXmlNode* u = addElement(units, "unit");
+                addAttr(u, "index", formatInt(static_cast<long long>(k)));
+                addAttr(u, "render", formatFlag(section->units[k].render));
+            }
+        }
+        // The units' file is written when they changed and also when it is
+        // missing at the target (a save into another folder); a failed
+        // write leaves the flag set for the next save.
+        const std::string file = CCrossSectionFile::pathIn(folder, section->name);
+        if (!file.empty() && (section->modified || !wxFileName::FileExists(wxString::FromUTF8(file))))
+            CCrossSectionFile::write(file, *section);
+    }
+    return group;
+}
+
+void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
+{
+    for (const wxXmlNode* node = firstElement(group); node; node = nextElement(node))
+    {
+        auto section = std::make_unique<CCrossSection>();
+        section->canvas = m_canvas;
+        section->container = &project.objects;
+        section->createBuffers();
+        section->name = attrUtf8(node, "name");
+        section->active = !isFalse(node, "active");
+        section->render = !isFalse(node, "render");
+
+        std::vector<bool> unitFlags;
+        for (const wxXmlNode* c = firstElement(node); c; c = nextElement(c))
+        {
+            if (isNamed(c, "font"))
+            {
+                attrInt(c, "size", section->fontSize);
+                double rgb[3] = {static_cast<double>(section->colour[0]), static_cast<double>(section->colour[1]),
+                                 static_cast<double>(section->colour[2])};
+                attrReal(c, "red", rgb[0]);
+                attrReal(c, "green", rgb[1]);
+                attrReal(c, "blue", rgb[2]);
+                section->setColour(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]), static_cast<int>(rgb[2]));
+            }
+            else if (isNamed(c, "scalebar"))
+            {
+                for (const wxXmlNode* s = firstElement(c); s; s = nextElement(s))
+                {
+                    if (!isNamed(s, "camSettings"))
+                        continue;
+                    readVec(s, "off_x", "off_y", "off_z", section->viewOffset);
+                    attrReal(s, "zoomFak", section->viewZoom);
+                    attrReal(s, "scaleY", section->viewScaleY);
+                }
+            }
+            else if (isNamed(c, "bounding_boxes"))
+            {
+                for (const wxXmlNode* b = firstElement(c); b; b = nextElement(b))
+                {
+                    if (isNamed(b, "box2D"))
+                        readBox(b, section->box2D);
+                    else if (isNamed(b, "box3D"))
+                        readBox(b, section->box3D);
+                    else
+                        break;
+                }
+            }
+            else if (isNamed(c, "planes"))
+            {
+                for (const wxXmlNode* p = firstElement(c); p; p = nextElement(p))
+                {
+                    glm::vec3 a(0.0f), b(0.0f), cc(0.0f), n(0.0f);
+                    readVec(p, "A_x", "A_y", "A_z", a);
+                    readVec(p, "B_x", "B_y", "B_z", b);
+                    readVec(p, "C_x", "C_y", "C_z", cc);
+                    readVec(p, "N_x", "N_y", "N_z", n);
+                    auto plane = std::make_unique<CPlane>(a, b);
+                    // The stored points and normal, not computed again.
+                    plane->C = cc;
+                    plane->N = n;
+                    plane->name = attrUtf8(p, "name");
+                    plane->render = !isFalse(p, "render");
+                    section->addPlane(std::move(plane));
+                }
+            }
+            else if (isNamed(c, "line_points"))
+            {
+                for (const wxXmlNode* p = firstElement(c); p; p = nextElement(p))
+                {
+                    CLinePoint lp;
+                    glm::vec3 v(0.0f);
+                    readVec(p, "p_x", "p_y", "p_z", v);
+                    lp.x = v.x;
+                    lp.y = v.y;
+                    lp.z = v.z;
+                    int index = -1;
+                    if (attrInt(p, "bhIndex", index) && project.objects.getBoreholeName(index))
+                        lp.bhIndex = index;
+                    section->addLinePoint(lp);
+                }
+            }
+            else if (isNamed(c, "units"))
+            {
+                for (const wxXmlNode* u = firstElement(c); u; u = nextElement(u))
+                    unitFlags.push_back(!isFalse(u, "render"));
+            }
+        }
+        // Labels and the line once, after all points.
+        section->updateLine();
+
+        // Without its units' file the section is left out.
+        if (!CCrossSectionFile::read(crossSectionFilePath(project, section->name), *section, project))
+        {
+            section->releaseGL();
+            continue;
+        }
+        for (size_t k = 0; k < section->units.size(); ++k)
+        {
+            section->units[k].render = k < unitFlags.size() ? unitFlags[k] : true;
+            section->createUnitBuffers(section->units[k]);
+        }
+        section->updateUnits();
+        section->setupScaleBar();
+        project.addCrossSection(section.release());
+    }
+}
+
+void CFileIO::deleteCrossSectionFile(const CProject& project, const std::string& sectionName)
+{
+    // A project never saved has no folder: nothing is removed.
+    if (project.neverSaved)
+        return;
+    const std::string file = crossSectionFilePath(project, sectionName);
+    if (!file.empty() && wxFileName::FileExists(wxString::FromUTF8(file)))
+        wxRemoveFile(wxString::FromUTF8(file));
+}

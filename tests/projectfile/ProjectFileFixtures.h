@@ -1,0 +1,51 @@
+#pragma once
+// What the project-file tests share: a project linked to CFileIO without a
+// canvas, whole-file reads and scratch folders.
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <wx/filename.h>
+
+#include "../model/TSurfFixtures.h"
+#include "model/CProject.h"
+#include "projectfile/CFileIO.h"
+
+namespace projectfile_fixtures
+{
+// A project whose files are read and written by CFileIO, without a canvas.
+struct FileProject : CProject
+{
+    FileProject() { CFileIO::linkProject(*this, nullptr); }
+};
+
+inline std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline wxString wx(const std::string& s)
+{
+    return wxString::FromUTF8(s);
+}
+
+// An empty scratch folder of that name.
+inline std::string folder(const std::string& name)
+{
+    const std::string dir = (tsurf_fixtures::scratchDir() / name).string();
+    wxFileName::Rmdir(wx(dir), wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Mkdir(wx(dir), 0777, wxPATH_MKDIR_FULL);
+    return dir;
+}
+
+// The document without the root's name (which follows the file name).
+inline std::string withoutRootName(std::string doc)
+{
+    const size_t a = doc.find("<project name=\"");
+    const size_t b = doc.find('"', a + 15);
+    return doc.erase(a + 15, b - (a + 15));
+}
+} // namespace projectfile_fixtures

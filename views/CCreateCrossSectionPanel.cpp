@@ -1,0 +1,537 @@
+#include "view3d/OGLIncludes.h"
+#include "views/CCreateCrossSectionPanel.h"
+
+#include <algorithm>
+
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/choicdlg.h>
+#include <wx/clrpicker.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "model/CCrossSection.h"
+#include "model/CObjects.h"
+#include "model/CStringMod.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "view3d/CRessourceLoader.h"
+#include "views/CCrossSecViewWindow.h"
+#include "views/CManPosEntryDlg.h"
+
+const long CCreateCrossSectionPanel::ID_TEXTCTRL1 = wxNewId();
+const long CCreateCrossSectionPanel::ID_BITMAPBUTTON2 = wxNewId();
+const long CCreateCrossSectionPanel::ID_STATICTEXT1 = wxNewId();
+const long CCreateCrossSectionPanel::ID_COLOURPICKERCTRL1 = wxNewId();
+const long CCreateCrossSectionPanel::ID_STATICTEXT2 = wxNewId();
+const long CCreateCrossSectionPanel::ID_SPINCTRL1 = wxNewId();
+const long CCreateCrossSectionPanel::ID_STATICTEXT3 = wxNewId();
+const long CCreateCrossSectionPanel::ID_LISTCTRL1 = wxNewId();
+const long CCreateCrossSectionPanel::ID_BITMAPBUTTON6 = wxNewId();
+const long CCreateCrossSectionPanel::ID_BITMAPBUTTON7 = wxNewId();
+const long CCreateCrossSectionPanel::ID_BITMAPBUTTON4 = wxNewId();
+const long CCreateCrossSectionPanel::ID_BITMAPBUTTON5 = wxNewId();
+const long CCreateCrossSectionPanel::ID_BITMAPBUTTON1 = wxNewId();
+const long CCreateCrossSectionPanel::ID_BITMAPBUTTON3 = wxNewId();
+const long CCreateCrossSectionPanel::ID_BUTTON1 = wxNewId();
+
+namespace
+{
+// Columns of the point list.
+enum
+{
+    COL_NR = 0,
+    COL_R = 1,
+    COL_H = 2,
+    COL_TYPE = 3
+};
+
+wxBitmap stockButton(const wxArtID& id)
+{
+    return wxArtProvider::GetBitmap(id, wxART_BUTTON);
+}
+} // namespace
+
+CCreateCrossSectionPanel::CCreateCrossSectionPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
+{
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    CRessourceLoader resources;
+    auto* main = new wxBoxSizer(wxVERTICAL);
+
+    auto* nameBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Name"));
+    m_nameText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "ID_TEXTCTRL1");
+    nameBox->Add(m_nameText, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    m_newButt = new wxBitmapButton(this, ID_BITMAPBUTTON2, stockButton(wxART_NEW), wxDefaultPosition,
+                                   wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON2");
+    m_newButt->SetToolTip(_("Create a new cross section"));
+    nameBox->Add(m_newButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    main->Add(nameBox, 0, wxALL | wxEXPAND, 5);
+
+    auto* lineBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Cross section line"));
+    m_colourLabel = new wxStaticText(this, ID_STATICTEXT1, _("Colour"), wxDefaultPosition, wxDefaultSize, 0,
+                                     "ID_STATICTEXT1");
+    lineBox->Add(m_colourLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    m_colourPick = new wxColourPickerCtrl(this, ID_COLOURPICKERCTRL1, wxColour(0, 0, 0), wxDefaultPosition,
+                                          wxDefaultSize, 0, wxDefaultValidator, "ID_COLOURPICKERCTRL1");
+    lineBox->Add(m_colourPick, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    m_fontSizeLabel = new wxStaticText(this, ID_STATICTEXT2, _("Font size"), wxDefaultPosition, wxDefaultSize, 0,
+                                       "ID_STATICTEXT2");
+    lineBox->Add(m_fontSizeLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    m_fontSizeSpin = new wxSpinCtrl(this, ID_SPINCTRL1, "10", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
+                                    100, 10, "ID_SPINCTRL1");
+    lineBox->Add(m_fontSizeSpin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    m_pxLabel = new wxStaticText(this, ID_STATICTEXT3, _("px"), wxDefaultPosition, wxDefaultSize, 0,
+                                 "ID_STATICTEXT3");
+    lineBox->Add(m_pxLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    main->Add(lineBox, 0, wxALL | wxALIGN_LEFT, 5);
+
+    auto* pointsRow = new wxBoxSizer(wxHORIZONTAL);
+    m_pointList = new wxListCtrl(this, ID_LISTCTRL1, wxDefaultPosition, wxSize(250, 120), wxLC_REPORT,
+                                 wxDefaultValidator, "ID_LISTCTRL1");
+    m_pointList->AppendColumn(_("Nr."), wxLIST_FORMAT_LEFT, 50);
+    m_pointList->AppendColumn(_("R"), wxLIST_FORMAT_LEFT, 100);
+    m_pointList->AppendColumn(_("H"), wxLIST_FORMAT_LEFT, 100);
+    m_pointList->AppendColumn(_("Type"), wxLIST_FORMAT_LEFT, 30);
+    pointsRow->Add(m_pointList, 0, wxALL, 5);
+
+    auto* upDown = new wxBoxSizer(wxVERTICAL);
+    upDown->AddStretchSpacer();
+    m_upButt = new wxBitmapButton(this, ID_BITMAPBUTTON6, stockButton(wxART_GO_UP), wxDefaultPosition,
+                                  wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON6");
+    upDown->Add(m_upButt, 0, wxALL, 2);
+    m_downButt = new wxBitmapButton(this, ID_BITMAPBUTTON7, stockButton(wxART_GO_DOWN), wxDefaultPosition,
+                                    wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON7");
+    upDown->Add(m_downButt, 0, wxALL, 2);
+    upDown->AddStretchSpacer();
+    pointsRow->Add(upDown, 0, wxEXPAND, 0);
+
+    auto* tools = new wxGridSizer(2, 2, 0, 0);
+    m_pickButt = new wxBitmapButton(this, ID_BITMAPBUTTON4, resources.getBitmap("BUTT_TAR_SET"), wxDefaultPosition,
+                                    wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON4");
+    m_pickButt->SetToolTip(_("use the mouse to add a point for the crossection"));
+    tools->Add(m_pickButt, 0, wxALL, 2);
+    m_coordButt = new wxBitmapButton(this, ID_BITMAPBUTTON5, resources.getBitmap("BUTT_CAM_PLUS"), wxDefaultPosition,
+                                     wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON5");
+    tools->Add(m_coordButt, 0, wxALL, 2);
+    m_boreholeButt = new wxBitmapButton(this, ID_BITMAPBUTTON1, resources.getBitmap("BUTT_CREATE_BOREHOLE"),
+                                        wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator,
+                                        "ID_BITMAPBUTTON1");
+    tools->Add(m_boreholeButt, 0, wxALL, 2);
+    m_deleteButt = new wxBitmapButton(this, ID_BITMAPBUTTON3, stockButton(wxART_DELETE), wxDefaultPosition,
+                                      wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON3");
+    tools->Add(m_deleteButt, 0, wxALL, 2);
+    pointsRow->Add(tools, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    main->Add(pointsRow, 0, wxALL, 0);
+
+    m_okButt = new wxButton(this, ID_BUTTON1, _("Create"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                            "ID_BUTTON1");
+    main->Add(m_okButt, 0, wxALL | wxALIGN_RIGHT, 5);
+    SetSizer(main);
+    main->Fit(this);
+    main->SetSizeHints(this);
+
+    Bind(wxEVT_BUTTON, &CCreateCrossSectionPanel::Onm_newButtClick, this, ID_BITMAPBUTTON2);
+    Bind(wxEVT_COLOURPICKER_CHANGED, &CCreateCrossSectionPanel::Onm_colourPickColourChanged, this,
+         ID_COLOURPICKERCTRL1);
+    Bind(wxEVT_SPINCTRL, &CCreateCrossSectionPanel::Onm_fontSizeSpinChange, this, ID_SPINCTRL1);
+    Bind(wxEVT_BUTTON, &CCreateCrossSectionPanel::Onm_upButtClick, this, ID_BITMAPBUTTON6);
+    Bind(wxEVT_BUTTON, &CCreateCrossSectionPanel::Onm_downButtClick, this, ID_BITMAPBUTTON7);
+    Bind(wxEVT_BUTTON, &CCreateCrossSectionPanel::Onm_pickButtClick, this, ID_BITMAPBUTTON4);
+    Bind(wxEVT_BUTTON, &CCreateCrossSectionPanel::Onm_coordButtClick, this, ID_BITMAPBUTTON5);
+    Bind(wxEVT_BUTTON, &CCreateCrossSectionPanel::Onm_boreholeButtClick, this, ID_BITMAPBUTTON1);
+    Bind(wxEVT_BUTTON, &CCreateCrossSectionPanel::Onm_deleteButtClick, this, ID_BITMAPBUTTON3);
+    Bind(wxEVT_BUTTON, &CCreateCrossSectionPanel::Onm_okButtClick, this, ID_BUTTON1);
+
+    m_newButt->Hide();
+}
+
+CCreateCrossSectionPanel::~CCreateCrossSectionPanel()
+{
+    ReleaseUnsavedSection();
+}
+
+void CCreateCrossSectionPanel::SetReferencePosition(double r, double h)
+{
+    m_refR = r;
+    m_refH = h;
+}
+
+void CCreateCrossSectionPanel::EnsureContext()
+{
+    if (m_mainCanvas && !m_mainCanvas->isContextCurrent())
+        m_mainCanvas->makeContextCurrent();
+}
+
+void CCreateCrossSectionPanel::MarkEdited()
+{
+    if (m_mainCanvas)
+        m_mainCanvas->editedCrossSection = m_curSection;
+}
+
+void CCreateCrossSectionPanel::DiscardUnsavedSection()
+{
+    if (!m_ownsSection || !m_curSection)
+        return;
+    CCrossSection* section = m_curSection;
+    m_curSection = nullptr;
+    m_ownsSection = false;
+    if (m_mainCanvas && m_mainCanvas->editedCrossSection == section)
+        m_mainCanvas->editedCrossSection = nullptr;
+    section->releaseGL();
+    delete section;
+}
+
+void CCreateCrossSectionPanel::ReleaseUnsavedSection()
+{
+    DiscardUnsavedSection();
+}
+
+void CCreateCrossSectionPanel::SetCurrentSection(CCrossSection* section)
+{
+    if (section == m_curSection)
+        return;
+    DiscardUnsavedSection();
+    m_curSection = section;
+    m_ownsSection = false;
+}
+
+void CCreateCrossSectionPanel::SetMode(bool change)
+{
+    if (change)
+    {
+        m_okButt->SetLabel(_("Change"));
+        m_newButt->Show();
+    }
+    else
+    {
+        // An unsaved section of Create mode goes; one of the scene stays.
+        DiscardUnsavedSection();
+        m_okButt->SetLabel(_("Create"));
+        m_newButt->Hide();
+        ClearPoints();
+        auto* section = new CCrossSection();
+        section->container = m_objects;
+        section->canvas = m_mainCanvas;
+        EnsureContext();
+        section->createBuffers();
+        const wxColour colour = m_colourPick->GetColour();
+        section->setColour(colour.Red(), colour.Green(), colour.Blue());
+        section->fontSize = m_fontSizeSpin->GetValue();
+        m_curSection = section;
+        m_ownsSection = true;
+        MarkEdited();
+    }
+    m_changeMode = change;
+    Layout();
+    if (GetSizer())
+        GetSizer()->Fit(this);
+}
+
+void CCreateCrossSectionPanel::SetChangeMode()
+{
+    m_okButt->SetLabel(_("Change"));
+    m_newButt->Show();
+    m_changeMode = true;
+    Layout();
+    if (GetSizer())
+        GetSizer()->Fit(this);
+}
+
+void CCreateCrossSectionPanel::ClearPoints()
+{
+    m_nameText->ChangeValue(wxEmptyString);
+    m_pointList->DeleteAllItems();
+    m_pointSources.clear();
+    m_pointsChanged = false;
+}
+
+void CCreateCrossSectionPanel::AppendRow(const wxString& label, double x, double z, int boreholeIndex)
+{
+    const long row = m_pointList->InsertItem(m_pointList->GetItemCount(), label);
+    m_pointList->SetItem(row, COL_R, CStringMod::doubleToString(x + m_refR, 2));
+    m_pointList->SetItem(row, COL_H, CStringMod::doubleToString(m_refH - z, 2));
+    m_pointList->SetItem(row, COL_TYPE, boreholeIndex == -1 ? "M" : "B");
+    m_pointSources.push_back(boreholeIndex);
+}
+
+void CCreateCrossSectionPanel::LoadCrossSection()
+{
+    ClearPoints();
+    if (!m_curSection)
+    {
+        SetMode(false);
+        return;
+    }
+    m_nameText->ChangeValue(wxString::FromUTF8(m_curSection->name));
+    m_colourPick->SetColour(
+        wxColour(m_curSection->colour[0], m_curSection->colour[1], m_curSection->colour[2], wxALPHA_OPAQUE));
+    m_fontSizeSpin->SetValue(m_curSection->fontSize);
+    for (const CLinePoint& p : m_curSection->linePoints)
+        if (!p.preview)
+            AppendRow(wxString::FromUTF8(p.name), p.x, p.z, p.bhIndex);
+    SetChangeMode();
+}
+
+void CCreateCrossSectionPanel::AddPoint(const glm::vec3& point, int boreholeIndex, bool preview)
+{
+    if (!preview)
+    {
+        AppendRow(wxString::FromUTF8(CCrossSection::pointLabel(static_cast<size_t>(m_pointList->GetItemCount()))),
+                  point.x, point.z, boreholeIndex);
+        m_pointsChanged = true;
+    }
+    MarkEdited();
+    AppendSectionPoint(glm::vec3(point.x, 0.0f, point.z), preview);
+}
+
+void CCreateCrossSectionPanel::RemovePreviewPoint()
+{
+    if (!m_curSection)
+        return;
+    m_curSection->removePreviewPoint();
+    EnsureContext();
+    m_curSection->updateLine();
+}
+
+void CCreateCrossSectionPanel::AppendSectionPoint(const glm::vec3& point, bool preview)
+{
+    if (!m_curSection)
+        return;
+    CLinePoint p;
+    p.x = point.x;
+    p.y = point.y;
+    p.z = point.z;
+    p.preview = preview;
+    p.bhIndex = (preview || m_pointSources.empty()) ? -1 : m_pointSources.back();
+    m_curSection->addLinePoint(p);
+    EnsureContext();
+    m_curSection->updateLine();
+}
+
+void CCreateCrossSectionPanel::UpdateSectionLine()
+{
+    if (!m_curSection)
+        return;
+    m_curSection->linePoints.clear();
+    for (long row = 0; row < m_pointList->GetItemCount(); ++row)
+    {
+        double r = 0.0, h = 0.0;
+        // The rows hold the pane's own numbers; a row that does not read
+        // as a point is left out.
+        if (!m_pointList->GetItemText(row, COL_R).ToCDouble(&r) || !m_pointList->GetItemText(row, COL_H).ToCDouble(&h))
+            continue;
+        CLinePoint p;
+        p.x = static_cast<float>(r - m_refR);
+        p.z = static_cast<float>(m_refH - h);
+        p.bhIndex = static_cast<size_t>(row) < m_pointSources.size() ? m_pointSources[static_cast<size_t>(row)] : -1;
+        m_curSection->addLinePoint(p);
+    }
+    EnsureContext();
+    m_curSection->updateLine();
+}
+
+void CCreateCrossSectionPanel::RenumberRows()
+{
+    for (long row = 0; row < m_pointList->GetItemCount(); ++row)
+        m_pointList->SetItem(row, COL_NR, wxString::FromUTF8(CCrossSection::pointLabel(static_cast<size_t>(row))));
+}
+
+std::vector<long> CCreateCrossSectionPanel::SelectedRows() const
+{
+    std::vector<long> rows;
+    for (long row = m_pointList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = m_pointList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(row);
+    return rows;
+}
+
+void CCreateCrossSectionPanel::MoveRow(long from, long to)
+{
+    wxString texts[4];
+    for (int col = 0; col < 4; ++col)
+        texts[col] = m_pointList->GetItemText(from, col);
+    // The copy goes in before the neighbour it passes; the old row follows.
+    const long insertAt = to < from ? to : to + 1;
+    const long row = m_pointList->InsertItem(insertAt, texts[0]);
+    for (int col = 1; col < 4; ++col)
+        m_pointList->SetItem(row, col, texts[col]);
+    m_pointList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m_pointList->DeleteItem(to < from ? from + 1 : from);
+    std::swap(m_pointSources[static_cast<size_t>(from)], m_pointSources[static_cast<size_t>(to)]);
+}
+
+void CCreateCrossSectionPanel::Onm_newButtClick(wxCommandEvent&)
+{
+    SetMode(false);
+}
+
+void CCreateCrossSectionPanel::Onm_colourPickColourChanged(wxColourPickerEvent&)
+{
+    if (!m_curSection)
+        return;
+    const wxColour colour = m_colourPick->GetColour();
+    m_curSection->setColour(colour.Red(), colour.Green(), colour.Blue());
+}
+
+void CCreateCrossSectionPanel::Onm_fontSizeSpinChange(wxSpinEvent&)
+{
+    if (m_curSection)
+        m_curSection->fontSize = m_fontSizeSpin->GetValue();
+}
+
+void CCreateCrossSectionPanel::Onm_upButtClick(wxCommandEvent&)
+{
+    const std::vector<long> rows = SelectedRows();
+    // Nothing moves when the first row is among the selected ones.
+    if (rows.empty() || rows.front() == 0)
+        return;
+    for (long row : rows)
+        MoveRow(row, row - 1);
+    RenumberRows();
+    m_pointsChanged = true;
+    UpdateSectionLine();
+}
+
+void CCreateCrossSectionPanel::Onm_downButtClick(wxCommandEvent&)
+{
+    const std::vector<long> rows = SelectedRows();
+    if (rows.empty() || rows.front() + 1 >= m_pointList->GetItemCount())
+        return;
+    MoveRow(rows.front(), rows.front() + 1);
+    RenumberRows();
+    m_pointsChanged = true;
+    UpdateSectionLine();
+}
+
+void CCreateCrossSectionPanel::Onm_pickButtClick(wxCommandEvent&)
+{
+    if (m_mainCanvas)
+        m_mainCanvas->setMouseMode(5);
+}
+
+void CCreateCrossSectionPanel::Onm_coordButtClick(wxCommandEvent&)
+{
+    CManPosEntryDlg dialog(this, wxID_ANY);
+    dialog.m_refR = m_refR;
+    dialog.m_refH = m_refH;
+    if (dialog.ShowModal() != 1)
+        return;
+    float x = 0.0f, z = 0.0f;
+    dialog.GetPoint(x, z);
+    AddPoint(glm::vec3(x, 0.0f, z), -1, false);
+}
+
+void CCreateCrossSectionPanel::Onm_boreholeButtClick(wxCommandEvent&)
+{
+    const int count = m_objects ? m_objects->getBoreholeCount() : 0;
+    if (count == 0)
+    {
+        wxMessageBox(_("There are no boreholes to select."), _("Error"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    wxArrayString names;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string* name = m_objects->getBoreholeName(i);
+        names.Add(name ? wxString::FromUTF8(*name) : wxString());
+    }
+    wxSingleChoiceDialog dialog(this, _("Select a borehole."), _("Select"), names);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const int index = dialog.GetSelection();
+    glm::vec3 top(0.0f);
+    if (index < 0 || !m_objects->getBoreholeTopPoint(index, top))
+        return;
+    AddPoint(top, index, false);
+}
+
+void CCreateCrossSectionPanel::Onm_deleteButtClick(wxCommandEvent&)
+{
+    // Every selected row is asked about once, from the top; the rows to go
+    // are then deleted from the bottom, so the indices of the others hold.
+    std::vector<long> doomed;
+    for (long row : SelectedRows())
+        if (wxMessageBox(_("Delete selected point?"), _("Confirm"), wxYES_NO, this) == wxYES)
+            doomed.push_back(row);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+    {
+        m_pointList->DeleteItem(*it);
+        m_pointSources.erase(m_pointSources.begin() + *it);
+    }
+    if (!doomed.empty())
+    {
+        RenumberRows();
+        UpdateSectionLine();
+    }
+    m_pointsChanged = true;
+}
+
+void CCreateCrossSectionPanel::Onm_okButtClick(wxCommandEvent&)
+{
+    if (!m_curSection)
+        return;
+    const wxString nameText = m_nameText->GetValue();
+    if (nameText.empty())
+    {
+        wxLogError(_("No name specified."));
+        return;
+    }
+    const std::string name = nameText.utf8_string();
+    // A name another section holds is refused in both modes.
+    bool taken = false;
+    if (m_objects)
+        for (const CCrossSection* other : m_objects->crossSections)
+            if (other != m_curSection && other->name == name)
+                taken = true;
+    if (taken)
+    {
+        wxLogError(_("A cross section with this name already exists."));
+        return;
+    }
+    if (m_pointList->GetItemCount() < 2)
+    {
+        wxLogError(_("At least 2 points are needed to create a cross section."));
+        return;
+    }
+
+    CCrossSection* section = m_curSection;
+    section->name = name;
+    section->removePreviewPoint();
+    EnsureContext();
+    if (m_pointsChanged && m_objects)
+    {
+        m_objects->cutCrossSection(section);
+        section->connectUnitSegments();
+        section->projectUnits();
+        section->updateUnits();
+        section->setupScaleBar();
+    }
+    if (!m_changeMode)
+    {
+        SetChangeMode();
+        if (m_objects)
+            m_objects->addCrossSection(section);
+        m_ownsSection = false;
+        if (links.addCrossSectionItem)
+            links.addCrossSectionItem(section);
+    }
+    if (m_viewer)
+        m_viewer->ShowCrossSection(section);
+    LoadCrossSection();
+    if (m_mainCanvas)
+    {
+        m_mainCanvas->editedCrossSection = nullptr;
+        if (m_mainCanvas->mouseMode == 5)
+            m_mainCanvas->setMouseMode(5);
+    }
+    if (links.showCrossSectionView)
+        links.showCrossSectionView(true);
+    if (links.setModified)
+        links.setModified(true);
+}

@@ -1,0 +1,161 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <wx/panel.h>
+
+class CBasicOpenGLWindow;
+class CCrossSection;
+class CCrossSecViewWindow;
+class CObjects;
+class wxBitmapButton;
+class wxButton;
+class wxColourPickerCtrl;
+class wxColourPickerEvent;
+class wxListCtrl;
+class wxSpinCtrl;
+class wxSpinEvent;
+class wxStaticText;
+class wxTextCtrl;
+
+// The pane "Edit cross section": name, line colour, label font size and the
+// list of the line's points (from clicks in the top view, typed coordinates
+// or boreholes). Its main button reads "Create" (a new section, held by the
+// pane alone until the button hands it to the scene) or "Change" (a section
+// of the scene). The button cuts the section through every surface and grid
+// when its points changed, lists a new section in the object tree, shows it
+// in the cross-section viewer and marks the project modified.
+//
+// Row i of the point list and entry i of the point sources describe line
+// point i of the current section; the section may hold one more point, the
+// trailing preview point that follows the mouse.
+class CCreateCrossSectionPanel : public wxPanel
+{
+public:
+    // What the pane asks of the main window; an empty entry is skipped.
+    struct Links
+    {
+        // CObjectPanel::AddCrossSectionItem for a section that joined the scene.
+        std::function<void(CCrossSection*)> addCrossSectionItem;
+        // orvex_viewerFrame::ShowCrossSectionView.
+        std::function<void(bool)> showCrossSectionView;
+        // orvex_viewerFrame::SetModified.
+        std::function<void(bool)> setModified;
+    };
+
+    CCreateCrossSectionPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                             const wxSize& size = wxDefaultSize);
+    // Frees the section of Create mode (see ReleaseUnsavedSection).
+    ~CCreateCrossSectionPanel() override;
+
+    // Set by the main window at start-up.
+    void SetMainCanvas(CBasicOpenGLWindow* canvas) { m_mainCanvas = canvas; }
+    void SetObjects(CObjects* objects) { m_objects = objects; }
+    void SetViewer(CCrossSecViewWindow* viewer) { m_viewer = viewer; }
+    void SetReferencePosition(double r, double h);
+    Links links;
+
+    // false: Create mode with a new section (the unsaved one held before is
+    // freed); true: Change mode with the current section.
+    void SetMode(bool change);
+    void SetChangeMode();
+    bool IsChangeMode() const { return m_changeMode; }
+    // The section the pane shows next; LoadCrossSection fills the pane from
+    // it. An unsaved section of Create mode that is replaced is freed.
+    void SetCurrentSection(CCrossSection* section);
+    CCrossSection* GetCurrentSection() const { return m_curSection; }
+    // Empties the name field and the point list and forgets the sources.
+    void ClearPoints();
+    // Fills the pane from the current section (Change mode); without one,
+    // Create mode with a new section.
+    void LoadCrossSection();
+    // Appends a point from the mouse, typed coordinates (borehole -1) or a
+    // borehole; a preview only moves the line's loose end.
+    void AddPoint(const glm::vec3& point, int boreholeIndex, bool preview);
+    void AppendSectionPoint(const glm::vec3& point, bool preview);
+    // Drops the trailing preview point (the user left picking mode).
+    void RemovePreviewPoint();
+    // Rebuilds the section's line points from the listed values.
+    void UpdateSectionLine();
+    // Frees the section of Create mode while the GL context still exists (the
+    // main window calls it before the 3D canvas goes), clearing the canvas's
+    // edited section when it is that one.
+    void ReleaseUnsavedSection();
+
+    bool PointsChanged() const { return m_pointsChanged; }
+    const std::vector<int>& PointSources() const { return m_pointSources; }
+
+    void Onm_newButtClick(wxCommandEvent& event);
+    void Onm_colourPickColourChanged(wxColourPickerEvent& event);
+    void Onm_fontSizeSpinChange(wxSpinEvent& event);
+    void Onm_upButtClick(wxCommandEvent& event);
+    void Onm_downButtClick(wxCommandEvent& event);
+    void Onm_pickButtClick(wxCommandEvent& event);
+    void Onm_coordButtClick(wxCommandEvent& event);
+    void Onm_boreholeButtClick(wxCommandEvent& event);
+    void Onm_deleteButtClick(wxCommandEvent& event);
+    void Onm_okButtClick(wxCommandEvent& event);
+
+    wxTextCtrl* m_nameText = nullptr;
+    wxBitmapButton* m_newButt = nullptr;
+    wxStaticText* m_colourLabel = nullptr;
+    wxColourPickerCtrl* m_colourPick = nullptr;
+    wxStaticText* m_fontSizeLabel = nullptr;
+    wxSpinCtrl* m_fontSizeSpin = nullptr;
+    wxStaticText* m_pxLabel = nullptr;
+    wxListCtrl* m_pointList = nullptr;
+    wxBitmapButton* m_upButt = nullptr;
+    wxBitmapButton* m_downButt = nullptr;
+    wxBitmapButton* m_pickButt = nullptr;
+    wxBitmapButton* m_coordButt = nullptr;
+    wxBitmapButton* m_boreholeButt = nullptr;
+    wxBitmapButton* m_deleteButt = nullptr;
+    wxButton* m_okButt = nullptr;
+
+    static const long ID_TEXTCTRL1;
+    static const long ID_BITMAPBUTTON2;
+    static const long ID_STATICTEXT1;
+    static const long ID_COLOURPICKERCTRL1;
+    static const long ID_STATICTEXT2;
+    static const long ID_SPINCTRL1;
+    static const long ID_STATICTEXT3;
+    static const long ID_LISTCTRL1;
+    static const long ID_BITMAPBUTTON6;
+    static const long ID_BITMAPBUTTON7;
+    static const long ID_BITMAPBUTTON4;
+    static const long ID_BITMAPBUTTON5;
+    static const long ID_BITMAPBUTTON1;
+    static const long ID_BITMAPBUTTON3;
+    static const long ID_BUTTON1;
+
+private:
+    // Appends a row (Nr., R, H, type) for the point and its source.
+    void AppendRow(const wxString& label, double x, double z, int boreholeIndex);
+    // Nr. column of every row from its position: "A", "B", ...
+    void RenumberRows();
+    // Moves row 'from' to 'to' (next to it) with its texts and selection and
+    // swaps the two point sources.
+    void MoveRow(long from, long to);
+    std::vector<long> SelectedRows() const;
+    // Frees the unsaved section held in Create mode, if any.
+    void DiscardUnsavedSection();
+    // Makes the current section the one the main canvas draws as edited.
+    void MarkEdited();
+    // Makes the shared context current on the 3D canvas unless it is current
+    // (the section's GL objects are made and filled through it).
+    void EnsureContext();
+
+    CBasicOpenGLWindow* m_mainCanvas = nullptr;
+    CObjects* m_objects = nullptr;
+    CCrossSecViewWindow* m_viewer = nullptr;
+    CCrossSection* m_curSection = nullptr;
+    // The current section is the unsaved one of Create mode (not in the
+    // scene), which the pane alone holds and frees.
+    bool m_ownsSection = false;
+    bool m_changeMode = false;
+    bool m_pointsChanged = false;
+    std::vector<int> m_pointSources;
+    double m_refR = 0.0;
+    double m_refH = 0.0;
+};
