@@ -15,14 +15,13 @@
 // --frames=N (default 10), --width=W --height=H (default 1024 x 768),
 // --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA, for checking
 // that a change leaves the pixels alone).
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 
 
 #include "BenchCanvas.h"
+#include "BenchPLY.h"
 #include "BenchProcess.h"
 #include "BenchSurface.h"
 #include "model/CTriangleLayer.h"
@@ -39,41 +38,6 @@ const Mode kModes[] = {{CBasicOpenGLWindow::RENDER_FACES, "faces"},
                        {CBasicOpenGLWindow::RENDER_FACES_LINES, "faces+lines"},
                        {CBasicOpenGLWindow::RENDER_LINES, "lines"},
                        {CBasicOpenGLWindow::RENDER_POINTS, "points"}};
-
-// The triangles of every layer of the mesh as one binary PLY file.
-bool writePLY(const std::string& path, const CTriangleMesh& mesh, size_t& triangles)
-{
-    size_t vertices = 0;
-    triangles = 0;
-    for (const CTriangleLayer* l : mesh.layers)
-    {
-        vertices += l->vertices.size();
-        triangles += l->triangles.size();
-    }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    std::fprintf(f,
-                 "ply\nformat binary_little_endian 1.0\nelement vertex %zu\nproperty float x\nproperty float y\n"
-                 "property float z\nelement face %zu\nproperty list uchar int vertex_indices\nend_header\n",
-                 vertices, triangles);
-    for (const CTriangleLayer* l : mesh.layers)
-        std::fwrite(l->vertices.data(), sizeof(glm::vec3), l->vertices.size(), f);
-    int32_t base = 0;
-    for (const CTriangleLayer* l : mesh.layers)
-    {
-        for (const CTriangle& t : l->triangles)
-        {
-            unsigned char rec[13];
-            rec[0] = 3;
-            const int32_t idx[3] = {t.a + base, t.b + base, t.c + base};
-            std::memcpy(rec + 1, idx, sizeof idx);
-            std::fwrite(rec, 1, sizeof rec, f);
-        }
-        base += static_cast<int32_t>(l->vertices.size());
-    }
-    return std::fclose(f) == 0;
-}
 
 } // namespace
 
@@ -172,8 +136,8 @@ int main(int argc, char** argv)
             {
                 ply = (std::filesystem::temp_directory_path() / ("orvex_bench_frame_" + std::to_string(n) + ".ply"))
                           .string();
-                size_t written = 0;
-                if (!writePLY(ply, *mesh, written))
+                // The generated surface is one layer.
+                if (!bench_ply::writePLY(ply, *mesh->layers.front()))
                     ply.clear();
             }
         }
