@@ -6,6 +6,8 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include "app/orvex_viewerFrame.h"
+#include "exchange/dialogs/CExportDlg.h"
 #include "cleaning/dialogs/CCleaningDlg.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
@@ -15,7 +17,19 @@
 
 void CObjectPanel::OnSurfaceExportSelected(wxCommandEvent&)
 {
-    // Surfaces cannot be exported yet: the entry does nothing.
+    ObjTreeItemData* data = GetSelectedData();
+    if (!data || !m_frame || (!data->mesh && !data->layer && !data->grid))
+        return;
+    CExportDlg dialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    dialog.m_surfaceMode = true;
+    dialog.m_project = &m_frame->m_project;
+    if (data->mesh)
+        dialog.AddMeshItem(data->mesh);
+    else if (data->layer)
+        dialog.AddLayerToRoot(data->layer);
+    else
+        dialog.AddGridItem(data->grid);
+    dialog.ShowModal();
 }
 
 void CObjectPanel::OnSurfaceCleaningSelected(wxCommandEvent&)

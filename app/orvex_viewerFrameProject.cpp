@@ -8,6 +8,8 @@
 
 #include "app/CObjectPanel.h"
 #include "cleaning/dialogs/CCleanSelectionDlg.h"
+#include "exchange/dialogs/CExportDlg.h"
+#include "exchange/dialogs/CExportU3DDlg.h"
 #include "exchange/dialogs/CImportDlg.h"
 #include "model/CConfiguration.h"
 #include "model/CGrid.h"
@@ -238,11 +240,27 @@ int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNo
     return result;
 }
 
-// The export dialogs join here with their windows.
-void orvex_viewerFrame::OnExportGeologySelected(wxCommandEvent&) {}
+void orvex_viewerFrame::OnExportGeologySelected(wxCommandEvent&)
+{
+    CExportDlg dialog(this, -1, wxDefaultPosition, wxDefaultSize);
+    dialog.m_project = &m_project;
+    dialog.m_surfaceMode = true;
+    dialog.FillTree();
+    dialog.ShowModal();
+}
+
+// Boreholes and cross sections join the export dialog with their classes.
 void orvex_viewerFrame::OnExportBoreholesSelected(wxCommandEvent&) {}
 void orvex_viewerFrame::OnExportCrossSectionsSelected(wxCommandEvent&) {}
-void orvex_viewerFrame::OnExportU3DSelected(wxCommandEvent&) {}
+
+void orvex_viewerFrame::OnExportU3DSelected(wxCommandEvent&)
+{
+    CExportU3DDlg dialog(this, -1, wxDefaultPosition, wxDefaultSize);
+    dialog.m_canvas = m_canvas;
+    dialog.m_project = &m_project;
+    dialog.Centre(wxBOTH);
+    dialog.ShowModal();
+}
 
 // Cleaning and repairing > Mesh cleaning: any surfaces and layers of the
 // scene, cleaned in one run. The project is not marked modified.

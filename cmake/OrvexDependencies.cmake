@@ -5,6 +5,8 @@
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED)
 find_package(PNG REQUIRED)
+# The OBJ writer saves its colour images as JPEG.
+find_package(JPEG REQUIRED)
 find_package(OpenMP REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(DXFLIB REQUIRED IMPORTED_TARGET dxflib)

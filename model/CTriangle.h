@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,12 @@ public:
     // Face normal := normalised sum of the three corner normals (left as it
     // is when that sum is the zero vector).
     void normalFromCorners();
+    // True when all three corners index a list of vertexCount vertices.
+    bool cornersBelow(std::size_t vertexCount) const
+    {
+        return a >= 0 && b >= 0 && c >= 0 && static_cast<std::size_t>(a) < vertexCount &&
+               static_cast<std::size_t>(b) < vertexCount && static_cast<std::size_t>(c) < vertexCount;
+    }
 
     // Vertex indices of corners A, B, C (0 after default construction).
     int a = 0;

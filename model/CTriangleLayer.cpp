@@ -58,9 +58,7 @@ int CTriangleLayer::findVertex(const glm::vec3& v) const
 
 bool CTriangleLayer::isValidTriangle(const CTriangle& t) const
 {
-    const size_t n = vertices.size();
-    return t.a >= 0 && t.b >= 0 && t.c >= 0 && static_cast<size_t>(t.a) < n &&
-           static_cast<size_t>(t.b) < n && static_cast<size_t>(t.c) < n;
+    return t.cornersBelow(vertices.size());
 }
 
 int CTriangleLayer::removeInvalidTriangles()

@@ -8,6 +8,8 @@
 
 class CBasicOpenGLWindow;
 class CColourRamp;
+class CGrid;
+class CTriangleMesh;
 class CConfiguration;
 class CProject;
 class CTriangleLayer;
@@ -111,6 +113,33 @@ public:
     // The data folder of a project file: its folder + its name without
     // extension.
     static wxString dataFolderOf(const wxString& path);
+
+    // ----- exchange files (CFileIOExport.cpp) -----
+    // The export writers under the names the export dialog calls; each
+    // forwards to its writer in exchange/ (see there). Each writes base path +
+    // its format's extension and answers false when a file could not be
+    // opened or completely written.
+    static bool exportGocadMesh(const CProject& project, const std::string& basePath,
+                                const CTriangleMesh& mesh, bool flipYZ);
+    static bool exportGocadLayer(const CProject& project, const std::string& basePath,
+                                 const CTriangleLayer& layer, bool flipYZ);
+    static bool exportGocadGrid(const CProject& project, const std::string& basePath, const CGrid& grid);
+    static bool exportSurpacMesh(const CProject& project, const std::string& basePath,
+                                 const CTriangleMesh& mesh, bool flipYZ);
+    static bool exportSurpacLayer(const CProject& project, const std::string& basePath,
+                                  const CTriangleLayer& layer, bool flipYZ);
+    static bool exportSurpacGrid(const CProject& project, const std::string& basePath, const CGrid& grid);
+    // Surfer (".grd") with surfer set, else Esri (".asc").
+    static bool exportGrid(const CProject& project, const std::string& basePath, const CGrid& grid,
+                           bool surfer);
+    static bool exportDXFMesh(const CProject& project, const std::string& basePath,
+                              const CTriangleMesh& mesh, bool flipYZ);
+    static bool exportDXFLayer(const CProject& project, const std::string& basePath,
+                               const CTriangleLayer& layer, bool flipYZ);
+    static bool exportDXFGrid(const CProject& project, const std::string& basePath, const CGrid& grid);
+    static bool exportOBJ(const CProject& project, const std::string& path, const CTriangleMesh& mesh,
+                          bool flipYZ);
+    static bool exportOBJScene(const CProject& project, const std::string& prefix, bool flipYZ);
 
 private:
     static void writeGrids(wxXmlNode* meshes, const CProject& project);

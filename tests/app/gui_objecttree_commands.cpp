@@ -10,6 +10,7 @@
 #include <wx/textdlg.h>
 
 #include "../support/ModalAnswerer.h"
+#include "ExportDialogProbe.h"
 #include "cleaning/dialogs/CCleanLogDlg.h"
 #include "cleaning/dialogs/CCleaningDlg.h"
 #include "model/CConfiguration.h"
@@ -482,7 +483,7 @@ TEST_F(ObjectTreeCommandsTest, DeletingSurfacesLetsGoOfThemFirst)
     EXPECT_EQ(view(), (Seen{}));
 }
 
-TEST_F(ObjectTreeCommandsTest, MenusAndEntriesThatDoNothingYet)
+TEST_F(ObjectTreeCommandsTest, CategoriesHaveNoMenuAndSurfacesTheSurfaceMenu)
 {
     ASSERT_NO_FATAL_FAILURE(importSquares());
     for (const wxTreeItemId& category : {panel->GetSurfacesItem(), panel->GetStratumItem(),
@@ -490,14 +491,6 @@ TEST_F(ObjectTreeCommandsTest, MenusAndEntriesThatDoNothingYet)
         EXPECT_EQ(panel->GetItemMenu(category), nullptr);
     EXPECT_EQ(panel->GetItemMenu(layerItems[0]), &panel->m_surfaceMenu);
 
-    // "Export" opens nothing and changes nothing yet.
-    select(layerItems[0]);
-    frame->SetModified(false);
-    ModalAnswerer answers;
-    menu(CObjectPanel::ID_SURFEXPORT);
-    EXPECT_TRUE(answers.seen().empty());
-    EXPECT_FALSE(frame->m_project.modified);
-    EXPECT_EQ(mesh->layers.size(), 3u);
 }
 
 // "Cleaning" opens the mesh cleaning dialog on the selected surface or
@@ -666,4 +659,32 @@ TEST_F(ObjectTreeCommandsTest, RecolouredGridIsSavedAndOpenedWithItsRamp)
     const wxTreeItemId reopened = children(panel->GetStratumItem())[0];
     const wxImage swatch = tree->GetImageList()->GetBitmap(tree->GetItemImage(reopened)).ConvertToImage();
     EXPECT_EQ((RampColour{swatch.GetRed(8, 0), swatch.GetGreen(8, 0), swatch.GetBlue(8, 0)}), stops.front().colour);
+}
+
+TEST_F(ObjectTreeCommandsTest, ExportOpensTheDialogOnTheSelectedSurface)
+{
+    importGrid();
+    ASSERT_NO_FATAL_FAILURE(importSquares());
+    const wxTreeItemId gridItem = children(panel->GetStratumItem())[0];
+    struct Case
+    {
+        wxTreeItemId item;
+        std::vector<std::string> roots;
+        size_t children;
+    };
+    const Case cases[] = {{meshItem, {mesh->name}, 3},
+                          {layerItems[1], {mesh->layers[1]->name}, 0},
+                          {gridItem, {objects().grids[0]->name}, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.roots[0]);
+        select(c.item);
+        ExportDialogProbe probe;
+        menu(CObjectPanel::ID_SURFEXPORT);
+        ASSERT_EQ(probe.opened, 1);
+        EXPECT_TRUE(probe.surfaceMode);
+        EXPECT_EQ(probe.project, &frame->m_project);
+        EXPECT_EQ(probe.roots, c.roots);
+        EXPECT_EQ(probe.children, c.children);
+    }
 }

@@ -1,0 +1,174 @@
+// Speed of the export writers: a 2-million-triangle surface written as GOCAD
+// TSurf, DXF and OBJ, and a 4000 x 4000 grid written as Esri and Surfer ASCII
+// grid, in MB/s of file written on one core. Beside each text format stands
+// the same content written with fprintf("%.5f") line by line, the usual way
+// to write such files, as a ratio.
+//
+// Usage: bench_export [folder for the files, default /dev/shm]
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/init.h>
+
+#include "exchange/CAsciiGridWriter.h"
+#include "exchange/CDXFWriter.h"
+#include "exchange/CGocadWriter.h"
+#include "exchange/CObjWriter.h"
+#include "model/CGrid.h"
+#include "model/CProject.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+float height(double x, double z)
+{
+    return static_cast<float>(200.0 * std::sin(x * 0.003) * std::cos(z * 0.002) +
+                              30.0 * std::sin(x * 0.05 + z * 0.04));
+}
+
+// Best of three runs: the file's size in MB over the time.
+double measure(const std::function<bool()>& write, const std::string& path, double& megabytes)
+{
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto t0 = Clock::now();
+        if (!write())
+        {
+            std::fprintf(stderr, "writing %s failed\n", path.c_str());
+            return 0.0;
+        }
+        best = std::min(best, seconds(t0, Clock::now()));
+    }
+    megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    return megabytes / best;
+}
+
+// The TSurf body written the plain way, for comparison.
+bool printfTSurf(const std::string& path, const CTriangleLayer& layer, double refR, double refH)
+{
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return false;
+    std::fprintf(f, "GOCAD TSurf 1\nHEADER {\nname:%s\n}\nTFACE\n", layer.name.c_str());
+    long long n = 1;
+    for (const glm::vec3& v : layer.vertices)
+        std::fprintf(f, "VRTX %lld %.5f %.5f %.5f\n", n++, v.x + refR, static_cast<double>(v.y),
+                     refH - v.z);
+    for (const CTriangle& t : layer.triangles)
+        std::fprintf(f, "TRGL %d %d %d\n", t.a + 1, t.b + 1, t.c + 1);
+    std::fputs("END\n", f);
+    return std::fclose(f) == 0;
+}
+
+bool printfEsri(const std::string& path, const CGrid& grid)
+{
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return false;
+    std::fprintf(f, "ncols %d\nnrows %d\nxllcenter %.5f\nyllcenter %.5f\ncellsize %.2f\nnodata_value %.2f\n",
+                 grid.ncols, grid.nrows, grid.xll, grid.yll, grid.dx, grid.noData);
+    for (int r = grid.nrows - 1; r >= 0; --r)
+    {
+        for (int c = 0; c < grid.ncols; ++c)
+            std::fprintf(f, (c + 1) % 10 == 0 ? "%.5f \n" : "%.5f ", grid.rows[r][c]);
+        std::fputs("\n\n", f);
+    }
+    return std::fclose(f) == 0;
+}
+
+void report(const char* what, double mbps, double megabytes, double peer)
+{
+    if (peer > 0.0)
+        std::printf("%-32s %8.1f MB  %8.1f MB/s   fprintf %7.1f MB/s   ratio %.1fx\n", what, megabytes,
+                    mbps, peer, mbps / peer);
+    else
+        std::printf("%-32s %8.1f MB  %8.1f MB/s\n", what, megabytes, mbps);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer init;
+    const std::string folder = argc > 1 ? argv[1] : "/dev/shm";
+
+    CProject project;
+    project.setReference(3450000.0, 5670000.0);
+    CTriangleMesh mesh;
+    mesh.name = "surface";
+    CTriangleLayer* layer = new CTriangleLayer;
+    layer->name = "surface";
+    const int n = 1001; // 2 million triangles
+    const double spacing = 10.0;
+    layer->vertices.reserve(static_cast<size_t>(n) * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+        {
+            const double x = j * spacing + 0.123, z = -i * spacing - 0.456;
+            layer->vertices.emplace_back(static_cast<float>(x), height(x, z), static_cast<float>(z));
+        }
+    layer->triangles.reserve(static_cast<size_t>(n - 1) * (n - 1) * 2);
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = 0; j + 1 < n; ++j)
+        {
+            const int a = i * n + j, b = a + 1, c = a + n, d = c + 1;
+            layer->triangles.emplace_back(a, b, c);
+            layer->triangles.emplace_back(b, d, c);
+        }
+    for (CTriangle& t : layer->triangles)
+        t.setCornerNormals();
+    layer->boundingBox.update();
+    mesh.addLayer(layer);
+    mesh.updateBoundingBox();
+    std::printf("surface: %zu vertices, %zu triangles; grid 4000 x 4000; files in %s\n",
+                layer->vertices.size(), layer->triangles.size(), folder.c_str());
+
+    const std::string b = folder + "/orvex_bench_export";
+    double mb = 0.0, peerMb = 0.0;
+    const double tsurf = measure([&] { return CGocadWriter::exportMesh(project, b, mesh, false); },
+                                 b + ".ts", mb);
+    const double tsurfPeer = measure([&] { return printfTSurf(b + "_printf.ts", *layer, 3450000.0, 5670000.0); },
+                                     b + "_printf.ts", peerMb);
+    report("TSurf, 2M triangles", tsurf, mb, tsurfPeer);
+    const double dxf = measure([&] { return CDXFWriter::exportMesh(project, b, mesh, false); },
+                               b + ".dxf", mb);
+    report("DXF, 2M triangles", dxf, mb, 0.0);
+    const double obj = measure([&] { return CObjWriter::exportOBJ(project, b, mesh, false); },
+                               b + ".obj", mb);
+    report("OBJ + MTL + image, 2M triangles", obj, mb, 0.0);
+
+    CGrid grid;
+    grid.name = "grid";
+    grid.ncols = grid.nrows = 4000;
+    grid.dx = grid.dy = 2.5;
+    grid.xll = 3451000.0;
+    grid.yll = 5672000.0;
+    grid.rows.assign(4000, std::vector<double>(4000));
+    for (int r = 0; r < 4000; ++r)
+        for (int c = 0; c < 4000; ++c)
+            grid.rows[r][c] = 300.0 + height(c * 2.5, -r * 2.5) + 0.001 * ((r * 7 + c * 13) % 1000);
+    const double esri = measure([&] { return CAsciiGridWriter::exportGrid(project, b, grid, false); },
+                                b + ".asc", mb);
+    const double esriPeer = measure([&] { return printfEsri(b + "_printf.asc", grid); }, b + "_printf.asc", peerMb);
+    report("Esri grid, 16M values", esri, mb, esriPeer);
+    const double surfer = measure([&] { return CAsciiGridWriter::exportGrid(project, b, grid, true); },
+                                  b + ".grd", mb);
+    report("Surfer grid, 16M values", surfer, mb, 0.0);
+
+    for (const char* ext : {".ts", "_printf.ts", ".dxf", ".obj", ".mtl", "_mat_0.jpg", ".asc", "_printf.asc", ".grd"})
+        std::filesystem::remove(b + ext);
+    return 0;
+}

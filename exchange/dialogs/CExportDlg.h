@@ -1,0 +1,117 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/dirdlg.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include "exchange/dialogs/ExpListItemData.h"
+
+class CBorehole;
+class CCrossSection;
+class CGrid;
+class CProject;
+class CTriangleLayer;
+class CTriangleMesh;
+
+// The modal dialog "Export surfaces": the objects of one kind (surfaces,
+// cross sections or boreholes) in a tree, an export list the user fills from
+// it, a folder and the formats; "Export" writes every ticked format of every
+// listed object into the folder, one file per object named after its entry.
+//
+// The caller sets m_project and exactly one mode flag, calls
+// UseLineFormats() for sections and boreholes, fills the tree (FillTree or
+// the Add... operations) and shows the dialog modally.
+class CExportDlg : public wxDialog
+{
+public:
+    CExportDlg(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize);
+    ~CExportDlg() override;
+
+    // Section and borehole formats: hides the grid boxes, shows "CSV" and
+    // calls the Surpac box "Surpac STR".
+    void UseLineFormats();
+    // Every object of the mode's kind: meshes with their layers, then grids;
+    // or the cross sections; or the boreholes.
+    void FillTree();
+    // A mesh item under the root with one child per layer (not expanded).
+    void AddMeshItem(CTriangleMesh* mesh);
+    void AddLayerItem(CTriangleLayer* layer, const wxTreeItemId& parent);
+    void AddLayerToRoot(CTriangleLayer* layer);
+    void AddGridItem(CGrid* grid);
+    // Appends the item's text and payload to the export list unless an entry
+    // of exactly that text is there already.
+    void AddToList(const wxTreeItemId& item);
+    bool IsInList(const wxString& text) const;
+    // Exports list entry i in every ticked format; a failed check is logged
+    // at error level and ends only this entry.
+    void Export(int i);
+
+    // The base path of a list label: the label in its safe file-name form
+    // (no separators, control characters, "." or "..") inside the folder.
+    static std::string BasePath(const wxString& folder, const wxString& label);
+
+    void Onm_folderButtClick(wxCommandEvent& event);
+    void Onm_addAllButtClick(wxCommandEvent& event);
+    void Onm_addSelButtClick(wxCommandEvent& event);
+    void Onm_removeSelButtClick(wxCommandEvent& event);
+    void Onm_removeAllButtClick(wxCommandEvent& event);
+    void Onm_exportButtClick(wxCommandEvent& event);
+    void Onm_exitButtClick(wxCommandEvent& event);
+
+    CProject* m_project = nullptr;
+    bool m_surfaceMode = false;
+    bool m_crossSectionMode = false;
+    bool m_boreholeMode = false;
+
+    wxTextCtrl* m_folderText = nullptr;
+    wxBitmapButton* m_folderButt = nullptr;
+    wxTreeCtrl* m_objTree = nullptr;
+    wxButton* m_addAllButt = nullptr;
+    wxButton* m_addSelButt = nullptr;
+    wxButton* m_removeSelButt = nullptr;
+    wxButton* m_removeAllButt = nullptr;
+    wxListBox* m_exportList = nullptr;
+    wxCheckBox* m_surferCheck = nullptr;
+    wxCheckBox* m_esriCheck = nullptr;
+    wxCheckBox* m_dxfCheck = nullptr;
+    wxCheckBox* m_gocadCheck = nullptr;
+    wxCheckBox* m_surpacCheck = nullptr;
+    wxCheckBox* m_csvCheck = nullptr;
+    wxButton* m_exportButt = nullptr;
+    wxButton* m_exitButt = nullptr;
+    wxDirDialog* m_dirDlg = nullptr;
+    // Payload of list entry i at position i; owned by the tree.
+    std::vector<ExpListItemData*> m_itemData;
+
+    static const long ID_TEXTCTRL1;
+    static const long ID_BITMAPBUTTON1;
+    static const long ID_TREECTRL1;
+    static const long ID_BUTTON3;
+    static const long ID_BUTTON4;
+    static const long ID_BUTTON5;
+    static const long ID_BUTTON6;
+    static const long ID_LISTBOX1;
+    static const long ID_CHECKBOX1;
+    static const long ID_CHECKBOX2;
+    static const long ID_CHECKBOX3;
+    static const long ID_CHECKBOX4;
+    static const long ID_CHECKBOX5;
+    static const long ID_CHECKBOX6;
+    static const long ID_STATICLINE1;
+    static const long ID_BUTTON1;
+    static const long ID_BUTTON2;
+
+private:
+    wxTreeItemId AppendItem(const wxTreeItemId& parent, const std::string& name, ExpListItemData* data);
+    // The y-z flip flag of the mesh that holds the layer (false for none).
+    bool FlipOfLayer(const CTriangleLayer* layer) const;
+};

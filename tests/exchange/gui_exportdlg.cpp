@@ -1,0 +1,219 @@
+// The export dialog: moving objects into the export list, the checks of
+// folder and formats, and the files every ticked format writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+
+#include "../support/ModalAnswerer.h"
+#include "../support/TestLog.h"
+#include "ExportFixtures.h"
+#include "exchange/dialogs/CExportDlg.h"
+
+using namespace export_fixtures;
+namespace fs = std::filesystem;
+
+namespace
+{
+std::vector<std::string> entries(const CExportDlg& d)
+{
+    std::vector<std::string> out;
+    for (unsigned i = 0; i < d.m_exportList->GetCount(); ++i)
+        out.push_back(d.m_exportList->GetString(i).utf8_string());
+    return out;
+}
+
+void press(CExportDlg& d, long id)
+{
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    d.ProcessWindowEvent(event);
+}
+
+// The first tree item of that text, root's children before their children.
+wxTreeItemId findItem(const CExportDlg& d, const std::string& text)
+{
+    std::deque<wxTreeItemId> todo{d.m_objTree->GetRootItem()};
+    while (!todo.empty())
+    {
+        const wxTreeItemId item = todo.front();
+        todo.pop_front();
+        if (item != d.m_objTree->GetRootItem() && d.m_objTree->GetItemText(item).utf8_string() == text)
+            return item;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = d.m_objTree->GetFirstChild(item, cookie); c.IsOk();
+             c = d.m_objTree->GetNextChild(item, cookie))
+            todo.push_back(c);
+    }
+    return wxTreeItemId();
+}
+
+// The surface mode's tree of the scene with ">>" pressed and then the layer
+// "Top" taken with ">": the entries "Mesh", "Grid", "Top".
+void listAllAndTop(CExportDlg& d, ExportScene& scene)
+{
+    d.m_project = &scene.project;
+    d.m_surfaceMode = true;
+    d.FillTree();
+    press(d, CExportDlg::ID_BUTTON3);
+    d.m_objTree->SelectItem(findItem(d, "Top"));
+    press(d, CExportDlg::ID_BUTTON4);
+}
+
+// A scene of a mesh "Mesh" (layers "Top" and "Base") and a grid "Grid".
+struct DialogScene : ExportScene
+{
+    DialogScene()
+    {
+        addMesh("Mesh", {exampleLayer(), makeLayer("Base", {{0, 1, 0}, {1, 1, 0}, {0, 1, -1}}, {{0, 1, 2}})});
+        addGrid("Grid", 2, 2, 10, 20, 5, 5, {1, 2, 3, 4});
+    }
+};
+
+} // namespace
+
+TEST(ExportDialog, SurfaceModeTreeAndMovesBetweenTheLists)
+{
+    DialogScene scene;
+    CExportDlg d(nullptr);
+    EXPECT_EQ(d.GetTitle(), "Export surfaces");
+    EXPECT_FALSE(d.m_csvCheck->IsShown());
+    d.m_project = &scene.project;
+    d.m_surfaceMode = true;
+    d.FillTree();
+    ASSERT_TRUE(findItem(d, "Base").IsOk());
+    EXPECT_EQ(d.m_objTree->GetChildrenCount(d.m_objTree->GetRootItem(), false), 2u);
+
+    press(d, CExportDlg::ID_BUTTON3); // >>: the root's children only
+    EXPECT_EQ(entries(d), (std::vector<std::string>{"Mesh", "Grid"}));
+    press(d, CExportDlg::ID_BUTTON3); // nothing twice
+    EXPECT_EQ(entries(d).size(), 2u);
+
+    d.m_objTree->SelectItem(findItem(d, "Base"));
+    press(d, CExportDlg::ID_BUTTON4); // >: a layer under its mesh
+    EXPECT_EQ(entries(d), (std::vector<std::string>{"Mesh", "Grid", "Base"}));
+    ASSERT_EQ(d.m_itemData.size(), 3u);
+    EXPECT_EQ(d.m_itemData[2]->layer, scene.project.objects.getMesh(0)->layers[1]);
+
+    press(d, CExportDlg::ID_BUTTON5); // <: nothing selected, nothing happens
+    EXPECT_EQ(entries(d).size(), 3u);
+    d.m_exportList->SetSelection(1);
+    press(d, CExportDlg::ID_BUTTON5);
+    EXPECT_EQ(entries(d), (std::vector<std::string>{"Mesh", "Base"}));
+    EXPECT_EQ(d.m_itemData[1]->layer, scene.project.objects.getMesh(0)->layers[1]);
+
+    // A label already listed is refused even for another object.
+    scene.addMesh("Base", {});
+    CExportDlg other(nullptr);
+    other.m_project = &scene.project;
+    other.m_surfaceMode = true;
+    other.FillTree();
+    // Select the layer "Base" (the second child of "Mesh"), not the mesh.
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId meshItem = findItem(other, "Mesh");
+    other.m_objTree->GetFirstChild(meshItem, cookie);
+    other.m_objTree->SelectItem(other.m_objTree->GetNextChild(meshItem, cookie));
+    press(other, CExportDlg::ID_BUTTON4);
+    press(other, CExportDlg::ID_BUTTON3);
+    EXPECT_EQ(entries(other), (std::vector<std::string>{"Base", "Mesh", "Grid"}));
+    EXPECT_EQ(other.m_itemData[0]->layer, scene.project.objects.getMesh(0)->layers[1]);
+
+    press(d, CExportDlg::ID_BUTTON6); // <<
+    EXPECT_TRUE(entries(d).empty());
+    EXPECT_TRUE(d.m_itemData.empty());
+}
+
+TEST(ExportDialog, FolderAndFormatChecksLogOncePerEntry)
+{
+    DialogScene scene;
+    CExportDlg d(nullptr);
+    listAllAndTop(d, scene);
+    ASSERT_EQ(entries(d).size(), 3u);
+    d.m_gocadCheck->SetValue(true);
+
+    ModalAnswerer answers(wxID_OK);
+    TestLog::instance().clear();
+    press(d, CExportDlg::ID_BUTTON1);
+    auto logged = TestLog::instance().take();
+    ASSERT_EQ(logged.size(), 3u);
+    for (const auto& e : logged)
+        EXPECT_EQ(e.text, "No export directory specified.");
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].message, "Export finished.");
+    EXPECT_EQ(answers.seen()[0].title, "Export");
+
+    const std::string missing = (scratchDir() / "not there").string();
+    d.m_folderText->SetValue(wxString::FromUTF8(missing));
+    press(d, CExportDlg::ID_BUTTON1);
+    logged = TestLog::instance().take();
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[0].text, missing + "\nThis directory does not exist.");
+
+    d.m_folderText->SetValue(wxString::FromUTF8(freshFolder("noformat").string()));
+    d.m_gocadCheck->SetValue(false);
+    d.m_csvCheck->SetValue(true); // hidden in this mode: does not count
+    press(d, CExportDlg::ID_BUTTON1);
+    logged = TestLog::instance().take();
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[2].text, "No export format specified.");
+    EXPECT_TRUE(filesIn(scratchDir() / "noformat").empty());
+}
+
+TEST(ExportDialog, EveryTickedFormatForEveryEntry)
+{
+    DialogScene scene;
+    CExportDlg d(nullptr);
+    listAllAndTop(d, scene);
+    const fs::path folder = freshFolder("all");
+    d.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+    for (wxCheckBox* box : {d.m_surferCheck, d.m_esriCheck, d.m_dxfCheck, d.m_gocadCheck, d.m_surpacCheck})
+        box->SetValue(true);
+
+    ModalAnswerer answers(wxID_OK);
+    TestLog::instance().clear();
+    press(d, CExportDlg::ID_BUTTON1);
+    // Two grid formats refused for the mesh and for the layer.
+    const auto logged = TestLog::instance().take();
+    ASSERT_EQ(logged.size(), 4u);
+    EXPECT_EQ(logged[0].text, "Mesh is not a grid. Grid export not possible.");
+    EXPECT_EQ(logged[3].text, "Top is not a grid. Grid export not possible.");
+    EXPECT_EQ(filesIn(folder),
+              (std::vector<std::string>{"Grid.asc", "Grid.dtm", "Grid.dxf", "Grid.grd", "Grid.str", "Grid.ts",
+                                        "Mesh.dtm", "Mesh.dxf", "Mesh.str", "Mesh.ts", "Top.dtm", "Top.dxf",
+                                        "Top.str", "Top.ts"}));
+    // The layer's file holds the layer alone; the mesh's both layers.
+    EXPECT_EQ(lines(readFile((folder / "Top.ts").string())).size(), 18u);
+    EXPECT_EQ(lines(readFile((folder / "Mesh.ts").string())).size(), 36u);
+    // The list stays for another export.
+    EXPECT_EQ(entries(d).size(), 3u);
+}
+
+TEST(ExportDialog, NamesThatAreNoFileNamesStayInsideTheFolder)
+{
+    DialogScene scene;
+    scene.project.objects.getMesh(0)->name = "../x";
+    scene.project.objects.getGrid(0)->name = "..";
+    CExportDlg d(nullptr);
+    d.m_project = &scene.project;
+    d.m_surfaceMode = true;
+    d.FillTree();
+    press(d, CExportDlg::ID_BUTTON3);
+    const fs::path folder = freshFolder("inside/sub");
+    d.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+    d.m_gocadCheck->SetValue(true);
+    ModalAnswerer answers(wxID_OK);
+    press(d, CExportDlg::ID_BUTTON1);
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"%2E%2E.ts", "..%2Fx.ts"}));
+    EXPECT_EQ(filesIn(scratchDir() / "inside"), (std::vector<std::string>{"sub"}));
+    // The name inside the file is the object's own.
+    EXPECT_EQ(lines(readFile((folder / "..%2Fx.ts").string()))[2], "name:Top");
+    EXPECT_EQ(CExportDlg::BasePath("/data/out/", "a/b"), "/data/out/a%2Fb");
+    EXPECT_EQ(CExportDlg::BasePath("/data/out", "c"), "/data/out/c");
+}
+
+TEST(ExportDialog, ExitEndsTheModalLoopWithMinusOne)
+{
+    CExportDlg d(nullptr);
+    d.CallAfter([&d] { press(d, CExportDlg::ID_BUTTON2); });
+    EXPECT_EQ(d.ShowModal(), -1);
+}
