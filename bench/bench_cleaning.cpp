@@ -38,6 +38,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "BenchPLY.h"
 #include "cleaning/CMeshCleaning.h"
 #include "model/CTriangleLayer.h"
 
@@ -78,27 +79,6 @@ void makeTerrain(CTriangleLayer& layer, int n)
             layer.addTriangle(v, v + 1, v + n);
             layer.addTriangle(v + 1, v + n + 1, v + n);
         }
-}
-
-bool writePLY(const std::string& path, const CTriangleLayer& layer)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    std::fprintf(f,
-                 "ply\nformat binary_little_endian 1.0\nelement vertex %zu\nproperty float x\nproperty float y\n"
-                 "property float z\nelement face %zu\nproperty list uchar int vertex_indices\nend_header\n",
-                 layer.vertices.size(), layer.triangles.size());
-    for (const glm::vec3& p : layer.vertices)
-        std::fwrite(&p.x, sizeof(float), 3, f);
-    for (const CTriangle& t : layer.triangles)
-    {
-        const unsigned char three = 3;
-        const std::int32_t corners[3] = {t.a, t.b, t.c};
-        std::fwrite(&three, 1, 1, f);
-        std::fwrite(corners, sizeof(std::int32_t), 3, f);
-    }
-    return std::fclose(f) == 0;
 }
 
 bool writeText(const std::string& path, const std::string& text)
@@ -315,7 +295,7 @@ int main(int argc, char** argv)
                           "  <Param type=\"RichBool\" value=\"false\" name=\"Selected\"/>\n"
                           " </filter>\n</FilterScript>\n",
                           target);
-            if (!writePLY(input, terrain) || !writeText(script, text) ||
+            if (!bench_ply::writePLY(input, terrain) || !writeText(script, text) ||
                 !writeText(noop, "<!DOCTYPE FilterScript>\n<FilterScript>\n</FilterScript>\n"))
             {
                 std::printf("could not write the MeshLab input into %s: MeshLab skipped\n", dir.c_str());

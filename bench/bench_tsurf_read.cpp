@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "BenchProcess.h"
+#include "BenchSurface.h"
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 
@@ -41,43 +41,6 @@ namespace
 {
 int g_size = 1000;
 std::string g_file;
-
-std::string defaultFile(int n)
-{
-    return (std::filesystem::temp_directory_path() / ("orvex_bench_tsurf_" + std::to_string(n) + ".ts")).string();
-}
-
-// Writes an n x n vertex surface: eastings and northings in UTM range,
-// elevations a gentle wave; two triangles per cell, vertices numbered from 1.
-bool generate(const std::string& path, int n)
-{
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f)
-        return false;
-    std::fprintf(f, "GOCAD TSurf 1\nHEADER {\nname:bench_surface\n*solid*color:0.6 0.5 0.3 1\n}\n");
-    std::fprintf(f, "GOCAD_ORIGINAL_COORDINATE_SYSTEM\nNAME Default\nAXIS_NAME \"X\" \"Y\" \"Z\"\n"
-                    "AXIS_UNIT \"m\" \"m\" \"m\"\nZPOSITIVE Elevation\nEND_ORIGINAL_COORDINATE_SYSTEM\nTFACE\n");
-    int id = 1;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-        {
-            const double x = 512345.678 + 12.5 * i + 0.001 * j;
-            const double y = 5612345.432 + 12.5 * j + 0.002 * i;
-            const double z = 300.0 + 50.0 * std::sin(i * 0.01) * std::cos(j * 0.013);
-            std::fprintf(f, "VRTX %d %.3f %.3f %.3f\n", id++, x, y, z);
-        }
-    for (int j = 0; j + 1 < n; ++j)
-        for (int i = 0; i + 1 < n; ++i)
-        {
-            const int a = j * n + i + 1;
-            const int b = a + 1;
-            const int c = a + n;
-            const int d = c + 1;
-            std::fprintf(f, "TRGL %d %d %d\nTRGL %d %d %d\n", a, b, d, a, d, c);
-        }
-    std::fprintf(f, "END\n");
-    return std::fclose(f) == 0;
-}
 
 double fileMB()
 {
@@ -170,30 +133,7 @@ int measureMemory(const std::string& which)
 // Runs this program again in memory mode; bytes of peak growth per triangle.
 double peakBytesPerTriangle(const char* self, const std::string& which)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1.0;
-    const std::string modeArg = "--measure-memory=" + which;
-    const std::string fileArg = "--file=" + g_file;
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        ::dup2(fds[1], 1);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        const char* argv[] = {self, modeArg.c_str(), fileArg.c_str(), nullptr};
-        ::execv(self, const_cast<char* const*>(argv));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buf[256];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const std::string out = bench_process::runAndRead({self, "--measure-memory=" + which, "--file=" + g_file});
     unsigned long long triangles = 0;
     long kb = 0;
     if (std::sscanf(out.c_str(), "%llu %ld", &triangles, &kb) != 2 || triangles == 0)
@@ -248,19 +188,12 @@ int main(int argc, char** argv)
     wxInitializer init;
     wxLog::SetActiveTarget(new wxLogStderr);
     if (g_file.empty())
-        g_file = defaultFile(g_size);
+        g_file = bench_surface::defaultFile(g_size);
     if (!memoryMode.empty())
         return measureMemory(memoryMode);
 
-    if (!std::filesystem::exists(g_file))
-    {
-        std::fprintf(stderr, "Writing %s ...\n", g_file.c_str());
-        if (!generate(g_file, g_size))
-        {
-            std::fprintf(stderr, "Cannot write %s\n", g_file.c_str());
-            return 1;
-        }
-    }
+    if (!bench_surface::ensure(g_file, g_size))
+        return 1;
 
     size_t ov = 0, ot = readOrvex(&ov);
     std::printf("File %s: %.1f MB; Orvex reads %zu vertices, %zu triangles\n", g_file.c_str(), fileMB(), ov, ot);

@@ -89,6 +89,15 @@ public:
     // per-corner positions, colours and normals. False without a display
     // whose context is current.
     bool createBuffers();
+    // The per-corner arrays of the buffers: for every triangle whose corners
+    // are valid, in list order, its corners' positions, white (1, 1, 1) and
+    // its corner normals, nine floats per triangle in each array. Answers
+    // the number of such triangles; with a null array only counts them.
+    std::size_t fillCorners(float* positions, float* colours, float* normals) const;
+    // One corner slot (3 x slot of its triangle + corner) for every vertex
+    // that a valid triangle uses, in vertex order: the points pass draws
+    // each position once through these.
+    std::vector<unsigned int> pointCorners() const;
     bool updateBuffers(int block, const std::vector<float>& positions,
                        const std::vector<float>& colours,
                        const std::vector<float>& normals,
@@ -169,6 +178,9 @@ public:
 
 private:
     void cutTriangle(const CPlane& plane, size_t i, std::vector<CCutPoint>& points);
+    // Indices of the triangles whose corners are valid, in order, and their
+    // number; empty when every triangle is valid.
+    std::vector<std::size_t> validTriangleIndices(std::size_t& count) const;
     // Shared so the layer's destructor needs no complete type.
     std::shared_ptr<CLayerSpatialIndex> m_spatialIndex;
 };

@@ -5,6 +5,7 @@
 #include "model/CTriangleLayer.h"
 
 #include <exception>
+#include <vector>
 
 #include <wx/log.h>
 
@@ -50,6 +51,89 @@ void CTriangleLayer::applyColourRamp(const CColourRamp* ramp)
     updateColourBuffer(0, rampColours());
 }
 
+std::vector<std::size_t> CTriangleLayer::validTriangleIndices(std::size_t& count) const
+{
+    // Triangles with a corner outside the vertex list are left out; the
+    // usual surface has none, and then triangle i fills slot i.
+    count = 0;
+    for (const CTriangle& t : triangles)
+        count += isValidTriangle(t) ? 1 : 0;
+    std::vector<std::size_t> valid;
+    if (count != triangles.size())
+    {
+        valid.reserve(count);
+        for (std::size_t i = 0; i < triangles.size(); ++i)
+            if (isValidTriangle(triangles[i]))
+                valid.push_back(i);
+    }
+    return valid;
+}
+
+std::size_t CTriangleLayer::fillCorners(float* positions, float* colours, float* normals) const
+{
+    std::size_t count = 0;
+    if (!positions || !colours || !normals)
+    {
+        for (const CTriangle& t : triangles)
+            count += isValidTriangle(t) ? 1 : 0;
+        return count;
+    }
+    const std::vector<std::size_t> valid = validTriangleIndices(count);
+    const long slots = static_cast<long>(count);
+#pragma omp parallel for schedule(static) if (slots > 16384)
+    for (long s = 0; s < slots; ++s)
+    {
+        const CTriangle& t = triangles[valid.empty() ? static_cast<std::size_t>(s) : valid[s]];
+        const int corners[3] = {t.a, t.b, t.c};
+        const std::size_t base = static_cast<std::size_t>(s) * 9;
+        for (int k = 0; k < 3; ++k)
+        {
+            const glm::vec3& p = vertices[static_cast<std::size_t>(corners[k])];
+            const glm::vec3& n = t.cornerNormals[k];
+            float* pos = positions + base + 3 * k;
+            float* col = colours + base + 3 * k;
+            float* nrm = normals + base + 3 * k;
+            pos[0] = p.x;
+            pos[1] = p.y;
+            pos[2] = p.z;
+            col[0] = col[1] = col[2] = 1.0f;
+            nrm[0] = n.x;
+            nrm[1] = n.y;
+            nrm[2] = n.z;
+        }
+    }
+    return count;
+}
+
+std::vector<unsigned int> CTriangleLayer::pointCorners() const
+{
+    std::size_t count = 0;
+    const std::vector<std::size_t> valid = validTriangleIndices(count);
+    const unsigned int none = ~0u;
+    std::vector<unsigned int> firstCorner(vertices.size(), none);
+    std::size_t used = 0;
+    for (std::size_t s = 0; s < count; ++s)
+    {
+        const CTriangle& t = triangles[valid.empty() ? s : valid[s]];
+        const int corners[3] = {t.a, t.b, t.c};
+        for (int k = 0; k < 3; ++k)
+        {
+            unsigned int& first = firstCorner[static_cast<std::size_t>(corners[k])];
+            if (first == none)
+            {
+                first = static_cast<unsigned int>(3 * s + static_cast<std::size_t>(k));
+                ++used;
+            }
+        }
+    }
+    std::vector<unsigned int> points;
+    points.reserve(used);
+    for (unsigned int first : firstCorner)
+        if (first != none)
+            points.push_back(first);
+    return points;
+}
+
 bool CTriangleLayer::createBuffers()
 {
     IDisplay* display = IDisplay::readyForGL(canvas);
@@ -59,49 +143,30 @@ bool CTriangleLayer::createBuffers()
     deleteBuffers();
     display->generateBuffers(gl, true);
 
-    std::vector<float> positions;
-    std::vector<float> colours;
-    std::vector<float> normals;
-    std::vector<unsigned int> indices;
-    try
+    const std::size_t count = fillCorners(nullptr, nullptr, nullptr);
+    if (count > 0)
     {
-        positions.reserve(triangles.size() * 9);
-        colours.reserve(triangles.size() * 9);
-        normals.reserve(triangles.size() * 9);
-        for (const CTriangle& t : triangles)
+        // The per-corner arrays are written straight into the buffers.
+        IDisplay::UploadResult result;
+        try
         {
-            if (!isValidTriangle(t))
-                continue;
-            const int corners[3] = {t.a, t.b, t.c};
-            for (int k = 0; k < 3; ++k)
-            {
-                const glm::vec3& p = vertices[corners[k]];
-                positions.insert(positions.end(), {p.x, p.y, p.z});
-                colours.insert(colours.end(), {1.0f, 1.0f, 1.0f});
-                const glm::vec3& n = t.cornerNormals[k];
-                normals.insert(normals.end(), {n.x, n.y, n.z});
-            }
+            result = display->uploadCorners(
+                gl, count * 3,
+                [this](float* positions, float* colours, float* normals) { fillCorners(positions, colours, normals); },
+                pointCorners());
         }
-        indices.resize(positions.size() / 3);
-        for (size_t i = 0; i < indices.size(); ++i)
-            indices[i] = static_cast<unsigned int>(i);
-    }
-    catch (const std::exception&)
-    {
-        wxLogError("Error creating 3D content.");
-        deleteBuffers();
-        return false;
-    }
-
-    if (!positions.empty())
-    {
-        if (!updateBuffers(0, positions, colours, normals, indices))
+        catch (const std::exception&)
+        {
+            result.step = IDisplay::UploadResult::Exception;
+        }
+        const std::size_t floatBytes = count * 9 * sizeof(float);
+        if (!IDisplay::checkSurfaceUpload(result, 0, floatBytes, floatBytes, count * 3 * sizeof(unsigned int)))
         {
             deleteBuffers();
             return false;
         }
     }
-    gl.indexCount = static_cast<int>(indices.size());
+    gl.indexCount = static_cast<int>(count * 3);
     refreshColourTexture();
     boundingBox.update();
     return true;

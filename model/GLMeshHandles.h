@@ -32,6 +32,10 @@ struct GLMeshHandles
     unsigned int sampler = 0;
     // Indices in the index buffer since the last successful upload.
     int indexCount = 0;
+    // Indices stored after those indexCount that name each vertex position
+    // once (one corner per vertex of a surface), for the points pass; 0: the
+    // points pass draws all indexCount indices.
+    int pointIndexCount = 0;
 
     bool hasBuffers() const { return vertexArray != 0; }
 };

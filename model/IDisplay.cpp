@@ -25,14 +25,21 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     }
     if (program)
         setCameraMatrices(program, true);
+    int first = 0;
+    int count = -1;
+    if (pass == PASS_POINTS && gl.pointIndexCount > 0)
+    {
+        first = gl.indexCount;
+        count = gl.pointIndexCount;
+    }
     if (texture == -1)
     {
         setPerVertexColour(program ? program : PROGRAM_LINE_FACE, perVertex);
-        drawElements(gl, primitive, perVertex ? 0u : gl.texture, 1, 0, -1);
+        drawElements(gl, primitive, perVertex ? 0u : gl.texture, 1, first, count);
     }
     else
     {
-        drawElements(gl, primitive, static_cast<unsigned int>(texture), 0, 0, -1);
+        drawElements(gl, primitive, static_cast<unsigned int>(texture), 0, first, count);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,17 @@ public:
                                        const std::vector<float>& attribute1, int attribute1Size,
                                        const std::vector<float>* normals,
                                        const std::vector<unsigned int>& indices) = 0;
+    // Fills the buffers of a record made with normals for count vertices
+    // drawn by count sequential indices (0, 1, 2, ...), followed by the
+    // point indices (pointIndexCount of them): fill receives the positions,
+    // the colours (attribute 1) and the normals, count x 3 floats each, and
+    // writes every value in place. Where the driver maps the buffers the
+    // arrays are written straight into GL memory, so a big surface is never
+    // held twice; fill may run parallel loops. Steps and errors as
+    // uploadBuffers; on success indexCount := count. count 0 uploads nothing.
+    using CornerFill = std::function<void(float* positions, float* colours, float* normals)>;
+    virtual UploadResult uploadCorners(GLMeshHandles& gl, std::size_t count, const CornerFill& fill,
+                                       const std::vector<unsigned int>& pointIndices) = 0;
     // Refills one attribute buffer (location 0, 1 or 2) with components
     // floats per vertex, e.g. new ramp colours into attribute 1.
     virtual UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
@@ -242,7 +255,9 @@ public:
     // How a surface (triangle layer or grid) draws its record in one pass of
     // the 3D view, after its model translation is set. Normals pass: matrices
     // for program 606, the indices as points. Faces pass: program 604,
-    // triangles. Points pass: program 605, points. Any other pass: points
+    // triangles. Points pass: program 605, points (the point indices when
+    // the record has them: a position shared by many corners is drawn once,
+    // which leaves the picture as it was). Any other pass: points
     // without matrices. texture -1 (the faces pass): "perVertex" of the
     // program in use (604 when no program) follows perVertex, and without
     // per-vertex colours the record's own texture is bound to unit 1;

@@ -235,6 +235,8 @@ public:
     UploadResult uploadBuffers(GLMeshHandles& gl, const std::vector<float>& positions,
                                const std::vector<float>& attribute1, int attribute1Size,
                                const std::vector<float>* normals, const std::vector<unsigned int>& indices) override;
+    UploadResult uploadCorners(GLMeshHandles& gl, std::size_t count, const CornerFill& fill,
+                               const std::vector<unsigned int>& pointIndices) override;
     UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
                                  const std::vector<float>& data) override;
     bool fillColourTexture(GLMeshHandles& gl, unsigned char red, unsigned char green, unsigned char blue) override;

@@ -3,6 +3,7 @@
 // model's drawables (upload, recolour, release, draw).
 #include "view3d/CBasicOpenGLWindow.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <GL/glx.h>
@@ -259,12 +260,124 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadBuffers(GLMeshHandles& gl, cons
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         gl.indexCount = static_cast<int>(indices.size());
+        gl.pointIndexCount = 0;
         return UploadResult();
     }
     catch (const std::exception&)
     {
         glBindVertexArray(0);
         return failed(UploadResult::Exception, GL_NO_ERROR);
+    }
+}
+
+IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std::size_t count,
+                                                         const CornerFill& fill,
+                                                         const std::vector<unsigned int>& pointIndices)
+{
+    if (gl.vertexArray == 0 || gl.normalBuffer == 0)
+        return failed(UploadResult::VertexArray, GL_NO_ERROR);
+    gl.pointIndexCount = 0;
+    if (count == 0)
+        return UploadResult();
+    const GLuint buffers[3] = {gl.positionBuffer, gl.colourBuffer, gl.normalBuffer};
+    static const UploadResult::Step kSteps[3] = {UploadResult::Positions, UploadResult::Colours,
+                                                 UploadResult::Normals};
+    const std::size_t bytes = count * 3 * sizeof(float);
+    float* mapped[3] = {nullptr, nullptr, nullptr};
+    // Unmaps what is still mapped; false when the driver lost a buffer's data.
+    auto unmapAll = [&]() {
+        bool ok = true;
+        for (int k = 0; k < 3; ++k)
+        {
+            if (!mapped[k])
+                continue;
+            glBindBuffer(GL_ARRAY_BUFFER, buffers[k]);
+            ok = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE && ok;
+            mapped[k] = nullptr;
+        }
+        return ok;
+    };
+    auto fail = [&](UploadResult::Step step, GLenum e) {
+        unmapAll();
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        return failed(step, e);
+    };
+    try
+    {
+        drainGLErrors();
+        glBindVertexArray(gl.vertexArray);
+        GLenum e = glGetError();
+        if (e != GL_NO_ERROR)
+            return fail(UploadResult::VertexArray, e);
+        // Storage of the three attributes, each mapped for writing; one
+        // allocation per buffer, no copy.
+        for (int k = 0; k < 3; ++k)
+        {
+            uploadVertexAttribute(buffers[k], static_cast<GLuint>(k), 3, nullptr, bytes);
+            mapped[k] = static_cast<float*>(glMapBufferRange(
+                GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+            if ((e = glGetError()) != GL_NO_ERROR)
+                return fail(kSteps[k], e);
+        }
+        if (mapped[0] && mapped[1] && mapped[2])
+        {
+            fill(mapped[0], mapped[1], mapped[2]);
+            if (!unmapAll())
+                return fail(UploadResult::Positions, glGetError());
+        }
+        else
+        {
+            // A driver that cannot map: fill plain arrays and copy them in.
+            unmapAll();
+            std::vector<float> arrays[3];
+            for (std::vector<float>& a : arrays)
+                a.resize(count * 3);
+            fill(arrays[0].data(), arrays[1].data(), arrays[2].data());
+            for (int k = 0; k < 3; ++k)
+            {
+                glBindBuffer(GL_ARRAY_BUFFER, buffers[k]);
+                glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), arrays[k].data());
+                if ((e = glGetError()) != GL_NO_ERROR)
+                    return fail(kSteps[k], e);
+            }
+        }
+        // The sequential indices, then the point indices, written in place
+        // as well.
+        const std::size_t indexCount = count + pointIndices.size();
+        const auto indexBytes = static_cast<GLsizeiptr>(indexCount * sizeof(unsigned int));
+        uploadIndices(gl.indexBuffer, nullptr, static_cast<std::size_t>(indexBytes));
+        auto* indices = static_cast<unsigned int*>(
+            glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+        std::vector<unsigned int> unmapped;
+        if (!indices)
+        {
+            unmapped.resize(indexCount);
+            indices = unmapped.data();
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            indices[i] = static_cast<unsigned int>(i);
+        std::copy(pointIndices.begin(), pointIndices.end(), indices + count);
+        if (unmapped.empty())
+        {
+            if (glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) != GL_TRUE)
+                return fail(UploadResult::Indices, glGetError());
+        }
+        else
+        {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, unmapped.data());
+        }
+        if ((e = glGetError()) != GL_NO_ERROR)
+            return fail(UploadResult::Indices, e);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        gl.indexCount = static_cast<int>(count);
+        gl.pointIndexCount = static_cast<int>(pointIndices.size());
+        return UploadResult();
+    }
+    catch (const std::exception&)
+    {
+        return fail(UploadResult::Exception, GL_NO_ERROR);
     }
 }
 
@@ -312,6 +425,7 @@ void CBasicOpenGLWindow::releaseBuffers(GLMeshHandles& gl)
     deleteVertexArray(gl.vertexArray, buffers);
     gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = 0;
     gl.indexCount = 0;
+    gl.pointIndexCount = 0;
 }
 
 void CBasicOpenGLWindow::releaseTexture(GLMeshHandles& gl)

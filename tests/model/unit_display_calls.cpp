@@ -194,3 +194,84 @@ TEST(DisplayCalls, NoGLObjectsWithoutACurrentContextOrWithoutADisplay)
     bare.clear();
     project.clear();
 }
+
+// The per-corner arrays of a layer's buffers: triangles with a corner outside
+// the vertex list are left out and the rest keep their order, also when the
+// layer is big enough to be filled in parallel; the point indices name one
+// corner of every vertex in use, and the points pass draws just those.
+TEST(DisplayCalls, CornerArraysLeaveOutInvalidTrianglesInOrder)
+{
+    for (const int triangles : {3, 20000})
+    {
+        SCOPED_TRACE(triangles);
+        RecordingDisplay display;
+        CTriangleLayer layer;
+        layer.canvas = &display;
+        const int columns = triangles / 2 + 2;
+        for (int i = 0; i < columns; ++i)
+        {
+            layer.addVertex(glm::vec3(static_cast<float>(i), 0.0f, 0.0f));
+            layer.addVertex(glm::vec3(static_cast<float>(i), 0.0f, 1.0f));
+        }
+        // Every 7th triangle names a vertex that does not exist.
+        std::vector<int> kept;
+        for (int t = 0; t < triangles; ++t)
+        {
+            const int a = 2 * (t / 2) + t % 2;
+            if (t % 7 == 1)
+                layer.addTriangle(a, a + 1, 1 << 28);
+            else
+            {
+                layer.addTriangle(a, a + 2, a + 1);
+                kept.push_back(t);
+            }
+        }
+        layer.computeNormals(true);
+        ASSERT_TRUE(layer.createBuffers());
+
+        const size_t n = kept.size();
+        EXPECT_EQ(layer.gl.indexCount, static_cast<int>(3 * n));
+        ASSERT_EQ(display.lastPositions.size(), 9 * n);
+        ASSERT_EQ(display.lastNormals.size(), 9 * n);
+        ASSERT_EQ(display.lastColours.size(), 9 * n);
+        for (size_t s = 0; s < n; ++s)
+        {
+            const CTriangle& t = layer.triangles[static_cast<size_t>(kept[s])];
+            const int corners[3] = {t.a, t.b, t.c};
+            for (int k = 0; k < 3; ++k)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const size_t i = 9 * s + 3 * k + c;
+                    ASSERT_EQ(display.lastPositions[i], layer.vertices[static_cast<size_t>(corners[k])][c]) << s;
+                    ASSERT_EQ(display.lastNormals[i], t.cornerNormals[k][c]) << s;
+                    ASSERT_EQ(display.lastColours[i], 1.0f) << s;
+                }
+        }
+
+        // The vertex list ends with vertices no kept triangle uses.
+        std::vector<int> used(layer.vertices.size(), 0);
+        for (int k : kept)
+        {
+            const CTriangle& t = layer.triangles[static_cast<size_t>(k)];
+            used[static_cast<size_t>(t.a)] = used[static_cast<size_t>(t.b)] = used[static_cast<size_t>(t.c)] = 1;
+        }
+        ASSERT_EQ(used.back(), 0);
+        std::vector<int> seen(layer.vertices.size(), 0);
+        for (unsigned int corner : display.lastPointIndices)
+        {
+            ASSERT_LT(corner, 3 * n);
+            const CTriangle& t = layer.triangles[static_cast<size_t>(kept[corner / 3])];
+            const int corners[3] = {t.a, t.b, t.c};
+            ++seen[static_cast<size_t>(corners[corner % 3])];
+        }
+        for (size_t v = 0; v < seen.size(); ++v)
+            EXPECT_EQ(seen[v], used[v]) << v;
+        EXPECT_EQ(layer.gl.pointIndexCount, static_cast<int>(display.lastPointIndices.size()));
+
+        display.calls.clear();
+        display.drawSurfacePass(layer.gl, IDisplay::PASS_POINTS, 5, false);
+        EXPECT_EQ(display.callsStartingWith("draw"),
+                  (std::vector<std::string>{"draw vao=1 texture=5 unit=0 first=" + std::to_string(3 * n) +
+                                            " count=" + std::to_string(display.lastPointIndices.size())}));
+    }
+}

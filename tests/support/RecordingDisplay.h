@@ -23,6 +23,8 @@ public:
     // What the last uploads carried.
     std::vector<float> lastPositions;
     std::vector<float> lastColours;
+    std::vector<float> lastNormals;
+    std::vector<unsigned int> lastPointIndices;
 
     // The calls whose text starts with the prefix.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const
@@ -99,6 +101,24 @@ public:
         gl.indexCount = static_cast<int>(indices.size());
         return UploadResult();
     }
+    // Fills plain arrays and records the upload as uploadBuffers does.
+    UploadResult uploadCorners(GLMeshHandles& gl, std::size_t count, const CornerFill& fill,
+                               const std::vector<unsigned int>& pointIndices) override
+    {
+        if (gl.vertexArray == 0 || gl.normalBuffer == 0)
+            return UploadResult{UploadResult::VertexArray, 0};
+        std::vector<float> positions(count * 3), colours(count * 3), normals(count * 3);
+        if (count > 0)
+            fill(positions.data(), colours.data(), normals.data());
+        std::vector<unsigned int> indices(count);
+        for (std::size_t i = 0; i < count; ++i)
+            indices[i] = static_cast<unsigned int>(i);
+        lastNormals = normals;
+        lastPointIndices = pointIndices;
+        const UploadResult result = uploadBuffers(gl, positions, colours, 3, &normals, indices);
+        gl.pointIndexCount = static_cast<int>(pointIndices.size());
+        return result;
+    }
     UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
                                  const std::vector<float>& data) override
     {
@@ -121,6 +141,7 @@ public:
             calls.push_back("release vao=" + std::to_string(gl.vertexArray));
         gl.vertexArray = gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = 0;
         gl.indexCount = 0;
+        gl.pointIndexCount = 0;
     }
     void releaseTexture(GLMeshHandles& gl) override
     {

@@ -1,0 +1,161 @@
+// Frame time of the 3D view on a big surface, beside VTK's vtkPolyDataMapper
+// on the same mesh at the same window size, in the same run.
+//
+// For each size the generated TSurf surface (see BenchSurface.h) is imported
+// through the project into a 1024 x 768 canvas; the top camera looks at it
+// and N frames are drawn in each render mode (faces, faces with lines,
+// lines, points); the median milliseconds per frame (draw, buffer swap and
+// glFinish) are printed. The same triangles are then written as a binary PLY
+// file and drawn by bench/vtk_frame.py (Debian's python3-vtk9) on the same X
+// display.
+//
+// Run it under its own X server:
+//   scripts/run-under-xvfb.sh build/bin/bench_frame [options]
+// Options: --sizes=708,1001 (vertices per side: about 1M and 2M triangles),
+// --frames=N (default 10), --width=W --height=H (default 1024 x 768),
+// --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA, for checking
+// that a change leaves the pixels alone).
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+
+#include "BenchCanvas.h"
+#include "BenchPLY.h"
+#include "BenchProcess.h"
+#include "BenchSurface.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+
+namespace
+{
+struct Mode
+{
+    int id;
+    const char* name;
+};
+const Mode kModes[] = {{CBasicOpenGLWindow::RENDER_FACES, "faces"},
+                       {CBasicOpenGLWindow::RENDER_FACES_LINES, "faces+lines"},
+                       {CBasicOpenGLWindow::RENDER_LINES, "lines"},
+                       {CBasicOpenGLWindow::RENDER_POINTS, "points"}};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> sizes = {708, 1001};
+    int frames = 10;
+    int width = 1024;
+    int height = 768;
+    bool vtk = true;
+    std::string dump;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        if (a.rfind("--sizes=", 0) == 0)
+        {
+            sizes.clear();
+            std::stringstream in(a.substr(8));
+            std::string item;
+            while (std::getline(in, item, ','))
+                sizes.push_back(std::max(2, std::atoi(item.c_str())));
+        }
+        else if (a.rfind("--frames=", 0) == 0)
+            frames = std::max(1, std::atoi(a.c_str() + 9));
+        else if (a.rfind("--width=", 0) == 0)
+            width = std::max(16, std::atoi(a.c_str() + 8));
+        else if (a.rfind("--height=", 0) == 0)
+            height = std::max(16, std::atoi(a.c_str() + 9));
+        else if (a == "--no-vtk")
+            vtk = false;
+        else if (a.rfind("--dump=", 0) == 0)
+            dump = a.substr(7);
+    }
+    int wxArgc = 1;
+    if (!bench_canvas::startApp(wxArgc, argv))
+        return 1;
+
+    for (int n : sizes)
+    {
+        const std::string file = bench_surface::defaultFile(n);
+        if (!bench_surface::ensure(file, n))
+            return 1;
+        size_t triangles = 0;
+        double facesMs = 0.0;
+        std::string ply;
+        {
+            bench_canvas::Scene scene(width, height);
+            if (!scene.frame.ok())
+            {
+                std::fprintf(stderr, "No OpenGL context\n");
+                return 1;
+            }
+            CBasicOpenGLWindow* canvas = scene.frame.canvas();
+            const double t0 = bench_canvas::seconds();
+            if (scene.project.importMesh(wxString::FromUTF8(file), true, true) != 0)
+                return 1;
+            scene.frame.makeCurrent();
+            glFinish();
+            const double importSeconds = bench_canvas::seconds() - t0;
+            canvas->selectTopCamera(true);
+            const CTriangleMesh* mesh = scene.project.objects.getMesh(0);
+            for (const CTriangleLayer* l : mesh->layers)
+                triangles += l->triangles.size();
+            std::printf("\n%zu triangles (%d x %d vertices), window %d x %d, import %.0f ms\n", triangles, n, n,
+                        width, height, 1000.0 * importSeconds);
+            for (const Mode& mode : kModes)
+            {
+                canvas->renderMode = mode.id;
+                scene.frame.renderAndRead(0, 0, 1, 1); // first frame of the mode
+                std::vector<double> times;
+                for (int f = 0; f < frames; ++f)
+                {
+                    const double s = bench_canvas::seconds();
+                    canvas->render();
+                    glFinish();
+                    times.push_back(bench_canvas::seconds() - s);
+                }
+                const double ms = 1000.0 * bench_canvas::median(times);
+                if (mode.id == CBasicOpenGLWindow::RENDER_FACES)
+                    facesMs = ms;
+                std::printf("  Orvex %-12s %8.1f ms per frame (median of %d)\n", mode.name, ms, frames);
+                if (!dump.empty())
+                {
+                    const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, 0, width, height);
+                    const std::string out = dump + "/frame_" + std::to_string(n) + "_" + std::to_string(mode.id) +
+                                            ".rgba";
+                    if (FILE* f = std::fopen(out.c_str(), "wb"))
+                    {
+                        std::fwrite(px.data(), 1, px.size(), f);
+                        std::fclose(f);
+                    }
+                }
+            }
+            canvas->renderMode = CBasicOpenGLWindow::RENDER_FACES;
+            if (vtk)
+            {
+                ply = (std::filesystem::temp_directory_path() / ("orvex_bench_frame_" + std::to_string(n) + ".ply"))
+                          .string();
+                // The generated surface is one layer.
+                if (!bench_ply::writePLY(ply, *mesh->layers.front()))
+                    ply.clear();
+            }
+        }
+        if (!ply.empty())
+        {
+            const std::string script = std::string(ORVEX_BENCH_DIR) + "/vtk_frame.py";
+            const std::string out = bench_process::runAndRead(
+                {"/usr/bin/python3", script, ply, std::to_string(width), std::to_string(height), std::to_string(frames)});
+            double ms = 0.0;
+            unsigned long long cells = 0;
+            if (std::sscanf(out.c_str(), "%lf %llu", &ms, &cells) == 2)
+                std::printf("  VTK   %-12s %8.1f ms per frame (median of %d, %llu triangles); Orvex / VTK %.2f\n",
+                            "faces", ms, frames, cells, ms > 0.0 ? facesMs / ms : 0.0);
+            else
+                std::printf("  VTK   did not run (python3-vtk9 missing?)\n");
+            std::filesystem::remove(ply);
+        }
+    }
+    bench_canvas::stopApp();
+    return 0;
+}

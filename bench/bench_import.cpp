@@ -1,0 +1,173 @@
+// Import of a big surface, file to drawable scene, stage by stage: parsing
+// the TSurf file, the normals, building the per-corner arrays (alone, into
+// plain memory) and the layer's buffers with their upload, and the whole CProject::importMesh with its GL work finished; then
+// the peak memory of an import against what the scene keeps afterwards
+// (measured in a fresh child process).
+//
+// Run it under its own X server:
+//   scripts/run-under-xvfb.sh build/bin/bench_import [options]
+// Options: --size=N (vertices per side, default 1001: 2M triangles),
+// --runs=N (default 3; medians are printed).
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+
+#include "BenchCanvas.h"
+#include "BenchProcess.h"
+#include "BenchSurface.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+
+namespace
+{
+using bench_canvas::seconds;
+
+struct Stages
+{
+    std::vector<double> parse, normals, build, buffers, import;
+};
+
+// One import stage by stage on the scene's canvas, then one through the
+// project; seconds of each appended to the stages.
+bool measureOnce(bench_canvas::Scene& scene, const std::string& file, Stages& st)
+{
+    {
+        CTriangleMesh mesh;
+        mesh.project = &scene.project;
+        mesh.flipYZ = true;
+        double t = seconds();
+        if (!mesh.loadTSurf(file) || mesh.layers.empty())
+            return false;
+        st.parse.push_back(seconds() - t);
+        t = seconds();
+        for (CTriangleLayer* l : mesh.layers)
+            l->computeNormals(true);
+        st.normals.push_back(seconds() - t);
+        // Building the per-corner arrays alone, into plain memory (the
+        // import writes them straight into the mapped GL buffers instead).
+        {
+            std::vector<float> positions, colours, normals;
+            t = seconds();
+            for (CTriangleLayer* l : mesh.layers)
+            {
+                const size_t floats = 9 * l->fillCorners(nullptr, nullptr, nullptr);
+                positions.resize(floats);
+                colours.resize(floats);
+                normals.resize(floats);
+                l->fillCorners(positions.data(), colours.data(), normals.data());
+            }
+            st.build.push_back(seconds() - t);
+        }
+        scene.frame.makeCurrent();
+        t = seconds();
+        for (CTriangleLayer* l : mesh.layers)
+        {
+            l->canvas = scene.frame.canvas();
+            if (!l->createBuffers())
+                return false;
+        }
+        glFinish();
+        st.buffers.push_back(seconds() - t);
+        mesh.clear();
+    }
+    const double t = seconds();
+    if (scene.project.importMesh(wxString::FromUTF8(file), true, true) < 0)
+        return false;
+    scene.frame.makeCurrent();
+    glFinish();
+    st.import.push_back(seconds() - t);
+    scene.project.clear();
+    return true;
+}
+
+// Child mode: one import; prints "<peak growth kB> <kept growth kB>" over
+// the memory in use before it.
+int measureMemory(const std::string& file)
+{
+    bench_canvas::Scene scene(1024, 768);
+    if (!scene.frame.ok())
+        return 1;
+    scene.frame.makeCurrent();
+    glFinish();
+    // Resets the peak to the memory in use now.
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w"))
+    {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    const long before = bench_canvas::statusKB("VmRSS");
+    if (scene.project.importMesh(wxString::FromUTF8(file), true, true) != 0)
+        return 1;
+    scene.frame.makeCurrent();
+    glFinish();
+    std::printf("%ld %ld\n", bench_canvas::statusKB("VmHWM") - before, bench_canvas::statusKB("VmRSS") - before);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int size = 1001;
+    int runs = 3;
+    std::string memoryFile;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        if (a.rfind("--size=", 0) == 0)
+            size = std::max(2, std::atoi(a.c_str() + 7));
+        else if (a.rfind("--runs=", 0) == 0)
+            runs = std::max(1, std::atoi(a.c_str() + 7));
+        else if (a.rfind("--measure-memory=", 0) == 0)
+            memoryFile = a.substr(17);
+    }
+    int wxArgc = 1;
+    if (!bench_canvas::startApp(wxArgc, argv))
+        return 1;
+    if (!memoryFile.empty())
+    {
+        const int rc = measureMemory(memoryFile);
+        bench_canvas::stopApp();
+        return rc;
+    }
+    const std::string file = bench_surface::defaultFile(size);
+    if (!bench_surface::ensure(file, size))
+        return 1;
+
+    Stages st;
+    {
+        bench_canvas::Scene scene(1024, 768);
+        if (!scene.frame.ok())
+        {
+            std::fprintf(stderr, "No OpenGL context\n");
+            return 1;
+        }
+        for (int r = 0; r < runs; ++r)
+            if (!measureOnce(scene, file, st))
+            {
+                std::fprintf(stderr, "Import of %s failed\n", file.c_str());
+                return 1;
+            }
+    }
+    const double parse = bench_canvas::median(st.parse);
+    const double import = bench_canvas::median(st.import);
+    std::printf("Import of %s (median of %d runs)\n", file.c_str(), runs);
+    std::printf("  parse                %8.0f ms\n", 1000.0 * parse);
+    std::printf("  normals              %8.0f ms\n", 1000.0 * bench_canvas::median(st.normals));
+    std::printf("  buffers built alone  %8.0f ms  (into plain memory)\n", 1000.0 * bench_canvas::median(st.build));
+    std::printf("  buffers and upload   %8.0f ms  (createBuffers: built in place in the GL buffers)\n",
+                1000.0 * bench_canvas::median(st.buffers));
+    std::printf("  importMesh in all    %8.0f ms  (%.2f x parse)\n", 1000.0 * import, import / parse);
+
+    const std::string out = bench_process::runAndRead({argv[0], "--measure-memory=" + file});
+    long peak = 0, kept = 0;
+    if (std::sscanf(out.c_str(), "%ld %ld", &peak, &kept) == 2 && kept > 0)
+        std::printf("  memory: peak %.0f MB while importing, %.0f MB kept by the scene (%.2f x)\n", peak / 1024.0,
+                    kept / 1024.0, static_cast<double>(peak) / static_cast<double>(kept));
+    else
+        std::printf("  memory: not measured\n");
+    bench_canvas::stopApp();
+    return 0;
+}
