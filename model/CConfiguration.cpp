@@ -5,13 +5,14 @@
 #include <unistd.h>
 #include <wx/colour.h>
 #include <wx/convauto.h>
-#include <wx/file.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/stdpaths.h>
 #include <wx/wfstream.h>
+
+#include "model/RegularFile.h"
 
 namespace
 {
@@ -123,11 +124,15 @@ std::size_t readEscapedUntil(const wxString& line, std::size_t start, wxUniChar 
 }
 
 // Fills config from the text; answers the number of lines that could not be
-// read.
+// read, or -1 when the text names a group deeper than the program uses (the
+// text is then refused as a whole: such nesting only makes the settings
+// object slow to build and deep to destroy).
 int parseSettingsText(const wxString& text, wxFileConfig& config)
 {
     int problems = 0;
+    bool tooDeep = false;
     wxString group = "/";
+    std::size_t groupDepth = 0;
     auto handleLine = [&](wxString line) {
         line.Trim(false);
         if (line.empty() || line[0] == ';' || line[0] == '#')
@@ -141,9 +146,15 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
                 return;
             }
             const wxArrayString parts = pathParts(unescapeName(raw));
+            if (parts.size() > CConfiguration::MAX_GROUP_DEPTH)
+            {
+                tooDeep = true;
+                return;
+            }
             group = "/";
             for (const wxString& p : parts)
                 group += p + "/";
+            groupDepth = parts.size();
             return;
         }
         wxString raw;
@@ -160,6 +171,11 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
             ++problems;
             return;
         }
+        if (groupDepth + parts.size() - 1 > CConfiguration::MAX_GROUP_DEPTH)
+        {
+            tooDeep = true;
+            return;
+        }
         wxString key = group;
         for (std::size_t k = 0; k + 1 < parts.size(); ++k)
             key += parts[k] + "/";
@@ -170,7 +186,7 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
     };
 
     wxString line;
-    for (std::size_t i = 0; i < text.length(); ++i)
+    for (std::size_t i = 0; i < text.length() && !tooDeep; ++i)
     {
         const wxUniChar ch = text[i];
         if (ch == '\n' || ch == '\r')
@@ -181,9 +197,9 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
         else if (ch != 0)
             line += ch;
     }
-    if (!line.empty())
+    if (!line.empty() && !tooDeep)
         handleLine(line);
-    return problems;
+    return tooDeep ? -1 : problems;
 }
 
 // An empty settings object, built from no file: wxFileConfig then never
@@ -486,39 +502,37 @@ void CConfiguration::readOpenGLSettings()
 void CConfiguration::load()
 {
     const wxString path = getConfigFilePath();
-    if (!wxFileName::FileExists(path))
+    if (!wxFileName::Exists(path))
     {
         setDefaults();
         return;
     }
-    wxString text;
+    // Whatever stands at the path, a settings file that cannot be read is
+    // answered with the defaults and a log line, never with a program that
+    // cannot start.
+    auto refuse = [&](const wxString& why) {
+        wxLogWarning("The settings file \"%s\" could not be read (%s); the default settings are used.", path, why);
+        setDefaults();
+    };
+    std::string bytes;
+    std::string reason;
+    if (!RegularFile::read(path.utf8_string(), bytes, reason, MAX_FILE_BYTES))
     {
-        wxFile file;
-        wxLogNull quiet;
-        wxFileOffset length = -1;
-        if (file.Open(path) && (length = file.Length()) >= 0 && length <= MAX_FILE_BYTES)
-        {
-            std::string bytes(static_cast<size_t>(length), '\0');
-            if (file.Read(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()))
-            {
-                // A byte-order mark decides the encoding; otherwise UTF-8, and
-                // bytes that are not UTF-8 are taken as Windows-1252.
-                text = wxString(bytes.data(), wxConvAuto(wxFONTENCODING_CP1252), bytes.size());
-                if (text.empty() && !bytes.empty())
-                    text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1252), bytes.size());
-            }
-            else
-                length = -1;
-        }
-        if (length < 0 || length > MAX_FILE_BYTES)
-        {
-            wxLogWarning("The settings file \"%s\" could not be read; the default settings are used.", path);
-            setDefaults();
-            return;
-        }
+        refuse(wxString::FromUTF8(reason));
+        return;
     }
+    // A byte-order mark decides the encoding; otherwise UTF-8, and bytes
+    // that are not UTF-8 are taken as Windows-1252.
+    wxString text = wxString(bytes.data(), wxConvAuto(wxFONTENCODING_CP1252), bytes.size());
+    if (text.empty() && !bytes.empty())
+        text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1252), bytes.size());
     auto parsed = newSettingsObject();
     const int problems = parseSettingsText(text, *parsed);
+    if (problems < 0)
+    {
+        refuse(wxString::Format("it names groups nested deeper than %d levels", int(MAX_GROUP_DEPTH)));
+        return;
+    }
     if (problems > 0)
         wxLogWarning("%d line(s) of the settings file \"%s\" could not be read and were ignored.", problems, path);
     settingsFile = std::move(parsed);

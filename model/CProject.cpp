@@ -47,7 +47,7 @@ bool CProject::load(const wxString& filePath)
     return ok;
 }
 
-bool CProject::save(const wxString& filePath)
+bool CProject::save(const wxString& filePath, wxString* reason)
 {
     // Without a new name the stored path is written and the flags stay; with
     // one, the path and the flags change only once the file was written, so
@@ -55,7 +55,7 @@ bool CProject::save(const wxString& filePath)
     const wxString target = filePath.empty() ? wxString::FromUTF8(path) : filePath;
     CFileIO io;
     io.setCanvas(canvas);
-    const bool ok = io.saveProject(target, *this);
+    const bool ok = io.saveProject(target, *this, reason);
     if (ok && !filePath.empty())
     {
         path = filePath.utf8_string();

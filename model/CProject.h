@@ -34,7 +34,9 @@ public:
 
     // Project files (read and written by CFileIO).
     bool load(const wxString& path);
-    bool save(const wxString& path);
+    // Writes the project file (an empty path: the stored one). On failure
+    // reason, when given, says why, for the user.
+    bool save(const wxString& path, wxString* reason = nullptr);
     void getPerspectives(wxString& mainFrame, wxString& boreholeView, wxString& sectionView) const;
     void setPerspectives(const std::string& mainFrame, const std::string& boreholeView,
                          const std::string& sectionView);

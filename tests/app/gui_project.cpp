@@ -259,7 +259,16 @@ TEST_F(ProjectTest, SaveOntoAFolderFailsAndKeepsStateAndTitle)
     saveAs(good);
     frame->SetModified(true);
     ASSERT_TRUE(wxMkdir(dir.path() + "taken.orvw"));
-    EXPECT_EQ(saveAs(dir.path() + "taken.orvw"), "good* - Orvex");
+    {
+        // The failure is shown with the path and the reason.
+        ModalAnswerer answers(wxID_OK);
+        EXPECT_EQ(saveAs(dir.path() + "taken.orvw"), "good* - Orvex");
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "Error");
+        EXPECT_EQ(answers.seen()[0].message, "The project could not be saved to \"" +
+                                                 (dir.path() + "taken.orvw").utf8_string() +
+                                                 "\": a folder stands at that path.");
+    }
     EXPECT_EQ(frame->m_project.path, good.utf8_string());
     EXPECT_EQ(frame->m_config->projectHistory->GetCount(), 1u);
 
