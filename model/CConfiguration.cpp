@@ -10,7 +10,6 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/stdpaths.h>
-#include <wx/wfstream.h>
 
 #include "model/RegularFile.h"
 
@@ -124,15 +123,20 @@ std::size_t readEscapedUntil(const wxString& line, std::size_t start, wxUniChar 
 }
 
 // Fills config from the text; answers the number of lines that could not be
-// read, or -1 when the text names a group deeper than the program uses (the
-// text is then refused as a whole: such nesting only makes the settings
-// object slow to build and deep to destroy).
-int parseSettingsText(const wxString& text, wxFileConfig& config)
+// read. A text that names a group deeper than the program uses, or holds far
+// more entries than the program ever writes, is refused as a whole (refusal
+// then says why): deep groups make the settings object slow to build and
+// deep to destroy, and every entry costs time proportional to the entries
+// before it.
+int parseSettingsText(const wxString& text, wxFileConfig& config, wxString& refusal)
 {
     int problems = 0;
     bool tooDeep = false;
+    std::size_t entries = 0;
     wxString group = "/";
     std::size_t groupDepth = 0;
+    const wxString deepGroups =
+        wxString::Format("it names groups nested deeper than %d levels", int(CConfiguration::MAX_GROUP_DEPTH));
     auto handleLine = [&](wxString line) {
         line.Trim(false);
         if (line.empty() || line[0] == ';' || line[0] == '#')
@@ -148,6 +152,7 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
             const wxArrayString parts = pathParts(unescapeName(raw));
             if (parts.size() > CConfiguration::MAX_GROUP_DEPTH)
             {
+                refusal = deepGroups;
                 tooDeep = true;
                 return;
             }
@@ -173,6 +178,13 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
         }
         if (groupDepth + parts.size() - 1 > CConfiguration::MAX_GROUP_DEPTH)
         {
+            refusal = deepGroups;
+            tooDeep = true;
+            return;
+        }
+        if (++entries > CConfiguration::MAX_ENTRIES)
+        {
+            refusal = wxString::Format("it holds more than %d entries", int(CConfiguration::MAX_ENTRIES));
             tooDeep = true;
             return;
         }
@@ -199,7 +211,7 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
     }
     if (!line.empty() && !tooDeep)
         handleLine(line);
-    return tooDeep ? -1 : problems;
+    return problems;
 }
 
 // An empty settings object, built from no file: wxFileConfig then never
@@ -527,10 +539,11 @@ void CConfiguration::load()
     if (text.empty() && !bytes.empty())
         text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1252), bytes.size());
     auto parsed = newSettingsObject();
-    const int problems = parseSettingsText(text, *parsed);
-    if (problems < 0)
+    wxString refusal;
+    const int problems = parseSettingsText(text, *parsed, refusal);
+    if (!refusal.empty())
     {
-        refuse(wxString::Format("it names groups nested deeper than %d levels", int(MAX_GROUP_DEPTH)));
+        refuse(refusal);
         return;
     }
     if (problems > 0)
@@ -629,15 +642,15 @@ bool CConfiguration::save()
     writeOpenGLSettings();
 
     // Written to a temporary file and renamed, so a failed write never leaves
-    // a truncated "config.ini" behind. Failures are not reported.
+    // a truncated "config.ini" behind (a link stays a link, the file keeps
+    // its permissions). Failures are not reported.
     wxLogNull quiet;
-    wxTempFileOutputStream out(getConfigFilePath());
-    if (!out.IsOk())
-        return false;
+    wxMemoryOutputStream out;
     if (!settingsFile->Save(out, wxConvUTF8))
-    {
-        out.Discard();
         return false;
-    }
-    return out.Commit();
+    std::string bytes(static_cast<std::size_t>(out.GetLength()), '\0');
+    if (!bytes.empty())
+        out.CopyTo(&bytes[0], bytes.size());
+    std::string reason;
+    return RegularFile::writeAtomically(getConfigFilePath().utf8_string(), bytes, reason);
 }

@@ -85,6 +85,10 @@ public:
     // (OpenGLSettings/Gizmos/Grid/Font, FileHistory/Projects/FileHistory/Meshes);
     // a file naming deeper groups is refused as a whole.
     static constexpr std::size_t MAX_GROUP_DEPTH = 4;
+    // Far more entries than the program writes (about 70 settings and two
+    // histories of at most MAX_MAX_FILES entries with their flags); a file
+    // holding more is refused as a whole.
+    static constexpr std::size_t MAX_ENTRIES = 10000;
 
     orvex_viewerFrame* frame = nullptr;
     std::unique_ptr<wxFileConfig> settingsFile;

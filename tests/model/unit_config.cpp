@@ -450,7 +450,7 @@ TEST(Configuration, DamagedFilesGiveDefaults)
     TestLog::instance().clear();
 }
 
-TEST(Configuration, GroupsDeeperThanTheProgramUsesGiveDefaultsAndALogLine)
+TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
 {
     TempProgramDir tmp;
     const std::vector<std::string> defaults = settingsLines(CConfiguration(nullptr, tmp.dir));
@@ -475,6 +475,19 @@ TEST(Configuration, GroupsDeeperThanTheProgramUsesGiveDefaultsAndALogLine)
         EXPECT_TRUE(TestLog::instance().contains("nested deeper than 4 levels); the default settings are used"))
             << TestLog::instance().dump();
     }
+    // Every entry costs time in proportion to those before it: a file of
+    // 300,000 entries took 17 s to read.
+    std::string many = "[OpenGLSettings]\npointSize=9\n";
+    for (int i = 0; i < 10001; ++i)
+        many += "k" + std::to_string(i) + "=1\n";
+    tmp.writeConfig(many);
+    TestLog::instance().clear();
+    CConfiguration crowded(nullptr, tmp.dir);
+    crowded.load();
+    EXPECT_EQ(settingsLines(crowded), defaults);
+    EXPECT_TRUE(TestLog::instance().contains("(it holds more than 10000 entries); the default settings are used"))
+        << TestLog::instance().dump();
+
     // The program's own deepest groups are read.
     tmp.writeConfig("[OpenGLSettings/Gizmos/Grid/Font]\nfontSize=23\n[OpenGLSettings/Gizmos]\nGrid/Font/fontDecPlac=3\n");
     CConfiguration own(nullptr, tmp.dir);
