@@ -6,6 +6,7 @@
 #include <wx/statbox.h>
 
 #include "app/orvex_viewerFrame.h"
+#include "panes/CColourRampDlg.h"
 
 const long CObjectPanel::ID_TREECTRL1 = wxNewId();
 const long CObjectPanel::ID_TEXTCTRL1 = wxNewId();
@@ -110,16 +111,65 @@ CObjectPanel::CObjectPanel(wxWindow* parent)
     s1->Fit(this);
     s1->SetSizeHints(this);
 
+    Bind(wxEVT_TREE_ITEM_ACTIVATED, &CObjectPanel::Onm_objTreeItemActivated, this, ID_TREECTRL1);
+    Bind(wxEVT_TREE_SEL_CHANGED, &CObjectPanel::Onm_objTreeSelectionChanged, this, ID_TREECTRL1);
+    Bind(wxEVT_TREE_ITEM_MENU, &CObjectPanel::Onm_objTreeItemMenu, this, ID_TREECTRL1);
+    Bind(wxEVT_TEXT, &CObjectPanel::Onm_nameTextText, this, ID_TEXTCTRL1);
+    Bind(wxEVT_CHOICE, &CObjectPanel::Onm_exploLevelChoiceSelect, this, ID_CHOICE1);
+    Bind(wxEVT_MENU, &CObjectPanel::OnBoreholeShowEditSelected, this, ID_BHSHOWEDIT);
+    Bind(wxEVT_MENU, &CObjectPanel::OnBoreholeShowSelected, this, ID_BHSHOW);
+    Bind(wxEVT_MENU, &CObjectPanel::OnBoreholeEditSelected, this, ID_BHEDIT);
+    Bind(wxEVT_MENU, &CObjectPanel::OnBoreholeExportSelected, this, ID_BHEXPORT);
+    Bind(wxEVT_MENU, &CObjectPanel::OnBoreholeDeleteSelected, this, ID_BHDELETE);
+    Bind(wxEVT_MENU, &CObjectPanel::OnSurfaceExportSelected, this, ID_SURFEXPORT);
+    Bind(wxEVT_MENU, &CObjectPanel::OnRenameLayersSelected, this, ID_SURFRENAMELAYERS);
+    Bind(wxEVT_MENU, &CObjectPanel::OnSurfaceCleaningSelected, this, ID_SURFCLEANING);
+    Bind(wxEVT_MENU, &CObjectPanel::OnSurfaceDeleteSelected, this, ID_SURFDELETE);
+    Bind(wxEVT_MENU, &CObjectPanel::OnCrossSectionShowEditSelected, this, ID_CSSHOWEDIT);
+    Bind(wxEVT_MENU, &CObjectPanel::OnCrossSectionShowSelected, this, ID_CSSHOW);
+    Bind(wxEVT_MENU, &CObjectPanel::OnCrossSectionEditSelected, this, ID_CSEDIT);
+    Bind(wxEVT_MENU, &CObjectPanel::OnCrossSectionExportSelected, this, ID_CSEXPORT);
+    Bind(wxEVT_MENU, &CObjectPanel::OnCrossSectionDeleteSelected, this, ID_CSDELETE);
+    // On the tree window itself, ahead of the tree's own mouse handling.
+    m_objTree->Bind(wxEVT_LEFT_DOWN, &CObjectPanel::Onm_objTreeLeftDown, this);
+
     m_objTree->AssignStateImageList(m_stateImageList);
     m_objTree->AssignImageList(m_imageList);
 
     AddCategoryItems(true);
     SetScrollRate(10, 10);
+
+    m_colourRampDlg = new CColourRampDlg(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    m_colourRampDlg->prepareTarget = [this] { MakeContextCurrent(); };
 }
 
 CObjectPanel::~CObjectPanel() = default;
 
-void CObjectPanel::SetConfiguration(CConfiguration* config) { m_config = config; }
+void CObjectPanel::SetConfiguration(CConfiguration* config)
+{
+    m_config = config;
+    m_colourRampDlg->SetConfiguration(config);
+}
+
+wxString CObjectPanel::ToLabel(const std::string& name) { return wxString(name.c_str(), wxConvLibc); }
+
+std::string CObjectPanel::ToName(const wxString& text)
+{
+    const wxCharBuffer narrow = text.mb_str(wxConvLibc);
+    return narrow.data() ? std::string(narrow.data(), narrow.length()) : std::string();
+}
+
+void CObjectPanel::MarkModified()
+{
+    if (m_frame)
+        m_frame->SetModified(true);
+}
+
+void CObjectPanel::MakeContextCurrent()
+{
+    if (m_frame && m_frame->m_canvas && m_frame->m_canvas->isGLReady())
+        m_frame->m_canvas->makeCurrent(true);
+}
 
 void CObjectPanel::AddCategoryItems(bool crossSectionsTicked)
 {
@@ -146,6 +196,14 @@ ObjTreeItemData* CObjectPanel::GetItemData(const wxTreeItemId& item) const
     if (!item.IsOk())
         return nullptr;
     return dynamic_cast<ObjTreeItemData*>(m_objTree->GetItemData(item));
+}
+
+wxTreeItemId CObjectPanel::HitTestItem(const wxPoint& point, int& flags) const
+{
+    flags = 0;
+    const wxTreeItemId item = m_objTree->HitTest(point, flags);
+    flags &= ~(wxTREE_HITTEST_ONITEMUPPERPART | wxTREE_HITTEST_ONITEMLOWERPART);
+    return item;
 }
 
 wxTreeItemId CObjectPanel::FindItemByLabel(const wxTreeItemId& parent, const wxString& text)

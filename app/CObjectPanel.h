@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <wx/choice.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -10,6 +11,7 @@
 #include "app/ObjTreeItemData.h"
 
 class CBoundingBox;
+class CColourRampDlg;
 class CConfiguration;
 class CObjects;
 class orvex_viewerFrame;
@@ -20,6 +22,16 @@ class orvex_viewerFrame;
 // a check box (its state image); grid and layer items carry a 16 x 16 swatch
 // of their colours. Below the tree a "Name" field and an "Explosion hierarchy
 // level" choice. The pane points at the scene's objects and owns none.
+//
+// The class is split by concern:
+//   CObjectPanel.cpp               construction, categories, finding items
+//   CObjectPanelItems.cpp          object items, swatches, refresh, highlight
+//   CObjectPanelCommands.cpp       double click, selection, name field,
+//                                  explosion choice, colours, pop-up menus
+//   CObjectPanelChecks.cpp         the check boxes and their cascade
+//   CObjectPanelSurfaceMenu.cpp    the surface menu (rename, delete, ...)
+//   CObjectPanelBoreholes.cpp      borehole items and the borehole menu
+//   CObjectPanelSections.cpp       cross-section items and their menu
 class CObjectPanel : public wxScrolledWindow
 {
 public:
@@ -82,10 +94,93 @@ public:
     void RefreshItems(const wxTreeItemId& parent);
 
     ObjTreeItemData* GetItemData(const wxTreeItemId& item) const;
+    // The tree's hit test with the part of the item that was hit ("flags":
+    // wxTREE_HITTEST_ONITEMSTATEICON, ...ONITEMICON, ...ONITEMLABEL, ...).
+    // The tree of this toolkit also reports whether the upper or lower half
+    // of the row was hit; those two bits are dropped, so that a click on the
+    // check box, the picture or the label gives exactly that one flag.
+    wxTreeItemId HitTestItem(const wxPoint& point, int& flags) const;
 
-    // The 16 x 16 swatch of a grid or layer: its single colour, or a gradient
-    // over its colour ramp.
-    static wxBitmap MakeSwatch(CGrid* grid, CTriangleLayer* layer);
+    // --- user commands (CObjectPanelCommands.cpp) ---
+    // Double click: on the picture of a surface item the colour dialog; on
+    // the label of a borehole or cross section its viewer.
+    void Onm_objTreeItemActivated(wxTreeEvent& event);
+    // Fills and enables the name field and the explosion choice for grid,
+    // mesh and layer items; disables both for every other item.
+    void Onm_objTreeSelectionChanged(wxTreeEvent& event);
+    // Right click: selects the item and pops up the menu of its kind.
+    void Onm_objTreeItemMenu(wxTreeEvent& event);
+    // Renames the selected grid, mesh or layer as the user types; a name
+    // that another surface carries is refused with a message.
+    void Onm_nameTextText(wxCommandEvent& event);
+    // Sets the explosion level of the selected grid or layer, or (after a
+    // question) of every layer of the selected mesh.
+    void Onm_exploLevelChoiceSelect(wxCommandEvent& event);
+    // Opens the colour dialog on the item's grid, mesh or layer; when colours
+    // were applied, renews the pictures and marks the project modified.
+    void EditItemColours(const wxTreeItemId& item);
+    // The pop-up menu for an item: the surface, borehole or cross-section
+    // menu for object items of that category, null for category items.
+    wxMenu* GetItemMenu(const wxTreeItemId& item);
+
+    // --- check boxes (CObjectPanelChecks.cpp) ---
+    // A left click exactly on an item's check box toggles it (and is
+    // consumed); any other click goes on to the tree.
+    void Onm_objTreeLeftDown(wxMouseEvent& event);
+    // Flips the item's box and what it stands for, with the cascade below
+    // and (when switched on) above it.
+    void ToggleItemCheck(const wxTreeItemId& item);
+    // The visibility flag of every grid, mesh and layer below the item.
+    void SetVisibilityRecursive(const wxTreeItemId& item, bool on);
+    // on: ticks every box below the item whose object is visible (hidden
+    // objects keep their boxes); off: empties every box below it.
+    void UpdateChildCheckStates(const wxTreeItemId& item, bool on);
+    // on: ticks every ancestor's box and makes its object visible.
+    void CheckAncestors(const wxTreeItemId& item, bool on);
+    // on: sets the show flag of the category above the item and makes the
+    // objects on the way there visible.
+    void ShowAncestorCategory(const wxTreeItemId& item, bool on);
+
+    // --- surface menu (CObjectPanelSurfaceMenu.cpp) ---
+    void OnSurfaceExportSelected(wxCommandEvent& event);
+    // Renames a grid, a mesh with its layers (name_1, name_2, ...) or a layer
+    // to a name asked for; refuses names another surface carries.
+    void OnRenameLayersSelected(wxCommandEvent& event);
+    void OnSurfaceCleaningSelected(wxCommandEvent& event);
+    // Deletes the selected grid, mesh or layer after a question, unless a
+    // borehole or cross section uses it.
+    void OnSurfaceDeleteSelected(wxCommandEvent& event);
+
+    // --- boreholes (CObjectPanelBoreholes.cpp) ---
+    void OnBoreholeShowEditSelected(wxCommandEvent& event);
+    void OnBoreholeShowSelected(wxCommandEvent& event);
+    void OnBoreholeEditSelected(wxCommandEvent& event);
+    void OnBoreholeExportSelected(wxCommandEvent& event);
+    void OnBoreholeDeleteSelected(wxCommandEvent& event);
+    // Loads the borehole (null clears) into the borehole viewer and the
+    // create-borehole pane.
+    void LoadBorehole(CBorehole* borehole);
+    // The borehole's render flag follows its check box.
+    void SetBoreholeShown(CBorehole* borehole, bool on);
+
+    // --- cross sections (CObjectPanelSections.cpp) ---
+    void OnCrossSectionShowEditSelected(wxCommandEvent& event);
+    void OnCrossSectionShowSelected(wxCommandEvent& event);
+    void OnCrossSectionEditSelected(wxCommandEvent& event);
+    void OnCrossSectionExportSelected(wxCommandEvent& event);
+    void OnCrossSectionDeleteSelected(wxCommandEvent& event);
+    // Loads the cross section (null clears) into the cross-section viewer
+    // and the create-cross-section pane.
+    void LoadCrossSection(CCrossSection* section);
+    // The section's render flag follows its check box.
+    void SetCrossSectionShown(CCrossSection* section, bool on);
+    // Empties the 3D view's cross-section tracking markers.
+    void ClearTrackingMarkers();
+
+    // Object names are narrow strings in the C library's multibyte encoding;
+    // labels and fields are wide text.
+    static wxString ToLabel(const std::string& name);
+    static std::string ToName(const wxString& text);
 
     wxTreeCtrl* m_objTree = nullptr;
     wxTextCtrl* m_nameText = nullptr;
@@ -109,6 +204,9 @@ public:
     wxMenuItem* m_csEditItem = nullptr;
     wxMenuItem* m_csExportItem = nullptr;
     wxMenuItem* m_csDeleteItem = nullptr;
+    // Created by the constructor as a child of the pane and reused by every
+    // colour edit and every swatch.
+    CColourRampDlg* m_colourRampDlg = nullptr;
     orvex_viewerFrame* m_frame = nullptr;
     CConfiguration* m_config = nullptr;
     CObjects* m_objects = nullptr;
@@ -135,4 +233,17 @@ private:
     void AddCategoryItems(bool crossSectionsTicked);
     // Appends a swatch to the image list and answers its index.
     int AppendSwatch(CGrid* grid, CTriangleLayer* layer);
+    // The selected item's payload; null without selection or payload.
+    ObjTreeItemData* GetSelectedData() const;
+    // Puts the dialog's current swatch at the item's picture index.
+    void ReplaceItemSwatch(const wxTreeItemId& item);
+    // Empties and disables the name field and the explosion choice.
+    void ResetSelectionControls();
+    // orvex_viewerFrame::SetModified(true).
+    void MarkModified();
+    // The scene's OpenGL context is made current, so that objects can create,
+    // upload or delete their GL data.
+    void MakeContextCurrent();
+    // Shows "This name already exists" (caption "Action aborted").
+    static void ShowNameTaken();
 };

@@ -2,74 +2,20 @@
 // boreholes and cross sections; their swatches, labels, boxes and highlights.
 #include "app/CObjectPanel.h"
 
-#include <wx/dcmemory.h>
 #include <wx/intl.h>
 
 #include "model/CBoundingBox.h"
-#include "model/CColourRamp.h"
 #include "model/CConfiguration.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
-
-namespace
-{
-wxString fromNarrow(const std::string& text) { return wxString(text.c_str(), wxConvLibc); }
-
-// Draws the colours of a ramp from left (lowest value) to right (highest).
-void drawRamp(wxMemoryDC& dc, const CColourRamp& ramp)
-{
-    const auto& stops = ramp.getStops();
-    if (stops.size() < 2)
-        return;
-    const double lo = stops.front().value;
-    const double hi = stops.back().value;
-    for (int x = 0; x < 16; ++x)
-    {
-        const double v = lo + (hi - lo) * (x + 0.5) / 16.0;
-        int r = 0, g = 0, b = 0;
-        ramp.getColour(v, r, g, b);
-        dc.SetPen(wxPen(wxColour(r, g, b)));
-        dc.DrawLine(x, 0, x, 16);
-    }
-}
-} // namespace
-
-wxBitmap CObjectPanel::MakeSwatch(CGrid* grid, CTriangleLayer* layer)
-{
-    wxBitmap bmp(16, 16, 24);
-    wxMemoryDC dc(bmp);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    if (grid)
-    {
-        if (grid->perVertexColour && grid->colourRamp.getStops().size() >= 2)
-            drawRamp(dc, grid->colourRamp);
-        else
-        {
-            dc.SetBrush(wxBrush(wxColour(grid->r, grid->g, grid->b)));
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.DrawRectangle(0, 0, 16, 16);
-        }
-    }
-    else if (layer)
-    {
-        dc.SetBrush(wxBrush(wxColour(layer->colour[0], layer->colour[1], layer->colour[2])));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawRectangle(0, 0, 16, 16);
-    }
-    // A dark frame keeps light colours visible on the white tree.
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(wxColour(60, 60, 60)));
-    dc.DrawRectangle(0, 0, 16, 16);
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
-}
+#include "panes/CColourRampDlg.h"
 
 int CObjectPanel::AppendSwatch(CGrid* grid, CTriangleLayer* layer)
 {
-    return m_imageList->Add(MakeSwatch(grid, layer));
+    m_colourRampDlg->CreateColourBitmap(grid, layer);
+    return m_imageList->Add(m_colourRampDlg->GetSwatch());
 }
 
 int CObjectPanel::FillExplosionChoice()
@@ -87,7 +33,7 @@ void CObjectPanel::AddGridItem(CGrid* grid)
         return;
     auto* data = new ObjTreeItemData();
     data->grid = grid;
-    wxTreeItemId item = m_objTree->AppendItem(GetStratumItem(), fromNarrow(grid->name), -1, -1, data);
+    wxTreeItemId item = m_objTree->AppendItem(GetStratumItem(), ToLabel(grid->name), -1, -1, data);
     m_objTree->SetItemState(item, BOX_TICKED);
     m_objTree->SetItemImage(item, AppendSwatch(grid, nullptr));
     grid->explPos = FillExplosionChoice();
@@ -101,7 +47,7 @@ void CObjectPanel::AddMeshItem(CTriangleMesh* mesh)
     auto* data = new ObjTreeItemData();
     data->mesh = mesh;
     data->isMesh = true;
-    wxTreeItemId item = m_objTree->AppendItem(GetStratumItem(), fromNarrow(mesh->name), -1, -1, data);
+    wxTreeItemId item = m_objTree->AppendItem(GetStratumItem(), ToLabel(mesh->name), -1, -1, data);
     m_objTree->SetItemState(item, BOX_TICKED);
     const int level = FillExplosionChoice();
     for (CTriangleLayer* layer : mesh->layers)
@@ -118,7 +64,7 @@ void CObjectPanel::AddLayerItem(CTriangleLayer* layer, const wxTreeItemId& paren
         return;
     auto* data = new ObjTreeItemData();
     data->layer = layer;
-    wxTreeItemId item = m_objTree->AppendItem(parent, fromNarrow(layer->name), -1, -1, data);
+    wxTreeItemId item = m_objTree->AppendItem(parent, ToLabel(layer->name), -1, -1, data);
     const int index = AppendSwatch(nullptr, layer);
     // Ticked whatever the layer's visibility, until the items are refreshed.
     m_objTree->SetItemState(item, BOX_TICKED);
@@ -130,11 +76,11 @@ void CObjectPanel::UpdateItemIcon(const wxTreeItemId& item, int index)
     ObjTreeItemData* data = GetItemData(item);
     if (!data || (!data->grid && !data->layer))
         return;
-    const wxBitmap swatch = MakeSwatch(data->grid, data->layer);
+    m_colourRampDlg->CreateColourBitmap(data->grid, data->layer);
     if (index < 0)
-        m_objTree->SetItemImage(item, m_imageList->Add(swatch));
+        m_objTree->SetItemImage(item, m_imageList->Add(m_colourRampDlg->GetSwatch()));
     else
-        m_imageList->Replace(index, swatch);
+        m_imageList->Replace(index, m_colourRampDlg->GetSwatch());
     m_objTree->Refresh();
 }
 
@@ -152,18 +98,18 @@ void CObjectPanel::RefreshItems(const wxTreeItemId& parent)
         bool flag = true;
         if (data && data->grid)
         {
-            m_objTree->SetItemText(child, fromNarrow(data->grid->name));
+            m_objTree->SetItemText(child, ToLabel(data->grid->name));
             UpdateItemIcon(child, m_objTree->GetItemImage(child));
             flag = data->grid->render;
         }
         else if (data && data->mesh)
         {
-            m_objTree->SetItemText(child, fromNarrow(data->mesh->name));
+            m_objTree->SetItemText(child, ToLabel(data->mesh->name));
             flag = data->mesh->visible;
         }
         else if (data && data->layer)
         {
-            m_objTree->SetItemText(child, fromNarrow(data->layer->name));
+            m_objTree->SetItemText(child, ToLabel(data->layer->name));
             UpdateItemIcon(child, m_objTree->GetItemImage(child));
             flag = data->layer->visible;
         }

@@ -359,8 +359,9 @@ void orvex_viewerFrame::BuildPanes()
 
 bool orvex_viewerFrame::InitViews()
 {
-    // (Colour-ramp presets are read into the settings here once their
-    // reader exists.)
+    // The colour-ramp presets, read once; a missing or broken file leaves
+    // the list empty and the colour dialog offers only "Custom".
+    CRampPreset::loadFromFile(m_config->acColourDir + "ColourRamps.mcr", m_config->rampPresets);
     m_canvas->config = m_config;
     m_canvas->frame = this;
     m_crossSecView->GetCanvas()->setConfiguration(m_config);

@@ -87,6 +87,29 @@ bool CObjects::isNameUsed(const std::string& name, const CTriangleMesh* excluded
     return false;
 }
 
+bool CObjects::isLayerRenameTaken(const CTriangleMesh* mesh, const std::string& name) const
+{
+    if (!mesh)
+        return false;
+    std::unordered_set<std::string> wanted{name};
+    for (size_t i = 0; i < mesh->layers.size(); ++i)
+        wanted.insert(CTriangleMesh::renamedLayerName(name, i));
+    for (const CGrid* grid : grids)
+        if (wanted.count(grid->name))
+            return true;
+    for (const CTriangleMesh* other : meshes)
+    {
+        if (other == mesh)
+            continue;
+        if (wanted.count(other->name))
+            return true;
+        for (const CTriangleLayer* layer : other->layers)
+            if (wanted.count(layer->name))
+                return true;
+    }
+    return false;
+}
+
 bool CObjects::makeUniqueMeshName(std::string& name, int ownIndex, int counter) const
 {
     bool changed = false;

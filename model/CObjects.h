@@ -49,6 +49,10 @@ public:
     // excludedLayer carries exactly that name (grids join the test).
     bool isNameUsed(const std::string& name, const CTriangleMesh* excludedMesh,
                     const CGrid* excludedGrid, const CTriangleLayer* excludedLayer) const;
+    // True when renaming the mesh to name (its layers to name_1, name_2, ...)
+    // would give any of these names to two surfaces: when a grid, another
+    // mesh or a layer of another mesh already carries one of them.
+    bool isLayerRenameTaken(const CTriangleMesh* mesh, const std::string& name) const;
 
     // Unique names of imported surfaces; each changes the name in place and
     // answers whether it changed it.

@@ -195,7 +195,12 @@ void CTriangleMesh::renameLayers(const std::string& newName)
 {
     name = newName;
     for (size_t i = 0; i < layers.size(); ++i)
-        layers[i]->name = newName + "_" + std::to_string(i + 1);
+        layers[i]->name = renamedLayerName(newName, i);
+}
+
+std::string CTriangleMesh::renamedLayerName(const std::string& newName, size_t i)
+{
+    return newName + "_" + std::to_string(i + 1);
 }
 
 void CTriangleMesh::setColour(int r, int g, int b)

@@ -84,8 +84,10 @@ public:
     // Gives the name a "(n)" counter until it differs from the name and the
     // name in file of every layer but the one at skip. True when changed.
     bool makeUniqueLayerName(std::string& layerName, int skip, int counter) const;
-    // Mesh name := newName; layer i gets newName + "_" + (i + 1).
+    // Mesh name := newName; layer i gets renamedLayerName(newName, i).
     void renameLayers(const std::string& newName);
+    // The name renameLayers gives layer i: newName + "_" + (i + 1).
+    static std::string renamedLayerName(const std::string& newName, size_t i);
 
     // Display settings applied to every layer.
     void setColour(int r, int g, int b);

@@ -1,82 +1,8 @@
 // The object tree as surfaces are imported through the project: categories,
 // items with check boxes and swatches, explosion levels, highlighting,
 // selection boxes and refreshing.
-#include <gtest/gtest.h>
+#include "ObjectTreeFixture.h"
 
-#include <fstream>
-#include <wx/rawbmp.h>
-
-#include "../support/EventPump.h"
-#include "AppTestSupport.h"
-#include "app/CObjectPanel.h"
-#include "app/orvex_viewerApp.h"
-#include "app/orvex_viewerFrame.h"
-#include "model/CGrid.h"
-#include "model/CTriangleLayer.h"
-#include "model/CTriangleMesh.h"
-
-namespace
-{
-// One TSurf object: a single triangle in the given colour.
-std::string tsurfObject(const std::string& name, const char* colour, double z)
-{
-    const std::string zs = std::to_string(z);
-    return "GOCAD TSurf 1\nHEADER {\nname:" + name + "\n*solid*color:" + colour +
-           "\n}\nTFACE\nVRTX 1 100 100 " + zs + "\nVRTX 2 200 100 " + zs + "\nVRTX 3 100 200 " + zs +
-           "\nTRGL 1 2 3\nEND\n";
-}
-
-class ObjectTreeTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-        panel = frame->m_objectPanel;
-        tree = panel->m_objTree;
-        pumpPending();
-    }
-    void TearDown() override
-    {
-        if (frame)
-            frame->Destroy();
-        pumpPending();
-    }
-    wxString writeSurface(const char* fileName, const std::string& content)
-    {
-        const wxString path = dir.path() + fileName;
-        std::ofstream(path.utf8_string()) << content;
-        return path;
-    }
-    std::vector<wxTreeItemId> children(const wxTreeItemId& parent)
-    {
-        std::vector<wxTreeItemId> out;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie))
-            out.push_back(c);
-        return out;
-    }
-    // Colour of the centre pixel of a picture in the tree's image list.
-    wxColour swatchCentre(int index)
-    {
-        wxBitmap bmp = tree->GetImageList()->GetBitmap(index);
-        wxImage img = bmp.ConvertToImage();
-        return wxColour(img.GetRed(8, 8), img.GetGreen(8, 8), img.GetBlue(8, 8));
-    }
-    std::vector<std::string> choiceItems()
-    {
-        std::vector<std::string> out;
-        for (unsigned i = 0; i < panel->m_exploLevelChoice->GetCount(); ++i)
-            out.push_back(panel->m_exploLevelChoice->GetString(i).utf8_string());
-        return out;
-    }
-
-    TempProgramDir dir;
-    orvex_viewerFrame* frame = nullptr;
-    CObjectPanel* panel = nullptr;
-    wxTreeCtrl* tree = nullptr;
-};
-} // namespace
 
 TEST_F(ObjectTreeTest, CategoriesAtStartAndAfterBuildTree)
 {
