@@ -12,6 +12,20 @@
 
 namespace RegularFile
 {
+namespace
+{
+// read() that starts again when a signal interrupts it.
+ssize_t readRetrying(int fd, void* buffer, std::size_t size)
+{
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+} // namespace
+
 int open(const std::string& path, std::string& reason)
 {
     // Non-blocking, so that opening a FIFO returns at once instead of
@@ -86,9 +100,7 @@ bool read(const std::string& path, std::string& bytes, std::string& reason, std:
     std::size_t got = 0;
     while (got < size)
     {
-        const ssize_t n = ::read(fd, &data[got], size - got);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = readRetrying(fd, &data[got], size - got);
         if (n < 0)
             return failed(errno);
         if (n == 0)
@@ -100,9 +112,7 @@ bool read(const std::string& path, std::string& bytes, std::string& reason, std:
         char more[65536];
         for (;;)
         {
-            const ssize_t n = ::read(fd, more, sizeof more);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const ssize_t n = readRetrying(fd, more, sizeof more);
             if (n < 0)
                 return failed(errno);
             if (n == 0)

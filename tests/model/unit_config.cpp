@@ -462,31 +462,28 @@ TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
     for (int i = 0; i < 100000; ++i)
         bomb += "g/";
     bomb += "]\nkey=1\n";
-    for (const std::string& text :
-         {deepFile.str(), bomb, std::string("[OpenGLSettings]\npointSize=9\n[a/b/c/d/e]\nk=1\n"),
-          // The depth of a name counts with its group.
-          std::string("[OpenGLSettings]\npointSize=9\n[a/b/c]\nd/e/k=1\n")})
+    // Every entry costs time in proportion to those before it: a file of
+    // 300,000 entries took 17 s to read.
+    std::string many = "[OpenGLSettings]\npointSize=9\n";
+    for (int i = 0; i < 10001; ++i)
+        many += "k" + std::to_string(i) + "=1\n";
+    const char* deep = "(it names groups nested deeper than 4 levels)";
+    for (const auto& [text, why] : std::vector<std::pair<std::string, const char*>>{
+             {deepFile.str(), deep},
+             {bomb, deep},
+             {"[OpenGLSettings]\npointSize=9\n[a/b/c/d/e]\nk=1\n", deep},
+             // The depth of a name counts with its group.
+             {"[OpenGLSettings]\npointSize=9\n[a/b/c]\nd/e/k=1\n", deep},
+             {many, "(it holds more than 10000 entries)"}})
     {
         tmp.writeConfig(text);
         TestLog::instance().clear();
         CConfiguration c(nullptr, tmp.dir);
         c.load();
         EXPECT_EQ(settingsLines(c), defaults) << text.substr(0, 60);
-        EXPECT_TRUE(TestLog::instance().contains("nested deeper than 4 levels); the default settings are used"))
+        EXPECT_TRUE(TestLog::instance().contains(std::string(why) + "; the default settings are used"))
             << TestLog::instance().dump();
     }
-    // Every entry costs time in proportion to those before it: a file of
-    // 300,000 entries took 17 s to read.
-    std::string many = "[OpenGLSettings]\npointSize=9\n";
-    for (int i = 0; i < 10001; ++i)
-        many += "k" + std::to_string(i) + "=1\n";
-    tmp.writeConfig(many);
-    TestLog::instance().clear();
-    CConfiguration crowded(nullptr, tmp.dir);
-    crowded.load();
-    EXPECT_EQ(settingsLines(crowded), defaults);
-    EXPECT_TRUE(TestLog::instance().contains("(it holds more than 10000 entries); the default settings are used"))
-        << TestLog::instance().dump();
 
     // The program's own deepest groups are read.
     tmp.writeConfig("[OpenGLSettings/Gizmos/Grid/Font]\nfontSize=23\n[OpenGLSettings/Gizmos]\nGrid/Font/fontDecPlac=3\n");

@@ -33,14 +33,6 @@ wxString wx(const std::string& s)
     return wxString::FromUTF8(s);
 }
 
-std::string folder(const std::string& name)
-{
-    const fs::path dir = tsurf_fixtures::scratchDir() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
-
 void writeText(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
@@ -119,7 +111,7 @@ TEST(XmlBytePass, RefusesDepthLongTokensDeclarationsAndOtherEncodings)
 
 TEST(ProjectHostile, DeepOrHugeDocumentsAreRefusedBeforeTheyAreParsed)
 {
-    const std::string dir = folder("deep");
+    const std::string dir = tsurf_fixtures::freshDir("deep");
     const std::string huge = dir + "/huge.orvw";
     const std::string bomb = dir + "/bomb.orvw";
     // 140,000 levels overflowed the stack when the XML tree was destroyed; a
@@ -149,7 +141,7 @@ TEST(ProjectHostile, DeepOrHugeDocumentsAreRefusedBeforeTheyAreParsed)
 
 TEST(ProjectHostile, FifosAndDevicesAreNeverWaitedOn)
 {
-    const std::string dir = folder("fifo");
+    const std::string dir = tsurf_fixtures::freshDir("fifo");
     // A project file that is a FIFO, and a project whose surface and grid
     // paths name FIFOs or a device: the project opens without them.
     ASSERT_EQ(::mkfifo((dir + "/pipe.orvw").c_str(), 0600), 0);
@@ -189,7 +181,7 @@ TEST(ProjectHostile, FifosAndDevicesAreNeverWaitedOn)
 
 TEST(ProjectHostile, RelativeSourcePathsAreFoundNextToTheProjectFile)
 {
-    const std::string dir = folder("relative");
+    const std::string dir = tsurf_fixtures::freshDir("relative");
     fs::create_directories(dir + "/project/surfaces");
     fs::create_directories(dir + "/shared");
     writeText(dir + "/project/surfaces/top.ts", tsurf_fixtures::twoObjects(false));
@@ -212,7 +204,7 @@ TEST(ProjectHostile, RelativeSourcePathsAreFoundNextToTheProjectFile)
 
 TEST(ProjectHostile, NamesWithControlCharactersSurviveSaveAndOpen)
 {
-    const std::string dir = folder("control");
+    const std::string dir = tsurf_fixtures::freshDir("control");
     // One object per byte 0x00-0x1F and 0x7F (line feed and carriage return
     // end a TSurf line, so those two come from a rename below).
     std::string file;
@@ -240,10 +232,7 @@ TEST(ProjectHostile, NamesWithControlCharactersSurviveSaveAndOpen)
     ASSERT_TRUE(first.save(wx(dir + "/p.orvw")));
 
     // The document holds no character XML 1.0 forbids, and the reader takes it.
-    std::string reason;
-    std::stringstream doc;
-    doc << std::ifstream(dir + "/p.orvw", std::ios::binary).rdbuf();
-    for (unsigned char c : doc.str())
+    for (unsigned char c : tsurf_fixtures::readAll(dir + "/p.orvw"))
         EXPECT_FALSE(c < 0x20 && c != '\t' && c != '\n' && c != '\r') << int(c);
     CProject second;
     ASSERT_TRUE(second.load(wx(dir + "/p.orvw")));

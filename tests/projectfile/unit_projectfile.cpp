@@ -23,14 +23,6 @@ using namespace tsurf_fixtures;
 
 namespace
 {
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 wxString wx(const std::string& s)
 {
     return wxString::FromUTF8(s);

@@ -25,22 +25,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string folder(const std::string& name)
-{
-    const fs::path dir = tsurf_fixtures::scratchDir() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
-
 // Every file (hidden ones too) directly in the folder.
 std::vector<std::string> filesIn(const std::string& dir)
 {
@@ -85,7 +69,7 @@ private:
 
 TEST(SafeSave, ReplacedFileKeepsItsModeAndOwner)
 {
-    const std::string dir = folder("mode");
+    const std::string dir = tsurf_fixtures::freshDir("mode");
     const std::string path = dir + "/private.orvw";
     { std::ofstream(path) << "old"; }
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
@@ -99,7 +83,7 @@ TEST(SafeSave, ReplacedFileKeepsItsModeAndOwner)
 
     CProject p;
     ASSERT_TRUE(p.save(wxString::FromUTF8(path)));
-    EXPECT_EQ(readAll(path).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(tsurf_fixtures::readAll(path).rfind("<?xml", 0), 0u);
     const struct stat after = statOf(path);
     EXPECT_EQ(after.st_mode & 07777, 0600u);
     if (root)
@@ -118,7 +102,7 @@ TEST(SafeSave, ReplacedFileKeepsItsModeAndOwner)
 
 TEST(SafeSave, SymbolicLinkStaysAndItsTargetIsReplaced)
 {
-    const std::string dir = folder("links");
+    const std::string dir = tsurf_fixtures::freshDir("links");
     fs::create_directories(dir + "/real");
     fs::create_directories(dir + "/work");
     const std::string target = dir + "/real/basin.orvw";
@@ -134,7 +118,7 @@ TEST(SafeSave, SymbolicLinkStaysAndItsTargetIsReplaced)
         CProject p;
         ASSERT_TRUE(p.save(wxString::FromUTF8(link))) << name;
         EXPECT_TRUE(fs::is_symlink(link)) << name;
-        const std::string doc = readAll(target);
+        const std::string doc = tsurf_fixtures::readAll(target);
         EXPECT_NE(doc.find("<project name=\"" + fs::path(name).stem().string() + "\""), std::string::npos) << doc;
         EXPECT_EQ(statOf(target).st_mode & 07777, 0640u);
         // No temporary file stays in either folder.
@@ -158,13 +142,13 @@ TEST(SafeSave, SymbolicLinkStaysAndItsTargetIsReplaced)
 
 TEST(SafeSave, WriteThatStopsPartwayKeepsTheOldFile)
 {
-    const std::string dir = folder("partial");
+    const std::string dir = tsurf_fixtures::freshDir("partial");
     const std::string surface = tsurf_fixtures::writeFile("partial.ts", tsurf_fixtures::twoObjects(false));
     const std::string path = dir + "/p.orvw";
     CProject p;
     ASSERT_EQ(p.importMesh(wxString::FromUTF8(surface), false, true), 0);
     ASSERT_TRUE(p.save(wxString::FromUTF8(path)));
-    const std::string before = readAll(path);
+    const std::string before = tsurf_fixtures::readAll(path);
     ASSERT_GT(before.size(), 1000u);
 
     // The disk takes the first 300 bytes of the new document, then no more.
@@ -175,17 +159,17 @@ TEST(SafeSave, WriteThatStopsPartwayKeepsTheOldFile)
         EXPECT_FALSE(p.save(wxString(), &reason));
     }
     EXPECT_EQ(reason, "writing the file failed (File too large)");
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(tsurf_fixtures::readAll(path), before);
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"p.orvw"}));
 
     // The same save goes through once the disk takes it.
     ASSERT_TRUE(p.save(wxString(), &reason));
-    EXPECT_NE(readAll(path).find("name=\"renamed\""), std::string::npos);
+    EXPECT_NE(tsurf_fixtures::readAll(path).find("name=\"renamed\""), std::string::npos);
 }
 
 TEST(SafeSave, WriterRefusesWhatIsNoRegularFile)
 {
-    const std::string dir = folder("kinds");
+    const std::string dir = tsurf_fixtures::freshDir("kinds");
     std::string reason;
     fs::create_directories(dir + "/taken");
     EXPECT_FALSE(RegularFile::writeAtomically(dir + "/taken", "x", reason));
