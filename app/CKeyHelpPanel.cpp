@@ -30,9 +30,9 @@ CKeyHelpPanel::CKeyHelpPanel(wxWindow* parent, wxWindowID id, const wxPoint&, co
         return t;
     };
     StaticText1 = add(ID_STATICTEXT1, _("Camera examine mode"), "ID_STATICTEXT1", wxALIGN_CENTER_VERTICAL);
-    StaticText2 = add(ID_STATICTEXT2, _("Ctrl + Shift + e"), "ID_STATICTEXT2", wxALIGN_CENTER);
+    StaticText2 = add(ID_STATICTEXT2, _("Ctrl + Shift + c"), "ID_STATICTEXT2", wxALIGN_CENTER);
     StaticText3 = add(ID_STATICTEXT3, _("Camere walkthrough mode"), "ID_STATICTEXT3", wxALIGN_CENTER);
-    StaticText4 = add(ID_STATICTEXT4, _("Ctrl + Shift + w"), "ID_STATICTEXT4", wxALIGN_CENTER);
+    StaticText4 = add(ID_STATICTEXT4, _("Ctrl + Shift + e"), "ID_STATICTEXT4", wxALIGN_CENTER);
     StaticText12 = add(ID_STATICTEXT12, _("Set camera target"), "ID_STATICTEXT12", wxALIGN_CENTER_VERTICAL);
     StaticText11 = add(ID_STATICTEXT11, _("Ctrl + Shift + t"), "ID_STATICTEXT11", wxALIGN_CENTER);
     StaticText10 = add(ID_STATICTEXT10, _("Rotate camera"), "ID_STATICTEXT10", wxALIGN_CENTER_VERTICAL);

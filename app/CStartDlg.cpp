@@ -5,6 +5,10 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include "app/orvex_viewerFrame.h"
 #include "model/CConfiguration.h"
 #include "projectfile/CFileIO.h"
@@ -54,7 +58,14 @@ void CStartFilePanel::SetFile(const wxString& path, int historyIndex)
 {
     m_historyIndex = historyIndex;
     const wxFileName name(path);
-    m_link->SetLabel(name.GetName());
+    // File names are shown as they are: no character is taken as a mnemonic.
+    m_link->SetLabel(wxControl::EscapeMnemonics(name.GetName()));
+#ifdef __WXGTK__
+    // wxGTK doubles every underscore of a link's label for GTK's mnemonic
+    // parser but leaves that parser off, so "a_b" would read "a__b".
+    if (GtkWidget* button = static_cast<GtkWidget*>(m_link->GetHandle()); button && GTK_IS_BUTTON(button))
+        gtk_button_set_use_underline(GTK_BUTTON(button), TRUE);
+#endif
     m_filePath = name.GetFullPath();
     m_link->SetToolTip(m_filePath);
     m_sizer->Layout();

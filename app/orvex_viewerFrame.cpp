@@ -9,6 +9,7 @@
 #include "app/CKeyHelpPanel.h"
 #include "app/CObjectPanel.h"
 #include "model/CConfiguration.h"
+#include "projectfile/CFileIO.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
@@ -361,7 +362,8 @@ bool orvex_viewerFrame::InitViews()
 {
     // The colour-ramp presets, read once; a missing or broken file leaves
     // the list empty and the colour dialog offers only "Custom".
-    CRampPreset::loadFromFile(m_config->acColourDir + "ColourRamps.mcr", m_config->rampPresets);
+    if (m_config)
+        CFileIO::loadColourRamps(*m_config);
     m_canvas->config = m_config;
     m_canvas->frame = this;
     m_crossSecView->GetCanvas()->setConfiguration(m_config);

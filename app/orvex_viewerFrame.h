@@ -66,7 +66,14 @@ public:
     void FillLightChoice(const std::vector<std::string>& names, int index);
 
     // Project operations reached from menus, tools, histories and the start dialog.
+    // Opening first asks whether unsaved changes are to be saved
+    // (ConfirmDiscardChanges); Cancel or a failed save opens nothing.
     void OpenProject(const wxString& path);
+    // Before the scene is replaced or the window closes: when the project
+    // holds objects and unsaved changes, asks whether to save them first.
+    // Yes saves (true only when the file was written), No answers true,
+    // Cancel false. True at once when there is nothing to lose.
+    bool ConfirmDiscardChanges();
     int ImportFile(const wxString& path, bool flipYZ, bool corrNorm);
     void CopyCoordinateOffset();
     void SavePerspectives(wxString& main, wxString& borehole, wxString& section);
@@ -79,10 +86,15 @@ public:
     void ShowCreateCrossSectionPane(bool show);
     void ToggleFullScreen();
 
-    // Full path of the quick shot: "qickShot.png" in the program folder.
+    // Full path of the quick shot: "qickShot.png" in the program folder, or
+    // in the user's pictures folder (else home) when the program folder
+    // cannot take the file.
     wxString QuickShotPath() const;
     // Renders the active camera at the view's size into that file.
     bool WriteQuickShot(const wxString& path);
+    // The quick-shot command: writes the file and says in the status bar
+    // where the picture went (or that it could not be written).
+    void QuickShot();
 
     // A picture compiled into the executable, by resource name; an empty
     // bitmap when there is none.
@@ -316,6 +328,8 @@ public:
     void OnSaveProjectToolClicked(wxCommandEvent& event);
     void OnSaveProjectAsToolClicked(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
+    // The window's close request: vetoed when unsaved changes are kept.
+    void OnClose(wxCloseEvent& event);
     // histories (orvex_viewerFrameHistory.cpp)
     void OnRecentProjectSelected(wxCommandEvent& event);
     void OnRecentImportSelected(wxCommandEvent& event);

@@ -201,6 +201,7 @@ void orvex_viewerFrame::BindHandlers()
     tool(ID_EXPORTCROSSSECTIONSITEM, &F::OnExportCrossSectionsSelected);
     tool(ID_EXPORTU3DITEM, &F::OnExportU3DSelected);
     tool(ID_QUITITEM, &F::OnQuit);
+    Bind(wxEVT_CLOSE_WINDOW, &F::OnClose, this);
     tool(ID_CREATEBOREHOLEITEM, &F::OnCreateMenuSelected);
     tool(ID_CREATECROSSSECTIONITEM, &F::OnCreateMenuSelected);
     tool(ID_MESHCLEANINGITEM, &F::OnMeshCleaningSelected);

@@ -13,6 +13,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CCoordSysGrid.h"
 #include "views/CBoreholeUnitInfoPanel.h"
+#include "views/CCrossSecViewWindow.h"
 
 namespace
 {
@@ -25,6 +26,8 @@ void releaseSceneViews(orvex_viewerFrame& frame)
         frame.m_objectPanel->BuildTree();
     if (frame.m_boreholeView)
         frame.m_boreholeView->ShowBorehole(nullptr);
+    if (frame.m_crossSecView)
+        frame.m_crossSecView->ShowCrossSection(nullptr);
 }
 
 // The borehole unit pane lists the grids and layers of the scene as it is now.
@@ -54,8 +57,8 @@ wxString withProjectExtension(const wxString& path)
 }
 
 // Save (askForName false: the stored path unless the project was never
-// saved) and Save as (askForName true).
-void saveProject(orvex_viewerFrame& frame, bool askForName)
+// saved) and Save as (askForName true). True when the file was written.
+bool saveProject(orvex_viewerFrame& frame, bool askForName)
 {
     CProject& project = frame.m_project;
     bool ok = false;
@@ -64,7 +67,7 @@ void saveProject(orvex_viewerFrame& frame, bool askForName)
     if (askForName || project.neverSaved)
     {
         if (frame.m_saveDialog->ShowModal() != wxID_OK)
-            return;
+            return false;
         path = withProjectExtension(frame.m_saveDialog->GetPath());
         ok = project.save(path, &reason);
     }
@@ -80,22 +83,54 @@ void saveProject(orvex_viewerFrame& frame, bool askForName)
         frame.UpdateTitle();
         wxMessageBox(wxString::Format(_("The project could not be saved to \"%s\": %s."), path, reason), _("Error"),
                      wxOK | wxICON_ERROR, &frame);
-        return;
+        return false;
     }
     if (frame.m_config)
         frame.m_config->addProjectToHistory(path);
     frame.SetModified(false);
+    return true;
+}
+
+bool holdsObjects(const CObjects& objects)
+{
+    return !objects.meshes.empty() || !objects.grids.empty() || !objects.boreholes.empty() ||
+           !objects.crossSections.empty();
 }
 } // namespace
 
 void orvex_viewerFrame::OnQuit(wxCommandEvent&)
 {
-    // A close request; nothing vetoes it and unsaved changes are not asked about.
+    // A close request, which asks about unsaved changes (OnClose).
     Close();
+}
+
+void orvex_viewerFrame::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !ConfirmDiscardChanges())
+    {
+        event.Veto();
+        return;
+    }
+    event.Skip();  // the default handler destroys the frame
+}
+
+bool orvex_viewerFrame::ConfirmDiscardChanges()
+{
+    if (!m_project.modified || !holdsObjects(m_project.objects))
+        return true;
+    const int answer = wxMessageBox(
+        wxString::Format(_("The project \"%s\" has unsaved changes. Save them first?"),
+                         wxString::FromUTF8(m_project.name)),
+        _("Confirm"), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+    if (answer == wxYES)
+        return saveProject(*this, false);
+    return answer == wxNO;
 }
 
 void orvex_viewerFrame::OnEmptyProjectSelected(wxCommandEvent&)
 {
+    if (!ConfirmDiscardChanges())
+        return;
     if (wxMessageBox(_("Reset scene? All camera settings, surfaces etc. will be removed."), _("Confirm"),
                      wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
@@ -136,6 +171,8 @@ void orvex_viewerFrame::OnOpenProjectToolClicked(wxCommandEvent& event)
 
 void orvex_viewerFrame::OpenProject(const wxString& path)
 {
+    if (!ConfirmDiscardChanges())
+        return;
     releaseSceneViews(*this);
     m_project.clear();
     const bool ok = m_project.load(path);

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include <wx/intl.h>
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include "app/CKeyHelpPanel.h"
 #include "app/CObjectPanel.h"
@@ -291,7 +294,26 @@ void orvex_viewerFrame::UpdateCoordSysToolbar()
 
 wxString orvex_viewerFrame::QuickShotPath() const
 {
-    return (m_config ? m_config->programDir : wxString()) + _("qickShot.png");
+    const wxString name = _("qickShot.png");
+    const wxString beside = (m_config ? m_config->programDir : wxString()) + name;
+    if (CConfiguration::canWriteFile(beside))
+        return beside;
+    // A read-only installation: the picture goes where the user keeps theirs.
+    wxString folder = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Pictures);
+    if (folder.empty() || !wxDirExists(folder))
+        folder = wxGetHomeDir();
+    if (!folder.EndsWith("/"))
+        folder += "/";
+    return folder + name;
+}
+
+void orvex_viewerFrame::QuickShot()
+{
+    const wxString path = QuickShotPath();
+    if (WriteQuickShot(path))
+        SetStatusText(wxString::Format(_("Quick shot saved as %s"), path));
+    else
+        SetStatusText(wxString::Format(_("The quick shot could not be written to %s"), path));
 }
 
 bool orvex_viewerFrame::WriteQuickShot(const wxString& path)
@@ -303,13 +325,13 @@ bool orvex_viewerFrame::WriteQuickShot(const wxString& path)
                                    m_canvas->getCanvasHeight(), path, false);
 }
 
-void orvex_viewerFrame::OnQuickshotToolClicked(wxCommandEvent&) { WriteQuickShot(QuickShotPath()); }
+void orvex_viewerFrame::OnQuickshotToolClicked(wxCommandEvent&) { QuickShot(); }
 
 void orvex_viewerFrame::OnPNGExportMenuSelected(wxCommandEvent& event)
 {
     if (event.GetId() == ID_QUICKSHOTITEM)
     {
-        WriteQuickShot(QuickShotPath());
+        QuickShot();
         return;
     }
     m_auiManager->GetPane(m_renderPanel).Show();

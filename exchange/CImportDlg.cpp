@@ -64,7 +64,8 @@ CImportDlg::CImportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     main->Fit(this);
     main->SetSizeHints(this);
 
-    m_fileDlg = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, "*.asc;*.grd;*.dxf;*.ts;*.mx;",
+    m_fileDlg = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("Surfaces and grids (*.ts;*.mx;*.wrl;*.dxf;*.asc;*.grd)") +
+                                     "|*.ts;*.mx;*.wrl;*.dxf;*.asc;*.grd|" + _("All files (*)") + "|*",
                                  wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE, wxDefaultPosition, wxDefaultSize,
                                  "wxFileDialog");
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/colour.h>
 #include <wx/convauto.h>
@@ -10,6 +12,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include "model/RegularFile.h"
 
@@ -261,6 +264,7 @@ void CConfiguration::setDefaultFolders()
 {
     programDir = programDirOverride.empty() ? executableDir() : withSlash(programDirOverride);
     dataDir = programDir + REL_DATA;
+    settingsDir = canWriteFile(dataDir + CONFIG_FILE) ? dataDir : userSettingsDir();
     acColourDir = programDir + REL_GRAPHICS;
     shaderDir = programDir + REL_SHADER;
     fontDir = programDir + REL_FONTS;
@@ -511,9 +515,43 @@ void CConfiguration::readOpenGLSettings()
     readInt("/OpenGLSettings/Gizmos/Grid/Font/fontZPosY", fontZPosY);
 }
 
+bool CConfiguration::canWriteFile(const wxString& path)
+{
+    const std::string p = path.utf8_string();
+    struct stat info;
+    if (::stat(p.c_str(), &info) == 0)
+    {
+        if (!S_ISREG(info.st_mode))
+            return false;
+        const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        return true;
+    }
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(p.c_str());
+    return true;
+}
+
+wxString CConfiguration::userSettingsDir()
+{
+    wxString base;
+    if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !wxIsAbsolutePath(base))
+        base = wxGetHomeDir() + "/.config";
+    return withSlash(base) + "orvex/";
+}
+
 void CConfiguration::load()
 {
-    const wxString path = getConfigFilePath();
+    wxString path = getConfigFilePath();
+    // A read-only installation: until the user has settings of their own,
+    // those shipped in the program's folder are the starting point.
+    if (settingsDir != dataDir && !wxFileName::Exists(path) && wxFileName::Exists(dataDir + CONFIG_FILE))
+        path = dataDir + CONFIG_FILE;
     if (!wxFileName::Exists(path))
     {
         setDefaults();
@@ -645,6 +683,8 @@ bool CConfiguration::save()
     // a truncated "config.ini" behind (a link stays a link, the file keeps
     // its permissions). Failures are not reported.
     wxLogNull quiet;
+    if (settingsDir != dataDir && !wxFileName::DirExists(settingsDir))
+        wxFileName::Mkdir(settingsDir, 0700, wxPATH_MKDIR_FULL);
     wxMemoryOutputStream out;
     if (!settingsFile->Save(out, wxConvUTF8))
         return false;

@@ -66,7 +66,14 @@ public:
     void storeWindowLayout();
     void applyWindowLayout();
 
-    wxString getConfigFilePath() const { return dataDir + CONFIG_FILE; }
+    wxString getConfigFilePath() const { return settingsDir + CONFIG_FILE; }
+    // True when a file can be written at path without harm: an existing
+    // regular file that opens for writing (it is not truncated), or a new
+    // file that can be created in an existing folder (it is removed again).
+    static bool canWriteFile(const wxString& path);
+    // The user's own settings folder, ending in "/": $XDG_CONFIG_HOME/orvex/,
+    // else ~/.config/orvex/.
+    static wxString userSettingsDir();
     // Full path of the text renderer's font: fontDir + fontFile, or DejaVu
     // Sans from the system when that file is missing.
     wxString getFontPath() const;
@@ -113,6 +120,9 @@ public:
 
     wxString programDir;  // folder of the executable, ending in "/"; saved as appDir
     wxString dataDir;     // programDir + "Data/"; holds config.ini
+    // Where "config.ini" is read and written: dataDir, or userSettingsDir()
+    // when no file can be written in dataDir (a read-only installation).
+    wxString settingsDir;
     wxString acColourDir; // autocad_colour_map.csv and ColourRamps.mcr
     wxString shaderDir;
     wxString fontDir;

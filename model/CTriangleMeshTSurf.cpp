@@ -276,8 +276,13 @@ public:
     }
 
 private:
-    void handleLine(const Range& line)
+    void handleLine(Range line)
     {
+        // Keywords may be indented (real files indent their HEADER block).
+        while (line.b < line.e && isBlankOrTab(*line.b))
+            ++line.b;
+        if (line.empty())
+            return;
         const char c = *line.b;
         if (!m_layer)
         {
@@ -285,6 +290,8 @@ private:
                 beginObject();
             return;
         }
+        if (trackBlock(line))
+            return;
         switch (c)
         {
         case 'V':
@@ -307,11 +314,13 @@ private:
                 readTriangle(line);
             break;
         case 'n':
-            if (startsWith(line, "name:", 5))
+            // The object's name is the one of its HEADER block; the blocks
+            // that describe properties carry "name:" lines of their own.
+            if (startsWith(line, "name:", 5) && !inForeignBlock())
                 m_layer->name = m_layer->nameInFile = decodeFileText(line.b + 5, line.size() - 5);
             break;
         case '*':
-            if (startsWith(line, "*solid*color:", 13))
+            if (startsWith(line, "*solid*color:", 13) && !inForeignBlock())
                 readColour(line);
             break;
         case 'Z':
@@ -338,6 +347,29 @@ private:
         }
     }
 
+    // Follows the "KEYWORD ... {" / "}" blocks of an object. Answers true for
+    // the lines that open or close one (they carry nothing else).
+    bool trackBlock(const Range& line)
+    {
+        const Range t = trimRight(line);
+        if (equals(t, "}", 1))
+        {
+            if (m_blockDepth > 0 && --m_blockDepth == 0)
+                m_inHeader = false;
+            return true;
+        }
+        if (!t.empty() && t.e[-1] == '{')
+        {
+            if (m_blockDepth++ == 0)
+                m_inHeader = startsWith(t, "HEADER", 6) && (t.size() == 7 || isBlankOrTab(t.b[6]) || t.b[6] == '{');
+            return true;
+        }
+        return false;
+    }
+
+    // Inside a block other than the object's HEADER block.
+    bool inForeignBlock() const { return m_blockDepth > 0 && !m_inHeader; }
+
     static bool isHeader(const Range& line)
     {
         return equals(trimRight(line), "GOCAD TSurf 1", 13);
@@ -356,6 +388,8 @@ private:
         m_numbers = VertexNumbers();
         m_hasColour = false;
         m_depthPositive = false;
+        m_blockDepth = 0;
+        m_inHeader = false;
         m_droppedTriangles = 0;
         m_badNumbers = 0;
         m_unknownAtoms = 0;
@@ -474,16 +508,59 @@ private:
         Range t{nullptr, nullptr};
         tok.next(t, ": ");  // the keyword
         int rgb[3] = {0, 0, 0};
-        for (int& c : rgb)
+        if (!tok.next(t, "\t: "))
+            return;
+        const Range first = t;
+        double v = 0.0;
+        if (!parseReal(first, v))
         {
-            double v = 0.0;
-            if (tok.next(t, "\t: "))
-                parseReal(t, v);
-            const double scaled = std::clamp(v * 255.0 + 0.5, 0.0, 255.0);
-            c = static_cast<int>(scaled);
+            // Colours given by word ("*solid*color:white").
+            if (!colourByWord(first, rgb))
+                return;
+        }
+        else
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                if (i > 0 && (!tok.next(t, "\t: ") || !parseReal(t, v)))
+                    return;  // not three numbers: the layer keeps its colour
+                const double scaled = std::clamp(v * 255.0 + 0.5, 0.0, 255.0);
+                rgb[i] = static_cast<int>(scaled);
+            }
         }
         m_layer->setColour(rgb[0], rgb[1], rgb[2]);
         m_hasColour = true;
+    }
+
+    // The common colour words, compared without regard to case.
+    static bool colourByWord(const Range& word, int rgb[3])
+    {
+        struct Named
+        {
+            const char* name;
+            int r, g, b;
+        };
+        static const Named names[] = {{"white", 255, 255, 255}, {"black", 0, 0, 0},     {"red", 255, 0, 0},
+                                      {"green", 0, 255, 0},     {"blue", 0, 0, 255},     {"yellow", 255, 255, 0},
+                                      {"cyan", 0, 255, 255},    {"magenta", 255, 0, 255}, {"grey", 128, 128, 128},
+                                      {"gray", 128, 128, 128}};
+        for (const Named& n : names)
+        {
+            const size_t len = std::strlen(n.name);
+            if (word.size() != len)
+                continue;
+            size_t i = 0;
+            while (i < len && std::tolower(static_cast<unsigned char>(word.b[i])) == n.name[i])
+                ++i;
+            if (i == len)
+            {
+                rgb[0] = n.r;
+                rgb[1] = n.g;
+                rgb[2] = n.b;
+                return true;
+            }
+        }
+        return false;
     }
 
     void readZPositive(const Range& line)
@@ -557,6 +634,8 @@ private:
     double m_refH = 0.0;
     bool m_hasColour = false;
     bool m_depthPositive = false;
+    int m_blockDepth = 0;
+    bool m_inHeader = false;
     int m_droppedTriangles = 0;
     int m_badNumbers = 0;
     int m_unknownAtoms = 0;

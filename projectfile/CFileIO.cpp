@@ -1,5 +1,7 @@
 #include "projectfile/CFileIO.h"
 
+#include "model/CConfiguration.h"
+
 #include <cstring>
 #include <cstdio>
 
@@ -31,6 +33,11 @@ char* CFileIO::nextToken(const char* separators, char** cursor)
     }
     *cursor = end;
     return p;
+}
+
+bool CFileIO::loadColourRamps(CConfiguration& config)
+{
+    return CRampPreset::loadFromFile(config.acColourDir + "ColourRamps.mcr", config.rampPresets);
 }
 
 bool CFileIO::readFileBytes(const wxString& path, std::string& bytes)

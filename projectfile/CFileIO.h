@@ -53,6 +53,12 @@ public:
     static bool writePNGImage(const std::string& path, int width, int height, bool hasAlpha, bool transparent,
                               const unsigned char* pixels, const std::string& title);
 
+    // Reads "ColourRamps.mcr" from the settings' colour folder into the
+    // settings' preset list (replaced as a whole). True when the file is
+    // missing (presets unchanged) or was read; false, presets unchanged, for
+    // a file that is no colour-ramp document. Shows no message.
+    static bool loadColourRamps(CConfiguration& config);
+
     // The whole file as bytes. False when it is no readable regular file.
     static bool readFileBytes(const wxString& path, std::string& bytes);
 

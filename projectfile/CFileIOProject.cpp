@@ -106,8 +106,10 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     {
         if (isNamed(c, "revPosition"))
         {
+            // (0, 0) is what a project saved before any import holds: it
+            // fixes nothing, so the first surface or grid sets the reference.
             double r = 0.0, h = 0.0;
-            if (attrReal(c, "r", r) && attrReal(c, "h", h))
+            if (attrReal(c, "r", r) && attrReal(c, "h", h) && (r != 0.0 || h != 0.0))
                 project.setReferencePosition(r, h);
         }
         else if (isNamed(c, "meshes"))

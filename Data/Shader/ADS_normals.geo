@@ -20,12 +20,20 @@ void main()
     float len = length(n);
     n = len > 0.0 ? n / len : vec3(0.0);
     vec4 base = gl_in[0].gl_Position;
+    vec4 from = ProjectionMatrix * base;
+    vec4 to = ProjectionMatrix * (base + vec4(n * normLengthFaktor, 0.0));
+
+    // A normal seen end-on has no length on screen: it is left out, because
+    // some rasterisers turn a zero-length smoothed line into stray strokes.
+    vec2 d = to.xy / to.w - from.xy / from.w;
+    if (!(dot(d, d) > 1e-12))
+        return;
 
     gColour = firstColour;
-    gl_Position = ProjectionMatrix * base;
+    gl_Position = from;
     EmitVertex();
     gColour = secondColour;
-    gl_Position = ProjectionMatrix * (base + vec4(n * normLengthFaktor, 0.0));
+    gl_Position = to;
     EmitVertex();
     EndPrimitive();
 }

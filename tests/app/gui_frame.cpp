@@ -12,6 +12,7 @@
 #include "app/CKeyHelpPanel.h"
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
+#include "model/CConfiguration.h"
 #include "../support/EventPump.h"
 #include "AppTestSupport.h"
 #include "../support/TestLog.h"
@@ -85,6 +86,10 @@ TEST_F(FrameTest, StartsUntitledAndModified)
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
     EXPECT_EQ(orvex_viewerFrame::MakeTitle("proj", false), "proj - Orvex");
+    // The shipped colour-ramp presets are read at start-up.
+    ASSERT_EQ(frame->m_config->rampPresets.size(), 6u);
+    EXPECT_FALSE(frame->m_config->rampPresets[0].name.empty());
+    EXPECT_GE(frame->m_config->rampPresets[0].stops.size(), 2u);
 }
 
 TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
@@ -281,8 +286,8 @@ TEST_F(FrameTest, ToolbarsCarryTheirTooltipsAndLabels)
 TEST_F(FrameTest, KeyHelpShowsItsTexts)
 {
     const std::map<std::string, std::string> texts = {
-        {"ID_STATICTEXT1", "Camera examine mode"},   {"ID_STATICTEXT2", "Ctrl + Shift + e"},
-        {"ID_STATICTEXT3", "Camere walkthrough mode"}, {"ID_STATICTEXT4", "Ctrl + Shift + w"},
+        {"ID_STATICTEXT1", "Camera examine mode"},   {"ID_STATICTEXT2", "Ctrl + Shift + c"},
+        {"ID_STATICTEXT3", "Camere walkthrough mode"}, {"ID_STATICTEXT4", "Ctrl + Shift + e"},
         {"ID_STATICTEXT12", "Set camera target"},     {"ID_STATICTEXT11", "Ctrl + Shift + t"},
         {"ID_STATICTEXT10", "Rotate camera"},         {"ID_STATICTEXT9", "Arrow keys"},
         {"ID_STATICTEXT13", "Move camera"},           {"ID_STATICTEXT8", "w,a,s,d, PageUp, PageDown"},
@@ -309,6 +314,25 @@ TEST_F(FrameTest, KeyHelpShowsItsTexts)
                             "ID_STATICTEXT5", "ID_STATICTEXT6"};
     for (size_t i = 0; i < 14; ++i)
         EXPECT_EQ(order[i], layout[i]);
+
+    // The mode keys the pane names are the ones the 3D view binds: each
+    // "Ctrl + Shift + x" sent to the canvas selects that row's mouse mode.
+    const std::pair<const char*, int> modeRows[] = {
+        {"ID_STATICTEXT2", 1}, {"ID_STATICTEXT4", 2}, {"ID_STATICTEXT11", 3}};
+    for (const auto& [name, mode] : modeRows)
+    {
+        SCOPED_TRACE(name);
+        const wxString keys = static_cast<wxStaticText*>(help->FindWindowByName(name, help))->GetLabel();
+        ASSERT_TRUE(keys.StartsWith("Ctrl + Shift + "));
+        frame->m_canvas->mouseMode = 0;
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.SetEventObject(frame->m_canvas);
+        e.m_keyCode = static_cast<int>(wxToupper(keys.Last()));
+        e.SetControlDown(true);
+        e.SetShiftDown(true);
+        frame->m_canvas->GetEventHandler()->ProcessEvent(e);
+        EXPECT_EQ(frame->m_canvas->mouseMode, mode);
+    }
 
     // Help > Hotkeys shows the pane.
     EXPECT_FALSE(pane("HotKeyPane").IsShown());

@@ -16,6 +16,8 @@
 #include "../support/TestLog.h"
 #include "AppTestSupport.h"
 #include "app/CStartDlg.h"
+
+#include <gtk/gtk.h>
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
 #include "exchange/CImportDlg.h"
@@ -244,7 +246,9 @@ TEST_F(ProjectTest, UnreadableProjectsLeaveAnEmptyUntitledProject)
     for (const char* name : {"missing.orvw", "malformed.orvw", "wrongroot.orvw"})
     {
         ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+        ModalAnswerer discard(wxID_NO);  // the unsaved import is given up
         frame->OpenProject(dir.path() + name);
+        EXPECT_EQ(discard.seen().size(), 1u);
         EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0) << name;
         EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex") << name;
         EXPECT_EQ(frame->m_config->projectHistory->GetCount(), 0u) << name;
@@ -327,6 +331,71 @@ TEST_F(ProjectTest, EmptyProjectAsksAndNoChangesNothing)
     EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0);
     EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
     EXPECT_FALSE(frame->m_auiManager->GetPane("SettingsPane").IsShown());
+}
+
+TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
+{
+    start();
+    // Nothing to lose: no question.
+    {
+        ModalAnswerer answers(wxID_NO);
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].message, "Reset scene? All camera settings, surfaces etc. will be removed.");
+    }
+    ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+    frame->SetModified(true);
+    const std::string question = "The project \"untitled\" has unsaved changes. Save them first?";
+
+    // Cancel keeps everything: the window stays, the scene too.
+    {
+        ModalAnswerer answers(wxID_CANCEL);
+        EXPECT_FALSE(frame->Close());
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "Confirm");
+        EXPECT_EQ(answers.seen()[0].message, question);
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        frame->OpenProject(dir.path() + "missing.orvw");
+        EXPECT_EQ(answers.seen().size(), 3u);  // one question each, nothing after it
+    }
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+
+    // Yes with a save that does not happen (dialog cancelled) keeps it too.
+    {
+        ModalAnswerer answers(wxID_YES);
+        fileDialog()->path.clear();
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        EXPECT_EQ(answers.seen().size(), 1u);
+    }
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+
+    // Yes saves, then the command goes on.
+    const wxString saved = dir.path() + "kept.orvw";
+    {
+        ModalAnswerer answers(wxID_YES);
+        fileDialog()->path = saved;
+        menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 2u);
+        EXPECT_EQ(answers.seen()[0].message, question);
+        EXPECT_EQ(answers.seen()[1].message, "Reset scene? All camera settings, surfaces etc. will be removed.");
+    }
+    EXPECT_TRUE(wxFileName::FileExists(saved));
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0);
+
+    // No goes on without saving: opening replaces the changed scene.
+    const std::string savedText = readFile(saved);
+    ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+    frame->SetModified(true);
+    {
+        ModalAnswerer answers(wxID_NO);
+        frame->OpenProject(saved);
+        EXPECT_EQ(answers.seen().size(), 1u);
+    }
+    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "kept - Orvex");
+    EXPECT_EQ(readFile(saved), savedText);
 }
 
 TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
@@ -415,7 +484,7 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     auto* projEntry = dynamic_cast<CStartFilePanel*>(dlg->m_projHistorySizer->GetItem(size_t(0))->GetWindow());
     auto* importEntry = dynamic_cast<CStartFilePanel*>(dlg->m_importHistorySizer->GetItem(size_t(0))->GetWindow());
     ASSERT_TRUE(projEntry && importEntry);
-    EXPECT_EQ(projEntry->m_link->GetLabel(), "start");
+    EXPECT_EQ(projEntry->m_link->GetLabelText(), "start");
     EXPECT_EQ(projEntry->m_link->GetToolTipText(), proj);
     EXPECT_EQ(importEntry->m_historyKind, 1);
 
@@ -443,9 +512,13 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     // The project entry opens its project.
     // (Shown again only for the test; a dialog is hidden for good otherwise.)
     showAndWait(dlg);
-    wxHyperlinkEvent open(projEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
-    projEntry->m_link->GetEventHandler()->ProcessEvent(open);
-    pumpPending();
+    {
+        ModalAnswerer discard(wxID_NO);  // the import above is not kept
+        wxHyperlinkEvent open(projEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
+        projEntry->m_link->GetEventHandler()->ProcessEvent(open);
+        pumpPending();
+        EXPECT_EQ(discard.seen().size(), 1u);
+    }
     EXPECT_FALSE(dlg->IsShown());
     EXPECT_EQ(frame->GetTitle(), "start - Orvex");
 
@@ -460,6 +533,24 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     pumpPending();
     EXPECT_FALSE(dlg->IsShown());
     EXPECT_EQ(frame->GetTitle(), "start - Orvex");
+}
+
+TEST(StartDialogEntry, ShowsFileNamesAsTheyAre)
+{
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "entries");
+    auto* entry = new CStartFilePanel(parent);
+    parent->Show();
+    for (const char* name : {"my_site_2", "A&B_c", "plain"})
+    {
+        entry->SetFile(wxString::Format("/tmp/%s.orvw", name), 0);
+        EXPECT_EQ(entry->m_link->GetLabelText(), name);
+        // What GTK draws: the text of the link button's label.
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(entry->m_link->GetHandle()));
+        ASSERT_TRUE(label && GTK_IS_LABEL(label));
+        EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), name);
+    }
+    parent->Destroy();
+    pumpPending();
 }
 
 TEST_F(ProjectTest, DockingLayoutsOfTheWindowAndBothViewersComeBack)

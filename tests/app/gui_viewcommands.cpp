@@ -13,6 +13,7 @@
 #include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/treectrl.h>
+#include <wx/utils.h>
 
 #include "app/CObjectPanel.h"
 
@@ -465,6 +466,28 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
     ASSERT_TRUE(wxRemoveFile(path));
     command(F::ID_QUICKSHOTITEM);
     EXPECT_TRUE(readPng(path, png));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Quick shot saved as " + path);
+
+    // A program folder that cannot take the file: the picture goes to the
+    // user's pictures folder, and the status bar says so.
+    ASSERT_TRUE(wxRemoveFile(path));
+    ASSERT_TRUE(wxMkdir(path));
+    const wxString pictures = dir.path() + "Pictures";
+    ASSERT_TRUE(wxMkdir(pictures));
+    ASSERT_TRUE(wxMkdir(dir.path() + "xdg"));
+    writeFile(dir.path() + "xdg/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + pictures.utf8_string() + "\"\n");
+    wxString oldXdg;
+    const bool hadXdg = wxGetEnv("XDG_CONFIG_HOME", &oldXdg);
+    wxSetEnv("XDG_CONFIG_HOME", dir.path() + "xdg");
+    const wxString moved = frame->QuickShotPath();
+    command(F::ID_QUICKSHOTTOOL);
+    if (hadXdg)
+        wxSetEnv("XDG_CONFIG_HOME", oldXdg);
+    else
+        wxUnsetEnv("XDG_CONFIG_HOME");
+    EXPECT_EQ(moved, pictures + "/qickShot.png");
+    EXPECT_TRUE(readPng(moved, png));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Quick shot saved as " + moved);
 }
 
 TEST_F(ViewCommandsTest, CentreAndZoomToolsMoveTheCameraOnlyWithSomethingToShow)

@@ -38,6 +38,14 @@ TEST(ImportDialog, StartsEmptyWithCorrectNormalsOnAndFlipCheckedButDisabled)
     EXPECT_TRUE(d.m_flipYZCheck->GetValue());
     EXPECT_FALSE(d.m_flipYZCheck->IsEnabled());
     EXPECT_EQ(d.GetName(), "id");
+    // The file filter offers every format the program reads, then all files.
+    const wxString wildcard = d.m_fileDlg->GetWildcard();
+    const wxArrayString fields = wxSplit(wildcard, '|', '\0');
+    ASSERT_EQ(fields.size(), 4u);
+    const wxArrayString patterns = wxSplit(fields[1], ';', '\0');
+    for (const char* pattern : {"*.ts", "*.mx", "*.wrl", "*.dxf", "*.asc", "*.grd"})
+        EXPECT_NE(patterns.Index(pattern), wxNOT_FOUND) << pattern;
+    EXPECT_TRUE(wildcard.EndsWith("|All files (*)|*")) << wildcard;
 }
 
 TEST(ImportDialog, FlipBecomesEnabledOnlyForSurfaceExtensions)

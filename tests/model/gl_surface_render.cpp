@@ -165,20 +165,25 @@ TEST(SurfaceRender, EveryPassDrawsAndFirstSurfaceFitsCamerasOnce)
     EXPECT_EQ(cam0.eye, moved);  // a second one leaves them alone
     (void)eyeAfterFirst;
 
-    ASSERT_TRUE(c->selectTopCamera(true));
-    const std::vector<unsigned char> black(static_cast<size_t>(W) * H * 4, 0);
-    for (int pass : {CBasicOpenGLWindow::PASS_POINTS, CBasicOpenGLWindow::PASS_FACES,
-                     CBasicOpenGLWindow::PASS_NORMALS})
-    {
-        SCOPED_TRACE(pass);
+    auto drawnPixels = [&](int pass) {
         const int texture = pass == CBasicOpenGLWindow::PASS_POINTS ? static_cast<int>(c->getPointColourTexture()) : -1;
         std::vector<unsigned char> img = drawPass(s, texture, pass);
         std::vector<unsigned char> opaqueBlack = img;
         for (size_t i = 0; i < opaqueBlack.size(); i += 4)
             opaqueBlack[i] = opaqueBlack[i + 1] = opaqueBlack[i + 2] = 0;
-        EXPECT_GT(countDifferent(img, opaqueBlack), 20u);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
+        return countDifferent(img, opaqueBlack);
+    };
+    ASSERT_TRUE(c->selectTopCamera(true));
+    EXPECT_GT(drawnPixels(CBasicOpenGLWindow::PASS_POINTS), 20u);
+    EXPECT_GT(drawnPixels(CBasicOpenGLWindow::PASS_FACES), 20u);
+    // The flat squares' normals point straight at the top view: seen end-on
+    // they have no length and draw nothing (no stray strokes either).
+    EXPECT_EQ(drawnPixels(CBasicOpenGLWindow::PASS_NORMALS), 0u);
+    // From the front they stand up as lines.
+    c->selectCamera(2, false);
+    ASSERT_EQ(c->getActiveCamera()->type, COGLCamera::FrontBack);
+    EXPECT_GT(drawnPixels(CBasicOpenGLWindow::PASS_NORMALS), 20u);
     // An invisible mesh draws nothing.
     s.project.objects.getMesh(0)->visible = false;
     s.project.objects.getMesh(1)->visible = false;

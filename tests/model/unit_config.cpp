@@ -450,9 +450,63 @@ TEST(Configuration, DamagedFilesGiveDefaults)
     TestLog::instance().clear();
 }
 
+// Sets an environment variable for the life of the object.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old, m_had = true;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+TEST(Configuration, AProgramFolderThatCannotTakeTheFileUsesTheUsersFolder)
+{
+    TempProgramDir user;
+    ScopedEnv xdg("XDG_CONFIG_HOME", user.dir + "cfg");
+    const std::string userFile = user.dir + "cfg/orvex/config.ini";
+    // No Data folder at all, and a folder standing where the file should go.
+    for (bool dataFolder : {false, true})
+    {
+        SCOPED_TRACE(dataFolder ? "folder in the way" : "no data folder");
+        TempProgramDir tmp;
+        wxFileName::Rmdir(tmp.dir + "Data", wxPATH_RMDIR_RECURSIVE);
+        if (dataFolder)
+            wxFileName::Mkdir(tmp.dir + "Data/config.ini", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxRemoveFile(userFile);
+        CConfiguration c(nullptr, tmp.dir);
+        EXPECT_EQ(c.getConfigFilePath(), wxString::FromUTF8(userFile));
+        c.maxFiles = 7;
+        ASSERT_TRUE(c.save());
+        EXPECT_TRUE(wxFileName::FileExists(userFile));
+        CConfiguration again(nullptr, tmp.dir);
+        again.load();
+        EXPECT_EQ(again.maxFiles, 7);
+    }
+    // A writable program folder keeps its own file.
+    TempProgramDir writable;
+    CConfiguration own(nullptr, writable.dir);
+    EXPECT_EQ(own.getConfigFilePath(), wxString::FromUTF8(writable.dir + "Data/config.ini"));
+}
+
 TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
 {
     TempProgramDir tmp;
+    ScopedEnv xdg("XDG_CONFIG_HOME", tmp.dir + "user");
     const std::vector<std::string> defaults = settingsLines(CConfiguration(nullptr, tmp.dir));
     std::ifstream fixture(std::string(ORVEX_TEST_DATA_DIR) + "/hostile/deep_config.ini", std::ios::binary);
     std::stringstream deepFile;
@@ -504,18 +558,20 @@ TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
     TestLog::instance().clear();
 }
 
-TEST(Configuration, SaveFailsQuietlyWithoutDataFolder)
+TEST(Configuration, SaveFailsQuietlyWhenNoFolderTakesTheFile)
 {
     TempProgramDir tmp;
+    // The user's folder cannot be made either: its parent is a file.
+    std::ofstream(tmp.dir + "notafolder") << "x";
+    ScopedEnv xdg("XDG_CONFIG_HOME", tmp.dir + "notafolder");
     wxFileName::Rmdir(tmp.dir + "Data", wxPATH_RMDIR_RECURSIVE);
     TestLog::instance().clear();
     CConfiguration c(nullptr, tmp.dir);
     EXPECT_FALSE(c.save());
     EXPECT_EQ(TestLog::instance().errorCount(), 0u);
-
-    // A folder where the file should go: the write fails, nothing breaks.
     wxFileName::Mkdir(tmp.dir + "Data/config.ini", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_FALSE(c.save());
-    c.load(); // a folder is no settings file: defaults
-    EXPECT_EQ(c.maxFiles, 10);
+    CConfiguration d(nullptr, tmp.dir);
+    EXPECT_FALSE(d.save());
+    d.load();  // a folder is no settings file: defaults
+    EXPECT_EQ(d.maxFiles, 10);
 }

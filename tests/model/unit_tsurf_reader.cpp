@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -192,6 +193,69 @@ TEST(TSurfReader, NamesColoursAndLineRules)
     EXPECT_EQ(r.layer(2).name, "A(1)");
     EXPECT_EQ(r.layer(2).nameInFile, "A(1)");
     EXPECT_EQ(r.layer(3).name, "caf\xc3\xa9");  // Windows-1252 byte decoded
+}
+
+TEST(TSurfReader, HeaderBlockNamesAndWordedColours)
+{
+    const std::string text =
+        "GOCAD TSurf 1\n"
+        "HEADER {\n    name:Fault\n  *solid*color:white\n}\n"
+        "PROPERTY_CLASS_HEADER def-prop {\nname:def-prop\n*solid*color:0 0 0 1\n}\n"
+        "  VRTX 1 1 2 3\n\tTRGL 1 1 1\n"
+        "END\n"
+        "GOCAD TSurf 1\n"
+        "name:outside\n*solid*color:none at all\n"  // no block: the name counts, the colour does not
+        "HEADER{\nname:inside\n*solid*color:0.5 x 1\n}\n"
+        "END\n"
+        "GOCAD TSurf 1\nHEADER {\n*solid*color: Magenta 1\n}\nEND\n";
+    Reader r(text);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.mesh.layers.size(), 3u);
+    EXPECT_EQ(r.layer(0).name, "Fault");
+    EXPECT_EQ((std::array<int, 3>{r.layer(0).colour[0], r.layer(0).colour[1], r.layer(0).colour[2]}),
+              (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(r.layer(0).vertices.size(), 1u);
+    EXPECT_EQ(r.layer(0).triangles.size(), 1u);
+    EXPECT_EQ(r.layer(1).name, "inside");
+    // Neither colour line held three numbers: the default grey stays.
+    EXPECT_EQ((std::array<int, 3>{r.layer(1).colour[0], r.layer(1).colour[1], r.layer(1).colour[2]}),
+              (std::array<int, 3>{160, 160, 160}));
+    EXPECT_EQ((std::array<int, 3>{r.layer(2).colour[0], r.layer(2).colour[1], r.layer(2).colour[2]}),
+              (std::array<int, 3>{255, 0, 255}));
+}
+
+TEST(TSurfReader, RealFilesWithIndentedHeadersAndPropertyBlocks)
+{
+    struct Case
+    {
+        const char* file;
+        const char* name;
+        size_t vertices;
+        size_t triangles;
+        std::array<int, 3> colour;
+    };
+    const Case cases[] = {
+        {"opengeode_Fault_without_crs.ts", " Fault", 189, 324, {160, 160, 160}},
+        {"opengeode_ts-2props.ts", " test", 4, 2, {255, 114, 86}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        TestLog::instance().clear();
+        CProject project;
+        CTriangleMesh mesh;
+        mesh.project = &project;
+        ASSERT_TRUE(mesh.loadFile(false, true, std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/" + c.file, nullptr));
+        ASSERT_EQ(mesh.layers.size(), 1u);
+        const CTriangleLayer& l = *mesh.layers[0];
+        EXPECT_EQ(l.name, c.name);
+        EXPECT_EQ(l.nameInFile, c.name);
+        EXPECT_EQ(l.vertices.size(), c.vertices);
+        EXPECT_EQ(l.triangles.size(), c.triangles);
+        EXPECT_EQ((std::array<int, 3>{l.colour[0], l.colour[1], l.colour[2]}), c.colour);
+        EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
+        mesh.clear();
+    }
 }
 
 TEST(TSurfReader, ExtensionsAndMeshNames)

@@ -105,6 +105,32 @@ TEST(ProjectFile, EmptyProjectWritesTheSkeletonAndTheDataFolder)
     EXPECT_EQ(order, "revPosition cameras lights gizmos perspectives ");
 }
 
+TEST(ProjectFile, ASavedEmptyProjectLeavesTheReferenceToTheFirstImport)
+{
+    const std::string dir = folder("emptyref");
+    {
+        CProject empty;
+        ASSERT_TRUE(empty.save(wx(dir + "/blank.orvw")));
+    }
+    const std::string grid = dir + "/utm.asc";
+    std::ofstream(grid) << "ncols 2\nnrows 2\nxllcorner 512345\nyllcorner 5612345\ncellsize 10\n"
+                           "NODATA_value -9999\n1 2\n3 4\n";
+    CProject p;
+    ASSERT_TRUE(p.load(wx(dir + "/blank.orvw")));
+    EXPECT_FALSE(p.hasReferencePosition());
+    ASSERT_EQ(p.importGrid(wx(grid)), 0);
+    EXPECT_DOUBLE_EQ(p.referenceR, 510000.0);
+    EXPECT_DOUBLE_EQ(p.referenceH, 5610000.0);
+
+    // A stored reference other than (0, 0) is kept as it was saved.
+    ASSERT_TRUE(p.save(wx(dir + "/utm.orvw")));
+    CProject q;
+    ASSERT_TRUE(q.load(wx(dir + "/utm.orvw")));
+    EXPECT_TRUE(q.hasReferencePosition());
+    EXPECT_DOUBLE_EQ(q.referenceR, 510000.0);
+    EXPECT_DOUBLE_EQ(q.referenceH, 5610000.0);
+}
+
 TEST(ProjectFile, SurfaceSettingsSurviveSaveAndOpenAndSaveAgain)
 {
     const std::string dir = folder("roundtrip");

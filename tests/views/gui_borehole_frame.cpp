@@ -51,6 +51,7 @@ TEST_F(BoreholeFrameTest, GeometryListFollowsTheScene)
     EXPECT_EQ(info->m_geometryCombo->GetString(0), wxString::FromUTF8(frame->m_project.objects.getGrid(0)->name));
 
     ModalAnswerer answer(wxID_YES);
+    answer.pushAnswer(wxID_NO);  // the unsaved grid is not kept; then "Reset scene?" Yes
     menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
     EXPECT_EQ(frame->m_project.objects.getGridCount(), 0);
     EXPECT_EQ(info->m_geometryCombo->GetCount(), 0u);
