@@ -182,15 +182,15 @@ CStartDlg::~CStartDlg() = default;
 
 void CStartDlg::FillColumn(bool imports)
 {
-    wxFileHistory* history = m_config ? (imports ? m_config->importHistory : m_config->projectHistory) : nullptr;
+    const CFileHistory* history = m_config ? (imports ? &m_config->importHistory : &m_config->projectHistory) : nullptr;
     wxBoxSizer* column = imports ? m_importHistorySizer : m_projHistorySizer;
     if (history)
     {
-        for (size_t i = 0; i < history->GetCount(); ++i)
+        for (size_t i = 0; i < history->getCount(); ++i)
         {
             auto* panel = new CStartFilePanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
             panel->m_historyKind = imports ? 1 : 0;
-            panel->SetFile(rebuiltPath(history->GetHistoryFile(i)), static_cast<int>(i));
+            panel->SetFile(rebuiltPath(history->getFile(i)), static_cast<int>(i));
             column->Add(panel, 0, 0, 0);
         }
     }
@@ -226,11 +226,11 @@ void CStartDlg::ImportHistoryFile(const wxString& path, int)
     ImportFlags flags;
     flags.flipYZ = false;
     flags.corrNorm = true;
-    if (m_config && m_config->importHistory)
+    if (m_config)
     {
-        for (size_t i = 0; i < m_config->importHistory->GetCount(); ++i)
+        for (size_t i = 0; i < m_config->importHistory.getCount(); ++i)
         {
-            if (rebuiltPath(m_config->importHistory->GetHistoryFile(i)) == file)
+            if (rebuiltPath(m_config->importHistory.getFile(i)) == file)
             {
                 flags = m_config->getImportFlags(static_cast<int>(i));
                 break;

@@ -27,7 +27,8 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
     auto* frame = new orvex_viewerFrame(nullptr, -1);
     // The settings: "config.ini" from the data folder, or the defaults. This
     // fills the recent-file menus and places the window.
-    frame->m_config = new CConfiguration(frame, programDir);
+    frame->m_config = new CConfiguration(programDir);
+    frame->LinkConfiguration();
     frame->m_config->load();
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -3,6 +3,7 @@
 #include "app/CStartDlg.h"
 
 #include <cstdio>
+#include <wx/filehistory.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
@@ -175,6 +176,29 @@ orvex_viewerFrame::~orvex_viewerFrame()
     // context still exist (the members go before the child windows).
     if (m_canvas)
         m_canvas->makeCurrent(true);
+}
+
+void orvex_viewerFrame::LinkProject()
+{
+    // Project files without the canvas until it has its context (InitViews
+    // links them again with it).
+    CFileIO::linkProject(m_project, nullptr);
+    CProject::Links& links = m_project.links;
+    links.savePerspectives = [this](wxString& main, wxString& borehole, wxString& section) {
+        SavePerspectives(main, borehole, section);
+    };
+    links.loadPerspectives = [this](const wxString& main, const wxString& borehole, const wxString& section) {
+        LoadPerspectives(main, borehole, section);
+    };
+    links.addMeshItem = [this](CTriangleMesh* mesh) {
+        if (m_objectPanel)
+            m_objectPanel->AddMeshItem(mesh);
+    };
+    links.addGridItem = [this](CGrid* grid) {
+        if (m_objectPanel)
+            m_objectPanel->AddGridItem(grid);
+    };
+    links.copyCoordinateOffset = [this] { CopyCoordinateOffset(); };
 }
 
 wxPanel* orvex_viewerFrame::MakePlaceholder(long id, const wxString& caption, const wxSize& size)
@@ -370,7 +394,7 @@ bool orvex_viewerFrame::InitViews()
     m_objectPanel->SetConfiguration(m_config);
     CBoreholeOpenGLWindow* boreholeCanvas = m_boreholeView->GetCanvas();
     boreholeCanvas->setConfiguration(m_config);
-    m_project.frame = this;
+    LinkProject();
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
 
@@ -412,13 +436,18 @@ bool orvex_viewerFrame::InitViews()
     m_crossSecView->setMainCanvas(m_canvas);
     crossSecCanvas->setMainCanvas(m_canvas);
     crossSecCanvas->setBoreholeCanvas(boreholeCanvas);
-    m_crossSecView->setObjectPanel(m_objectPanel);
+    CCrossSecViewWindow::TreeLinks treeLinks;
+    treeLinks.highlightItem = [this](CGrid* grid, CTriangleLayer* layer) { m_objectPanel->HighlightItem(grid, layer); };
+    treeLinks.resetItemHighlight = [this] { m_objectPanel->ResetItemHighlight(); };
+    m_crossSecView->setTreeLinks(treeLinks);
     if (crossSecCanvas->setupPixelFormat())
         crossSecCanvas->initGL();
 
     m_canvas->makeCurrent(true);
 
-    m_project.canvas = m_canvas;
+    // From here on project files carry the canvas's cameras, lights and
+    // coordinate grid, and the model draws on the canvas.
+    CFileIO::linkProject(m_project, m_canvas);
     m_project.objects.canvas = m_canvas;
     m_renderPanel->setCanvas(m_canvas);
     m_renderPanel->FillCameraChoice();

@@ -1,4 +1,8 @@
 #pragma once
+#ifdef ORVEX_NO_DISPLAY
+#error "app/orvex_viewerFrame.h is the main window: libraries built without a display (the scene model, cleaning, exchange writers) must not include it. Reach the window through a Links struct declared beside your class and filled by the frame at start-up."
+#endif
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@ class CConfiguration;
 class CKeyHelpPanel;
 class CObjectPanel;
 class CStartDlg;
+class wxFileHistory;
 
 // The main window: a docking frame holding the 3D view in its centre, the
 // object tree, the eight toolbars, the edit and settings panes (floating and
@@ -53,6 +58,15 @@ public:
     // Recent-file menus.
     void RemoveMissingHistoryFiles();
     void ConnectHistoryItems(int which);
+    // The recent-file menus show the settings' two histories again.
+    void UpdateHistoryMenus();
+
+    // Fill the links through which the settings (histories, questions,
+    // window placement) and the project (project files, object tree, panes,
+    // docking layouts) reach this window. LinkConfiguration runs before the
+    // settings are loaded, LinkProject from InitViews.
+    void LinkConfiguration();
+    void LinkProject();
 
     // View menu check marks from the visibility of their panes.
     void UpdateToolbarsMenu();
@@ -419,4 +433,8 @@ private:
 
     bool m_projectHistoryBound = false;
     bool m_importHistoryBound = false;
+    // The menu side of the two histories (items "&1 path", ...), rebuilt
+    // from the settings' lists by UpdateHistoryMenus.
+    std::unique_ptr<wxFileHistory> m_projectHistoryMenu;
+    std::unique_ptr<wxFileHistory> m_importHistoryMenu;
 };

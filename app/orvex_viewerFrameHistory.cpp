@@ -3,38 +3,119 @@
 // the identifier, not from a menu position.
 #include "app/orvex_viewerFrame.h"
 
+#include <functional>
+
+#include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/mstream.h>
+#include <wx/msgdlg.h>
 
 #include "model/CConfiguration.h"
+
+namespace
+{
+// Makes the menu history show exactly the entries of the list, in order
+// (duplicates included, so entry k keeps the identifier base + k).
+void mirrorHistory(wxFileHistory& menuHistory, const CFileHistory& list)
+{
+    while (menuHistory.GetCount() > 0)
+        menuHistory.RemoveFileFromHistory(0);
+    if (list.getCount() == 0)
+        return;
+    wxMemoryInputStream empty("", 0);
+    wxFileConfig entries(empty);
+    for (size_t i = 0; i < list.getCount(); ++i)
+        entries.Write(wxString::Format("file%d", static_cast<int>(i + 1)), list.getFile(i));
+    menuHistory.Load(entries);
+}
+
+// A menu history of the list's capacity attached to the menu; replaced when
+// the capacity changed.
+void ensureMenuHistory(std::unique_ptr<wxFileHistory>& menuHistory, int capacity, int idBase, wxMenu* menu)
+{
+    if (menuHistory && menuHistory->GetMaxFiles() == capacity)
+        return;
+    if (menuHistory)
+    {
+        while (menuHistory->GetCount() > 0)
+            menuHistory->RemoveFileFromHistory(0);
+        if (menu)
+            menuHistory->RemoveMenu(menu);
+    }
+    menuHistory = std::make_unique<wxFileHistory>(static_cast<size_t>(capacity), idBase);
+    if (menu)
+        menuHistory->UseMenu(menu);
+}
+} // namespace
+
+void orvex_viewerFrame::LinkConfiguration()
+{
+    if (!m_config)
+        return;
+    CConfiguration::Links& links = m_config->links;
+    links.historiesChanged = [this] { UpdateHistoryMenus(); };
+    links.historiesLoaded = [this] {
+        RemoveMissingHistoryFiles();
+        ConnectHistoryItems(1);
+        ConnectHistoryItems(2);
+    };
+    links.confirm = [](const wxString& question) {
+        return wxMessageBox(question, _("Confirm"), wxYES_NO | wxICON_QUESTION, nullptr) == wxYES;
+    };
+    links.storeWindowLayout = [this](CConfiguration& config) {
+        // A minimised window keeps the placement it had when it was loaded.
+        if (!IsIconized())
+        {
+            const wxPoint pos = GetPosition();
+            const wxSize size = GetSize();
+            config.wndPosX = pos.x;
+            config.wndPosY = pos.y;
+            config.wndDimW = size.x;
+            config.wndDimH = size.y;
+        }
+        config.wndMax = IsMaximized();
+    };
+    links.applyWindowLayout = [this](const CConfiguration& config) {
+        Move(config.wndPosX, config.wndPosY);
+        SetSize(config.wndDimW, config.wndDimH);
+        Maximize(config.wndMax);
+        UpdateToolbarsMenu();
+        UpdateWindowsMenu();
+        Layout();
+    };
+}
+
+void orvex_viewerFrame::UpdateHistoryMenus()
+{
+    if (!m_config)
+        return;
+    ensureMenuHistory(m_projectHistoryMenu, m_config->projectHistory.getMaxFiles(),
+                      CConfiguration::PROJECT_HISTORY_ID_BASE, m_recentProjectsMenu);
+    ensureMenuHistory(m_importHistoryMenu, m_config->importHistory.getMaxFiles(),
+                      CConfiguration::IMPORT_HISTORY_ID_BASE, m_recentImportMenu);
+    mirrorHistory(*m_projectHistoryMenu, m_config->projectHistory);
+    mirrorHistory(*m_importHistoryMenu, m_config->importHistory);
+}
 
 void orvex_viewerFrame::RemoveMissingHistoryFiles()
 {
     if (!m_config)
         return;
-    if (wxFileHistory* h = m_config->projectHistory)
-    {
-        // A removal moves the next entry up to the same index.
-        for (size_t i = 0; i < h->GetCount();)
+    // A removal moves the next entry up to the same index.
+    auto dropMissing = [](const CFileHistory& list, const std::function<void(const wxString&)>& remove) {
+        for (size_t i = 0; i < list.getCount();)
         {
-            const wxString path = h->GetHistoryFile(i);
+            const wxString path = list.getFile(i);
             if (wxFileName::FileExists(path))
                 ++i;
             else
-                m_config->removeProjectFromHistory(path);
+                remove(path);
         }
-    }
-    if (wxFileHistory* h = m_config->importHistory)
-    {
-        for (size_t i = 0; i < h->GetCount();)
-        {
-            const wxString path = h->GetHistoryFile(i);
-            if (wxFileName::FileExists(path))
-                ++i;
-            else
-                m_config->removeImportFromHistory(path);
-        }
-    }
+    };
+    dropMissing(m_config->projectHistory, [this](const wxString& path) { m_config->removeProjectFromHistory(path); });
+    dropMissing(m_config->importHistory, [this](const wxString& path) { m_config->removeImportFromHistory(path); });
 }
 
 void orvex_viewerFrame::ConnectHistoryItems(int which)
@@ -62,22 +143,22 @@ void orvex_viewerFrame::ConnectHistoryItems(int which)
 
 void orvex_viewerFrame::OnRecentProjectSelected(wxCommandEvent& event)
 {
-    if (!m_config || !m_config->projectHistory)
+    if (!m_config)
         return;
     const int index = event.GetId() - CConfiguration::PROJECT_HISTORY_ID_BASE;
-    if (index < 0 || index >= static_cast<int>(m_config->projectHistory->GetCount()))
+    if (index < 0 || index >= static_cast<int>(m_config->projectHistory.getCount()))
         return;
-    OpenProject(m_config->projectHistory->GetHistoryFile(static_cast<size_t>(index)));
+    OpenProject(m_config->projectHistory.getFile(static_cast<size_t>(index)));
 }
 
 void orvex_viewerFrame::OnRecentImportSelected(wxCommandEvent& event)
 {
-    if (!m_config || !m_config->importHistory)
+    if (!m_config)
         return;
     const int index = event.GetId() - CConfiguration::IMPORT_HISTORY_ID_BASE;
-    if (index < 0 || index >= static_cast<int>(m_config->importHistory->GetCount()))
+    if (index < 0 || index >= static_cast<int>(m_config->importHistory.getCount()))
         return;
-    const wxString path = m_config->importHistory->GetHistoryFile(static_cast<size_t>(index));
+    const wxString path = m_config->importHistory.getFile(static_cast<size_t>(index));
     const ImportFlags flags = m_config->getImportFlags(index);
     ImportFile(path, flags.flipYZ, flags.corrNorm);
     SetModified(true);

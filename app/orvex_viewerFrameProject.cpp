@@ -7,7 +7,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/CObjectPanel.h"
-#include "exchange/CImportDlg.h"
+#include "exchange/dialogs/CImportDlg.h"
 #include "model/CConfiguration.h"
 #include "model/CGrid.h"
 #include "view3d/CBasicOpenGLWindow.h"

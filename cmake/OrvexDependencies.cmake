@@ -1,13 +1,12 @@
-# External libraries, wrapped once in the interface target orvex_deps.
+# External libraries. Each Orvex library links only what it uses (see the
+# root CMakeLists.txt); this file finds them and wraps the ones that come
+# without a target. With ORVEX_CORE_ONLY only what the display-free libraries
+# need is looked for: no wx GUI, OpenGL, GLEW, FreeType or GTK.
 find_package(PkgConfig REQUIRED)
-find_package(OpenGL REQUIRED)
-find_package(GLEW REQUIRED)
 find_package(glm REQUIRED)
-find_package(Freetype REQUIRED)
 find_package(PNG REQUIRED)
 find_package(OpenMP REQUIRED)
 find_package(Threads REQUIRED)
-find_package(wxWidgets REQUIRED COMPONENTS gl aui xml adv html core base)
 pkg_check_modules(DXFLIB REQUIRED IMPORTED_TARGET dxflib)
 find_package(CGAL QUIET COMPONENTS)
 if(CGAL_FOUND)
@@ -15,22 +14,39 @@ if(CGAL_FOUND)
   include(CGAL_Eigen3_support OPTIONAL)
 endif()
 
-# FindwxWidgets gives variables, not a target.
-add_library(orvex_wx INTERFACE)
-target_include_directories(orvex_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
-target_compile_definitions(orvex_wx INTERFACE ${wxWidgets_DEFINITIONS}
-  $<$<CONFIG:Debug>:${wxWidgets_DEFINITIONS_DEBUG}>)
-target_compile_options(orvex_wx INTERFACE ${wxWidgets_CXX_FLAGS})
-target_link_libraries(orvex_wx INTERFACE ${wxWidgets_LIBRARIES})
+# FindwxWidgets gives variables, not targets: one interface target per set of
+# components, made right after the search that filled the variables.
+function(orvex_wrap_wx target)
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(${target} INTERFACE ${wxWidgets_DEFINITIONS}
+    $<$<CONFIG:Debug>:${wxWidgets_DEFINITIONS_DEBUG}>)
+  target_compile_options(${target} INTERFACE ${wxWidgets_CXX_FLAGS})
+  target_link_libraries(${target} INTERFACE ${wxWidgets_LIBRARIES})
+endfunction()
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+# wx base and xml: strings, files, logging, settings files, XML.
+find_package(wxWidgets REQUIRED COMPONENTS xml base)
+orvex_wrap_wx(orvex_wx_base)
 
-add_library(orvex_deps INTERFACE)
-target_include_directories(orvex_deps INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-target_compile_options(orvex_deps INTERFACE -Wall -Wextra)
-target_link_libraries(orvex_deps INTERFACE
-  orvex_wx GLEW::GLEW OpenGL::GL glm::glm Freetype::Freetype PNG::PNG
-  PkgConfig::DXFLIB PkgConfig::GTK3 OpenMP::OpenMP_CXX Threads::Threads)
+if(NOT ORVEX_CORE_ONLY)
+  find_package(OpenGL REQUIRED)
+  find_package(GLEW REQUIRED)
+  find_package(Freetype REQUIRED)
+  pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  # wx with its GUI: the GL canvas (view engine) and the docking windows,
+  # dialogs and HTML help of the user interface.
+  find_package(wxWidgets REQUIRED COMPONENTS gl core base)
+  orvex_wrap_wx(orvex_wx_gl)
+  find_package(wxWidgets REQUIRED COMPONENTS aui xml adv html gl core base)
+  orvex_wrap_wx(orvex_wx_gui)
+endif()
+
+# What every Orvex target shares: the source root as include root, warnings,
+# glm's settings.
+add_library(orvex_base INTERFACE)
+target_include_directories(orvex_base INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+target_compile_options(orvex_base INTERFACE -Wall -Wextra)
 # glm's experimental extensions (intersectRayTriangle and friends).
-target_compile_definitions(orvex_deps INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_CTOR_INIT)
+target_compile_definitions(orvex_base INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_CTOR_INIT)
+target_link_libraries(orvex_base INTERFACE glm::glm)

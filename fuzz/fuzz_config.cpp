@@ -11,11 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzSupport::writeInput(data, size, "program/Data/config.ini");
     const wxString programDir = wxString::FromUTF8(FuzzSupport::folder() + "program/");
     {
-        CConfiguration config(nullptr, programDir);
+        CConfiguration config(programDir);
         config.load();
         config.save();
     }
-    CConfiguration again(nullptr, programDir);
+    CConfiguration again(programDir);
     again.load();
     return 0;
 }

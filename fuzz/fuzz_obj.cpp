@@ -1,6 +1,6 @@
-// OBJ reader (the sphere model): the input as an OBJ file read by
-// CFileIO::loadOBJ. Every triangle it gives must name vertices and texture
-// coordinates that exist.
+// OBJ reader (the sphere model): the input as an OBJ file read by loadOBJ,
+// as the sphere model is loaded. Every triangle it gives must name vertices
+// and texture coordinates that exist.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -9,15 +9,14 @@
 
 #include "FuzzSupport.h"
 #include "model/CTriangle.h"
-#include "projectfile/CFileIO.h"
+#include "model/files/ObjFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = FuzzSupport::writeInput(data, size, "input.obj");
     std::vector<float> vertices, texCoords;
     std::vector<CTriangle> triangles;
-    CFileIO io;
-    if (!io.loadOBJ(wxString::FromUTF8(path), vertices, texCoords, triangles))
+    if (!loadOBJ(wxString::FromUTF8(path), vertices, texCoords, triangles))
         return 0;
     const long long nv = static_cast<long long>(vertices.size() / 3);
     const long long nt = static_cast<long long>(texCoords.size() / 2);

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <iterator>
 
-#include "model/RegularFile.h"
+#include "model/files/RegularFile.h"
 
 namespace
 {

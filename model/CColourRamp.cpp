@@ -4,19 +4,6 @@
 
 namespace
 {
-RampColour toRamp(const wxColour& c)
-{
-    RampColour r;
-    if (c.IsOk())
-    {
-        r.r = c.Red();
-        r.g = c.Green();
-        r.b = c.Blue();
-        r.a = c.Alpha();
-    }
-    return r;
-}
-
 unsigned char channelAt(double a, double delta, int j)
 {
     double v = std::trunc(a + j * delta);
@@ -80,10 +67,10 @@ bool CColourRamp::createGradient()
     return true;
 }
 
-void CColourRamp::interpolate(int count, const wxColour& from, const wxColour& to, std::vector<RampColour>& out)
+void CColourRamp::interpolate(int count, const RampColour& from, const RampColour& to, std::vector<RampColour>& out)
 {
-    const RampColour a = toRamp(from);
-    const RampColour b = toRamp(to);
+    const RampColour a = from;
+    const RampColour b = to;
     out.reserve(out.size() + static_cast<std::size_t>(count > 0 ? count : 0) + 2);
     out.push_back(a);
     if (count > 0)
@@ -115,7 +102,7 @@ void CColourRamp::getColour(double value, int& r, int& g, int& b) const
     // Below the first stop (NaN included), or no tables: the first stop's colour.
     if (tables.empty() || n < 2 || !(value >= stops[0].value))
     {
-        const RampColour c = toRamp(stops[0].colour);
+        const RampColour c = stops[0].colour;
         r = c.r;
         g = c.g;
         b = c.b;

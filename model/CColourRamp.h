@@ -1,25 +1,28 @@
 #pragma once
 
 #include <vector>
-#include <wx/colour.h>
 
-// One colour stop of a ramp: a colour at a value. Stops rise strictly.
-struct ColourStop
-{
-    wxColour colour;
-    double value = 0.0;
-    // Running number the stop carries through project files; colouring
-    // does not use it.
-    int position = 0;
-};
-
-// One pre-interpolated table entry.
+// A colour as bytes 0-255 (opaque unless a says otherwise): the colour of a
+// stop and one pre-interpolated table entry. RampColour{r, g, b} is opaque.
 struct RampColour
 {
     unsigned char r = 0;
     unsigned char g = 0;
     unsigned char b = 0;
     unsigned char a = 255;
+
+    bool operator==(const RampColour& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    bool operator!=(const RampColour& o) const { return !(*this == o); }
+};
+
+// One colour stop of a ramp: a colour at a value. Stops rise strictly.
+struct ColourStop
+{
+    RampColour colour;
+    double value = 0.0;
+    // Running number the stop carries through project files; colouring
+    // does not use it.
+    int position = 0;
 };
 
 // Colour gradient over colour stops, answering lookups from per-segment
@@ -55,7 +58,7 @@ public:
 
     // Appends count + 2 colours: from, count interpolated colours starting at
     // from, and to.
-    static void interpolate(int count, const wxColour& from, const wxColour& to, std::vector<RampColour>& out);
+    static void interpolate(int count, const RampColour& from, const RampColour& to, std::vector<RampColour>& out);
 
     // Total number of table entries the stops would need (-1 when a value is
     // not finite); used to refuse ramps over an absurd range.

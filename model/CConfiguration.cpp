@@ -1,11 +1,11 @@
 #include "model/CConfiguration.h"
+#include "model/ColourText.h"
 
 #include <cmath>
 #include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <wx/colour.h>
 #include <wx/convauto.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -14,7 +14,7 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
-#include "model/RegularFile.h"
+#include "model/files/RegularFile.h"
 
 namespace
 {
@@ -235,15 +235,15 @@ wxString withSlash(wxString dir)
 }
 } // namespace
 
-CConfiguration::CConfiguration(orvex_viewerFrame* frame_, const wxString& programDirOverride_)
-    : frame(frame_), programDirOverride(programDirOverride_)
+CConfiguration::CConfiguration(const wxString& programDirOverride_)
+    : programDirOverride(programDirOverride_)
 {
     setDefaultFolders();
     setDefaultSettings();
     settingsFile = newSettingsObject();
 }
 
-CConfiguration::~CConfiguration() { deleteHistories(); }
+CConfiguration::~CConfiguration() = default;
 
 wxString CConfiguration::executableDir() const
 {
@@ -402,8 +402,8 @@ void CConfiguration::readColour(const char* key, wxString& field, const char* de
         field = defaultColour;
         return;
     }
-    wxColour colour;
-    if (!colour.Set(text))
+    unsigned char rgb[3];
+    if (!parseColourText(text, rgb))
     {
         reportUnreadable(key, text);
         field = defaultColour;

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "model/CFileHistory.h"
 #include "model/CRampPreset.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include <wx/string.h>
 
-class orvex_viewerFrame;
 class wxFileConfig;
-class wxFileHistory;
 
 // The two import options of one import-history entry.
 struct ImportFlags
@@ -20,14 +20,16 @@ struct ImportFlags
 // Every program setting in memory and in "config.ini" in the data folder.
 // One instance lives for the whole run; windows, panes and drawables keep a
 // pointer to it and read its public fields directly, the settings panes write
-// them. Works without a frame (tests, batch code): the frame pointer may stay
-// null, then nothing is taken from or given to a window.
+// them. It reaches the main window only through its Links, which the main
+// window fills before it loads the settings. Works without them (tests, batch
+// code): then nothing is taken from or given to a window and no question is
+// asked (histories are not cleared).
 class CConfiguration
 {
 public:
     // programDirOverride: the folder to treat as the program folder (ending in
     // "/"); empty = the folder of the running executable.
-    explicit CConfiguration(orvex_viewerFrame* frame, const wxString& programDirOverride = wxString());
+    explicit CConfiguration(const wxString& programDirOverride = wxString());
     virtual ~CConfiguration();
 
     CConfiguration(const CConfiguration&) = delete;
@@ -56,13 +58,13 @@ public:
     // The same for the import history, each entry with its two options.
     void addImportToHistory(const wxString& path, bool flipYZ, bool corrNorm);
     void removeImportFromHistory(const wxString& path);
-    // Ask ("Confirm", Yes/No) and clear; true when the history was cleared.
-    // An empty history asks nothing and answers false.
+    // Ask ("Confirm", Yes/No, through links.confirm) and clear; true when the
+    // history was cleared. An empty history asks nothing and answers false.
     bool clearProjectHistory();
     bool clearImportHistory();
     // The options of import entry index; both off for an index without options.
     ImportFlags getImportFlags(int index) const;
-    // Window placement taken from / given to the main frame.
+    // Window placement taken from / given to the main frame (links).
     void storeWindowLayout();
     void applyWindowLayout();
 
@@ -97,12 +99,29 @@ public:
     // holding more is refused as a whole.
     static constexpr std::size_t MAX_ENTRIES = 10000;
 
-    orvex_viewerFrame* frame = nullptr;
+    // What the settings need from the main window. An empty link is skipped.
+    struct Links
+    {
+        // A history changed (created, loaded, added to, removed from or
+        // cleared): the recent-file menus follow the lists.
+        std::function<void()> historiesChanged;
+        // After the histories were read: entries whose files are gone are
+        // dropped and the menu items are bound (orvex_viewerFrame::
+        // RemoveMissingHistoryFiles, ConnectHistoryItems).
+        std::function<void()> historiesLoaded;
+        // Asks a Yes/No question titled "Confirm"; true for Yes.
+        std::function<bool(const wxString& question)> confirm;
+        // The window placement fields (wndPosX, wndPosY, wndDimW, wndDimH,
+        // wndMax) from the main window / applied to it.
+        std::function<void(CConfiguration& config)> storeWindowLayout;
+        std::function<void(const CConfiguration& config)> applyWindowLayout;
+    };
+    Links links;
+
     std::unique_ptr<wxFileConfig> settingsFile;
-    // Recent projects and imports; created and attached to the frame's menus
-    // together with the window placement (null until then).
-    wxFileHistory* projectHistory = nullptr;
-    wxFileHistory* importHistory = nullptr;
+    // Recent projects and imports, newest first; shown in the frame's menus.
+    CFileHistory projectHistory;
+    CFileHistory importHistory;
     int maxFiles = DEFAULT_MAX_FILES;
 
     int wndPosX = 0;
@@ -175,10 +194,14 @@ public:
     std::vector<ImportFlags> importFlags;
 
 private:
-    // Creates both histories (empty) and attaches them to the frame's menus.
+    // Empties both histories with the capacity of maxFiles.
     void createHistories();
-    void deleteHistories();
+    // Histories that were never created (settings neither loaded nor reset)
+    // are created now, with the capacity maxFiles has at this moment.
+    void ensureHistories();
+    bool m_historiesCreated = false;
     void loadHistories();
+    void notifyHistoriesChanged();
     void saveHistories();
 
     void setDefaultSettings();

@@ -1,72 +1,40 @@
 // The project and import file histories behind the main frame's recent-file
-// menus, and the main window's placement.
+// menus, and the main window's placement. The lists live here; the frame
+// shows them (links.historiesChanged) and asks the questions (links.confirm).
 #include "model/CConfiguration.h"
 
 #include <algorithm>
-#include <wx/filehistory.h>
 #include <wx/fileconf.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
-
-#include "app/orvex_viewerFrame.h"
 
 namespace
 {
-// Index of the first entry naming the same file as path (names made absolute
-// and normalised), or -1.
-int findSameFile(const wxFileHistory& history, const wxString& path)
+bool askToClear(const CConfiguration::Links& links, const wxString& question)
 {
-    const wxFileName wanted(path);
-    for (size_t i = 0; i < history.GetCount(); ++i)
-        if (wanted == wxFileName(history.GetHistoryFile(i)))
-            return static_cast<int>(i);
-    return -1;
-}
-
-// Index of the first entry whose text equals path exactly, or -1.
-int findExact(const wxFileHistory& history, const wxString& path)
-{
-    for (size_t i = 0; i < history.GetCount(); ++i)
-        if (history.GetHistoryFile(i) == path)
-            return static_cast<int>(i);
-    return -1;
-}
-
-bool askToClear(const wxString& question)
-{
-    return wxMessageBox(question, _("Confirm"), wxYES_NO | wxICON_QUESTION, nullptr) == wxYES;
+    // Without a way to ask, nothing is cleared.
+    return links.confirm && links.confirm(question);
 }
 } // namespace
 
-void CConfiguration::deleteHistories()
+void CConfiguration::notifyHistoriesChanged()
 {
-    for (wxFileHistory** h : {&projectHistory, &importHistory})
-    {
-        if (!*h)
-            continue;
-        if (frame)
-        {
-            (*h)->RemoveMenu(*h == projectHistory ? frame->m_recentProjectsMenu : frame->m_recentImportMenu);
-        }
-        delete *h;
-        *h = nullptr;
-    }
+    if (links.historiesChanged)
+        links.historiesChanged();
 }
 
 void CConfiguration::createHistories()
 {
-    deleteHistories();
     const int capacity = std::max(1, std::min(maxFiles, static_cast<int>(MAX_MAX_FILES)));
-    projectHistory = new wxFileHistory(static_cast<size_t>(capacity), PROJECT_HISTORY_ID_BASE);
-    importHistory = new wxFileHistory(static_cast<size_t>(capacity), IMPORT_HISTORY_ID_BASE);
-    if (frame)
-    {
-        if (frame->m_recentProjectsMenu)
-            projectHistory->UseMenu(frame->m_recentProjectsMenu);
-        if (frame->m_recentImportMenu)
-            importHistory->UseMenu(frame->m_recentImportMenu);
-    }
+    projectHistory.reset(capacity);
+    importHistory.reset(capacity);
+    m_historiesCreated = true;
+    notifyHistoriesChanged();
+}
+
+void CConfiguration::ensureHistories()
+{
+    if (!m_historiesCreated)
+        createHistories();
 }
 
 void CConfiguration::loadHistories()
@@ -76,12 +44,11 @@ void CConfiguration::loadHistories()
     wxFileConfig& c = *settingsFile;
     // The import history lives inside the project history's group.
     c.SetPath("/FileHistory/Projects");
-    projectHistory->Load(c);
+    projectHistory.load(c);
     c.SetPath("FileHistory/Meshes");
-    importHistory->Load(c);
+    importHistory.load(c);
     c.SetPath("/");
-    // Menus are filled by Load; items stay in step with the entries from now on.
-    for (size_t k = 0; k < importHistory->GetCount(); ++k)
+    for (size_t k = 0; k < importHistory.getCount(); ++k)
     {
         // An option whose key is missing reads as off.
         ImportFlags f;
@@ -93,24 +60,20 @@ void CConfiguration::loadHistories()
             f.corrNorm = value;
         importFlags.push_back(f);
     }
-    if (frame)
-    {
-        frame->RemoveMissingHistoryFiles();
-        frame->ConnectHistoryItems(1);
-        frame->ConnectHistoryItems(2);
-    }
+    notifyHistoriesChanged();
+    if (links.historiesLoaded)
+        links.historiesLoaded();
 }
 
 void CConfiguration::saveHistories()
 {
-    wxFileConfig& c = *settingsFile;
     // Settings that were never loaded still write their (empty) histories.
-    if (!projectHistory || !importHistory)
-        createHistories();
+    ensureHistories();
+    wxFileConfig& c = *settingsFile;
     c.SetPath("/FileHistory/Projects");
-    projectHistory->Save(c);
+    projectHistory.save(c);
     c.SetPath("FileHistory/Meshes");
-    importHistory->Save(c);
+    importHistory.save(c);
     c.SetPath("/");
     for (size_t k = 0; k < importFlags.size(); ++k)
     {
@@ -121,77 +84,76 @@ void CConfiguration::saveHistories()
 
 void CConfiguration::addProjectToHistory(const wxString& path)
 {
-    if (!projectHistory)
-        createHistories();
-    // The file history moves an entry naming the same file to the front and
-    // drops the oldest entry of a full history.
-    projectHistory->AddFileToHistory(path);
+    // An entry naming the same file moves to the front; a full history drops
+    // its oldest entry.
+    ensureHistories();
+    projectHistory.addFile(path);
+    notifyHistoriesChanged();
 }
 
 void CConfiguration::removeProjectFromHistory(const wxString& path)
 {
-    if (!projectHistory)
+    const int i = projectHistory.findExact(path);
+    if (i < 0)
         return;
-    const int i = findExact(*projectHistory, path);
-    if (i >= 0)
-        projectHistory->RemoveFileFromHistory(static_cast<size_t>(i));
+    projectHistory.removeFile(static_cast<size_t>(i));
+    notifyHistoriesChanged();
 }
 
 void CConfiguration::addImportToHistory(const wxString& path, bool flipYZ, bool corrNorm)
 {
-    if (!importHistory)
-        createHistories();
-    importFlags.resize(importHistory->GetCount());
-    const int existing = findSameFile(*importHistory, path);
+    ensureHistories();
+    importFlags.resize(importHistory.getCount());
+    const int existing = importHistory.findSameFile(path);
     if (existing >= 0)
     {
-        importHistory->RemoveFileFromHistory(static_cast<size_t>(existing));
+        importHistory.removeFile(static_cast<size_t>(existing));
         importFlags.erase(importFlags.begin() + existing);
     }
     // A full history drops its oldest entry with its options.
-    if (importHistory->GetCount() >= static_cast<size_t>(importHistory->GetMaxFiles()) && !importFlags.empty())
+    if (importHistory.getCount() >= static_cast<size_t>(importHistory.getMaxFiles()) && !importFlags.empty())
         importFlags.pop_back();
-    importHistory->AddFileToHistory(path);
+    importHistory.addFile(path);
     ImportFlags f;
     f.flipYZ = flipYZ;
     f.corrNorm = corrNorm;
     importFlags.insert(importFlags.begin(), f);
+    notifyHistoriesChanged();
 }
 
 void CConfiguration::removeImportFromHistory(const wxString& path)
 {
-    if (!importHistory)
-        return;
-    const int i = findExact(*importHistory, path);
+    const int i = importHistory.findExact(path);
     if (i < 0)
         return;
-    importHistory->RemoveFileFromHistory(static_cast<size_t>(i));
+    importHistory.removeFile(static_cast<size_t>(i));
     if (static_cast<size_t>(i) < importFlags.size())
         importFlags.erase(importFlags.begin() + i);
-    if (importHistory->GetCount() == 0)
+    if (importHistory.getCount() == 0)
         importFlags.clear();
+    notifyHistoriesChanged();
 }
 
 bool CConfiguration::clearProjectHistory()
 {
-    if (!projectHistory || projectHistory->GetCount() == 0)
+    if (projectHistory.getCount() == 0)
         return false;
-    if (!askToClear(_("Clear the project file history?")))
+    if (!askToClear(links, _("Clear the project file history?")))
         return false;
-    while (projectHistory->GetCount() > 0)
-        projectHistory->RemoveFileFromHistory(0);
+    projectHistory.clear();
+    notifyHistoriesChanged();
     return true;
 }
 
 bool CConfiguration::clearImportHistory()
 {
-    if (!importHistory || importHistory->GetCount() == 0)
+    if (importHistory.getCount() == 0)
         return false;
-    if (!askToClear(_("Clear the import file history?")))
+    if (!askToClear(links, _("Clear the import file history?")))
         return false;
-    while (importHistory->GetCount() > 0)
-        importHistory->RemoveFileFromHistory(0);
+    importHistory.clear();
     importFlags.clear();
+    notifyHistoriesChanged();
     return true;
 }
 
@@ -204,29 +166,12 @@ ImportFlags CConfiguration::getImportFlags(int index) const
 
 void CConfiguration::storeWindowLayout()
 {
-    if (!frame)
-        return;
-    // A minimised window keeps the placement it had when it was loaded.
-    if (!frame->IsIconized())
-    {
-        const wxPoint pos = frame->GetPosition();
-        const wxSize size = frame->GetSize();
-        wndPosX = pos.x;
-        wndPosY = pos.y;
-        wndDimW = size.x;
-        wndDimH = size.y;
-    }
-    wndMax = frame->IsMaximized();
+    if (links.storeWindowLayout)
+        links.storeWindowLayout(*this);
 }
 
 void CConfiguration::applyWindowLayout()
 {
-    if (!frame)
-        return;
-    frame->Move(wndPosX, wndPosY);
-    frame->SetSize(wndDimW, wndDimH);
-    frame->Maximize(wndMax);
-    frame->UpdateToolbarsMenu();
-    frame->UpdateWindowsMenu();
-    frame->Layout();
+    if (links.applyWindowLayout)
+        links.applyWindowLayout(*this);
 }

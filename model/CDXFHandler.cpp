@@ -7,7 +7,7 @@
 
 #include <dl_dxf.h>
 
-#include "model/RegularFile.h"
+#include "model/files/RegularFile.h"
 
 namespace
 {

@@ -1,7 +1,6 @@
 #include "model/CFrustum.h"
 
 #include "model/CBoundingBox.h"
-#include "view3d/COGLCamera.h"
 
 #include <cmath>
 
@@ -14,12 +13,6 @@ void CFrustum::setInternals(float fov, float ratio_, float nearDist, float farDi
     tanHalfFov = std::tan(half);
     sphereFactorY = 1.0 / std::cos(half);
     sphereFactorX = 1.0;
-}
-
-void CFrustum::setFromCamera(const COGLCamera& camera)
-{
-    setInternals(camera.fov, camera.getAspectRatio(), camera.near, camera.far);
-    setFromAxes(camera.eye, camera.backAxis, camera.leftAxis, camera.up);
 }
 
 void CFrustum::setFromAxes(const glm::vec3& p, const glm::vec3& Z, const glm::vec3& X, const glm::vec3& Y)

@@ -3,7 +3,6 @@
 #include <glm/glm.hpp>
 
 class CBoundingBox;
-class COGLCamera;
 
 // Viewing volume of a perspective camera: six planes with normals pointing
 // inwards, plus the camera's axes, classifying points, spheres and boxes.
@@ -37,9 +36,16 @@ public:
     CFrustum() = default;
     virtual ~CFrustum() = default;
 
-    // Everything from a camera: its aspect ratio, near, far, field of view,
-    // eye and axes (leftAxis, up, backAxis).
-    void setFromCamera(const COGLCamera& camera);
+    // Everything from a camera (COGLCamera of the view engine, or any type
+    // with its fields): its aspect ratio, near, far, field of view, eye and
+    // axes (leftAxis, up, backAxis). A template so the model needs no camera
+    // header.
+    template <class Camera>
+    void setFromCamera(const Camera& camera)
+    {
+        setInternals(camera.fov, camera.getAspectRatio(), camera.near, camera.far);
+        setFromAxes(camera.eye, camera.backAxis, camera.leftAxis, camera.up);
+    }
     // The scalar fields alone; fov in degrees.
     void setInternals(float fov, float ratio, float nearDist, float farDist);
     // Axes, position and planes, with the scalar fields set before. Z points

@@ -18,7 +18,7 @@
 #include <wx/log.h>
 
 #include "model/CProject.h"
-#include "model/RegularFile.h"
+#include "model/files/RegularFile.h"
 
 namespace
 {

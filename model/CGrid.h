@@ -9,10 +9,10 @@
 #include "model/CBoundingBox.h"
 #include "model/CColourRamp.h"
 #include "model/CCutPoint.h"
-#include "view3d/COGLTexture.h"
+#include "model/GLMeshHandles.h"
 
-class CBasicOpenGLWindow;
 class CConfiguration;
+class IDisplay;
 class CPlane;
 class CProject;
 
@@ -25,9 +25,10 @@ class CProject;
 // the k-th valid cell (row by row, column by column) have the identities 2k
 // and 2k + 1.
 //
-// The grid owns its rows, GL objects and colour texture; the container calls
-// reset() (which deletes the GL objects) before it deletes a grid, so the
-// destructor makes no GL call.
+// The grid owns its rows, GL objects and colour texture (made and freed
+// through its display, see IDisplay); the container calls reset() (which
+// deletes the GL objects) before it deletes a grid, so the destructor makes
+// no GL call.
 class CGrid
 {
 public:
@@ -58,7 +59,8 @@ public:
                         int col) const;
     bool getCellCornersSpan(glm::vec3& p1, glm::vec3& p2, glm::vec3& p3, glm::vec3& p4, int row,
                             int col, int rowSpan, int colSpan) const;
-    // Builds triangles, box and (with a current GL context) the buffers.
+    // Builds triangles, box and (with a display whose context is current)
+    // the buffers.
     bool createGeometry();
     // The vertex lists of the geometry: six vertices per valid cell in build
     // order; also sets triangleCount and the box. Needs no GL context.
@@ -106,7 +108,8 @@ public:
     void getReference(double& refR, double& refH) const;
 
     // --- fields --------------------------------------------------------------
-    CBasicOpenGLWindow* canvas = nullptr;
+    // The display the grid is drawn on; null: none (no GL objects).
+    IDisplay* canvas = nullptr;
     CConfiguration* configuration = nullptr;
     CProject* project = nullptr;
     CColourRamp colourRamp;
@@ -133,13 +136,10 @@ public:
     bool perVertexColour = false;
     int presetID = -1;
     std::vector<std::vector<double>> rows;
-    unsigned int vertexArray = 0;
-    unsigned int positionBuffer = 0;
-    unsigned int colourBuffer = 0;
-    unsigned int normalBuffer = 0;
-    unsigned int indexBuffer = 0;
+    // Vertex array, position, colour, normal and index buffers and the
+    // texture of the single colour (0 = none).
+    GLMeshHandles gl;
     int geometryBuilt = 0;
-    COGLTexture colourTexture;
     int r = 255;
     int g = 255;
     int b = 255;

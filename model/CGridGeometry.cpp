@@ -1,24 +1,18 @@
 // Grid geometry: the triangles of the valid cells, their GL buffers and the
 // two colourings (single colour through a texture, per-vertex ramp colours).
+// The lists are built here; the GL calls are the display's, made only while
+// its context is current. Without one (batch use, unit tests) the grid keeps
+// its lists and skips the upload.
 #include <exception>
 
 #include <glm/geometric.hpp>
 #include <wx/log.h>
 
 #include "model/CGrid.h"
-#include "view3d/OGLIncludes.h"
-
-#include <GL/glx.h>
+#include "model/IDisplay.h"
 
 namespace
 {
-// GL calls need a current context with GLEW's entry points loaded; without
-// one (batch use, unit tests) the grid keeps its lists and skips the upload.
-bool glReady()
-{
-    return glXGetCurrentContext() != nullptr && glGenVertexArrays != nullptr;
-}
-
 void appendVec(std::vector<float>& list, const glm::vec3& v)
 {
     list.push_back(v.x);
@@ -115,21 +109,9 @@ void CGrid::buildRampColours(std::vector<float>& colours) const
 bool CGrid::createGeometry()
 {
     geometryBuilt = 1;
-    const bool gl = glReady();
-    if (gl)
-    {
-        while (glGetError() != GL_NO_ERROR)
-        {
-        }
-        deleteGeometryBuffers();
-        glGenVertexArrays(1, &vertexArray);
-        GLuint names[4] = {0, 0, 0, 0};
-        glGenBuffers(4, names);
-        positionBuffer = names[0];
-        colourBuffer = names[1];
-        normalBuffer = names[2];
-        indexBuffer = names[3];
-    }
+    IDisplay* display = IDisplay::readyForGL(canvas);
+    if (display)
+        display->generateBuffers(gl, true);
 
     std::vector<float> positions, colours, normals;
     std::vector<unsigned int> indices;
@@ -144,7 +126,7 @@ bool CGrid::createGeometry()
         deleteGeometryBuffers();
         return false;
     }
-    if (triangleCount == 0 || !gl)
+    if (triangleCount == 0 || !display)
     {
         box.update();
         return true;
@@ -162,104 +144,21 @@ bool CGrid::updateBuffers(int base, const std::vector<float>& positions,
                           const std::vector<float>& colours, const std::vector<float>& normals,
                           const std::vector<unsigned int>& indices)
 {
-    if (!glReady() || vertexArray == 0)
+    IDisplay* display = IDisplay::readyForGL(canvas);
+    if (!display || gl.vertexArray == 0)
         return false;
-    try
-    {
-        while (glGetError() != GL_NO_ERROR)
-        {
-        }
-        glBindVertexArray(vertexArray);
-        auto upload = [](GLuint buffer, GLuint attribute, const std::vector<float>& data) {
-            glBindBuffer(GL_ARRAY_BUFFER, buffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                         data.data(), GL_DYNAMIC_DRAW);
-            glVertexAttribPointer(attribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glEnableVertexAttribArray(attribute);
-            return glGetError();
-        };
-        bool ok = true;
-        GLenum err = upload(positionBuffer, 0, positions);
-        if (err != GL_NO_ERROR)
-        {
-            wxLogError("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. "
-                       "Operation aborted.",
-                       static_cast<int>(err), 4 * base,
-                       static_cast<int>(positions.size() * sizeof(float)));
-            ok = false;
-        }
-        if (ok && (err = upload(colourBuffer, 1, colours)) != GL_NO_ERROR)
-        {
-            wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a "
-                       "size of %d. Operation aborted.",
-                       static_cast<int>(err), 4 * base + 1,
-                       static_cast<int>(colours.size() * sizeof(float)));
-            ok = false;
-        }
-        if (ok && (err = upload(normalBuffer, 2, normals)) != GL_NO_ERROR)
-        {
-            wxLogError("OpenGL error %d recieved while creating normal buffer. Operation aborted.",
-                       static_cast<int>(err));
-            ok = false;
-        }
-        if (ok)
-        {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned int)),
-                         indices.data(), GL_DYNAMIC_DRAW);
-            err = glGetError();
-            if (err != GL_NO_ERROR)
-            {
-                wxLogError("OpenGL error %d recieved while creating index buffer %d with a size of "
-                           "%d. Operation aborted.",
-                           static_cast<int>(err), 4 * base + 2,
-                           static_cast<int>(indices.size() * sizeof(unsigned int)));
-                ok = false;
-            }
-        }
-        glBindVertexArray(0);
-        return ok;
-    }
-    catch (const std::exception&)
-    {
-        wxLogError("Error creating 3D content.");
-        return false;
-    }
+    return IDisplay::checkSurfaceUpload(display->uploadBuffers(gl, positions, colours, 3, &normals, indices), base,
+                                        positions.size() * sizeof(float), colours.size() * sizeof(float),
+                                        indices.size() * sizeof(unsigned int));
 }
 
 bool CGrid::updateColourBuffer(int base, const std::vector<float>& colours)
 {
-    if (!glReady() || vertexArray == 0)
+    IDisplay* display = IDisplay::readyForGL(canvas);
+    if (!display || gl.vertexArray == 0)
         return false;
-    try
-    {
-        while (glGetError() != GL_NO_ERROR)
-        {
-        }
-        glBindVertexArray(vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, colourBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colours.size() * sizeof(float)),
-                     colours.data(), GL_DYNAMIC_DRAW);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(1);
-        GLenum err = glGetError();
-        glBindVertexArray(0);
-        if (err != GL_NO_ERROR)
-        {
-            wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a "
-                       "size of %d. Operation aborted.",
-                       static_cast<int>(err), 4 * base + 1,
-                       static_cast<int>(colours.size() * sizeof(float)));
-            return false;
-        }
-        return true;
-    }
-    catch (const std::exception&)
-    {
-        wxLogError("Error creating 3D content.");
-        return false;
-    }
+    return IDisplay::checkSurfaceUpload(display->uploadAttribute(gl, 1, 3, colours), base, 0,
+                                        colours.size() * sizeof(float), 0);
 }
 
 void CGrid::setColourRamp(const CColourRamp* ramp)
@@ -276,31 +175,22 @@ void CGrid::setColour(int red, int green, int blue)
     r = red;
     g = green;
     b = blue;
-    if (!glReady())
-        return;
-    colourTexture.generate();
-    colourTexture.createFromColour(static_cast<unsigned char>(red),
-                                   static_cast<unsigned char>(green),
+    if (IDisplay* display = IDisplay::readyForGL(canvas))
+        display->fillColourTexture(gl, static_cast<unsigned char>(red), static_cast<unsigned char>(green),
                                    static_cast<unsigned char>(blue));
 }
 
 void CGrid::deleteBuffers()
 {
-    if (!glReady())
+    IDisplay* display = IDisplay::readyForGL(canvas);
+    if (!display)
         return;   // without a context there are no GL objects to delete
-    deleteGeometryBuffers();
-    colourTexture.release();
+    display->releaseBuffers(gl);
+    display->releaseTexture(gl);
 }
 
 void CGrid::deleteGeometryBuffers()
 {
-    if (!glReady())
-        return;
-    if (vertexArray != 0)
-        glDeleteVertexArrays(1, &vertexArray);
-    GLuint names[4] = {positionBuffer, colourBuffer, normalBuffer, indexBuffer};
-    for (GLuint n : names)
-        if (n != 0)
-            glDeleteBuffers(1, &n);
-    vertexArray = positionBuffer = colourBuffer = normalBuffer = indexBuffer = 0;
+    if (IDisplay* display = IDisplay::readyForGL(canvas))
+        display->releaseBuffers(gl);
 }

@@ -7,7 +7,6 @@
 
 #include "model/CBoundingBox.h"
 
-class CBasicOpenGLWindow;
 class CBorehole;
 class CConfiguration;
 class CCrossSection;
@@ -16,13 +15,15 @@ class COGLCamera;
 class CProject;
 class CTriangleLayer;
 class CTriangleMesh;
+class IDisplay;
 
 // The scene: every grid, triangle mesh, borehole and cross section of the
 // open project, the scene's bounding box, the unique names of imported
 // surfaces, removal, the exploded layout and drawing.
 //
-// Works without a canvas (null pointer): then nothing is drawn, no camera is
-// fitted and no GL objects are made, so tests and batch code can build scenes.
+// Works without a canvas (null display pointer): then nothing is drawn, no
+// camera is fitted and no GL objects are made, so tests and batch code can
+// build scenes. With one, everything GL goes through IDisplay.
 //
 // Removed objects are taken out of their list at once but destroyed only by
 // releaseRemoved() (or clear() / the destructor), after the object tree and
@@ -112,7 +113,8 @@ public:
     void draw(COGLCamera* camera, int texture, int pass);
     void drawSurfaces(COGLCamera* camera, int texture, int pass);
 
-    CBasicOpenGLWindow* canvas = nullptr;
+    // The 3D canvas as the model sees it; handed to every object added.
+    IDisplay* canvas = nullptr;
     CConfiguration* configuration = nullptr;
     CProject* project = nullptr;
     // Grids join here with their reader (index = identity of a grid).
@@ -141,6 +143,4 @@ private:
     std::vector<CGrid*> m_removedGrids;
     void clearGrids();
     void releaseRemovedGrids();
-    // Perspective: the point becomes the target; orthographic: the pan.
-    void moveActiveCameraTo(const glm::vec3& d);
 };

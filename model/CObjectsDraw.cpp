@@ -3,32 +3,24 @@
 #include "model/CObjects.h"
 
 #include "model/CTriangleMesh.h"
-#include "view3d/CBasicOpenGLWindow.h"
-#include "view3d/CLightSource.h"
-#include "view3d/COGLLighting.h"
+#include "model/IDisplay.h"
 
 void CObjects::makeContextCurrent() const
 {
-    if (!canvas || !canvas->isGLReady())
-        return;
-    COGLPlatform::makeCurrentRealized(canvas->getContext(), canvas);
+    if (canvas)
+        canvas->makeContextCurrent();
 }
 
 float CObjects::getExplosionValue() const
 {
-    return canvas ? canvas->explosionValue : 0.0f;
+    return canvas ? canvas->getExplosionValue() : 0.0f;
 }
 
 void CObjects::fitCanvasToScene()
 {
     if (!canvas)
         return;
-    for (COGLCamera& camera : canvas->getCameras())
-    {
-        camera.setEye(0.0f, 1.0f, 1.0f);
-        camera.setTarget(0.0f, 0.0f, 0.0f);
-        canvas->fitToScene(&camera);
-    }
+    canvas->fitCamerasToScene();
     // The coordinate grid takes its extent from the scene box here once it
     // exists.
 }
@@ -43,22 +35,19 @@ void CObjects::draw(COGLCamera* camera, int texture, int pass)
 {
     if (!canvas || !camera)
         return;
-    const bool ortho = camera->isOrthographic();
-    camera->computeProjection(ortho, false);
-    camera->computeViewMatrix(ortho, false);
-    camera->computeModelMatrix(0.0f, 0.0f, 0.0f, false, false);
+    canvas->setViewMatrices(camera);
     int program = 0;
-    if (pass == CBasicOpenGLWindow::PASS_FACES)
-        program = CBasicOpenGLWindow::PROGRAM_LINE_FACE;
-    else if (pass == CBasicOpenGLWindow::PASS_POINTS)
-        program = CBasicOpenGLWindow::PROGRAM_POINTS;
-    else if (pass == CBasicOpenGLWindow::PASS_NORMALS)
-        program = CBasicOpenGLWindow::PROGRAM_NORMALS;
+    if (pass == IDisplay::PASS_FACES)
+        program = IDisplay::PROGRAM_LINE_FACE;
+    else if (pass == IDisplay::PASS_POINTS)
+        program = IDisplay::PROGRAM_POINTS;
+    else if (pass == IDisplay::PASS_NORMALS)
+        program = IDisplay::PROGRAM_NORMALS;
     if (program)
     {
         canvas->useShader(program);
-        if (program == CBasicOpenGLWindow::PROGRAM_LINE_FACE && canvas->getLighting())
-            canvas->getLighting()->setUniforms(CLightSource::kLightingPass, *camera);
+        if (program == IDisplay::PROGRAM_LINE_FACE)
+            canvas->setLightUniforms(camera);
         drawSurfaces(camera, texture, pass);
         canvas->unuseShader(program);
     }

@@ -5,8 +5,7 @@
 #include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CStringMod.h"
-#include "view3d/CBasicOpenGLWindow.h"
-#include "view3d/OGLIncludes.h"
+#include "model/IDisplay.h"
 
 CGrid* CObjects::getGrid(int index) const
 {
@@ -127,55 +126,13 @@ void CObjects::drawGrids(COGLCamera* camera, int texture, int pass)
     const float cx = static_cast<float>(centre.x);
     const float cy = static_cast<float>(centre.y);
     const float cz = static_cast<float>(centre.z);
-    const float explosion = canvas->explosionValue;
+    const float explosion = canvas->getExplosionValue();
     for (CGrid* grid : grids)
     {
-        if (!grid->render || grid->vertexArray == 0 || grid->triangleCount <= 0)
+        if (!grid->render || grid->gl.vertexArray == 0 || grid->triangleCount <= 0)
             continue;
-        camera->computeModelMatrix(-cx, explosion * static_cast<float>(grid->explPos) - cy, -cz,
-                                   false, false);
-        glBindVertexArray(grid->vertexArray);
-        const GLsizei count = static_cast<GLsizei>(grid->triangleCount) * 3;
-        GLenum primitive = GL_POINTS;
-        if (pass == CBasicOpenGLWindow::PASS_FACES)
-        {
-            canvas->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_LINE_FACE, true);
-            primitive = GL_TRIANGLES;
-        }
-        else if (pass == CBasicOpenGLWindow::PASS_POINTS)
-            canvas->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_POINTS, true);
-        else if (pass == CBasicOpenGLWindow::PASS_NORMALS)
-        {
-            canvas->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_NORMALS, true);
-            glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, nullptr);
-            glBindVertexArray(0);
-            continue;
-        }
-        if (texture == -1)
-        {
-            if (COGLShader* shader = canvas->getShader(CBasicOpenGLWindow::PROGRAM_LINE_FACE))
-            {
-                const GLint location = shader->GetUniformLocation("perVertex");
-                glUniform1i(location, grid->perVertexColour ? 1 : 0);
-            }
-            if (!grid->perVertexColour)
-            {
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, grid->colourTexture.getTexture());
-            }
-            glDrawElements(primitive, count, GL_UNSIGNED_INT, nullptr);
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, 0);
-        }
-        else
-        {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-            glDrawElements(primitive, count, GL_UNSIGNED_INT, nullptr);
-        }
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glBindVertexArray(0);
+        canvas->setModelTranslation(camera,
+                                    glm::vec3(-cx, explosion * static_cast<float>(grid->explPos) - cy, -cz));
+        canvas->drawSurfacePass(grid->gl, pass, texture, grid->perVertexColour);
     }
 }

@@ -1,17 +1,17 @@
 // Picking of the scene: the ray from the mouse meets grids and meshes; the
-// nearest hit becomes the active camera's target (perspective) or its pan
-// offset (orthographic views).
+// display moves the active camera to the nearest hit (the target of a
+// perspective camera, the pan offset of an orthographic one).
 #include <cmath>
 
 #include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CTriangleMesh.h"
-#include "view3d/CBasicOpenGLWindow.h"
+#include "model/IDisplay.h"
 
 bool CObjects::pick(const glm::vec3& origin, const glm::vec3& direction, bool applyExplosion,
                     float exaggeration)
 {
-    const double explosion = canvas ? canvas->explosionValue : 0.0;
+    const double explosion = canvas ? canvas->getExplosionValue() : 0.0;
     for (size_t i = 0; i < grids.size(); ++i)
         if (grids[i]->intersectRay(origin, direction, applyExplosion, explosion, exaggeration) >= 0)
             pickedGrids.push_back(static_cast<int>(i));
@@ -54,37 +54,11 @@ void CObjects::pickNearest(const glm::vec3& origin, float exaggeration)
     }
     glm::vec3 c(sceneBox.getCentre());
     c.y *= exaggeration;
-    if (chosenGrid)
-        moveActiveCameraTo(chosenGrid->lastHit - c);
-    if (chosenMesh && layerIndex >= 0 && layerIndex < chosenMesh->getLayerCount())
-        moveActiveCameraTo(chosenMesh->layers[static_cast<size_t>(layerIndex)]->lastRayHit - c);
+    // The later move replaces the earlier, so a nearer layer hit wins.
+    if (chosenGrid && canvas)
+        canvas->moveActiveCameraTo(chosenGrid->lastHit - c);
+    if (chosenMesh && canvas && layerIndex >= 0 && layerIndex < chosenMesh->getLayerCount())
+        canvas->moveActiveCameraTo(chosenMesh->layers[static_cast<size_t>(layerIndex)]->lastRayHit - c);
     pickedGrids.clear();
     pickedMeshes.clear();
-}
-
-void CObjects::moveActiveCameraTo(const glm::vec3& d)
-{
-    COGLCamera* camera = canvas ? canvas->getActiveCamera() : nullptr;
-    if (!camera)
-        return;
-    if (camera->type == 400)
-    {
-        camera->setTarget(d.x, d.y, d.z);
-        return;
-    }
-    const float s = camera->firstSide ? -1.0f : 1.0f;
-    switch (camera->type)
-    {
-    case 100:
-        camera->pan = glm::vec3(d.x, s * d.z, 0.0f);
-        break;
-    case 200:
-        camera->pan = glm::vec3(-(s * d.x), d.y, 0.0f);
-        break;
-    case 300:
-        camera->pan = glm::vec3(-(s * d.z), d.y, 0.0f);
-        break;
-    default:
-        break;
-    }
 }

@@ -8,10 +8,6 @@
 
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
-#include "app/CObjectPanel.h"
-#include "app/orvex_viewerFrame.h"
-#include "projectfile/CFileIO.h"
-#include "view3d/CBasicOpenGLWindow.h"
 
 CProject::CProject()
 {
@@ -34,15 +30,13 @@ void CProject::clear()
 bool CProject::load(const wxString& filePath)
 {
     clear();
-    CFileIO io;
-    io.setCanvas(canvas);
-    const bool ok = io.loadProject(filePath, *this);
+    const bool ok = links.readProject && links.readProject(filePath, *this);
     if (ok)
     {
         modified = false;
         neverSaved = false;
-        if (canvas)
-            canvas->resizeCameras();
+        if (links.projectLoaded)
+            links.projectLoaded();
     }
     return ok;
 }
@@ -53,9 +47,13 @@ bool CProject::save(const wxString& filePath, wxString* reason)
     // one, the path and the flags change only once the file was written, so
     // a failed "Save as" leaves the project as it was.
     const wxString target = filePath.empty() ? wxString::FromUTF8(path) : filePath;
-    CFileIO io;
-    io.setCanvas(canvas);
-    const bool ok = io.saveProject(target, *this, reason);
+    if (!links.writeProject)
+    {
+        if (reason)
+            *reason = "no project file writer is connected";
+        return false;
+    }
+    const bool ok = links.writeProject(target, *this, reason);
     if (ok && !filePath.empty())
     {
         path = filePath.utf8_string();
@@ -70,16 +68,16 @@ void CProject::getPerspectives(wxString& mainFrame, wxString& boreholeView, wxSt
     mainFrame.clear();
     boreholeView.clear();
     sectionView.clear();
-    if (frame)
-        frame->SavePerspectives(mainFrame, boreholeView, sectionView);
+    if (links.savePerspectives)
+        links.savePerspectives(mainFrame, boreholeView, sectionView);
 }
 
 void CProject::setPerspectives(const std::string& mainFrame, const std::string& boreholeView,
                                const std::string& sectionView)
 {
-    if (frame)
-        frame->LoadPerspectives(wxString::FromUTF8(mainFrame), wxString::FromUTF8(boreholeView),
-                                wxString::FromUTF8(sectionView));
+    if (links.loadPerspectives)
+        links.loadPerspectives(wxString::FromUTF8(mainFrame), wxString::FromUTF8(boreholeView),
+                               wxString::FromUTF8(sectionView));
 }
 
 int CProject::importMesh(const wxString& filePath, bool flipYZ, bool correctNormals)
@@ -179,17 +177,14 @@ int CProject::getMeshIndex(const CTriangleMesh* mesh) const
 
 void CProject::showNewMesh(CTriangleMesh* mesh)
 {
-    if (!frame || !mesh)
-        return;
     // The object tree takes the new mesh (the borehole viewer's list of
     // surfaces follows with that viewer).
-    if (frame->m_objectPanel)
-        frame->m_objectPanel->AddMeshItem(mesh);
+    if (mesh && links.addMeshItem)
+        links.addMeshItem(mesh);
 }
 
 void CProject::copyCoordinateOffset()
 {
-    if (!frame)
-        return;
-    frame->CopyCoordinateOffset();
+    if (links.copyCoordinateOffset)
+        links.copyCoordinateOffset();
 }

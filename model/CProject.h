@@ -1,15 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "model/CObjects.h"
 
-class CBasicOpenGLWindow;
 class CConfiguration;
 class CGrid;
 class CTriangleLayer;
 class CTriangleMesh;
-class orvex_viewerFrame;
 class wxString;
 
 // The open project: the scene container with the project's name, paths,
@@ -17,8 +16,11 @@ class wxString;
 // coordinates into small scene coordinates (scene x = easting - R,
 // scene z = -(northing - H)).
 //
-// Works with null frame and canvas pointers: then the user interface is not
-// told about new objects, and nothing is drawn.
+// The project reaches the project-file reader and writer, the main window and
+// the object tree only through its Links, which the main window fills at
+// start-up. With empty links (tests, batch code) the user interface is not
+// told about new objects and project files can be neither read nor written;
+// with a null display (objects.canvas) nothing is drawn.
 class CProject
 {
 public:
@@ -32,7 +34,9 @@ public:
     // Back to a new, empty, untitled project without a reference position.
     void clear();
 
-    // Project files (read and written by CFileIO).
+    // Project files, read and written through links.readProject and
+    // links.writeProject (CFileIO). Without them both answer false and
+    // change nothing.
     bool load(const wxString& path);
     // Writes the project file (an empty path: the stored one). On failure
     // reason, when given, says why, for the user.
@@ -64,10 +68,33 @@ public:
     CTriangleMesh* findMeshByName(const std::string& meshName) const;
     int getMeshIndex(const CTriangleMesh* mesh) const;
 
-    orvex_viewerFrame* frame = nullptr;
+    // What the project needs from the layers above it. An empty link is
+    // skipped.
+    struct Links
+    {
+        // CFileIO::loadProject / saveProject (with the canvas for cameras,
+        // lights and the coordinate grid); true on success.
+        std::function<bool(const wxString& path, CProject& project)> readProject;
+        // Writes the project; on failure sets *reason (when not null) to why.
+        std::function<bool(const wxString& path, CProject& project, wxString* reason)> writeProject;
+        // After a successful load: the canvas sizes its cameras.
+        std::function<void()> projectLoaded;
+        // orvex_viewerFrame::SavePerspectives / LoadPerspectives: the docking
+        // layouts of the main window and the two viewers.
+        std::function<void(wxString& mainFrame, wxString& boreholeView, wxString& sectionView)> savePerspectives;
+        std::function<void(const wxString& mainFrame, const wxString& boreholeView, const wxString& sectionView)>
+            loadPerspectives;
+        // CObjectPanel::AddMeshItem / AddGridItem: a new object joins the tree.
+        std::function<void(CTriangleMesh* mesh)> addMeshItem;
+        std::function<void(CGrid* grid)> addGridItem;
+        // orvex_viewerFrame::CopyCoordinateOffset: the reference position
+        // changed; the panes that show coordinates take it.
+        std::function<void()> copyCoordinateOffset;
+    };
+    Links links;
+
     CObjects objects;
     CConfiguration* configuration = nullptr;
-    CBasicOpenGLWindow* canvas = nullptr;
     std::string name = "untitled";
     std::string path;
     std::string dataPath;
@@ -79,7 +106,7 @@ public:
 
 private:
     // The user interface's side of an import: object tree, borehole viewer's
-    // list of surfaces, coordinate offsets of panes. Nothing without a frame.
+    // list of surfaces, coordinate offsets of panes. Nothing without links.
     void showNewMesh(CTriangleMesh* mesh);
     void showNewGrid(CGrid* grid);
     void copyCoordinateOffset();

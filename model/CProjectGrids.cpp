@@ -3,8 +3,6 @@
 
 #include "model/CGrid.h"
 #include "model/CProject.h"
-#include "app/CObjectPanel.h"
-#include "app/orvex_viewerFrame.h"
 
 int CProject::importGrid(const wxString& filePath)
 {
@@ -30,10 +28,8 @@ CGrid* CProject::findGridByName(const std::string& gridName) const
 
 void CProject::showNewGrid(CGrid* grid)
 {
-    if (!frame || !grid)
-        return;
     // The object tree takes the new grid (the borehole viewer's list of
     // surfaces follows with that viewer).
-    if (frame->m_objectPanel)
-        frame->m_objectPanel->AddGridItem(grid);
+    if (grid && links.addGridItem)
+        links.addGridItem(grid);
 }

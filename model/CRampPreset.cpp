@@ -8,7 +8,7 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
-#include "model/XmlBytePass.h"
+#include "model/files/XmlBytePass.h"
 
 namespace
 {

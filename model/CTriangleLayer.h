@@ -11,9 +11,10 @@
 #include "model/CColourRamp.h"
 #include "model/CCutPoint.h"
 #include "model/CTriangle.h"
-#include "view3d/COGLTexture.h"
+#include "model/GLMeshHandles.h"
 
 class CConfiguration;
+class IDisplay;
 class CLayerSpatialIndex;
 class CPlane;
 
@@ -22,8 +23,9 @@ class CPlane;
 // display settings, its bounding box and its own OpenGL objects.
 //
 // Layers are owned through a pointer by their CTriangleMesh. A layer owns GL
-// names, so it is neither copyable nor movable: a GL name lives in exactly
-// one object. GL names are 0 while none is held.
+// names (made and freed through its display, see IDisplay), so it is neither
+// copyable nor movable: a GL name lives in exactly one object. GL names are 0
+// while none is held; without a display the layer has none.
 //
 // The parts of the class live in several files: building, normals, topology
 // and colour here; GL buffers and drawing in CTriangleLayerBuffers.cpp; ray
@@ -74,8 +76,8 @@ public:
     void writeTopology(FILE* file) const;
 
     // The single colour (clamped to 0..255). The colour texture is filled at
-    // once when an OpenGL context is current, otherwise when the buffers are
-    // built or the layer is next drawn.
+    // once when the display's context is current, otherwise when the buffers
+    // are built or the layer is next drawn.
     void setColour(int r, int g, int b);
 
     // Back to the initial state, keeping the name in file and the settings
@@ -84,7 +86,8 @@ public:
 
     // --- GL buffers and drawing (CTriangleLayerBuffers.cpp) ---
     // Frees the GL names held before, generates new ones and uploads the
-    // per-corner positions, colours and normals. Needs a current context.
+    // per-corner positions, colours and normals. False without a display
+    // whose context is current.
     bool createBuffers();
     bool updateBuffers(int block, const std::vector<float>& positions,
                        const std::vector<float>& colours,
@@ -92,7 +95,8 @@ public:
                        const std::vector<unsigned int>& indices);
     bool updateColourBuffer(int block, const std::vector<float>& colours);
     // Deletes the GL objects that exist (names not 0) and sets the names to 0.
-    // Does nothing when no GL context is current (then there are none).
+    // Does nothing without a display whose context is current (then there are
+    // none: names are only ever made with one).
     void deleteBuffers();
     // Uploads the colour texture when the colour changed since the last upload.
     void refreshColourTexture();
@@ -143,16 +147,13 @@ public:
     std::string nameInFile;
     glm::vec3 lastRayHit{0.0f, 0.0f, 0.0f};
 
+    // The display the layer's GL objects are made, drawn and freed on (set by
+    // its mesh); null: none.
+    IDisplay* canvas = nullptr;
     // GL objects (0 = none): vertex array; position, colour, normal and
-    // element buffers; the 256 x 256 texture of the single colour.
-    unsigned int vertexArray = 0;
-    unsigned int positionBuffer = 0;
-    unsigned int colourBuffer = 0;
-    unsigned int normalBuffer = 0;
-    unsigned int elementBuffer = 0;
-    COGLTexture colourTexture;
-    // Number of indices in the element buffer (3 per triangle uploaded).
-    int indexCount = 0;
+    // element buffers; the 256 x 256 texture of the single colour; the
+    // number of indices uploaded (3 per triangle).
+    GLMeshHandles gl;
 
     int explosionLevel = 0;
     bool perVertexColour = false;

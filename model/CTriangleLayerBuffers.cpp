@@ -1,57 +1,25 @@
 // GL buffers of a triangle layer: building, uploading, recolouring, deleting.
+// The arrays are built here; the GL calls are the display's, made only while
+// its context is current. Layers built without a GUI (tests, batch work)
+// simply have no GL objects.
 #include "model/CTriangleLayer.h"
 
 #include <exception>
 
 #include <wx/log.h>
 
-#include <GL/glxew.h>
-
-#include "view3d/GLBuffers.h"
-#include "view3d/OGLIncludes.h"
-
-namespace
-{
-// GL calls are made only with a current context and GLEW's entry points
-// loaded; layers built without a GUI (tests, batch work) simply have no GL
-// objects.
-bool glAvailable()
-{
-    return glXGetCurrentContext() != nullptr && glGenVertexArrays != nullptr;
-}
-
-void drainGLErrors()
-{
-    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i)
-    {
-    }
-}
-
-// Fills one buffer of three floats per corner and points the vertex
-// attribute at it (the layer's vertex array must be bound). Answers the GL
-// error the upload left.
-GLenum uploadAttribute(GLuint buffer, GLuint location, const std::vector<float>& data)
-{
-    uploadVertexAttribute(buffer, location, 3, data);
-    return glGetError();
-}
-
-int byteCount(const std::vector<float>& data)
-{
-    return static_cast<int>(data.size() * sizeof(float));
-}
-
-} // namespace
+#include "model/IDisplay.h"
 
 void CTriangleLayer::refreshColourTexture()
 {
-    if (!colourTextureDirty || !glAvailable())
+    if (!colourTextureDirty)
         return;
-    colourTexture.generate();
-    if (colourTexture.getTexture() == 0)
+    IDisplay* display = IDisplay::readyForGL(canvas);
+    if (!display)
         return;
-    colourTexture.createFromColour(static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
-                                   static_cast<unsigned char>(colour[2]));
+    if (!display->fillColourTexture(gl, static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
+                                    static_cast<unsigned char>(colour[2])))
+        return;
     colourTextureDirty = false;
 }
 
@@ -77,23 +45,19 @@ void CTriangleLayer::applyColourRamp(const CColourRamp* ramp)
 {
     if (ramp)
         colourRamp = *ramp;
-    if (vertexArray == 0 || !glAvailable())
+    if (gl.vertexArray == 0 || !IDisplay::readyForGL(canvas))
         return;
     updateColourBuffer(0, rampColours());
 }
 
 bool CTriangleLayer::createBuffers()
 {
-    if (!glAvailable())
+    IDisplay* display = IDisplay::readyForGL(canvas);
+    if (!display)
         return false;
-    drainGLErrors();
     // Free whatever this layer held before, then take fresh names.
     deleteBuffers();
-    glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(1, &positionBuffer);
-    glGenBuffers(1, &colourBuffer);
-    glGenBuffers(1, &normalBuffer);
-    glGenBuffers(1, &elementBuffer);
+    display->generateBuffers(gl, true);
 
     std::vector<float> positions;
     std::vector<float> colours;
@@ -137,7 +101,7 @@ bool CTriangleLayer::createBuffers()
             return false;
         }
     }
-    indexCount = static_cast<int>(indices.size());
+    gl.indexCount = static_cast<int>(indices.size());
     refreshColourTexture();
     boundingBox.update();
     return true;
@@ -148,106 +112,31 @@ bool CTriangleLayer::updateBuffers(int block, const std::vector<float>& position
                                    const std::vector<float>& normals,
                                    const std::vector<unsigned int>& indices)
 {
-    if (!glAvailable() || vertexArray == 0)
+    IDisplay* display = IDisplay::readyForGL(canvas);
+    if (!display || gl.vertexArray == 0)
         return false;
-    try
-    {
-        drainGLErrors();
-        glBindVertexArray(vertexArray);
-
-        GLenum e = uploadAttribute(positionBuffer, 0, positions);
-        if (e != GL_NO_ERROR)
-        {
-            wxLogError("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. Operation aborted.",
-                       static_cast<int>(e), 4 * block, byteCount(positions));
-            glBindVertexArray(0);
-            return false;
-        }
-        e = uploadAttribute(colourBuffer, 1, colours);
-        if (e != GL_NO_ERROR)
-        {
-            wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. Operation aborted.",
-                       static_cast<int>(e), 4 * block + 1, byteCount(colours));
-            glBindVertexArray(0);
-            return false;
-        }
-        e = uploadAttribute(normalBuffer, 2, normals);
-        if (e != GL_NO_ERROR)
-        {
-            wxLogError("OpenGL error %d recieved while creating normal buffer. Operation aborted.",
-                       static_cast<int>(e));
-            glBindVertexArray(0);
-            return false;
-        }
-
-        const GLsizeiptr idxBytes = static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned int));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, idxBytes, indices.data(), GL_DYNAMIC_DRAW);
-        e = glGetError();
-        if (e != GL_NO_ERROR)
-        {
-            wxLogError("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted.",
-                       static_cast<int>(e), 4 * block + 2, static_cast<int>(idxBytes));
-            glBindVertexArray(0);
-            return false;
-        }
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        indexCount = static_cast<int>(indices.size());
-        return true;
-    }
-    catch (const std::exception&)
-    {
-        wxLogError("Error creating 3D content.");
-        return false;
-    }
+    return IDisplay::checkSurfaceUpload(display->uploadBuffers(gl, positions, colours, 3, &normals, indices), block,
+                                        positions.size() * sizeof(float), colours.size() * sizeof(float),
+                                        indices.size() * sizeof(unsigned int));
 }
 
 bool CTriangleLayer::updateColourBuffer(int block, const std::vector<float>& colours)
 {
-    if (!glAvailable() || vertexArray == 0 || colourBuffer == 0)
+    IDisplay* display = IDisplay::readyForGL(canvas);
+    if (!display || gl.vertexArray == 0 || gl.colourBuffer == 0)
         return false;
-    try
-    {
-        drainGLErrors();
-        glBindVertexArray(vertexArray);
-        const GLenum e = uploadAttribute(colourBuffer, 1, colours);
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        if (e != GL_NO_ERROR)
-        {
-            wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. Operation aborted.",
-                       static_cast<int>(e), 4 * block + 1, byteCount(colours));
-            return false;
-        }
-        return true;
-    }
-    catch (const std::exception&)
-    {
-        wxLogError("Error creating 3D content.");
-        return false;
-    }
+    return IDisplay::checkSurfaceUpload(display->uploadAttribute(gl, 1, 3, colours), block, 0,
+                                        colours.size() * sizeof(float), 0);
 }
 
 void CTriangleLayer::deleteBuffers()
 {
-    if (!glAvailable())
-    {
-        // Without a context there can be no names left to free: names are
-        // only ever made with one. Forget stale ones rather than leak calls.
+    // Without a context there can be no names left to free: names are only
+    // ever made with one.
+    IDisplay* display = IDisplay::readyForGL(canvas);
+    if (!display)
         return;
-    }
-    if (vertexArray != 0)
-        glDeleteVertexArrays(1, &vertexArray);
-    unsigned int* buffers[4] = {&positionBuffer, &colourBuffer, &normalBuffer, &elementBuffer};
-    for (unsigned int* b : buffers)
-    {
-        if (*b != 0)
-            glDeleteBuffers(1, b);
-        *b = 0;
-    }
-    colourTexture.release();
-    vertexArray = 0;
-    indexCount = 0;
+    display->releaseBuffers(gl);
+    display->releaseTexture(gl);
     colourTextureDirty = true;
 }

@@ -90,6 +90,7 @@ bool CTriangleMesh::loadFile(bool flip, bool correctNormals, const std::string& 
         layer->computeNormals(correctNormals);
     for (CTriangleLayer* layer : layers)
     {
+        layer->canvas = canvas;
         layer->createBuffers();
         layer->boundingBox.update();
         if (!layer->boundingBox.isEmpty())
@@ -105,6 +106,7 @@ CTriangleLayer* CTriangleMesh::addLayer(CTriangleLayer* layer)
 {
     if (!layer)
         return nullptr;
+    layer->canvas = canvas;
     layer->boundingBox.update();
     if (!layer->boundingBox.isEmpty())
         boundingBox.extendByBox(layer->boundingBox);
@@ -255,7 +257,10 @@ bool CTriangleMesh::createBuffers()
 {
     bool ok = true;
     for (CTriangleLayer* layer : layers)
+    {
+        layer->canvas = canvas;
         ok = layer->createBuffers() && ok;
+    }
     updateBoundingBox();
     return ok;
 }

@@ -8,13 +8,13 @@
 #include "model/CCutPoint.h"
 #include "model/CTriangleLayer.h"
 
-class CBasicOpenGLWindow;
 class CConfiguration;
 class CObjects;
 class CPlane;
 class COGLCamera;
 class CProject;
 class CVRMLParser;
+class IDisplay;
 
 // One imported surface file (GOCAD TSurf, VRML or DXF) as a list of layers.
 // The scene container creates it, sets the canvas, settings and project
@@ -140,7 +140,8 @@ public:
     // The canvas's explosion value (0 without a canvas).
     double explosionValue() const;
 
-    CBasicOpenGLWindow* canvas = nullptr;
+    // The display the layers draw on (handed to every layer); null: none.
+    IDisplay* canvas = nullptr;
     CConfiguration* settings = nullptr;
     CProject* project = nullptr;
     bool loaded = false;

@@ -4,7 +4,7 @@
 
 #include "model/CPlane.h"
 #include "model/CTriangleMesh.h"
-#include "view3d/CBasicOpenGLWindow.h"
+#include "model/IDisplay.h"
 
 int CTriangleMesh::intersectRay(const glm::vec3& o, const glm::vec3& d, bool transformed,
                                 float exaggeration, bool useSecond, const glm::vec3& o2,
@@ -91,5 +91,5 @@ void CTriangleMesh::cutWithPlane(const CPlane& plane, std::vector<LayerCut>& cut
 
 double CTriangleMesh::explosionValue() const
 {
-    return canvas ? canvas->explosionValue : 0.0;
+    return canvas ? canvas->getExplosionValue() : 0.0;
 }

@@ -20,8 +20,8 @@
 
 #include "model/CProject.h"
 #include "model/CStringMod.h"
-#include "model/HugePages.h"
-#include "model/RegularFile.h"
+#include "model/files/HugePages.h"
+#include "model/files/RegularFile.h"
 #include "model/TextDecode.h"
 
 namespace

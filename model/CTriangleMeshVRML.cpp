@@ -12,7 +12,7 @@
 
 #include "model/CProject.h"
 #include "model/CVRMLParser.h"
-#include "model/RegularFile.h"
+#include "model/files/RegularFile.h"
 #include "model/TextDecode.h"
 
 namespace

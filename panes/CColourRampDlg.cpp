@@ -37,6 +37,17 @@ namespace
 const int SPIN_MIN = 2;
 const int SPIN_MAX = 100;
 
+// The ramp's colours as the toolkit's colours and back (opaque).
+wxColour toWx(const RampColour& c)
+{
+    return wxColour(c.r, c.g, c.b);
+}
+
+RampColour toRamp(const wxColour& c)
+{
+    return RampColour{c.Red(), c.Green(), c.Blue()};
+}
+
 // Channel c of row i of a gradient from a to b over 'rows' rows, computed in
 // floating point and cut toward zero.
 unsigned char channelStep(int i, int a, int b, double rows)
@@ -254,10 +265,10 @@ void CColourRampDlg::SetValueRange(double minimum, double maximum)
     if (m_entries.empty())
     {
         ColourStop low;
-        low.colour = wxColour(255, 255, 255);
+        low.colour = RampColour{255, 255, 255};
         low.value = minimum;
         ColourStop high;
-        high.colour = wxColour(0, 0, 0);
+        high.colour = RampColour{0, 0, 0};
         high.value = maximum;
         m_entries = {low, high};
         RenumberEntries();
@@ -299,7 +310,7 @@ void CColourRampDlg::ShowEntry(int k)
 {
     if (k < 0 || static_cast<size_t>(k) >= m_entries.size())
         return;
-    m_entryColourPicker->SetColour(m_entries[k].colour);
+    m_entryColourPicker->SetColour(toWx(m_entries[k].colour));
     m_valueText->ChangeValue(valueText(m_entries[k].value));
 }
 
@@ -313,8 +324,8 @@ void CColourRampDlg::ApplyPreset(int i)
     for (const PresetStop& s : preset.stops)
     {
         ColourStop entry;
-        entry.colour = wxColour(static_cast<unsigned char>(s.r & 0xff), static_cast<unsigned char>(s.g & 0xff),
-                                static_cast<unsigned char>(s.b & 0xff));
+        entry.colour = RampColour{static_cast<unsigned char>(s.r & 0xff), static_cast<unsigned char>(s.g & 0xff),
+                                  static_cast<unsigned char>(s.b & 0xff)};
         entry.value = range * s.val / 100.0 + m_minValue;
         m_entries.push_back(entry);
     }
@@ -339,13 +350,13 @@ void CColourRampDlg::CreateEntries()
     for (size_t k = 0; k + 1 < m_entries.size(); ++k)
     {
         m_previewList->InsertItem(row++, valueText(m_entries[k].value), -1);
-        const int image = m_previewImages.Add(MakeStrip(m_entries[k].colour, m_entries[k + 1].colour));
+        const int image = m_previewImages.Add(MakeStrip(toWx(m_entries[k].colour), toWx(m_entries[k + 1].colour)));
         m_previewList->InsertItem(row++, wxEmptyString, image);
     }
     if (!m_entries.empty())
     {
         m_previewList->InsertItem(row, valueText(m_entries.back().value), -1);
-        m_swatch = InterpolateSwatchColours(m_entries.front().colour, m_entries.back().colour);
+        m_swatch = InterpolateSwatchColours(toWx(m_entries.front().colour), toWx(m_entries.back().colour));
     }
 }
 
@@ -392,7 +403,7 @@ void CColourRampDlg::Onm_entryColourPickerChanged(wxColourPickerEvent&)
     const int k = m_entryChoice->GetSelection();
     if (k == wxNOT_FOUND || static_cast<size_t>(k) >= m_entries.size())
         return;
-    m_entries[k].colour = m_entryColourPicker->GetColour();
+    m_entries[k].colour = toRamp(m_entryColourPicker->GetColour());
     m_presetChoice->SetSelection(0);
     m_changed = true;
     m_created = false;
@@ -421,7 +432,7 @@ void CColourRampDlg::Onm_colourCountSpinChange(wxSpinEvent&)
     {
         // A white entry halfway between the last two, so the ramp still rises.
         ColourStop added;
-        added.colour = wxColour(255, 255, 255);
+        added.colour = RampColour{255, 255, 255};
         added.value = (m_entries[count - 2].value + m_entries[count - 1].value) / 2.0;
         m_entries.insert(m_entries.end() - 1, added);
     }
@@ -622,7 +633,7 @@ void CColourRampDlg::CreateColourBitmap(const CGrid* grid, const CTriangleLayer*
         return;
     // A ramp without stops has no colours to show: the single colour stands in.
     if (ramp && !ramp->getStops().empty())
-        m_swatch = InterpolateSwatchColours(ramp->getStops().front().colour, ramp->getStops().back().colour);
+        m_swatch = InterpolateSwatchColours(toWx(ramp->getStops().front().colour), toWx(ramp->getStops().back().colour));
     else
         m_swatch = InterpolateSwatchColours(single, single);
 }

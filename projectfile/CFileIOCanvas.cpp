@@ -127,7 +127,7 @@ void CFileIO::writeCanvasGroups(wxXmlNode* root, const CProject& project) const
     const CConfiguration* config = project.configuration;
     if (!config)
     {
-        defaults = std::make_unique<CConfiguration>(nullptr);
+        defaults = std::make_unique<CConfiguration>();
         config = defaults.get();
     }
     const CCoordSysGrid* grid = m_canvas ? m_canvas->getCoordSysGrid() : nullptr;

@@ -6,7 +6,7 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
-#include "model/RegularFile.h"
+#include "model/files/RegularFile.h"
 #include "projectfile/ProjectFileValues.h"
 
 using namespace ProjectFileValues;

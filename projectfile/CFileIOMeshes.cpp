@@ -101,9 +101,9 @@ void addStops(wxXmlNode* parent, const CColourRamp& ramp)
         wxXmlNode* d = addElement(parent, "colDat");
         addAttr(d, "pos", formatInt(s.position));
         addAttr(d, "val", formatReal(s.value, 4));
-        addAttr(d, "r", formatInt(s.colour.Red()));
-        addAttr(d, "g", formatInt(s.colour.Green()));
-        addAttr(d, "b", formatInt(s.colour.Blue()));
+        addAttr(d, "r", formatInt(s.colour.r));
+        addAttr(d, "g", formatInt(s.colour.g));
+        addAttr(d, "b", formatInt(s.colour.b));
     }
 }
 } // namespace
@@ -189,8 +189,8 @@ std::vector<ColourStop> CFileIO::readColourStops(const wxXmlNode* node)
         attrInt(d, "r", rgb[0]);
         attrInt(d, "g", rgb[1]);
         attrInt(d, "b", rgb[2]);
-        s.colour = wxColour(static_cast<unsigned char>(rgb[0] & 0xFF), static_cast<unsigned char>(rgb[1] & 0xFF),
-                            static_cast<unsigned char>(rgb[2] & 0xFF), 255);
+        s.colour = RampColour{static_cast<unsigned char>(rgb[0] & 0xFF), static_cast<unsigned char>(rgb[1] & 0xFF),
+                              static_cast<unsigned char>(rgb[2] & 0xFF)};
         stops.push_back(s);
     }
     return stops;

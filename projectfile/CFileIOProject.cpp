@@ -11,9 +11,10 @@
 #include "model/CConfiguration.h"
 #include "model/CObjects.h"
 #include "model/CProject.h"
-#include "model/RegularFile.h"
-#include "model/XmlBytePass.h"
+#include "model/files/RegularFile.h"
+#include "model/files/XmlBytePass.h"
 #include "projectfile/ProjectFileValues.h"
+#include "view3d/CBasicOpenGLWindow.h"
 
 using namespace ProjectFileValues;
 
@@ -77,6 +78,23 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     project.name = projectName.utf8_string();
     project.dataPath = path.utf8_string();
     return true;
+}
+
+void CFileIO::linkProject(CProject& project, CBasicOpenGLWindow* canvas)
+{
+    project.links.readProject = [canvas](const wxString& path, CProject& target) {
+        CFileIO io;
+        io.setCanvas(canvas);
+        return io.loadProject(path, target);
+    };
+    project.links.writeProject = [canvas](const wxString& path, CProject& target, wxString* reason) {
+        CFileIO io;
+        io.setCanvas(canvas);
+        return io.saveProject(path, target, reason);
+    };
+    project.links.projectLoaded = nullptr;
+    if (canvas)
+        project.links.projectLoaded = [canvas] { canvas->resizeCameras(); };
 }
 
 bool CFileIO::loadProject(const wxString& path, CProject& project)

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <wx/cursor.h>
 
+#include "model/IDisplay.h"
 #include "view3d/OGLIncludes.h"
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLLighting.h"
@@ -29,7 +30,9 @@ class orvex_viewerFrame;
 // The 3D view: an OpenGL canvas that owns the one GL context of the program,
 // the seven shader programs every drawable selects by number, the camera
 // list (the active camera kept as an index) and the one-colour line and
-// point textures. It redraws on every idle event.
+// point textures. It redraws on every idle event. It is the scene model's
+// display (IDisplay): the model makes, draws and frees its GL objects through
+// it. Program and pass numbers are IDisplay's.
 //
 // Its code is split by concern:
 //   CBasicOpenGLWindow.cpp         construction, context, GL set-up, colours, events
@@ -39,29 +42,13 @@ class orvex_viewerFrame;
 //   CBasicOpenGLWindowInput.cpp    mouse modes, cursors, mouse and key navigation
 //   CBasicOpenGLWindowViewCommands.cpp  camera commands, exaggeration,
 //                                  explosion, centring and fitting, lights
+//   CBasicOpenGLWindowDisplay.cpp  the IDisplay calls of the scene model: GL
+//                                  objects of its drawables, pass matrices
 // The main frame and the panes are reached through pointers that stay null
 // until they exist; every call through them is skipped while null.
-class CBasicOpenGLWindow : public wxGLCanvas
+class CBasicOpenGLWindow : public wxGLCanvas, public IDisplay
 {
 public:
-    // Program numbers.
-    enum Program
-    {
-        PROGRAM_TEXT = 600,
-        PROGRAM_FLAT = 601,
-        PROGRAM_TEX_LIGHT = 602,
-        PROGRAM_ANAGLYPH = 603,
-        PROGRAM_LINE_FACE = 604,
-        PROGRAM_POINTS = 605,
-        PROGRAM_NORMALS = 606
-    };
-    // Scene passes handed to the scene container.
-    enum Pass
-    {
-        PASS_POINTS = 500,
-        PASS_FACES = 501,
-        PASS_NORMALS = 502
-    };
     // Render modes written by the main window.
     enum RenderMode
     {
@@ -105,21 +92,21 @@ public:
     // The scene passes and overlays of one image.
     void renderScene(COGLCamera& camera, GLenum drawBuffer);
 
-    void useShader(int program);
-    void unuseShader(int program);
+    void useShader(int program) override;
+    void unuseShader(int program) override;
     // The program of that number; null outside 600-606.
     COGLShader* getShader(int program);
     // Uploads the matrices of the camera that draws into the program (which
     // must be current).
-    void setCameraMatrices(int program, bool allowStereo);
+    void setCameraMatrices(int program, bool allowStereo) override;
     void setShaderMatrices(int program, const glm::mat4& mvpOrProjection, const glm::mat4& modelView,
                            const glm::mat4& unused, const glm::mat4& view, const glm::mat3& normal);
     void setFlatShaderMVP(const glm::mat4& mvp);
     void setFlatShaderCameraMVP();
     // Every camera's depth range from the size of the scene.
-    void updateDepthRanges();
+    void updateDepthRanges() override;
     // Centre of the scene box (origin of the GL frame); 0 without a scene.
-    glm::vec3 getSceneCentre() const;
+    glm::vec3 getSceneCentre() const override;
 
     // The camera the view draws with: the off-screen camera while an image
     // is rendered, else the active element of the camera list; null when
@@ -223,6 +210,40 @@ public:
     void setTrackedPoints(const std::vector<glm::vec3>& points);
     // The points of the tracking markers (GL coordinates); empty without them.
     const std::vector<glm::vec3>& getTrackedPoints() const;
+
+    // --- The scene model's display (CBasicOpenGLWindowDisplay.cpp) ---
+    // Contracts in model/IDisplay.h. makeContextCurrent realises the canvas
+    // when needed and fails before createContext and initGL.
+    bool makeContextCurrent() override;
+    bool isContextCurrent() const override;
+    float getExplosionValue() const override;
+    void fitCamerasToScene() override;
+    void moveActiveCameraTo(const glm::vec3& d) override;
+    void setViewMatrices(COGLCamera* camera) override;
+    void setModelTranslation(COGLCamera* camera, const glm::vec3& t) override;
+    void setLightUniforms(COGLCamera* camera) override;
+    void setPerVertexColour(int program, bool perVertex) override;
+    void setDepthTest(DepthTest test) override;
+    int fillPolygons() override;
+    void restorePolygonMode(int mode) override;
+    void generateBuffers(GLMeshHandles& gl, bool withNormals) override;
+    UploadResult uploadBuffers(GLMeshHandles& gl, const std::vector<float>& positions,
+                               const std::vector<float>& attribute1, int attribute1Size,
+                               const std::vector<float>* normals, const std::vector<unsigned int>& indices) override;
+    UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
+                                 const std::vector<float>& data) override;
+    bool fillColourTexture(GLMeshHandles& gl, unsigned char red, unsigned char green, unsigned char blue) override;
+    void releaseBuffers(GLMeshHandles& gl) override;
+    void releaseTexture(GLMeshHandles& gl) override;
+    void drawElements(const GLMeshHandles& gl, Primitive primitive, unsigned int texture, int textureUnit, int first,
+                      int count) override;
+    void drawArrays(const GLMeshHandles& gl, Primitive primitive, unsigned int texture, int textureUnit, int first,
+                    int count) override;
+    glm::vec3 projectToWindow(COGLCamera* camera, const glm::vec3& point) const override;
+    void getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,
+                       int& lineOffset) override;
+    void renderText(COGLTextRenderer* renderer, COGLCamera* camera, const std::string& text, int x, int y, int size,
+                    const unsigned char rgb[3]) override;
 
     // Links to the main window and the panes, set by the main window when
     // it links them to the canvas. An empty link is skipped.

@@ -5,7 +5,7 @@
 
 #include "model/CConfiguration.h"
 #include "model/CTriangle.h"
-#include "projectfile/CFileIO.h"
+#include "model/files/ObjFile.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLStereoCamera.h"
@@ -50,8 +50,7 @@ bool CGeoSphere::loadMeshFrom(const wxString& path)
     createBuffers();
     std::vector<float> positions, texCoords;
     std::vector<CTriangle> triangles;
-    CFileIO io;
-    if (!io.loadOBJ(path, positions, texCoords, triangles))
+    if (!loadOBJ(path, positions, texCoords, triangles))
         return false;
 
     const int vertexCount = static_cast<int>(positions.size() / 3);

@@ -7,7 +7,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "projectfile/CFileIO.h"
+#include "model/files/PngFile.h"
 
 COGLOffScreenCamera::COGLOffScreenCamera(int w, int h) : COGLCamera(w, h)
 {
@@ -188,7 +188,7 @@ bool COGLOffScreenCamera::writeImage(bool transparent)
         wxLogError(_("The image file name cannot be used: %s"), fileName);
         return false;
     }
-    return CFileIO::writePNGImage(path8, w, h, hasAlpha, transparent, pixels.data(), "output");
+    return writePNGImage(path8, w, h, hasAlpha, transparent, pixels.data(), "output");
 }
 
 void COGLOffScreenCamera::deleteFrameBuffer()

@@ -7,7 +7,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "projectfile/CFileIO.h"
+#include "model/files/TextFile.h"
 
 COGLShader::COGLShader() = default;
 
@@ -54,8 +54,7 @@ COGLShader& COGLShader::operator=(COGLShader&& other) noexcept
 bool COGLShader::LoadFromFile(GLenum stageType, const wxString& path)
 {
     wxString source;
-    CFileIO io;
-    if (!io.readTextFile(path, source))
+    if (!readTextFile(path, source))
         return false;
     return LoadFromString(stageType, source);
 }

@@ -8,7 +8,7 @@
 
 #include <wx/filefn.h>
 
-#include "model/RegularFile.h"
+#include "model/files/RegularFile.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLShader.h"

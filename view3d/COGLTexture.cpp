@@ -95,12 +95,22 @@ void COGLTexture::createFromColour(unsigned char red, unsigned char green, unsig
 {
     if (m_texture == 0)
         return;
+    fillWithColour(m_texture, red, green, blue);
+    m_width = kColourSize;
+    m_height = kColourSize;
+    m_depth = 3;
+}
+
+void COGLTexture::fillWithColour(GLuint texture, unsigned char red, unsigned char green, unsigned char blue)
+{
+    if (texture == 0)
+        return;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     // Every texel holds the colour, so the row order does not matter here.
-    constexpr int kSize = 256;
+    constexpr int kSize = kColourSize;
     std::vector<unsigned char> pixels(static_cast<size_t>(kSize) * kSize * 3);
     for (size_t i = 0; i < pixels.size(); i += 3)
     {
@@ -108,9 +118,6 @@ void COGLTexture::createFromColour(unsigned char red, unsigned char green, unsig
         pixels[i + 1] = green;
         pixels[i + 2] = blue;
     }
-    m_width = kSize;
-    m_height = kSize;
-    m_depth = 3;
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -32,6 +32,9 @@ public:
     void release();
     // A 256 x 256 image of one colour with mipmaps (opaque RGBA texels).
     void createFromColour(unsigned char red, unsigned char green, unsigned char blue);
+    // The same image into any texture name (not 0), for textures held
+    // outside a COGLTexture (the model's GLMeshHandles).
+    static void fillWithColour(GLuint texture, unsigned char red, unsigned char green, unsigned char blue);
 
     GLuint getTexture() const { return m_texture; }
     GLuint getSampler() const { return m_sampler; }
@@ -43,6 +46,8 @@ public:
     int getMagnification() const { return m_magnification; }
 
 private:
+    static constexpr int kColourSize = 256;
+
     int m_width = 0;
     int m_height = 0;
     int m_depth = 0;

@@ -14,7 +14,6 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
-#include "app/CObjectPanel.h"
 #include "model/CGrid.h"
 #include "model/CStringMod.h"
 #include "model/CTriangleLayer.h"
@@ -375,9 +374,9 @@ void CCrossSecViewWindow::AddGeometry(CGrid* grid, CTriangleLayer* layer)
 
 void CCrossSecViewWindow::HighlightGeometryInTree()
 {
-    if (!m_objectPanel)
+    if (!m_treeLinks.highlightItem || !m_treeLinks.resetItemHighlight)
         return;
-    m_objectPanel->ResetItemHighlight();
+    m_treeLinks.resetItemHighlight();
     if (m_canvas->getMouseMode() != CCrossSecOpenGLWindow::MODE_FOLLOW)
         return;
     const int selection = m_geometryChoice->GetSelection();
@@ -386,11 +385,11 @@ void CCrossSecViewWindow::HighlightGeometryInTree()
         // "all" (or no entry yet): every listed geometry.
         for (unsigned int i = 1; i < m_geometryChoice->GetCount(); ++i)
             if (const GeometryEntry* entry = entryAt(m_geometryChoice, i))
-                m_objectPanel->HighlightItem(entry->grid, entry->layer);
+                m_treeLinks.highlightItem(entry->grid, entry->layer);
         return;
     }
     if (const GeometryEntry* entry = entryAt(m_geometryChoice, static_cast<unsigned int>(selection)))
-        m_objectPanel->HighlightItem(entry->grid, entry->layer);
+        m_treeLinks.highlightItem(entry->grid, entry->layer);
 }
 
 void CCrossSecViewWindow::UpdateTrackedPoints()
@@ -542,8 +541,8 @@ void CCrossSecViewWindow::OnFollowModeToolClicked(wxCommandEvent&)
     else
     {
         m_geometryChoice->Disable();
-        if (m_objectPanel)
-            m_objectPanel->ResetItemHighlight();
+        if (m_treeLinks.resetItemHighlight)
+            m_treeLinks.resetItemHighlight();
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <wx/aui/aui.h>
 #include <wx/panel.h>
 
@@ -8,7 +10,6 @@ class CCrossSecUnitInfoPanel;
 class CCrossSection;
 class CCrSecLayerPanel;
 class CGrid;
-class CObjectPanel;
 class CRenderOffscreenPanel;
 class CScalebarSettingsPanel;
 class CTriangleLayer;
@@ -59,9 +60,19 @@ public:
     void HidePanes();
     void RestorePanes();
 
+    // The object tree as the viewer reaches it: its follow mode marks the
+    // geometries it lists in the tree. Filled by the main frame at start-up
+    // (CObjectPanel::HighlightItem / ResetItemHighlight); an empty link is
+    // skipped.
+    struct TreeLinks
+    {
+        std::function<void(CGrid* grid, CTriangleLayer* layer)> highlightItem;
+        std::function<void()> resetItemHighlight;
+    };
+
     // Set by the main frame at start-up.
     void setMainCanvas(CBasicOpenGLWindow* canvas) { m_mainCanvas = canvas; }
-    void setObjectPanel(CObjectPanel* panel) { m_objectPanel = panel; }
+    void setTreeLinks(const TreeLinks& links) { m_treeLinks = links; }
 
     // Handlers.
     void OnHandToolClicked(wxCommandEvent& event);
@@ -140,7 +151,7 @@ private:
     void TogglePane(const wxString& name);
 
     CBasicOpenGLWindow* m_mainCanvas = nullptr;
-    CObjectPanel* m_objectPanel = nullptr;
+    TreeLinks m_treeLinks;
     CCrossSection* m_section = nullptr;
     bool m_panesRemembered = false;
     bool m_scaleBarPaneShown = false;

@@ -115,10 +115,10 @@ TEST_F(HistoryTest, MissingFilesAreDroppedAtStartAndFlagsStayWithTheirEntries)
     EXPECT_EQ(projects->FindItemByPosition(0)->GetItemLabelText(), "Clear");
     EXPECT_TRUE(projects->FindItemByPosition(1)->IsSeparator());
     EXPECT_NE(projects->FindItemByPosition(2)->GetItemLabelText().Find("kept.orvw"), wxNOT_FOUND);
-    EXPECT_EQ(frame->m_config->projectHistory->GetCount(), 1u);
+    EXPECT_EQ(frame->m_config->projectHistory.getCount(), 1u);
 
-    ASSERT_EQ(frame->m_config->importHistory->GetCount(), 1u);
-    EXPECT_EQ(frame->m_config->importHistory->GetHistoryFile(0), keptImport);
+    ASSERT_EQ(frame->m_config->importHistory.getCount(), 1u);
+    EXPECT_EQ(frame->m_config->importHistory.getFile(0), keptImport);
     ASSERT_EQ(frame->m_config->importFlags.size(), 1u);
     EXPECT_TRUE(frame->m_config->importFlags[0].flipYZ);
     EXPECT_FALSE(frame->m_config->importFlags[0].corrNorm); // missing key reads as off
@@ -133,8 +133,8 @@ TEST_F(HistoryTest, AddingMovesEntriesWithTheirFlagsAndFullHistoriesDropTheOldes
     cfg->addImportToHistory(a, true, true);
     cfg->addImportToHistory(b, false, false);
     cfg->addImportToHistory(a, false, true); // moves to the front with its new options
-    ASSERT_EQ(cfg->importHistory->GetCount(), 2u);
-    EXPECT_EQ(cfg->importHistory->GetHistoryFile(0), a);
+    ASSERT_EQ(cfg->importHistory.getCount(), 2u);
+    EXPECT_EQ(cfg->importHistory.getFile(0), a);
     EXPECT_FALSE(cfg->getImportFlags(0).flipYZ);
     EXPECT_TRUE(cfg->getImportFlags(0).corrNorm);
     EXPECT_FALSE(cfg->getImportFlags(1).flipYZ); // b keeps its own
@@ -142,20 +142,20 @@ TEST_F(HistoryTest, AddingMovesEntriesWithTheirFlagsAndFullHistoriesDropTheOldes
 
     for (int i = 0; i < 12; ++i)
         cfg->addImportToHistory(existingFile(("f" + std::to_string(i) + ".ts").c_str()), i % 2 == 0, false);
-    EXPECT_EQ(cfg->importHistory->GetCount(), 10u);
+    EXPECT_EQ(cfg->importHistory.getCount(), 10u);
     EXPECT_EQ(cfg->importFlags.size(), 10u);
-    EXPECT_TRUE(cfg->importHistory->GetHistoryFile(0).EndsWith("f11.ts"));
+    EXPECT_TRUE(cfg->importHistory.getFile(0).EndsWith("f11.ts"));
     EXPECT_FALSE(cfg->getImportFlags(0).flipYZ);
     EXPECT_TRUE(cfg->getImportFlags(1).flipYZ);
 
     const wxString p = existingFile("p.orvw");
     cfg->addProjectToHistory(p);
     cfg->addProjectToHistory(p);
-    EXPECT_EQ(cfg->projectHistory->GetCount(), 1u);
+    EXPECT_EQ(cfg->projectHistory.getCount(), 1u);
     cfg->removeProjectFromHistory(dir.path() + "not-there.orvw");
-    EXPECT_EQ(cfg->projectHistory->GetCount(), 1u);
+    EXPECT_EQ(cfg->projectHistory.getCount(), 1u);
     cfg->removeProjectFromHistory(p);
-    EXPECT_EQ(cfg->projectHistory->GetCount(), 0u);
+    EXPECT_EQ(cfg->projectHistory.getCount(), 0u);
     EXPECT_EQ(menuLabels(frame->m_recentProjectsMenu), std::vector<std::string>{"Clear"});
 }
 
@@ -180,18 +180,18 @@ TEST_F(HistoryTest, ClearAsksAndEmptiesTheMenu)
         ASSERT_EQ(answers.seen().size(), 1u);
         EXPECT_EQ(answers.seen()[0].title, "Confirm");
         EXPECT_EQ(answers.seen()[0].message, "Clear the project file history?");
-        EXPECT_EQ(cfg->projectHistory->GetCount(), 2u);
+        EXPECT_EQ(cfg->projectHistory.getCount(), 2u);
         EXPECT_EQ(frame->m_recentProjectsMenu->GetMenuItemCount(), 4u);
     }
     {
         ModalAnswerer answers(wxID_YES);
         frame->ProcessWindowEvent(clearProjects);
-        EXPECT_EQ(cfg->projectHistory->GetCount(), 0u);
+        EXPECT_EQ(cfg->projectHistory.getCount(), 0u);
         EXPECT_EQ(menuLabels(frame->m_recentProjectsMenu), std::vector<std::string>{"Clear"});
         frame->ProcessWindowEvent(clearImports);
         ASSERT_EQ(answers.seen().size(), 2u);
         EXPECT_EQ(answers.seen()[1].message, "Clear the import file history?");
-        EXPECT_EQ(cfg->importHistory->GetCount(), 0u);
+        EXPECT_EQ(cfg->importHistory.getCount(), 0u);
         EXPECT_TRUE(cfg->importFlags.empty());
         EXPECT_EQ(menuLabels(frame->m_recentImportMenu), std::vector<std::string>{"Clear"});
     }

@@ -432,7 +432,7 @@ TEST_F(ObjectTreeCommandsTest, DeletingSurfacesLetsGoOfThemFirst)
     const wxTreeItemId gridItem = children(panel->GetStratumItem())[1];
     EXPECT_EQ(view(), (Seen{true, true, true}));
     CTriangleLayer* middle = mesh->layers[1];
-    const unsigned int middleVertexArray = middle->vertexArray;
+    const unsigned int middleVertexArray = middle->gl.vertexArray;
     ASSERT_NE(middleVertexArray, 0u);
 
     // No keeps the surface.
@@ -615,5 +615,5 @@ TEST_F(ObjectTreeCommandsTest, RecolouredGridIsSavedAndOpenedWithItsRamp)
     // The tree shows the ramp's swatch again: first stop's colour on top.
     const wxTreeItemId reopened = children(panel->GetStratumItem())[0];
     const wxImage swatch = tree->GetImageList()->GetBitmap(tree->GetItemImage(reopened)).ConvertToImage();
-    EXPECT_EQ(wxColour(swatch.GetRed(8, 0), swatch.GetGreen(8, 0), swatch.GetBlue(8, 0)), stops.front().colour);
+    EXPECT_EQ((RampColour{swatch.GetRed(8, 0), swatch.GetGreen(8, 0), swatch.GetBlue(8, 0)}), stops.front().colour);
 }

@@ -20,7 +20,7 @@
 #include <gtk/gtk.h>
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
-#include "exchange/CImportDlg.h"
+#include "exchange/dialogs/CImportDlg.h"
 #include "model/CConfiguration.h"
 #include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
@@ -101,10 +101,10 @@ protected:
         grid->explPos = 4;
         grid->render = false;
         std::vector<ColourStop> stops(2);
-        stops[0].colour = wxColour(0, 0, 255);
+        stops[0].colour = RampColour{0, 0, 255};
         stops[0].value = 1.0;
         stops[0].position = 0;
-        stops[1].colour = wxColour(255, 0, 0);
+        stops[1].colour = RampColour{255, 0, 0};
         stops[1].value = 9.0;
         stops[1].position = 1;
         ASSERT_TRUE(grid->colourRamp.setStops(stops));
@@ -162,7 +162,7 @@ TEST_F(ProjectTest, EmptyProjectOnTheCanvasWritesDefaultCamerasAndLight)
         EXPECT_NE(doc.find(piece), std::string::npos) << piece;
     EXPECT_TRUE(wxDirExists(dir.path() + "empty/Boreholes"));
     EXPECT_TRUE(wxDirExists(dir.path() + "empty/CrossSections"));
-    EXPECT_EQ(frame->m_config->projectHistory->GetHistoryFile(0), path);
+    EXPECT_EQ(frame->m_config->projectHistory.getFile(0), path);
 }
 
 TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
@@ -210,7 +210,7 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     EXPECT_FALSE(canvas->getLighting()->lights[0].active);
     EXPECT_EQ(canvas->getLighting()->lights[0].position, glm::vec4(100.0f, 200.0f, 300.0f, 1.0f));
     EXPECT_EQ(canvas->getLighting()->lights[1].diffuseColour, glm::vec4(0.5f, 0.25f, 0.13f, 1.0f));
-    EXPECT_EQ(frame->m_config->projectHistory->GetHistoryFile(0), first);
+    EXPECT_EQ(frame->m_config->projectHistory.getFile(0), first);
     ASSERT_EQ(frame->m_project.objects.getGridCount(), 1);
     const CGrid* grid = frame->m_project.objects.getGrid(0);
     EXPECT_EQ(grid->name, "Heights");
@@ -220,7 +220,7 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     EXPECT_FALSE(grid->render);
     EXPECT_EQ(grid->presetID, 2);
     ASSERT_EQ(grid->colourRamp.getStops().size(), 2u);
-    EXPECT_EQ(grid->colourRamp.getStops()[1].colour, wxColour(255, 0, 0));
+    EXPECT_EQ(grid->colourRamp.getStops()[1].colour, (RampColour{255, 0, 0}));
     EXPECT_EQ(grid->colourRamp.getStops()[1].position, 1);
     const CCoordSysGrid* coords = canvas->getCoordSysGrid();
     EXPECT_EQ(coords->getSpacingY(), 60);
@@ -251,7 +251,7 @@ TEST_F(ProjectTest, UnreadableProjectsLeaveAnEmptyUntitledProject)
         EXPECT_EQ(discard.seen().size(), 1u);
         EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0) << name;
         EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex") << name;
-        EXPECT_EQ(frame->m_config->projectHistory->GetCount(), 0u) << name;
+        EXPECT_EQ(frame->m_config->projectHistory.getCount(), 0u) << name;
         EXPECT_NE(canvas->getActiveCamera(), nullptr);
     }
 }
@@ -275,7 +275,7 @@ TEST_F(ProjectTest, SaveOntoAFolderFailsAndKeepsStateAndTitle)
                                                  "\": a folder stands at that path.");
     }
     EXPECT_EQ(frame->m_project.path, good.utf8_string());
-    EXPECT_EQ(frame->m_config->projectHistory->GetCount(), 1u);
+    EXPECT_EQ(frame->m_config->projectHistory.getCount(), 1u);
 
     // Save writes to the stored path without asking.
     ModalAnswerer answers(wxID_CANCEL);
@@ -420,8 +420,8 @@ TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
     menu(orvex_viewerFrame::ID_IMPORTITEM);
     ASSERT_EQ(frame->m_project.objects.getMeshCount(), 1);
     EXPECT_EQ(frame->m_project.objects.getMesh(0)->filePath, surface.utf8_string());
-    ASSERT_EQ(frame->m_config->importHistory->GetCount(), 1u);
-    EXPECT_EQ(frame->m_config->importHistory->GetHistoryFile(0), surface);
+    ASSERT_EQ(frame->m_config->importHistory.getCount(), 1u);
+    EXPECT_EQ(frame->m_config->importHistory.getFile(0), surface);
     EXPECT_TRUE(frame->m_config->getImportFlags(0).flipYZ); // the disabled box still reports its tick
     EXPECT_FALSE(frame->m_config->getImportFlags(0).corrNorm);
     EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
@@ -445,10 +445,10 @@ TEST_F(ProjectTest, RecentEntriesOpenAndImportAndMoveToTheFront)
     const wxString a = dir.path() + "a.orvw", b = dir.path() + "b.orvw";
     saveAs(a);
     saveAs(b);
-    ASSERT_EQ(frame->m_config->projectHistory->GetHistoryFile(1), a);
+    ASSERT_EQ(frame->m_config->projectHistory.getFile(1), a);
     menu(CConfiguration::PROJECT_HISTORY_ID_BASE + 1);
     EXPECT_EQ(frame->GetTitle(), "a - Orvex");
-    EXPECT_EQ(frame->m_config->projectHistory->GetHistoryFile(0), a);
+    EXPECT_EQ(frame->m_config->projectHistory.getFile(0), a);
     EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
 
     frame->SetModified(false);

@@ -4,7 +4,7 @@
 
 #include "../support/EventPump.h"
 #include "../support/ModalAnswerer.h"
-#include "exchange/CImportDlg.h"
+#include "exchange/dialogs/CImportDlg.h"
 
 namespace
 {

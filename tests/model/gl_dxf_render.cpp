@@ -73,9 +73,9 @@ std::vector<unsigned char> renderLayers(CanvasTestFrame& t, CTriangleMesh& mesh)
     {
         layer->refreshColourTexture();
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, layer->colourTexture.getTexture());
-        glBindVertexArray(layer->vertexArray);
-        glDrawElements(GL_TRIANGLES, layer->indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindTexture(GL_TEXTURE_2D, layer->gl.texture);
+        glBindVertexArray(layer->gl.vertexArray);
+        glDrawElements(GL_TRIANGLES, layer->gl.indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -127,7 +127,6 @@ TEST(DXFRender, LayersDrawInTheirTableColours)
 
     CProject project;
     project.configuration = &t.config();
-    project.canvas = canvas;
     project.objects.configuration = &t.config();
     project.objects.canvas = canvas;
     canvas->objects = &project.objects;

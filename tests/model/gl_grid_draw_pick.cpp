@@ -60,14 +60,13 @@ TEST(GridDraw, SingleColourThenRampColours)
     CanvasTestFrame t(200, 200);
     ASSERT_TRUE(t.ok());
     CProject project;
-    project.canvas = t.canvas();
     project.objects.canvas = t.canvas();
     t.makeCurrent();
     ASSERT_EQ(project.importGrid(writeGrid("flat.asc", kFlatGrid)), 0);
     CGrid* grid = project.objects.getGrid(0);
-    ASSERT_NE(grid->vertexArray, 0u);
+    ASSERT_NE(grid->gl.vertexArray, 0u);
     EXPECT_EQ(grid->triangleCount, 8);
-    EXPECT_NE(grid->colourTexture.getTexture(), 0u);
+    EXPECT_NE(grid->gl.texture, 0u);
     grid->setColour(200, 40, 30);
 
     auto px = drawTopView(t, project.objects);
@@ -76,7 +75,7 @@ TEST(GridDraw, SingleColourThenRampColours)
     EXPECT_NEAR(px[2], 30, 3);
 
     CColourRamp ramp;
-    ramp.setStops({{wxColour(0, 0, 255), 0.0}, {wxColour(0, 255, 0), 100.0}});
+    ramp.setStops({{RampColour{0, 0, 255}, 0.0}, {RampColour{0, 255, 0}, 100.0}});
     ramp.createGradient();
     grid->perVertexColour = true;
     grid->setColourRamp(&ramp);
@@ -103,7 +102,6 @@ TEST(GridPick, NearestHitMovesTheTargetOrThePan)
     ASSERT_TRUE(t.ok());
     CBasicOpenGLWindow* c = t.canvas();
     CProject project;
-    project.canvas = c;
     CObjects& objects = project.objects;
     objects.canvas = c;
     t.makeCurrent();

@@ -44,7 +44,6 @@ struct Scene
 
     Scene()
     {
-        project.canvas = t.canvas();
         project.configuration = &t.config();
         project.objects.canvas = t.canvas();
         project.objects.configuration = &t.config();
@@ -95,9 +94,9 @@ TEST(SurfaceRender, TwoLayersShowTheirColoursInTheTopView)
     ASSERT_EQ(mesh->layers.size(), 2u);
     for (const CTriangleLayer* l : mesh->layers)
     {
-        EXPECT_NE(l->vertexArray, 0u);
-        EXPECT_EQ(l->indexCount, 6);
-        EXPECT_NE(l->colourTexture.getTexture(), 0u);
+        EXPECT_NE(l->gl.vertexArray, 0u);
+        EXPECT_EQ(l->gl.indexCount, 6);
+        EXPECT_NE(l->gl.texture, 0u);
     }
     EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
 
@@ -211,25 +210,25 @@ TEST(SurfaceRender, RemovalFreesGLNamesAndExplosionUsesTheCanvas)
 
     // Rebuilding frees the names held before.
     s.t.makeCurrent();
-    const GLuint oldVao = blue->vertexArray;
-    const GLuint oldBuffer = blue->positionBuffer;
+    const GLuint oldVao = blue->gl.vertexArray;
+    const GLuint oldBuffer = blue->gl.positionBuffer;
     ASSERT_TRUE(blue->createBuffers());
-    EXPECT_FALSE(glIsBuffer(oldBuffer) && oldBuffer != blue->positionBuffer &&
-                 oldBuffer != blue->colourBuffer && oldBuffer != blue->normalBuffer &&
-                 oldBuffer != blue->elementBuffer);
+    EXPECT_FALSE(glIsBuffer(oldBuffer) && oldBuffer != blue->gl.positionBuffer &&
+                 oldBuffer != blue->gl.colourBuffer && oldBuffer != blue->gl.normalBuffer &&
+                 oldBuffer != blue->gl.indexBuffer);
     (void)oldVao;
 
-    const GLuint vao = blue->vertexArray;
-    const GLuint tex = blue->colourTexture.getTexture();
+    const GLuint vao = blue->gl.vertexArray;
+    const GLuint tex = blue->gl.texture;
     s.project.objects.removeLayer(blue);
     s.t.makeCurrent();
     EXPECT_FALSE(glIsVertexArray(vao));
     EXPECT_FALSE(glIsTexture(tex));
-    EXPECT_EQ(blue->vertexArray, 0u);
+    EXPECT_EQ(blue->gl.vertexArray, 0u);
     s.project.objects.releaseRemoved();
 
     CTriangleLayer* red = mesh->layers[0];
-    const GLuint redVao = red->vertexArray;
+    const GLuint redVao = red->gl.vertexArray;
     s.project.objects.removeMesh(mesh);
     s.t.makeCurrent();
     EXPECT_FALSE(glIsVertexArray(redVao));

@@ -18,13 +18,20 @@
 
 namespace
 {
-const wxColour kBlack(0, 0, 0);
-const wxColour kWhite(255, 255, 255);
-const wxColour kRed(255, 0, 0);
-const wxColour kGreen(0, 255, 0);
-const wxColour kBlue(0, 0, 255);
+// A colour from int channels (the ramp answers ints).
+RampColour rgb(int r, int g, int b, int a = 255)
+{
+    return RampColour{static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b),
+                      static_cast<unsigned char>(a)};
+}
 
-CColourRamp makeRamp(std::vector<std::pair<double, wxColour>> stops)
+const RampColour kBlack = rgb(0, 0, 0);
+const RampColour kWhite = rgb(255, 255, 255);
+const RampColour kRed = rgb(255, 0, 0);
+const RampColour kGreen = rgb(0, 255, 0);
+const RampColour kBlue = rgb(0, 0, 255);
+
+CColourRamp makeRamp(std::vector<std::pair<double, RampColour>> stops)
 {
     std::vector<ColourStop> list;
     for (auto& [v, c] : stops)
@@ -78,14 +85,14 @@ TEST(ColourRamp, WorkedExampleBlackToWhite)
 
 TEST(ColourRamp, ThreeStopsSegmentSearch)
 {
-    const wxColour mid(10, 200, 30);
-    CColourRamp r = makeRamp({{0.0, wxColour(0, 0, 0)}, {10.0, mid}, {20.0, wxColour(250, 100, 60)}});
+    const RampColour mid = rgb(10, 200, 30);
+    CColourRamp r = makeRamp({{0.0, rgb(0, 0, 0)}, {10.0, mid}, {20.0, rgb(250, 100, 60)}});
     ASSERT_TRUE(r.createGradient());
     ASSERT_EQ(r.getTables().size(), 2u);
 
     int cr, cg, cb;
     r.getColour(10.0, cr, cg, cb); // a stop's own value starts its segment
-    EXPECT_EQ(wxColour(cr, cg, cb), mid);
+    EXPECT_EQ(rgb(cr, cg, cb), mid);
 
     // 15 -> table 1, index 50 (interpolated colour 49 of 110).
     r.getColour(15.0, cr, cg, cb);
@@ -115,14 +122,14 @@ TEST(ColourRamp, TableSizesAndInterpolation)
     EXPECT_EQ(s.getTables()[1].size(), 10u * 4 + 2); // 0 and -3 cut toward zero
 
     std::vector<RampColour> out;
-    CColourRamp::interpolate(0, wxColour(1, 2, 3, 4), wxColour(9, 9, 9), out);
+    CColourRamp::interpolate(0, rgb(1, 2, 3, 4), rgb(9, 9, 9), out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].a, 4);
     EXPECT_EQ(out[1].r, 9);
     CColourRamp::interpolate(-5, kBlack, kWhite, out);
     EXPECT_EQ(out.size(), 4u);
     out.clear();
-    CColourRamp::interpolate(4, wxColour(100, 0, 200, 7), wxColour(0, 100, 0), out);
+    CColourRamp::interpolate(4, rgb(100, 0, 200, 7), rgb(0, 100, 0), out);
     ASSERT_EQ(out.size(), 6u);
     EXPECT_EQ(out[1].r, 100);
     EXPECT_EQ(out[1].a, 255);
@@ -134,7 +141,7 @@ TEST(ColourRamp, TableSizesAndInterpolation)
 
 TEST(ColourRamp, ColourAsFractions)
 {
-    CColourRamp r = makeRamp({{0.0, wxColour(255, 0, 128)}, {5.0, kBlack}});
+    CColourRamp r = makeRamp({{0.0, rgb(255, 0, 128)}, {5.0, kBlack}});
     ASSERT_TRUE(r.createGradient());
     double fr, fg, fb;
     r.getColourF(0.0, fr, fg, fb);
@@ -148,22 +155,22 @@ TEST(ColourRamp, RampsWithoutTables)
     CColourRamp none;
     int cr, cg, cb;
     none.getColour(3.0, cr, cg, cb);
-    EXPECT_EQ(wxColour(cr, cg, cb), wxColour(128, 128, 128));
+    EXPECT_EQ(rgb(cr, cg, cb), rgb(128, 128, 128));
     EXPECT_FALSE(none.createGradient());
 
-    CColourRamp one = makeRamp({{5.0, wxColour(1, 2, 3)}});
+    CColourRamp one = makeRamp({{5.0, rgb(1, 2, 3)}});
     EXPECT_FALSE(one.createGradient());
     EXPECT_TRUE(one.getTables().empty());
     for (double v : {-10.0, 5.0, 50.0})
     {
         one.getColour(v, cr, cg, cb);
-        EXPECT_EQ(wxColour(cr, cg, cb), wxColour(1, 2, 3));
+        EXPECT_EQ(rgb(cr, cg, cb), rgb(1, 2, 3));
     }
 
     // Stops set but tables not yet built: the first stop's colour.
     CColourRamp two = makeRamp({{0.0, kRed}, {1.0, kBlue}});
     two.getColour(0.7, cr, cg, cb);
-    EXPECT_EQ(wxColour(cr, cg, cb), kRed);
+    EXPECT_EQ(rgb(cr, cg, cb), kRed);
 
     // Tables stay as they were until the next build; lookups never leave them.
     CColourRamp r = makeRamp({{0.0, kBlack}, {1.0, kWhite}});

@@ -178,9 +178,8 @@ void changeEverything(CConfiguration& c)
 TEST(Configuration, DefaultsWithoutFileAndWithoutFrame)
 {
     TempProgramDir tmp;
-    CConfiguration c(nullptr, tmp.dir);
+    CConfiguration c(tmp.dir);
     c.load();
-    EXPECT_EQ(c.frame, nullptr);
     EXPECT_EQ(c.programDir, tmp.dir);
     EXPECT_EQ(c.dataDir, tmp.dir + "Data/");
     EXPECT_EQ(c.acColourDir, tmp.dir + "Data/Graphics/");
@@ -204,16 +203,16 @@ TEST(Configuration, DefaultsWithoutFileAndWithoutFrame)
     EXPECT_TRUE(c.cullBackFace);
     EXPECT_EQ(c.fcsColour, "rgb(255,0,0)");
     EXPECT_EQ(c.fontCol, "rgb(255,255,255)");
-    ASSERT_NE(c.projectHistory, nullptr);
-    ASSERT_NE(c.importHistory, nullptr);
-    EXPECT_EQ(c.projectHistory->GetCount(), 0u);
-    EXPECT_EQ(c.importHistory->GetCount(), 0u);
+    EXPECT_EQ(c.projectHistory.getMaxFiles(), 10);
+    EXPECT_EQ(c.importHistory.getMaxFiles(), 10);
+    EXPECT_EQ(c.projectHistory.getCount(), 0u);
+    EXPECT_EQ(c.importHistory.getCount(), 0u);
     EXPECT_TRUE(c.importFlags.empty());
 }
 
 TEST(Configuration, ProgramFolderIsTheExecutablesFolder)
 {
-    CConfiguration c(nullptr);
+    CConfiguration c;
     wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
     EXPECT_EQ(c.programDir, exe.GetPath() + "/");
     EXPECT_EQ(c.dataDir, c.programDir + "Data/");
@@ -230,8 +229,8 @@ TEST(Configuration, ProgramFolderIsTheExecutablesFolder)
 TEST(Configuration, RoundTripOfEveryKey)
 {
     TempProgramDir tmp;
-    const std::vector<std::string> defaults = settingsLines(CConfiguration(nullptr, tmp.dir));
-    CConfiguration c(nullptr, tmp.dir);
+    const std::vector<std::string> defaults = settingsLines(CConfiguration(tmp.dir));
+    CConfiguration c(tmp.dir);
     changeEverything(c);
     const std::vector<std::string> changed = settingsLines(c);
     ASSERT_EQ(changed.size(), defaults.size());
@@ -252,7 +251,7 @@ TEST(Configuration, RoundTripOfEveryKey)
     EXPECT_NE(text.find("appDir=" + tmp.dir + "\n"), std::string::npos);
 
     TestLog::instance().clear();
-    CConfiguration back(nullptr, tmp.dir);
+    CConfiguration back(tmp.dir);
     back.load();
     EXPECT_EQ(settingsLines(back), changed);
     EXPECT_EQ(TestLog::instance().take().size(), 0u);
@@ -265,7 +264,7 @@ TEST(Configuration, RoundTripOfEveryKey)
 TEST(Configuration, DoublesKeepSixSignificantDigits)
 {
     TempProgramDir tmp;
-    CConfiguration c(nullptr, tmp.dir);
+    CConfiguration c(tmp.dir);
     c.pointSize = 3.14159265;
     c.exploVal = 100.0;
     ASSERT_TRUE(c.save());
@@ -296,7 +295,7 @@ TEST(Configuration, FolderRule)
     for (const Case& cs : cases)
     {
         tmp.writeConfig(folders + cs.appDirLine + rest);
-        CConfiguration c(nullptr, tmp.dir);
+        CConfiguration c(tmp.dir);
         c.load();
         EXPECT_EQ(c.dataDir, tmp.dir + "Data/");
         if (cs.foldersFromFile)
@@ -322,7 +321,7 @@ TEST(Configuration, FolderRule)
 
     // Same folder, empty geomDir entry: only that folder takes its default.
     tmp.writeConfig("[General/Paths]\nappDir=" + tmp.dir + "\nshaderDir=/x/shaders/\ngeomDir=\n");
-    CConfiguration c(nullptr, tmp.dir);
+    CConfiguration c(tmp.dir);
     c.load();
     EXPECT_EQ(c.geomDir, tmp.dir + "Data/Geometry/");
     EXPECT_EQ(c.shaderDir, "/x/shaders/");
@@ -348,7 +347,7 @@ TEST(Configuration, ReadFallbacks)
                     "[OpenGLSettings/Camera]\nfontSize=99999999999\nexploVal=-4.5\n"
                     "[OpenGLSettings/Gizmos/Grid/Font]\nfontSize=-3\n");
     TestLog::instance().clear();
-    CConfiguration c(nullptr, tmp.dir);
+    CConfiguration c(tmp.dir);
     c.load();
     EXPECT_EQ(c.maxFiles, 100);
     EXPECT_FALSE(c.wndMax);
@@ -387,7 +386,7 @@ TEST(Configuration, ReadFallbacks)
              {"", 10}})
     {
         tmp.writeConfig(text);
-        CConfiguration m(nullptr, tmp.dir);
+        CConfiguration m(tmp.dir);
         m.load();
         EXPECT_EQ(m.maxFiles, expected) << text;
     }
@@ -413,15 +412,15 @@ TEST(Configuration, DamagedFilesGiveDefaults)
         std::string("[OpenGLSettings]\nbgColour=rgb(1,2,3)\n\0\0\0pointSize=4\n", 48),
         "[OpenGLSettings]\nbgColour=\xe9t\xe9\n",
     };
-    const std::vector<std::string> defaults = settingsLines(CConfiguration(nullptr, tmp.dir));
+    const std::vector<std::string> defaults = settingsLines(CConfiguration(tmp.dir));
     for (const std::string& f : files)
     {
         tmp.writeConfig(f);
-        CConfiguration c(nullptr, tmp.dir);
+        CConfiguration c(tmp.dir);
         c.load();
         // Whatever came out is still savable and loadable.
         EXPECT_TRUE(c.save());
-        CConfiguration again(nullptr, tmp.dir);
+        CConfiguration again(tmp.dir);
         again.load();
         EXPECT_EQ(settingsLines(again), settingsLines(c));
     }
@@ -438,13 +437,13 @@ TEST(Configuration, DamagedFilesGiveDefaults)
             f.append(piece, *piece ? std::char_traits<char>::length(piece) : 1);
         }
         tmp.writeConfig(f);
-        CConfiguration c(nullptr, tmp.dir);
+        CConfiguration c(tmp.dir);
         c.load();
         EXPECT_TRUE(c.save());
     }
 
     tmp.writeConfig("");
-    CConfiguration empty(nullptr, tmp.dir);
+    CConfiguration empty(tmp.dir);
     empty.load();
     EXPECT_EQ(settingsLines(empty), defaults);
     TestLog::instance().clear();
@@ -488,18 +487,18 @@ TEST(Configuration, AProgramFolderThatCannotTakeTheFileUsesTheUsersFolder)
         if (dataFolder)
             wxFileName::Mkdir(tmp.dir + "Data/config.ini", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxRemoveFile(userFile);
-        CConfiguration c(nullptr, tmp.dir);
+        CConfiguration c(tmp.dir);
         EXPECT_EQ(c.getConfigFilePath(), wxString::FromUTF8(userFile));
         c.maxFiles = 7;
         ASSERT_TRUE(c.save());
         EXPECT_TRUE(wxFileName::FileExists(userFile));
-        CConfiguration again(nullptr, tmp.dir);
+        CConfiguration again(tmp.dir);
         again.load();
         EXPECT_EQ(again.maxFiles, 7);
     }
     // A writable program folder keeps its own file.
     TempProgramDir writable;
-    CConfiguration own(nullptr, writable.dir);
+    CConfiguration own(writable.dir);
     EXPECT_EQ(own.getConfigFilePath(), wxString::FromUTF8(writable.dir + "Data/config.ini"));
 }
 
@@ -507,7 +506,7 @@ TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
 {
     TempProgramDir tmp;
     ScopedEnv xdg("XDG_CONFIG_HOME", tmp.dir + "user");
-    const std::vector<std::string> defaults = settingsLines(CConfiguration(nullptr, tmp.dir));
+    const std::vector<std::string> defaults = settingsLines(CConfiguration(tmp.dir));
     std::ifstream fixture(std::string(ORVEX_TEST_DATA_DIR) + "/hostile/deep_config.ini", std::ios::binary);
     std::stringstream deepFile;
     deepFile << fixture.rdbuf();
@@ -532,7 +531,7 @@ TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
     {
         tmp.writeConfig(text);
         TestLog::instance().clear();
-        CConfiguration c(nullptr, tmp.dir);
+        CConfiguration c(tmp.dir);
         c.load();
         EXPECT_EQ(settingsLines(c), defaults) << text.substr(0, 60);
         EXPECT_TRUE(TestLog::instance().contains(std::string(why) + "; the default settings are used"))
@@ -541,7 +540,7 @@ TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
 
     // The program's own deepest groups are read.
     tmp.writeConfig("[OpenGLSettings/Gizmos/Grid/Font]\nfontSize=23\n[OpenGLSettings/Gizmos]\nGrid/Font/fontDecPlac=3\n");
-    CConfiguration own(nullptr, tmp.dir);
+    CConfiguration own(tmp.dir);
     own.load();
     EXPECT_EQ(own.fontSize, 23);
     EXPECT_EQ(own.fontDecPlac, 3);
@@ -550,7 +549,7 @@ TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
     std::remove((tmp.dir + "Data/config.ini").c_str());
     ASSERT_EQ(::mkfifo((tmp.dir + "Data/config.ini").c_str(), 0600), 0);
     TestLog::instance().clear();
-    CConfiguration fifo(nullptr, tmp.dir);
+    CConfiguration fifo(tmp.dir);
     fifo.load();
     EXPECT_EQ(settingsLines(fifo), defaults);
     EXPECT_TRUE(TestLog::instance().contains("(it is not a regular file); the default settings are used"))
@@ -566,11 +565,11 @@ TEST(Configuration, SaveFailsQuietlyWhenNoFolderTakesTheFile)
     ScopedEnv xdg("XDG_CONFIG_HOME", tmp.dir + "notafolder");
     wxFileName::Rmdir(tmp.dir + "Data", wxPATH_RMDIR_RECURSIVE);
     TestLog::instance().clear();
-    CConfiguration c(nullptr, tmp.dir);
+    CConfiguration c(tmp.dir);
     EXPECT_FALSE(c.save());
     EXPECT_EQ(TestLog::instance().errorCount(), 0u);
     wxFileName::Mkdir(tmp.dir + "Data/config.ini", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    CConfiguration d(nullptr, tmp.dir);
+    CConfiguration d(tmp.dir);
     EXPECT_FALSE(d.save());
     d.load();  // a folder is no settings file: defaults
     EXPECT_EQ(d.maxFiles, 10);

@@ -2,7 +2,6 @@
 
 #include "model/CBoundingBox.h"
 #include "model/CFrustum.h"
-#include "view3d/COGLCamera.h"
 
 namespace
 {
@@ -121,25 +120,4 @@ TEST(Frustum, Boxes)
     EXPECT_EQ(f.testBox(box({-1, -1, -120}, {1, 1, -101})), 700);             // beyond far
     EXPECT_EQ(f.testBox(box({-1, 5, -20}, {1, 50, -10})), 701);               // through the top
     EXPECT_EQ(f.testBox(box({30, -1, -12}, {40, 1, -10})), 700);              // off to the side
-}
-
-TEST(Frustum, FromCamera)
-{
-    COGLCamera cam(800, 400);
-    cam.fov = 90.0f;
-    cam.near = 1.0f;
-    cam.far = 100.0f;
-    cam.eye = glm::vec3(10, 20, 30);
-    cam.backAxis = glm::vec3(0, 0, 1);
-    cam.leftAxis = glm::vec3(-1, 0, 0);
-    cam.up = glm::vec3(0, 1, 0);
-    CFrustum f;
-    f.setFromCamera(cam);
-    EXPECT_DOUBLE_EQ(f.ratio, double(cam.getAspectRatio()));
-    EXPECT_EQ(f.position, cam.eye);
-    EXPECT_EQ(f.axisX, cam.leftAxis);
-    EXPECT_EQ(f.testPoint(glm::vec3(10, 20, 20)), 702);
-    EXPECT_EQ(f.testPoint(glm::vec3(10, 20, 40)), 700);
-    EXPECT_EQ(f.testSphere(glm::vec3(10, 20, -69), 2.0f), 701);
-    EXPECT_EQ(f.testBox(box({9, 19, 0}, {11, 21, 10})), 702);
 }

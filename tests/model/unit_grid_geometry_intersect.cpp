@@ -72,7 +72,7 @@ TEST(GridGeometry, NoDataNodeRemovesTheFourCellsAroundIt)
 
     // Ramp colours: one per vertex, in vertex order, from the elevation.
     CColourRamp ramp;
-    ramp.setStops({{wxColour(0, 0, 0), 0.0}, {wxColour(255, 255, 255), 10.0}});
+    ramp.setStops({{RampColour{0, 0, 0}, 0.0}, {RampColour{255, 255, 255}, 10.0}});
     ramp.createGradient();
     g.colourRamp = ramp;
     std::vector<float> colours;

@@ -15,7 +15,7 @@
 #include "model/CGrid.h"
 #include "model/CProject.h"
 #include "model/CRampPreset.h"
-#include "model/RegularFile.h"
+#include "model/files/RegularFile.h"
 
 namespace fs = std::filesystem;
 

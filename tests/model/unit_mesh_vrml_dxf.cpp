@@ -115,7 +115,7 @@ protected:
         return index < 0 ? nullptr : project.objects.getMesh(index);
     }
 
-    CConfiguration config{nullptr, wxString::FromUTF8(tempDir())};
+    CConfiguration config{wxString::FromUTF8(tempDir())};
     CProject project;
 };
 

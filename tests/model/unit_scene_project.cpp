@@ -120,11 +120,15 @@ TEST(Project, FailedImportChangesNothingAndSaveKeepsFlags)
     EXPECT_FALSE(p.hasReferencePosition());
     EXPECT_GT(TestLog::instance().errorCount(), 0u);
 
-    // A failed save (a folder stands where the file should go) keeps the flags.
+    // Without the project-file links (filled by the main window) a project
+    // can be neither saved nor loaded, and nothing changes.
     p.setModified(true);
-    EXPECT_FALSE(p.save(path(scratchDir().string())));
+    const std::string target = scratchDir().string() + "/never_written.orvw";
+    EXPECT_FALSE(p.save(path(target)));
     EXPECT_TRUE(p.modified);
     EXPECT_TRUE(p.neverSaved);
+    EXPECT_EQ(p.name, "untitled");
+    EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_FALSE(p.load(path("/nonexistent.opf")));
 }
 

@@ -130,8 +130,8 @@ TEST(TriangleLayer, ClearKeepsNameInFileAndColourClamps)
     EXPECT_TRUE(layer.visible);
     EXPECT_FALSE(layer.perVertexColour);
     EXPECT_EQ(layer.rampPresetId, -1);
-    EXPECT_EQ(layer.vertexArray, 0u);
-    EXPECT_EQ(layer.colourTexture.getTexture(), 0u);
+    EXPECT_EQ(layer.gl.vertexArray, 0u);
+    EXPECT_EQ(layer.gl.texture, 0u);
 }
 
 TEST(TriangleLayer, InvalidTrianglesAreSkippedAndRemovable)
@@ -170,7 +170,7 @@ TEST(TriangleLayer, ZeroAreaRemovalAndSmoothing)
 TEST(TriangleLayer, RampColoursFollowElevation)
 {
     CColourRamp ramp;
-    ASSERT_TRUE(ramp.setStops({{wxColour(0, 0, 0), 0.0}, {wxColour(255, 0, 0), 100.0}}));
+    ASSERT_TRUE(ramp.setStops({{RampColour{0, 0, 0}, 0.0}, {RampColour{255, 0, 0}, 100.0}}));
     ASSERT_TRUE(ramp.createGradient());
     CTriangleLayer layer;
     layer.addVertex({0, 0, 0});

@@ -27,7 +27,7 @@ CRampPreset preset(const char* name, std::vector<PresetStop> stops)
 ColourStop stop(const wxColour& colour, double value)
 {
     ColourStop s;
-    s.colour = colour;
+    s.colour = RampColour{colour.Red(), colour.Green(), colour.Blue()};
     s.value = value;
     return s;
 }
@@ -152,7 +152,7 @@ protected:
 
     wxFrame* frame = nullptr;
     CColourRampDlg* dlg = nullptr;
-    CConfiguration config{nullptr};
+    CConfiguration config;
     CTriangleLayer layer;
     CGrid grid;
 };
@@ -162,8 +162,8 @@ TEST_F(ColourRampDlgTest, StartsWithTwoEntriesAndThePresetNames)
 {
     EXPECT_EQ(dlg->GetTitle(), "Colour settings");
     EXPECT_EQ(values(), (std::vector<double>{0.0, 100.0}));
-    EXPECT_EQ(dlg->GetEntries()[0].colour, wxColour(255, 255, 255));
-    EXPECT_EQ(dlg->GetEntries()[1].colour, wxColour(0, 0, 0));
+    EXPECT_EQ(dlg->GetEntries()[0].colour, (RampColour{255, 255, 255}));
+    EXPECT_EQ(dlg->GetEntries()[1].colour, (RampColour{0, 0, 0}));
     EXPECT_EQ(entryItems(), (std::vector<std::string>{"Colour 1", "Colour 2"}));
     ASSERT_EQ(dlg->m_presetChoice->GetCount(), 3u);
     EXPECT_EQ(dlg->m_presetChoice->GetString(0), "Custom");
@@ -185,7 +185,7 @@ TEST_F(ColourRampDlgTest, PresetIsPlacedOverTheLayersElevationRange)
     EXPECT_EQ(dlg->m_modeRadio->GetSelection(), CColourRampDlg::MODE_GRADIENT);
     EXPECT_EQ(dlg->m_presetChoice->GetStringSelection(), "Three");
     EXPECT_EQ(values(), (std::vector<double>{200.0, 300.0, 400.0}));
-    EXPECT_EQ(dlg->GetEntries()[1].colour, wxColour(0, 255, 0));
+    EXPECT_EQ(dlg->GetEntries()[1].colour, (RampColour{0, 255, 0}));
     EXPECT_EQ(dlg->m_colourCountSpin->GetValue(), 3);
     EXPECT_EQ(dlg->m_entryChoice->GetSelection(), 0);
     EXPECT_EQ(dlg->m_valueText->GetValue(), "200.0000");
@@ -219,7 +219,7 @@ TEST_F(ColourRampDlgTest, EntryChoiceSpinControlAndValueField)
     // Up from 2 to 3: a white entry between the two, the third shown.
     spinTo(3);
     ASSERT_EQ(dlg->GetEntries().size(), 3u);
-    EXPECT_EQ(dlg->GetEntries()[1].colour, wxColour(255, 255, 255));
+    EXPECT_EQ(dlg->GetEntries()[1].colour, (RampColour{255, 255, 255}));
     EXPECT_EQ(dlg->GetEntries()[1].position, 1);
     EXPECT_EQ(dlg->GetEntries()[2].position, 2);
     EXPECT_EQ(entryItems(), (std::vector<std::string>{"Colour 1", "Colour 2", "Colour 3"}));
@@ -347,7 +347,7 @@ TEST_F(ColourRampDlgTest, ChecksBeforeApplyingListEveryComplaint)
     click(dlg->m_createButt);
     click(dlg->m_okButt);
     EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
-    EXPECT_EQ(grid.colourRamp.getStops()[0].colour, wxColour(1, 2, 3));
+    EXPECT_EQ(grid.colourRamp.getStops()[0].colour, (RampColour{1, 2, 3}));
     click(dlg->m_createButt);
     EXPECT_FALSE(dlg->ApplyRamp());
 }
@@ -417,7 +417,7 @@ TEST_F(ColourRampDlgTest, ApplyingToGridsLayersAndMeshes)
     ASSERT_EQ(layer.colourRamp.getStops().size(), 2u);
     EXPECT_DOUBLE_EQ(layer.colourRamp.getStops()[0].value, 200.0);
     EXPECT_DOUBLE_EQ(layer.colourRamp.getStops()[1].value, 400.0);
-    EXPECT_EQ(layer.colourRamp.getStops()[1].colour, wxColour(0, 0, 255));
+    EXPECT_EQ(layer.colourRamp.getStops()[1].colour, (RampColour{0, 0, 255}));
     EXPECT_EQ(pixel(dlg->GetSwatch(), 0, 15), wxColour(31, 0, 223));
     mesh.clear();
 }
@@ -445,7 +445,7 @@ TEST_F(ColourRampDlgTest, LoadingCopesWithStrangeTargets)
     grid.colourRamp.setStops({stop(wxColour(9, 8, 7), 15.0)});
     dlg->LoadTarget();
     EXPECT_EQ(values(), (std::vector<double>{10.0, 30.0}));
-    EXPECT_EQ(dlg->GetEntries()[1].colour, wxColour(9, 8, 7));
+    EXPECT_EQ(dlg->GetEntries()[1].colour, (RampColour{9, 8, 7}));
     EXPECT_EQ(entryItems().size(), 2u);
 
     // Its swatch falls back to the single colour when the ramp has no stop.

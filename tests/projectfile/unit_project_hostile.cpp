@@ -18,10 +18,11 @@
 #include "../model/TSurfFixtures.h"
 #include "../support/TestLog.h"
 #include "model/CGrid.h"
+#include "FileProject.h"
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
-#include "model/XmlBytePass.h"
+#include "model/files/XmlBytePass.h"
 #include "projectfile/CFileIO.h"
 
 namespace fs = std::filesystem;
@@ -131,7 +132,7 @@ TEST(ProjectHostile, DeepOrHugeDocumentsAreRefusedBeforeTheyAreParsed)
     for (const auto& c : cases)
     {
         TestLog::instance().clear();
-        CProject p;
+        FileProject p;
         EXPECT_FALSE(p.load(wx(c.path))) << c.path;
         EXPECT_TRUE(TestLog::instance().contains("could not be opened: it ")) << c.path;
         EXPECT_TRUE(TestLog::instance().contains(c.why)) << TestLog::instance().dump();
@@ -149,7 +150,7 @@ TEST(ProjectHostile, FifosAndDevicesAreNeverWaitedOn)
     ASSERT_EQ(::mkfifo((dir + "/pipe.asc").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("/dev/zero", (dir + "/zero.ts").c_str()), 0);
     TestLog::instance().clear();
-    CProject p;
+    FileProject p;
     EXPECT_FALSE(p.load(wx(dir + "/pipe.orvw")));
     EXPECT_TRUE(TestLog::instance().contains("it is not a regular file")) << TestLog::instance().dump();
 
@@ -193,7 +194,7 @@ TEST(ProjectHostile, RelativeSourcePathsAreFoundNextToTheProjectFile)
                                        "</meshes></project>");
     // The working folder is anywhere but the project's folder.
     ASSERT_NE(fs::current_path(), fs::path(dir + "/project"));
-    CProject p;
+    FileProject p;
     ASSERT_TRUE(p.load(wx(dir + "/project/p.orvw")));
     ASSERT_EQ(p.objects.getGridCount(), 1);
     ASSERT_EQ(p.objects.getMeshCount(), 2);
@@ -219,7 +220,7 @@ TEST(ProjectHostile, NamesWithControlCharactersSurviveSaveAndOpen)
     const std::string surface = dir + "/names.ts";
     writeText(surface, file);
 
-    CProject first;
+    FileProject first;
     ASSERT_EQ(first.importMesh(wx(surface), false, true), 0);
     CTriangleMesh* mesh = first.objects.getMesh(0);
     ASSERT_EQ(mesh->layers.size(), names.size());
@@ -234,7 +235,7 @@ TEST(ProjectHostile, NamesWithControlCharactersSurviveSaveAndOpen)
     // The document holds no character XML 1.0 forbids, and the reader takes it.
     for (unsigned char c : tsurf_fixtures::readAll(dir + "/p.orvw"))
         EXPECT_FALSE(c < 0x20 && c != '\t' && c != '\n' && c != '\r') << int(c);
-    CProject second;
+    FileProject second;
     ASSERT_TRUE(second.load(wx(dir + "/p.orvw")));
     ASSERT_EQ(second.objects.getMeshCount(), 1);
     const CTriangleMesh* back = second.objects.getMesh(0);

@@ -14,6 +14,7 @@
 
 #include "../model/TSurfFixtures.h"
 #include "../support/TestLog.h"
+#include "FileProject.h"
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
@@ -58,10 +59,10 @@ void buildScene(CProject& p, const std::string& surfacePath)
     std::vector<ColourStop> stops(2);
     stops[0].position = 0;
     stops[0].value = -12.5;
-    stops[0].colour = wxColour(0, 0, 255);
+    stops[0].colour = RampColour{0, 0, 255};
     stops[1].position = 1;
     stops[1].value = 40.25;
-    stops[1].colour = wxColour(255, 255, 0);
+    stops[1].colour = RampColour{255, 255, 0};
     ASSERT_TRUE(mesh->layers[1]->colourRamp.setStops(stops));
     mesh->layers[1]->colourRamp.createGradient();
     mesh->layers[1]->rampPresetId = 3;
@@ -82,7 +83,7 @@ std::string withoutRootName(std::string doc)
 TEST(ProjectFile, EmptyProjectWritesTheSkeletonAndTheDataFolder)
 {
     const std::string dir = folder("empty");
-    CProject p;
+    FileProject p;
     p.name = "whatever";
     ASSERT_TRUE(p.save(wx(dir + "/basin.orvw")));
     EXPECT_EQ(p.name, "basin");
@@ -109,13 +110,13 @@ TEST(ProjectFile, ASavedEmptyProjectLeavesTheReferenceToTheFirstImport)
 {
     const std::string dir = folder("emptyref");
     {
-        CProject empty;
+        FileProject empty;
         ASSERT_TRUE(empty.save(wx(dir + "/blank.orvw")));
     }
     const std::string grid = dir + "/utm.asc";
     std::ofstream(grid) << "ncols 2\nnrows 2\nxllcorner 512345\nyllcorner 5612345\ncellsize 10\n"
                            "NODATA_value -9999\n1 2\n3 4\n";
-    CProject p;
+    FileProject p;
     ASSERT_TRUE(p.load(wx(dir + "/blank.orvw")));
     EXPECT_FALSE(p.hasReferencePosition());
     ASSERT_EQ(p.importGrid(wx(grid)), 0);
@@ -124,7 +125,7 @@ TEST(ProjectFile, ASavedEmptyProjectLeavesTheReferenceToTheFirstImport)
 
     // A stored reference other than (0, 0) is kept as it was saved.
     ASSERT_TRUE(p.save(wx(dir + "/utm.orvw")));
-    CProject q;
+    FileProject q;
     ASSERT_TRUE(q.load(wx(dir + "/utm.orvw")));
     EXPECT_TRUE(q.hasReferencePosition());
     EXPECT_DOUBLE_EQ(q.referenceR, 510000.0);
@@ -135,7 +136,7 @@ TEST(ProjectFile, SurfaceSettingsSurviveSaveAndOpenAndSaveAgain)
 {
     const std::string dir = folder("roundtrip");
     const std::string surfacePath = writeFile("roundtrip.ts", twoObjects(false));
-    CProject first;
+    FileProject first;
     buildScene(first, surfacePath);
     const double refR = first.referenceR;
     ASSERT_TRUE(first.save(wx(dir + "/one.orvw")));
@@ -156,7 +157,7 @@ TEST(ProjectFile, SurfaceSettingsSurviveSaveAndOpenAndSaveAgain)
         << doc1;
     EXPECT_EQ(doc1.find("<colRamp layer=\"base\""), std::string::npos) << doc1;
 
-    CProject second;
+    FileProject second;
     second.name = "old";
     ASSERT_TRUE(second.load(wx(dir + "/one.orvw")));
     EXPECT_EQ(second.name, "one");
@@ -185,7 +186,7 @@ TEST(ProjectFile, SurfaceSettingsSurviveSaveAndOpenAndSaveAgain)
     EXPECT_EQ(base->rampPresetId, 3);
     ASSERT_EQ(base->colourRamp.getStops().size(), 2u);
     EXPECT_DOUBLE_EQ(base->colourRamp.getStops()[0].value, -12.5);
-    EXPECT_EQ(base->colourRamp.getStops()[1].colour, wxColour(255, 255, 0));
+    EXPECT_EQ(base->colourRamp.getStops()[1].colour, (RampColour{255, 255, 0}));
     // The rebuilt tables colour the ramp's top value in its top colour.
     double r = 0, g = 0, b = 0;
     base->colourRamp.getColourF(40.25, r, g, b);
@@ -213,7 +214,7 @@ TEST(ProjectFile, UnreadableFilesGiveFalseAndAnEmptyUntitledProject)
         const std::string path = dir + "/" + c.name;
         if (c.content)
             std::ofstream(path, std::ios::binary) << c.content;
-        CProject p;
+        FileProject p;
         ASSERT_EQ(p.importMesh(wx(surfacePath), false, true), 0);
         p.name = "before";
         TestLog::instance().clear();
@@ -231,13 +232,13 @@ TEST(ProjectFile, MissingSourceFileIsSkippedAndTheRestOpens)
     const std::string dir = folder("missing_source");
     const std::string keep = writeFile("keep.ts", twoObjects(false));
     const std::string gone = writeFile("gone.ts", twoObjects(false));
-    CProject p;
+    FileProject p;
     ASSERT_EQ(p.importMesh(wx(gone), false, true), 0);
     ASSERT_EQ(p.importMesh(wx(keep), false, true), 1);
     ASSERT_TRUE(p.save(wx(dir + "/p.orvw")));
     std::remove(gone.c_str());
 
-    CProject q;
+    FileProject q;
     TestLog::instance().clear();
     ASSERT_TRUE(q.load(wx(dir + "/p.orvw")));
     ASSERT_EQ(q.objects.getMeshCount(), 1);
@@ -264,7 +265,7 @@ TEST(ProjectFile, LayerRecordsFindLayersByNameInFileAndUnknownOnesAreIgnored)
                            "<layers><lay name='renamed' nameInFile='base' explPos='1' render='false' red='200.7' "
                            "green='1' blue='2' perVertCol='true'/><lay name='x' nameInFile='nosuch'/></layers>"
                            "</tri></meshes></project>";
-    CProject p;
+    FileProject p;
     ASSERT_TRUE(p.load(wx(path)));
     ASSERT_EQ(p.objects.getMeshCount(), 1);
     const CTriangleMesh* mesh = p.objects.getMesh(0);
@@ -278,7 +279,7 @@ TEST(ProjectFile, LayerRecordsFindLayersByNameInFileAndUnknownOnesAreIgnored)
     EXPECT_TRUE(mesh->layers[1]->perVertexColour);
     EXPECT_EQ(mesh->layers[1]->rampPresetId, 4);
     ASSERT_EQ(mesh->layers[1]->colourRamp.getStops().size(), 2u);
-    EXPECT_EQ(mesh->layers[1]->colourRamp.getStops()[1].colour, wxColour(255, 0, 0)); // low eight bits of 511
+    EXPECT_EQ(mesh->layers[1]->colourRamp.getStops()[1].colour, (RampColour{255, 0, 0})); // low eight bits of 511
     // "base" is no layer's name any more once the records were applied.
     EXPECT_EQ(mesh->layers[0]->rampPresetId, -1);
 }
@@ -286,7 +287,7 @@ TEST(ProjectFile, LayerRecordsFindLayersByNameInFileAndUnknownOnesAreIgnored)
 TEST(ProjectFile, FailedSaveKeepsTheOldFileNameAndFlags)
 {
     const std::string dir = folder("failsave");
-    CProject p;
+    FileProject p;
     ASSERT_TRUE(p.save(wx(dir + "/good.orvw")));
     const std::string before = readAll(dir + "/good.orvw");
     p.setModified(true);
@@ -298,6 +299,12 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileNameAndFlags)
     EXPECT_EQ(p.path, dir + "/good.orvw");
     EXPECT_TRUE(p.modified);
     EXPECT_FALSE(wxDirExists(wx(dir + "/blocked")));
+
+    // A project never saved keeps both flags when its first save fails.
+    FileProject fresh;
+    EXPECT_FALSE(fresh.save(wx(dir + "/blocked.orvw")));
+    EXPECT_TRUE(fresh.modified);
+    EXPECT_TRUE(fresh.neverSaved);
 
     // A folder that does not exist: nothing written, no temporary file left.
     EXPECT_FALSE(p.save(wx(dir + "/nofolder/x.orvw")));

@@ -281,7 +281,7 @@ TEST(ProjectLights, MissingChildrenKeepDefaultsAndEmptyListStaysEmpty)
 
 TEST(ProjectCoordGrid, WrittenInTheFileFormatAndReadBack)
 {
-    CConfiguration config(nullptr, wxFileName::GetTempDir() + "/");
+    CConfiguration config(wxFileName::GetTempDir() + "/");
     config.renderGrid = true;
     config.applyAll = false;
     config.fontSize = 12;
@@ -318,7 +318,7 @@ TEST(ProjectCoordGrid, WrittenInTheFileFormatAndReadBack)
 
     wxXmlDocument doc;
     doc.SetRoot(CFileIO::writeGizmos(config, grid));
-    CConfiguration other(nullptr, wxFileName::GetTempDir() + "/");
+    CConfiguration other(wxFileName::GetTempDir() + "/");
     other.fontCol = "rgb(1, 1, 1)";
     ProjectCoordGrid read;
     read.maxValues[0] = 5.0;
@@ -339,7 +339,7 @@ TEST(ProjectCoordGrid, WrittenInTheFileFormatAndReadBack)
 
 TEST(ProjectCoordGrid, StrictFlagsLowBytesAndSpacingBelowOne)
 {
-    CConfiguration config(nullptr, wxFileName::GetTempDir() + "/");
+    CConfiguration config(wxFileName::GetTempDir() + "/");
     config.renderGrid = true;
     config.showFontX = true;
     wxXmlDocument doc;

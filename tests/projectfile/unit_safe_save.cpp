@@ -17,9 +17,10 @@
 #include "../model/TSurfFixtures.h"
 #include <wx/string.h>
 
+#include "FileProject.h"
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
-#include "model/RegularFile.h"
+#include "model/files/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -81,7 +82,7 @@ TEST(SafeSave, ReplacedFileKeepsItsModeAndOwner)
         ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0);
     }
 
-    CProject p;
+    FileProject p;
     ASSERT_TRUE(p.save(wxString::FromUTF8(path)));
     EXPECT_EQ(tsurf_fixtures::readAll(path).rfind("<?xml", 0), 0u);
     const struct stat after = statOf(path);
@@ -115,7 +116,7 @@ TEST(SafeSave, SymbolicLinkStaysAndItsTargetIsReplaced)
     for (const char* name : {"basin.orvw", "again.orvw"})
     {
         const std::string link = dir + "/work/" + name;
-        CProject p;
+        FileProject p;
         ASSERT_TRUE(p.save(wxString::FromUTF8(link))) << name;
         EXPECT_TRUE(fs::is_symlink(link)) << name;
         const std::string doc = tsurf_fixtures::readAll(target);
@@ -127,7 +128,7 @@ TEST(SafeSave, SymbolicLinkStaysAndItsTargetIsReplaced)
 
     // A link whose file does not exist yet: the file is made where it points.
     ASSERT_EQ(::symlink("../real/new.orvw", (dir + "/work/new.orvw").c_str()), 0);
-    CProject p;
+    FileProject p;
     ASSERT_TRUE(p.save(wxString::FromUTF8(dir + "/work/new.orvw")));
     EXPECT_TRUE(fs::is_symlink(dir + "/work/new.orvw"));
     EXPECT_TRUE(fs::is_regular_file(dir + "/real/new.orvw"));
@@ -145,7 +146,7 @@ TEST(SafeSave, WriteThatStopsPartwayKeepsTheOldFile)
     const std::string dir = tsurf_fixtures::freshDir("partial");
     const std::string surface = tsurf_fixtures::writeFile("partial.ts", tsurf_fixtures::twoObjects(false));
     const std::string path = dir + "/p.orvw";
-    CProject p;
+    FileProject p;
     ASSERT_EQ(p.importMesh(wxString::FromUTF8(surface), false, true), 0);
     ASSERT_TRUE(p.save(wxString::FromUTF8(path)));
     const std::string before = tsurf_fixtures::readAll(path);

@@ -6,7 +6,7 @@
 #include "EventPump.h"
 
 CanvasTestFrame::CanvasTestFrame(int width, int height, bool init)
-    : m_config(std::make_unique<CConfiguration>(nullptr))
+    : m_config(std::make_unique<CConfiguration>())
 {
     m_frame = new wxFrame(nullptr, wxID_ANY, "Canvas test");
     m_canvas = new CBasicOpenGLWindow(m_frame, wxID_ANY, wxDefaultPosition, wxSize(width, height));

@@ -380,7 +380,7 @@ TEST(Canvas, ContextAndSetUpBeforeTheFrameIsShown)
     ModalAnswerer answer;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "hidden");
     auto* canvas = new CBasicOpenGLWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(90, 60));
-    CConfiguration config(nullptr);
+    CConfiguration config;
     canvas->config = &config;
     EXPECT_FALSE(canvas->IsShownOnScreen());
     ASSERT_TRUE(canvas->createContext());

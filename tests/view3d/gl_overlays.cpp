@@ -37,7 +37,7 @@ class CanvasFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        config = std::make_unique<CConfiguration>(nullptr);
+        config = std::make_unique<CConfiguration>();
         config->bgColour = "rgb(0,0,0)";
         config->vwpPos = 4;
         config->renderGrid = false;

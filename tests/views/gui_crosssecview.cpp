@@ -564,7 +564,10 @@ TEST_F(ViewerFixture, LayerTreeTickingAnItemTicksItsPlaneButUntickingLeavesIt)
 TEST_F(ViewerFixture, FollowModeHighlightsTheListedGeometriesInTheObjectTree)
 {
     auto* objects = new CObjectPanel(frame);
-    viewer->setObjectPanel(objects);
+    CCrossSecViewWindow::TreeLinks links;
+    links.highlightItem = [objects](CGrid* grid, CTriangleLayer* layer) { objects->HighlightItem(grid, layer); };
+    links.resetItemHighlight = [objects] { objects->ResetItemHighlight(); };
+    viewer->setTreeLinks(links);
     CGrid top;
     top.name = "Top";
     CGrid base;
@@ -629,7 +632,7 @@ TEST_F(ViewerFixture, FollowModeHighlightsTheListedGeometriesInTheObjectTree)
     EXPECT_EQ(canvas()->getMouseMode(), 0);
     EXPECT_FALSE(red(baseItem));
     EXPECT_FALSE(red(topItem));
-    viewer->setObjectPanel(nullptr);
+    viewer->setTreeLinks({});
 }
 
 TEST_F(ViewerFixture, WithoutASectionMouseEventsChangeNothing)

@@ -11,7 +11,7 @@
 #include <wx/filename.h>
 
 #include "../support/TestLog.h"
-#include "projectfile/CFileIO.h"
+#include "model/files/PngFile.h"
 
 namespace
 {
@@ -80,7 +80,7 @@ TEST(PngWriter, RgbaSourceGivesUprightRgbOrRgbaWithTitle)
     {
         SCOPED_TRACE(c.transparent);
         const std::string path = tempPath(c.transparent ? "rgba.png" : "rgb.png");
-        ASSERT_TRUE(CFileIO::writePNGImage(path, 2, 2, true, c.transparent, kRgba.data(), "Title text"));
+        ASSERT_TRUE(writePNGImage(path, 2, 2, true, c.transparent, kRgba.data(), "Title text"));
         Decoded d = decode(path);
         ASSERT_TRUE(d.ok);
         EXPECT_EQ(d.width, 2);
@@ -109,7 +109,7 @@ TEST(PngWriter, RgbSourceStaysRgbAndEmptyTitleWritesNoText)
     // 3 x 1 RGB: rows of 9 bytes, no padding.
     const std::vector<unsigned char> rgb = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     const std::string path = tempPath("rgbsrc.png");
-    ASSERT_TRUE(CFileIO::writePNGImage(path, 3, 1, false, true, rgb.data(), ""));
+    ASSERT_TRUE(writePNGImage(path, 3, 1, false, true, rgb.data(), ""));
     Decoded d = decode(path);
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.colourType, PNG_COLOR_TYPE_RGB);
@@ -127,12 +127,12 @@ TEST(PngWriter, FailuresAnswerFalseAndLog)
     wxMkdir(dir);
     const std::string dirPath = dir.ToStdString();
     log.clear();
-    EXPECT_FALSE(CFileIO::writePNGImage(dirPath, 2, 2, true, false, kRgba.data(), "x"));
+    EXPECT_FALSE(writePNGImage(dirPath, 2, 2, true, false, kRgba.data(), "x"));
     EXPECT_TRUE(log.contains("Could not open file " + dirPath + "for writing.")) << log.dump();
 
     const std::string missing = tempPath("no_such_folder/image.png");
     log.clear();
-    EXPECT_FALSE(CFileIO::writePNGImage(missing, 2, 2, true, false, kRgba.data(), ""));
+    EXPECT_FALSE(writePNGImage(missing, 2, 2, true, false, kRgba.data(), ""));
     EXPECT_TRUE(log.contains(missing)) << log.dump();
 
     // Sizes below 1 are refused before anything is written.
@@ -140,7 +140,7 @@ TEST(PngWriter, FailuresAnswerFalseAndLog)
     {
         const std::string path = tempPath("zero.png");
         log.clear();
-        EXPECT_FALSE(CFileIO::writePNGImage(path, wh.first, wh.second, true, false, kRgba.data(), ""));
+        EXPECT_FALSE(writePNGImage(path, wh.first, wh.second, true, false, kRgba.data(), ""));
         EXPECT_GE(log.errorCount(), 1u);
         EXPECT_FALSE(wxFileExists(path));
     }

@@ -1,4 +1,4 @@
-#include "projectfile/CFileIO.h"
+#include "model/files/ObjFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "model/CTriangle.h"
+#include "model/files/TextFile.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ bool readFloats(char* rest, int count, float* out)
     char* cursor = rest;
     for (int i = 0; i < count; ++i)
     {
-        char* token = CFileIO::nextToken(" \t", &cursor);
+        char* token = nextToken(" \t", &cursor);
         if (!token)
             return false;
         char* end = nullptr;
@@ -56,7 +57,7 @@ bool readCorner(char* token, bool textureFieldPresent, Corner& corner)
     char* cursor = token;
     long fields[3] = {0, 0, 0};
     int count = 0;
-    while (char* field = CFileIO::nextToken("/", &cursor))
+    while (char* field = nextToken("/", &cursor))
     {
         if (count == 3)
             break;
@@ -85,8 +86,8 @@ bool inRange(long index, size_t count)
 }
 } // namespace
 
-bool CFileIO::loadOBJ(const wxString& path, std::vector<float>& vertices, std::vector<float>& texCoords,
-                      std::vector<CTriangle>& triangles)
+bool loadOBJ(const wxString& path, std::vector<float>& vertices, std::vector<float>& texCoords,
+             std::vector<CTriangle>& triangles)
 {
     std::string bytes;
     if (!readFileBytes(path, bytes))

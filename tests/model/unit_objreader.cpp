@@ -12,7 +12,7 @@
 #include <wx/filename.h>
 
 #include "model/CTriangle.h"
-#include "projectfile/CFileIO.h"
+#include "model/files/ObjFile.h"
 
 namespace
 {
@@ -31,7 +31,7 @@ Obj load(const std::string& content)
         out << content;
     }
     Obj o;
-    o.ok = CFileIO().loadOBJ(path, o.v, o.vt, o.tris);
+    o.ok = loadOBJ(path, o.v, o.vt, o.tris);
     wxRemoveFile(path);
     return o;
 }
@@ -150,8 +150,8 @@ TEST(ObjReader, MissingFileLeavesListsAlone)
 {
     std::vector<float> v{1}, vt{2};
     std::vector<CTriangle> tris(1);
-    EXPECT_FALSE(CFileIO().loadOBJ(wxFileName::GetTempDir() + "/orvex_no_such.obj", v, vt, tris));
-    EXPECT_FALSE(CFileIO().loadOBJ(wxFileName::GetTempDir(), v, vt, tris));
+    EXPECT_FALSE(loadOBJ(wxFileName::GetTempDir() + "/orvex_no_such.obj", v, vt, tris));
+    EXPECT_FALSE(loadOBJ(wxFileName::GetTempDir(), v, vt, tris));
     EXPECT_EQ(v.size(), 1u);
     EXPECT_EQ(vt.size(), 1u);
     EXPECT_EQ(tris.size(), 1u);
@@ -161,7 +161,7 @@ TEST(ObjReader, ShippedGeosphereIsAClosedOutwardUnitSphere)
 {
     std::vector<float> v, vt;
     std::vector<CTriangle> tris;
-    ASSERT_TRUE(CFileIO().loadOBJ(wxString(ORVEX_SOURCE_DIR) + "/Data/Geometry/geosphere.obj", v, vt, tris));
+    ASSERT_TRUE(loadOBJ(wxString(ORVEX_SOURCE_DIR) + "/Data/Geometry/geosphere.obj", v, vt, tris));
     ASSERT_EQ(v.size(), 162u * 3);
     EXPECT_EQ(vt.size(), 162u * 2);
     ASSERT_EQ(tris.size(), 320u);

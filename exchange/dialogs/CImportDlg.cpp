@@ -1,4 +1,4 @@
-#include "exchange/CImportDlg.h"
+#include "exchange/dialogs/CImportDlg.h"
 
 #include <vector>
 

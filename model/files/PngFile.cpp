@@ -1,4 +1,4 @@
-#include "projectfile/CFileIO.h"
+#include "model/files/PngFile.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -41,7 +41,7 @@ void fillRow(std::vector<png_byte>& row, const unsigned char* src, size_t width,
 }
 } // namespace
 
-bool CFileIO::writePNGImage(const std::string& path, int width, int height, bool hasAlpha, bool transparent,
+bool writePNGImage(const std::string& path, int width, int height, bool hasAlpha, bool transparent,
                             const unsigned char* pixels, const std::string& title)
 {
     if (width < 1 || height < 1 || !pixels)

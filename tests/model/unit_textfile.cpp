@@ -9,7 +9,7 @@
 #include <wx/filename.h>
 
 #include "../support/TestLog.h"
-#include "projectfile/CFileIO.h"
+#include "model/files/TextFile.h"
 
 namespace
 {
@@ -42,7 +42,7 @@ TEST(ReadTextFile, LinesEndWithLineFeedWhateverTheLineEnd)
         SCOPED_TRACE(c.bytes);
         const wxString path = writeTemp("lines.txt", c.bytes);
         wxString text = "pre:";
-        ASSERT_TRUE(CFileIO().readTextFile(path, text));
+        ASSERT_TRUE(readTextFile(path, text));
         EXPECT_EQ(text, wxString("pre:") + c.expected);
         wxRemoveFile(path);
     }
@@ -66,7 +66,7 @@ TEST(ReadTextFile, EncodingsByMarkUtf8AndWindows1252Fallback)
     {
         const wxString path = writeTemp("enc.txt", c.bytes);
         wxString text;
-        ASSERT_TRUE(CFileIO().readTextFile(path, text));
+        ASSERT_TRUE(readTextFile(path, text));
         EXPECT_EQ(text, c.expected);
         wxRemoveFile(path);
     }
@@ -76,8 +76,8 @@ TEST(ReadTextFile, MissingFileOrFolderAnswersFalseQuietly)
 {
     TestLog::instance().clear();
     wxString text = "keep";
-    EXPECT_FALSE(CFileIO().readTextFile(wxFileName::GetTempDir() + "/orvex_no_such_file.txt", text));
-    EXPECT_FALSE(CFileIO().readTextFile(wxFileName::GetTempDir(), text));
+    EXPECT_FALSE(readTextFile(wxFileName::GetTempDir() + "/orvex_no_such_file.txt", text));
+    EXPECT_FALSE(readTextFile(wxFileName::GetTempDir(), text));
     EXPECT_EQ(text, "keep");
     EXPECT_EQ(TestLog::instance().errorCount(), 0u);
 }
@@ -87,19 +87,19 @@ TEST(NextToken, RunsOfSeparatorsCountAsOne)
     char buffer[] = "  f 1//2\t 3/4/5  ";
     char* cursor = buffer;
     std::vector<std::string> tokens;
-    while (char* t = CFileIO::nextToken(" \t", &cursor))
+    while (char* t = nextToken(" \t", &cursor))
         tokens.emplace_back(t);
     EXPECT_EQ(tokens, (std::vector<std::string>{"f", "1//2", "3/4/5"}));
 
     char corner[] = "7//3";
     cursor = corner;
     std::vector<std::string> fields;
-    while (char* t = CFileIO::nextToken("/", &cursor))
+    while (char* t = nextToken("/", &cursor))
         fields.emplace_back(t);
     EXPECT_EQ(fields, (std::vector<std::string>{"7", "3"}));
 
     char empty[] = "";
     cursor = empty;
-    EXPECT_EQ(CFileIO::nextToken(" ", &cursor), nullptr);
-    EXPECT_EQ(CFileIO::nextToken(" ", nullptr), nullptr);
+    EXPECT_EQ(nextToken(" ", &cursor), nullptr);
+    EXPECT_EQ(nextToken(" ", nullptr), nullptr);
 }

@@ -1,4 +1,4 @@
-#include "model/XmlBytePass.h"
+#include "model/files/XmlBytePass.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
-#include "model/RegularFile.h"
+#include "model/files/RegularFile.h"
 
 namespace XmlBytePass
 {

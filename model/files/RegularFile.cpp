@@ -1,4 +1,4 @@
-#include "model/RegularFile.h"
+#include "model/files/RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "model/HugePages.h"
+#include "model/files/HugePages.h"
 
 namespace RegularFile
 {

@@ -1,0 +1,192 @@
+// The scene model's GL work as it reaches its display: a surface and a grid
+// imported, recoloured, drawn and removed against a recording stand-in, with
+// no OpenGL at all.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include "model/CColourRamp.h"
+#include "model/CGrid.h"
+#include "model/CProject.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+#include "tests/support/RecordingDisplay.h"
+#include "tests/support/TestLog.h"
+
+namespace
+{
+std::string writeTemp(const std::string& name, const std::string& text)
+{
+    const wxString dir = wxFileName::GetTempDir() + "/orvex_display_calls";
+    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const std::string path = (dir + "/" + name).utf8_string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// Two one-triangle layers, red and blue, at elevations 0 and 10.
+const char* kTwoLayers = "GOCAD TSurf 1\nHEADER {\nname:red\n*solid*color:1 0 0 1\n}\n"
+                         "VRTX 1 0 0 0\nVRTX 2 10 0 0\nVRTX 3 0 0 10\nTRGL 1 2 3\nEND\n"
+                         "GOCAD TSurf 1\nHEADER {\nname:blue\n*solid*color:0 0 1 1\n}\n"
+                         "VRTX 1 0 10 0\nVRTX 2 10 10 0\nVRTX 3 0 10 10\nTRGL 1 2 3\nEND\n";
+// A 2 x 2-node grid: one cell, two triangles.
+const char* kOneCell = "ncols 2\nnrows 2\nxllcenter 0\nyllcenter 0\ncellsize 10\n5 5\n5 5\n";
+
+// The calls that make, fill, recolour or free GL objects, in order.
+std::vector<std::string> glObjectCalls(const RecordingDisplay& d)
+{
+    std::vector<std::string> out;
+    for (const std::string& c : d.calls)
+        for (const char* prefix : {"generate", "upload", "texture", "recolour", "release"})
+            if (c.rfind(prefix, 0) == 0)
+                out.push_back(c);
+    return out;
+}
+
+CColourRamp blackToWhite()
+{
+    CColourRamp ramp;
+    EXPECT_TRUE(ramp.setStops({{RampColour{0, 0, 0}, 0.0}, {RampColour{255, 255, 255}, 10.0}}));
+    ramp.createGradient();
+    return ramp;
+}
+} // namespace
+
+TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
+{
+    TestLog::instance().clear();
+    RecordingDisplay display;
+    CProject project;
+    project.objects.canvas = &display;
+
+    // Import: each layer gets fresh names, its per-corner arrays (3 corners:
+    // 9 floats each, 3 indices) and its colour texture; the grid its texture
+    // (its colour is chosen at random), then names and arrays. The first
+    // object of the scene fits the cameras, once.
+    ASSERT_EQ(project.importMesh(wxString::FromUTF8(writeTemp("two.ts", kTwoLayers)), false, false), 0);
+    ASSERT_EQ(project.importGrid(wxString::FromUTF8(writeTemp("cell.asc", kOneCell))), 0);
+    CTriangleMesh* mesh = project.objects.getMesh(0);
+    CGrid* grid = project.objects.getGrid(0);
+    ASSERT_EQ(mesh->layers.size(), 2u);
+    CTriangleLayer* red = mesh->layers[0];
+    CTriangleLayer* blue = mesh->layers[1];
+    EXPECT_EQ(display.callsStartingWith("fitCamerasToScene").size(), 1u);
+    EXPECT_EQ(glObjectCalls(display), (std::vector<std::string>{
+                                          "generate vao=1",
+                                          "upload vao=1 positions=9 colours=9/3 normals=9 indices=3",
+                                          "texture 6 rgb=255,0,0",
+                                          "generate vao=7",
+                                          "upload vao=7 positions=9 colours=9/3 normals=9 indices=3",
+                                          "texture 12 rgb=0,0,255",
+                                          "texture 13 rgb=" + std::to_string(grid->r) + "," +
+                                              std::to_string(grid->g) + "," + std::to_string(grid->b),
+                                          "generate vao=14",
+                                          "upload vao=14 positions=18 colours=18/3 normals=18 indices=6",
+                                      }));
+    EXPECT_EQ(red->gl.vertexArray, 1u);
+    EXPECT_EQ(red->gl.texture, 6u);
+    EXPECT_EQ(red->gl.indexCount, 3);
+    EXPECT_EQ(grid->gl.vertexArray, 14u);
+    EXPECT_EQ(grid->gl.texture, 13u);
+
+    // Recolour: the ramp refills only the colour buffers (attribute 1); a
+    // single colour refills the texture the layer already has.
+    display.calls.clear();
+    mesh->setColourRamp(blackToWhite());
+    const CColourRamp ramp = blackToWhite();
+    grid->setColourRamp(&ramp);
+    mesh->setColour(0, 255, 0);
+    EXPECT_EQ(glObjectCalls(display), (std::vector<std::string>{
+                                          "recolour vao=1 location=1 values=9/3",
+                                          "recolour vao=7 location=1 values=9/3",
+                                          "recolour vao=14 location=1 values=18/3",
+                                          "texture 6 rgb=0,255,0",
+                                          "texture 12 rgb=0,255,0",
+                                      }));
+    // Every corner of the grid lies at elevation 5.
+    double grey = 0.0, unused = 0.0;
+    ramp.getColourF(5.0, grey, unused, unused);
+    ASSERT_EQ(display.lastColours.size(), 18u);
+    EXPECT_FLOAT_EQ(display.lastColours[0], static_cast<float>(grey));
+    EXPECT_GT(grey, 0.3);
+    EXPECT_LT(grey, 0.7);
+
+    // Drawing the faces pass: program 604 with the lights, then each
+    // surface at its explosion offset with its own colouring.
+    display.calls.clear();
+    display.explosion = 100.0f;
+    display.centre = glm::vec3(project.objects.sceneBox.getCentre());
+    ASSERT_EQ(display.centre, glm::vec3(5.0f, 5.0f, -5.0f));
+    blue->explosionLevel = 2;
+    grid->perVertexColour = true;
+    int cameraStandIn = 0;
+    project.objects.draw(reinterpret_cast<COGLCamera*>(&cameraStandIn), -1, IDisplay::PASS_FACES);
+    const std::vector<std::string> expectedDraw = {
+        "setViewMatrices",
+        "useShader 604",
+        "setLightUniforms",
+        "setModelTranslation -5.000000 -5.000000 5.000000",
+        "setCameraMatrices 604",
+        "setPerVertexColour 604 1",
+        "draw vao=14 texture=0 unit=1 first=0 count=6",
+        "setModelTranslation -5.000000 -5.000000 5.000000",
+        "setCameraMatrices 604",
+        "setPerVertexColour 604 0",
+        "draw vao=1 texture=6 unit=1 first=0 count=3",
+        "setModelTranslation -5.000000 195.000000 5.000000",
+        "setCameraMatrices 604",
+        "setPerVertexColour 604 0",
+        "draw vao=7 texture=12 unit=1 first=0 count=3",
+        "unuseShader 604",
+    };
+    EXPECT_EQ(display.calls, expectedDraw);
+
+    // Removal: the context is made current first, then the object's buffers
+    // and texture go; the object itself waits for releaseRemoved.
+    display.calls.clear();
+    project.objects.removeLayer(blue);
+    project.objects.removeGrid(grid);
+    project.objects.removeMesh(mesh);
+    EXPECT_EQ(display.calls.front(), "makeContextCurrent");
+    EXPECT_EQ(glObjectCalls(display), (std::vector<std::string>{
+                                          "release vao=7",
+                                          "release texture=12",
+                                          "release vao=14",
+                                          "release texture=13",
+                                          "release vao=1",
+                                          "release texture=6",
+                                      }));
+    EXPECT_EQ(blue->gl.vertexArray, 0u);
+    EXPECT_EQ(blue->gl.texture, 0u);
+    EXPECT_EQ(project.objects.pendingRemovals(), 2);
+    project.objects.releaseRemoved();
+    EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
+}
+
+TEST(DisplayCalls, NoGLObjectsWithoutACurrentContextOrWithoutADisplay)
+{
+    // A display whose context cannot be made current gets no GL work; the
+    // CPU side of the scene is built all the same.
+    RecordingDisplay display;
+    display.contextCurrent = false;
+    CProject project;
+    project.objects.canvas = &display;
+    ASSERT_EQ(project.importMesh(wxString::FromUTF8(writeTemp("nogl.ts", kTwoLayers)), false, false), 0);
+    ASSERT_EQ(project.importGrid(wxString::FromUTF8(writeTemp("nogl.asc", kOneCell))), 0);
+    EXPECT_TRUE(glObjectCalls(display).empty());
+    EXPECT_EQ(project.objects.getMesh(0)->layers[0]->gl.vertexArray, 0u);
+    EXPECT_EQ(project.objects.getGrid(0)->triangleCount, 2);
+    EXPECT_FALSE(project.objects.sceneBox.isEmpty());
+
+    // No display at all: the same scene, and drawing does nothing.
+    CProject bare;
+    ASSERT_EQ(bare.importMesh(wxString::FromUTF8(writeTemp("bare.ts", kTwoLayers)), false, false), 0);
+    EXPECT_EQ(bare.objects.getMesh(0)->layers[1]->gl.vertexArray, 0u);
+    int cameraStandIn = 0;
+    bare.objects.draw(reinterpret_cast<COGLCamera*>(&cameraStandIn), -1, IDisplay::PASS_FACES);
+    bare.clear();
+    project.clear();
+}

@@ -1,0 +1,144 @@
+#pragma once
+// A display without OpenGL for unit tests of the scene model: it hands out
+// made-up GL names, keeps what was uploaded and records every call that
+// makes, fills, frees or draws GL objects, in order, as text such as
+// "upload vao=1 positions=9 colours=9/3 normals=9 indices=3".
+#include <string>
+#include <vector>
+
+#include "model/IDisplay.h"
+
+class RecordingDisplay : public IDisplay
+{
+public:
+    // The calls, in order.
+    std::vector<std::string> calls;
+    // Names handed out so far (the next one is nextName + 1).
+    unsigned int nextName = 0;
+    // Answer of isContextCurrent / makeContextCurrent.
+    bool contextCurrent = true;
+    float explosion = 0.0f;
+    glm::vec3 centre{0.0f};
+    // What the last uploads carried.
+    std::vector<float> lastPositions;
+    std::vector<float> lastColours;
+
+    // The calls whose text starts with the prefix.
+    std::vector<std::string> callsStartingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.compare(0, prefix.size(), prefix) == 0)
+                out.push_back(c);
+        return out;
+    }
+
+    bool makeContextCurrent() override
+    {
+        calls.push_back("makeContextCurrent");
+        return contextCurrent;
+    }
+    bool isContextCurrent() const override { return contextCurrent; }
+    float getExplosionValue() const override { return explosion; }
+    glm::vec3 getSceneCentre() const override { return centre; }
+    void fitCamerasToScene() override { calls.push_back("fitCamerasToScene"); }
+    void updateDepthRanges() override {}
+    void moveActiveCameraTo(const glm::vec3&) override { calls.push_back("moveActiveCameraTo"); }
+
+    void setViewMatrices(COGLCamera*) override { calls.push_back("setViewMatrices"); }
+    void setModelTranslation(COGLCamera*, const glm::vec3& t) override
+    {
+        calls.push_back("setModelTranslation " + std::to_string(t.x) + " " + std::to_string(t.y) + " " +
+                        std::to_string(t.z));
+    }
+    void useShader(int program) override { calls.push_back("useShader " + std::to_string(program)); }
+    void unuseShader(int program) override { calls.push_back("unuseShader " + std::to_string(program)); }
+    void setLightUniforms(COGLCamera*) override { calls.push_back("setLightUniforms"); }
+    void setCameraMatrices(int program, bool) override
+    {
+        calls.push_back("setCameraMatrices " + std::to_string(program));
+    }
+    void setPerVertexColour(int program, bool perVertex) override
+    {
+        calls.push_back("setPerVertexColour " + std::to_string(program) + " " + (perVertex ? "1" : "0"));
+    }
+    void setDepthTest(DepthTest) override { calls.push_back("setDepthTest"); }
+    int fillPolygons() override { return 0; }
+    void restorePolygonMode(int) override {}
+
+    void generateBuffers(GLMeshHandles& gl, bool withNormals) override
+    {
+        releaseBuffers(gl);
+        gl.vertexArray = ++nextName;
+        gl.positionBuffer = ++nextName;
+        gl.colourBuffer = ++nextName;
+        gl.normalBuffer = withNormals ? ++nextName : 0;
+        gl.indexBuffer = ++nextName;
+        calls.push_back("generate vao=" + std::to_string(gl.vertexArray));
+    }
+    UploadResult uploadBuffers(GLMeshHandles& gl, const std::vector<float>& positions,
+                               const std::vector<float>& attribute1, int attribute1Size,
+                               const std::vector<float>* normals, const std::vector<unsigned int>& indices) override
+    {
+        calls.push_back("upload vao=" + std::to_string(gl.vertexArray) + " positions=" +
+                        std::to_string(positions.size()) + " colours=" + std::to_string(attribute1.size()) + "/" +
+                        std::to_string(attribute1Size) + " normals=" +
+                        std::to_string(normals ? normals->size() : 0) + " indices=" + std::to_string(indices.size()));
+        lastPositions = positions;
+        lastColours = attribute1;
+        gl.indexCount = static_cast<int>(indices.size());
+        return UploadResult();
+    }
+    UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
+                                 const std::vector<float>& data) override
+    {
+        calls.push_back("recolour vao=" + std::to_string(gl.vertexArray) + " location=" + std::to_string(location) +
+                        " values=" + std::to_string(data.size()) + "/" + std::to_string(components));
+        lastColours = data;
+        return UploadResult();
+    }
+    bool fillColourTexture(GLMeshHandles& gl, unsigned char r, unsigned char g, unsigned char b) override
+    {
+        if (gl.texture == 0)
+            gl.texture = ++nextName;
+        calls.push_back("texture " + std::to_string(gl.texture) + " rgb=" + std::to_string(r) + "," +
+                        std::to_string(g) + "," + std::to_string(b));
+        return true;
+    }
+    void releaseBuffers(GLMeshHandles& gl) override
+    {
+        if (gl.vertexArray != 0)
+            calls.push_back("release vao=" + std::to_string(gl.vertexArray));
+        gl.vertexArray = gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = 0;
+        gl.indexCount = 0;
+    }
+    void releaseTexture(GLMeshHandles& gl) override
+    {
+        if (gl.texture != 0)
+            calls.push_back("release texture=" + std::to_string(gl.texture));
+        gl.texture = 0;
+        gl.sampler = 0;
+    }
+    void drawElements(const GLMeshHandles& gl, Primitive, unsigned int texture, int unit, int first,
+                      int count) override
+    {
+        calls.push_back("draw vao=" + std::to_string(gl.vertexArray) + " texture=" + std::to_string(texture) +
+                        " unit=" + std::to_string(unit) + " first=" + std::to_string(first) +
+                        " count=" + std::to_string(count < 0 ? gl.indexCount : count));
+    }
+    void drawArrays(const GLMeshHandles& gl, Primitive, unsigned int, int, int, int count) override
+    {
+        calls.push_back("drawArrays vao=" + std::to_string(gl.vertexArray) + " count=" + std::to_string(count));
+    }
+    glm::vec3 projectToWindow(COGLCamera*, const glm::vec3& point) const override { return point; }
+    void getTextExtent(COGLTextRenderer*, const std::string& text, int size, int& width, int& lineOffset) override
+    {
+        width = static_cast<int>(text.size()) * size;
+        lineOffset = 0;
+    }
+    void renderText(COGLTextRenderer*, COGLCamera*, const std::string& text, int x, int y, int,
+                    const unsigned char*) override
+    {
+        calls.push_back("text " + text + " at " + std::to_string(x) + "," + std::to_string(y));
+    }
+};

@@ -1,0 +1,360 @@
+// The canvas as the scene model's display (IDisplay): the context, the scene
+// values the model reads, the matrices of a pass, and the GL objects of the
+// model's drawables (upload, recolour, release, draw).
+#include "view3d/CBasicOpenGLWindow.h"
+
+#include <exception>
+
+#include <GL/glx.h>
+
+#include "view3d/COGLTextRenderer.h"
+#include "view3d/GLBuffers.h"
+
+namespace
+{
+void drainGLErrors()
+{
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+}
+
+GLenum glPrimitive(IDisplay::Primitive primitive)
+{
+    switch (primitive)
+    {
+    case IDisplay::Primitive::Lines:
+        return GL_LINES;
+    case IDisplay::Primitive::LineStrip:
+        return GL_LINE_STRIP;
+    case IDisplay::Primitive::Triangles:
+        return GL_TRIANGLES;
+    case IDisplay::Primitive::Points:
+        break;
+    }
+    return GL_POINTS;
+}
+
+IDisplay::UploadResult failed(IDisplay::UploadResult::Step step, GLenum error)
+{
+    IDisplay::UploadResult result;
+    result.step = step;
+    result.glError = static_cast<int>(error);
+    return result;
+}
+
+// Binds the texture (when not 0) to the unit before a draw.
+void bindDrawTexture(unsigned int texture, int unit)
+{
+    if (texture == 0)
+        return;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+// After a draw: no 2D texture on units 0 and 1, unit 0 active, no vertex array.
+void unbindAfterDraw()
+{
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+}
+} // namespace
+
+// ----- context -------------------------------------------------------------
+
+bool CBasicOpenGLWindow::makeContextCurrent()
+{
+    if (!m_context || !m_glReady)
+        return false;
+    return COGLPlatform::makeCurrentRealized(m_context, this);
+}
+
+bool CBasicOpenGLWindow::isContextCurrent() const
+{
+    return glXGetCurrentContext() != nullptr && glGenVertexArrays != nullptr;
+}
+
+// ----- scene -----------------------------------------------------------------
+
+float CBasicOpenGLWindow::getExplosionValue() const
+{
+    return explosionValue;
+}
+
+void CBasicOpenGLWindow::fitCamerasToScene()
+{
+    for (COGLCamera& camera : m_cameras)
+    {
+        camera.setEye(0.0f, 1.0f, 1.0f);
+        camera.setTarget(0.0f, 0.0f, 0.0f);
+        fitToScene(&camera);
+    }
+}
+
+void CBasicOpenGLWindow::moveActiveCameraTo(const glm::vec3& d)
+{
+    COGLCamera* camera = getActiveCamera();
+    if (!camera)
+        return;
+    if (camera->type == COGLCamera::Perspective)
+    {
+        camera->setTarget(d.x, d.y, d.z);
+        return;
+    }
+    const float s = camera->firstSide ? -1.0f : 1.0f;
+    switch (camera->type)
+    {
+    case COGLCamera::TopBottom:
+        camera->pan = glm::vec3(d.x, s * d.z, 0.0f);
+        break;
+    case COGLCamera::FrontBack:
+        camera->pan = glm::vec3(-(s * d.x), d.y, 0.0f);
+        break;
+    case COGLCamera::LeftRight:
+        camera->pan = glm::vec3(-(s * d.z), d.y, 0.0f);
+        break;
+    default:
+        break;
+    }
+}
+
+// ----- programs and matrices ------------------------------------------------
+
+void CBasicOpenGLWindow::setViewMatrices(COGLCamera* camera)
+{
+    if (!camera)
+        return;
+    const bool ortho = camera->isOrthographic();
+    camera->computeProjection(ortho, false);
+    camera->computeViewMatrix(ortho, false);
+    camera->computeModelMatrix(0.0f, 0.0f, 0.0f, false, false);
+}
+
+void CBasicOpenGLWindow::setModelTranslation(COGLCamera* camera, const glm::vec3& t)
+{
+    if (camera)
+        camera->computeModelMatrix(t.x, t.y, t.z, false, false);
+}
+
+void CBasicOpenGLWindow::setLightUniforms(COGLCamera* camera)
+{
+    if (camera && m_lighting)
+        m_lighting->setUniforms(CLightSource::kLightingPass, *camera);
+}
+
+void CBasicOpenGLWindow::setPerVertexColour(int program, bool perVertex)
+{
+    COGLShader* shader = getShader(program);
+    const GLint location = shader ? shader->GetUniformLocation("perVertex") : -1;
+    glUniform1i(location, perVertex ? 1 : 0);
+}
+
+void CBasicOpenGLWindow::setDepthTest(DepthTest test)
+{
+    switch (test)
+    {
+    case DepthTest::Less:
+        glDepthFunc(GL_LESS);
+        break;
+    case DepthTest::LessEqual:
+        glDepthFunc(GL_LEQUAL);
+        break;
+    case DepthTest::AlwaysPass:
+        glDepthFunc(GL_ALWAYS);
+        break;
+    }
+}
+
+int CBasicOpenGLWindow::fillPolygons()
+{
+    GLint mode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, mode);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    return mode[0];
+}
+
+void CBasicOpenGLWindow::restorePolygonMode(int mode)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(mode));
+}
+
+// ----- GL objects of a drawable ----------------------------------------------
+
+void CBasicOpenGLWindow::generateBuffers(GLMeshHandles& gl, bool withNormals)
+{
+    releaseBuffers(gl);
+    glGenVertexArrays(1, &gl.vertexArray);
+    glGenBuffers(1, &gl.positionBuffer);
+    glGenBuffers(1, &gl.colourBuffer);
+    if (withNormals)
+        glGenBuffers(1, &gl.normalBuffer);
+    glGenBuffers(1, &gl.indexBuffer);
+}
+
+IDisplay::UploadResult CBasicOpenGLWindow::uploadBuffers(GLMeshHandles& gl, const std::vector<float>& positions,
+                                                         const std::vector<float>& attribute1, int attribute1Size,
+                                                         const std::vector<float>* normals,
+                                                         const std::vector<unsigned int>& indices)
+{
+    if (gl.vertexArray == 0)
+        return failed(UploadResult::VertexArray, GL_NO_ERROR);
+    try
+    {
+        drainGLErrors();
+        glBindVertexArray(gl.vertexArray);
+        GLenum e = glGetError();
+        if (e != GL_NO_ERROR)
+        {
+            glBindVertexArray(0);
+            return failed(UploadResult::VertexArray, e);
+        }
+        uploadVertexAttribute(gl.positionBuffer, 0, 3, positions);
+        if ((e = glGetError()) != GL_NO_ERROR)
+        {
+            glBindVertexArray(0);
+            return failed(UploadResult::Positions, e);
+        }
+        uploadVertexAttribute(gl.colourBuffer, 1, attribute1Size, attribute1);
+        if ((e = glGetError()) != GL_NO_ERROR)
+        {
+            glBindVertexArray(0);
+            return failed(UploadResult::Colours, e);
+        }
+        if (normals)
+        {
+            uploadVertexAttribute(gl.normalBuffer, 2, 3, *normals);
+            if ((e = glGetError()) != GL_NO_ERROR)
+            {
+                glBindVertexArray(0);
+                return failed(UploadResult::Normals, e);
+            }
+        }
+        uploadIndices(gl.indexBuffer, indices);
+        if ((e = glGetError()) != GL_NO_ERROR)
+        {
+            glBindVertexArray(0);
+            return failed(UploadResult::Indices, e);
+        }
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        gl.indexCount = static_cast<int>(indices.size());
+        return UploadResult();
+    }
+    catch (const std::exception&)
+    {
+        glBindVertexArray(0);
+        return failed(UploadResult::Exception, GL_NO_ERROR);
+    }
+}
+
+IDisplay::UploadResult CBasicOpenGLWindow::uploadAttribute(GLMeshHandles& gl, int location, int components,
+                                                           const std::vector<float>& data)
+{
+    const GLuint buffers[3] = {gl.positionBuffer, gl.colourBuffer, gl.normalBuffer};
+    if (gl.vertexArray == 0 || location < 0 || location > 2 || buffers[location] == 0)
+        return failed(UploadResult::VertexArray, GL_NO_ERROR);
+    static const UploadResult::Step kSteps[3] = {UploadResult::Positions, UploadResult::Colours,
+                                                 UploadResult::Normals};
+    try
+    {
+        drainGLErrors();
+        glBindVertexArray(gl.vertexArray);
+        uploadVertexAttribute(buffers[location], static_cast<GLuint>(location), components, data);
+        const GLenum e = glGetError();
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (e != GL_NO_ERROR)
+            return failed(kSteps[location], e);
+        return UploadResult();
+    }
+    catch (const std::exception&)
+    {
+        glBindVertexArray(0);
+        return failed(UploadResult::Exception, GL_NO_ERROR);
+    }
+}
+
+bool CBasicOpenGLWindow::fillColourTexture(GLMeshHandles& gl, unsigned char red, unsigned char green,
+                                           unsigned char blue)
+{
+    if (gl.texture == 0)
+        glGenTextures(1, &gl.texture);
+    if (gl.texture == 0)
+        return false;
+    COGLTexture::fillWithColour(gl.texture, red, green, blue);
+    return true;
+}
+
+void CBasicOpenGLWindow::releaseBuffers(GLMeshHandles& gl)
+{
+    GLuint buffers[4] = {gl.positionBuffer, gl.colourBuffer, gl.normalBuffer, gl.indexBuffer};
+    deleteVertexArray(gl.vertexArray, buffers);
+    gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = 0;
+    gl.indexCount = 0;
+}
+
+void CBasicOpenGLWindow::releaseTexture(GLMeshHandles& gl)
+{
+    if (gl.sampler != 0)
+        glDeleteSamplers(1, &gl.sampler);
+    if (gl.texture != 0)
+        glDeleteTextures(1, &gl.texture);
+    gl.texture = 0;
+    gl.sampler = 0;
+}
+
+// ----- drawing a record --------------------------------------------------------
+
+void CBasicOpenGLWindow::drawElements(const GLMeshHandles& gl, Primitive primitive, unsigned int texture,
+                                      int textureUnit, int first, int count)
+{
+    if (gl.vertexArray == 0)
+        return;
+    const int n = count < 0 ? gl.indexCount : count;
+    glBindVertexArray(gl.vertexArray);
+    bindDrawTexture(texture, textureUnit);
+    const auto offset = static_cast<std::size_t>(first < 0 ? 0 : first) * sizeof(unsigned int);
+    glDrawElements(glPrimitive(primitive), n, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+    unbindAfterDraw();
+}
+
+void CBasicOpenGLWindow::drawArrays(const GLMeshHandles& gl, Primitive primitive, unsigned int texture,
+                                    int textureUnit, int first, int count)
+{
+    if (gl.vertexArray == 0 || count <= 0)
+        return;
+    glBindVertexArray(gl.vertexArray);
+    bindDrawTexture(texture, textureUnit);
+    glDrawArrays(glPrimitive(primitive), first < 0 ? 0 : first, count);
+    unbindAfterDraw();
+}
+
+// ----- text labels ------------------------------------------------------------
+
+glm::vec3 CBasicOpenGLWindow::projectToWindow(COGLCamera* camera, const glm::vec3& point) const
+{
+    if (!camera)
+        return glm::vec3(0.0f);
+    return glm::project(point, camera->view * camera->model, camera->projection, camera->viewportOrSize());
+}
+
+void CBasicOpenGLWindow::getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,
+                                       int& lineOffset)
+{
+    width = 0;
+    lineOffset = 0;
+    COGLTextRenderer* r = renderer ? renderer : m_textRenderer;
+    if (r)
+        r->getTextExtent(wxString::FromUTF8(text), width, lineOffset, size);
+}
+
+void CBasicOpenGLWindow::renderText(COGLTextRenderer* renderer, COGLCamera* camera, const std::string& text, int x,
+                                    int y, int size, const unsigned char rgb[3])
+{
+    COGLTextRenderer* r = renderer ? renderer : m_textRenderer;
+    if (r && camera)
+        r->renderText(camera, rgb[0], rgb[1], rgb[2], 1.0f, wxString::FromUTF8(text), x, y, size, true);
+}
