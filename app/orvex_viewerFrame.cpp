@@ -148,6 +148,7 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
     m_canvas->links.fillLightChoice = [this](const std::vector<std::string>& names, int index) {
         FillLightChoice(names, index);
     };
+    LinkCameraPanes();
     m_canvas->links.pickScene = [this](const glm::vec3& origin, const glm::vec3& direction, bool applyExplosion,
                                        float exaggeration) {
         m_project.objects.pick(origin, direction, applyExplosion, exaggeration);
@@ -281,12 +282,12 @@ void orvex_viewerFrame::BuildPanes()
                                                     .RightDockable(false));
 
     // 8, 9, 10
-    m_positionPanel = MakePlaceholder(ID_POSITIONPANEL, _("Camera Positon"));
-    m_auiManager->AddPane(m_positionPanel, floatingPane("PositionPane", _("Camera Positon"), false));
-    m_createCamPanel = MakePlaceholder(ID_CREATECAMPANEL, _("Edit camera"));
-    m_auiManager->AddPane(m_createCamPanel, floatingPane("CamEditPane", _("Edit camera"), false));
-    m_lightEditPanel = MakePlaceholder(ID_LIGHTEDITPANEL, _("Edit light sources"));
-    m_auiManager->AddPane(m_lightEditPanel, floatingPane("LightEditPane", _("Edit light sources"), false));
+    m_positionPanel = new CPositionEntryPanel(this, ID_POSITIONPANEL);
+    m_auiManager->AddPane(m_positionPanel, floatingPane("PositionPane", _("Camera Positon"), false).Left());
+    m_createCamPanel = new CCreateCamPanel(this, ID_CREATECAMPANEL);
+    m_auiManager->AddPane(m_createCamPanel, floatingPane("CamEditPane", _("Edit camera"), false).Left());
+    m_lightEditPanel = new CLightEditPanel(this, ID_LIGHTEDITPANEL);
+    m_auiManager->AddPane(m_lightEditPanel, floatingPane("LightEditPane", _("Edit light sources"), false).Left());
 
     // 11
     m_lightSourceToolbar = BuildLightSourceToolbar();
@@ -449,13 +450,17 @@ bool orvex_viewerFrame::InitViews()
     // coordinate grid, and the model draws on the canvas.
     CFileIO::linkProject(m_project, m_canvas);
     m_project.objects.canvas = m_canvas;
+    m_positionPanel->m_canvas = m_canvas;
+    m_createCamPanel->m_canvas = m_canvas;
+    m_lightEditPanel->m_canvas = m_canvas;
     m_renderPanel->setCanvas(m_canvas);
     m_renderPanel->FillCameraChoice();
 
-    std::vector<std::string> names;
-    for (const COGLCamera& camera : m_canvas->getCameras())
-        names.push_back(std::string(camera.name.mb_str(wxConvLibc)));
-    FillCameraChoice(names, -1);
+    FillCameraChoice(m_canvas->getCameraNames(), -1);
+    m_positionPanel->UpdateFromCamera();
+    if (m_canvas->links.updateClippingPane)
+        m_canvas->links.updateClippingPane();
+    m_createCamPanel->UpdateFromCamera();
 
     // The coordinate-grid pane sets the pictures of its two tools while it is
     // filled from the grid; until that pane exists the frame does it.

@@ -2,6 +2,7 @@
 #ifdef ORVEX_NO_DISPLAY
 #error "app/orvex_viewerFrame.h is the main window: libraries built without a display (the scene model, cleaning, exchange writers) must not include it. Reach the window through a Links struct declared beside your class and filled by the frame at start-up."
 #endif
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "view3d/OGLIncludes.h"
 #include "model/CProject.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "panes/CCreateCamPanel.h"
+#include "panes/CLightEditPanel.h"
+#include "panes/CPositionEntryPanel.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecViewWindow.h"
@@ -145,7 +149,7 @@ public:
     wxMenuItem* m_exportSceneItem = nullptr;
     wxAuiToolBar* m_lightSourceToolbar = nullptr;
     wxAuiManager* m_auiManager = nullptr;         // owned
-    wxPanel* m_lightEditPanel = nullptr;          // "LightEditPane"
+    CLightEditPanel* m_lightEditPanel = nullptr;  // "LightEditPane"
     CRenderOffscreenPanel* m_renderPanel = nullptr; // "OffscreenRenderPane"
     wxStaticText* m_lightLabel = nullptr;
     wxMenuItem* m_exaggerationItem = nullptr;
@@ -153,7 +157,7 @@ public:
     wxMenuItem* m_saveProjectItem = nullptr;
     wxMenu* m_viewMenu = nullptr;
     wxMenuItem* m_openProjectItem = nullptr;
-    wxPanel* m_createCamPanel = nullptr;          // "CamEditPane"
+    CCreateCamPanel* m_createCamPanel = nullptr;  // "CamEditPane"
     wxMenuItem* m_exportCrossSectionsItem = nullptr;
     wxMenu* m_exportMenu = nullptr;
     wxMenuItem* m_explosionItem = nullptr;
@@ -175,7 +179,7 @@ public:
     wxFileDialog* m_saveDialog = nullptr;
     wxMenu* m_recentProjectsMenu = nullptr;
     wxMenuItem* m_editSettingsItem = nullptr;
-    wxPanel* m_positionPanel = nullptr;           // "PositionPane"
+    CPositionEntryPanel* m_positionPanel = nullptr; // "PositionPane"
     wxMenu* m_settingsMenu = nullptr;
     wxMenuItem* m_exportBoreholesItem = nullptr;
     wxPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
@@ -428,6 +432,25 @@ private:
     void ShowViewer(wxWindow* viewer, bool show);
     void ShowCreationPane(bool borehole);
     void CameraMoved();
+    // Camera and light commands (orvex_viewerFrameCameras.cpp).
+    // Fills the links through which the canvas and the camera and light
+    // panes reach the frame and each other.
+    void LinkCameraPanes();
+    // Arrow tools of a choice's toolbar: previous enabled unless the first
+    // entry is selected, next unless the last is.
+    static void ApplyArrowRule(wxAuiToolBar* toolbar, wxChoice* choice, long previousTool, long nextTool);
+    // Selects the entry before (-1) or after (+1) the current one; the new
+    // selection, or wxNOT_FOUND (nothing changed) past either end or
+    // without a selection.
+    static int StepChoice(wxChoice* choice, int direction);
+    // The camera panes show the active camera; the project is modified.
+    void CameraFollowUp();
+    void StepCamera(int direction);
+    void StepLight(int direction);
+    // The create (createTool) and properties tools of a pane with two modes:
+    // the tool of the mode shown hides the pane; otherwise the pane is shown
+    // (floating beside the 3D view) and enterMode switches it over.
+    void ModeTool(wxWindow* window, bool createTool, bool paneInCreateMode, const std::function<void()>& enterMode);
     // Box of what the object tree has selected; null when nothing is.
     CBoundingBox* SelectionBox();
 

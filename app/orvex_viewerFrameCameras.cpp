@@ -1,18 +1,191 @@
-// Camera and light commands of the main frame (choices and tools of the camera
-// and light toolbars). They are bound now; the commands follow with the
-// camera and light panes.
+// Camera and light commands of the main frame: the choices and tools of the
+// camera and light toolbars, and the links that let the 3D canvas and the
+// camera and light panes reach the frame and each other.
 #include "app/orvex_viewerFrame.h"
 
-void orvex_viewerFrame::OnCameraChoiceSelect(wxCommandEvent&) {}
-void orvex_viewerFrame::OnPreviousCameraToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnNextCameraToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnCreateCameraToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnDeleteCameraToolClicked(wxCommandEvent&) {}
+#include <functional>
+
+#include <wx/msgdlg.h>
+
+#include "views/FloatingPane.h"
+
+void orvex_viewerFrame::LinkCameraPanes()
+{
+    // The canvas refreshes the panes that follow the active camera and hands
+    // the light it selects to the editor.
+    m_canvas->links.updatePositionPane = [this] { m_positionPanel->UpdateFromCamera(); };
+    m_canvas->links.updateCreateCameraPane = [this] { m_createCamPanel->UpdateFromCamera(); };
+    m_canvas->links.selectLightInEditor = [this](int index) { m_lightEditPanel->SelectLight(index); };
+    // The clipping pane follows through the canvas's own link.
+    auto updateClipping = [this] {
+        if (m_canvas->links.updateClippingPane)
+            m_canvas->links.updateClippingPane();
+    };
+    auto setModified = [this](bool modified) { SetModified(modified); };
+
+    m_createCamPanel->links.setModified = setModified;
+    m_createCamPanel->links.updatePositionPane = [this] { m_positionPanel->UpdateFromCamera(); };
+    m_createCamPanel->links.updateClippingPane = updateClipping;
+    m_positionPanel->links.updateCreateCameraPane = [this] { m_createCamPanel->UpdateFromCamera(); };
+    m_positionPanel->links.updateClippingPane = updateClipping;
+    m_lightEditPanel->links.setModified = setModified;
+}
+
+// ----- arrow tools -----
+
+void orvex_viewerFrame::ApplyArrowRule(wxAuiToolBar* toolbar, wxChoice* choice, long previousTool, long nextTool)
+{
+    // The left arrow works unless the first entry is selected, the right one
+    // unless the last is; without a selection neither has anything to step.
+    const int selection = choice->GetSelection();
+    const int last = static_cast<int>(choice->GetCount()) - 1;
+    toolbar->EnableTool(previousTool, selection != wxNOT_FOUND && selection != 0);
+    toolbar->EnableTool(nextTool, selection != wxNOT_FOUND && selection != last);
+}
+
+int orvex_viewerFrame::StepChoice(wxChoice* choice, int direction)
+{
+    const int count = static_cast<int>(choice->GetCount());
+    const int selection = choice->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return wxNOT_FOUND;
+    const int next = selection + direction;
+    if (next < 0 || next >= count)
+        return wxNOT_FOUND;
+    choice->SetSelection(next);
+    return next;
+}
+
+// ----- cameras -----
+
+void orvex_viewerFrame::CameraFollowUp()
+{
+    // The camera, position and clipping panes show the active camera (the
+    // camera pane only outside Create mode); the view is part of the project.
+    m_createCamPanel->UpdateFromCamera();
+    m_positionPanel->UpdateFromCamera();
+    if (m_canvas->links.updateClippingPane)
+        m_canvas->links.updateClippingPane();
+    SetModified(true);
+}
+
+void orvex_viewerFrame::OnCameraChoiceSelect(wxCommandEvent&)
+{
+    ApplyArrowRule(m_cameraSwitchToolbar, m_cameraChoice, ID_PREVCAMERATOOL, ID_NEXTCAMERATOOL);
+    m_canvas->selectCamera(m_cameraChoice->GetSelection(), false);
+    m_cameraSwitchToolbar->Refresh();
+    CameraFollowUp();
+}
+
+void orvex_viewerFrame::StepCamera(int direction)
+{
+    const int selection = StepChoice(m_cameraChoice, direction);
+    if (selection == wxNOT_FOUND)
+        return;
+    m_canvas->selectCamera(selection, false);
+    ApplyArrowRule(m_cameraSwitchToolbar, m_cameraChoice, ID_PREVCAMERATOOL, ID_NEXTCAMERATOOL);
+    m_cameraSwitchToolbar->Refresh();
+    CameraFollowUp();
+}
+
+void orvex_viewerFrame::OnPreviousCameraToolClicked(wxCommandEvent&) { StepCamera(-1); }
+
+void orvex_viewerFrame::OnNextCameraToolClicked(wxCommandEvent&) { StepCamera(1); }
+
+void orvex_viewerFrame::ModeTool(wxWindow* window, bool createTool, bool paneInCreateMode,
+                                 const std::function<void()>& enterMode)
+{
+    wxAuiPaneInfo& pane = m_auiManager->GetPane(window);
+    if (pane.IsShown() && paneInCreateMode == createTool)
+    {
+        showFloatingPane(*m_auiManager, pane, false, m_canvas);
+        return;
+    }
+    if (!pane.IsShown())
+        showFloatingPane(*m_auiManager, pane, true, m_canvas);
+    enterMode();
+}
+
+void orvex_viewerFrame::OnCreateCameraToolClicked(wxCommandEvent&)
+{
+    ModeTool(m_createCamPanel, true, m_createCamPanel->IsCreateMode(), [this] { m_createCamPanel->SetMode(true); });
+    SetModified(true);
+}
+
+void orvex_viewerFrame::OnCameraPropertiesToolClicked(wxCommandEvent&)
+{
+    ModeTool(m_createCamPanel, false, m_createCamPanel->IsCreateMode(), [this] {
+        m_createCamPanel->SetMode(false);
+        m_createCamPanel->LoadCamera();
+    });
+}
+
+void orvex_viewerFrame::OnDeleteCameraToolClicked(wxCommandEvent&)
+{
+    // With no camera selected there is nothing to delete or to ask about.
+    const int selection = m_cameraChoice->GetSelection();
+    if (selection != wxNOT_FOUND &&
+        wxMessageBox(_("Delete this camera?"), _("Confirm"), wxYES_NO | wxICON_NONE, nullptr) == wxYES)
+    {
+        // The canvas keeps its last camera, activates the previous one and
+        // refills the camera choice.
+        m_canvas->deleteCamera(selection);
+        SetModified(true);
+    }
+    m_createCamPanel->UpdateFromCamera();
+}
+
 void orvex_viewerFrame::OnSetCameraTargetToolClicked(wxCommandEvent&) { SwitchMouseMode(3); }
-void orvex_viewerFrame::OnCameraPropertiesToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnLightChoiceSelect(wxCommandEvent&) {}
-void orvex_viewerFrame::OnPreviousLightToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnNextLightToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnCreateLightToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnDeleteLightToolClicked(wxCommandEvent&) {}
-void orvex_viewerFrame::OnLightPropertiesToolClicked(wxCommandEvent&) {}
+
+// ----- lights -----
+
+void orvex_viewerFrame::OnLightChoiceSelect(wxCommandEvent&)
+{
+    ApplyArrowRule(m_lightSourceToolbar, m_lightChoice, ID_PREVLIGHTTOOL, ID_NEXTLIGHTTOOL);
+    m_lightSourceToolbar->Refresh();
+    m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
+    SetModified(true);
+}
+
+void orvex_viewerFrame::StepLight(int direction)
+{
+    const int selection = StepChoice(m_lightChoice, direction);
+    if (selection == wxNOT_FOUND)
+        return;
+    ApplyArrowRule(m_lightSourceToolbar, m_lightChoice, ID_PREVLIGHTTOOL, ID_NEXTLIGHTTOOL);
+    m_lightSourceToolbar->Refresh();
+    m_lightEditPanel->SelectLight(selection);
+    SetModified(true);
+}
+
+void orvex_viewerFrame::OnPreviousLightToolClicked(wxCommandEvent&) { StepLight(-1); }
+
+void orvex_viewerFrame::OnNextLightToolClicked(wxCommandEvent&) { StepLight(1); }
+
+void orvex_viewerFrame::OnCreateLightToolClicked(wxCommandEvent&)
+{
+    ModeTool(m_lightEditPanel, true, m_lightEditPanel->IsCreateMode(), [this] { m_lightEditPanel->SetMode(true); });
+    SetModified(true);
+}
+
+void orvex_viewerFrame::OnLightPropertiesToolClicked(wxCommandEvent&)
+{
+    ModeTool(m_lightEditPanel, false, m_lightEditPanel->IsCreateMode(), [this] {
+        m_lightEditPanel->SetMode(false);
+        m_lightEditPanel->LoadLight(m_lightChoice->GetSelection());
+    });
+}
+
+void orvex_viewerFrame::OnDeleteLightToolClicked(wxCommandEvent&)
+{
+    const int selection = m_lightChoice->GetSelection();
+    if (selection != wxNOT_FOUND &&
+        wxMessageBox(_("Delete this light source?"), _("Confirm"), wxYES_NO | wxICON_NONE, nullptr) == wxYES)
+    {
+        // The lighting keeps its last light and selects the previous one,
+        // refilling the light choice and the editor.
+        m_canvas->removeLight(selection);
+        SetModified(true);
+    }
+    m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
+}

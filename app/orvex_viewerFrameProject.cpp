@@ -187,6 +187,7 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
     refreshGeometryList(*this);
     UpdateTitle();
     refreshCameraPanes(*this);
+    m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
 }
 
 void orvex_viewerFrame::OnSaveProjectSelected(wxCommandEvent&)
@@ -255,7 +256,11 @@ void orvex_viewerFrame::CopyCoordinateOffset()
         grid->referenceR = m_project.referenceR;
         grid->referenceH = m_project.referenceH;
     }
+    m_createCamPanel->SetReference(m_project.referenceR, m_project.referenceH);
+    m_lightEditPanel->SetReference(m_project.referenceR, m_project.referenceH);
+    m_positionPanel->SetReference(m_project.referenceR, m_project.referenceH);
 }
+
 void orvex_viewerFrame::SavePerspectives(wxString& main, wxString& borehole, wxString& section)
 {
     main = m_auiManager->SavePerspective();

@@ -158,14 +158,16 @@ void orvex_viewerFrame::FillCameraChoice(const std::vector<std::string>& names, 
     for (const std::string& n : names)
         m_cameraChoice->Append(wxString::FromUTF8(n.c_str()));
     if (m_cameraChoice->GetCount() == 0)
+    {
+        ApplyArrowRule(m_cameraSwitchToolbar, m_cameraChoice, ID_PREVCAMERATOOL, ID_NEXTCAMERATOOL);
         return;
+    }
     if (index < 0 || index >= static_cast<int>(m_cameraChoice->GetCount()))
         index = 0;
     m_cameraChoice->SetSelection(index);
     if (m_canvas)
         m_canvas->setActiveCameraIndex(index);
-    m_cameraSwitchToolbar->EnableTool(ID_PREVCAMERATOOL, index != 0);
-    m_cameraSwitchToolbar->EnableTool(ID_NEXTCAMERATOOL, index != static_cast<int>(m_cameraChoice->GetCount()) - 1);
+    ApplyArrowRule(m_cameraSwitchToolbar, m_cameraChoice, ID_PREVCAMERATOOL, ID_NEXTCAMERATOOL);
     m_cameraSwitchToolbar->Refresh();
 }
 
@@ -175,12 +177,14 @@ void orvex_viewerFrame::FillLightChoice(const std::vector<std::string>& names, i
     for (const std::string& n : names)
         m_lightChoice->Append(wxString::FromUTF8(n.c_str()));
     if (m_lightChoice->GetCount() == 0)
+    {
+        ApplyArrowRule(m_lightSourceToolbar, m_lightChoice, ID_PREVLIGHTTOOL, ID_NEXTLIGHTTOOL);
         return;
+    }
     if (index < 0 || index >= static_cast<int>(m_lightChoice->GetCount()))
         index = 0;
     m_lightChoice->SetSelection(index);
-    m_lightSourceToolbar->EnableTool(ID_PREVLIGHTTOOL, index != 0);
-    m_lightSourceToolbar->EnableTool(ID_NEXTLIGHTTOOL, index != static_cast<int>(m_lightChoice->GetCount()) - 1);
+    ApplyArrowRule(m_lightSourceToolbar, m_lightChoice, ID_PREVLIGHTTOOL, ID_NEXTLIGHTTOOL);
     m_lightSourceToolbar->Refresh();
 }
 

@@ -18,6 +18,7 @@
 #include "model/CConfiguration.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"
+#include "views/FloatingPane.h"
 
 // ----- panes -----
 
@@ -25,8 +26,7 @@ void orvex_viewerFrame::TogglePane(wxAuiPaneInfo& pane)
 {
     if (!pane.IsOk())
         return;
-    pane.Show(!pane.IsShown());
-    m_auiManager->Update();
+    showFloatingPane(*m_auiManager, pane, !pane.IsShown(), m_canvas);
     // The View menu's marks follow however the command came in.
     UpdateToolbarsMenu();
     UpdateWindowsMenu();
@@ -40,8 +40,7 @@ void orvex_viewerFrame::OnEditSettingsSelected(wxCommandEvent&) { TogglePane(m_a
 
 void orvex_viewerFrame::OnHotkeysSelected(wxCommandEvent&)
 {
-    m_auiManager->GetPane(m_keyHelpPanel).Show();
-    m_auiManager->Update();
+    showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_keyHelpPanel), true, m_canvas);
 }
 
 void orvex_viewerFrame::OnCameraPositionToolClicked(wxCommandEvent&)
@@ -99,8 +98,7 @@ void orvex_viewerFrame::ShowBoreholeView(bool show)
 
 void orvex_viewerFrame::ShowCreateBoreholePane(bool show)
 {
-    m_auiManager->GetPane(m_createBoreholePanel).Show(show);
-    m_auiManager->Update();
+    showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_createBoreholePanel), show, m_canvas);
 }
 
 void orvex_viewerFrame::ShowCrossSectionView(bool show)
@@ -110,8 +108,7 @@ void orvex_viewerFrame::ShowCrossSectionView(bool show)
 
 void orvex_viewerFrame::ShowCreateCrossSectionPane(bool show)
 {
-    m_auiManager->GetPane(m_createCrossSectionPanel).Show(show);
-    m_auiManager->Update();
+    showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_createCrossSectionPanel), show, m_canvas);
 }
 
 // ----- render and mouse modes -----
@@ -220,8 +217,7 @@ void orvex_viewerFrame::ShowCreationPane(bool borehole)
 {
     wxWindow* window = borehole ? m_createBoreholePanel : m_createCrossSectionPanel;
     // The edit pane starts in Create mode with empty fields.
-    m_auiManager->GetPane(window).Show();
-    m_auiManager->Update();
+    showFloatingPane(*m_auiManager, m_auiManager->GetPane(window), true, m_canvas);
 
     // Positions are picked in a top view; without one they can only be typed.
     if (!m_canvas || !m_canvas->selectTopCamera(true))
@@ -334,8 +330,7 @@ void orvex_viewerFrame::OnPNGExportMenuSelected(wxCommandEvent& event)
         QuickShot();
         return;
     }
-    m_auiManager->GetPane(m_renderPanel).Show();
-    m_auiManager->Update();
+    showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_renderPanel), true, m_canvas);
 }
 
 // ----- full screen -----

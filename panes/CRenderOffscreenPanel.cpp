@@ -1,10 +1,8 @@
 #include "view3d/OGLIncludes.h"
 #include "panes/CRenderOffscreenPanel.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include <wx/artprov.h>
@@ -15,6 +13,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"
+#include "views/FieldNumbers.h"
 
 const long CRenderOffscreenPanel::ID_FILETEXT = wxNewId();
 const long CRenderOffscreenPanel::ID_FILEBUTT = wxNewId();
@@ -29,35 +28,6 @@ const long CRenderOffscreenPanel::ID_RENDERBUTT = wxNewId();
 
 namespace
 {
-// The decimal number at the start of a field (C numeric locale); false when
-// the text does not start with one.
-bool leadingDouble(const wxString& text, double& value)
-{
-    const std::string s = text.utf8_string();
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
-
-// The base-10 integer at the start of a field; parsing stops at the first
-// character that cannot continue it. False when there is none or it does not
-// fit an int.
-bool leadingInt(const wxString& text, int& value)
-{
-    const std::string s = text.utf8_string();
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (end == s.c_str() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
-        return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
 // x + 0.5 truncated toward zero, when that fits an int.
 bool roundedInt(double x, int& value)
 {

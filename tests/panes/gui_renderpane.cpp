@@ -19,6 +19,10 @@
 #include "../support/EventPump.h"
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
+#include "PaneTestSupport.h"
+
+using panetest::click;
+using panetest::tick;
 
 namespace
 {
@@ -50,20 +54,6 @@ protected:
         if (frame)
             frame->Destroy();
         pumpPending();
-    }
-    static void click(wxWindow* control)
-    {
-        wxCommandEvent ev(wxEVT_BUTTON, control->GetId());
-        ev.SetEventObject(control);
-        control->ProcessWindowEvent(ev);
-    }
-    static void tick(wxCheckBox* box, bool on)
-    {
-        box->SetValue(on);
-        wxCommandEvent ev(wxEVT_CHECKBOX, box->GetId());
-        ev.SetEventObject(box);
-        ev.SetInt(on ? 1 : 0);
-        box->ProcessWindowEvent(ev);
     }
     void chooseFile(const wxString& path)
     {
