@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include "cleaning/dialogs/CCleaningDlg.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CTriangleLayer.h"
@@ -19,7 +20,17 @@ void CObjectPanel::OnSurfaceExportSelected(wxCommandEvent&)
 
 void CObjectPanel::OnSurfaceCleaningSelected(wxCommandEvent&)
 {
-    // Meshes cannot be cleaned yet: the entry does nothing.
+    // A surface is cleaned with all its layers, a layer by itself; a grid
+    // cannot be cleaned.
+    ObjTreeItemData* data = GetItemData(m_objTree->GetSelection());
+    if (!data || (!data->mesh && !data->layer))
+        return;
+    CCleaningDlg dialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    if (data->mesh)
+        dialog.m_mesh = data->mesh;
+    else
+        dialog.m_layer = data->layer;
+    dialog.ShowModal();
 }
 
 void CObjectPanel::OnRenameLayersSelected(wxCommandEvent&)

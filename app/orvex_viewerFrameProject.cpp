@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/CObjectPanel.h"
+#include "cleaning/dialogs/CCleanSelectionDlg.h"
 #include "exchange/dialogs/CImportDlg.h"
 #include "model/CConfiguration.h"
 #include "model/CGrid.h"
@@ -241,12 +242,21 @@ int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNo
     return result;
 }
 
-// The export and cleaning dialogs join here with their windows.
+// The export dialogs join here with their windows.
 void orvex_viewerFrame::OnExportGeologySelected(wxCommandEvent&) {}
 void orvex_viewerFrame::OnExportBoreholesSelected(wxCommandEvent&) {}
 void orvex_viewerFrame::OnExportCrossSectionsSelected(wxCommandEvent&) {}
 void orvex_viewerFrame::OnExportU3DSelected(wxCommandEvent&) {}
-void orvex_viewerFrame::OnMeshCleaningSelected(wxCommandEvent&) {}
+
+// Cleaning and repairing > Mesh cleaning: any surfaces and layers of the
+// scene, cleaned in one run. The project is not marked modified.
+void orvex_viewerFrame::OnMeshCleaningSelected(wxCommandEvent&)
+{
+    CCleanSelectionDlg dialog(this, -1, wxDefaultPosition, wxDefaultSize);
+    dialog.m_project = &m_project;
+    dialog.FillTree();
+    dialog.ShowModal();
+}
 void orvex_viewerFrame::CopyCoordinateOffset()
 {
     // The panes that show real-world coordinates take the reference here

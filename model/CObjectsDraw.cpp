@@ -21,8 +21,7 @@ void CObjects::fitCanvasToScene()
     if (!canvas)
         return;
     canvas->fitCamerasToScene();
-    // The coordinate grid takes its extent from the scene box here once it
-    // exists.
+    canvas->fitCoordinateGrid(sceneBox);
 }
 
 void CObjects::updateDepthRanges()

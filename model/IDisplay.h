@@ -7,6 +7,7 @@
 
 #include "model/GLMeshHandles.h"
 
+class CBoundingBox;
 class COGLCamera;
 class COGLTextRenderer;
 
@@ -129,6 +130,10 @@ public:
     // Every camera looks at the whole scene again (the first object of a
     // scene calls this).
     virtual void fitCamerasToScene() = 0;
+    // The coordinate grid takes the box (scene coordinates before centring)
+    // as its extent and is built again (the first object of a scene calls
+    // this).
+    virtual void fitCoordinateGrid(const CBoundingBox& box) = 0;
     // Every camera's depth range from the size of the scene.
     virtual void updateDepthRanges() = 0;
     // The active camera moves to the scene point d (GL coordinates, centre

@@ -218,6 +218,7 @@ public:
     bool isContextCurrent() const override;
     float getExplosionValue() const override;
     void fitCamerasToScene() override;
+    void fitCoordinateGrid(const CBoundingBox& box) override;
     void moveActiveCameraTo(const glm::vec3& d) override;
     void setViewMatrices(COGLCamera* camera) override;
     void setModelTranslation(COGLCamera* camera, const glm::vec3& t) override;

@@ -7,6 +7,8 @@
 
 #include <GL/glx.h>
 
+#include "view3d/CCoordSysGrid.h"
+#include "view3d/COGLStereoCamera.h"
 #include "view3d/COGLTextRenderer.h"
 #include "view3d/GLBuffers.h"
 
@@ -94,6 +96,12 @@ void CBasicOpenGLWindow::fitCamerasToScene()
     }
 }
 
+void CBasicOpenGLWindow::fitCoordinateGrid(const CBoundingBox& box)
+{
+    if (m_coordGrid)
+        m_coordGrid->fitToBox(box);
+}
+
 void CBasicOpenGLWindow::moveActiveCameraTo(const glm::vec3& d)
 {
     COGLCamera* camera = getActiveCamera();
@@ -130,13 +138,18 @@ void CBasicOpenGLWindow::setViewMatrices(COGLCamera* camera)
     const bool ortho = camera->isOrthographic();
     camera->computeProjection(ortho, false);
     camera->computeViewMatrix(ortho, false);
-    camera->computeModelMatrix(0.0f, 0.0f, 0.0f, false, false);
+    setModelTranslation(camera, glm::vec3(0.0f));
 }
 
 void CBasicOpenGLWindow::setModelTranslation(COGLCamera* camera, const glm::vec3& t)
 {
-    if (camera)
-        camera->computeModelMatrix(t.x, t.y, t.z, false, false);
+    if (!camera)
+        return;
+    camera->computeModelMatrix(t.x, t.y, t.z, false, false);
+    // An anaglyph frame takes its matrices from the stereo camera (see
+    // matrixCamera), so the model translation must reach that camera too.
+    if (camera->anaglyph && m_stereoCamera && camera != static_cast<COGLCamera*>(m_stereoCamera))
+        m_stereoCamera->computeModelMatrix(t.x, t.y, t.z, false, false);
 }
 
 void CBasicOpenGLWindow::setLightUniforms(COGLCamera* camera)

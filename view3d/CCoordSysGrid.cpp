@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "model/CBoundingBox.h"
 #include "model/CConfiguration.h"
 #include "model/CStringMod.h"
 #include "view3d/CBasicOpenGLWindow.h"
@@ -436,4 +437,22 @@ void CCoordSysGrid::drawLabels(COGLCamera* camera)
         const int y = static_cast<int>(oy + win.y - height * 0.5);
         text->renderText(camera, colour.Red(), colour.Green(), colour.Blue(), 1.0f, textValue, x, y, size, true);
     }
+}
+
+void CCoordSysGrid::fitToBox(const CBoundingBox& box)
+{
+    if (box.isEmpty())
+        return;
+    const glm::dvec3& lo = box.getMinimum();
+    const glm::dvec3& hi = box.getMaximum();
+    const double offset = box.getVerticalOffset();
+    maxX = hi.x;
+    maxY = hi.y + offset;
+    zAtMaxNorthing = lo.z;
+    minX = lo.x;
+    minY = lo.y + offset;
+    zAtMinNorthing = hi.z;
+    if (maxY - minY < 1.0)
+        maxY = minY + m_spacing[1];
+    buildGeometry();
 }

@@ -9,6 +9,7 @@
 #include "view3d/OGLIncludes.h"
 
 class CBasicOpenGLWindow;
+class CBoundingBox;
 class CConfiguration;
 class COGLCamera;
 
@@ -70,6 +71,11 @@ public:
     // Rebuilds the lines of all three planes from box and spacing and uploads
     // them.
     void buildGeometry();
+    // The grid takes the box (scene coordinates before centring) as its
+    // extent and is built again; an empty box changes nothing. A flat box
+    // (less than one unit high) gets one vertical spacing of height so the
+    // side planes stay visible.
+    void fitToBox(const CBoundingBox& box);
     void draw(COGLCamera* camera);
     void drawLabels(COGLCamera* camera);
     void setModelMatrix(COGLCamera* camera, float x, float y, float z);

@@ -10,6 +10,8 @@
 #include <wx/textdlg.h>
 
 #include "../support/ModalAnswerer.h"
+#include "cleaning/dialogs/CCleanLogDlg.h"
+#include "cleaning/dialogs/CCleaningDlg.h"
 #include "model/CConfiguration.h"
 #include "model/CObjects.h"
 #include "panes/CColourRampDlg.h"
@@ -488,15 +490,63 @@ TEST_F(ObjectTreeCommandsTest, MenusAndEntriesThatDoNothingYet)
         EXPECT_EQ(panel->GetItemMenu(category), nullptr);
     EXPECT_EQ(panel->GetItemMenu(layerItems[0]), &panel->m_surfaceMenu);
 
-    // "Export" and "Cleaning" open nothing and change nothing yet.
+    // "Export" opens nothing and changes nothing yet.
     select(layerItems[0]);
     frame->SetModified(false);
     ModalAnswerer answers;
     menu(CObjectPanel::ID_SURFEXPORT);
-    menu(CObjectPanel::ID_SURFCLEANING);
     EXPECT_TRUE(answers.seen().empty());
     EXPECT_FALSE(frame->m_project.modified);
     EXPECT_EQ(mesh->layers.size(), 3u);
+}
+
+// "Cleaning" opens the mesh cleaning dialog on the selected surface or
+// layer, never on a grid. Cleaning with every step off rebuilds the layer,
+// which the 3D view still shows; the project stays unmodified.
+TEST_F(ObjectTreeCommandsTest, CleaningOpensTheMeshCleaningDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(importSquares());
+    const Seen all{true, true, true};
+    ASSERT_EQ(view(), all);
+    frame->SetModified(false);
+
+    std::vector<std::string> logs;
+    CTriangleMesh* targetMesh = nullptr;
+    CTriangleLayer* targetLayer = nullptr;
+    ModalAnswerer answers(wxID_CANCEL);
+    answers.setHandler([&](wxDialog* d) {
+        if (auto* cleaning = dynamic_cast<CCleaningDlg*>(d))
+        {
+            targetMesh = cleaning->m_mesh;
+            targetLayer = cleaning->m_layer;
+            wxCommandEvent clean(wxEVT_BUTTON, CCleaningDlg::ID_CLEANBUTT);
+            cleaning->ProcessWindowEvent(clean);
+        }
+        else if (auto* log = dynamic_cast<CCleanLogDlg*>(d))
+            logs.push_back(log->m_log.utf8_string());
+        return wxID_NONE;
+    });
+    select(layerItems[1]);
+    menu(CObjectPanel::ID_SURFCLEANING);
+    EXPECT_EQ(targetLayer, mesh->layers[1]);
+    EXPECT_EQ(targetMesh, nullptr);
+    select(meshItem);
+    menu(CObjectPanel::ID_SURFCLEANING);
+    EXPECT_EQ(targetMesh, mesh);
+    ASSERT_EQ(answers.seen().size(), 4u);
+    EXPECT_EQ(answers.seen()[0].title, "Mesh cleaning");
+    EXPECT_EQ(answers.seen()[1].title, "Results");
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0].rfind("name: middle\n", 0), 0u);
+    EXPECT_EQ(std::count(logs[1].begin(), logs[1].end(), '\n'), 33);
+    EXPECT_EQ(view(), all);
+    EXPECT_FALSE(frame->m_project.modified);
+
+    importGrid();
+    select(children(panel->GetStratumItem())[1]);  // the grid, after the mesh
+    EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Relief");
+    menu(CObjectPanel::ID_SURFCLEANING);
+    EXPECT_EQ(answers.seen().size(), 4u);
 }
 
 TEST_F(ObjectTreeCommandsTest, DoubleClickOnAPictureEditsColours)

@@ -20,6 +20,8 @@
 #include <gtk/gtk.h>
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
+#include "cleaning/dialogs/CCleanLogDlg.h"
+#include "cleaning/dialogs/CCleanSelectionDlg.h"
 #include "exchange/dialogs/CImportDlg.h"
 #include "model/CConfiguration.h"
 #include "model/CGrid.h"
@@ -436,6 +438,46 @@ TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
     // Capitals and names without a dot are surfaces, not grids.
     EXPECT_EQ(frame->ImportFile(dir.path() + "NOGRID.ASC", false, true), -1);
     EXPECT_FALSE(TestLog::instance().contains("Grid files"));
+}
+
+// Cleaning and repairing > Mesh cleaning opens the selection dialog with the
+// scene's surfaces and their layers; cleaning from it leaves the project
+// unmodified.
+TEST_F(ProjectTest, MeshCleaningMenuOpensTheSelectionDialog)
+{
+    start();
+    ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+    frame->SetModified(false);
+    std::vector<std::string> labels;
+    std::string log;
+    ModalAnswerer answers;
+    answers.setHandler([&](wxDialog* d) {
+        if (auto* dlg = dynamic_cast<CCleanSelectionDlg*>(d))
+        {
+            EXPECT_EQ(dlg->m_project, &frame->m_project);
+            wxTreeItemIdValue cookie;
+            const wxTreeItemId mesh = dlg->m_objTree->GetFirstChild(dlg->m_root, cookie);
+            labels.push_back(dlg->m_objTree->GetItemText(mesh).utf8_string());
+            for (wxTreeItemId c = dlg->m_objTree->GetFirstChild(mesh, cookie); c.IsOk();
+                 c = dlg->m_objTree->GetNextChild(mesh, cookie))
+                labels.push_back(dlg->m_objTree->GetItemText(c).utf8_string());
+            wxCommandEvent addAll(wxEVT_BUTTON, CCleanSelectionDlg::ID_ADDALLBUTT);
+            dlg->ProcessWindowEvent(addAll);
+            wxCommandEvent clean(wxEVT_BUTTON, CCleanSelectionDlg::ID_CLEANBUTT);
+            dlg->ProcessWindowEvent(clean);
+        }
+        else if (auto* results = dynamic_cast<CCleanLogDlg*>(d))
+            log = results->m_log.utf8_string();
+        return static_cast<int>(wxID_CANCEL);
+    });
+    menu(orvex_viewerFrame::ID_MESHCLEANINGITEM);
+    const CTriangleMesh* mesh = frame->m_project.objects.getMesh(0);
+    ASSERT_EQ(labels.size(), 1 + mesh->layers.size());
+    EXPECT_EQ(labels[0], mesh->name);
+    EXPECT_EQ(labels[1], mesh->layers[0]->name);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 11 * static_cast<long>(mesh->layers.size()));
+    EXPECT_EQ(log.rfind("name: " + mesh->layers[0]->name + "\n", 0), 0u);
+    EXPECT_FALSE(frame->m_project.modified);
 }
 
 TEST_F(ProjectTest, RecentEntriesOpenAndImportAndMoveToTheFront)

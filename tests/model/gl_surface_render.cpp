@@ -8,6 +8,7 @@
 #include <wx/image.h>
 
 #include "TSurfFixtures.h"
+#include "model/CGrid.h"
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 #include "tests/support/CanvasTestFrame.h"
@@ -233,4 +234,50 @@ TEST(SurfaceRender, RemovalFreesGLNamesAndExplosionUsesTheCanvas)
     s.t.makeCurrent();
     EXPECT_FALSE(glIsVertexArray(redVao));
     s.project.objects.releaseRemoved();
+}
+
+TEST(SurfaceRender, AnaglyphImagesShowSurfacesAndGridsToBothEyes)
+{
+    Scene s;
+    ASSERT_TRUE(s.t.ok());
+    CBasicOpenGLWindow* c = s.t.canvas();
+    s.t.config().bgColour = "rgb(0,0,0)";
+    c->updateColours();
+    // A white square on the left, a white grid of the same size on the right.
+    std::string square = "GOCAD TSurf 1\nHEADER {\nname:white\n*solid*color:1 1 1 1\n}\n"
+                         "VRTX 1 500000 0 6000000\nVRTX 2 501000 0 6000000\n"
+                         "VRTX 3 501000 0 6001000\nVRTX 4 500000 0 6001000\nTRGL 1 2 3\nTRGL 1 3 4\nEND\n";
+    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("white.ts", square)), false, true), 0);
+    std::string grid = "ncols 11\nnrows 11\nxllcorner 502000\nyllcorner 6000000\ncellsize 100\n"
+                       "NODATA_value -9999\n";
+    for (int row = 0; row < 11; ++row)
+        grid += "0 0 0 0 0 0 0 0 0 0 0\n";
+    ASSERT_EQ(s.project.importGrid(wxString::FromUTF8(writeFile("white.asc", grid))), 0);
+    s.t.makeCurrent();
+    s.project.objects.getGrid(0)->setColour(255, 255, 255);
+
+    ASSERT_TRUE(c->selectTopCamera(true));
+    c->getActiveCamera()->anaglyph = true;
+    const wxString file = wxString::FromUTF8(writeFile("anaglyph.png", ""));
+    ASSERT_TRUE(c->renderToImage(c->getActiveCameraIndex(), W, H, file, false));
+    wxImage img(file, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(img.IsOk());
+
+    // Each half holds its object in the left eye's red and the right eye's
+    // green and blue.
+    for (int half = 0; half < 2; ++half)
+    {
+        SCOPED_TRACE(half == 0 ? "surface" : "grid");
+        int red = 0, cyan = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = half * W / 2; x < (half + 1) * W / 2; ++x)
+            {
+                if (img.GetRed(x, y) > 150)
+                    ++red;
+                if (img.GetGreen(x, y) > 150 && img.GetBlue(x, y) > 150)
+                    ++cyan;
+            }
+        EXPECT_GT(red, 1000);
+        EXPECT_GT(cyan, 1000);
+    }
 }

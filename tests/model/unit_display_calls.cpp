@@ -65,7 +65,7 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
     // Import: each layer gets fresh names, its per-corner arrays (3 corners:
     // 9 floats each, 3 indices) and its colour texture; the grid its texture
     // (its colour is chosen at random), then names and arrays. The first
-    // object of the scene fits the cameras, once.
+    // object of the scene fits the cameras, once...
     ASSERT_EQ(project.importMesh(wxString::FromUTF8(writeTemp("two.ts", kTwoLayers)), false, false), 0);
     ASSERT_EQ(project.importGrid(wxString::FromUTF8(writeTemp("cell.asc", kOneCell))), 0);
     CTriangleMesh* mesh = project.objects.getMesh(0);
@@ -74,6 +74,10 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
     CTriangleLayer* red = mesh->layers[0];
     CTriangleLayer* blue = mesh->layers[1];
     EXPECT_EQ(display.callsStartingWith("fitCamerasToScene").size(), 1u);
+    // ... and stands the coordinate grid around the box of that first
+    // surface (east 0 to 10, elevation 0 to 10), once.
+    EXPECT_EQ(display.callsStartingWith("fitCoordinateGrid"),
+              (std::vector<std::string>{"fitCoordinateGrid 0.000000 0.000000 10.000000 10.000000"}));
     EXPECT_EQ(glObjectCalls(display), (std::vector<std::string>{
                                           "generate vao=1",
                                           "upload vao=1 positions=9 colours=9/3 normals=9 indices=3",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CBoundingBox.h"
 #include "model/IDisplay.h"
 
 class RecordingDisplay : public IDisplay
@@ -42,6 +43,12 @@ public:
     float getExplosionValue() const override { return explosion; }
     glm::vec3 getSceneCentre() const override { return centre; }
     void fitCamerasToScene() override { calls.push_back("fitCamerasToScene"); }
+    void fitCoordinateGrid(const CBoundingBox& box) override
+    {
+        calls.push_back("fitCoordinateGrid " + std::to_string(box.getMinimum().x) + " " +
+                        std::to_string(box.getMinimum().y) + " " + std::to_string(box.getMaximum().x) + " " +
+                        std::to_string(box.getMaximum().y));
+    }
     void updateDepthRanges() override {}
     void moveActiveCameraTo(const glm::vec3&) override { calls.push_back("moveActiveCameraTo"); }
 

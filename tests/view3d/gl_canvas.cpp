@@ -13,6 +13,8 @@
 #include "../support/EventPump.h"
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
+#include "model/CBoundingBox.h"
+#include "view3d/CCoordSysGrid.h"
 #include "view3d/CStandardCoordSysGizmo.h"
 
 namespace
@@ -155,6 +157,46 @@ TEST(Canvas, DefaultCamerasAndColourTextures)
     c->updateCulling();
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+TEST(Canvas, CoordinateGridStandsAroundTheGivenBox)
+{
+    CanvasTestFrame t(200, 150);
+    ASSERT_TRUE(t.ok());
+    CBasicOpenGLWindow* c = t.canvas();
+    CCoordSysGrid* grid = c->getCoordSysGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(t.makeCurrent());
+
+    // An empty box leaves the default extent.
+    const double defaultMinX = grid->minX;
+    c->fitCoordinateGrid(CBoundingBox());
+    EXPECT_EQ(grid->minX, defaultMinX);
+
+    // A box in UTM coordinates: east and elevation taken as they are, the
+    // northing planes placed at the far ends of the box.
+    CBoundingBox box;
+    box.extendByPoint(glm::vec3(500000.0f, -300.0f, -5700000.0f));
+    box.extendByPoint(glm::vec3(502000.0f, 150.0f, -5698000.0f));
+    box.update();
+    c->fitCoordinateGrid(box);
+    EXPECT_DOUBLE_EQ(grid->minX, 500000.0);
+    EXPECT_DOUBLE_EQ(grid->maxX, 502000.0);
+    EXPECT_DOUBLE_EQ(grid->minY, -300.0);
+    EXPECT_DOUBLE_EQ(grid->maxY, 150.0);
+    EXPECT_DOUBLE_EQ(grid->zAtMaxNorthing, -5700000.0);
+    EXPECT_DOUBLE_EQ(grid->zAtMinNorthing, -5698000.0);
+
+    // A flat box (a map at one elevation) gets one vertical spacing of
+    // height.
+    CBoundingBox flat;
+    flat.extendByPoint(glm::vec3(0.0f, 20.0f, 0.0f));
+    flat.extendByPoint(glm::vec3(100.0f, 20.0f, -100.0f));
+    flat.update();
+    c->fitCoordinateGrid(flat);
+    EXPECT_DOUBLE_EQ(grid->minY, 20.0);
+    EXPECT_DOUBLE_EQ(grid->maxY, 20.0 + grid->getSpacingY());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(Canvas, EmptySceneShowsBackgroundInEveryRenderMode)
