@@ -517,7 +517,7 @@ wxString orvex_viewerFrame::MakeTitle(const wxString& projectName, bool modified
 
 void orvex_viewerFrame::UpdateTitle()
 {
-    SetTitle(MakeTitle(wxString(m_project.name.c_str(), wxConvLibc), m_project.modified));
+    SetTitle(MakeTitle(wxString::FromUTF8(m_project.name), m_project.modified));
 }
 
 void orvex_viewerFrame::SetModified(bool modified)

@@ -65,22 +65,26 @@ bool saveProject(orvex_viewerFrame& frame, bool askForName)
     CProject& project = frame.m_project;
     bool ok = false;
     wxString path;
+    wxString reason;
     if (askForName || project.neverSaved)
     {
         if (frame.m_saveDialog->ShowModal() != wxID_OK)
             return false;
         path = withProjectExtension(frame.m_saveDialog->GetPath());
-        ok = project.save(path);
+        ok = project.save(path, &reason);
     }
     else
     {
         path = wxString::FromUTF8(project.path);
-        ok = project.save(wxString());
+        ok = project.save(wxString(), &reason);
     }
     if (!ok)
     {
-        // The flags and the title stay as they were.
+        // The flags and the title stay as they were; the user learns that
+        // the work is not on disk, where and why.
         frame.UpdateTitle();
+        wxMessageBox(wxString::Format(_("The project could not be saved to \"%s\": %s."), path, reason), _("Error"),
+                     wxOK | wxICON_ERROR, &frame);
         return false;
     }
     if (frame.m_config)

@@ -215,7 +215,7 @@ void orvex_viewerFrame::OnZoomExtendSelectionToolClicked(wxCommandEvent&)
 
 void orvex_viewerFrame::ShowCreationPane(bool borehole)
 {
-    wxWindow* window = borehole ? m_createBoreholePanel : m_createCrossSectionPanel;
+    wxWindow* window = borehole ? static_cast<wxWindow*>(m_createBoreholePanel) : m_createCrossSectionPanel;
     // The edit pane starts in Create mode with empty fields.
     if (borehole)
         ResetCreateBoreholePane();

@@ -1,8 +1,9 @@
 #include "model/CAutoCadColourHandler.h"
 
 #include <charconv>
-#include <fstream>
 #include <iterator>
+
+#include "model/files/RegularFile.h"
 
 namespace
 {
@@ -41,19 +42,14 @@ bool parseRow(const std::string& line, AciEntry& row)
 
 bool CAutoCadColourHandler::loadColourMap(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string content;
+    std::string reason;
+    if (!RegularFile::read(path, content, reason, MAX_FILE_BYTES))
         return false;
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
 
     std::vector<AciEntry> rows;
-    bool ok = size >= 0 && size <= MAX_FILE_BYTES;
-    if (ok)
+    bool ok = true;
     {
-        std::string content(static_cast<std::size_t>(size), '\0');
-        ok = static_cast<bool>(file.read(content.data(), size));
         std::size_t start = 0;
         while (ok && start < content.size())
         {

@@ -7,14 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/convauto.h>
-#include <wx/file.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
-#include <wx/wfstream.h>
+
+#include "model/files/RegularFile.h"
 
 namespace
 {
@@ -126,11 +126,20 @@ std::size_t readEscapedUntil(const wxString& line, std::size_t start, wxUniChar 
 }
 
 // Fills config from the text; answers the number of lines that could not be
-// read.
-int parseSettingsText(const wxString& text, wxFileConfig& config)
+// read. A text that names a group deeper than the program uses, or holds far
+// more entries than the program ever writes, is refused as a whole (refusal
+// then says why): deep groups make the settings object slow to build and
+// deep to destroy, and every entry costs time proportional to the entries
+// before it.
+int parseSettingsText(const wxString& text, wxFileConfig& config, wxString& refusal)
 {
     int problems = 0;
+    bool tooDeep = false;
+    std::size_t entries = 0;
     wxString group = "/";
+    std::size_t groupDepth = 0;
+    const wxString deepGroups =
+        wxString::Format("it names groups nested deeper than %d levels", int(CConfiguration::MAX_GROUP_DEPTH));
     auto handleLine = [&](wxString line) {
         line.Trim(false);
         if (line.empty() || line[0] == ';' || line[0] == '#')
@@ -144,9 +153,16 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
                 return;
             }
             const wxArrayString parts = pathParts(unescapeName(raw));
+            if (parts.size() > CConfiguration::MAX_GROUP_DEPTH)
+            {
+                refusal = deepGroups;
+                tooDeep = true;
+                return;
+            }
             group = "/";
             for (const wxString& p : parts)
                 group += p + "/";
+            groupDepth = parts.size();
             return;
         }
         wxString raw;
@@ -163,6 +179,18 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
             ++problems;
             return;
         }
+        if (groupDepth + parts.size() - 1 > CConfiguration::MAX_GROUP_DEPTH)
+        {
+            refusal = deepGroups;
+            tooDeep = true;
+            return;
+        }
+        if (++entries > CConfiguration::MAX_ENTRIES)
+        {
+            refusal = wxString::Format("it holds more than %d entries", int(CConfiguration::MAX_ENTRIES));
+            tooDeep = true;
+            return;
+        }
         wxString key = group;
         for (std::size_t k = 0; k + 1 < parts.size(); ++k)
             key += parts[k] + "/";
@@ -173,7 +201,7 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
     };
 
     wxString line;
-    for (std::size_t i = 0; i < text.length(); ++i)
+    for (std::size_t i = 0; i < text.length() && !tooDeep; ++i)
     {
         const wxUniChar ch = text[i];
         if (ch == '\n' || ch == '\r')
@@ -184,7 +212,7 @@ int parseSettingsText(const wxString& text, wxFileConfig& config)
         else if (ch != 0)
             line += ch;
     }
-    if (!line.empty())
+    if (!line.empty() && !tooDeep)
         handleLine(line);
     return problems;
 }
@@ -522,41 +550,40 @@ void CConfiguration::load()
     wxString path = getConfigFilePath();
     // A read-only installation: until the user has settings of their own,
     // those shipped in the program's folder are the starting point.
-    if (settingsDir != dataDir && !wxFileName::FileExists(path) && wxFileName::FileExists(dataDir + CONFIG_FILE))
+    if (settingsDir != dataDir && !wxFileName::Exists(path) && wxFileName::Exists(dataDir + CONFIG_FILE))
         path = dataDir + CONFIG_FILE;
-    if (!wxFileName::FileExists(path))
+    if (!wxFileName::Exists(path))
     {
         setDefaults();
         return;
     }
-    wxString text;
+    // Whatever stands at the path, a settings file that cannot be read is
+    // answered with the defaults and a log line, never with a program that
+    // cannot start.
+    auto refuse = [&](const wxString& why) {
+        wxLogWarning("The settings file \"%s\" could not be read (%s); the default settings are used.", path, why);
+        setDefaults();
+    };
+    std::string bytes;
+    std::string reason;
+    if (!RegularFile::read(path.utf8_string(), bytes, reason, MAX_FILE_BYTES))
     {
-        wxFile file;
-        wxLogNull quiet;
-        wxFileOffset length = -1;
-        if (file.Open(path) && (length = file.Length()) >= 0 && length <= MAX_FILE_BYTES)
-        {
-            std::string bytes(static_cast<size_t>(length), '\0');
-            if (file.Read(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()))
-            {
-                // A byte-order mark decides the encoding; otherwise UTF-8, and
-                // bytes that are not UTF-8 are taken as Windows-1252.
-                text = wxString(bytes.data(), wxConvAuto(wxFONTENCODING_CP1252), bytes.size());
-                if (text.empty() && !bytes.empty())
-                    text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1252), bytes.size());
-            }
-            else
-                length = -1;
-        }
-        if (length < 0 || length > MAX_FILE_BYTES)
-        {
-            wxLogWarning("The settings file \"%s\" could not be read; the default settings are used.", path);
-            setDefaults();
-            return;
-        }
+        refuse(wxString::FromUTF8(reason));
+        return;
     }
+    // A byte-order mark decides the encoding; otherwise UTF-8, and bytes
+    // that are not UTF-8 are taken as Windows-1252.
+    wxString text = wxString(bytes.data(), wxConvAuto(wxFONTENCODING_CP1252), bytes.size());
+    if (text.empty() && !bytes.empty())
+        text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1252), bytes.size());
     auto parsed = newSettingsObject();
-    const int problems = parseSettingsText(text, *parsed);
+    wxString refusal;
+    const int problems = parseSettingsText(text, *parsed, refusal);
+    if (!refusal.empty())
+    {
+        refuse(refusal);
+        return;
+    }
     if (problems > 0)
         wxLogWarning("%d line(s) of the settings file \"%s\" could not be read and were ignored.", problems, path);
     settingsFile = std::move(parsed);
@@ -653,17 +680,17 @@ bool CConfiguration::save()
     writeOpenGLSettings();
 
     // Written to a temporary file and renamed, so a failed write never leaves
-    // a truncated "config.ini" behind. Failures are not reported.
+    // a truncated "config.ini" behind (a link stays a link, the file keeps
+    // its permissions). Failures are not reported.
     wxLogNull quiet;
     if (settingsDir != dataDir && !wxFileName::DirExists(settingsDir))
         wxFileName::Mkdir(settingsDir, 0700, wxPATH_MKDIR_FULL);
-    wxTempFileOutputStream out(getConfigFilePath());
-    if (!out.IsOk())
-        return false;
+    wxMemoryOutputStream out;
     if (!settingsFile->Save(out, wxConvUTF8))
-    {
-        out.Discard();
         return false;
-    }
-    return out.Commit();
+    std::string bytes(static_cast<std::size_t>(out.GetLength()), '\0');
+    if (!bytes.empty())
+        out.CopyTo(&bytes[0], bytes.size());
+    std::string reason;
+    return RegularFile::writeAtomically(getConfigFilePath().utf8_string(), bytes, reason);
 }

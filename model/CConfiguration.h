@@ -90,6 +90,14 @@ public:
     static constexpr int DEFAULT_MAX_TRI_VBO = 70000;
     // A settings file larger than this is not read (defaults are used).
     static constexpr long long MAX_FILE_BYTES = 16 * 1024 * 1024;
+    // The deepest group path of "config.ini" the program writes
+    // (OpenGLSettings/Gizmos/Grid/Font, FileHistory/Projects/FileHistory/Meshes);
+    // a file naming deeper groups is refused as a whole.
+    static constexpr std::size_t MAX_GROUP_DEPTH = 4;
+    // Far more entries than the program writes (about 70 settings and two
+    // histories of at most MAX_MAX_FILES entries with their flags); a file
+    // holding more is refused as a whole.
+    static constexpr std::size_t MAX_ENTRIES = 10000;
 
     // What the settings need from the main window. An empty link is skipped.
     struct Links

@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include <dl_dxf.h>
+
+#include "model/files/RegularFile.h"
 
 namespace
 {
@@ -51,12 +52,13 @@ void CDXFHandler::clearCollected()
     m_hasFirstCorner = false;
     m_firstCorner = {{0.0, 0.0, 0.0}};
     m_faceGroups.clear();
-    m_groups = 0;
-    m_inFace = false;
 }
 
-bool CDXFHandler::checkStructure(std::string_view text, std::string& reason)
+bool CDXFHandler::filterGroups(std::string_view text, std::string& kept, std::vector<unsigned>& faceGroups,
+                               std::string& reason)
 {
+    kept.clear();
+    faceGroups.clear();
     if (text.substr(0, 18) == "AutoCAD Binary DXF")
     {
         reason = "binary DXF files are not supported";
@@ -75,7 +77,23 @@ bool CDXFHandler::checkStructure(std::string_view text, std::string& reason)
         ++lineNo;
         return true;
     };
+    auto keep = [&](std::string_view code, std::string_view value) {
+        kept.append(code.data(), code.size());
+        kept += '\n';
+        kept.append(value.data(), value.size());
+        kept += '\n';
+    };
 
+    // What the group pairs after a group 0 belong to.
+    enum class Part
+    {
+        Other,    // dropped with all its groups
+        Section,  // SECTION: its name (group 2) is kept
+        Layer,    // LAYER table entry: name, flags, colour
+        Face      // 3DFACE: layer, colour, flags, corners
+    };
+    Part part = Part::Other;
+    unsigned groups = 0;
     bool first = true;
     std::string_view codeLine, valueLine;
     while (nextLine(codeLine))
@@ -105,6 +123,44 @@ bool CDXFHandler::checkStructure(std::string_view text, std::string& reason)
             }
             first = false;
         }
+        bool keepPair = false;
+        if (value == 0)
+        {
+            if (part == Part::Face)
+                faceGroups.push_back(groups);
+            groups = 0;
+            if (v == "SECTION")
+                part = Part::Section;
+            else if (v == "LAYER")
+                part = Part::Layer;
+            else if (v == "3DFACE")
+                part = Part::Face;
+            else
+                part = Part::Other;
+            keepPair = part != Part::Other || v == "ENDSEC" || v == "EOF";
+        }
+        else if (part == Part::Section)
+            keepPair = value == 2;
+        else if (part == Part::Layer)
+            keepPair = value == 2 || value == 62 || value == 70;
+        else if (part == Part::Face)
+        {
+            const int bit = cornerGroupBit(static_cast<unsigned>(value < 0 ? 0 : value));
+            if (bit >= 0)
+                groups |= 1u << bit;
+            keepPair = bit >= 0 || value == 8 || value == 62 || value == 70;
+        }
+        if (keepPair)
+        {
+            // dxflib reads lines of up to 1024 characters.
+            if (v.size() > kMaxKeptValue)
+            {
+                reason = "line " + std::to_string(lineNo) + " is longer than " + std::to_string(kMaxKeptValue) +
+                         " characters";
+                return false;
+            }
+            keep(code, v);
+        }
         if (value == 0 && v == "EOF")
             return true;
     }
@@ -119,32 +175,29 @@ bool CDXFHandler::readFile(const std::string& path, std::string& reason)
 {
     clearCollected();
     std::string text;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-        {
-            reason = "it cannot be opened";
-            return false;
-        }
-        std::ostringstream all;
-        all << in.rdbuf();
-        if (in.bad())
-        {
-            reason = "it cannot be read";
-            return false;
-        }
-        text = all.str();
-    }
-    if (!checkStructure(text, reason))
+    if (!RegularFile::read(path, text, reason))
         return false;
-    text.clear();
-    text.shrink_to_fit();
+    return readText(text, reason);
+}
+
+bool CDXFHandler::readText(std::string_view text, std::string& reason)
+{
+    clearCollected();
+    // Only the layer table's entries and the 3DFACE entities reach dxflib:
+    // every other entity is dropped here, so counts written in entities the
+    // program does not import (points of a polyline, a spline or a leader)
+    // can never size an allocation.
+    std::string kept;
+    if (!filterGroups(text, kept, m_faceGroups, reason))
+    {
+        clearCollected();
+        return false;
+    }
     try
     {
-        // dxflib hands the raw pairs to processCodeValuePair only when it reads
-        // the file itself, not from a stream.
+        std::istringstream in(std::move(kept));
         DL_Dxf dxf;
-        if (!dxf.in(path, this))
+        if (!dxf.in(in, this))
         {
             reason = "dxflib could not read it";
             clearCollected();
@@ -202,11 +255,7 @@ void CDXFHandler::add3dFace(const DL_3dFaceData& data)
     // A face written with three corners only (no group of the fourth) is a
     // triangle, as if its fourth corner repeated the third.
     const size_t faceIndex = m_faceEntities - 1;
-    unsigned groups = ~0u;
-    if (faceIndex < m_faceGroups.size())
-        groups = m_faceGroups[faceIndex];
-    else if (m_inFace && faceIndex == m_faceGroups.size())
-        groups = m_groups;
+    const unsigned groups = faceIndex < m_faceGroups.size() ? m_faceGroups[faceIndex] : ~0u;
     if ((groups & fourthCornerBits) == 0)
         c[3] = c[2];
 
@@ -250,19 +299,4 @@ void CDXFHandler::add3dFace(const DL_3dFaceData& data)
 void CDXFHandler::setVariableVector(const std::string&, double, double, double, int)
 {
     // Header variables are not used.
-}
-
-void CDXFHandler::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
-{
-    if (groupCode == 0)
-    {
-        if (m_inFace)
-            m_faceGroups.push_back(m_groups);
-        m_inFace = trim(groupValue) == "3DFACE";
-        m_groups = 0;
-        return;
-    }
-    int bit = cornerGroupBit(groupCode);
-    if (m_inFace && bit >= 0)
-        m_groups |= 1u << bit;
 }

@@ -57,14 +57,25 @@ public:
     bool flipYZ = false;
     CAutoCadColourHandler colourTable;
 
-    // Checks that the file is an ASCII DXF file made of group-code/value pairs
-    // that starts with a section and ends with the end-of-file marker, then lets
-    // dxflib parse it into this handler. On failure nothing is collected and
-    // reason says why.
+    // Reads the regular file at path and collects it with readText.
     bool readFile(const std::string& path, std::string& reason);
+    // Checks that the text is an ASCII DXF file made of group-code/value pairs
+    // that starts with a section and ends with the end-of-file marker, then
+    // lets dxflib parse what filterGroups keeps of it into this handler. On
+    // failure nothing is collected and reason says why.
+    bool readText(std::string_view text, std::string& reason);
 
-    // The structural check of readFile alone.
-    static bool checkStructure(std::string_view text, std::string& reason);
+    // The structural check: true when the text is made of group pairs from a
+    // first section to the end-of-file marker. kept receives the pairs the
+    // import reads (section markers and names, the entries of the layer
+    // table, the 3DFACE entities with their layer, colour, flags and
+    // corners) and faceGroups, per 3DFACE in file order, the corner
+    // coordinate groups it holds (bits as cornerGroupBit numbers them).
+    // Everything else is dropped. A kept value longer than kMaxKeptValue
+    // characters is refused (dxflib reads shorter lines only).
+    static bool filterGroups(std::string_view text, std::string& kept, std::vector<unsigned>& faceGroups,
+                             std::string& reason);
+    static constexpr size_t kMaxKeptValue = 1000;
 
     const std::vector<DXFLayerData>& layers() const { return m_layers; }
     // Number of 3DFACE entities met, whatever became of them.
@@ -77,7 +88,6 @@ public:
     void addLayer(const DL_LayerData& data) override;
     void add3dFace(const DL_3dFaceData& data) override;
     void setVariableVector(const std::string& key, double v1, double v2, double v3, int code) override;
-    void processCodeValuePair(unsigned int groupCode, const std::string& groupValue) override;
 
 private:
     void clearCollected();
@@ -90,9 +100,7 @@ private:
     bool m_hasFirstCorner = false;
     std::array<double, 3> m_firstCorner{{0.0, 0.0, 0.0}};
     // Coordinate groups (10..13, 20..23, 30..33) present in each 3DFACE entity,
-    // in file order, gathered from the raw pairs, and those of the entity being
-    // read; dxflib itself reads a missing group as 0.
+    // in file order, gathered by filterGroups; dxflib itself reads a missing
+    // group as 0.
     std::vector<unsigned> m_faceGroups;
-    unsigned m_groups = 0;
-    bool m_inFace = false;
 };

@@ -11,11 +11,14 @@
 #include <new>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include <fast_float/fast_float.h>
 #include <omp.h>
 #include <wx/log.h>
 
 #include "model/CProject.h"
+#include "model/files/RegularFile.h"
 
 namespace
 {
@@ -70,10 +73,10 @@ const char* parseDouble(const char* p, const char* end, double& value)
     return res.ptr;
 }
 
-// Parses an integer like a C integer literal (decimal, "0x" hexadecimal,
-// leading-0 octal). Answers false when there is no number or it does not fit
-// a 32-bit int.
-bool parseInt(const char* p, const char* lineEnd, int& value, const char** after)
+// Parses an integer in the given base; base 0 reads it like a C integer
+// literal (decimal, "0x" hexadecimal, leading-0 octal). Answers false when
+// there is no number or it does not fit a 32-bit int.
+bool parseInt(const char* p, const char* lineEnd, int& value, const char** after, int base)
 {
     while (p < lineEnd && isBlank(*p))
         ++p;
@@ -82,7 +85,7 @@ bool parseInt(const char* p, const char* lineEnd, int& value, const char** after
     std::string word(p, lineEnd);
     errno = 0;
     char* e = nullptr;
-    long long v = std::strtoll(word.c_str(), &e, 0);
+    long long v = std::strtoll(word.c_str(), &e, base);
     if (e == word.c_str() || errno == ERANGE || v < std::numeric_limits<int>::min() ||
         v > std::numeric_limits<int>::max())
         return false;
@@ -203,49 +206,22 @@ bool CGrid::loadFile(const std::string& path)
     size_t dot = path.rfind('.');
     std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
 
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    isSurfer = ext != "asc";
-
     // The whole file, NUL-terminated, so the scanners can stop at the end.
-    std::unique_ptr<char[]> text;
-    bool readOk = true;
-    if (std::fseek(f, 0, SEEK_END) == 0)
+    std::string text;
+    std::string reason;
+    if (!RegularFile::read(path, text, reason))
     {
-        long size = std::ftell(f);
-        if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0)
-            readOk = false;
-        else
-        {
-            try
-            {
-                text.reset(new char[static_cast<size_t>(size) + 1]);
-            }
-            catch (const std::exception&)
-            {
-                readOk = false;
-            }
-            if (readOk && size > 0 &&
-                std::fread(text.get(), 1, static_cast<size_t>(size), f) != static_cast<size_t>(size))
-                readOk = false;
-            if (readOk)
-                text[static_cast<size_t>(size)] = '\0';
-        }
-    }
-    else
-        readOk = false;
-    std::fclose(f);
-    if (!readOk)
-    {
-        wxLogError("Could not read the grid file %s.", path);
-        isSurfer = true;
+        // A missing file is the caller's to report; anything else that
+        // stands at the path and cannot be read is said here.
+        if (::access(path.c_str(), F_OK) == 0)
+            wxLogError("Could not read the grid file %s: %s.", wxString::FromUTF8(path), wxString::FromUTF8(reason));
         return false;
     }
+    isSurfer = ext != "asc";
     // A NUL inside the file ends the text, as for a C string.
-    s_scanEnd = text.get() + std::strlen(text.get());
+    s_scanEnd = text.c_str() + std::strlen(text.c_str());
 
-    bool headerOk = isSurfer ? readSurferHeader(text.get()) : readEsriHeader(text.get());
+    bool headerOk = isSurfer ? readSurferHeader(text.c_str()) : readEsriHeader(text.c_str());
     if (headerOk)
     {
         if (project)
@@ -256,7 +232,7 @@ bool CGrid::loadFile(const std::string& path)
         valuesLoaded = false;
     s_scanPos = nullptr;
     s_scanEnd = nullptr;
-    text.reset();
+    std::string().swap(text);
 
     size_t slash = path.find_last_of("/\\");
     std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -278,6 +254,31 @@ bool CGrid::loadFile(const std::string& path)
         reset();
     }
     return valuesLoaded;
+}
+
+bool CGrid::validSize() const
+{
+    if (ncols < 1 || nrows < 1)
+    {
+        wxLogError("Invalid grid size %d x %d: a grid needs at least one column and one row.", ncols, nrows);
+        return false;
+    }
+    return true;
+}
+
+bool CGrid::finiteExtent() const
+{
+    // Scene positions are floats: every node must lie within their range.
+    const double limit = static_cast<double>(std::numeric_limits<float>::max());
+    const double xEnd = xll + (ncols - 1) * dx;
+    const double yEnd = yll + (nrows - 1) * dy;
+    for (double v : {xll, yll, xEnd, yEnd, dx, dy})
+        if (!std::isfinite(v) || std::fabs(v) > limit)
+        {
+            wxLogError("The grid's origin and cell size give it an infinite extent.");
+            return false;
+        }
+    return true;
 }
 
 bool CGrid::readEsriHeader(const char* text)
@@ -307,9 +308,9 @@ bool CGrid::readEsriHeader(const char* text)
         const char* lineEnd = lineEndOf(p);
         bool ok = true;
         if (equalsNoCase(key, "ncols"))
-            ok = haveCols = parseInt(p, lineEnd, ncols, nullptr);
+            ok = haveCols = parseInt(p, lineEnd, ncols, nullptr, 0);
         else if (equalsNoCase(key, "nrows"))
-            ok = haveRows = parseInt(p, lineEnd, nrows, nullptr);
+            ok = haveRows = parseInt(p, lineEnd, nrows, nullptr, 0);
         else if (equalsNoCase(key, "xllcorner") || equalsNoCase(key, "xllcenter"))
         {
             xCorner = equalsNoCase(key, "xllcorner");
@@ -352,9 +353,11 @@ bool CGrid::readEsriHeader(const char* text)
                    "and cellsize.");
         return false;
     }
-    if (ncols < 0 || nrows < 0)
+    if (!validSize())
+        return false;
+    if (!(cellX > 0.0) || !(cellY > 0.0))
     {
-        wxLogError("Invalid grid size %d x %d.", ncols, nrows);
+        wxLogError("The cell size of the Esri ASCII grid must be above 0.");
         return false;
     }
     dx = cellX;
@@ -365,6 +368,8 @@ bool CGrid::readEsriHeader(const char* text)
         xll += 0.5 * dx;
     if (yCorner)
         yll += 0.5 * dy;
+    if (!finiteExtent())
+        return false;
     s_scanPos = p;
     return true;
 }
@@ -394,7 +399,10 @@ bool CGrid::readSurferHeader(const char* text)
     };
     auto readInt = [&](int& v) {
         const char* w = nextWord();
-        return parseInt(w, p, v, nullptr);
+        // Decimal only, the whole word: Surfer writes its sizes as plain
+        // decimal numbers ("0x10" is no size).
+        const char* after = nullptr;
+        return parseInt(w, p, v, &after, 10) && after == p;
     };
     auto readDouble = [&](double& v) {
         const char* w = nextWord();
@@ -409,9 +417,13 @@ bool CGrid::readSurferHeader(const char* text)
                    "not a number.");
         return false;
     }
-    if (ncols < 0 || nrows < 0)
+    if (!validSize())
+        return false;
+    // The spacing between the first and the last node; a single column or
+    // row has none.
+    if ((ncols > 1 && !(xhi > xlo)) || (nrows > 1 && !(yhi > ylo)))
     {
-        wxLogError("Invalid grid size %d x %d.", ncols, nrows);
+        wxLogError("The Surfer ASCII grid's x or y range is empty or reversed; its cell size would be 0 or below.");
         return false;
     }
     xll = xlo;
@@ -423,6 +435,8 @@ bool CGrid::readSurferHeader(const char* text)
     dy = nrows > 1 ? (yhi - ylo) / (nrows - 1) : 0.0;
     zmin = zlo;
     zmax = zhi;
+    if (!finiteExtent())
+        return false;
     s_scanPos = p;
     return true;
 }
@@ -431,11 +445,8 @@ bool CGrid::tokenizeGridBuffer(const char* text)
 {
     const char* p = text ? text : "";
     const char* end = s_scanEnd ? s_scanEnd : p + std::strlen(p);
-    if (ncols < 0 || nrows < 0)
-    {
-        wxLogError("Invalid grid size %d x %d.", ncols, nrows);
+    if (!validSize())
         return false;
-    }
     const long long count = static_cast<long long>(ncols) * nrows;
     // Every value takes at least one character and all but the last one a
     // delimiter: a size the text cannot hold is refused before allocating.

@@ -146,6 +146,10 @@ public:
     CBoundingBox box;
 
 private:
+    // Header checks, each logging why it refuses: at least one column and
+    // one row; every node within the range of a float.
+    bool validSize() const;
+    bool finiteExtent() const;
     bool isValidNode(int row, int col) const { return rows[row][col] != noData; }
     // x and z of node (row, col) relative to the reference, as floats.
     float nodeX(int col, double refR) const;

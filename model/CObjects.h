@@ -179,7 +179,6 @@ public:
     void drawCrossSectionLines(COGLCamera* camera);
     // Name of the borehole at the index, or null when it names none.
     const std::string* getBoreholeName(int index) const;
-    int getBoreholeCount() const { return static_cast<int>(boreholes.size()); }
     // Top point of the borehole at the index (where it meets its highest
     // surface; (0, 0, 0) without units); false when the index names none.
     bool getBoreholeTopPoint(int index, glm::vec3& point) const;

@@ -41,13 +41,19 @@ bool CProject::load(const wxString& filePath)
     return ok;
 }
 
-bool CProject::save(const wxString& filePath)
+bool CProject::save(const wxString& filePath, wxString* reason)
 {
     // Without a new name the stored path is written and the flags stay; with
     // one, the path and the flags change only once the file was written, so
     // a failed "Save as" leaves the project as it was.
     const wxString target = filePath.empty() ? wxString::FromUTF8(path) : filePath;
-    const bool ok = links.writeProject && links.writeProject(target, *this);
+    if (!links.writeProject)
+    {
+        if (reason)
+            *reason = "no project file writer is connected";
+        return false;
+    }
+    const bool ok = links.writeProject(target, *this, reason);
     if (ok && !filePath.empty())
     {
         path = filePath.utf8_string();

@@ -40,7 +40,9 @@ public:
     // links.writeProject (CFileIO). Without them both answer false and
     // change nothing.
     bool load(const wxString& path);
-    bool save(const wxString& path);
+    // Writes the project file (an empty path: the stored one). On failure
+    // reason, when given, says why, for the user.
+    bool save(const wxString& path, wxString* reason = nullptr);
     void getPerspectives(wxString& mainFrame, wxString& boreholeView, wxString& sectionView) const;
     void setPerspectives(const std::string& mainFrame, const std::string& boreholeView,
                          const std::string& sectionView);
@@ -82,7 +84,8 @@ public:
         // CFileIO::loadProject / saveProject (with the canvas for cameras,
         // lights and the coordinate grid); true on success.
         std::function<bool(const wxString& path, CProject& project)> readProject;
-        std::function<bool(const wxString& path, CProject& project)> writeProject;
+        // Writes the project; on failure sets *reason (when not null) to why.
+        std::function<bool(const wxString& path, CProject& project, wxString* reason)> writeProject;
         // After a successful load: the canvas sizes its cameras.
         std::function<void()> projectLoaded;
         // orvex_viewerFrame::SavePerspectives / LoadPerspectives: the docking

@@ -8,6 +8,8 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include "model/files/XmlBytePass.h"
+
 namespace
 {
 // Skips leading blanks and a plus sign; answers where the number starts.
@@ -56,17 +58,18 @@ bool CRampPreset::loadFromFile(const wxString& path, std::vector<CRampPreset>& p
     wxFileName fn(path);
     fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE);
     const wxString full = fn.GetFullPath();
-    if (!wxFileName::FileExists(full))
+    if (!wxFileName::Exists(full))
         return true;
 
+    // A bad preset file is answered by the result alone; one the byte pass
+    // refuses (nested or sized like no preset file) is also logged.
     wxXmlDocument doc;
-    {
-        // The parser reports its errors through the log; a bad preset file
-        // is answered by the result alone.
-        wxLogNull quiet;
-        if (!doc.Load(full, "UTF-8", 0) || !doc.IsOk())
-            return false;
-    }
+    std::string reason;
+    const XmlBytePass::LoadResult result = XmlBytePass::loadDocument(full.utf8_string(), doc, reason);
+    if (result == XmlBytePass::LoadResult::Refused)
+        wxLogWarning("The colour-ramp presets \"%s\" were not read: %s.", full, wxString::FromUTF8(reason));
+    if (result != XmlBytePass::LoadResult::Loaded)
+        return false;
     const wxXmlNode* root = doc.GetRoot();
     if (!root || root->GetName() != "colour_ramps")
         return false;

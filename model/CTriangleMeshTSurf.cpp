@@ -16,37 +16,16 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <sys/mman.h>
-#include <sys/stat.h>
-
 #include <wx/log.h>
 
 #include "model/CProject.h"
 #include "model/CStringMod.h"
+#include "model/files/HugePages.h"
+#include "model/files/RegularFile.h"
 #include "model/TextDecode.h"
 
 namespace
 {
-// Large blocks that are filled at once (the file buffer, the triangle list)
-// are backed by huge pages where the system offers them on request: one page
-// fault per 2 MB instead of per 4 kB, which is most of the cost of touching
-// hundreds of megabytes for the first time.
-void adviseHugePages(const void* data, size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    const uintptr_t huge = 2u << 20;
-    if (bytes < 2 * huge)
-        return;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 // The neutral grey of a surface whose object names no colour.
 const int kDefaultGrey = 160;
 
@@ -669,47 +648,14 @@ private:
 
 bool CTriangleMesh::loadTSurf(const std::string& path)
 {
-    const wxString shown = wxString::FromUTF8(path);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
+    std::string bytes;
+    std::string reason;
+    if (!RegularFile::read(path, bytes, reason))
     {
-        wxLogError("The TSurf file %s could not be opened.", shown);
+        wxLogError("The TSurf file %s could not be read: %s.", wxString::FromUTF8(path), wxString::FromUTF8(reason));
         return false;
     }
-    struct stat info;
-    if (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        wxLogError("The TSurf file %s could not be read.", shown);
-        return false;
-    }
-    long size = -1;
-    if (std::fseek(file.get(), 0, SEEK_END) == 0)
-        size = std::ftell(file.get());
-    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
-    {
-        wxLogError("The TSurf file %s could not be read.", shown);
-        return false;
-    }
-    std::unique_ptr<char[]> buffer;
-    try
-    {
-        buffer.reset(new char[static_cast<size_t>(size) + 1]);
-    }
-    catch (const std::bad_alloc&)
-    {
-        wxLogError("The TSurf file %s is too large to be read.", shown);
-        return false;
-    }
-    adviseHugePages(buffer.get(), static_cast<size_t>(size) + 1);
-    const size_t got = size > 0 ? std::fread(buffer.get(), 1, static_cast<size_t>(size), file.get()) : 0;
-    if (got != static_cast<size_t>(size) || std::ferror(file.get()))
-    {
-        wxLogError("The TSurf file %s could not be read.", shown);
-        return false;
-    }
-    buffer[static_cast<size_t>(size)] = '\0';
-    file.reset();
-    return parseTSurfBuffer(buffer.get(), static_cast<size_t>(size), path);
+    return parseTSurfBuffer(bytes.data(), bytes.size(), path);
 }
 
 bool CTriangleMesh::parseTSurfBuffer(char* data, std::size_t size, const std::string& source)

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -13,6 +12,7 @@
 
 #include "model/CProject.h"
 #include "model/CVRMLParser.h"
+#include "model/files/RegularFile.h"
 #include "model/TextDecode.h"
 
 namespace
@@ -35,38 +35,13 @@ float toSceneFloat(double v)
 
 bool CTriangleMesh::loadVRML(const std::string& path)
 {
-    const wxString shown = wxString::FromUTF8(path);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-    {
-        wxLogError("The VRML file %s could not be opened.", shown);
-        return false;
-    }
-    long size = -1;
-    if (std::fseek(file.get(), 0, SEEK_END) == 0)
-        size = std::ftell(file.get());
-    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
-    {
-        wxLogError("The VRML file %s could not be read.", shown);
-        return false;
-    }
     std::string text;
-    try
+    std::string reason;
+    if (!RegularFile::read(path, text, reason))
     {
-        text.resize(static_cast<size_t>(size));
-    }
-    catch (const std::exception&)
-    {
-        wxLogError("The VRML file %s is too large to be read.", shown);
+        wxLogError("The VRML file %s could not be read: %s.", wxString::FromUTF8(path), wxString::FromUTF8(reason));
         return false;
     }
-    const size_t got = size > 0 ? std::fread(text.data(), 1, text.size(), file.get()) : 0;
-    if (got != text.size() || std::ferror(file.get()))
-    {
-        wxLogError("The VRML file %s could not be read.", shown);
-        return false;
-    }
-    file.reset();
     return parseVRMLBuffer(text, path);
 }
 

@@ -60,12 +60,16 @@ public:
     // "Boreholes" and "CrossSections"). On success the project's name
     // becomes the file's name without extension and its data path the path;
     // on failure the project is unchanged and an older file at path stays as
-    // it was. False also when a directory stands at path or the folder
-    // cannot take the file.
-    bool saveProject(const wxString& path, CProject& project);
+    // it was, and reason (when given) says why. False also when a directory
+    // stands at path or the folder cannot take the file. A symbolic link at
+    // path stays a link: the file it names is replaced, keeping its
+    // permissions and owner (see RegularFile::writeAtomically).
+    bool saveProject(const wxString& path, CProject& project, wxString* reason = nullptr);
     // Rebuilds the (already emptied) project from the file. False when the
-    // file does not exist, is not well-formed XML or its root element is not
-    // "project"; nothing is applied then.
+    // file does not exist, is no readable regular file, is refused by the
+    // XML byte pass (logged as a warning with the reason), is not
+    // well-formed XML or its root element is not "project"; nothing is
+    // applied then.
     bool loadProject(const wxString& path, CProject& project);
 
     // ----- boreholes (CFileIOBoreholes.cpp) -----
@@ -105,8 +109,10 @@ public:
     // "meshes" (CFileIOMeshes.cpp): grids, then surfaces.
     static wxXmlNode* writeMeshes(const CProject& project);
     // Imports every stored source file again through the project and puts
-    // the stored settings back; a file that cannot be read is left out.
-    static void readMeshes(const wxXmlNode* node, CProject& project);
+    // the stored settings back; a file that cannot be read is left out. A
+    // relative source path is taken relative to baseFolder (the project
+    // file's folder); an absolute one stays as it is.
+    static void readMeshes(const wxXmlNode* node, CProject& project, const wxString& baseFolder);
     static std::vector<ColourStop> readColourStops(const wxXmlNode* node);
 
     // ----- project file groups (CFileIOCameras.cpp, CFileIOLights.cpp,
@@ -142,10 +148,11 @@ public:
     // outputs are then set, otherwise left alone).
     static bool readPerspectives(const wxXmlNode* node, wxString& main, wxString& borehole, wxString& section);
 
-    // Writes the document (two spaces per level) to a temporary file in the
-    // target's folder and renames it over the target only when the whole
-    // write succeeded, so a failed save leaves an older file intact.
-    static bool writeDocument(const wxXmlDocument& doc, const wxString& path);
+    // Writes the document (two spaces per level) through
+    // RegularFile::writeAtomically: a failed save leaves an older file
+    // intact, a replaced file keeps its permissions and owner and a link at
+    // path stays a link. On failure reason (when given) says why.
+    static bool writeDocument(const wxXmlDocument& doc, const wxString& path, wxString* reason = nullptr);
     // The data folder of a project file: its folder + its name without
     // extension.
     static wxString dataFolderOf(const wxString& path);
@@ -180,8 +187,8 @@ public:
 private:
     static void writeGrids(wxXmlNode* meshes, const CProject& project);
     static void writeColourRamp(wxXmlNode* parent, const CColourRamp& ramp, int presetId);
-    static void readGrid(const wxXmlNode* grid, CProject& project);
-    static void readTri(const wxXmlNode* tri, CProject& project);
+    static void readGrid(const wxXmlNode* grid, CProject& project, const wxString& baseFolder);
+    static void readTri(const wxXmlNode* tri, CProject& project, const wxString& baseFolder);
     static void applyLayerRamp(CTriangleLayer* layer, const std::vector<ColourStop>& stops);
 
     // The canvas's side of a save and a load (cameras, lights, coordinate

@@ -2,15 +2,11 @@
 // folder and the safe write of the finished document.
 #include "projectfile/CFileIO.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include "model/files/RegularFile.h"
 #include "projectfile/ProjectFileValues.h"
 
 using namespace ProjectFileValues;
@@ -53,63 +49,23 @@ wxString CFileIO::dataFolderOf(const wxString& path)
     return folder + fn.GetName();
 }
 
-namespace
-{
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-} // namespace
-
-bool CFileIO::writeDocument(const wxXmlDocument& doc, const wxString& path)
+bool CFileIO::writeDocument(const wxXmlDocument& doc, const wxString& path, wxString* reason)
 {
     wxMemoryOutputStream mem;
     if (!doc.Save(mem, 2) || !mem.IsOk())
+    {
+        if (reason)
+            *reason = "the document could not be built";
         return false;
+    }
     const size_t size = static_cast<size_t>(mem.GetLength());
     std::string bytes(size, '\0');
     if (size > 0)
         mem.CopyTo(&bytes[0], size);
-
-    const wxFileName target(path);
-    wxString folder = target.GetPath();
-    if (folder.empty())
-        folder = ".";
-    const std::string targetPath = path.utf8_string();
-
-    // A fresh temporary file beside the target, so the final rename stays
-    // within one file system and replaces the old file in one step.
-    std::string tmpPath;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
-    {
-        tmpPath = (folder + "/." + target.GetFullName()).utf8_string() + ".tmp" + std::to_string(::getpid()) +
-                  "_" + std::to_string(attempt);
-        fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    ok = (::fsync(fd) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = std::rename(tmpPath.c_str(), targetPath.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmpPath.c_str());
-    return ok;
+    std::string why;
+    if (RegularFile::writeAtomically(path.utf8_string(), bytes, why))
+        return true;
+    if (reason)
+        *reason = wxString::FromUTF8(why);
+    return false;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -47,6 +48,50 @@ void readRealColour(const wxXmlNode* n, const char* r, const char* g, const char
     readComponent(n, r, rgb[0]);
     readComponent(n, g, rgb[1]);
     readComponent(n, b, rgb[2]);
+}
+
+// A stored name replaces the object's current one unless it is that name as
+// the writer stored it (names holding characters XML cannot hold come back
+// as they were, not with the writer's replacements).
+void restoreName(std::string& current, const wxXmlNode* n, const char* name)
+{
+    if (!n->HasAttribute(name))
+        return;
+    const std::string stored = attrUtf8(n, name);
+    if (!storedAs(current, stored))
+        current = stored;
+}
+
+// The layer whose name (or name in file) is the stored one: the one of
+// exactly that name, else the first not yet taken whose name the writer
+// stored so (names that differ only in characters XML cannot hold are
+// stored alike; records come in layer order, so each takes its own layer).
+CTriangleLayer* findStoredLayer(const CTriangleMesh& mesh, const std::string& stored, bool byFileName,
+                                std::vector<const CTriangleLayer*>& taken)
+{
+    CTriangleLayer* found = byFileName ? mesh.findLayerByFileName(stored) : mesh.findLayerByName(stored);
+    for (size_t i = 0; !found && i < mesh.layers.size(); ++i)
+    {
+        CTriangleLayer* layer = mesh.layers[i];
+        if (std::find(taken.begin(), taken.end(), layer) == taken.end() &&
+            storedAs(byFileName ? layer->nameInFile : layer->name, stored))
+            found = layer;
+    }
+    if (found)
+        taken.push_back(found);
+    return found;
+}
+
+// The stored source path; a relative one is taken from the project file's
+// folder, not from the program's working folder.
+wxString sourcePath(const wxXmlNode* n, const wxString& baseFolder)
+{
+    const wxString path = attr(n, "filepath");
+    wxFileName file(path);
+    if (path.empty() || file.IsAbsolute())
+        return path;
+    file.MakeAbsolute(baseFolder);
+    return file.GetFullPath();
 }
 
 void addStops(wxXmlNode* parent, const CColourRamp& ramp)
@@ -90,9 +135,9 @@ void CFileIO::writeGrids(wxXmlNode* meshes, const CProject& project)
     }
 }
 
-void CFileIO::readGrid(const wxXmlNode* node, CProject& project)
+void CFileIO::readGrid(const wxXmlNode* node, CProject& project, const wxString& baseFolder)
 {
-    const wxString path = attr(node, "filepath");
+    const wxString path = sourcePath(node, baseFolder);
     const int index = path.empty() ? -1 : project.importGrid(path);
     CGrid* grid = index < 0 ? nullptr : project.objects.getGrid(index);
     if (!grid)
@@ -100,10 +145,8 @@ void CFileIO::readGrid(const wxXmlNode* node, CProject& project)
         wxLogWarning("The grid file \"%s\" could not be read; it is left out of the project.", path);
         return;
     }
-    if (node->HasAttribute("name"))
-        grid->name = attrUtf8(node, "name");
-    if (node->HasAttribute("nameInFile"))
-        grid->nameInFile = attrUtf8(node, "nameInFile");
+    restoreName(grid->name, node, "name");
+    restoreName(grid->nameInFile, node, "nameInFile");
     if (attrIs(node, "render", "false"))
         grid->render = false;
     attrInt(node, "exploPos", grid->explPos);
@@ -205,21 +248,21 @@ void CFileIO::writeColourRamp(wxXmlNode* parent, const CColourRamp& ramp, int pr
     addStops(n, ramp);
 }
 
-void CFileIO::readMeshes(const wxXmlNode* node, CProject& project)
+void CFileIO::readMeshes(const wxXmlNode* node, CProject& project, const wxString& baseFolder)
 {
     for (const wxXmlNode* c = firstElement(node); c; c = nextElement(c))
     {
         if (isNamed(c, "grid"))
-            readGrid(c, project);
+            readGrid(c, project, baseFolder);
         else if (isNamed(c, "tri"))
-            readTri(c, project);
+            readTri(c, project, baseFolder);
     }
     project.objects.updateBoundingBox();
 }
 
-void CFileIO::readTri(const wxXmlNode* tri, CProject& project)
+void CFileIO::readTri(const wxXmlNode* tri, CProject& project, const wxString& baseFolder)
 {
-    const wxString path = attr(tri, "filepath");
+    const wxString path = sourcePath(tri, baseFolder);
     const bool flip = attrIs(tri, "yzflip", "true");
     const int index = path.empty() ? -1 : project.importMesh(path, flip, true);
     CTriangleMesh* mesh = index < 0 ? nullptr : project.objects.getMesh(index);
@@ -228,10 +271,8 @@ void CFileIO::readTri(const wxXmlNode* tri, CProject& project)
         wxLogWarning("The surface file \"%s\" could not be read; it is left out of the project.", path);
         return;
     }
-    if (tri->HasAttribute("name"))
-        mesh->name = attrUtf8(tri, "name");
-    if (tri->HasAttribute("nameInFile"))
-        mesh->nameInFile = attrUtf8(tri, "nameInFile");
+    restoreName(mesh->name, tri, "name");
+    restoreName(mesh->nameInFile, tri, "nameInFile");
     if (attrIs(tri, "render", "false"))
         mesh->visible = false;
 
@@ -254,17 +295,17 @@ void CFileIO::readTri(const wxXmlNode* tri, CProject& project)
             // Matching runs against the names in file as imported, before any
             // record of this surface renames a layer.
             std::vector<CTriangleLayer*> matched;
+            std::vector<const CTriangleLayer*> taken;
             for (const wxXmlNode* lay = firstElement(c); lay; lay = nextElement(lay))
-                matched.push_back(mesh->findLayerByFileName(attrUtf8(lay, "nameInFile")));
+                matched.push_back(findStoredLayer(*mesh, attrUtf8(lay, "nameInFile"), true, taken));
             size_t i = 0;
             for (const wxXmlNode* lay = firstElement(c); lay; lay = nextElement(lay), ++i)
             {
                 CTriangleLayer* layer = matched[i];
                 if (!layer)
                     continue;
-                if (lay->HasAttribute("name"))
-                    layer->name = attrUtf8(lay, "name");
-                layer->nameInFile = attrUtf8(lay, "nameInFile");
+                restoreName(layer->name, lay, "name");
+                restoreName(layer->nameInFile, lay, "nameInFile");
                 attrInt(lay, "explPos", layer->explosionLevel);
                 if (attrIs(lay, "render", "false"))
                     layer->visible = false;
@@ -281,9 +322,10 @@ void CFileIO::readTri(const wxXmlNode* tri, CProject& project)
                 rampRecords.push_back(r);
         }
     }
+    std::vector<const CTriangleLayer*> taken;
     for (const wxXmlNode* r : rampRecords)
     {
-        CTriangleLayer* layer = mesh->findLayerByName(attrUtf8(r, "layer"));
+        CTriangleLayer* layer = findStoredLayer(*mesh, attrUtf8(r, "layer"), false, taken);
         if (!layer)
             continue;
         attrInt(r, "presetID", layer->rampPresetId);

@@ -15,25 +15,37 @@
 #include "model/CConfiguration.h"
 #include "model/CObjects.h"
 #include "model/CProject.h"
+#include "model/files/RegularFile.h"
+#include "model/files/XmlBytePass.h"
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/CBasicOpenGLWindow.h"
 
 using namespace ProjectFileValues;
 
-bool CFileIO::saveProject(const wxString& path, CProject& project)
+bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* reason)
 {
-    if (path.empty())
+    const auto refuse = [reason](const wxString& why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    if (path.empty())
+        return refuse("no file name was given");
     const wxFileName file(path);
-    const wxString folder = file.GetPath().empty() ? wxString(".") : file.GetPath();
     const wxString projectName = file.GetName();
 
     // An existing file must be replaceable; nothing is created otherwise. A
-    // directory in its place can never be replaced by the file.
-    if (wxFileName::DirExists(path))
-        return false;
-    if (wxFileName::FileExists(path) && !wxFileName::IsDirWritable(folder))
-        return false;
+    // directory in its place can never be replaced by the file. A link is
+    // followed: the folder of the file it names takes the new file.
+    std::string target, why;
+    if (!RegularFile::resolveLinks(path.utf8_string(), target, why))
+        return refuse(wxString::FromUTF8(why));
+    const wxString targetPath = wxString::FromUTF8(target);
+    if (wxFileName::DirExists(targetPath))
+        return refuse("a folder stands at that path");
+    const wxString targetFolder = wxFileName(targetPath).GetPath().empty() ? wxString(".") : wxFileName(targetPath).GetPath();
+    if (wxFileName::FileExists(targetPath) && !wxFileName::IsDirWritable(targetFolder))
+        return refuse("its folder is write-protected, so the old file cannot be replaced");
 
     // The data folder and its two subfolders; failures show later, when a
     // companion file cannot be written.
@@ -76,7 +88,7 @@ bool CFileIO::saveProject(const wxString& path, CProject& project)
     project.getPerspectives(mainLayout, boreholeLayout, sectionLayout);
     root->AddChild(writePerspectives(mainLayout, boreholeLayout, sectionLayout));
 
-    if (!writeDocument(doc, path))
+    if (!writeDocument(doc, path, reason))
     {
         // No project file refers to the files just written: the boreholes
         // keep their flags, so the next save writes them where it goes.
@@ -96,10 +108,10 @@ void CFileIO::linkProject(CProject& project, CBasicOpenGLWindow* canvas)
         io.setCanvas(canvas);
         return io.loadProject(path, target);
     };
-    project.links.writeProject = [canvas](const wxString& path, CProject& target) {
+    project.links.writeProject = [canvas](const wxString& path, CProject& target, wxString* reason) {
         CFileIO io;
         io.setCanvas(canvas);
-        return io.saveProject(path, target);
+        return io.saveProject(path, target, reason);
     };
     project.links.projectLoaded = nullptr;
     if (canvas)
@@ -108,16 +120,16 @@ void CFileIO::linkProject(CProject& project, CBasicOpenGLWindow* canvas)
 
 bool CFileIO::loadProject(const wxString& path, CProject& project)
 {
-    if (path.empty() || !wxFileName::FileExists(path))
+    if (path.empty() || !wxFileName::Exists(path))
         return false;
     project.dataPath = path.utf8_string();
 
     wxXmlDocument doc;
+    std::string reason;
+    if (XmlBytePass::loadDocument(path.utf8_string(), doc, reason) != XmlBytePass::LoadResult::Loaded)
     {
-        // A file that is not XML is answered with false, not with messages.
-        wxLogNull quiet;
-        if (!doc.Load(path))
-            return false;
+        wxLogWarning("The project file %s could not be opened: %s.", path, wxString::FromUTF8(reason));
+        return false;
     }
     const wxXmlNode* root = doc.GetRoot();
     if (!root || root->GetType() != wxXML_ELEMENT_NODE || root->GetName() != "project")
@@ -140,7 +152,7 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
                 project.setReferencePosition(r, h);
         }
         else if (isNamed(c, "meshes"))
-            readMeshes(c, project);
+            readMeshes(c, project, wxFileName(path).GetPath());
         else if (isNamed(c, "cameras") || isNamed(c, "lights") || isNamed(c, "gizmos"))
             readCanvasGroup(c, project);
         else if (isNamed(c, "perspectives"))

@@ -163,9 +163,28 @@ void attrBit(const wxXmlNode* node, const char* name, bool& flag)
         flag = v != 0;
 }
 
+wxString xmlSafe(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    {
+        const wxUint32 c = (*it).GetValue();
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                             (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+        out += allowed ? *it : wxUniChar('?');
+    }
+    return out;
+}
+
+bool storedAs(const std::string& current, const std::string& stored)
+{
+    return current == stored || xmlSafe(wxString::FromUTF8(current.data(), current.size())).utf8_string() == stored;
+}
+
 void addAttr(wxXmlNode* node, const char* name, const wxString& value)
 {
-    node->AddAttribute(name, value);
+    node->AddAttribute(name, xmlSafe(value));
 }
 
 wxXmlNode* addElement(wxXmlNode* parent, const char* name)

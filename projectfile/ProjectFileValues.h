@@ -39,7 +39,17 @@ bool attrIs(const wxXmlNode* node, const char* name, const char* literal);
 // A "1"/"0" flag: any integer other than 0 sets it; no number leaves it.
 void attrBit(const wxXmlNode* node, const char* name, bool& flag);
 
-// Appends an attribute (attributes keep the order they were added in).
+// The text with every character that XML 1.0 cannot hold (control
+// characters other than tab, line feed and carriage return, U+FFFE, U+FFFF
+// and lone surrogates) replaced by "?".
+wxString xmlSafe(const wxString& text);
+// True when a name read from a file is the name the object carries now, as
+// the writer stored it (after xmlSafe).
+bool storedAs(const std::string& current, const std::string& stored);
+
+// Appends an attribute (attributes keep the order they were added in); the
+// value is written through xmlSafe, so every document the writer makes is
+// one the reader accepts.
 void addAttr(wxXmlNode* node, const char* name, const wxString& value);
 // A new element node, appended to parent when parent is not null.
 wxXmlNode* addElement(wxXmlNode* parent, const char* name);

@@ -1,18 +1,23 @@
 #include "view3d/COGLTextRenderer.h"
 
 #include <algorithm>
+#include <string>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <wx/filefn.h>
 
+#include "model/files/RegularFile.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLShader.h"
 
 namespace
 {
+// Font files of a few megabytes are usual; nothing near this is a font.
+constexpr std::size_t kMaxFontBytes = std::size_t(256) << 20;
+
 int nextPowerOfTwo(int v)
 {
     int p = 1;
@@ -52,9 +57,15 @@ bool COGLTextRenderer::loadGlyphs(const wxString& fontPath, int pixelSize)
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;
+    // The font is read as a regular file (never a FIFO or device, which
+    // could block) and handed to FreeType from memory; the bytes live as
+    // long as the face.
+    std::string fontBytes;
+    std::string reason;
     FT_Face face = nullptr;
-    const wxCharBuffer path8 = path.fn_str();
-    if (!path8.data() || FT_New_Face(library, path8.data(), 0, &face) != 0)
+    if (!RegularFile::read(path.utf8_string(), fontBytes, reason, kMaxFontBytes) ||
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(fontBytes.data()),
+                           static_cast<FT_Long>(fontBytes.size()), 0, &face) != 0)
     {
         FT_Done_FreeType(library);
         return false;

@@ -59,6 +59,8 @@ void CCrossSecOpenGLWindow::setMainCanvas(CBasicOpenGLWindow* canvas)
 {
     m_mainCanvas = canvas;
     m_marker.mainCanvas = canvas;
+    // The scale bar's tick buffers live in the main canvas's context.
+    m_scaleBar.canvas = canvas;
 }
 
 void CCrossSecOpenGLWindow::setBoreholeCanvas(CBoreholeOpenGLWindow* canvas)
@@ -166,10 +168,7 @@ void CCrossSecOpenGLWindow::drawSection(COGLCamera& camera, int width, int heigh
         glPointSize(5.0f);
         m_section->drawSectionLines(true);
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_scaleBarTexture.getTexture());
-    m_scaleBar.drawLines();
-    glBindTexture(GL_TEXTURE_2D, 0);
+    m_scaleBar.drawLines(m_scaleBarTexture.getTexture());
     main->unuseShader(IDisplay::PROGRAM_FLAT);
 
     COGLTextRenderer* text = main->getTextRenderer();

@@ -7,6 +7,8 @@
 #include <wx/log.h>
 #include <wx/strconv.h>
 
+#include "model/files/RegularFile.h"
+
 char* nextToken(const char* separators, char** cursor)
 {
     if (!cursor || !*cursor)
@@ -29,22 +31,8 @@ char* nextToken(const char* separators, char** cursor)
 
 bool readFileBytes(const wxString& path, std::string& bytes)
 {
-    if (!wxFileName::FileExists(path))
-        return false;
-    FILE* file = std::fopen(path.fn_str(), "rb");
-    if (!file)
-        return false;
-    std::string data;
-    char chunk[65536];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        data.append(chunk, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return false;
-    bytes.swap(data);
-    return true;
+    std::string reason;
+    return RegularFile::read(path.utf8_string(), bytes, reason);
 }
 
 namespace

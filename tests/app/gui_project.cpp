@@ -2,6 +2,7 @@
 // empty, import, the recent-file menus and the start dialog.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <sstream>
 
@@ -265,7 +266,16 @@ TEST_F(ProjectTest, SaveOntoAFolderFailsAndKeepsStateAndTitle)
     saveAs(good);
     frame->SetModified(true);
     ASSERT_TRUE(wxMkdir(dir.path() + "taken.orvw"));
-    EXPECT_EQ(saveAs(dir.path() + "taken.orvw"), "good* - Orvex");
+    {
+        // The failure is shown with the path and the reason.
+        ModalAnswerer answers(wxID_OK);
+        EXPECT_EQ(saveAs(dir.path() + "taken.orvw"), "good* - Orvex");
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "Error");
+        EXPECT_EQ(answers.seen()[0].message, "The project could not be saved to \"" +
+                                                 (dir.path() + "taken.orvw").utf8_string() +
+                                                 "\": a folder stands at that path.");
+    }
     EXPECT_EQ(frame->m_project.path, good.utf8_string());
     EXPECT_EQ(frame->m_config->projectHistory.getCount(), 1u);
 
@@ -283,6 +293,23 @@ TEST_F(ProjectTest, SaveOntoAFolderFailsAndKeepsStateAndTitle)
     fileDialog()->path.clear();
     menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
     EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+}
+
+TEST_F(ProjectTest, TitleShowsTheNameAsUtf8WhateverTheLocale)
+{
+    start();
+    ModalAnswerer noBoxes(wxID_OK);
+    EXPECT_EQ(saveAs(dir.path() + wxString::FromUTF8("B\u00e4cken S\u00fcd.orvw")).utf8_string(),
+              "B\u00e4cken S\u00fcd - Orvex");
+    for (const auto& box : noBoxes.seen())
+        ADD_FAILURE() << box.title << ": " << box.message;
+    // The project's name is UTF-8 whatever the C library's character set.
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C");
+    frame->SetModified(true);
+    const std::string title = frame->GetTitle().utf8_string();
+    std::setlocale(LC_CTYPE, before.c_str());
+    EXPECT_EQ(title, "B\u00e4cken S\u00fcd* - Orvex");
 }
 
 TEST_F(ProjectTest, EmptyProjectAsksAndNoChangesNothing)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -28,6 +29,24 @@ inline std::string writeFile(const std::string& name, const std::string& content
     std::ofstream out(p, std::ios::binary);
     out << content;
     return p.string();
+}
+
+// The whole file as bytes (empty when it cannot be read).
+inline std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// An empty folder of that name in the scratch folder.
+inline std::string freshDir(const std::string& name)
+{
+    const std::filesystem::path dir = scratchDir() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
 }
 
 // Two objects, CRLF line ends. "top": PVRTX lines, a colour line, one upward

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/TempFile.h"
+#include "../support/TestLog.h"
 
 #include "model/CColourRamp.h"
 #include "model/CRampPreset.h"
@@ -9,8 +10,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 #include <wx/filename.h>
 
 namespace
@@ -287,6 +290,33 @@ TEST(RampPresets, FailuresLeaveTheListAlone)
     std::vector<CRampPreset> presets = sentinel();
     EXPECT_TRUE(CRampPreset::loadFromFile("/tmp/does/not/exist/ColourRamps.mcr", presets));
     EXPECT_EQ(presets.size(), 1u);
+}
+
+TEST(RampPresets, DeepOrHugeFilesAreRefusedBeforeTheyAreParsed)
+{
+    // 140,000 levels overflowed the stack when the XML tree was destroyed.
+    std::string deep = "<colour_ramps>";
+    for (int i = 0; i < 140000; ++i)
+        deep += "<r>";
+    std::string huge = "<colour_ramps><r name=\"" + std::string(2u << 20, 'n') + "\"/></colour_ramps>";
+    std::ifstream fixture(std::string(ORVEX_TEST_DATA_DIR) + "/hostile/deep_ramps.mcr", std::ios::binary);
+    std::stringstream deepFixture;
+    deepFixture << fixture.rdbuf();
+    for (const auto& [content, why] : std::vector<std::pair<std::string, const char*>>{
+             {deep, "it is nested deeper than 256 elements"},
+             {deepFixture.str(), "it is nested deeper than 256 elements"},
+             {huge, "it holds a single token longer than"}})
+    {
+        TempFile f(content);
+        std::vector<CRampPreset> presets = sentinel();
+        TestLog::instance().clear();
+        EXPECT_FALSE(CRampPreset::loadFromFile(f.path, presets));
+        EXPECT_TRUE(TestLog::instance().contains(std::string("were not read: ") + why))
+            << TestLog::instance().dump();
+        ASSERT_EQ(presets.size(), 1u);
+        EXPECT_EQ(presets[0].name, "keep me");
+    }
+    TestLog::instance().clear();
 }
 
 TEST(RampPresets, ShippedPresetsLoad)

@@ -13,6 +13,8 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 // A fresh program folder with a Data folder under /tmp.
@@ -498,6 +500,61 @@ TEST(Configuration, AProgramFolderThatCannotTakeTheFileUsesTheUsersFolder)
     TempProgramDir writable;
     CConfiguration own(writable.dir);
     EXPECT_EQ(own.getConfigFilePath(), wxString::FromUTF8(writable.dir + "Data/config.ini"));
+}
+
+TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
+{
+    TempProgramDir tmp;
+    ScopedEnv xdg("XDG_CONFIG_HOME", tmp.dir + "user");
+    const std::vector<std::string> defaults = settingsLines(CConfiguration(tmp.dir));
+    std::ifstream fixture(std::string(ORVEX_TEST_DATA_DIR) + "/hostile/deep_config.ini", std::ios::binary);
+    std::stringstream deepFile;
+    deepFile << fixture.rdbuf();
+    // 100,000 levels crashed the program at every start; 8,000 took 97 s.
+    std::string bomb = "[OpenGLSettings]\npointSize=9\n[";
+    for (int i = 0; i < 100000; ++i)
+        bomb += "g/";
+    bomb += "]\nkey=1\n";
+    // Every entry costs time in proportion to those before it: a file of
+    // 300,000 entries took 17 s to read.
+    std::string many = "[OpenGLSettings]\npointSize=9\n";
+    for (int i = 0; i < 10001; ++i)
+        many += "k" + std::to_string(i) + "=1\n";
+    const char* deep = "(it names groups nested deeper than 4 levels)";
+    for (const auto& [text, why] : std::vector<std::pair<std::string, const char*>>{
+             {deepFile.str(), deep},
+             {bomb, deep},
+             {"[OpenGLSettings]\npointSize=9\n[a/b/c/d/e]\nk=1\n", deep},
+             // The depth of a name counts with its group.
+             {"[OpenGLSettings]\npointSize=9\n[a/b/c]\nd/e/k=1\n", deep},
+             {many, "(it holds more than 10000 entries)"}})
+    {
+        tmp.writeConfig(text);
+        TestLog::instance().clear();
+        CConfiguration c(tmp.dir);
+        c.load();
+        EXPECT_EQ(settingsLines(c), defaults) << text.substr(0, 60);
+        EXPECT_TRUE(TestLog::instance().contains(std::string(why) + "; the default settings are used"))
+            << TestLog::instance().dump();
+    }
+
+    // The program's own deepest groups are read.
+    tmp.writeConfig("[OpenGLSettings/Gizmos/Grid/Font]\nfontSize=23\n[OpenGLSettings/Gizmos]\nGrid/Font/fontDecPlac=3\n");
+    CConfiguration own(tmp.dir);
+    own.load();
+    EXPECT_EQ(own.fontSize, 23);
+    EXPECT_EQ(own.fontDecPlac, 3);
+
+    // Something that is no regular file at the path: defaults at once.
+    std::remove((tmp.dir + "Data/config.ini").c_str());
+    ASSERT_EQ(::mkfifo((tmp.dir + "Data/config.ini").c_str(), 0600), 0);
+    TestLog::instance().clear();
+    CConfiguration fifo(tmp.dir);
+    fifo.load();
+    EXPECT_EQ(settingsLines(fifo), defaults);
+    EXPECT_TRUE(TestLog::instance().contains("(it is not a regular file); the default settings are used"))
+        << TestLog::instance().dump();
+    TestLog::instance().clear();
 }
 
 TEST(Configuration, SaveFailsQuietlyWhenNoFolderTakesTheFile)

@@ -152,6 +152,10 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
     // and texture go; the object itself waits for releaseRemoved.
     display.calls.clear();
     project.objects.removeLayer(blue);
+    // The layer's names are zero at once (read here: removing the mesh below
+    // frees the layers removed from it).
+    EXPECT_EQ(blue->gl.vertexArray, 0u);
+    EXPECT_EQ(blue->gl.texture, 0u);
     project.objects.removeGrid(grid);
     project.objects.removeMesh(mesh);
     EXPECT_EQ(display.calls.front(), "makeContextCurrent");
@@ -163,8 +167,6 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
                                           "release vao=1",
                                           "release texture=6",
                                       }));
-    EXPECT_EQ(blue->gl.vertexArray, 0u);
-    EXPECT_EQ(blue->gl.texture, 0u);
     EXPECT_EQ(project.objects.pendingRemovals(), 2);
     project.objects.releaseRemoved();
     EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();

@@ -201,6 +201,21 @@ TEST(GridReader, MalformedFilesFailWithAClearLogAndLeaveNoGrid)
         {"negative.grd", "DSAA\n-3 2\n0 1\n0 1\n0 1\n1 2\n", "Invalid grid size"},
         {"trunc.grd", "DSAA\n3 2\n0 2\n0 1\n0 1\n1 2 3\n4\n\n\n\n\n\n", "ends after 4 of 6"},
         {"nul.grd", std::string("DSAA\n2 1\n0 1\n0 1\n0 1\n1") + '\0' + " 2\n", "too short"},
+        // Sizes below one, cell sizes of 0 or below and extents beyond the
+        // range of the scene are refused before anything is sized.
+        {"nocols.asc", "ncols 0\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n", "Invalid grid size 0 x 2"},
+        {"norows.grd", "DSAA\n2 0\n0 1\n0 1\n0 1\n", "Invalid grid size 2 x 0"},
+        {"flat.asc", esriHead.substr(0, esriHead.size() - 2) + "0\n1 2 3\n4 5 6\n", "must be above 0"},
+        {"negcell.asc", "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ndx 1\ndy -1\n1 2 3\n4 5 6\n",
+         "must be above 0"},
+        {"reversed.grd", "DSAA\n2 2\n10 0\n0 1\n0 1\n1 2\n3 4\n", "empty or reversed"},
+        {"emptyrange.grd", "DSAA\n2 2\n0 1\n5 5\n0 1\n1 2\n3 4\n", "empty or reversed"},
+        {"huge.asc", "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1e308\n1 2 3\n4 5 6\n",
+         "infinite extent"},
+        {"far.grd", "DSAA\n2 2\n0 1e300\n0 1\n0 1\n1 2\n3 4\n", "infinite extent"},
+        // Surfer sizes are decimal: neither octal nor hexadecimal.
+        {"hex.grd", "DSAA\n0x3 2\n0 1\n0 1\n0 1\n1 2 3\n4 5 6\n", "not a number"},
+        {"zeros.grd", "DSAA\n000000000000099999165 2\n0 1\n0 1\n0 1\n1 2\n", "cannot hold 99999165 x 2"},
     };
     for (const Case& c : cases)
     {

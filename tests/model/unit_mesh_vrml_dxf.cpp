@@ -213,7 +213,7 @@ TEST_F(MeshReaders, LayersWithoutColourTakeTheTSurfGrey)
 TEST_F(MeshReaders, VRMLFilesThatCannotBeReadOrHoldNoNodeImportNothing)
 {
     EXPECT_EQ(import(tempDir() + "missing.wrl"), nullptr);
-    EXPECT_TRUE(TestLog::instance().contains("could not be opened"));
+    EXPECT_TRUE(TestLog::instance().contains("cannot be opened"));
 
     std::string binary;
     for (int i = 0; i < 2000; ++i)

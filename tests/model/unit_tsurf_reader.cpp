@@ -327,7 +327,7 @@ TEST(TSurfReader, MalformedFiles)
     CTriangleMesh mesh;
     TestLog::instance().clear();
     EXPECT_FALSE(mesh.loadFile(false, false, "/nonexistent/dir/x.ts", nullptr));
-    EXPECT_TRUE(TestLog::instance().contains("could not be opened"));
+    EXPECT_TRUE(TestLog::instance().contains("cannot be opened"));
     EXPECT_FALSE(mesh.loadFile(false, false, scratchDir().string() + "/", nullptr));
     const std::string dirAsTs = (scratchDir() / "folder.ts").string();
     std::filesystem::create_directories(dirAsTs);

@@ -15,6 +15,7 @@
 #include "../model/TSurfFixtures.h"
 #include "ProjectFileFixtures.h"
 #include "../support/TestLog.h"
+#include "FileProject.h"
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"

@@ -1,0 +1,292 @@
+#include "model/files/RegularFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/files/HugePages.h"
+
+namespace RegularFile
+{
+namespace
+{
+// read() that starts again when a signal interrupts it.
+ssize_t readRetrying(int fd, void* buffer, std::size_t size)
+{
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+} // namespace
+
+int open(const std::string& path, std::string& reason)
+{
+    // Non-blocking, so that opening a FIFO returns at once instead of
+    // waiting for a writer; the type is checked on the open descriptor, so
+    // nothing can be swapped in between a check and the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        reason = std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+    {
+        reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        reason = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool read(const std::string& path, std::string& bytes, std::string& reason, std::size_t maxBytes)
+{
+    const int fd = open(path, reason);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || info.st_size < 0)
+    {
+        reason = "it cannot be read";
+        ::close(fd);
+        return false;
+    }
+    const auto tooLarge = [&]() {
+        reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return false;
+    };
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+        return tooLarge();
+
+    std::string data;
+    const std::size_t size = static_cast<std::size_t>(info.st_size);
+    try
+    {
+        data.reserve(size + 1);
+        adviseHugePages(data.data(), size + 1);
+        data.resize(size);
+    }
+    catch (const std::exception&)
+    {
+        reason = "it is too large to be held in memory";
+        ::close(fd);
+        return false;
+    }
+    // The file may change while it is read: it is read up to its end,
+    // whatever the size said.
+    const auto failed = [&](int error) {
+        reason = std::string("it cannot be read (") + std::strerror(error) + ")";
+        ::close(fd);
+        return false;
+    };
+    std::size_t got = 0;
+    while (got < size)
+    {
+        const ssize_t n = readRetrying(fd, &data[got], size - got);
+        if (n < 0)
+            return failed(errno);
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got == size)
+    {
+        char more[65536];
+        for (;;)
+        {
+            const ssize_t n = readRetrying(fd, more, sizeof more);
+            if (n < 0)
+                return failed(errno);
+            if (n == 0)
+                break;
+            if (static_cast<std::size_t>(n) > maxBytes - got)
+                return tooLarge();
+            try
+            {
+                data.resize(got);
+                data.append(more, static_cast<std::size_t>(n));
+            }
+            catch (const std::exception&)
+            {
+                reason = "it is too large to be held in memory";
+                ::close(fd);
+                return false;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    data.resize(got);
+    bytes.swap(data);
+    return true;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+namespace
+{
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string systemReason(int error)
+{
+    return std::strerror(error);
+}
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
+bool resolveLinks(const std::string& path, std::string& resolved, std::string& reason)
+{
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops)
+    {
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        {
+            resolved = current;
+            return true;
+        }
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), &target[0], target.size());
+        if (n < 0)
+        {
+            reason = "its link cannot be followed (" + systemReason(errno) + ")";
+            return false;
+        }
+        if (static_cast<std::size_t>(n) >= target.size())
+        {
+            // The link changed while it was read; look again.
+            continue;
+        }
+        target.resize(static_cast<std::size_t>(n));
+        current = (!target.empty() && target[0] == '/') ? target : folderOf(current) + "/" + target;
+    }
+    reason = "its symbolic links form a loop";
+    return false;
+}
+
+bool writeAtomically(const std::string& path, const std::string& bytes, std::string& reason)
+{
+    std::string target;
+    if (!resolveLinks(path, target, reason))
+        return false;
+    struct stat old;
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode))
+    {
+        reason = "a folder stands at that path";
+        return false;
+    }
+    if (replacing && !S_ISREG(old.st_mode))
+    {
+        reason = "what stands at that path is not a regular file";
+        return false;
+    }
+
+    // A fresh temporary file beside the target, so the final rename stays
+    // within one file system and replaces the old file in one step. It is
+    // private while it is written.
+    const std::string folder = folderOf(target);
+    const std::size_t slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string tmpPath;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        tmpPath = folder + "/." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+        fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+        {
+            reason = "the file cannot be created in its folder (" + systemReason(errno) + ")";
+            return false;
+        }
+    }
+    if (fd < 0)
+    {
+        reason = "no temporary file could be created in its folder";
+        return false;
+    }
+    const auto fail = [&](const std::string& what, int error) {
+        reason = what + " (" + systemReason(error) + ")";
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tmpPath.c_str());
+        return false;
+    };
+    if (!writeAll(fd, bytes.data(), bytes.size()))
+        return fail("writing the file failed", errno);
+    if (replacing)
+    {
+        // Owner first: a change of owner may clear set-id bits of the mode.
+        // The owner is kept where the saver may set it, else the group.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        {
+            // Neither may be set: the file belongs to the saver.
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            return fail("the file's permissions cannot be kept", errno);
+    }
+    if (::fsync(fd) != 0)
+        return fail("writing the file failed", errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail("writing the file failed", errno);
+    if (std::rename(tmpPath.c_str(), target.c_str()) != 0)
+        return fail("the old file cannot be replaced", errno);
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0)
+    {
+        if (::fsync(dir) != 0)
+        {
+            // The file is in place; only its durability is less certain.
+        }
+        ::close(dir);
+    }
+    return true;
+}
+} // namespace RegularFile

@@ -1,0 +1,43 @@
+#pragma once
+// Opening and reading input files that must be regular files. A path that
+// names a FIFO, a device, a socket or a directory is refused at once: opening
+// such a thing for reading can block for ever (a FIFO without a writer) or
+// never reach an end (a device). Symbolic links are followed.
+
+#include <cstddef>
+#include <limits>
+#include <string>
+
+namespace RegularFile
+{
+// Opens the path for reading only when it names a regular file; the answer
+// is a descriptor in blocking mode (close it with ::close) or -1, with
+// reason set to a short sentence part such as "it is not a regular file" or
+// "it cannot be opened (No such file or directory)". Never blocks on a FIFO.
+int open(const std::string& path, std::string& reason);
+
+// The whole regular file as bytes. False, with bytes untouched and reason
+// set, when it cannot be opened, is no regular file, is larger than
+// maxBytes ("it is larger than N bytes") or cannot be read completely.
+// Memory grows with the file's size only.
+bool read(const std::string& path, std::string& bytes, std::string& reason,
+          std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+// Whether the path names a regular file (links followed), without opening it.
+bool exists(const std::string& path);
+
+// The file a path finally names once every symbolic link on it is followed
+// (the path itself when it is no link); the file need not exist. False, with
+// reason set, for a loop of links.
+bool resolveLinks(const std::string& path, std::string& resolved, std::string& reason);
+
+// Replaces the file at path by bytes in one step: the bytes go to a fresh
+// temporary file in the folder of the file the path finally names (links
+// are followed and stay links), which is flushed to disk and then renamed
+// over it, so a failed write leaves the old file as it was and no temporary
+// file behind. A file that is replaced keeps its permission bits and, where
+// the saver may set them, its owner and group; a new file gets the usual
+// permissions (0666 less the umask). False with reason set ("No space left
+// on device", "a folder stands at that path", ...) on any failure.
+bool writeAtomically(const std::string& path, const std::string& bytes, std::string& reason);
+} // namespace RegularFile
