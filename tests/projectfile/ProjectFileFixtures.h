@@ -1,31 +1,16 @@
 #pragma once
 // What the project-file tests share: a project linked to CFileIO without a
 // canvas, whole-file reads and scratch folders.
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <wx/filename.h>
 
 #include "../model/TSurfFixtures.h"
-#include "model/CProject.h"
-#include "projectfile/CFileIO.h"
+#include "FileProject.h"
 
 namespace projectfile_fixtures
 {
-// A project whose files are read and written by CFileIO, without a canvas.
-struct FileProject : CProject
-{
-    FileProject() { CFileIO::linkProject(*this, nullptr); }
-};
-
-inline std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using tsurf_fixtures::readAll;
 
 inline wxString wx(const std::string& s)
 {
