@@ -6,6 +6,7 @@
 
 #include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
+#include "model/UnitSourceName.h"
 
 class CBorehole;
 
@@ -21,9 +22,7 @@ public:
     template <class Unit>
     static std::string name(const Unit& unit)
     {
-        if (unit.sourceLayer)
-            return unit.sourceLayer->name;
-        return unit.sourceGrid ? unit.sourceGrid->name : std::string();
+        return unitSourceName(unit);
     }
 
     // Red, green and blue (0..255).
@@ -42,11 +41,10 @@ public:
         }
     }
 
-    // The length along the borehole that reaches its depth vertically: the
-    // depth for a vertical borehole (dip angle 90 or more), else
-    // sqrt((depth / tan(dip))^2 + depth^2) in single precision. A level or
-    // upward borehole (dip angle 0 or less), for which that has no finite
-    // value, takes its depth.
+    // The length along the borehole that reaches its depth vertically, in
+    // single precision (CBorehole::alongHoleLength): the depth for a
+    // vertical, level or upward borehole, else
+    // sqrt((depth / tan(dip))^2 + depth^2). Always finite for a finite depth.
     static float alongHoleLength(const CBorehole& borehole);
     // The first unit's top point plus the along-hole length times the
     // direction: where the drilled borehole ends.
