@@ -127,8 +127,9 @@ TEST(BoreholeWriters, InclinedAndLevelBoreholesEndAtAFiniteLength)
         double dip;
         double length; // along the hole
     };
-    // 30 / sin 60 for 60 degrees; the depth itself for level and vertical.
-    for (const Case c : {Case{60.0, 34.641016}, Case{0.0, 30.0}, Case{90.0, 30.0}, Case{-5.0, 30.0}})
+    // 30 / sin 60 for 60 degrees; the depth itself for level (below 0.01
+    // degrees, as the drawn tube), vertical and upward.
+    for (const Case c : {Case{60.0, 34.641016}, Case{0.0, 30.0}, Case{0.005, 30.0}, Case{90.0, 30.0}, Case{-5.0, 30.0}})
     {
         SCOPED_TRACE(c.dip);
         BoreholeScene scene;
