@@ -1,11 +1,13 @@
 // Borehole items of the object tree and the borehole menu ("Show and edit",
-// "Show", "Edit", "Export", "Delete").
+// "Show", "Edit", "Export", "Delete"). "Export" opens the export dialog on
+// the selected borehole alone.
 #include "app/CObjectPanel.h"
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
 #include "app/orvex_viewerFrame.h"
+#include "exchange/dialogs/CExportDlg.h"
 #include "model/CBorehole.h"
 #include "model/CObjects.h"
 #include "projectfile/CFileIO.h"
@@ -70,7 +72,18 @@ void CObjectPanel::OnBoreholeEditSelected(wxCommandEvent&)
     m_frame->ShowCreateBoreholePane(true);
 }
 
-void CObjectPanel::OnBoreholeExportSelected(wxCommandEvent&) {}
+void CObjectPanel::OnBoreholeExportSelected(wxCommandEvent&)
+{
+    const ObjTreeItemData* data = GetSelectedData();
+    if (!data || !data->borehole || !m_frame)
+        return;
+    CExportDlg dialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    dialog.m_project = &m_frame->m_project;
+    dialog.m_boreholeMode = true;
+    dialog.UseLineFormats();
+    dialog.AddBoreholeItem(data->borehole);
+    dialog.ShowModal();
+}
 
 void CObjectPanel::OnBoreholeDeleteSelected(wxCommandEvent&)
 {

@@ -1,11 +1,12 @@
 // Cross-section items of the object tree and the cross-section menu ("Show
-// and edit", "Show", "Edit", "Export", "Delete"). "Export" is wired by the
-// export dialog's owner; here it does nothing.
+// and edit", "Show", "Edit", "Export", "Delete"). "Export" opens the export
+// dialog on the selected section alone.
 #include "app/CObjectPanel.h"
 
 #include <wx/msgdlg.h>
 
 #include "app/orvex_viewerFrame.h"
+#include "exchange/dialogs/CExportDlg.h"
 #include "model/CCrossSection.h"
 #include "model/CObjects.h"
 #include "projectfile/CFileIO.h"
@@ -80,7 +81,18 @@ void CObjectPanel::OnCrossSectionEditSelected(wxCommandEvent&)
     m_frame->ShowCreateCrossSectionPane(true);
 }
 
-void CObjectPanel::OnCrossSectionExportSelected(wxCommandEvent&) {}
+void CObjectPanel::OnCrossSectionExportSelected(wxCommandEvent&)
+{
+    const ObjTreeItemData* data = GetSelectedData();
+    if (!data || !data->crossSection || !m_frame)
+        return;
+    CExportDlg dialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    dialog.m_project = &m_frame->m_project;
+    dialog.m_crossSectionMode = true;
+    dialog.UseLineFormats();
+    dialog.AddCrossSectionItem(data->crossSection);
+    dialog.ShowModal();
+}
 
 void CObjectPanel::OnCrossSectionDeleteSelected(wxCommandEvent&)
 {

@@ -245,18 +245,38 @@ int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNo
     return result;
 }
 
-void orvex_viewerFrame::OnExportGeologySelected(wxCommandEvent&)
+namespace
 {
-    CExportDlg dialog(this, -1, wxDefaultPosition, wxDefaultSize);
-    dialog.m_project = &m_project;
-    dialog.m_surfaceMode = true;
+// The export dialog on every object of one kind: surfaces (meshes with their
+// layers, then grids), cross sections or boreholes.
+void showExportDialog(wxWindow* parent, CProject& project, bool sections, bool boreholes)
+{
+    CExportDlg dialog(parent, -1, wxDefaultPosition, wxDefaultSize);
+    dialog.m_project = &project;
+    dialog.m_surfaceMode = !sections && !boreholes;
+    dialog.m_crossSectionMode = sections;
+    dialog.m_boreholeMode = boreholes;
+    if (sections || boreholes)
+        dialog.UseLineFormats();
     dialog.FillTree();
     dialog.ShowModal();
 }
+} // namespace
 
-// Boreholes and cross sections join the export dialog with their classes.
-void orvex_viewerFrame::OnExportBoreholesSelected(wxCommandEvent&) {}
-void orvex_viewerFrame::OnExportCrossSectionsSelected(wxCommandEvent&) {}
+void orvex_viewerFrame::OnExportGeologySelected(wxCommandEvent&)
+{
+    showExportDialog(this, m_project, false, false);
+}
+
+void orvex_viewerFrame::OnExportBoreholesSelected(wxCommandEvent&)
+{
+    showExportDialog(this, m_project, false, true);
+}
+
+void orvex_viewerFrame::OnExportCrossSectionsSelected(wxCommandEvent&)
+{
+    showExportDialog(this, m_project, true, false);
+}
 
 void orvex_viewerFrame::OnExportU3DSelected(wxCommandEvent&)
 {

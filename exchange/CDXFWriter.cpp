@@ -4,9 +4,12 @@
 
 #include "exchange/CExportFile.h"
 #include "exchange/CGridNodes.h"
+#include "exchange/CUnitSource.h"
 #include "exchange/CWorldFrame.h"
 #include "model/CAutoCadColourHandler.h"
+#include "model/CBorehole.h"
 #include "model/CBoundingBox.h"
+#include "model/CCrossSection.h"
 #include "model/CConfiguration.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
@@ -104,21 +107,23 @@ void CDXFWriter::writeFileEnd(CExportFile& out)
     out.line("  0").line("ENDSEC").line("  0").line("EOF");
 }
 
+void CDXFWriter::writeCorner(CExportFile& out, int n, const glm::dvec3& p)
+{
+    writeCode(out, 10 + n);
+    writeCoordinate(out, p.x);
+    writeCode(out, 20 + n);
+    writeCoordinate(out, p.y);
+    writeCode(out, 30 + n);
+    writeCoordinate(out, p.z);
+}
+
 void CDXFWriter::writeFace(CExportFile& out, const std::string& layerName, int handle,
                            const glm::dvec3 corners[3], int colourNumber)
 {
     out.line("  0").line("3DFACE").line("  5").hex(static_cast<unsigned>(handle)).newline();
     out.line("  8").line(layerName);
     for (int k = 0; k < 4; ++k)
-    {
-        const glm::dvec3& p = corners[k < 3 ? k : 2];
-        out.ch(' ').integer(10 + k).newline();
-        writeCoordinate(out, p.x);
-        out.ch(' ').integer(20 + k).newline();
-        writeCoordinate(out, p.y);
-        out.ch(' ').integer(30 + k).newline();
-        writeCoordinate(out, p.z);
-    }
+        writeCorner(out, k, corners[k < 3 ? k : 2]);
     out.line(" 62").text("   ").integer(colourNumber).newline();
     out.line(" 70").line("0");
 }
@@ -215,6 +220,87 @@ bool CDXFWriter::exportGrid(const CProject& project, std::string basePath, const
             writeFace(out, grid.name, handle + 2, second, number);
             handle += 2;
         }
+    writeFileEnd(out);
+    return out.close();
+}
+
+bool CDXFWriter::exportCrossSection(const CProject& project, std::string basePath,
+                                    const CCrossSection& section)
+{
+    CExportFile out;
+    if (!out.open(basePath += ".dxf"))
+        return false;
+    writeHeader(project, out, section.box3D);
+    CAutoCadColourHandler table;
+    loadColourTable(project, table);
+    std::vector<int> numbers;
+    for (const CCSUnit& unit : section.units)
+    {
+        int rgb[3];
+        CUnitSource::colour(unit, rgb);
+        numbers.push_back(colourNumber(table, rgb[0], rgb[1], rgb[2]));
+        writeLayerEntry(out, CUnitSource::name(unit), numbers.back());
+    }
+    writeTablesEnd(out);
+    const CWorldFrame world(project);
+    unsigned handle = 0;
+    for (std::size_t i = 0; i < section.units.size(); ++i)
+    {
+        const CCSUnit& unit = section.units[i];
+        const std::string name = CUnitSource::name(unit);
+        out.line("  0").line("POLYLINE").line("  8").line(name);
+        out.line("  5").hex(handle++).newline();
+        out.line(" 62").integer(numbers[i]).newline();
+        out.line(" 70").line("9");
+        for (const glm::vec3& p : unit.linePoints)
+        {
+            out.line("  0").line("VERTEX").line("  8").line(name);
+            out.line("  5").hex(handle++).newline();
+            writeCorner(out, 0, worldPoint(world, p, true));
+            out.line(" 70").line("32");
+        }
+        out.line("  0").line("SEQEND");
+    }
+    writeFileEnd(out);
+    return out.close();
+}
+
+bool CDXFWriter::exportBorehole(const CProject& project, std::string basePath,
+                                const CBorehole& borehole)
+{
+    CExportFile out;
+    if (!out.open(basePath += ".dxf"))
+        return false;
+    writeHeader(project, out, borehole.boundingBox);
+    CAutoCadColourHandler table;
+    loadColourTable(project, table);
+    const int count = borehole.getUnitCount();
+    std::vector<int> numbers;
+    for (int i = 0; i < count; ++i)
+    {
+        int rgb[3];
+        CUnitSource::colour(*borehole.getUnit(i), rgb);
+        numbers.push_back(colourNumber(table, rgb[0], rgb[1], rgb[2]));
+        writeLayerEntry(out, CUnitSource::name(*borehole.getUnit(i)), numbers.back());
+    }
+    writeTablesEnd(out);
+    const CWorldFrame world(project);
+    for (int i = 0; i < count; ++i)
+    {
+        const CBHUnit& unit = *borehole.getUnit(i);
+        glm::vec3 end;
+        if (i + 1 < count)
+            end = borehole.getUnit(i + 1)->topPoint;
+        else if (borehole.layOrient == 1)
+            break;
+        else
+            end = CUnitSource::bottomPoint(borehole);
+        out.line("  0").line("LINE").line("  8").line(CUnitSource::name(unit));
+        out.line("  5").hex(static_cast<unsigned>(i)).newline();
+        out.line(" 62").integer(numbers[static_cast<std::size_t>(i)]).newline();
+        writeCorner(out, 0, worldPoint(world, unit.topPoint, true));
+        writeCorner(out, 1, worldPoint(world, end, true));
+    }
     writeFileEnd(out);
     return out.close();
 }

@@ -6,6 +6,8 @@
 #include <glm/vec3.hpp>
 
 class CAutoCadColourHandler;
+class CBorehole;
+class CCrossSection;
 class CBoundingBox;
 class CExportFile;
 class CGrid;
@@ -31,6 +33,13 @@ public:
     static bool exportLayer(const CProject& project, std::string basePath,
                             const CTriangleLayer& layer, bool flipYZ);
     static bool exportGrid(const CProject& project, std::string basePath, const CGrid& grid);
+    // One closed 3D POLYLINE per unit through all its line points.
+    static bool exportCrossSection(const CProject& project, std::string basePath,
+                                   const CCrossSection& section);
+    // One LINE per unit from its top point to the next unit's, the last one
+    // (layer orientation "Top" only) to the drilled bottom.
+    static bool exportBorehole(const CProject& project, std::string basePath,
+                               const CBorehole& borehole);
 
     // HEADER section with the box's extents as easting and northing, and the
     // start of the LAYER table.
@@ -67,6 +76,8 @@ public:
 private:
     static void writeExtents(CExportFile& out, double minFirst, double minSecond, double maxFirst,
                              double maxSecond);
+    // Three coordinate lines, codes 10 + n, 20 + n and 30 + n: X, N, E.
+    static void writeCorner(CExportFile& out, int n, const glm::dvec3& p);
     // A 3DFACE of corners a, b, c, c in world coordinates.
     static void writeFace(CExportFile& out, const std::string& layerName, int handle,
                           const glm::dvec3 corners[3], int colourNumber);

@@ -2,7 +2,10 @@
 
 #include "exchange/CExportFile.h"
 #include "exchange/CGridNodes.h"
+#include "exchange/CUnitSource.h"
 #include "exchange/CWorldFrame.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
 #include "model/CTriangle.h"
@@ -142,5 +145,72 @@ bool CGocadWriter::exportGrid(const CProject&, std::string basePath, const CGrid
             out.text("TRGL ").integer(n01).ch(' ').integer(n11).ch(' ').integer(n10).newline();
         }
     out.line("END");
+    return out.close();
+}
+
+bool CGocadWriter::exportCrossSection(const CProject& project, std::string basePath,
+                                      const CCrossSection& section)
+{
+    CExportFile out;
+    if (!out.open(basePath += ".ts"))
+        return false;
+    const CWorldFrame world(project);
+    for (const CCSUnit& unit : section.units)
+    {
+        int rgb[3];
+        CUnitSource::colour(unit, rgb);
+        writePLineHeader(out, CUnitSource::name(unit), unit.render, component(rgb[0]),
+                         component(rgb[1]), component(rgb[2]));
+        long long number = 1;
+        for (const glm::vec3& p : unit.linePoints)
+        {
+            out.text("VRTX ").integer(number++).ch(' ');
+            world.writePoint(out, p, true, ' ');
+            out.newline();
+        }
+        for (long long j = 0; j < static_cast<long long>(unit.linePoints.size() / 2); ++j)
+            out.text("SEG ").integer(2 * j + 1).ch(' ').integer(2 * j + 2).newline();
+        out.line("END").newline();
+    }
+    return out.close();
+}
+
+bool CGocadWriter::exportBorehole(const CProject& project, std::string basePath,
+                                  const CBorehole& borehole)
+{
+    CExportFile out;
+    if (!out.open(basePath += ".wl"))
+        return false;
+    writeWellHeader(out, borehole.name, borehole.render);
+    const CWorldFrame world(project);
+    // Marker lines follow the vertices; they are gathered on the way.
+    std::string markerLines;
+    auto addMarker = [&](const std::string& name, double elevation) {
+        markerLines += "MRKR 1 " + name + " " + CFixedFormat::fixedString(elevation, 5) + "\n";
+    };
+    const int count = borehole.getUnitCount();
+    for (int i = 0; i < count; ++i)
+    {
+        const CBHUnit& unit = *borehole.getUnit(i);
+        const glm::vec3& top = unit.topPoint;
+        if (i == 0)
+        {
+            out.text("WREF ").fixed(world.easting(top)).ch(' ').fixed(world.northing(top)).line(" 0");
+            out.line("DPLN 0");
+        }
+        out.text("VRTX ");
+        world.writePoint(out, top, true, ' ');
+        out.newline();
+        addMarker(CUnitSource::name(unit), world.elevation(top));
+    }
+    if (count > 0 && borehole.layOrient == 0)
+    {
+        const glm::vec3 bottom = CUnitSource::bottomPoint(borehole);
+        out.text("VRTX ");
+        world.writePoint(out, bottom, true, ' ');
+        out.newline();
+        addMarker(CUnitSource::name(*borehole.getUnit(count - 1)), world.elevation(bottom));
+    }
+    out.line("ZM_OFFSET 0").text(markerLines).line("END");
     return out.close();
 }

@@ -5,6 +5,8 @@
 
 #include <glm/vec3.hpp>
 
+class CBorehole;
+class CCrossSection;
 class CExportFile;
 class CGrid;
 class CProject;
@@ -31,6 +33,15 @@ public:
                             const CTriangleLayer& layer, bool flipYZ);
     // The project is not read; it is taken like the other writers take it.
     static bool exportGrid(const CProject& project, std::string basePath, const CGrid& grid);
+
+    // One PLine object per unit: its points as VRTX lines (X, N, E), one SEG
+    // line per pair of points, "END" and an empty line.
+    static bool exportCrossSection(const CProject& project, std::string basePath,
+                                   const CCrossSection& section);
+    // base path + ".wl": WREF at the first unit's top point, one vertex and
+    // marker per unit and, for layer orientation "Top", the drilled bottom.
+    static bool exportBorehole(const CProject& project, std::string basePath,
+                               const CBorehole& borehole);
 
     // The TSurf header block, from "GOCAD TSurf 1" to "TFACE". Colour
     // components are 0..1 and follow the file's number format (see

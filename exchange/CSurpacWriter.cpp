@@ -2,7 +2,10 @@
 
 #include "exchange/CExportFile.h"
 #include "exchange/CGridNodes.h"
+#include "exchange/CUnitSource.h"
 #include "exchange/CWorldFrame.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
 #include "model/CTriangle.h"
@@ -215,5 +218,52 @@ bool CSurpacWriter::exportGrid(const CProject&, std::string basePath, const CGri
             writeTriangleRecord(out, number++, p10, p01, p11);
         }
     out.line("END");
+    return out.close();
+}
+
+bool CSurpacWriter::exportCrossSection(const CProject& project, std::string basePath,
+                                       const CCrossSection& section, std::time_t when)
+{
+    CExportFile out;
+    if (!out.open(basePath += ".str"))
+        return false;
+    writeHeader(out, section.name, when);
+    const CWorldFrame world(project);
+    long long string = 1;
+    for (const CCSUnit& unit : section.units)
+    {
+        bool first = true;
+        for (const glm::vec3& p : unit.linePoints)
+        {
+            writePointStart(out, string, world.northing(p), world.easting(p), world.elevation(p));
+            if (first)
+                out.text(", ").text(CUnitSource::name(unit));
+            out.line(",");
+            first = false;
+        }
+        writeSeparator(out);
+        ++string;
+    }
+    writeEnd(out);
+    return out.close();
+}
+
+bool CSurpacWriter::exportBorehole(const CProject& project, std::string basePath,
+                                   const CBorehole& borehole, std::time_t when)
+{
+    CExportFile out;
+    if (!out.open(basePath += ".str"))
+        return false;
+    writeHeader(out, borehole.name, when);
+    const CWorldFrame world(project);
+    for (int i = 0; i < borehole.getUnitCount(); ++i)
+    {
+        const CBHUnit& unit = *borehole.getUnit(i);
+        const glm::vec3& p = unit.topPoint;
+        writePointStart(out, i + 1, world.northing(p), world.easting(p), world.elevation(p));
+        out.text(", ").text(CUnitSource::name(unit)).line(",");
+        writeSeparator(out);
+    }
+    writeEnd(out);
     return out.close();
 }

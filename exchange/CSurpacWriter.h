@@ -3,6 +3,8 @@
 #include <ctime>
 #include <string>
 
+class CBorehole;
+class CCrossSection;
 class CExportFile;
 class CGrid;
 class CProject;
@@ -30,6 +32,14 @@ public:
     // Grid nodes are written at their absolute easting and northing.
     static bool exportGrid(const CProject& project, std::string basePath, const CGrid& grid,
                            std::time_t when = std::time(nullptr));
+
+    // String file only: string k holds the line points of unit k (its
+    // source name on the first point), closed by a separator record.
+    static bool exportCrossSection(const CProject& project, std::string basePath,
+                                   const CCrossSection& section, std::time_t when = std::time(nullptr));
+    // String file only: unit i's top point with its source name as string i.
+    static bool exportBorehole(const CProject& project, std::string basePath,
+                               const CBorehole& borehole, std::time_t when = std::time(nullptr));
 
     // The halves of exportMesh and exportLayer; each appends its extension.
     static bool writeMeshStrings(const CProject& project, std::string path,

@@ -7,6 +7,7 @@
 
 #include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
+#include "model/UnitSourceName.h"
 
 namespace
 {
@@ -119,9 +120,5 @@ const CBHUnit* CBorehole::getUnit(int index) const
 
 std::string CBorehole::sourceName(const CBHUnit& unit)
 {
-    if (unit.sourceLayer)
-        return unit.sourceLayer->name;
-    if (unit.sourceGrid)
-        return unit.sourceGrid->name;
-    return std::string();
+    return unitSourceName(unit);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,20 @@ public:
     // Length along the borehole at which it has descended d vertically:
     // d / sin(dipangle); d itself for a vertical or a level borehole.
     double lengthAlong(double d) const;
+    // The same for any dip angle, in the precision of T (the exporters use
+    // float so that their bottom points match the single-precision scene):
+    // d for a vertical (90 or more), level (below LEVEL_DIP) or undefined
+    // dip angle, else sqrt(d^2 + (d / tan(dip))^2), d again should that not
+    // be finite.
+    template <class T>
+    static T alongHoleLength(T d, double dipangle)
+    {
+        if (!(dipangle < 90.0) || dipangle < LEVEL_DIP)
+            return d;
+        const T t = std::tan(static_cast<T>(dipangle * 0.017453292));
+        const T length = std::sqrt(d * d + (d / t) * (d / t));
+        return std::isfinite(length) ? length : d;
+    }
     // Gives every unit its rectangle and tube points from the sorted units,
     // depth, dipangle, direction, axis vector and layOrient. In "Bottom"
     // mode (1) depth becomes the drop from the top to the last unit, every

@@ -9,11 +9,7 @@
 
 double CBorehole::lengthAlong(double d) const
 {
-    if (!(dipangle < 90.0) || dipangle < LEVEL_DIP)
-        return d;
-    const double t = std::tan(dipangle * 0.017453292);
-    const double length = std::sqrt(d * d + (d / t) * (d / t));
-    return std::isfinite(length) ? length : d;
+    return alongHoleLength(d, dipangle);
 }
 
 void CBorehole::computeUnitGeometry()

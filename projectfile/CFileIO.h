@@ -10,6 +10,7 @@ class CBasicOpenGLWindow;
 class CBorehole;
 class CScaleBar;
 class CColourRamp;
+class CCrossSection;
 class CGrid;
 class CTriangleMesh;
 class CConfiguration;
@@ -167,11 +168,23 @@ public:
     static bool exportGocadLayer(const CProject& project, const std::string& basePath,
                                  const CTriangleLayer& layer, bool flipYZ);
     static bool exportGocadGrid(const CProject& project, const std::string& basePath, const CGrid& grid);
+    static bool exportGocadCrossSection(const CProject& project, const std::string& basePath,
+                                        const CCrossSection& section);
+    static bool exportGocadBorehole(const CProject& project, const std::string& basePath,
+                                    const CBorehole& borehole);
     static bool exportSurpacMesh(const CProject& project, const std::string& basePath,
                                  const CTriangleMesh& mesh, bool flipYZ);
     static bool exportSurpacLayer(const CProject& project, const std::string& basePath,
                                   const CTriangleLayer& layer, bool flipYZ);
     static bool exportSurpacGrid(const CProject& project, const std::string& basePath, const CGrid& grid);
+    static bool exportSurpacCrossSection(const CProject& project, const std::string& basePath,
+                                         const CCrossSection& section);
+    static bool exportSurpacBorehole(const CProject& project, const std::string& basePath,
+                                     const CBorehole& borehole);
+    static bool exportCSVCrossSection(const CProject& project, const std::string& basePath,
+                                      const CCrossSection& section);
+    static bool exportCSVBorehole(const CProject& project, const std::string& basePath,
+                                  const CBorehole& borehole);
     // Surfer (".grd") with surfer set, else Esri (".asc").
     static bool exportGrid(const CProject& project, const std::string& basePath, const CGrid& grid,
                            bool surfer);
@@ -180,6 +193,10 @@ public:
     static bool exportDXFLayer(const CProject& project, const std::string& basePath,
                                const CTriangleLayer& layer, bool flipYZ);
     static bool exportDXFGrid(const CProject& project, const std::string& basePath, const CGrid& grid);
+    static bool exportDXFCrossSection(const CProject& project, const std::string& basePath,
+                                      const CCrossSection& section);
+    static bool exportDXFBorehole(const CProject& project, const std::string& basePath,
+                                  const CBorehole& borehole);
     static bool exportOBJ(const CProject& project, const std::string& path, const CTriangleMesh& mesh,
                           bool flipYZ);
     static bool exportOBJScene(const CProject& project, const std::string& prefix, bool flipYZ);

@@ -2,6 +2,7 @@
 #include "projectfile/CFileIO.h"
 
 #include "exchange/CAsciiGridWriter.h"
+#include "exchange/CCsvWriter.h"
 #include "exchange/CDXFWriter.h"
 #include "exchange/CGocadWriter.h"
 #include "exchange/CObjWriter.h"
@@ -73,4 +74,52 @@ bool CFileIO::exportOBJ(const CProject& project, const std::string& path, const 
 bool CFileIO::exportOBJScene(const CProject& project, const std::string& prefix, bool flipYZ)
 {
     return CObjWriter::exportOBJScene(project, prefix, flipYZ);
+}
+
+bool CFileIO::exportGocadCrossSection(const CProject& project, const std::string& basePath,
+                                      const CCrossSection& section)
+{
+    return CGocadWriter::exportCrossSection(project, basePath, section);
+}
+
+bool CFileIO::exportGocadBorehole(const CProject& project, const std::string& basePath,
+                                  const CBorehole& borehole)
+{
+    return CGocadWriter::exportBorehole(project, basePath, borehole);
+}
+
+bool CFileIO::exportSurpacCrossSection(const CProject& project, const std::string& basePath,
+                                       const CCrossSection& section)
+{
+    return CSurpacWriter::exportCrossSection(project, basePath, section);
+}
+
+bool CFileIO::exportSurpacBorehole(const CProject& project, const std::string& basePath,
+                                   const CBorehole& borehole)
+{
+    return CSurpacWriter::exportBorehole(project, basePath, borehole);
+}
+
+bool CFileIO::exportCSVCrossSection(const CProject& project, const std::string& basePath,
+                                    const CCrossSection& section)
+{
+    return CCsvWriter::exportCrossSection(project, basePath, section);
+}
+
+bool CFileIO::exportCSVBorehole(const CProject& project, const std::string& basePath,
+                                const CBorehole& borehole)
+{
+    return CCsvWriter::exportBorehole(project, basePath, borehole);
+}
+
+bool CFileIO::exportDXFCrossSection(const CProject& project, const std::string& basePath,
+                                    const CCrossSection& section)
+{
+    return CDXFWriter::exportCrossSection(project, basePath, section);
+}
+
+bool CFileIO::exportDXFBorehole(const CProject& project, const std::string& basePath,
+                                const CBorehole& borehole)
+{
+    return CDXFWriter::exportBorehole(project, basePath, borehole);
 }

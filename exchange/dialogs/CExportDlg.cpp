@@ -9,6 +9,8 @@
 #include <wx/statbox.h>
 
 #include "exchange/dialogs/ExportButtonRow.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CProject.h"
@@ -137,6 +139,12 @@ void CExportDlg::FillTree()
         for (int i = 0; i < objects.getGridCount(); ++i)
             AddGridItem(objects.getGrid(i));
     }
+    if (m_crossSectionMode)
+        for (int i = 0; i < objects.getCrossSectionCount(); ++i)
+            AddCrossSectionItem(objects.getCrossSection(i));
+    if (m_boreholeMode)
+        for (int i = 0; i < objects.getBoreholeCount(); ++i)
+            AddBoreholeItem(objects.getBorehole(i));
 }
 
 void CExportDlg::AddMeshItem(CTriangleMesh* mesh)
@@ -172,6 +180,24 @@ void CExportDlg::AddGridItem(CGrid* grid)
     auto* data = new ExpListItemData;
     data->grid = grid;
     m_objTree->EnsureVisible(AppendItem(m_objTree->GetRootItem(), grid->name, data));
+}
+
+void CExportDlg::AddCrossSectionItem(CCrossSection* section)
+{
+    if (!section)
+        return;
+    auto* data = new ExpListItemData;
+    data->crossSection = section;
+    m_objTree->EnsureVisible(AppendItem(m_objTree->GetRootItem(), section->name, data));
+}
+
+void CExportDlg::AddBoreholeItem(CBorehole* borehole)
+{
+    if (!borehole)
+        return;
+    auto* data = new ExpListItemData;
+    data->borehole = borehole;
+    m_objTree->EnsureVisible(AppendItem(m_objTree->GetRootItem(), borehole->name, data));
 }
 
 bool CExportDlg::IsInList(const wxString& text) const
@@ -303,6 +329,10 @@ void CExportDlg::Export(int i)
             CFileIO::exportDXFLayer(project, base, *data->layer, FlipOfLayer(data->layer));
         else if (data->grid)
             CFileIO::exportDXFGrid(project, base, *data->grid);
+        else if (data->crossSection)
+            CFileIO::exportDXFCrossSection(project, base, *data->crossSection);
+        else if (data->borehole)
+            CFileIO::exportDXFBorehole(project, base, *data->borehole);
     }
     if (gocad)
     {
@@ -312,6 +342,10 @@ void CExportDlg::Export(int i)
             CFileIO::exportGocadLayer(project, base, *data->layer, FlipOfLayer(data->layer));
         else if (data->grid)
             CFileIO::exportGocadGrid(project, base, *data->grid);
+        else if (data->crossSection)
+            CFileIO::exportGocadCrossSection(project, base, *data->crossSection);
+        else if (data->borehole)
+            CFileIO::exportGocadBorehole(project, base, *data->borehole);
     }
     if (surpac)
     {
@@ -321,5 +355,17 @@ void CExportDlg::Export(int i)
             CFileIO::exportSurpacLayer(project, base, *data->layer, FlipOfLayer(data->layer));
         else if (data->grid)
             CFileIO::exportSurpacGrid(project, base, *data->grid);
+        else if (data->crossSection)
+            CFileIO::exportSurpacCrossSection(project, base, *data->crossSection);
+        else if (data->borehole)
+            CFileIO::exportSurpacBorehole(project, base, *data->borehole);
+    }
+    if (csv)
+    {
+        // Surfaces and grids have no CSV form.
+        if (data->crossSection)
+            CFileIO::exportCSVCrossSection(project, base, *data->crossSection);
+        else if (data->borehole)
+            CFileIO::exportCSVBorehole(project, base, *data->borehole);
     }
 }

@@ -47,6 +47,8 @@ public:
     void AddLayerItem(CTriangleLayer* layer, const wxTreeItemId& parent);
     void AddLayerToRoot(CTriangleLayer* layer);
     void AddGridItem(CGrid* grid);
+    void AddCrossSectionItem(CCrossSection* section);
+    void AddBoreholeItem(CBorehole* borehole);
     // Appends the item's text and payload to the export list unless an entry
     // of exactly that text is there already.
     void AddToList(const wxTreeItemId& item);

@@ -1,6 +1,7 @@
 #pragma once
 // Answers the export dialog when a command opens it and records what the
-// command set it up with: its mode, its project and the items of its tree.
+// command set it up with: its mode, its formats, its project and the items of
+// its tree.
 
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct ExportDialogProbe
                 return int(wxID_NONE);
             ++opened;
             surfaceMode = d->m_surfaceMode && !d->m_crossSectionMode && !d->m_boreholeMode;
+            sectionMode = d->m_crossSectionMode && !d->m_surfaceMode && !d->m_boreholeMode;
+            boreholeMode = d->m_boreholeMode && !d->m_surfaceMode && !d->m_crossSectionMode;
+            lineFormats = d->m_csvCheck->IsShown() && !d->m_surferCheck->IsShown() && !d->m_esriCheck->IsShown();
             project = d->m_project;
             roots.clear();
             children = 0;
@@ -35,7 +39,12 @@ struct ExportDialogProbe
 
     ModalAnswerer answers;
     int opened = 0;
+    // Exactly that one mode flag is set.
     bool surfaceMode = false;
+    bool sectionMode = false;
+    bool boreholeMode = false;
+    // "CSV" offered and the grid formats hidden.
+    bool lineFormats = false;
     const CProject* project = nullptr;
     // Texts of the root's items and the number of their children.
     std::vector<std::string> roots;

@@ -10,6 +10,8 @@
 #include "../support/TestLog.h"
 #include "ExportFixtures.h"
 #include "exchange/dialogs/CExportDlg.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
 
 using namespace export_fixtures;
 namespace fs = std::filesystem;
@@ -216,4 +218,63 @@ TEST(ExportDialog, ExitEndsTheModalLoopWithMinusOne)
     CExportDlg d(nullptr);
     d.CallAfter([&d] { press(d, CExportDlg::ID_BUTTON2); });
     EXPECT_EQ(d.ShowModal(), -1);
+}
+
+TEST(ExportDialog, LineFormatsForBoreholesAndSections)
+{
+    ExportScene scene;
+    CTriangleLayer* sand = makeLayer("Sand", {}, {});
+    scene.addMesh("Geology", {sand});
+    for (const char* name : {"B1", "B2"})
+    {
+        auto* borehole = new CBorehole;
+        borehole->name = name;
+        CBHUnit unit;
+        unit.sourceLayer = sand;
+        unit.topPoint = glm::vec3(1, 2, 3);
+        borehole->addUnit(unit);
+        scene.project.objects.boreholes.push_back(borehole);
+    }
+    auto* section = new CCrossSection;
+    section->name = "S";
+    scene.project.objects.crossSections.push_back(section);
+
+    CExportDlg d(nullptr);
+    d.m_project = &scene.project;
+    d.m_boreholeMode = true;
+    d.UseLineFormats();
+    d.FillTree();
+    EXPECT_FALSE(d.m_surferCheck->IsShown());
+    EXPECT_FALSE(d.m_esriCheck->IsShown());
+    EXPECT_TRUE(d.m_csvCheck->IsShown());
+    EXPECT_EQ(d.m_surpacCheck->GetLabel(), "Surpac STR");
+    press(d, CExportDlg::ID_BUTTON3);
+    EXPECT_EQ(entries(d), (std::vector<std::string>{"B1", "B2"}));
+    const fs::path folder = freshFolder("boreholes");
+    d.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+    // A hidden grid box does not count as a format.
+    d.m_surferCheck->SetValue(true);
+    ModalAnswerer answers(wxID_OK);
+    TestLog::instance().clear();
+    press(d, CExportDlg::ID_BUTTON1);
+    EXPECT_EQ(TestLog::instance().take().size(), 2u);
+    EXPECT_TRUE(filesIn(folder).empty());
+    d.m_csvCheck->SetValue(true);
+    press(d, CExportDlg::ID_BUTTON1);
+    EXPECT_TRUE(TestLog::instance().take().empty());
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"B1.csv", "B2.csv"}));
+    EXPECT_EQ(readFile((folder / "B2.csv").string()), "B2;\n101.00000;197.00000;2.00000;Sand;\n");
+
+    CExportDlg s(nullptr);
+    s.m_project = &scene.project;
+    s.m_crossSectionMode = true;
+    s.UseLineFormats();
+    s.FillTree();
+    press(s, CExportDlg::ID_BUTTON3);
+    EXPECT_EQ(entries(s), (std::vector<std::string>{"S"}));
+    s.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+    for (wxCheckBox* box : {s.m_dxfCheck, s.m_gocadCheck, s.m_surpacCheck, s.m_csvCheck})
+        box->SetValue(true);
+    press(s, CExportDlg::ID_BUTTON1);
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"B1.csv", "B2.csv", "S.csv", "S.dxf", "S.str", "S.ts"}));
 }
