@@ -15,6 +15,25 @@ namespace
 // All geometry of a section is drawn with one-colour textures, so every
 // vertex carries the texture coordinate (1, 1).
 constexpr int kTexCoordSize = 2;
+
+// A name and where it goes, in window pixels from the view's centre.
+struct PlacedLabel
+{
+    const std::string* text;
+    int x, y;
+};
+
+// Draws the names once all of them are placed: drawing text sets the
+// camera's projection, view and model matrices to the pixel frame, so a
+// position projected after a name was drawn would land elsewhere.
+void drawPlacedLabels(IDisplay& display, COGLTextRenderer* renderer, COGLCamera* camera,
+                      const std::vector<PlacedLabel>& labels, int size, const int colour[3])
+{
+    const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
+                                  static_cast<unsigned char>(colour[2])};
+    for (const PlacedLabel& label : labels)
+        display.renderText(renderer, camera, *label.text, label.x, label.y, size, rgb);
+}
 } // namespace
 
 void CCrossSection::updateLine()
@@ -217,8 +236,7 @@ void CCrossSection::drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, i
                                                   static_cast<float>(-centre.z)));
     const glm::ivec2 cameraSize = canvas->getCameraSize(camera);
     const double top = std::trunc(box2D.maximum.y + box2D.verticalOffset + 0.5);
-    const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
-                                  static_cast<unsigned char>(colour[2])};
+    std::vector<PlacedLabel> labels;
     for (size_t k = 0; k < linePoints.size(); ++k)
     {
         const std::string& text = linePoints[k].name;
@@ -226,10 +244,10 @@ void CCrossSection::drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, i
         canvas->getTextExtent(renderer, text, size, w, h);
         const glm::vec3 window = canvas->projectToWindow(
             camera, glm::vec3(static_cast<float>(lineDistance(k)), static_cast<float>(top), 0.0f));
-        const int x = static_cast<int>(window.x - cameraSize.x / 2.0f - w / 2.0f);
-        const int y = static_cast<int>(window.y - cameraSize.y / 2.0f - h);
-        canvas->renderText(renderer, camera, text, x, y, size, rgb);
+        labels.push_back({&text, static_cast<int>(window.x - cameraSize.x / 2.0f - w / 2.0f),
+                          static_cast<int>(window.y - cameraSize.y / 2.0f - h)});
     }
+    drawPlacedLabels(*canvas, renderer, camera, labels, size, colour);
 }
 
 void CCrossSection::drawLineLabels(COGLCamera* camera, COGLTextRenderer* renderer)
@@ -237,8 +255,7 @@ void CCrossSection::drawLineLabels(COGLCamera* camera, COGLTextRenderer* rendere
     if (!canvas)
         return;
     const glm::ivec2 cameraSize = canvas->getCameraSize(camera);
-    const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
-                                  static_cast<unsigned char>(colour[2])};
+    std::vector<PlacedLabel> labels;
     for (const CLinePoint& p : linePoints)
     {
         // A point on a borehole carries the borehole's name there already;
@@ -247,10 +264,10 @@ void CCrossSection::drawLineLabels(COGLCamera* camera, COGLTextRenderer* rendere
         if (onBorehole || p.preview)
             continue;
         const glm::vec3 window = canvas->projectToWindow(camera, glm::vec3(p.x, p.y, p.z));
-        const int x = static_cast<int>(window.x - cameraSize.x / 2.0f + 2.0f);
-        const int y = static_cast<int>(window.y - cameraSize.y / 2.0f + 2.0f);
-        canvas->renderText(renderer, camera, p.name, x, y, fontSize, rgb);
+        labels.push_back({&p.name, static_cast<int>(window.x - cameraSize.x / 2.0f + 2.0f),
+                          static_cast<int>(window.y - cameraSize.y / 2.0f + 2.0f)});
     }
+    drawPlacedLabels(*canvas, renderer, camera, labels, fontSize, colour);
 }
 
 void CCrossSection::drawUnitLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size)
@@ -265,16 +282,15 @@ void CCrossSection::drawUnitLabels(COGLCamera* camera, COGLTextRenderer* rendere
     const int polygonMode = canvas->fillPolygons();
     const glm::ivec2 cameraSize = canvas->getCameraSize(camera);
     const float top = static_cast<float>(box3D.maximum.y + box3D.verticalOffset);
-    const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
-                                  static_cast<unsigned char>(colour[2])};
+    std::vector<PlacedLabel> labels;
     for (const CLinePoint& p : linePoints)
     {
         int w = 0, h = 0;
         canvas->getTextExtent(renderer, p.name, size, w, h);
         const glm::vec3 window = canvas->projectToWindow(camera, glm::vec3(p.x, top, p.z));
-        const int x = static_cast<int>(window.x - cameraSize.x / 2.0f) - w / 2;
-        const int y = static_cast<int>(window.y - cameraSize.y / 2.0f - h);
-        canvas->renderText(renderer, camera, p.name, x, y, size, rgb);
+        labels.push_back({&p.name, static_cast<int>(window.x - cameraSize.x / 2.0f) - w / 2,
+                          static_cast<int>(window.y - cameraSize.y / 2.0f - h)});
     }
+    drawPlacedLabels(*canvas, renderer, camera, labels, size, colour);
     canvas->restorePolygonMode(polygonMode);
 }
