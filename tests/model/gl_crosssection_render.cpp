@@ -3,10 +3,8 @@
 // else; a hidden section draws nothing of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-
-#include <wx/image.h>
 
 #include "TSurfFixtures.h"
 #include "model/CCrossSection.h"
@@ -82,17 +80,7 @@ TEST(CrossSectionRender, LineShowsInItsColourAlongItsPathInTheTopView)
         const size_t i = 4 * static_cast<size_t>(y * W + x);
         return red(&px[i]) && !red(&hidden[i]);
     };
-    if (std::getenv("ORVEX_SAVE_IMAGES"))
-    {
-        wxImage img(W, H);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-            {
-                const unsigned char* p = &px[4 * ((H - 1 - y) * W + x)];
-                img.SetRGB(x, y, p[0], p[1], p[2]);
-            }
-        img.SaveFile("section_line_top.png", wxBITMAP_TYPE_PNG);
-    }
+    CanvasTestFrame::saveWhenAsked(px, W, H, "section_line_top.png");
 
     // The points in window pixels (bottom row 0, as read back).
     COGLCamera* camera = canvas->getActiveCamera();
