@@ -458,6 +458,7 @@ bool orvex_viewerFrame::InitViews()
     treeLinks.highlightItem = [this](CGrid* grid, CTriangleLayer* layer) { m_objectPanel->HighlightItem(grid, layer); };
     treeLinks.resetItemHighlight = [this] { m_objectPanel->ResetItemHighlight(); };
     m_crossSecView->setTreeLinks(treeLinks);
+    m_canvas->links.highlightSectionGeometry = [this] { m_crossSecView->HighlightGeometryInTree(); };
     if (crossSecCanvas->setupPixelFormat())
         crossSecCanvas->initGL();
 

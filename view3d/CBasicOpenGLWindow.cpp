@@ -174,14 +174,18 @@ void CBasicOpenGLWindow::updatePointColourTexture()
 
 void CBasicOpenGLWindow::updateColours()
 {
-    if (!m_context || !COGLPlatform::makeCurrentRealized(m_context, this))
-        return;
-    updateBackgroundColour();
-    updateLineColourTexture();
-    updatePointColourTexture();
-    if (m_trackingMarkers)
-        m_trackingMarkers->updateColour();
-    // The cross-section viewer's highlighting follows here once it exists.
+    if (m_context && COGLPlatform::makeCurrentRealized(m_context, this))
+    {
+        updateBackgroundColour();
+        updateLineColourTexture();
+        updatePointColourTexture();
+        if (m_trackingMarkers)
+            m_trackingMarkers->updateColour();
+    }
+    // The tree highlight needs no GL, so it follows the new colour even
+    // while the view has no context.
+    if (links.highlightSectionGeometry)
+        links.highlightSectionGeometry();
 }
 
 wxCursor CBasicOpenGLWindow::cursorFromPicture(const wxString& name) const

@@ -83,6 +83,8 @@ public:
     void updateBackgroundColour();
     void updateLineColourTexture();
     void updatePointColourTexture();
+    // Background, line and point textures, tracking-marker colour (GL parts
+    // only with a context), then the section viewer's tree highlight.
     void updateColours();
     // Applies the stored canvas size to every camera as a size event does.
     void resizeCameras();
@@ -279,6 +281,9 @@ public:
         // CObjects::pick (ray origin, direction, apply explosion, exaggeration):
         // moves the camera target to the picked point.
         std::function<void(const glm::vec3&, const glm::vec3&, bool, float)> pickScene;
+        // CCrossSecViewWindow::HighlightGeometryInTree: the object tree's
+        // highlight of the tracked geometry takes the new marker colour.
+        std::function<void()> highlightSectionGeometry;
     };
     Links links;
 

@@ -2,6 +2,10 @@
 // items with check boxes and swatches, explosion levels, highlighting,
 // selection boxes and refreshing.
 #include "ObjectTreeFixture.h"
+#include "model/CConfiguration.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "views/CCrossSecOpenGLWindow.h"
+#include "views/CCrossSecViewWindow.h"
 
 
 TEST_F(ObjectTreeTest, CategoriesAtStartAndAfterBuildTree)
@@ -167,4 +171,38 @@ TEST_F(ObjectTreeTest, GridsAndSurfacesShareStratumAndExplosionLevels)
     grid->render = false;
     panel->RefreshSurfaceItems();
     EXPECT_EQ(tree->GetItemState(items[0]), CObjectPanel::BOX_EMPTY);
+}
+
+TEST_F(ObjectTreeTest, AppliedColoursRenewTheSectionViewersHighlight)
+{
+    const wxString path = writeSurface("Pair.ts", tsurfObject("upper", "1 1 0 1", 10) +
+                                                       tsurfObject("lower", "0 1 1 1", 0));
+    ASSERT_EQ(frame->m_project.importMesh(path, false, false), 0);
+    CTriangleMesh* mesh = frame->m_project.objects.meshes[0];
+    const wxTreeItemId meshItem = children(panel->GetStratumItem())[0];
+    const wxTreeItemId upperItem = children(meshItem)[0];
+    const wxTreeItemId lowerItem = children(meshItem)[1];
+
+    // The viewer follows the lower layer; switching its canvas to follow mode
+    // directly highlights nothing yet.
+    CCrossSecViewWindow* viewer = frame->m_crossSecView;
+    viewer->ResetGeometryChoice();
+    viewer->AddGeometry(nullptr, mesh->layers[1]);
+    viewer->m_geometryChoice->SetSelection(1);
+    viewer->GetCanvas()->setMouseMode(CCrossSecOpenGLWindow::MODE_FOLLOW);
+    const wxColour before = tree->GetItemTextColour(lowerItem);
+
+    // Applying colours highlights the followed layer in the new marker colour.
+    frame->m_config->fcsColour = "rgb(0,0,255)";
+    frame->m_canvas->updateColours();
+    EXPECT_EQ(tree->GetItemTextColour(lowerItem), wxColour(0, 0, 255));
+    EXPECT_NE(tree->GetItemTextColour(upperItem), wxColour(0, 0, 255));
+    EXPECT_NE(before, wxColour(0, 0, 255));
+
+    // Outside follow mode the same apply only clears the highlight.
+    viewer->GetCanvas()->setMouseMode(CCrossSecOpenGLWindow::MODE_FOLLOW);
+    frame->m_config->fcsColour = "rgb(0,255,0)";
+    frame->m_canvas->updateColours();
+    EXPECT_NE(tree->GetItemTextColour(lowerItem), wxColour(0, 0, 255));
+    EXPECT_NE(tree->GetItemTextColour(lowerItem), wxColour(0, 255, 0));
 }
