@@ -10,6 +10,7 @@
 #include "model/CCSUnit.h"
 #include "model/CLinePoint.h"
 #include "model/CPlane.h"
+#include "model/CScaleBar.h"
 #include "model/GLMeshHandles.h"
 
 class CGrid;
@@ -77,7 +78,8 @@ public:
     // The GL objects of the line and the verticals and the colour texture's
     // name; nothing when the line's vertex array exists.
     void createBuffers();
-    // Deletes the section's own GL objects (line, verticals, colour texture).
+    // Deletes the section's own GL objects (line, verticals, colour texture,
+    // the scale bar's tick buffers).
     void deleteBuffers();
     // deleteBuffers and every unit's GL objects. Makes the display's context
     // current first when it is not (the section may be let go outside any
@@ -100,7 +102,7 @@ public:
     // Fits the scale bar to box2D: its translation is the box's centre, the
     // vertical axis starts at the top (maximum y plus the offset) and spans
     // the box's height, the horizontal one starts at the minimum x and spans
-    // its width.
+    // its width. The bar draws on the section's display.
     void setupScaleBar();
 
     // Drawing; the caller has selected program 601 (flat textured) and set
@@ -196,21 +198,13 @@ public:
     // True while the colour texture does not yet show the colour.
     bool colourTextureDirty = true;
 
-    // Where the viewer's scale bar stands for this section (setupScaleBar)
-    // and the section's own view in the viewer (pan offset, zoom, vertical
-    // exaggeration), which the viewer stores back after every change.
-    struct ScaleBarFit
-    {
-        glm::vec3 translation{0.0f, 0.0f, 0.0f};
-        double top = 0.0;
-        double axisX = 0.0;
-        double length = 0.0;
-        double lengthHor = 0.0;
-    };
-    ScaleBarFit scaleBarFit;
-    glm::vec3 viewOffset{0.0f, 0.0f, 0.0f};
-    float viewZoom = 1.0f;
-    float viewScaleY = 1.0f;
+    // The section viewer's scale bar for this section: its settings (edited
+    // by the viewer's scale-bar pane, stored in the project file), its fit to
+    // box2D (setupScaleBar), the section's own view in the viewer (pan offset,
+    // zoom, vertical exaggeration, which the viewer stores back after every
+    // change) and its tick buffers, made on the section's display and freed
+    // with the section's other GL objects.
+    CScaleBar scaleBar;
 
 private:
     // Fills the colour texture when it is out of date and the context is

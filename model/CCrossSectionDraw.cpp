@@ -47,6 +47,7 @@ void CCrossSection::updateLine()
 
 void CCrossSection::createBuffers()
 {
+    scaleBar.canvas = canvas;
     IDisplay* display = IDisplay::readyForGL(canvas);
     if (!display || lineGL.hasBuffers())
         return;
@@ -64,6 +65,10 @@ void CCrossSection::deleteBuffers()
     display->releaseBuffers(sectionLineGL);
     display->releaseTexture(lineGL);
     colourTextureDirty = true;
+    // The bar's names were made on the section's display, whatever display
+    // the bar was pointed at since.
+    scaleBar.canvas = canvas;
+    scaleBar.deleteBuffers();
 }
 
 void CCrossSection::releaseUnitBuffers()
@@ -74,7 +79,8 @@ void CCrossSection::releaseUnitBuffers()
 
 void CCrossSection::releaseGL()
 {
-    bool holdsNames = lineGL.hasBuffers() || sectionLineGL.hasBuffers() || lineGL.texture != 0;
+    bool holdsNames = lineGL.hasBuffers() || sectionLineGL.hasBuffers() || lineGL.texture != 0 ||
+                      scaleBar.gl.vertexArray != 0;
     for (const CCSUnit& unit : units)
         holdsNames = holdsNames || unit.gl.hasBuffers();
     if (!holdsNames || !canvas)
@@ -164,12 +170,13 @@ void CCrossSection::updateUnits()
 void CCrossSection::setupScaleBar()
 {
     const double offset = box2D.verticalOffset;
-    scaleBarFit.translation = glm::vec3(static_cast<float>(box2D.centre.x), static_cast<float>(box2D.centre.y),
-                                        static_cast<float>(box2D.centre.z));
-    scaleBarFit.top = box2D.maximum.y + offset;
-    scaleBarFit.axisX = box2D.minimum.x;
-    scaleBarFit.length = std::fabs((box2D.maximum.y + offset) - (box2D.minimum.y + offset));
-    scaleBarFit.lengthHor = std::fabs(box2D.maximum.x - box2D.minimum.x);
+    scaleBar.canvas = canvas;
+    scaleBar.position = glm::vec3(static_cast<float>(box2D.centre.x), static_cast<float>(box2D.centre.y),
+                                  static_cast<float>(box2D.centre.z));
+    scaleBar.top = box2D.maximum.y + offset;
+    scaleBar.axisX = box2D.minimum.x;
+    scaleBar.length = std::fabs((box2D.maximum.y + offset) - (box2D.minimum.y + offset));
+    scaleBar.lengthHor = std::fabs(box2D.maximum.x - box2D.minimum.x);
 }
 
 void CCrossSection::drawLine()

@@ -85,12 +85,8 @@ wxXmlNode* CFileIO::writeCrossSections(CProject& project, const wxString& path)
         addAttr(font, "green", formatInt(section->colour[1]));
         addAttr(font, "blue", formatInt(section->colour[2]));
 
-        // The section's own view in the section viewer.
-        wxXmlNode* scaleBar = addElement(node, "scalebar");
-        wxXmlNode* cam = addElement(scaleBar, "camSettings");
-        addVec(cam, "off_x", "off_y", "off_z", section->viewOffset);
-        addAttr(cam, "zoomFak", formatReal(section->viewZoom, 6));
-        addAttr(cam, "scaleY", formatReal(section->viewScaleY, 6));
+        // The section's scale bar, with its view in the section viewer.
+        node->AddChild(writeScaleBar(section->scaleBar));
 
         wxXmlNode* boxes = addElement(node, "bounding_boxes");
         addBox(boxes, "box2D", section->box2D);
@@ -167,16 +163,7 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
                 section->setColour(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]), static_cast<int>(rgb[2]));
             }
             else if (isNamed(c, "scalebar"))
-            {
-                for (const wxXmlNode* s = firstElement(c); s; s = nextElement(s))
-                {
-                    if (!isNamed(s, "camSettings"))
-                        continue;
-                    readVec(s, "off_x", "off_y", "off_z", section->viewOffset);
-                    attrReal(s, "zoomFak", section->viewZoom);
-                    attrReal(s, "scaleY", section->viewScaleY);
-                }
-            }
+                readScaleBar(c, section->scaleBar);
             else if (isNamed(c, "bounding_boxes"))
             {
                 for (const wxXmlNode* b = firstElement(c); b; b = nextElement(b))

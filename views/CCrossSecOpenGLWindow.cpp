@@ -59,8 +59,6 @@ void CCrossSecOpenGLWindow::setMainCanvas(CBasicOpenGLWindow* canvas)
 {
     m_mainCanvas = canvas;
     m_marker.mainCanvas = canvas;
-    // The scale bar's tick buffers live in the main canvas's context.
-    m_scaleBar.canvas = canvas;
 }
 
 void CCrossSecOpenGLWindow::setBoreholeCanvas(CBoreholeOpenGLWindow* canvas)
@@ -168,13 +166,14 @@ void CCrossSecOpenGLWindow::drawSection(COGLCamera& camera, int width, int heigh
         glPointSize(5.0f);
         m_section->drawSectionLines(true);
     }
-    m_scaleBar.drawLines(m_scaleBarTexture.getTexture());
+    CScaleBar& bar = m_section->scaleBar;
+    bar.drawLines(m_scaleBarTexture.getTexture());
     main->unuseShader(IDisplay::PROGRAM_FLAT);
 
     COGLTextRenderer* text = main->getTextRenderer();
-    m_section->drawLabels(&camera, text, m_scaleBar.fontSize);
+    m_section->drawLabels(&camera, text, bar.fontSize);
     if (text)
-        m_scaleBar.drawLabels(absoluteElevation, text, &camera, false);
+        bar.drawLabels(absoluteElevation, text, &camera, false);
     drawName(camera, width, height, wxString::FromUTF8(m_section->name.c_str()));
     m_marker.draw(camera);
 }
@@ -206,24 +205,30 @@ void CCrossSecOpenGLWindow::setCrossSection(CCrossSection* section)
     m_section = section;
     if (section)
     {
-        m_camera.pan = section->viewOffset;
-        m_camera.exaggeration = section->viewScaleY;
-        m_camera.zoom = section->viewZoom;
-        const CCrossSection::ScaleBarFit& fit = section->scaleBarFit;
-        m_scaleBar.position = fit.translation;
-        m_scaleBar.top = fit.top;
-        m_scaleBar.axisX = fit.axisX;
-        m_scaleBar.length = fit.length;
-        m_scaleBar.lengthHor = fit.lengthHor;
+        // Every section keeps its own view in its scale bar. A zoom or an
+        // exaggeration of 0 (or worse) from a file would make the view
+        // singular: the camera keeps its own value then.
+        const CScaleBar& bar = section->scaleBar;
+        m_camera.pan = bar.viewOffset;
+        if (std::isfinite(bar.viewZoom) && bar.viewZoom > 0.0f)
+            m_camera.zoom = std::max(bar.viewZoom, COGLCamera::kMinZoom);
+        if (std::isfinite(bar.viewScaleY) && bar.viewScaleY != 0.0f)
+            m_camera.exaggeration = bar.viewScaleY;
     }
     if (m_glReady)
         updateView();
+}
+
+CScaleBar* CCrossSecOpenGLWindow::getScaleBar() const
+{
+    return m_section ? &m_section->scaleBar : nullptr;
 }
 
 void CCrossSecOpenGLWindow::layoutScaleBar()
 {
     if (!m_section)
         return;
+    CScaleBar& bar = m_section->scaleBar;
     m_camera.computeProjection(true, false);
     m_camera.computeViewMatrix(true, false);
     const glm::vec4 viewport = m_camera.viewportOrSize();
@@ -233,15 +238,12 @@ void CCrossSecOpenGLWindow::layoutScaleBar()
             .x;
     };
     const float x0 = unprojectX(0.0);
-    const float x1 = unprojectX(m_scaleBar.stepLineLength);
-    const float x2 = unprojectX(m_scaleBar.stepSignLineLength);
-    m_scaleBar.computeTicks(absoluteElevation, x0 - x1, x0 - x2, false, m_camera.exaggeration);
-    m_section->viewZoom = m_camera.zoom;
-    m_section->viewScaleY = m_camera.exaggeration;
-    m_section->viewOffset = m_camera.pan;
-    m_scaleBar.viewZoom = m_camera.zoom;
-    m_scaleBar.viewScaleY = m_camera.exaggeration;
-    m_scaleBar.viewOffset = m_camera.pan;
+    const float x1 = unprojectX(bar.stepLineLength);
+    const float x2 = unprojectX(bar.stepSignLineLength);
+    bar.computeTicks(absoluteElevation, x0 - x1, x0 - x2, false, m_camera.exaggeration);
+    bar.viewZoom = m_camera.zoom;
+    bar.viewScaleY = m_camera.exaggeration;
+    bar.viewOffset = m_camera.pan;
 }
 
 void CCrossSecOpenGLWindow::updateScaleBar()
@@ -258,9 +260,11 @@ void CCrossSecOpenGLWindow::updateScaleBarColour()
     if (!m_section || !m_glReady)
         return;
     if (borrowContext(true))
-        m_scaleBarTexture.createFromColour(static_cast<unsigned char>(m_scaleBar.lineColour[0]),
-                                           static_cast<unsigned char>(m_scaleBar.lineColour[1]),
-                                           static_cast<unsigned char>(m_scaleBar.lineColour[2]));
+    {
+        const int* c = m_section->scaleBar.lineColour;
+        m_scaleBarTexture.createFromColour(static_cast<unsigned char>(c[0]), static_cast<unsigned char>(c[1]),
+                                           static_cast<unsigned char>(c[2]));
+    }
     returnContext();
 }
 
@@ -371,8 +375,7 @@ void CCrossSecOpenGLWindow::OnMouseEvent(wxMouseEvent& event)
     {
         const float h = static_cast<float>(m_height);
         m_camera.panStep(glm::vec3(m_lastMouseX, h - m_lastMouseY, 0.0f), glm::vec3(x, h - y, 0.0f), true, true);
-        m_section->viewOffset = m_camera.pan;
-        m_scaleBar.viewOffset = m_camera.pan;
+        m_section->scaleBar.viewOffset = m_camera.pan;
         render();
     }
     if (event.Entering())

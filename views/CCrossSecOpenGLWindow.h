@@ -2,12 +2,12 @@
 #include <wx/cursor.h>
 
 #include "view3d/COGLTexture.h"
-#include "model/CScaleBar.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/COGLSideCanvas.h"
 #include "views/CCrSecPositionGizmo.h"
 
 class CBoreholeOpenGLWindow;
+class CScaleBar;
 class CCrossSection;
 class CCrossSecViewWindow;
 
@@ -42,21 +42,22 @@ public:
     void updateView();
     void refreshView();
 
-    // Shows the section (none: only the view's name) and takes the section's
-    // own view (pan offset, zoom, exaggeration) and scale-bar fit.
+    // Shows the section (none: only the view's name) and takes the view
+    // stored in the section's scale bar (pan offset, zoom, exaggeration).
     void setCrossSection(CCrossSection* section);
     CCrossSection* getCrossSection() const { return m_section; }
     // Lays the scale bar out for the current view and stores the view in the
     // shown section; nothing without a section.
     void updateScaleBar();
-    // Refills the scale-bar texture with the scale bar's line colour;
-    // nothing without a section.
+    // Refills the scale-bar texture with the line colour of the shown
+    // section's scale bar; nothing without a section.
     void updateScaleBarColour();
     // Fits the section's 2D box (its height exaggerated) into the view and
     // centres it; the scale bar keeps its layout until the next update.
     void centreSection();
-    // The scale bar the viewer draws (settings edited by the scale-bar pane).
-    CScaleBar& getScaleBar() { return m_scaleBar; }
+    // The shown section's scale bar, which the canvas draws and the viewer's
+    // scale-bar pane edits; null without a section.
+    CScaleBar* getScaleBar() const;
 
     // Asking for the current mode again switches to mode 0. The marker is
     // shown in modes 3 and 31; outside mode 31 the main view's tracking
@@ -98,7 +99,6 @@ private:
     void updateCursor(const wxMouseEvent& event);
 
     CCrossSection* m_section = nullptr;
-    CScaleBar m_scaleBar;
     CCrossSecViewWindow* m_viewer = nullptr;
     CRessourceLoader m_resources;
     wxCursor m_cursor;

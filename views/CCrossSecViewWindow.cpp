@@ -327,9 +327,20 @@ void CCrossSecViewWindow::ShowCrossSection(CCrossSection* section)
         return;
     }
     m_layerPanel->SetCrossSection(section);
-    m_scaleBarPanel->m_scaleBar = &m_canvas->getScaleBar();
+    // The pane edits this section's own scale bar.
+    m_scaleBarPanel->m_scaleBar = &section->scaleBar;
+    m_scaleBarPanel->LoadScaleBar();
     m_canvas->updateScaleBar();
     m_canvas->updateScaleBarColour();
+    // The exaggeration controls show the section's factor (the one the
+    // canvas took: a stored 0 is not taken), without raising the text's
+    // change event.
+    const double factor = m_canvas->getCamera().exaggeration;
+    const double truncated = std::trunc(factor);
+    m_exaggerationSlider->SetValue(static_cast<int>(std::clamp(
+        truncated, static_cast<double>(m_exaggerationSlider->GetMin()),
+        static_cast<double>(m_exaggerationSlider->GetMax()))));
+    m_exaggerationText->ChangeValue(CStringMod::doubleToString(factor, 2));
 }
 
 void CCrossSecViewWindow::SetDepthLabel(float value)

@@ -40,6 +40,10 @@ public:
     CXYZPanel* GetXYZPanel() const { return m_xyzPanel; }
     CCrSecLayerPanel* GetLayerPanel() const { return m_layerPanel; }
 
+    // Shows the section on the canvas with the view stored in its scale bar;
+    // fills the layer tree, attaches the section's scale bar to the scale-bar
+    // pane and loads it, lays the bar out and sets the exaggeration controls.
+    // None empties the tree and the geometry choice and detaches the bar.
     void ShowCrossSection(CCrossSection* section);
     CCrossSection* GetCrossSection() const { return m_section; }
     // The depth read-out: the value formatted "%.2f m".

@@ -97,7 +97,7 @@ TEST_F(SectionAppTest, SectionOnBoreholesSavesOpensWithoutCuttingAndSavesTheSame
     section->fontSize = 14;
     section->units[1].render = false;
     section->planes[2]->render = false;
-    section->viewZoom = 2.5f;
+    section->scaleBar.viewZoom = 2.5f;
     // A hidden horizon would be left out of a new cut: the units must come
     // back from the files as they are.
     objects().meshes[0]->layers[1]->visible = false;
@@ -126,7 +126,7 @@ TEST_F(SectionAppTest, SectionOnBoreholesSavesOpensWithoutCuttingAndSavesTheSame
     EXPECT_EQ(pointBoreholes(back), (std::vector<int>{1, -1, -1, 0}));
     EXPECT_EQ(back->colour[0], 200);
     EXPECT_EQ(back->fontSize, 14);
-    EXPECT_FLOAT_EQ(back->viewZoom, 2.5f);
+    EXPECT_FLOAT_EQ(back->scaleBar.viewZoom, 2.5f);
     ASSERT_EQ(back->planes.size(), 3u);
     EXPECT_EQ(back->planes[1]->name, "B-C");
     EXPECT_FALSE(back->planes[2]->render);

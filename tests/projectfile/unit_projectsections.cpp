@@ -63,13 +63,38 @@ TEST(ProjectSections, SectionSurvivesSaveOpenAndSaveAgainWithoutCutting)
     s->render = false;
     s->setColour(10, 20, 30);
     s->fontSize = 13;
-    s->viewZoom = 2.5f;
+    // The section's own scale bar: settings and its view in the viewer.
+    CScaleBar& bar = s->scaleBar;
+    bar.stepSize = 2;
+    bar.stepSignSize = 10;
+    bar.stepSizeHor = 50;
+    bar.stepSignSizeHor = 100;
+    bar.stepSignLineLength = 12.5;
+    bar.fontSize = 12;
+    bar.lineColour[0] = 200;
+    bar.fontColour[2] = 90;
+    bar.viewOffset = glm::vec3(1.25f, -3.0f, 0.0f);
+    bar.viewZoom = 2.5f;
+    bar.viewScaleY = 4.0f;
     ASSERT_TRUE(first.save(wx(dir + "/one.orvw")));
     const std::string doc1 = readAll(dir + "/one.orvw");
     EXPECT_NE(doc1.find("<cross_section name=\"North/South\" active=\"true\" render=\"false\">"), std::string::npos)
         << doc1;
     EXPECT_NE(doc1.find("<font size=\"13\" red=\"10\" green=\"20\" blue=\"30\"/>"), std::string::npos) << doc1;
     EXPECT_NE(doc1.find("<unit index=\"1\" render=\"false\"/>"), std::string::npos) << doc1;
+    const std::string scaleBarText =
+        "<scalebar stepSize=\"2\" stepSignSize=\"10\" stepSizeHor=\"50\" stepSignSizeHor=\"100\" "
+        "stepLineLength=\"7.00\" stepSignLineLength=\"12.50\" fontSize=\"12\">\n"
+        "        <lineColour red=\"200\" green=\"0\" blue=\"0\"/>\n"
+        "        <fontColour red=\"0\" green=\"0\" blue=\"90\"/>\n"
+        "        <camSettings off_x=\"1.250\" off_y=\"-3.000\" off_z=\"0.000\" zoomFak=\"2.500\" scaleY=\"4.000\"/>\n"
+        "      </scalebar>";
+    const size_t font = doc1.find("<font size=");
+    const size_t scaleBarAt = doc1.find(scaleBarText);
+    ASSERT_NE(scaleBarAt, std::string::npos) << doc1;
+    // Between "font" and "bounding_boxes".
+    EXPECT_LT(font, scaleBarAt);
+    EXPECT_LT(scaleBarAt, doc1.find("<bounding_boxes>"));
     // The group stands before the cameras.
     EXPECT_LT(doc1.find("<cross_sections>"), doc1.find("<cameras"));
     // The name with a separator stays inside "CrossSections".
@@ -85,7 +110,21 @@ TEST(ProjectSections, SectionSurvivesSaveOpenAndSaveAgainWithoutCutting)
     EXPECT_FALSE(t->render);
     EXPECT_EQ(t->fontSize, 13);
     EXPECT_EQ(t->colour[2], 30);
-    EXPECT_FLOAT_EQ(t->viewZoom, 2.5f);
+    const CScaleBar& tb = t->scaleBar;
+    EXPECT_EQ(tb.stepSize, 2);
+    EXPECT_EQ(tb.stepSignSize, 10);
+    EXPECT_EQ(tb.stepSizeHor, 50);
+    EXPECT_EQ(tb.stepSignSizeHor, 100);
+    EXPECT_DOUBLE_EQ(tb.stepSignLineLength, 12.5);
+    EXPECT_EQ(tb.fontSize, 12);
+    EXPECT_EQ(tb.lineColour[0], 200);
+    EXPECT_EQ(tb.fontColour[2], 90);
+    EXPECT_EQ(tb.viewOffset, glm::vec3(1.25f, -3.0f, 0.0f));
+    EXPECT_FLOAT_EQ(tb.viewZoom, 2.5f);
+    EXPECT_FLOAT_EQ(tb.viewScaleY, 4.0f);
+    // The bar is fitted to the stored 2D box again.
+    EXPECT_DOUBLE_EQ(tb.axisX, t->box2D.minimum.x);
+    EXPECT_NEAR(tb.lengthHor, t->box2D.maximum.x - t->box2D.minimum.x, 1e-9);
     ASSERT_EQ(t->planes.size(), 2u);
     EXPECT_EQ(t->planes[0]->name, "A-B");
     EXPECT_FALSE(t->planes[1]->render);
@@ -134,4 +173,40 @@ TEST(ProjectSections, SectionWithoutItsUnitsFileIsLeftOutAndNeverSavedProjectsDe
     // A saved project's delete removes the file.
     CFileIO::deleteCrossSectionFile(second, "kept");
     EXPECT_FALSE(wxFileName::FileExists(wx(dir + "/p/CrossSections/kept.csf")));
+}
+
+TEST(ProjectSections, OlderScaleBarWithOnlyTheViewStillOpens)
+{
+    // Earlier project files stored a section's "scalebar" with its view only:
+    // the view is taken and every setting keeps its default.
+    const std::string dir = folder("sections_oldbar");
+    const std::string surfacePath = writeFile("sections_oldbar.ts", twoObjects(false));
+    FileProject first;
+    ASSERT_EQ(first.importMesh(wx(surfacePath), false, true), 0);
+    addCutSection(first, "old");
+    ASSERT_TRUE(first.save(wx(dir + "/p.orvw")));
+    std::string doc = readAll(dir + "/p.orvw");
+    const size_t from = doc.find("<scalebar ");
+    const size_t to = doc.find("</scalebar>");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    doc.replace(from, to + std::string("</scalebar>").size() - from,
+                "<scalebar><camSettings off_x=\"4.5\" off_y=\"0\" off_z=\"0\" zoomFak=\"0.125\" "
+                "scaleY=\"3.000000\"/></scalebar>");
+    writeFile("sections_oldbar/p.orvw", doc);
+
+    FileProject second;
+    ASSERT_TRUE(second.load(wx(dir + "/p.orvw")));
+    ASSERT_EQ(second.objects.crossSections.size(), 1u);
+    const CScaleBar& bar = second.objects.crossSections[0]->scaleBar;
+    const CScaleBar defaults;
+    EXPECT_FLOAT_EQ(bar.viewOffset.x, 4.5f);
+    EXPECT_FLOAT_EQ(bar.viewZoom, 0.125f);
+    EXPECT_FLOAT_EQ(bar.viewScaleY, 3.0f);
+    EXPECT_EQ(bar.stepSize, defaults.stepSize);
+    EXPECT_EQ(bar.stepSizeHor, defaults.stepSizeHor);
+    EXPECT_EQ(bar.stepSignSizeHor, defaults.stepSignSizeHor);
+    EXPECT_DOUBLE_EQ(bar.stepLineLength, defaults.stepLineLength);
+    EXPECT_EQ(bar.fontSize, defaults.fontSize);
+    EXPECT_EQ(bar.lineColour[0], 0);
 }

@@ -421,3 +421,61 @@ TEST_F(SectionCanvasFixture, FollowModeMarksTheUnitUnderThePointerInTheMainView)
     viewer->ShowCrossSection(nullptr);
     section->releaseGL();
 }
+
+TEST_F(SectionCanvasFixture, EachSectionDrawsItsOwnScaleBarInItsOwnColour)
+{
+    setUpCanvas();
+    std::unique_ptr<CCrossSection> red = levelSection(main->canvas());
+    std::unique_ptr<CCrossSection> blue = levelSection(main->canvas());
+    red->scaleBar.lineColour[0] = 255;
+    blue->scaleBar.lineColour[2] = 255;
+    const wxString file = wxFileName::CreateTempFileName("csbar") + ".png";
+    // Shows the section zoomed out a little (the bar's horizontal axis lies
+    // below the box) and counts the pixels of each pure colour.
+    auto shownPixels = [&](CCrossSection* section, int& reds, int& blues) {
+        viewer->ShowCrossSection(section);
+        canvas->centreSection();
+        canvas->getCamera().zoom *= 1.5f;
+        canvas->updateScaleBar();
+        reds = blues = 0;
+        const int w = canvas->getDrawWidth();
+        const int h = canvas->getDrawHeight();
+        ASSERT_TRUE(canvas->renderToImage(w, h, file, false));
+        wxImage image(file, wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(image.IsOk());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+                reds += r > 200 && g < 40 && b < 40;
+                blues += r < 40 && g < 40 && b > 200;
+            }
+    };
+    int reds = 0, blues = 0;
+    shownPixels(red.get(), reds, blues);
+    EXPECT_GT(reds, 50);
+    EXPECT_EQ(blues, 0);
+    shownPixels(blue.get(), reds, blues);
+    EXPECT_EQ(reds, 0);
+    EXPECT_GT(blues, 50);
+    // Each section keeps its own tick buffers.
+    EXPECT_NE(red->scaleBar.gl.vertexArray, 0u);
+    EXPECT_NE(blue->scaleBar.gl.vertexArray, 0u);
+    EXPECT_NE(red->scaleBar.gl.vertexArray, blue->scaleBar.gl.vertexArray);
+    wxRemoveFile(file);
+
+    // No section shown: the image holds no bar at all.
+    viewer->ShowCrossSection(nullptr);
+    ASSERT_TRUE(canvas->renderToImage(100, 80, file, false));
+    wxImage empty(file, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(empty.IsOk());
+    EXPECT_TRUE(isBg(empty.GetData() + (40 * 100 + 50) * 3));
+    wxRemoveFile(file);
+
+    // The section's GL objects go with the bar's.
+    red->releaseGL();
+    blue->releaseGL();
+    EXPECT_EQ(red->scaleBar.gl.vertexArray, 0u);
+    EXPECT_EQ(blue->scaleBar.gl.vertexArray, 0u);
+    EXPECT_TRUE(mainHoldsContext());
+}

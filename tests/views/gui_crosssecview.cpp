@@ -20,6 +20,7 @@
 #include "../support/EventPump.h"
 #include "../support/TestLog.h"
 #include "app/CObjectPanel.h"
+#include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CPlane.h"
 #include "model/CTriangleLayer.h"
@@ -206,6 +207,67 @@ TEST_F(ViewerFixture, ScaleBarToolReloadsThePaneFromItsScaleBarFirst)
     EXPECT_EQ(pane->m_fontSizeSpin->GetValue(), 23);
     // Taking the section away detaches the scale bar from the pane.
     viewer->ShowCrossSection(nullptr);
+    EXPECT_EQ(pane->m_scaleBar, nullptr);
+}
+
+TEST_F(ViewerFixture, EverySectionKeepsItsOwnScaleBarSettingsAndExaggeration)
+{
+    CScalebarSettingsPanel* pane = viewer->m_scaleBarPanel;
+    CCrossSection first;
+    first.name = "first";
+    CCrossSection second;
+    second.name = "second";
+    second.scaleBar.viewScaleY = 3.5f;
+    auto apply = [&](int fontSize, int step, int stepHor, const wxColour& line) {
+        pane->m_fontSizeSpin->SetValue(fontSize);
+        pane->m_stepSizeSpin->SetValue(step);
+        pane->m_stepSizeHorSpin->SetValue(stepHor);
+        pane->m_lineColourPicker->SetColour(line);
+        wxCommandEvent click(wxEVT_BUTTON, pane->m_applyButt->GetId());
+        click.SetEventObject(pane->m_applyButt);
+        pane->m_applyButt->GetEventHandler()->ProcessEvent(click);
+    };
+
+    viewer->ShowCrossSection(&first);
+    EXPECT_EQ(pane->m_scaleBar, &first.scaleBar);
+    apply(17, 2, 250, wxColour(200, 0, 0));
+    EXPECT_EQ(canvas()->getScaleBar(), &first.scaleBar);
+
+    // The second section shows its own (default) settings and its factor.
+    viewer->ShowCrossSection(&second);
+    EXPECT_EQ(pane->m_scaleBar, &second.scaleBar);
+    EXPECT_EQ(pane->m_fontSizeSpin->GetValue(), 10);
+    EXPECT_EQ(pane->m_stepSizeHorSpin->GetValue(), 500);
+    EXPECT_EQ(pane->m_lineColourPicker->GetColour(), wxColour(0, 0, 0));
+    EXPECT_EQ(viewer->m_exaggerationSlider->GetValue(), 3);
+    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), "3.50");
+    EXPECT_FLOAT_EQ(canvas()->getCamera().exaggeration, 3.5f);
+    apply(9, 8, 750, wxColour(0, 0, 220));
+
+    // Back to the first: the pane reloads its values, nothing leaked across.
+    viewer->ShowCrossSection(&first);
+    EXPECT_EQ(pane->m_fontSizeSpin->GetValue(), 17);
+    EXPECT_EQ(pane->m_stepSizeSpin->GetValue(), 2);
+    EXPECT_EQ(pane->m_stepSizeHorSpin->GetValue(), 250);
+    EXPECT_EQ(pane->m_lineColourPicker->GetColour(), wxColour(200, 0, 0));
+    EXPECT_EQ(first.scaleBar.fontSize, 17);
+    EXPECT_EQ(first.scaleBar.lineColour[0], 200);
+    EXPECT_EQ(second.scaleBar.fontSize, 9);
+    EXPECT_EQ(second.scaleBar.stepSize, 8);
+    EXPECT_EQ(second.scaleBar.stepSizeHor, 750);
+    EXPECT_EQ(second.scaleBar.lineColour[2], 220);
+    EXPECT_EQ(second.scaleBar.lineColour[0], 0);
+    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), "1.00");
+    EXPECT_FLOAT_EQ(canvas()->getCamera().exaggeration, 1.0f);
+
+    // A stored factor of 0 is not taken: the previous one stays.
+    second.scaleBar.viewScaleY = 0.0f;
+    viewer->ShowCrossSection(&second);
+    EXPECT_FLOAT_EQ(canvas()->getCamera().exaggeration, 1.0f);
+    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), "1.00");
+
+    viewer->ShowCrossSection(nullptr);
+    EXPECT_EQ(canvas()->getScaleBar(), nullptr);
     EXPECT_EQ(pane->m_scaleBar, nullptr);
 }
 
