@@ -390,6 +390,46 @@ TEST_F(SectionCanvasFixture, SectionImageShowsTheUnitAsLineOrPointsByRenderMode)
     EXPECT_TRUE(mainHoldsContext());
 }
 
+TEST_F(SectionCanvasFixture, PointNamesStandOverBothEndsOfTheSection)
+{
+    setUpCanvas();
+    std::unique_ptr<CCrossSection> section = levelSection(main->canvas());
+    viewer->ShowCrossSection(section.get());
+    canvas->centreSection();
+    // Zoomed out, so the names above the section's top are in the picture.
+    section->scaleBar.viewZoom *= 0.6f;
+    canvas->setCrossSection(section.get());
+    const wxString file = wxFileName::CreateTempFileName("csnames") + ".png";
+    auto render = [&] {
+        EXPECT_TRUE(canvas->renderToImage(200, 120, file, false));
+        return wxImage(file, wxBITMAP_TYPE_PNG);
+    };
+    const wxImage named = render();
+    for (CLinePoint& p : section->linePoints)
+        p.name.clear();
+    const wxImage unnamed = render();
+    wxRemoveFile(file);
+    ASSERT_TRUE(named.IsOk() && unnamed.IsOk());
+
+    // The names alone make the difference: on the left half for "A", on the
+    // right half for "B".
+    int left = 0, right = 0;
+    for (int y = 0; y < named.GetHeight(); ++y)
+        for (int x = 0; x < named.GetWidth(); ++x)
+        {
+            const int change = std::abs(named.GetRed(x, y) - unnamed.GetRed(x, y)) +
+                               std::abs(named.GetGreen(x, y) - unnamed.GetGreen(x, y)) +
+                               std::abs(named.GetBlue(x, y) - unnamed.GetBlue(x, y));
+            if (change > 60)
+                ++(x < named.GetWidth() / 2 ? left : right);
+        }
+    EXPECT_GT(left, 3);
+    EXPECT_GT(right, 3);
+
+    viewer->ShowCrossSection(nullptr);
+    section->releaseGL();
+}
+
 TEST_F(SectionCanvasFixture, FollowModeMarksTheUnitUnderThePointerInTheMainView)
 {
     setUpCanvas();
