@@ -15,25 +15,6 @@ namespace
 // All geometry of a section is drawn with one-colour textures, so every
 // vertex carries the texture coordinate (1, 1).
 constexpr int kTexCoordSize = 2;
-
-// A name and where it goes, in window pixels from the view's centre.
-struct PlacedLabel
-{
-    const std::string* text;
-    int x, y;
-};
-
-// Draws the names once all of them are placed: drawing text sets the
-// camera's projection, view and model matrices to the pixel frame, so a
-// position projected after a name was drawn would land elsewhere.
-void drawPlacedLabels(IDisplay& display, COGLTextRenderer* renderer, COGLCamera* camera,
-                      const std::vector<PlacedLabel>& labels, int size, const int colour[3])
-{
-    const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
-                                  static_cast<unsigned char>(colour[2])};
-    for (const PlacedLabel& label : labels)
-        display.renderText(renderer, camera, *label.text, label.x, label.y, size, rgb);
-}
 } // namespace
 
 void CCrossSection::updateLine()
@@ -231,18 +212,36 @@ void CCrossSection::drawInScene(COGLCamera* camera)
     }
 }
 
+namespace
+{
+// A name and the window position (pixels from the centre) it goes to.
+struct PlacedLabel
+{
+    const std::string* text;
+    int x, y;
+};
+
+// Drawing text puts the camera into the text's pixel frame, so every label
+// is placed through the camera's drawing matrices before the first is drawn.
+void renderLabels(IDisplay* canvas, COGLTextRenderer* renderer, COGLCamera* camera,
+                  const std::vector<PlacedLabel>& labels, int size, const unsigned char rgb[3])
+{
+    for (const PlacedLabel& label : labels)
+        canvas->renderText(renderer, camera, *label.text, label.x, label.y, size, rgb);
+}
+} // namespace
+
 void CCrossSection::drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size)
 {
     if (!canvas)
         return;
-    // The section view's own transform (centre of box2D at the origin, the
-    // exaggeration on y), so each name stands above its vertical.
-    canvas->setViewMatrices(camera);
-    const glm::dvec3& centre = box2D.centre;
-    canvas->setModelTranslation(camera, glm::vec3(static_cast<float>(-centre.x), static_cast<float>(-centre.y),
-                                                  static_cast<float>(-centre.z)));
+    // The camera holds the section view's transform the units were drawn
+    // with (centre of box2D at the origin, the exaggeration on y), so each
+    // name stands above its vertical.
     const glm::ivec2 cameraSize = canvas->getCameraSize(camera);
     const double top = std::trunc(box2D.maximum.y + box2D.verticalOffset + 0.5);
+    const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
+                                  static_cast<unsigned char>(colour[2])};
     std::vector<PlacedLabel> labels;
     for (size_t k = 0; k < linePoints.size(); ++k)
     {
@@ -254,7 +253,7 @@ void CCrossSection::drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, i
         labels.push_back({&text, static_cast<int>(window.x - cameraSize.x / 2.0f - w / 2.0f),
                           static_cast<int>(window.y - cameraSize.y / 2.0f - h)});
     }
-    drawPlacedLabels(*canvas, renderer, camera, labels, size, colour);
+    renderLabels(canvas, renderer, camera, labels, size, rgb);
 }
 
 void CCrossSection::drawLineLabels(COGLCamera* camera, COGLTextRenderer* renderer)
@@ -262,6 +261,8 @@ void CCrossSection::drawLineLabels(COGLCamera* camera, COGLTextRenderer* rendere
     if (!canvas)
         return;
     const glm::ivec2 cameraSize = canvas->getCameraSize(camera);
+    const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
+                                  static_cast<unsigned char>(colour[2])};
     std::vector<PlacedLabel> labels;
     for (const CLinePoint& p : linePoints)
     {
@@ -274,7 +275,7 @@ void CCrossSection::drawLineLabels(COGLCamera* camera, COGLTextRenderer* rendere
         labels.push_back({&p.name, static_cast<int>(window.x - cameraSize.x / 2.0f + 2.0f),
                           static_cast<int>(window.y - cameraSize.y / 2.0f + 2.0f)});
     }
-    drawPlacedLabels(*canvas, renderer, camera, labels, fontSize, colour);
+    renderLabels(canvas, renderer, camera, labels, fontSize, rgb);
 }
 
 void CCrossSection::drawUnitLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size)
@@ -289,6 +290,8 @@ void CCrossSection::drawUnitLabels(COGLCamera* camera, COGLTextRenderer* rendere
     const int polygonMode = canvas->fillPolygons();
     const glm::ivec2 cameraSize = canvas->getCameraSize(camera);
     const float top = static_cast<float>(box3D.maximum.y + box3D.verticalOffset);
+    const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
+                                  static_cast<unsigned char>(colour[2])};
     std::vector<PlacedLabel> labels;
     for (const CLinePoint& p : linePoints)
     {
@@ -298,6 +301,6 @@ void CCrossSection::drawUnitLabels(COGLCamera* camera, COGLTextRenderer* rendere
         labels.push_back({&p.name, static_cast<int>(window.x - cameraSize.x / 2.0f) - w / 2,
                           static_cast<int>(window.y - cameraSize.y / 2.0f - h)});
     }
-    drawPlacedLabels(*canvas, renderer, camera, labels, size, colour);
+    renderLabels(canvas, renderer, camera, labels, size, rgb);
     canvas->restorePolygonMode(polygonMode);
 }

@@ -390,46 +390,6 @@ TEST_F(SectionCanvasFixture, SectionImageShowsTheUnitAsLineOrPointsByRenderMode)
     EXPECT_TRUE(mainHoldsContext());
 }
 
-TEST_F(SectionCanvasFixture, PointNamesStandOverBothEndsOfTheSection)
-{
-    setUpCanvas();
-    std::unique_ptr<CCrossSection> section = levelSection(main->canvas());
-    viewer->ShowCrossSection(section.get());
-    canvas->centreSection();
-    // Zoomed out, so the names above the section's top are in the picture.
-    section->scaleBar.viewZoom *= 0.6f;
-    canvas->setCrossSection(section.get());
-    const wxString file = wxFileName::CreateTempFileName("csnames") + ".png";
-    auto render = [&] {
-        EXPECT_TRUE(canvas->renderToImage(200, 120, file, false));
-        return wxImage(file, wxBITMAP_TYPE_PNG);
-    };
-    const wxImage named = render();
-    for (CLinePoint& p : section->linePoints)
-        p.name.clear();
-    const wxImage unnamed = render();
-    wxRemoveFile(file);
-    ASSERT_TRUE(named.IsOk() && unnamed.IsOk());
-
-    // The names alone make the difference: on the left half for "A", on the
-    // right half for "B".
-    int left = 0, right = 0;
-    for (int y = 0; y < named.GetHeight(); ++y)
-        for (int x = 0; x < named.GetWidth(); ++x)
-        {
-            const int change = std::abs(named.GetRed(x, y) - unnamed.GetRed(x, y)) +
-                               std::abs(named.GetGreen(x, y) - unnamed.GetGreen(x, y)) +
-                               std::abs(named.GetBlue(x, y) - unnamed.GetBlue(x, y));
-            if (change > 60)
-                ++(x < named.GetWidth() / 2 ? left : right);
-        }
-    EXPECT_GT(left, 3);
-    EXPECT_GT(right, 3);
-
-    viewer->ShowCrossSection(nullptr);
-    section->releaseGL();
-}
-
 TEST_F(SectionCanvasFixture, FollowModeMarksTheUnitUnderThePointerInTheMainView)
 {
     setUpCanvas();
@@ -518,4 +478,98 @@ TEST_F(SectionCanvasFixture, EachSectionDrawsItsOwnScaleBarInItsOwnColour)
     EXPECT_EQ(red->scaleBar.gl.vertexArray, 0u);
     EXPECT_EQ(blue->scaleBar.gl.vertexArray, 0u);
     EXPECT_TRUE(mainHoldsContext());
+}
+
+TEST_F(SectionCanvasFixture, PointNamesStandAboveTheirVerticals)
+{
+    setUpCanvas();
+    // Three points A-B-C at 0, 60 and 200 along x, drawn in green and
+    // exaggerated, so names placed without the view's transform miss; the
+    // box starts left of A, so the scale bar's axis does not hide A's
+    // vertical.
+    auto section = std::make_unique<CCrossSection>();
+    section->canvas = main->canvas();
+    section->name = "Names";
+    for (float x : {0.0f, 60.0f, 200.0f})
+    {
+        CLinePoint p;
+        p.x = x;
+        section->addLinePoint(p);
+    }
+    section->updateLine();
+    section->createPlanes();
+    for (CBoundingBox* box : {&section->box2D, &section->box3D})
+    {
+        box->minimum = glm::dvec3(-20, -50, 0);
+        box->maximum = glm::dvec3(200, 50, 0);
+        box->update();
+    }
+    section->setColour(0, 200, 0);
+    section->updateUnits();
+    section->setupScaleBar();
+    section->scaleBar.fontSize = 14;
+    viewer->ShowCrossSection(section.get());
+    canvas->centreSection();
+    canvas->getCamera().zoom *= 1.6f;
+    canvas->getCamera().exaggeration = 0.6f;
+    canvas->updateScaleBar();
+
+    const int w = 400, h = 300;
+    const wxString file = wxFileName::CreateTempFileName("csnames") + ".png";
+    ASSERT_TRUE(canvas->renderToImage(w, h, file, false));
+    wxImage image(file, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(image.IsOk());
+    wxRemoveFile(file);
+    // Green, or the text's green blended at least half over the blue
+    // background.
+    auto green = [&](int x, int y) {
+        const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+        return g > r + 60 && g > b;
+    };
+    // The verticals: columns with a long run of green; the top row of the
+    // highest run.
+    std::vector<int> verticals;
+    int top = h;
+    for (int x = 0; x < w; ++x)
+    {
+        int longest = 0, longestStart = h, run = 0;
+        for (int y = 0; y < h; ++y)
+        {
+            run = green(x, y) ? run + 1 : 0;
+            if (run > longest)
+            {
+                longest = run;
+                longestStart = y - run + 1;
+            }
+        }
+        if (longest > 40 && (verticals.empty() || x - verticals.back() > 3))
+        {
+            verticals.push_back(x);
+            top = std::min(top, longestStart);
+        }
+    }
+    ASSERT_EQ(verticals.size(), 3u);
+    // The names: green pixels above the verticals' tops, each within a few
+    // pixels of a vertical, and some over every vertical.
+    std::vector<int> namesOver(verticals.size(), 0);
+    int stray = 0;
+    for (int y = 0; y + 1 < top; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            if (!green(x, y))
+                continue;
+            bool near = false;
+            for (size_t k = 0; k < verticals.size(); ++k)
+                if (std::abs(x - verticals[k]) <= 12)
+                {
+                    ++namesOver[k];
+                    near = true;
+                }
+            stray += !near;
+        }
+    EXPECT_EQ(stray, 0);
+    for (size_t k = 0; k < verticals.size(); ++k)
+        EXPECT_GT(namesOver[k], 3) << "vertical " << k << " at x " << verticals[k];
+    viewer->ShowCrossSection(nullptr);
+    section->releaseGL();
 }
