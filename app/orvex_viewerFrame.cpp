@@ -476,6 +476,16 @@ bool orvex_viewerFrame::InitViews()
         m_createCrossSectionPanel->AddPoint(point, borehole, preview);
     };
     m_canvas->links.removeCrossSectionPreview = [this] { m_createCrossSectionPanel->RemovePreviewPoint(); };
+    // Line points name boreholes by their index: when one goes, the scene's
+    // sections follow in the model, the pane's list and its unsaved section
+    // here, and both views show the new point names.
+    m_project.objects.boreholeRemoved = [this](int removedIndex) {
+        m_createCrossSectionPanel->BoreholeRemoved(removedIndex);
+        if (m_crossSecView && m_crossSecView->GetCanvas())
+            m_crossSecView->GetCanvas()->Refresh(false);
+        if (m_canvas)
+            m_canvas->Refresh(false);
+    };
 
     m_canvas->makeCurrent(true);
     InitDisplayPanes();

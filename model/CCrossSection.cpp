@@ -85,6 +85,20 @@ void CCrossSection::renameLinePoints()
     }
 }
 
+bool CCrossSection::boreholeRemoved(int removedIndex)
+{
+    bool changed = false;
+    for (CLinePoint& p : linePoints)
+    {
+        const int mapped = CObjects::boreholeIndexAfterRemoval(p.bhIndex, removedIndex);
+        changed = changed || mapped != p.bhIndex;
+        p.bhIndex = mapped;
+    }
+    if (changed)
+        updateLine();
+    return changed;
+}
+
 void CCrossSection::buildLineArrays(std::vector<float>& positions, std::vector<float>& texCoords,
                                     std::vector<unsigned int>& indices) const
 {

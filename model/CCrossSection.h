@@ -68,6 +68,11 @@ public:
 
     // Renames the line points and rebuilds the line's vertex arrays.
     void updateLine();
+    // The borehole at removedIndex left the scene's list: a line point on it
+    // becomes a plain point (-1) where it stands, points on later boreholes
+    // name them by their new index (one less); then updateLine when any
+    // point changed. Answers whether one did.
+    bool boreholeRemoved(int removedIndex);
 
     // --- display (CCrossSectionDraw.cpp) ---
     // The GL objects of the line and the verticals and the colour texture's

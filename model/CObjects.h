@@ -109,15 +109,16 @@ public:
     // Takes ownership of a built borehole and appends it; answers it.
     CBorehole* addBorehole(CBorehole* borehole);
     // The borehole leaves the list (its GL objects are deleted, later ones
-    // move up by one) and boreholeRemoved is told its old index; it is
-    // destroyed by releaseRemoved(), so its name can still be read to delete
-    // its file. Nothing when it is not in the list.
+    // move up by one); the line points of every cross section of the scene
+    // follow (renumberSectionBoreholes), then boreholeRemoved is told its
+    // old index. The borehole is destroyed by releaseRemoved(), so its name
+    // can still be read to delete its file. Nothing when it is not in the
+    // list.
     void removeBorehole(CBorehole* borehole);
-    // Told by removeBorehole with the index the removed borehole had. The
-    // cross-section code sets it so that section line points taken from
-    // boreholes (which refer to them by index) drop a reference to the
-    // removed borehole and renumber the ones above it, with
-    // boreholeIndexAfterRemoval.
+    // Told by removeBorehole with the index the removed borehole had, after
+    // the scene's sections followed. Holders of borehole indices outside the
+    // scene (the create pane's point list and its unsaved section) map
+    // theirs with boreholeIndexAfterRemoval.
     std::function<void(int removedIndex)> boreholeRemoved;
     // A borehole index held elsewhere after the borehole at removedIndex
     // left the list: -1 for the removed one (and for -1), one less above
@@ -182,6 +183,10 @@ public:
     // Top point of the borehole at the index (where it meets its highest
     // surface; (0, 0, 0) without units); false when the index names none.
     bool getBoreholeTopPoint(int index, glm::vec3& point) const;
+    // Every section's line points after the borehole at removedIndex left
+    // the list: a point on it becomes a plain point where it stands, points
+    // on later boreholes follow them down by one; the names are rebuilt.
+    void renumberSectionBoreholes(int removedIndex);
 
     // --- drawing (CObjectsDraw.cpp) ---
     void draw(COGLCamera* camera, int texture, int pass);

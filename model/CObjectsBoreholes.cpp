@@ -51,6 +51,7 @@ void CObjects::removeBorehole(CBorehole* borehole)
     borehole->deleteBuffers();
     boreholes.erase(boreholes.begin() + index);
     m_removedBoreholes.push_back(borehole);
+    renumberSectionBoreholes(index);
     if (boreholeRemoved)
         boreholeRemoved(index);
 }

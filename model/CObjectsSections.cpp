@@ -2,6 +2,7 @@
 // in-use test of surfaces and the cutting of a section through the scene.
 #include <algorithm>
 
+#include "model/CBorehole.h"
 #include "model/CConfiguration.h"
 #include "model/CCrossSection.h"
 #include "model/CGrid.h"
@@ -137,17 +138,23 @@ void CObjects::prepareCutIndices()
 
 const std::string* CObjects::getBoreholeName(int index) const
 {
-    // Boreholes name line points once they exist; until then no index
-    // names one.
-    (void)index;
-    return nullptr;
+    const CBorehole* borehole = getBorehole(index);
+    return borehole ? &borehole->name : nullptr;
 }
 
 bool CObjects::getBoreholeTopPoint(int index, glm::vec3& point) const
 {
-    (void)index;
-    (void)point;
-    return false;
+    const CBorehole* borehole = getBorehole(index);
+    if (!borehole)
+        return false;
+    point = borehole->getTopPoint();
+    return true;
+}
+
+void CObjects::renumberSectionBoreholes(int removedIndex)
+{
+    for (CCrossSection* section : crossSections)
+        section->boreholeRemoved(removedIndex);
 }
 
 void CObjects::drawCrossSections(COGLCamera* camera)

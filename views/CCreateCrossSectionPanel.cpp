@@ -336,6 +336,30 @@ void CCreateCrossSectionPanel::UpdateSectionLine()
     m_curSection->updateLine();
 }
 
+void CCreateCrossSectionPanel::BoreholeRemoved(int removedIndex)
+{
+    for (size_t row = 0; row < m_pointSources.size(); ++row)
+    {
+        int& source = m_pointSources[row];
+        const int mapped = CObjects::boreholeIndexAfterRemoval(source, removedIndex);
+        if (mapped == source)
+            continue;
+        if (mapped == -1 && static_cast<long>(row) < m_pointList->GetItemCount())
+        {
+            m_pointList->SetItem(static_cast<long>(row), COL_NR, wxString::FromUTF8(CCrossSection::pointLabel(row)));
+            m_pointList->SetItem(static_cast<long>(row), COL_TYPE, "M");
+        }
+        source = mapped;
+    }
+    // A section of the scene has followed already; only the unsaved one is
+    // mapped here.
+    if (m_ownsSection && m_curSection)
+    {
+        EnsureContext();
+        m_curSection->boreholeRemoved(removedIndex);
+    }
+}
+
 void CCreateCrossSectionPanel::RenumberRows()
 {
     for (long row = 0; row < m_pointList->GetItemCount(); ++row)

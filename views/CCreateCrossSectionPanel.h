@@ -83,6 +83,13 @@ public:
     // edited section when it is that one.
     void ReleaseUnsavedSection();
 
+    // The borehole at removedIndex left the scene's list (after the scene's
+    // sections followed): the point sources follow as the sections' line
+    // points do, a row that lost its borehole shows its plain letter and
+    // type "M", and the unsaved section of Create mode, which no list of the
+    // scene holds, follows too.
+    void BoreholeRemoved(int removedIndex);
+
     bool PointsChanged() const { return m_pointsChanged; }
     const std::vector<int>& PointSources() const { return m_pointSources; }
 

@@ -2,7 +2,7 @@
 // changing a borehole, placing it with a click in the top view, what the
 // borehole viewer and the 3D view show of it, its files when the project is
 // saved and opened, and deleting it and the surfaces it was drilled through.
-#include "ObjectTreeFixture.h"
+#include "BoreholeAppFixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,115 +24,6 @@
 
 namespace
 {
-struct Fields
-{
-    const char* name;
-    const char* r;
-    const char* h;
-    const char* dipdir;
-    const char* dipangle;
-    const char* depth;
-};
-
-class BoreholeAppTest : public ObjectTreeTest
-{
-protected:
-    void SetUp() override
-    {
-        ObjectTreeTest::SetUp();
-        pane = frame->m_createBoreholePanel;
-        ASSERT_NE(pane, nullptr);
-        viewer = frame->m_boreholeView;
-    }
-    CObjects& objects() { return frame->m_project.objects; }
-
-    // One surface file holding two horizons: red at elevation -10 and blue
-    // at -40, both covering R 100..200, H 100..200.
-    void importHorizons()
-    {
-        const wxString path = writeSurface("horizons.ts", tsurfObject("upper", "1 0 0 1", -10.0) +
-                                                              tsurfObject("lower", "0 0 1 1", -40.0));
-        ASSERT_EQ(frame->m_project.importMesh(path, true, false), 0);
-        ASSERT_EQ(objects().meshes[0]->layers.size(), 2u);
-        pumpPending();
-    }
-    void fill(const Fields& f)
-    {
-        pane->m_nameText->ChangeValue(wxString::FromUTF8(f.name));
-        pane->m_rText->ChangeValue(f.r);
-        pane->m_hText->ChangeValue(f.h);
-        pane->m_dipDirText->ChangeValue(f.dipdir);
-        pane->m_dipAngleText->ChangeValue(f.dipangle);
-        pane->m_depthText->ChangeValue(f.depth);
-    }
-    void press()
-    {
-        wxCommandEvent ev(wxEVT_BUTTON, CCreateBoreholePanel::ID_BUTTON1);
-        ev.SetEventObject(pane->m_okButt);
-        pane->m_okButt->GetEventHandler()->ProcessEvent(ev);
-        pumpPending();
-    }
-    // Error-level messages logged since the last call.
-    std::vector<std::string> errors()
-    {
-        std::vector<std::string> out;
-        for (const TestLog::Entry& e : TestLog::instance().take())
-            if (e.level <= wxLOG_Error)
-                out.push_back(e.text);
-        return out;
-    }
-    CBorehole* create(const char* name, const char* r = "120", const char* h = "120", const char* depth = "100")
-    {
-        pane->SetCreateMode();
-        fill({name, r, h, "0.0", "90.0", depth});
-        press();
-        for (int i = 0; i < objects().getBoreholeCount(); ++i)
-            if (objects().getBorehole(i)->name == name)
-                return objects().getBorehole(i);
-        return nullptr;
-    }
-    void treeMenu(long id)
-    {
-        wxCommandEvent ev(wxEVT_MENU, id);
-        panel->ProcessWindowEvent(ev);
-        pumpPending();
-    }
-    void select(const wxTreeItemId& item)
-    {
-        tree->Unselect();
-        tree->SelectItem(item);
-        pumpPending();
-    }
-    wxString saveAs(const wxString& path)
-    {
-        struct FakeFileDialog : wxFileDialog
-        {
-            FakeFileDialog(wxWindow* parent, const wxString& p) : wxFileDialog(parent), path(p) {}
-            int ShowModal() override { return wxID_OK; }
-            wxString GetPath() const override { return path; }
-            wxString path;
-        };
-        frame->m_saveDialog = new FakeFileDialog(frame, path);
-        wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_SAVEPROJECTASITEM);
-        frame->ProcessWindowEvent(ev);
-        pumpPending();
-        return frame->GetTitle();
-    }
-    wxImage viewerImage()
-    {
-        const wxString file = dir.path() + "viewer.png";
-        wxRemoveFile(file);
-        EXPECT_TRUE(viewer->GetCanvas()->renderToImage(200, 400, file, false));
-        wxImage image(file, wxBITMAP_TYPE_PNG);
-        if (std::getenv("ORVEX_SAVE_IMAGES"))
-            image.SaveFile("/tmp/borehole_viewer.png", wxBITMAP_TYPE_PNG);
-        return image;
-    }
-
-    CCreateBoreholePanel* pane = nullptr;
-    CBoreholeViewWindow* viewer = nullptr;
-};
-
 bool reddish(unsigned char r, unsigned char g, unsigned char b) { return r > 150 && g < 80 && b < 80; }
 bool bluish(unsigned char r, unsigned char g, unsigned char b) { return b > 150 && r < 80 && g < 80; }
 

@@ -107,17 +107,7 @@ TEST(SurfaceRender, TwoLayersShowTheirColoursInTheTopView)
     const std::vector<unsigned char> empty = s.t.renderAndRead(0, 0, W, H);
     s.project.objects.showSurfaces = true;
 
-    if (std::getenv("ORVEX_SAVE_IMAGES"))
-    {
-        wxImage img(W, H);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-            {
-                const unsigned char* p = &px[4 * ((H - 1 - y) * W + x)];
-                img.SetRGB(x, y, p[0], p[1], p[2]);
-            }
-        img.SaveFile("surface_top.png", wxBITMAP_TYPE_PNG);
-    }
+    CanvasTestFrame::saveWhenAsked(px, W, H, "surface_top.png");
 
     // Red pixels on the left, blue ones on the right, background between.
     double redX = 0, blueX = 0;

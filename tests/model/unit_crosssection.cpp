@@ -10,11 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/CBorehole.h"
 #include "model/CCrossSection.h"
 #include "model/CCrossSectionFile.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
+#include "tests/support/RecordingDisplay.h"
 
 namespace
 {
@@ -159,6 +161,76 @@ TEST(CrossSectionLine, LabelsPlanesAndPreviewPoints)
     CProject project;
     CCrossSection* onBorehole = addSection(project, {point(0, 0), point(10, 0, false, 3)});
     EXPECT_EQ(onBorehole->linePoints[1].name, "B");
+}
+
+TEST(CrossSectionLine, RemovingABoreholeRenumbersTheLinePointsOnBoreholes)
+{
+    RecordingDisplay display;
+    CProject project;
+    CObjects& objects = project.objects;
+    objects.canvas = &display;
+    for (const char* name : {"BH0", "BH1", "BH2"})
+    {
+        auto* b = new CBorehole();
+        b->name = name;
+        objects.addBorehole(b);
+    }
+    // Names and top points come from the borehole list; a borehole without
+    // units has its top at the origin.
+    ASSERT_NE(objects.getBoreholeName(2), nullptr);
+    EXPECT_EQ(*objects.getBoreholeName(2), "BH2");
+    EXPECT_EQ(objects.getBoreholeName(3), nullptr);
+    EXPECT_EQ(objects.getBoreholeName(-1), nullptr);
+    glm::vec3 top(5.0f);
+    EXPECT_TRUE(objects.getBoreholeTopPoint(1, top));
+    EXPECT_EQ(top, glm::vec3(0.0f));
+    EXPECT_FALSE(objects.getBoreholeTopPoint(3, top));
+
+    CCrossSection* first = addSection(project, {point(0, 0, false, 2), point(10, 0, false, 0), point(20, 5),
+                                                point(30, 5, false, 1)});
+    CCrossSection* plain = addSection(project, {point(0, 0), point(10, 0)});
+    first->canvas = plain->canvas = &display;
+    EXPECT_EQ(first->linePoints[0].name, "A\nBH2");
+    EXPECT_EQ(first->linePoints[1].name, "B\nBH0");
+
+    // The hook is told after the scene's sections followed.
+    std::vector<int> seenByHook;
+    int firstPointSeenByHook = -2;
+    objects.boreholeRemoved = [&](int index) {
+        firstPointSeenByHook = first->linePoints[0].bhIndex;
+        seenByHook.push_back(index);
+    };
+    display.calls.clear();
+    objects.removeBorehole(objects.getBorehole(0));
+    EXPECT_EQ(seenByHook, std::vector<int>{0});
+    EXPECT_EQ(firstPointSeenByHook, 1);
+
+    const std::vector<std::pair<int, std::string>> expected = {{1, "A\nBH2"}, {-1, "B"}, {-1, "C"}, {0, "D\nBH1"}};
+    ASSERT_EQ(first->linePoints.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k)
+    {
+        EXPECT_EQ(first->linePoints[k].bhIndex, expected[k].first) << k;
+        EXPECT_EQ(first->linePoints[k].name, expected[k].second) << k;
+    }
+    // The point that lost its borehole stays where it was; the line was
+    // uploaded again, for the changed section only.
+    EXPECT_EQ(first->linePoints[1].x, 10.0f);
+    ASSERT_EQ(display.callsStartingWith("upload").size(), 1u);
+    EXPECT_EQ(display.lastPositions, (std::vector<float>{0, 0, 0, 10, 0, 0, 20, 0, 5, 30, 0, 5}));
+    EXPECT_EQ(plain->linePoints[1].name, "B");
+
+    // A borehole not in the list changes nothing.
+    CBorehole stranger;
+    objects.removeBorehole(&stranger);
+    EXPECT_EQ(first->linePoints[3].bhIndex, 0);
+    EXPECT_EQ(seenByHook.size(), 1u);
+
+    objects.removeBorehole(objects.getBorehole(1));
+    EXPECT_EQ(first->linePoints[0].bhIndex, -1);
+    EXPECT_EQ(first->linePoints[0].name, "A");
+    EXPECT_EQ(first->linePoints[3].name, "D\nBH1");
+    objects.canvas = nullptr;
+    first->canvas = plain->canvas = nullptr;
 }
 
 TEST(CrossSectionLine, PointAtDistanceAndVertexArrays)

@@ -1,6 +1,9 @@
 #include "CanvasTestFrame.h"
 
+#include <cstdlib>
+
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 
 #include "EventPump.h"
@@ -65,4 +68,18 @@ std::vector<unsigned char> CanvasTestFrame::readBack(int x, int y, int w, int h)
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glReadBuffer(static_cast<GLenum>(previous));
     return px;
+}
+
+void CanvasTestFrame::saveWhenAsked(const std::vector<unsigned char>& rgba, int w, int h, const std::string& path)
+{
+    if (!std::getenv("ORVEX_SAVE_IMAGES") || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+        return;
+    wxImage img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const unsigned char* p = &rgba[4 * (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + x)];
+            img.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    img.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }

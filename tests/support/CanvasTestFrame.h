@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/CConfiguration.h"
@@ -34,6 +35,9 @@ public:
     std::vector<unsigned char> renderAndRead(int x, int y, int w, int h);
     // RGBA bytes of the rectangle of the frame last drawn.
     static std::vector<unsigned char> readBack(int x, int y, int w, int h);
+    // Writes pixels read back (bottom row first) as an upright PNG when the
+    // environment variable ORVEX_SAVE_IMAGES is set, to look at by eye.
+    static void saveWhenAsked(const std::vector<unsigned char>& rgba, int w, int h, const std::string& path);
 
 private:
     wxFrame* m_frame = nullptr;

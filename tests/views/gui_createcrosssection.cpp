@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <wx/bmpbuttn.h>
+#include <wx/choicdlg.h>
 #include <wx/button.h>
 #include <wx/clrpicker.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "../model/BoreholeFixtures.h"
 #include "../support/EventPump.h"
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
@@ -319,6 +323,146 @@ TEST_F(CreatePaneFixture, TypedCoordinatesAndCancelledDialogs)
     ASSERT_EQ(answers.seen().back().message, "There are no boreholes to select.");
     EXPECT_EQ(answers.seen().back().title, "Error");
     EXPECT_EQ(rows(), 1);
+}
+
+namespace
+{
+// Answers the borehole choice: checks its texts and list, picks the row
+// (OK) or cancels when row is -1. Other dialogs are left to the queue.
+struct BoreholeChoice
+{
+    int row = -1;
+    std::vector<std::string> listed;
+    bool messageShown = false;
+
+    int operator()(wxDialog* dialog)
+    {
+        auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+        if (!choice)
+            return wxID_NONE;
+        listed.clear();
+        messageShown = false;
+        for (wxWindow* child : choice->GetChildren())
+        {
+            if (auto* list = dynamic_cast<wxListBox*>(child))
+                for (const wxString& name : list->GetStrings())
+                    listed.push_back(name.utf8_string());
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                messageShown = messageShown || text->GetLabel() == "Select a borehole.";
+        }
+        if (row < 0)
+            return wxID_CANCEL;
+        choice->SetSelection(row);
+        return wxID_OK;
+    }
+};
+
+// Two boreholes drilled into a flat surface at elevation 50: "North" at
+// scene (20, -10), "South" at (40, -30).
+void addTwoBoreholes(CProject& project)
+{
+    using namespace borehole_fixtures;
+    addFlatMesh(project.objects, "Ground", 50.0f, 200.0f, 100.0f, -50.0f);
+    const std::pair<const char*, glm::vec3> holes[] = {{"North", {20.0f, 300.0f, -10.0f}},
+                                                       {"South", {40.0f, 300.0f, -30.0f}}};
+    for (const auto& [name, at] : holes)
+    {
+        CBorehole* b = project.objects.addBorehole(makeBorehole(name, at, 0.0, 90.0, 100.0));
+        ASSERT_TRUE(project.objects.drillBorehole(*b)) << name;
+    }
+}
+} // namespace
+
+TEST_F(CreatePaneFixture, BoreholeButtonAddsTheChosenBoreholesTopPoint)
+{
+    addTwoBoreholes(project);
+    pane->AddPoint(glm::vec3(0.0f, 0.0f, 0.0f), -1, false);
+    ModalAnswerer answers;
+    BoreholeChoice choice;
+    answers.setHandler(std::ref(choice));
+
+    choice.row = 1;
+    press(CCreateCrossSectionPanel::ID_BITMAPBUTTON1);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].title, "Select");
+    EXPECT_TRUE(choice.messageShown);
+    EXPECT_EQ(choice.listed, (std::vector<std::string>{"North", "South"}));
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(cell(1, 0), "B");
+    EXPECT_EQ(cell(1, 1), "540.00");
+    EXPECT_EQ(cell(1, 2), "730.00");
+    EXPECT_EQ(cell(1, 3), "B");
+    EXPECT_EQ(pane->PointSources(), (std::vector<int>{-1, 1}));
+    const CCrossSection* section = pane->GetCurrentSection();
+    ASSERT_EQ(section->linePoints.size(), 2u);
+    EXPECT_EQ(section->linePoints[1].name, "B\nSouth");
+    EXPECT_EQ(section->linePoints[1].bhIndex, 1);
+    EXPECT_FLOAT_EQ(section->linePoints[1].x, 40.0f);
+    EXPECT_FLOAT_EQ(section->linePoints[1].z, -30.0f);
+    EXPECT_TRUE(pane->PointsChanged());
+
+    // Cancel adds nothing.
+    choice.row = -1;
+    press(CCreateCrossSectionPanel::ID_BITMAPBUTTON1);
+    EXPECT_EQ(answers.seen().size(), 2u);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(section->linePoints.size(), 2u);
+}
+
+TEST_F(CreatePaneFixture, RemovingABoreholeRenumbersTheListAndEachSectionOnce)
+{
+    addTwoBoreholes(project);
+    project.objects.boreholeRemoved = [this](int index) { pane->BoreholeRemoved(index); };
+    CBorehole* north = project.objects.getBorehole(0);
+    CBorehole* south = project.objects.getBorehole(1);
+
+    // A section of the scene (Change mode) on South, then an unsaved one on
+    // North and South.
+    pane->m_nameText->SetValue("Saved");
+    pane->AddPoint(glm::vec3(0.0f), -1, false);
+    pane->AddPoint(glm::vec3(40.0f, 50.0f, -30.0f), 1, false);
+    press(CCreateCrossSectionPanel::ID_BUTTON1);
+    ASSERT_EQ(project.objects.getCrossSectionCount(), 1);
+    CCrossSection* saved = project.objects.getCrossSection(0);
+    EXPECT_EQ(saved->linePoints[1].name, "B\nSouth");
+    ASSERT_TRUE(pane->IsChangeMode());
+
+    project.objects.removeBorehole(north);
+    EXPECT_EQ(saved->linePoints[1].bhIndex, 0) << "mapped once, by the scene";
+    EXPECT_EQ(saved->linePoints[1].name, "B\nSouth");
+    EXPECT_EQ(pane->PointSources(), (std::vector<int>{-1, 0}));
+    EXPECT_EQ(cell(1, 3), "B");
+
+    // Back to two boreholes for the unsaved section.
+    north = project.objects.addBorehole(borehole_fixtures::makeBorehole("North", {20.0f, 300.0f, -10.0f}, 0.0, 90.0, 100.0));
+    ASSERT_TRUE(project.objects.drillBorehole(*north));
+    pane->SetMode(false);
+    CCrossSection* unsaved = pane->GetCurrentSection();
+    pane->AddPoint(glm::vec3(20.0f, 50.0f, -10.0f), 1, false);
+    pane->AddPoint(glm::vec3(5.0f, 0.0f, 5.0f), -1, false);
+    pane->AddPoint(glm::vec3(40.0f, 50.0f, -30.0f), 0, false);
+    EXPECT_EQ(unsaved->linePoints[0].name, "A\nNorth");
+
+    project.objects.removeBorehole(south);
+    EXPECT_EQ(pane->PointSources(), (std::vector<int>{0, -1, -1}));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(cell(0, 3), "B");
+    EXPECT_EQ(cell(2, 3), "M");
+    ASSERT_EQ(unsaved->linePoints.size(), 3u);
+    EXPECT_EQ(unsaved->linePoints[0].bhIndex, 0);
+    EXPECT_EQ(unsaved->linePoints[0].name, "A\nNorth");
+    EXPECT_EQ(unsaved->linePoints[2].bhIndex, -1);
+    EXPECT_EQ(unsaved->linePoints[2].name, "C");
+    EXPECT_FLOAT_EQ(unsaved->linePoints[2].x, 40.0f) << "the point stays where it was";
+    EXPECT_EQ(saved->linePoints[1].bhIndex, -1);
+    EXPECT_EQ(saved->linePoints[1].name, "B");
+
+    // The list and the section stay in step through a later rebuild.
+    select({2});
+    press(CCreateCrossSectionPanel::ID_BITMAPBUTTON6);
+    EXPECT_EQ(unsaved->linePoints[1].bhIndex, -1);
+    EXPECT_EQ(unsaved->linePoints[0].name, "A\nNorth");
+    project.objects.boreholeRemoved = nullptr;
 }
 
 TEST(CoordinateDialog, OkNeedsTwoNumbersCancelEnds)

@@ -1,0 +1,239 @@
+// Cross sections in the running program: a section with points on
+// boreholes saved, opened again and saved the same; deleting a borehole
+// it names; deleting the section from the object tree.
+#include "BoreholeAppFixture.h"
+
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include "../support/ModalAnswerer.h"
+#include "model/CCrossSection.h"
+#include "projectfile/CFileIO.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "views/CCreateCrossSectionPanel.h"
+#include "views/CCrossSecViewWindow.h"
+
+namespace
+{
+class SectionAppTest : public BoreholeAppTest
+{
+protected:
+    void SetUp() override
+    {
+        BoreholeAppTest::SetUp();
+        sectionPane = frame->m_createCrossSectionPanel;
+        ASSERT_NE(sectionPane, nullptr);
+    }
+    // Scene point of a map position (R, H); the elevation is not used.
+    glm::vec3 at(double r, double h) const
+    {
+        return glm::vec3(static_cast<float>(r - frame->m_project.referenceR), 0.0f,
+                         static_cast<float>(frame->m_project.referenceH - h));
+    }
+    glm::vec3 topOf(int borehole) { return objects().getBorehole(borehole)->getTopPoint(); }
+    // A new section through the pane: each entry a map position (borehole
+    // -1) or a borehole's top point.
+    CCrossSection* createSection(const char* name, const std::vector<std::pair<glm::vec3, int>>& points)
+    {
+        sectionPane->SetMode(false);
+        sectionPane->m_nameText->SetValue(name);
+        for (const auto& [point, borehole] : points)
+            sectionPane->AddPoint(point, borehole, false);
+        wxCommandEvent ev(wxEVT_BUTTON, CCreateCrossSectionPanel::ID_BUTTON1);
+        sectionPane->ProcessWindowEvent(ev);
+        pumpPending();
+        const int count = objects().getCrossSectionCount();
+        return count > 0 ? objects().getCrossSection(count - 1) : nullptr;
+    }
+    void emptyProject()
+    {
+        ModalAnswerer answers(wxID_YES);
+        wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        frame->ProcessWindowEvent(ev);
+        pumpPending();
+    }
+    std::string csfPath(const std::string& name) const
+    {
+        return CFileIO::crossSectionFilePath(frame->m_project, name);
+    }
+    std::vector<std::string> pointNames(const CCrossSection* section) const
+    {
+        std::vector<std::string> out;
+        for (const CLinePoint& p : section->linePoints)
+            out.push_back(p.name);
+        return out;
+    }
+    std::vector<int> pointBoreholes(const CCrossSection* section) const
+    {
+        std::vector<int> out;
+        for (const CLinePoint& p : section->linePoints)
+            out.push_back(p.bhIndex);
+        return out;
+    }
+
+    CCreateCrossSectionPanel* sectionPane = nullptr;
+};
+
+// The project document from its root's content on, without the docking
+// layouts (the root names the project).
+std::string body(const std::string& doc)
+{
+    const size_t from = doc.find('>', doc.find("<project"));
+    return doc.substr(from, doc.find("<perspectives>") - from);
+}
+} // namespace
+
+TEST_F(SectionAppTest, SectionOnBoreholesSavesOpensWithoutCuttingAndSavesTheSame)
+{
+    importHorizons();
+    ASSERT_NE(create("First", "120", "120"), nullptr);
+    ASSERT_NE(create("Second", "130", "140"), nullptr);
+    CCrossSection* section =
+        createSection("Profile", {{topOf(1), 1}, {at(190, 150), -1}, {at(190, 110), -1}, {topOf(0), 0}});
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(section->planes.size(), 3u);
+    ASSERT_EQ(section->units.size(), 6u) << "two horizons cut by three planes";
+    section->setColour(200, 10, 20);
+    section->fontSize = 14;
+    section->units[1].render = false;
+    section->planes[2]->render = false;
+    section->scaleBar.viewZoom = 2.5f;
+    // A hidden horizon would be left out of a new cut: the units must come
+    // back from the files as they are.
+    objects().meshes[0]->layers[1]->visible = false;
+    const std::vector<std::string> names = pointNames(section);
+    EXPECT_EQ(names, (std::vector<std::string>{"A\nSecond", "B", "C", "D\nFirst"}));
+    const CBoundingBox box2D = section->box2D, box3D = section->box3D;
+    std::vector<size_t> unitSizes;
+    for (const CCSUnit& unit : section->units)
+        unitSizes.push_back(unit.sectionPoints.size());
+
+    const wxString first = dir.path() + "first.orvw";
+    EXPECT_EQ(saveAs(first), "first - Orvex");
+    const std::string doc1 = readFile(first);
+    const std::string csf1 = readFile(wxString::FromUTF8(csfPath("Profile")));
+    ASSERT_FALSE(csf1.empty());
+    EXPECT_FALSE(section->modified);
+
+    emptyProject();
+    ASSERT_EQ(objects().getCrossSectionCount(), 0);
+    frame->OpenProject(first);
+    EXPECT_EQ(frame->GetTitle(), "first - Orvex");
+    ASSERT_EQ(objects().getCrossSectionCount(), 1);
+    const CCrossSection* back = objects().getCrossSection(0);
+    EXPECT_EQ(back->name, "Profile");
+    EXPECT_EQ(pointNames(back), names);
+    EXPECT_EQ(pointBoreholes(back), (std::vector<int>{1, -1, -1, 0}));
+    EXPECT_EQ(back->colour[0], 200);
+    EXPECT_EQ(back->fontSize, 14);
+    EXPECT_FLOAT_EQ(back->scaleBar.viewZoom, 2.5f);
+    ASSERT_EQ(back->planes.size(), 3u);
+    EXPECT_EQ(back->planes[1]->name, "B-C");
+    EXPECT_FALSE(back->planes[2]->render);
+    ASSERT_EQ(back->units.size(), unitSizes.size()) << "not cut again";
+    for (size_t k = 0; k < unitSizes.size(); ++k)
+        EXPECT_EQ(back->units[k].sectionPoints.size(), unitSizes[k]) << k;
+    EXPECT_FALSE(back->units[1].render);
+    EXPECT_TRUE(back->units[0].render);
+    EXPECT_EQ(back->units[0].sourceLayer, objects().meshes[0]->layers[0]);
+    // The boxes come back as the project file writes them (three decimals).
+    const std::pair<glm::dvec3, glm::dvec3> corners[] = {{back->box2D.getMinimum(), box2D.getMinimum()},
+                                                         {back->box2D.getMaximum(), box2D.getMaximum()},
+                                                         {back->box3D.getMinimum(), box3D.getMinimum()},
+                                                         {back->box3D.getMaximum(), box3D.getMaximum()}};
+    for (const auto& [read, saved] : corners)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(read[i], saved[i], 0.0005);
+    EXPECT_EQ(children(panel->GetCrossSectionsItem()).size(), 1u);
+    EXPECT_FALSE(frame->m_project.modified);
+
+    const wxString second = dir.path() + "second.orvw";
+    saveAs(second);
+    EXPECT_EQ(body(readFile(second)), body(doc1));
+    EXPECT_EQ(readFile(wxString::FromUTF8(csfPath("Profile"))), csf1);
+}
+
+TEST_F(SectionAppTest, DeletingABoreholeKeepsTheSectionsPointsOnTheirBoreholes)
+{
+    importHorizons();
+    ASSERT_NE(create("B0", "120", "120"), nullptr);
+    ASSERT_NE(create("B1", "130", "140"), nullptr);
+    ASSERT_NE(create("B2", "150", "140"), nullptr);
+    CCrossSection* section = createSection("Line", {{topOf(2), 2}, {topOf(0), 0}, {at(190, 150), -1}});
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(pointNames(section), (std::vector<std::string>{"A\nB2", "B\nB0", "C"}));
+    const glm::vec3 b0Top = topOf(0);
+    const wxString path = dir.path() + "bores.orvw";
+    saveAs(path);
+
+    select(children(panel->GetBoreholesItem())[0]);
+    {
+        ModalAnswerer answers(wxID_YES);
+        treeMenu(CObjectPanel::ID_BHDELETE);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].message, "Delete borehole 'B0'?");
+    }
+    ASSERT_EQ(objects().getBoreholeCount(), 2);
+    EXPECT_EQ(pointBoreholes(section), (std::vector<int>{1, -1, -1}));
+    EXPECT_EQ(pointNames(section), (std::vector<std::string>{"A\nB2", "B", "C"}));
+    EXPECT_FLOAT_EQ(section->linePoints[1].x, b0Top.x) << "the point stays where B0 stood";
+    EXPECT_FLOAT_EQ(section->linePoints[1].z, b0Top.z);
+    // The pane shows the section: its list follows.
+    EXPECT_EQ(sectionPane->GetCurrentSection(), section);
+    EXPECT_EQ(sectionPane->PointSources(), (std::vector<int>{1, -1, -1}));
+    EXPECT_EQ(sectionPane->m_pointList->GetItemText(1, 3), "M");
+    EXPECT_EQ(frame->GetTitle(), "bores* - Orvex");
+
+    // Saved and opened again, the points name the same boreholes.
+    saveAs(path);
+    const std::string doc = readFile(path);
+    EXPECT_NE(doc.find("bhIndex=\"1\""), std::string::npos);
+    EXPECT_EQ(doc.find("bhIndex=\"2\""), std::string::npos);
+    emptyProject();
+    frame->OpenProject(path);
+    ASSERT_EQ(objects().getCrossSectionCount(), 1);
+    EXPECT_EQ(pointNames(objects().getCrossSection(0)), (std::vector<std::string>{"A\nB2", "B", "C"}));
+}
+
+TEST_F(SectionAppTest, DeletingASectionRemovesItsFileItsItemAndTheTrackingMarkers)
+{
+    importHorizons();
+    CCrossSection* keep = createSection("Keep", {{at(110, 120), -1}, {at(190, 120), -1}});
+    CCrossSection* doomed = createSection("Doomed", {{at(110, 150), -1}, {at(190, 150), -1}});
+    ASSERT_NE(keep, nullptr);
+    ASSERT_NE(doomed, nullptr);
+    ASSERT_NE(keep, doomed);
+    const wxString path = dir.path() + "cuts.orvw";
+    saveAs(path);
+    const wxString doomedFile = wxString::FromUTF8(csfPath("Doomed"));
+    const wxString keptFile = wxString::FromUTF8(csfPath("Keep"));
+    ASSERT_TRUE(wxFileExists(doomedFile));
+    ASSERT_TRUE(wxFileExists(keptFile));
+    EXPECT_EQ(wxFileName(doomedFile).GetDirs().Last(), "CrossSections");
+
+    // The viewer follows the pointer along the section into the 3D view.
+    std::vector<wxTreeItemId> items = children(panel->GetCrossSectionsItem());
+    ASSERT_EQ(items.size(), 2u);
+    select(items[1]);
+    treeMenu(CObjectPanel::ID_CSSHOW);
+    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), doomed);
+    frame->m_canvas->setTrackedPoints({glm::vec3(1.0f, 2.0f, 3.0f)});
+
+    {
+        ModalAnswerer answers(wxID_YES);
+        treeMenu(CObjectPanel::ID_CSDELETE);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].message, "Delete cross section 'Doomed'?");
+    }
+    ASSERT_EQ(objects().getCrossSectionCount(), 1);
+    EXPECT_EQ(objects().getCrossSection(0), keep);
+    EXPECT_FALSE(wxFileExists(doomedFile));
+    EXPECT_TRUE(wxFileExists(keptFile));
+    items = children(panel->GetCrossSectionsItem());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(tree->GetItemText(items[0]), "Keep");
+    EXPECT_TRUE(frame->m_canvas->getTrackedPoints().empty());
+    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), nullptr);
+    EXPECT_NE(sectionPane->GetCurrentSection(), doomed);
+    EXPECT_EQ(frame->GetTitle(), "cuts* - Orvex");
+}
