@@ -1,14 +1,56 @@
 #pragma once
-// The generated surface the benchmarks read: an n x n vertex TSurf grid in
-// UTM-sized coordinates (a gentle wave for elevations), two triangles per
-// cell, about 2 (n - 1)^2 triangles.
+// The generated surfaces of the benchmarks: an n x n vertex TSurf grid in
+// UTM-sized coordinates written to a file (a gentle wave for elevations), and
+// an n x n vertex wave surface built in memory; two triangles per cell, about
+// 2 (n - 1)^2 triangles. Also the timing helper they share.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "model/CTriangleLayer.h"
+
 namespace bench_surface
 {
+using Clock = std::chrono::steady_clock;
+
+// Seconds from a to b.
+inline double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Elevation of the in-memory wave surface at scene (x, z).
+inline float waveHeight(double x, double z)
+{
+    return static_cast<float>(200.0 * std::sin(x * 0.003) * std::cos(z * 0.002) +
+                              30.0 * std::sin(x * 0.05 + z * 0.04));
+}
+
+// Fills the layer with an n x n vertex wave surface: vertex (i, j) at
+// x = offsetX + j spacing, z = offsetZ - i spacing, lifted by 'lift';
+// triangles counter-clockwise seen from above.
+inline void fillWaveLayer(CTriangleLayer& layer, int n, double spacing, float lift = 0.0f, double offsetX = 0.0,
+                          double offsetZ = 0.0)
+{
+    layer.vertices.reserve(static_cast<size_t>(n) * n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+        {
+            const double x = offsetX + j * spacing, z = offsetZ - i * spacing;
+            layer.vertices.emplace_back(static_cast<float>(x), waveHeight(x, z) + lift, static_cast<float>(z));
+        }
+    layer.triangles.reserve(static_cast<size_t>(n - 1) * (n - 1) * 2);
+    for (int i = 0; i + 1 < n; ++i)
+        for (int j = 0; j + 1 < n; ++j)
+        {
+            const int a = i * n + j, b = a + 1, c = a + n, d = c + 1;
+            layer.triangles.emplace_back(a, b, c);
+            layer.triangles.emplace_back(b, d, c);
+        }
+}
+
 // The file of an n-per-side surface in the temporary folder.
 inline std::string defaultFile(int n)
 {

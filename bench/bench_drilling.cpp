@@ -18,6 +18,7 @@
 
 #include <wx/init.h>
 
+#include "BenchSurface.h"
 #include "model/CBorehole.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
@@ -27,12 +28,8 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
+using bench_surface::Clock;
+using bench_surface::seconds;
 
 constexpr int kVertices = 708;   // 707 x 707 x 2 = 999698 triangles
 constexpr double kSpacing = 14.0;

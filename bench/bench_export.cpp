@@ -19,6 +19,7 @@
 #include "exchange/CDXFWriter.h"
 #include "exchange/CGocadWriter.h"
 #include "exchange/CObjWriter.h"
+#include "BenchSurface.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
@@ -26,18 +27,8 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
-float height(double x, double z)
-{
-    return static_cast<float>(200.0 * std::sin(x * 0.003) * std::cos(z * 0.002) +
-                              30.0 * std::sin(x * 0.05 + z * 0.04));
-}
+using bench_surface::Clock;
+using bench_surface::seconds;
 
 // Best of three runs: the file's size in MB over the time.
 double measure(const std::function<bool()>& write, const std::string& path, double& megabytes)
@@ -113,21 +104,7 @@ int main(int argc, char** argv)
     layer->name = "surface";
     const int n = 1001; // 2 million triangles
     const double spacing = 10.0;
-    layer->vertices.reserve(static_cast<size_t>(n) * n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-        {
-            const double x = j * spacing + 0.123, z = -i * spacing - 0.456;
-            layer->vertices.emplace_back(static_cast<float>(x), height(x, z), static_cast<float>(z));
-        }
-    layer->triangles.reserve(static_cast<size_t>(n - 1) * (n - 1) * 2);
-    for (int i = 0; i + 1 < n; ++i)
-        for (int j = 0; j + 1 < n; ++j)
-        {
-            const int a = i * n + j, b = a + 1, c = a + n, d = c + 1;
-            layer->triangles.emplace_back(a, b, c);
-            layer->triangles.emplace_back(b, d, c);
-        }
+    bench_surface::fillWaveLayer(*layer, n, spacing, 0.0f, 0.123, -0.456);
     for (CTriangle& t : layer->triangles)
         t.setCornerNormals();
     layer->boundingBox.update();
@@ -159,7 +136,7 @@ int main(int argc, char** argv)
     grid.rows.assign(4000, std::vector<double>(4000));
     for (int r = 0; r < 4000; ++r)
         for (int c = 0; c < 4000; ++c)
-            grid.rows[r][c] = 300.0 + height(c * 2.5, -r * 2.5) + 0.001 * ((r * 7 + c * 13) % 1000);
+            grid.rows[r][c] = 300.0 + bench_surface::waveHeight(c * 2.5, -r * 2.5) + 0.001 * ((r * 7 + c * 13) % 1000);
     const double esri = measure([&] { return CAsciiGridWriter::exportGrid(project, b, grid, false); },
                                 b + ".asc", mb);
     const double esriPeer = measure([&] { return printfEsri(b + "_printf.asc", grid); }, b + "_printf.asc", peerMb);

@@ -17,6 +17,7 @@
 
 #include <wx/init.h>
 
+#include "BenchSurface.h"
 #include "model/CGrid.h"
 #include "model/CLayerSpatialIndex.h"
 #include "model/CPlane.h"
@@ -24,36 +25,8 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
-float height(double x, double z)
-{
-    return static_cast<float>(200.0 * std::sin(x * 0.003) * std::cos(z * 0.002) + 30.0 * std::sin(x * 0.05 + z * 0.04));
-}
-
-void buildSurface(CTriangleLayer& layer, int n, double spacing)
-{
-    layer.vertices.reserve(static_cast<size_t>(n) * n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-        {
-            const double x = j * spacing, z = -i * spacing;
-            layer.vertices.emplace_back(static_cast<float>(x), height(x, z), static_cast<float>(z));
-        }
-    layer.triangles.reserve(static_cast<size_t>(n - 1) * (n - 1) * 2);
-    for (int i = 0; i + 1 < n; ++i)
-        for (int j = 0; j + 1 < n; ++j)
-        {
-            const int a = i * n + j, b = a + 1, c = a + n, d = c + 1;
-            layer.triangles.emplace_back(a, b, c);   // counter-clockwise from above
-            layer.triangles.emplace_back(b, d, c);
-        }
-}
+using bench_surface::Clock;
+using bench_surface::seconds;
 
 void row(const char* what, double fast, double scan, const char* unit, double scale)
 {
@@ -73,7 +46,7 @@ int main(int argc, char** argv)
     const double spacing = 10.0;
     const double width = (n - 1) * spacing;
     CTriangleLayer layer;
-    buildSurface(layer, n, spacing);
+    bench_surface::fillWaveLayer(layer, n, spacing);
     std::printf("surface: %zu vertices, %zu triangles\n", layer.vertices.size(), layer.triangles.size());
 
     double build = 1e9;
@@ -154,7 +127,7 @@ int main(int argc, char** argv)
     grid.rows.assign(gn, std::vector<double>(gn));
     for (int r = 0; r < gn; ++r)
         for (int c = 0; c < gn; ++c)
-            grid.rows[r][c] = std::round(100.0 * height(c * 2.5, -r * 2.5)) / 100.0;
+            grid.rows[r][c] = std::round(100.0 * bench_surface::waveHeight(c * 2.5, -r * 2.5)) / 100.0;
     const double gw = (gn - 1) * 2.5;
     std::uniform_real_distribution<double> gx(1000.0, 1000.0 + gw), gz(-2000.0 - gw, -2000.0);
     t0 = Clock::now();

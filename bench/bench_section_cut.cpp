@@ -22,6 +22,7 @@
 
 #include <wx/init.h>
 
+#include "BenchSurface.h"
 #include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CLayerSpatialIndex.h"
@@ -32,18 +33,8 @@ extern char** environ;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
-float height(double x, double z)
-{
-    return static_cast<float>(200.0 * std::sin(x * 0.003) * std::cos(z * 0.002) +
-                              30.0 * std::sin(x * 0.05 + z * 0.04));
-}
+using bench_surface::Clock;
+using bench_surface::seconds;
 
 // An n x n-vertex surface (2 (n-1)^2 triangles) spaced 10 apart, lifted by
 // 'lift', counter-clockwise seen from above.
@@ -52,21 +43,7 @@ CTriangleMesh* buildSurface(int n, float lift, const std::string& name)
     auto* mesh = new CTriangleMesh();
     auto* layer = new CTriangleLayer();
     layer->name = layer->nameInFile = name;
-    layer->vertices.reserve(static_cast<size_t>(n) * n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-        {
-            const double x = j * 10.0, z = -i * 10.0;
-            layer->vertices.emplace_back(static_cast<float>(x), height(x, z) + lift, static_cast<float>(z));
-        }
-    layer->triangles.reserve(static_cast<size_t>(n - 1) * (n - 1) * 2);
-    for (int i = 0; i + 1 < n; ++i)
-        for (int j = 0; j + 1 < n; ++j)
-        {
-            const int a = i * n + j, b = a + 1, c = a + n, d = c + 1;
-            layer->triangles.emplace_back(a, b, c);
-            layer->triangles.emplace_back(b, d, c);
-        }
+    bench_surface::fillWaveLayer(*layer, n, 10.0, lift);
     mesh->layers.push_back(layer);
     return mesh;
 }
@@ -195,7 +172,7 @@ int main(int argc, char** argv)
     grid->rows.assign(gn, std::vector<double>(gn));
     for (int r = 0; r < gn; ++r)
         for (int c = 0; c < gn; ++c)
-            grid->rows[r][c] = height(c * 1.75, -r * 1.75) - 500.0;
+            grid->rows[r][c] = bench_surface::waveHeight(c * 1.75, -r * 1.75) - 500.0;
     project.objects.grids.push_back(grid);
     std::printf("scene: 10 surfaces of %zu triangles, a %d x %d grid\n", triangles, gn, gn);
 
