@@ -143,14 +143,6 @@ void CBorehole::drawUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camer
     const unsigned char rgb[3] = {static_cast<unsigned char>(scaleBar.fontColour[0]),
                                   static_cast<unsigned char>(scaleBar.fontColour[1]),
                                   static_cast<unsigned char>(scaleBar.fontColour[2])};
-    // Every anchor is projected before any text is drawn: the text renderer
-    // changes the camera's matrices while it draws.
-    struct Label
-    {
-        std::string text;
-        int x, y;
-    };
-    std::vector<Label> labels;
     double previous = 999999.0;
     for (const CBHUnit& unit : m_units)
     {
@@ -164,9 +156,7 @@ void CBorehole::drawUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camer
         if (wy > previous)
             wy = previous + fontSize;
         previous = wy;
-        labels.push_back({text, static_cast<int>(window.x - size.x / 2),
-                          static_cast<int>(wy - size.y / 2 + (lineOffset + 3.5) / 2.0)});
+        canvas->renderText(textRenderer, camera, text, static_cast<int>(window.x - size.x / 2),
+                           static_cast<int>(wy - size.y / 2 + (lineOffset + 3.5) / 2.0), fontSize, rgb);
     }
-    for (const Label& label : labels)
-        canvas->renderText(textRenderer, camera, label.text, label.x, label.y, fontSize, rgb);
 }

@@ -212,25 +212,6 @@ void CCrossSection::drawInScene(COGLCamera* camera)
     }
 }
 
-namespace
-{
-// A name and the window position (pixels from the centre) it goes to.
-struct PlacedLabel
-{
-    const std::string* text;
-    int x, y;
-};
-
-// Drawing text puts the camera into the text's pixel frame, so every label
-// is placed through the camera's drawing matrices before the first is drawn.
-void renderLabels(IDisplay* canvas, COGLTextRenderer* renderer, COGLCamera* camera,
-                  const std::vector<PlacedLabel>& labels, int size, const unsigned char rgb[3])
-{
-    for (const PlacedLabel& label : labels)
-        canvas->renderText(renderer, camera, *label.text, label.x, label.y, size, rgb);
-}
-} // namespace
-
 void CCrossSection::drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size)
 {
     if (!canvas)
@@ -242,7 +223,6 @@ void CCrossSection::drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, i
     const double top = std::trunc(box2D.maximum.y + box2D.verticalOffset + 0.5);
     const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
                                   static_cast<unsigned char>(colour[2])};
-    std::vector<PlacedLabel> labels;
     for (size_t k = 0; k < linePoints.size(); ++k)
     {
         const std::string& text = linePoints[k].name;
@@ -250,10 +230,10 @@ void CCrossSection::drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, i
         canvas->getTextExtent(renderer, text, size, w, h);
         const glm::vec3 window = canvas->projectToWindow(
             camera, glm::vec3(static_cast<float>(lineDistance(k)), static_cast<float>(top), 0.0f));
-        labels.push_back({&text, static_cast<int>(window.x - cameraSize.x / 2.0f - w / 2.0f),
-                          static_cast<int>(window.y - cameraSize.y / 2.0f - h)});
+        const int x = static_cast<int>(window.x - cameraSize.x / 2.0f - w / 2.0f);
+        const int y = static_cast<int>(window.y - cameraSize.y / 2.0f - h);
+        canvas->renderText(renderer, camera, text, x, y, size, rgb);
     }
-    renderLabels(canvas, renderer, camera, labels, size, rgb);
 }
 
 void CCrossSection::drawLineLabels(COGLCamera* camera, COGLTextRenderer* renderer)
@@ -263,7 +243,6 @@ void CCrossSection::drawLineLabels(COGLCamera* camera, COGLTextRenderer* rendere
     const glm::ivec2 cameraSize = canvas->getCameraSize(camera);
     const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
                                   static_cast<unsigned char>(colour[2])};
-    std::vector<PlacedLabel> labels;
     for (const CLinePoint& p : linePoints)
     {
         // A point on a borehole carries the borehole's name there already;
@@ -272,10 +251,10 @@ void CCrossSection::drawLineLabels(COGLCamera* camera, COGLTextRenderer* rendere
         if (onBorehole || p.preview)
             continue;
         const glm::vec3 window = canvas->projectToWindow(camera, glm::vec3(p.x, p.y, p.z));
-        labels.push_back({&p.name, static_cast<int>(window.x - cameraSize.x / 2.0f + 2.0f),
-                          static_cast<int>(window.y - cameraSize.y / 2.0f + 2.0f)});
+        const int x = static_cast<int>(window.x - cameraSize.x / 2.0f + 2.0f);
+        const int y = static_cast<int>(window.y - cameraSize.y / 2.0f + 2.0f);
+        canvas->renderText(renderer, camera, p.name, x, y, fontSize, rgb);
     }
-    renderLabels(canvas, renderer, camera, labels, fontSize, rgb);
 }
 
 void CCrossSection::drawUnitLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size)
@@ -292,15 +271,14 @@ void CCrossSection::drawUnitLabels(COGLCamera* camera, COGLTextRenderer* rendere
     const float top = static_cast<float>(box3D.maximum.y + box3D.verticalOffset);
     const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
                                   static_cast<unsigned char>(colour[2])};
-    std::vector<PlacedLabel> labels;
     for (const CLinePoint& p : linePoints)
     {
         int w = 0, h = 0;
         canvas->getTextExtent(renderer, p.name, size, w, h);
         const glm::vec3 window = canvas->projectToWindow(camera, glm::vec3(p.x, top, p.z));
-        labels.push_back({&p.name, static_cast<int>(window.x - cameraSize.x / 2.0f) - w / 2,
-                          static_cast<int>(window.y - cameraSize.y / 2.0f - h)});
+        const int x = static_cast<int>(window.x - cameraSize.x / 2.0f) - w / 2;
+        const int y = static_cast<int>(window.y - cameraSize.y / 2.0f - h);
+        canvas->renderText(renderer, camera, p.name, x, y, size, rgb);
     }
-    renderLabels(canvas, renderer, camera, labels, size, rgb);
     canvas->restorePolygonMode(polygonMode);
 }

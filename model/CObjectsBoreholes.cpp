@@ -217,22 +217,14 @@ void CObjects::drawBoreholes(COGLCamera* camera)
         size = configuration->camFontSize;
     }
     const glm::ivec2 cameraSize = canvas->getCameraSize(camera);
-    struct Name
-    {
-        const std::string* text;
-        int x, y;
-    };
-    std::vector<Name> names;
+    const int polygonMode = canvas->fillPolygons();
     for (const CBorehole* borehole : boreholes)
     {
         if (!borehole->render)
             continue;
         const glm::vec3 window = canvas->projectToWindow(camera, borehole->getTopPoint() - centre);
-        names.push_back({&borehole->name, static_cast<int>(window.x - cameraSize.x / 2),
-                         static_cast<int>(window.y - cameraSize.y / 2)});
+        canvas->renderText(nullptr, camera, borehole->name, static_cast<int>(window.x - cameraSize.x / 2),
+                           static_cast<int>(window.y - cameraSize.y / 2), size, rgb);
     }
-    const int polygonMode = canvas->fillPolygons();
-    for (const Name& name : names)
-        canvas->renderText(nullptr, camera, *name.text, name.x, name.y, size, rgb);
     canvas->restorePolygonMode(polygonMode);
 }

@@ -262,41 +262,33 @@ void CScaleBar::drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer,
     const int H = size.y;
     const unsigned char rgb[3] = {static_cast<unsigned char>(fontColour[0]), static_cast<unsigned char>(fontColour[1]),
                                   static_cast<unsigned char>(fontColour[2])};
-    // Every anchor is projected before any text is drawn: the text renderer
-    // changes the camera's matrices while it draws.
-    struct Label
-    {
-        std::string text;
-        glm::vec3 window;
-        bool horizontal;
+    // Vertical labels stand left of their tick, horizontal ones under it.
+    auto drawLabel = [&](const wxString& label, const glm::vec3& tick, bool horizontal) {
+        const std::string text = label.ToStdString();
+        const glm::vec3 window = canvas->projectToWindow(camera, tick);
+        int w = 0, h = 0;
+        canvas->getTextExtent(textRenderer, text, fontSize, w, h);
+        int x, y;
+        if (horizontal)
+        {
+            x = static_cast<int>(window.x - W / 2 - w / 2);
+            y = static_cast<int>(window.y - H / 2 + h);
+        }
+        else
+        {
+            x = static_cast<int>(window.x - W / 2 - w - 5.0);
+            y = static_cast<int>((h + 3.5) * 0.5 + window.y - H / 2);
+        }
+        canvas->renderText(textRenderer, camera, text, x, y, fontSize, rgb);
     };
-    std::vector<Label> labels;
     for (unsigned int k = 0; k < labelCount && 2 * k + 1 < labelTicks.size(); ++k)
-        labels.push_back({verticalLabel(k, elevationLabels).ToStdString(),
-                          canvas->projectToWindow(camera, labelTicks[2 * k + 1]), false});
+        drawLabel(verticalLabel(k, elevationLabels), labelTicks[2 * k + 1], false);
     if (!boreholeMode)
         for (unsigned int k = 0; k < labelCountHor; ++k)
         {
             const size_t idx = 2 * static_cast<size_t>(labelCount) + 2 * k + 1;
             if (idx >= labelTicks.size())
                 break;
-            labels.push_back({horizontalLabel(k).ToStdString(), canvas->projectToWindow(camera, labelTicks[idx]), true});
+            drawLabel(horizontalLabel(k), labelTicks[idx], true);
         }
-    for (const Label& label : labels)
-    {
-        int w = 0, h = 0;
-        canvas->getTextExtent(textRenderer, label.text, fontSize, w, h);
-        int x, y;
-        if (label.horizontal)
-        {
-            x = static_cast<int>(label.window.x - W / 2 - w / 2);
-            y = static_cast<int>(label.window.y - H / 2 + h);
-        }
-        else
-        {
-            x = static_cast<int>(label.window.x - W / 2 - w - 5.0);
-            y = static_cast<int>((h + 3.5) * 0.5 + label.window.y - H / 2);
-        }
-        canvas->renderText(textRenderer, camera, label.text, x, y, fontSize, rgb);
-    }
 }

@@ -240,7 +240,8 @@ public:
     virtual void getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,
                                int& lineOffset) = 0;
     // Draws UTF-8 text at (x, y) pixels from the centre of the camera's view
-    // in the colour (bytes 0-255) at the font size.
+    // in the colour (bytes 0-255) at the font size. The camera's matrices
+    // are as they were afterwards.
     virtual void renderText(COGLTextRenderer* renderer, COGLCamera* camera, const std::string& text, int x,
                             int y, int size, const unsigned char rgb[3]) = 0;
 

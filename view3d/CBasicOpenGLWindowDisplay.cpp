@@ -492,6 +492,16 @@ void CBasicOpenGLWindow::renderText(COGLTextRenderer* renderer, COGLCamera* came
                                     int y, int size, const unsigned char rgb[3])
 {
     COGLTextRenderer* r = renderer ? renderer : m_textRenderer;
-    if (r && camera)
-        r->renderText(camera, rgb[0], rgb[1], rgb[2], 1.0f, wxString::FromUTF8(text), x, y, size, true);
+    if (!r || !camera)
+        return;
+    // The text renderer draws in the camera's pixel frame and leaves its
+    // matrices there; they are put back, so callers may go on projecting
+    // their next label through the matrices they set.
+    const glm::mat4 projection = camera->projection;
+    const glm::mat4 view = camera->view;
+    const glm::mat4 model = camera->model;
+    r->renderText(camera, rgb[0], rgb[1], rgb[2], 1.0f, wxString::FromUTF8(text), x, y, size, true);
+    camera->projection = projection;
+    camera->view = view;
+    camera->model = model;
 }

@@ -135,6 +135,13 @@ TEST(Display, LabelsProjectionAndPolygonMode)
     display.renderText(nullptr, camera, "Top", -40, 0, 24, yellow);
     glFinish();
     EXPECT_GT(countColour(CanvasTestFrame::readBack(0, 0, W, H), 255, 255, 0), 30);
+    // Drawing the text leaves the camera's matrices as the caller set them,
+    // so the next label is projected the same way.
+    EXPECT_EQ(camera->projection, glm::mat4(1.0f));
+    EXPECT_EQ(camera->view, glm::mat4(1.0f));
+    EXPECT_EQ(camera->model, glm::mat4(1.0f));
+    const glm::vec3 again = display.projectToWindow(camera, glm::vec3(0.0f));
+    EXPECT_EQ(again, centre);
 
     // Labels are drawn filled whatever the polygon mode; it comes back.
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
