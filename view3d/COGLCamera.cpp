@@ -366,3 +366,12 @@ void COGLCamera::copyView(const COGLCamera& c)
     leftAxis = c.leftAxis;
     backAxis = c.backAxis;
 }
+
+void COGLCamera::restoreView(const glm::vec3& storedPan, float storedZoom, float storedExaggeration)
+{
+    pan = storedPan;
+    if (std::isfinite(storedZoom) && storedZoom > 0.0f)
+        zoom = std::max(storedZoom, kMinZoom);
+    if (std::isfinite(storedExaggeration) && storedExaggeration != 0.0f)
+        exaggeration = storedExaggeration;
+}

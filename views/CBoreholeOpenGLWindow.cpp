@@ -139,9 +139,7 @@ void CBoreholeOpenGLWindow::setBorehole(CBorehole* borehole)
     {
         // Every borehole keeps its own view in its scale bar.
         const CScaleBar& bar = borehole->scaleBar;
-        m_camera.pan = bar.viewOffset;
-        m_camera.exaggeration = bar.viewScaleY;
-        m_camera.zoom = bar.viewZoom;
+        m_camera.restoreView(bar.viewOffset, bar.viewZoom, bar.viewScaleY);
     }
     if (m_glReady)
         updateView();

@@ -205,15 +205,9 @@ void CCrossSecOpenGLWindow::setCrossSection(CCrossSection* section)
     m_section = section;
     if (section)
     {
-        // Every section keeps its own view in its scale bar. A zoom or an
-        // exaggeration of 0 (or worse) from a file would make the view
-        // singular: the camera keeps its own value then.
+        // Every section keeps its own view in its scale bar.
         const CScaleBar& bar = section->scaleBar;
-        m_camera.pan = bar.viewOffset;
-        if (std::isfinite(bar.viewZoom) && bar.viewZoom > 0.0f)
-            m_camera.zoom = std::max(bar.viewZoom, COGLCamera::kMinZoom);
-        if (std::isfinite(bar.viewScaleY) && bar.viewScaleY != 0.0f)
-            m_camera.exaggeration = bar.viewScaleY;
+        m_camera.restoreView(bar.viewOffset, bar.viewZoom, bar.viewScaleY);
     }
     if (m_glReady)
         updateView();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -309,4 +310,33 @@ TEST(Camera, ProjectAndUnprojectAreInverse)
     const glm::vec3 back = cam.unprojectFromWindow({win.x, 300.0f - win.y, win.z});
     expectVec(back, {0, 0, 0}, 1e-2f);
     expectVec(cam.getMVP() * glm::vec4(0, 0, 0, 1) / (cam.getMVP() * glm::vec4(0, 0, 0, 1)).w, {0, 0, win.z * 2 - 1});
+}
+
+TEST(Camera, RestoreViewTakesOnlyUsableStoredValues)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float zoom, exaggeration;
+        float expectZoom, expectExaggeration;
+    } cases[] = {
+        {2.5f, 3.0f, 2.5f, 3.0f},                          // both taken
+        {0.0f, 0.0f, 0.7f, 1.5f},                          // zeros keep the camera's own
+        {-1.0f, -2.0f, 0.7f, -2.0f},                       // a negative zoom is refused, a negative exaggeration flips
+        {nan, nan, 0.7f, 1.5f},                            // not numbers
+        {inf, inf, 0.7f, 1.5f},                            // infinite
+        {1e-9f, 1.0f, COGLCamera::kMinZoom, 1.0f},         // a tiny zoom is raised
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.zoom << " " << c.exaggeration);
+        COGLCamera cam(100, 100);
+        cam.zoom = 0.7f;
+        cam.exaggeration = 1.5f;
+        cam.restoreView(glm::vec3(1, 2, 3), c.zoom, c.exaggeration);
+        expectVec(cam.pan, {1, 2, 3});
+        EXPECT_FLOAT_EQ(cam.zoom, c.expectZoom);
+        EXPECT_FLOAT_EQ(cam.exaggeration, c.expectExaggeration);
+    }
 }

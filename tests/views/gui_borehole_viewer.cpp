@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 
 #include "../support/EventPump.h"
+#include "model/CBorehole.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
 #include "model/CTriangleLayer.h"
@@ -332,4 +333,30 @@ TEST(BoreholeUnitInfo, GeometryListHoldsGridsThenLayersWithSwatchesAndSnapsBack)
     EXPECT_TRUE(p->m_bottomField->GetValue().empty());
 
     p->m_objects = nullptr;
+}
+
+TEST(BoreholeViewer, EachBoreholeBringsItsViewButNoSingularOne)
+{
+    Viewer v;
+    CBoreholeOpenGLWindow* c = v.viewer->GetCanvas();
+    CBorehole first;
+    first.scaleBar.viewOffset = glm::vec3(4.0f, 5.0f, 0.0f);
+    first.scaleBar.viewZoom = 2.5f;
+    first.scaleBar.viewScaleY = 3.0f;
+    v.viewer->ShowBorehole(&first);
+    EXPECT_FLOAT_EQ(c->getCamera().pan.x, 4.0f);
+    EXPECT_FLOAT_EQ(c->getCamera().zoom, 2.5f);
+    EXPECT_FLOAT_EQ(c->getCamera().exaggeration, 3.0f);
+
+    // A view stored as "0.000" (zoom and exaggeration) would make the view
+    // singular: the camera keeps what it had, the pan is taken.
+    CBorehole second;
+    second.scaleBar.viewOffset = glm::vec3(-1.0f, 0.0f, 0.0f);
+    second.scaleBar.viewZoom = 0.0f;
+    second.scaleBar.viewScaleY = 0.0f;
+    v.viewer->ShowBorehole(&second);
+    EXPECT_FLOAT_EQ(c->getCamera().pan.x, -1.0f);
+    EXPECT_FLOAT_EQ(c->getCamera().zoom, 2.5f);
+    EXPECT_FLOAT_EQ(c->getCamera().exaggeration, 3.0f);
+    v.viewer->ShowBorehole(nullptr);
 }
