@@ -336,11 +336,16 @@ void CCrossSecViewWindow::ShowCrossSection(CCrossSection* section)
     // canvas took: a stored 0 is not taken), without raising the text's
     // change event.
     const double factor = m_canvas->getCamera().exaggeration;
+    SetSliderFromFactor(factor);
+    m_exaggerationText->ChangeValue(CStringMod::doubleToString(factor, 2));
+}
+
+void CCrossSecViewWindow::SetSliderFromFactor(double factor)
+{
     const double truncated = std::trunc(factor);
     m_exaggerationSlider->SetValue(static_cast<int>(std::clamp(
         truncated, static_cast<double>(m_exaggerationSlider->GetMin()),
         static_cast<double>(m_exaggerationSlider->GetMax()))));
-    m_exaggerationText->ChangeValue(CStringMod::doubleToString(factor, 2));
 }
 
 void CCrossSecViewWindow::SetDepthLabel(float value)
@@ -517,10 +522,7 @@ void CCrossSecViewWindow::OnExaggerationTextUpdated(wxCommandEvent&)
     // singular (every read-out NaN): the previous factor stays.
     if (value == 0.0)
         return;
-    const double truncated = std::trunc(value);
-    const int position = static_cast<int>(std::clamp(truncated, static_cast<double>(m_exaggerationSlider->GetMin()),
-                                                     static_cast<double>(m_exaggerationSlider->GetMax())));
-    m_exaggerationSlider->SetValue(position);
+    SetSliderFromFactor(value);
     m_canvas->getCamera().exaggeration = static_cast<float>(value);
     m_canvas->render();
 }

@@ -153,6 +153,8 @@ public:
 
 private:
     void TogglePane(const wxString& name);
+    // The slider at the factor's integer part, held within its range.
+    void SetSliderFromFactor(double factor);
 
     CBasicOpenGLWindow* m_mainCanvas = nullptr;
     TreeLinks m_treeLinks;
