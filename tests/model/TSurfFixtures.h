@@ -11,16 +11,27 @@
 
 namespace tsurf_fixtures
 {
-// Scratch folder of this test process, created on first use.
+// Scratch folder of this test process, created on first use and removed
+// with everything in it when the process ends.
 inline std::filesystem::path scratchDir()
 {
-    static const std::filesystem::path dir = [] {
-        std::filesystem::path d = std::filesystem::temp_directory_path() /
-                                  ("orvex_model_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    struct Scratch
+    {
+        std::filesystem::path dir;
+        Scratch()
+            : dir(std::filesystem::temp_directory_path() /
+                  ("orvex_model_" + std::to_string(::getpid())))
+        {
+            std::filesystem::create_directories(dir);
+        }
+        ~Scratch()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    };
+    static const Scratch scratch;
+    return scratch.dir;
 }
 
 inline std::string writeFile(const std::string& name, const std::string& content)
