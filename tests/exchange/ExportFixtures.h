@@ -22,32 +22,12 @@
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "../support/ScratchDir.h"
 
 namespace export_fixtures
 {
-// Scratch folder of this test process, made on first use and removed with
-// everything in it when the process ends.
-inline std::filesystem::path scratchDir()
-{
-    struct Folder
-    {
-        Folder()
-            : path(std::filesystem::temp_directory_path() /
-                   ("orvex_export_" + std::to_string(::getpid())))
-        {
-            std::filesystem::remove_all(path);
-            std::filesystem::create_directories(path);
-        }
-        ~Folder()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::filesystem::path path;
-    };
-    static const Folder folder;
-    return folder.path;
-}
+// Scratch folder of this test process (removed when the process ends).
+inline std::filesystem::path scratchDir() { return test_scratch::dir(); }
 
 // An empty folder of that name inside the scratch folder.
 inline std::filesystem::path freshFolder(const std::string& name)

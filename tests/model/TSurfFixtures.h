@@ -8,31 +8,12 @@
 #include <string>
 
 #include <unistd.h>
+#include "../support/ScratchDir.h"
 
 namespace tsurf_fixtures
 {
-// Scratch folder of this test process, created on first use and removed
-// with everything in it when the process ends.
-inline std::filesystem::path scratchDir()
-{
-    struct Scratch
-    {
-        std::filesystem::path dir;
-        Scratch()
-            : dir(std::filesystem::temp_directory_path() /
-                  ("orvex_model_" + std::to_string(::getpid())))
-        {
-            std::filesystem::create_directories(dir);
-        }
-        ~Scratch()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-    };
-    static const Scratch scratch;
-    return scratch.dir;
-}
+// Scratch folder of this test process (removed when the process ends).
+inline std::filesystem::path scratchDir() { return test_scratch::dir(); }
 
 inline std::string writeFile(const std::string& name, const std::string& content)
 {

@@ -11,6 +11,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
@@ -45,7 +46,7 @@ void writePNG(const std::vector<unsigned char>& px, int w, int h, const std::str
             const unsigned char* p = &px[static_cast<size_t>(((h - 1 - y) * w + x) * 4)];
             image.SetRGB(x, y, p[0], p[1], p[2]);
         }
-    image.SaveFile(wxString::FromUTF8(testing::TempDir() + name), wxBITMAP_TYPE_PNG);
+    image.SaveFile(wxString::FromUTF8(test_scratch::path(name)), wxBITMAP_TYPE_PNG);
 }
 
 // One frame of the active camera in which the mesh's layers are drawn the way
@@ -114,7 +115,7 @@ TEST(DXFRender, LayersDrawInTheirTableColours)
     ASSERT_TRUE(table.getRGB(5, r, g, b));
     EXPECT_EQ(b, 255);
 
-    const std::string path = testing::TempDir() + "two_colours.dxf";
+    const std::string path = test_scratch::path("two_colours.dxf");
     {
         std::ofstream out(path, std::ios::binary);
         out << dxfPair(0, "SECTION") << dxfPair(2, "TABLES") << dxfPair(0, "TABLE") << dxfPair(2, "LAYER")

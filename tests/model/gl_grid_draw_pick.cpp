@@ -11,14 +11,13 @@
 #include "model/CGrid.h"
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
 std::string writeGrid(const std::string& name, const std::string& text)
 {
-    const wxString dir = wxFileName::GetTempDir() + "/orvex_grid_gl";
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    std::string path = (dir + "/" + name).utf8_string();
+    std::string path = test_scratch::path(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

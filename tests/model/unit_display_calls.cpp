@@ -15,14 +15,13 @@
 #include "model/CTriangleMesh.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TestLog.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
 std::string writeTemp(const std::string& name, const std::string& text)
 {
-    const wxString dir = wxFileName::GetTempDir() + "/orvex_display_calls";
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    const std::string path = (dir + "/" + name).utf8_string();
+    const std::string path = test_scratch::path(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "model/CDXFHandler.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
@@ -64,7 +65,7 @@ std::string file(const std::string& tables, const std::string& entities)
 bool readText(CDXFHandler& h, const std::string& text, std::string& reason)
 {
     static int counter = 0;
-    std::string path = testing::TempDir() + "dxf_handler_" + std::to_string(++counter) + ".dxf";
+    std::string path = test_scratch::path("dxf_handler_" + std::to_string(++counter) + ".dxf");
     {
         std::ofstream out(path, std::ios::binary);
         out << text;

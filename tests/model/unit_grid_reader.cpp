@@ -10,14 +10,13 @@
 #include "../support/TestLog.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
 std::string writeTemp(const std::string& name, const std::string& text)
 {
-    const wxString dir = wxFileName::GetTempDir() + "/orvex_grid_tests";
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    std::string path = (dir + "/" + name).utf8_string();
+    std::string path = test_scratch::path(name);
     std::ofstream out(path, std::ios::binary);
     out << text;
     return path;

@@ -12,21 +12,13 @@
 #include "model/CConfiguration.h"
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
 using V = glm::vec3;
 
-std::string tempDir()
-{
-    static std::string dir;
-    if (dir.empty())
-    {
-        dir = testing::TempDir() + "orvex_readers_" + std::to_string(::getpid()) + "/";
-        wxFileName::Mkdir(wxString::FromUTF8(dir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    }
-    return dir;
-}
+std::string tempDir() { return test_scratch::dir(); }
 
 std::string writeFile(const std::string& name, const std::string& text)
 {

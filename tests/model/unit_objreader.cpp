@@ -13,6 +13,7 @@
 
 #include "model/CTriangle.h"
 #include "model/files/ObjFile.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ struct Obj
 
 Obj load(const std::string& content)
 {
-    const wxString path = wxFileName::GetTempDir() + "/orvex_obj_test.obj";
+    const wxString path = wxString::FromUTF8(test_scratch::path("test.obj"));
     {
         std::ofstream out(path.fn_str(), std::ios::binary);
         out << content;
@@ -150,8 +151,8 @@ TEST(ObjReader, MissingFileLeavesListsAlone)
 {
     std::vector<float> v{1}, vt{2};
     std::vector<CTriangle> tris(1);
-    EXPECT_FALSE(loadOBJ(wxFileName::GetTempDir() + "/orvex_no_such.obj", v, vt, tris));
-    EXPECT_FALSE(loadOBJ(wxFileName::GetTempDir(), v, vt, tris));
+    EXPECT_FALSE(loadOBJ(wxString::FromUTF8(test_scratch::path("no_such.obj")), v, vt, tris));
+    EXPECT_FALSE(loadOBJ(wxString::FromUTF8(test_scratch::dir()), v, vt, tris));
     EXPECT_EQ(v.size(), 1u);
     EXPECT_EQ(vt.size(), 1u);
     EXPECT_EQ(tris.size(), 1u);

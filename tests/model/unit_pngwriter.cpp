@@ -12,6 +12,7 @@
 
 #include "../support/TestLog.h"
 #include "model/files/PngFile.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ Decoded decode(const std::string& path)
 
 std::string tempPath(const char* name)
 {
-    return (wxFileName::GetTempDir() + "/orvex_png_" + name).ToStdString();
+    return test_scratch::path(name);
 }
 
 // 2 x 2 RGBA, bottom row first: bottom row red, green; top row blue, white.
@@ -123,7 +124,7 @@ TEST(PngWriter, FailuresAnswerFalseAndLog)
     TestLog& log = TestLog::instance();
 
     // A directory where the file should be: cannot be opened for writing.
-    const wxString dir = wxFileName::GetTempDir() + "/orvex_png_dir";
+    const wxString dir = wxString::FromUTF8(test_scratch::path("png_dir"));
     wxMkdir(dir);
     const std::string dirPath = dir.ToStdString();
     log.clear();

@@ -10,12 +10,13 @@
 
 #include "../support/TestLog.h"
 #include "model/files/TextFile.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
 wxString writeTemp(const std::string& name, const std::string& bytes)
 {
-    const wxString path = wxFileName::GetTempDir() + "/orvex_text_" + name;
+    const wxString path = wxString::FromUTF8(test_scratch::path(name));
     std::ofstream out(path.fn_str(), std::ios::binary);
     out << bytes;
     return path;
@@ -76,8 +77,8 @@ TEST(ReadTextFile, MissingFileOrFolderAnswersFalseQuietly)
 {
     TestLog::instance().clear();
     wxString text = "keep";
-    EXPECT_FALSE(readTextFile(wxFileName::GetTempDir() + "/orvex_no_such_file.txt", text));
-    EXPECT_FALSE(readTextFile(wxFileName::GetTempDir(), text));
+    EXPECT_FALSE(readTextFile(wxString::FromUTF8(test_scratch::path("no_such_file.txt")), text));
+    EXPECT_FALSE(readTextFile(wxString::FromUTF8(test_scratch::dir()), text));
     EXPECT_EQ(text, "keep");
     EXPECT_EQ(TestLog::instance().errorCount(), 0u);
 }

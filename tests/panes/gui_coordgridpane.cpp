@@ -14,6 +14,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CCoordSysGrid.h"
 #include "PaneTestSupport.h"
+#include "../support/ScratchDir.h"
 
 using namespace panetest;
 
@@ -353,7 +354,7 @@ TEST_F(CoordGridPaneTest, LabelsAppearOnAFlatModelWithTheTwoTools)
     EXPECT_DOUBLE_EQ(labels.front().value, 500000.0) << "the first easting is the map's";
 
     // What the user sees: green grid lines and magenta labels around the grey map.
-    const wxString file = wxFileName::CreateTempFileName("grid") + ".png";
+    const wxString file = wxString::FromUTF8(test_scratch::path("grid.png"));
     ASSERT_TRUE(frame->m_canvas->renderToImage(0, 480, 360, file, false));
     wxImage image(file, wxBITMAP_TYPE_PNG);
     wxRemoveFile(file);

@@ -15,6 +15,7 @@
 #include "../support/ModalAnswerer.h"
 #include "view3d/COGLOffScreenCamera.h"
 #include "view3d/COGLStereoCamera.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ PngInfo readPngInfo(const std::string& path)
     return info;
 }
 
-std::string tempPng(const char* name) { return (wxFileName::GetTempDir() + "/" + name).ToStdString(); }
+std::string tempPng(const char* name) { return test_scratch::path(name); }
 
 // Clears the frame buffer grey and paints a red 20 x 10 block into its top
 // left corner (GL rows count from the bottom).

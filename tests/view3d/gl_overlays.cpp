@@ -24,6 +24,7 @@
 #include "view3d/COGLTextRenderer.h"
 #include "model/CScaleBar.h"
 #include "view3d/CStandardCoordSysGizmo.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
@@ -251,7 +252,7 @@ TEST_F(CanvasFixture, CoordinateGridFollowsItsSetting)
     config->showFontY = config->showFontZ = true;
     config->vwpPos = 0;
     canvas->getAxisGizmo()->loadSettings();
-    const wxString file = wxFileName::GetTempDir() + "/ov_grid.png";
+    const wxString file = wxString::FromUTF8(test_scratch::path("ov_grid.png"));
     ASSERT_TRUE(canvas->renderToImage(0, 640, 480, file, false));
     wxImage img(file, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(img.IsOk());
@@ -305,7 +306,7 @@ TEST_F(CanvasFixture, RenderToImageIsUprightAndLeavesTheViewAlone)
 
     for (bool transparent : {false, true})
     {
-        const wxString file = wxFileName::GetTempDir() + (transparent ? "/ov_image_rgba.png" : "/ov_image.png");
+        const wxString file = wxString::FromUTF8(test_scratch::path(transparent ? "image_rgba.png" : "image.png"));
         if (wxFileName::FileExists(file))
             wxRemoveFile(file);
         EXPECT_TRUE(canvas->renderToImage(2, 1001, 333, file, transparent));
@@ -352,7 +353,7 @@ TEST_F(CanvasFixture, AnaglyphImageUsesTheImageSize)
     canvas->setTrackedPoints({glm::vec3(0.0f, 0.0f, 0.0f)});
     frontCamera().anaglyph = true;
     canvas->getStereoCamera()->separation = 100.0;
-    const wxString file = wxFileName::GetTempDir() + "/ov_anaglyph.png";
+    const wxString file = wxString::FromUTF8(test_scratch::path("ov_anaglyph.png"));
     ASSERT_TRUE(canvas->renderToImage(2, 1001, 333, file, false));
     wxImage img(file, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(img.IsOk());
@@ -373,7 +374,7 @@ TEST_F(CanvasFixture, AnaglyphImageUsesTheImageSize)
 TEST_F(CanvasFixture, ImageRequestsThatCannotBeMet)
 {
     ModalAnswerer answer(wxID_OK);
-    const wxString file = wxFileName::GetTempDir() + "/ov_never.png";
+    const wxString file = wxString::FromUTF8(test_scratch::path("ov_never.png"));
     if (wxFileName::FileExists(file))
             wxRemoveFile(file);
     EXPECT_FALSE(canvas->renderToImage(0, 0, 100, file, false));

@@ -12,6 +12,7 @@
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
 #include "view3d/COGLShader.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
@@ -132,7 +133,7 @@ TEST_F(ShaderTest, FourthStageIsRefused)
 
 TEST_F(ShaderTest, MissingFileIsSkippedQuietly)
 {
-    const wxString dir = wxFileName::GetTempDir() + "/";
+    const wxString dir = wxString::FromUTF8(test_scratch::dir());
     {
         std::ofstream(std::string(dir.mb_str()) + "orvex_t.vert") << kVert;
         std::ofstream(std::string(dir.mb_str()) + "orvex_t.frag") << kFrag;

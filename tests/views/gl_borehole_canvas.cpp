@@ -18,6 +18,7 @@
 #include "../support/ModalAnswerer.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeViewWindow.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
@@ -164,7 +165,7 @@ TEST(BoreholeCanvas, ImageWithoutBoreholeHoldsOnlyTheBackground)
     CanvasTestFrame main;
     ASSERT_TRUE(main.ok());
     ViewerFrame v(main, true);
-    const wxString file = wxFileName::CreateTempFileName("bhimg") + ".png";
+    const wxString file = wxString::FromUTF8(test_scratch::path("bhimg.png"));
 
     // Before the set-up there is nothing to draw with: no file, and the
     // caller is told so.

@@ -20,6 +20,7 @@
 #include "model/CCrossSection.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "../support/ScratchDir.h"
 
 namespace
 {
@@ -196,7 +197,7 @@ TEST_F(SectionCanvasFixture, NotReadyCanvasDrawsNothing)
 
 TEST_F(SectionCanvasFixture, ImageExportWritesTheBackgroundOnceReady)
 {
-    const wxString file = wxFileName::CreateTempFileName("csimg") + ".png";
+    const wxString file = wxString::FromUTF8(test_scratch::path("csimg.png"));
     // Before the set-up: no file, and the call says so.
     EXPECT_FALSE(canvas->renderToImage(64, 48, file, false));
     EXPECT_FALSE(wxFileExists(file));
@@ -360,7 +361,7 @@ TEST_F(SectionCanvasFixture, SectionImageShowsTheUnitAsLineOrPointsByRenderMode)
     std::unique_ptr<CCrossSection> section = levelSection(main->canvas());
     viewer->ShowCrossSection(section.get());
     canvas->centreSection();
-    const wxString file = wxFileName::CreateTempFileName("csunit") + ".png";
+    const wxString file = wxString::FromUTF8(test_scratch::path("csunit.png"));
 
     // Lines: the middle of the unit line (the view's centre) is drawn.
     ASSERT_TRUE(canvas->renderToImage(200, 120, file, false));
@@ -429,7 +430,7 @@ TEST_F(SectionCanvasFixture, EachSectionDrawsItsOwnScaleBarInItsOwnColour)
     std::unique_ptr<CCrossSection> blue = levelSection(main->canvas());
     red->scaleBar.lineColour[0] = 255;
     blue->scaleBar.lineColour[2] = 255;
-    const wxString file = wxFileName::CreateTempFileName("csbar") + ".png";
+    const wxString file = wxString::FromUTF8(test_scratch::path("csbar.png"));
     // Shows the section zoomed out a little (the bar's horizontal axis lies
     // below the box) and counts the pixels of each pure colour.
     auto shownPixels = [&](CCrossSection* section, int& reds, int& blues) {
@@ -515,7 +516,7 @@ TEST_F(SectionCanvasFixture, PointNamesStandAboveTheirVerticals)
     canvas->updateScaleBar();
 
     const int w = 400, h = 300;
-    const wxString file = wxFileName::CreateTempFileName("csnames") + ".png";
+    const wxString file = wxString::FromUTF8(test_scratch::path("csnames.png"));
     ASSERT_TRUE(canvas->renderToImage(w, h, file, false));
     wxImage image(file, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(image.IsOk());
