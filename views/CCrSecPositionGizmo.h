@@ -35,7 +35,10 @@ public:
     GLuint getVertexArray() const { return m_vao; }
 
     CBasicOpenGLWindow* mainCanvas = nullptr;
-    bool shown = true;
+    // Hidden until a position mode shows it: the canvas starts in mouse
+    // mode 0, and a marker at (0, 0) would lie along the view's left and
+    // bottom edges (and inside every exported image of another size).
+    bool shown = false;
     bool frozen = false;
     bool verticalOnly = false;
     glm::vec3 position{0.0f, 0.0f, 0.0f};

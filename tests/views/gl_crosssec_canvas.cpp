@@ -262,6 +262,8 @@ TEST_F(SectionCanvasFixture, MarkerDrawsACrosshairOrAVerticalLineInWindowPixels)
     marker.initBuffers();
     marker.updateBuffers(camera);
     EXPECT_FLOAT_EQ(marker.lineWidth(), static_cast<float>(w));
+    EXPECT_FALSE(marker.shown) << "hidden until a position mode shows it";
+    marker.shown = true;
     marker.position = glm::vec3(100.0f, 60.0f, 0.0f);
 
     auto drawAndRead = [&] {

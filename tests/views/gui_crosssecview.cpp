@@ -338,6 +338,9 @@ TEST_F(ViewerFixture, MouseModeToolsSwitchModesAndAskingAgainEndsThem)
     auto* pos = viewer->m_positionToolBar;
     auto* cam = viewer->m_cameraToolBar;
     CCrSecPositionGizmo& marker = canvas()->getMarker();
+    // Mode 0 at start: no marker lines along the view's edges.
+    EXPECT_EQ(canvas()->getMouseMode(), 0);
+    EXPECT_FALSE(marker.shown);
 
     clickTool(cam, CCrossSecViewWindow::ID_HANDTOOL);
     EXPECT_EQ(canvas()->getMouseMode(), 1);
