@@ -46,9 +46,6 @@ void CCrossSection::deleteBuffers()
     display->releaseBuffers(sectionLineGL);
     display->releaseTexture(lineGL);
     colourTextureDirty = true;
-    // The bar's names were made on the section's display, whatever display
-    // the bar was pointed at since.
-    scaleBar.canvas = canvas;
     scaleBar.deleteBuffers();
 }
 

@@ -10,6 +10,7 @@
 
 #include <wx/filedlg.h>
 
+#include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
 #include "model/CBorehole.h"
 #include "model/CObjects.h"
@@ -88,6 +89,21 @@ protected:
     {
         wxCommandEvent ev(wxEVT_MENU, id);
         panel->ProcessWindowEvent(ev);
+        pumpPending();
+    }
+    // treeMenu with every question answered Yes; the boxes it showed.
+    std::vector<ModalAnswerer::Seen> treeMenuAnsweringYes(long id)
+    {
+        ModalAnswerer answers(wxID_YES);
+        treeMenu(id);
+        return answers.seen();
+    }
+    // File > empty project, its question answered Yes.
+    void emptyProject()
+    {
+        ModalAnswerer answers(wxID_YES);
+        wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        frame->ProcessWindowEvent(ev);
         pumpPending();
     }
     void select(const wxTreeItemId& item)

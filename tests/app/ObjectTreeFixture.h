@@ -47,6 +47,17 @@ protected:
         std::ofstream(path.utf8_string()) << content;
         return path;
     }
+    // Imports "Pair.ts": one surface with the layers "upper" (yellow, at
+    // elevation 10) and "lower" (cyan, at 0). Its mesh, or none when the
+    // import failed.
+    CTriangleMesh* importPair()
+    {
+        const wxString path = writeSurface("Pair.ts", tsurfObject("upper", "1 1 0 1", 10) +
+                                                           tsurfObject("lower", "0 1 1 1", 0));
+        if (frame->m_project.importMesh(path, false, false) != 0)
+            return nullptr;
+        return frame->m_project.objects.meshes[0];
+    }
     std::vector<wxTreeItemId> children(const wxTreeItemId& parent)
     {
         std::vector<wxTreeItemId> out;

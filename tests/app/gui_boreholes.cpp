@@ -334,11 +334,7 @@ TEST_F(BoreholeAppTest, ProjectWithTwoBoreholesSavesOpensAndSavesTheSame)
     EXPECT_EQ(wxFileName(wxString::FromUTF8(BoreholeFile::filePath(folder, "../Second"))).GetPath(),
               wxString::FromUTF8(folder));
 
-    {
-        ModalAnswerer answers(wxID_YES);
-        wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_EMPTYPROJECTITEM);
-        frame->ProcessWindowEvent(ev);
-    }
+    emptyProject();
     ASSERT_EQ(objects().getBoreholeCount(), 0);
     frame->OpenProject(path);
     ASSERT_EQ(objects().getBoreholeCount(), 2);
@@ -383,22 +379,16 @@ TEST_F(BoreholeAppTest, DeletingABoreholeRemovesItsFileAndFreesItsSurfaces)
     std::vector<wxTreeItemId> meshItems = children(panel->GetStratumItem());
     ASSERT_EQ(meshItems.size(), 1u);
     select(children(meshItems[0])[0]);
-    {
-        ModalAnswerer answers(wxID_YES);
-        treeMenu(CObjectPanel::ID_SURFDELETE);
-        ASSERT_EQ(answers.seen().size(), 2u);
-        EXPECT_EQ(answers.seen()[1].title, "Operation aborted");
-    }
+    std::vector<ModalAnswerer::Seen> asked = treeMenuAnsweringYes(CObjectPanel::ID_SURFDELETE);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].title, "Operation aborted");
     EXPECT_EQ(objects().meshes[0]->layers.size(), 2u);
 
     // The borehole goes with its file and its item; the title is marked.
     select(children(panel->GetBoreholesItem())[0]);
-    {
-        ModalAnswerer answers(wxID_YES);
-        treeMenu(CObjectPanel::ID_BHDELETE);
-        ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_EQ(answers.seen()[0].message, "Delete borehole 'Doomed'?");
-    }
+    asked = treeMenuAnsweringYes(CObjectPanel::ID_BHDELETE);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Delete borehole 'Doomed'?");
     EXPECT_EQ(objects().getBoreholeCount(), 0);
     EXPECT_FALSE(wxFileExists(file));
     EXPECT_TRUE(children(panel->GetBoreholesItem()).empty());
@@ -407,10 +397,6 @@ TEST_F(BoreholeAppTest, DeletingABoreholeRemovesItsFileAndFreesItsSurfaces)
 
     // Now the horizon can go.
     select(children(meshItems[0])[0]);
-    {
-        ModalAnswerer answers(wxID_YES);
-        treeMenu(CObjectPanel::ID_SURFDELETE);
-        EXPECT_EQ(answers.seen().size(), 1u);
-    }
+    EXPECT_EQ(treeMenuAnsweringYes(CObjectPanel::ID_SURFDELETE).size(), 1u);
     EXPECT_EQ(objects().meshes[0]->layers.size(), 1u);
 }

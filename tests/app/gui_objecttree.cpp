@@ -91,10 +91,8 @@ TEST_F(ObjectTreeTest, ImportedSurfacesAppearWithLayersSwatchesAndLevels)
 
 TEST_F(ObjectTreeTest, HighlightSelectionBoxesAndRefresh)
 {
-    const wxString path = writeSurface("Pair.ts", tsurfObject("upper", "1 1 0 1", 10) +
-                                                       tsurfObject("lower", "0 1 1 1", 0));
-    ASSERT_EQ(frame->m_project.importMesh(path, false, false), 0);
-    CTriangleMesh* mesh = frame->m_project.objects.meshes[0];
+    CTriangleMesh* mesh = importPair();
+    ASSERT_NE(mesh, nullptr);
     const wxTreeItemId meshItem = children(panel->GetStratumItem())[0];
     const wxTreeItemId lowerItem = children(meshItem)[1];
 
@@ -175,10 +173,8 @@ TEST_F(ObjectTreeTest, GridsAndSurfacesShareStratumAndExplosionLevels)
 
 TEST_F(ObjectTreeTest, AppliedColoursRenewTheSectionViewersHighlight)
 {
-    const wxString path = writeSurface("Pair.ts", tsurfObject("upper", "1 1 0 1", 10) +
-                                                       tsurfObject("lower", "0 1 1 1", 0));
-    ASSERT_EQ(frame->m_project.importMesh(path, false, false), 0);
-    CTriangleMesh* mesh = frame->m_project.objects.meshes[0];
+    CTriangleMesh* mesh = importPair();
+    ASSERT_NE(mesh, nullptr);
     const wxTreeItemId meshItem = children(panel->GetStratumItem())[0];
     const wxTreeItemId upperItem = children(meshItem)[0];
     const wxTreeItemId lowerItem = children(meshItem)[1];

@@ -45,13 +45,6 @@ protected:
         const int count = objects().getCrossSectionCount();
         return count > 0 ? objects().getCrossSection(count - 1) : nullptr;
     }
-    void emptyProject()
-    {
-        ModalAnswerer answers(wxID_YES);
-        wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_EMPTYPROJECTITEM);
-        frame->ProcessWindowEvent(ev);
-        pumpPending();
-    }
     std::string csfPath(const std::string& name) const
     {
         return CFileIO::crossSectionFilePath(frame->m_project, name);
@@ -167,12 +160,9 @@ TEST_F(SectionAppTest, DeletingABoreholeKeepsTheSectionsPointsOnTheirBoreholes)
     saveAs(path);
 
     select(children(panel->GetBoreholesItem())[0]);
-    {
-        ModalAnswerer answers(wxID_YES);
-        treeMenu(CObjectPanel::ID_BHDELETE);
-        ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_EQ(answers.seen()[0].message, "Delete borehole 'B0'?");
-    }
+    const std::vector<ModalAnswerer::Seen> asked = treeMenuAnsweringYes(CObjectPanel::ID_BHDELETE);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Delete borehole 'B0'?");
     ASSERT_EQ(objects().getBoreholeCount(), 2);
     EXPECT_EQ(pointBoreholes(section), (std::vector<int>{1, -1, -1}));
     EXPECT_EQ(pointNames(section), (std::vector<std::string>{"A\nB2", "B", "C"}));
@@ -219,12 +209,9 @@ TEST_F(SectionAppTest, DeletingASectionRemovesItsFileItsItemAndTheTrackingMarker
     EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), doomed);
     frame->m_canvas->setTrackedPoints({glm::vec3(1.0f, 2.0f, 3.0f)});
 
-    {
-        ModalAnswerer answers(wxID_YES);
-        treeMenu(CObjectPanel::ID_CSDELETE);
-        ASSERT_EQ(answers.seen().size(), 1u);
-        EXPECT_EQ(answers.seen()[0].message, "Delete cross section 'Doomed'?");
-    }
+    const std::vector<ModalAnswerer::Seen> asked = treeMenuAnsweringYes(CObjectPanel::ID_CSDELETE);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "Delete cross section 'Doomed'?");
     ASSERT_EQ(objects().getCrossSectionCount(), 1);
     EXPECT_EQ(objects().getCrossSection(0), keep);
     EXPECT_FALSE(wxFileExists(doomedFile));
