@@ -619,3 +619,92 @@ TEST(CleaningEngine, RebuildsTheLayersGLObjects)
     EXPECT_EQ(display.calls, (std::vector<std::string>{"makeContextCurrent"}));
     EXPECT_EQ(static_cast<int>(layer.triangles.size()), again.facesAfter);
 }
+
+namespace
+{
+// The merge by its plain rule, every vertex against every other: each
+// vertex not yet visited or moved takes every later-or-earlier vertex not
+// yet visited or moved that lies closer than the radius. Answers how many
+// moved.
+int mergeByPairs(std::vector<glm::vec3>& vertices, double radius)
+{
+    int moved = 0;
+    const size_t n = vertices.size();
+    std::vector<char> done(n, 0);
+    auto finite = [](const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    for (size_t v = 0; v < n; ++v)
+    {
+        if (done[v] || !finite(vertices[v]))
+            continue;
+        done[v] = 1;
+        for (size_t w = 0; w < n; ++w)
+        {
+            if (done[w] || !finite(vertices[w]))
+                continue;
+            const glm::dvec3 d = glm::dvec3(vertices[w]) - glm::dvec3(vertices[v]);
+            if (std::sqrt(glm::dot(d, d)) < radius)
+            {
+                done[w] = 1;
+                vertices[w] = vertices[v];
+                ++moved;
+            }
+        }
+    }
+    return moved;
+}
+
+std::uint64_t nextRandom(std::uint64_t& state)
+{
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 33;
+}
+} // namespace
+
+// Far-away vertices (no-data markers at 1e30, the float limit, huge
+// coordinates on one axis only) merge exactly as the plain pairwise rule
+// says, and the others around them still merge with their neighbours: equal
+// far markers join, far vertices one float step apart do not.
+TEST(CleaningEngine, MergeMatchesPairwiseRuleWhateverTheSpread)
+{
+    const float big = 1e30f;
+    const float limit = std::numeric_limits<float>::max();
+    const std::vector<glm::vec3> farOnes = {{big, big, big},
+                                            {big, big, big},
+                                            {-big, 0, 0},
+                                            {std::nextafter(big, 0.0f), big, big},
+                                            {limit, 0.5f, 0},
+                                            {limit, 0.5f, 0.2f},
+                                            {0.25f, -limit, 3e20f},
+                                            {1e7f, 0, 1e7f},
+                                            {1e7f, 0.3f, 1e7f},
+                                            {kNaN, 0, 0}};
+    for (double radius : {0.35, 1e-30, 5e-324, 2.0, 1e25, 1e38, HUGE_VAL})
+        for (std::uint64_t seed : {1u, 2u, 3u})
+        {
+            std::uint64_t state = seed;
+            std::vector<glm::vec3> vertices;
+            for (int i = 0; i < 120; ++i)
+            {
+                if (nextRandom(state) % 6 == 0)
+                    vertices.push_back(farOnes[nextRandom(state) % farOnes.size()]);
+                else
+                    vertices.emplace_back(float(nextRandom(state) % 40) * 0.1f, float(nextRandom(state) % 3) * 0.2f,
+                                          float(nextRandom(state) % 40) * 0.1f);
+            }
+            std::vector<glm::vec3> expected = vertices;
+            const int expectedMoved = mergeByPairs(expected, radius);
+
+            CMeshCleaning cleaning;
+            CCleanMesh reference = makeMesh(expected, {});
+            cleaning.mergeCloseVertices(reference, 0.0);  // joins equal positions only
+            CCleanMesh mesh = makeMesh(vertices, {});
+            const int moved = cleaning.mergeCloseVertices(mesh, radius);
+            ASSERT_EQ(mesh.vertexCount(), reference.vertexCount()) << radius << " seed " << seed;
+            for (int i = 0; i < mesh.vertexCount(); ++i)
+            {
+                if (!std::isnan(reference.vertices[i].x))
+                    EXPECT_EQ(mesh.vertices[i], reference.vertices[i]) << radius << " seed " << seed << " at " << i;
+            }
+            EXPECT_EQ(moved, expectedMoved) << radius << " seed " << seed;
+        }
+}
