@@ -558,10 +558,10 @@ void CMeshCleaning::cleanLayer(CTriangleLayer* layer, const CleanParam& param, C
     cleanOneLayer(*layer, param, result);
 }
 
-void CMeshCleaning::cleanOneLayer(CTriangleLayer& layer, const CleanParam& param, CleanResult& result)
+bool CMeshCleaning::cleanOneLayer(CTriangleLayer& layer, const CleanParam& param, CleanResult& result)
 {
     if (m_cancelled)
-        return;
+        return false;
     const double work = workOf(layer);
     beginLayer(work, param, layer.name);
     CCleanMesh mesh;
@@ -572,7 +572,7 @@ void CMeshCleaning::cleanOneLayer(CTriangleLayer& layer, const CleanParam& param
     cleanMesh(mesh, param, result);
     // Past this point the layer changes; a cancel before leaves it as it was.
     if (!beginStep(Step::WriteBack))
-        return;
+        return false;
     writeBack(mesh, layer);
     // The old GL objects go before the new ones are made, with the scene's
     // context current (a side canvas may have left another one current). New
@@ -584,7 +584,11 @@ void CMeshCleaning::cleanOneLayer(CTriangleLayer& layer, const CleanParam& param
     layer.createBuffers();
     if (layer.perVertexColour)
         layer.applyColourRamp(nullptr);
+    // The layer is done whatever this answers; a cancel stops the layers
+    // after it.
+    reportStep(1.0);
     m_workDone += work;
+    return true;
 }
 
 void CMeshCleaning::cleanLayers(CTriangleMesh* mesh, const CleanParam& param, std::vector<CleanResult>& results)
@@ -599,9 +603,7 @@ void CMeshCleaning::cleanLayers(CTriangleMesh* mesh, const CleanParam& param, st
         CTriangleLayer* layer = mesh->layers[static_cast<size_t>(i)];
         const CleanParam options = param;
         CleanResult result;
-        if (layer)
-            cleanOneLayer(*layer, options, result);
-        if (m_cancelled)
+        if (layer ? !cleanOneLayer(*layer, options, result) : m_cancelled)
             continue;
 #pragma omp critical
         results.push_back(result);

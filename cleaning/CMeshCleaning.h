@@ -50,7 +50,9 @@ public:
 
     // Cleans one layer in place and fills the result (the caller passes a
     // fresh one). A null layer does nothing. When the run is (or was
-    // already) cancelled the layer is left as it was.
+    // already) cancelled before the layer changed, it is left as it was
+    // (wasCancelled tells; a cancel at the very end of the layer leaves it
+    // cleaned and stops only what would follow).
     void cleanLayer(CTriangleLayer* layer, const CleanParam& param, CleanResult& result);
     // Cleans every layer of the surface in layer order and appends one
     // result per finished layer (the vector may hold results already);
@@ -121,8 +123,9 @@ private:
     // many moved, or -1 when the run was cancelled.
     int clusterVertices(std::vector<glm::vec3>& vertices, double radius);
 
-    // Cleans the layer as one part of the current run.
-    void cleanOneLayer(CTriangleLayer& layer, const CleanParam& param, CleanResult& result);
+    // Cleans the layer as one part of the current run; false when the run
+    // was cancelled before the layer changed.
+    bool cleanOneLayer(CTriangleLayer& layer, const CleanParam& param, CleanResult& result);
     // Starts a call that cleans the given work, a run of its own when the
     // caller gave no run total.
     void beginCall(double work);

@@ -55,15 +55,20 @@ double squaredQuality(const Point& p0, const Point& p1, const Point& p2)
 }
 
 // Solves A x = r for a 3 x 3 system (rows of c: A | r) by Gauss elimination
-// with partial pivoting. False when a pivot falls below a thousandth of the
-// largest entry of A, i.e. when the system is (nearly) singular.
+// with partial pivoting. False when a pivot falls below a millionth of the
+// largest entry of A, as on a flat patch, whose quadric is singular along
+// the surface. The bound is that low on purpose: on a gently curved surface
+// the summed quadric is nearly singular along the surface (its small
+// eigenvalues go with the square of the curvature times the edge length),
+// and refusing such systems puts the vertex on the edge, below the
+// surface's bulge, which doubles the error of the reduced surface.
 bool solve33(double c[3][4], double x[3])
 {
     double largest = 0.0;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             largest = std::max(largest, std::fabs(c[i][j]));
-    const double eps = largest * 1e-3;
+    const double eps = largest * 1e-6;
     for (int i = 0; i < 2; ++i)
     {
         int pivot = i;
