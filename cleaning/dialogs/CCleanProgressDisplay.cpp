@@ -36,13 +36,9 @@ bool CCleanProgressDisplay::update(double done, const std::string& layer)
         wxString::Format(_("Cleaning %s"), wxString::FromUTF8(decodeFileText(layer)));
     const int value = std::clamp(static_cast<int>(std::lround(done * kRange)), 0, kRange - 1);
     if (!m_dialog)
-    {
-        // The widest message the dialog will need, so it is laid out wide
-        // enough for long names.
-        m_dialog = std::make_unique<wxProgressDialog>(
-            m_title, message + wxString(' ', 20), kRange, m_parent,
-            wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
-    }
+        m_dialog = std::make_unique<wxProgressDialog>(m_title, message, kRange, m_parent,
+                                                      wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME |
+                                                          wxPD_REMAINING_TIME);
     m_lastShown = now;
     // The bar stays below its end: reaching it would end the dialog's
     // cancellable state.
