@@ -16,6 +16,8 @@ PACKAGES=(
   xvfb xauth x11-utils mesa-utils libgl1-mesa-dri
   adwaita-icon-theme fonts-crosextra-carlito fonts-dejavu-core
   python3
+  # benchmark peers: MeshLab's quadric edge collapse beside the mesh reduction
+  meshlab
   # sanitizer and fuzzing builds (clang 14 with libFuzzer)
   clang-14 libclang-rt-14-dev
 )
