@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Orvex needs.
-# Safe to run again: apt-get skips what is already installed.
+# Safe to run again: apt-get skips what is already installed. The benchmarks'
+# peers (python3-vtk9, meshlab) are not needed by any test and are installed
+# by hand when a benchmark is run.
 set -euo pipefail
 
 PACKAGES=(

@@ -6,12 +6,12 @@
 
 #include "cleaning/CMeshCleaning.h"
 #include "cleaning/dialogs/CCleanLogDlg.h"
+#include "cleaning/dialogs/CCleanProgressDisplay.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "model/TextDecode.h"
-#include "model/CProgress.h"
 
 const long CCleanSelectionDlg::ID_OBJTREE = wxNewId();
 const long CCleanSelectionDlg::ID_ADDALLBUTT = wxNewId();
@@ -177,20 +177,33 @@ void CCleanSelectionDlg::Onm_cleanButtClick(wxCommandEvent&)
     log.Centre(wxBOTH);
     std::vector<CleanResult> results;
     {
-        CProgress::Task progress(_("Cleaning").utf8_string());
-        for (size_t i = 0; i < m_entries.size(); ++i)
+        double work = 0.0;
+        for (const CleanListItemData* entry : m_entries)
         {
-            const CleanListItemData* entry = m_entries[i];
-            progress.part(static_cast<double>(i) / m_entries.size(), static_cast<double>(i + 1) / m_entries.size());
+            if (entry->mesh)
+                work += CMeshCleaning::workOf(*entry->mesh);
+            else if (entry->layer)
+                work += CMeshCleaning::workOf(*entry->layer);
+        }
+        CCleanProgressDisplay progress(this, _("Cleaning and repairing"), m_progressDelayMs);
+        cleaning.setProgress(&progress, work);
+        for (const CleanListItemData* entry : m_entries)
+        {
+            if (cleaning.wasCancelled())
+                break;
             if (entry->mesh)
                 cleaning.cleanLayers(entry->mesh, param, results);
             else if (entry->layer)
             {
                 CleanResult result;
                 cleaning.cleanLayer(entry->layer, param, result);
-                results.push_back(result);
+                if (!cleaning.wasCancelled())
+                    results.push_back(result);
             }
         }
     }
+    // A cancelled run shows what the layers finished before did, if any.
+    if (cleaning.wasCancelled() && results.empty())
+        return;
     log.AddResults(results);
 }

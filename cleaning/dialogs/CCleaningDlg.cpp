@@ -8,7 +8,7 @@
 
 #include "cleaning/CMeshCleaning.h"
 #include "cleaning/dialogs/CCleanLogDlg.h"
-#include "model/CProgress.h"
+#include "cleaning/dialogs/CCleanProgressDisplay.h"
 
 
 CCleaningDlg::CCleaningDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
@@ -36,14 +36,23 @@ void CCleaningDlg::Onm_cleanButtClick(wxCommandEvent&)
     CMeshCleaning cleaning;
     CCleanLogDlg log(this, -1, wxDefaultPosition, wxDefaultSize);
     log.Centre(wxBOTH);
-    std::vector<CleanResult> results(m_mesh ? 0 : 1);
+    std::vector<CleanResult> results;
     {
-        CProgress::Task progress(_("Cleaning").utf8_string());
+        CCleanProgressDisplay progress(this, _("Mesh cleaning"), m_progressDelayMs);
+        cleaning.setProgress(&progress);
         if (m_mesh)
             cleaning.cleanLayers(m_mesh, param, results);
         else
-            cleaning.cleanLayer(m_layer, param, results.front());
+        {
+            CleanResult result;
+            cleaning.cleanLayer(m_layer, param, result);
+            if (!cleaning.wasCancelled())
+                results.push_back(result);
+        }
     }
+    // A cancelled run shows what the layers finished before did, if any.
+    if (cleaning.wasCancelled() && results.empty())
+        return;
     if (m_mesh)
         log.AddResults(results);
     else
