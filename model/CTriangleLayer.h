@@ -146,6 +146,8 @@ public:
     // invalidateSpatialIndex().
     const CLayerSpatialIndex* spatialIndex();
     void invalidateSpatialIndex();
+    // True when an index of the current lists is held (none is built here).
+    bool hasSpatialIndex() const;
 
     std::vector<glm::vec3> vertices;
     std::vector<CTriangle> triangles;

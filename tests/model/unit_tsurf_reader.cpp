@@ -253,6 +253,9 @@ TEST(TSurfReader, RealFilesWithIndentedHeadersAndPropertyBlocks)
         EXPECT_EQ(l.vertices.size(), c.vertices);
         EXPECT_EQ(l.triangles.size(), c.triangles);
         EXPECT_EQ((std::array<int, 3>{l.colour[0], l.colour[1], l.colour[2]}), c.colour);
+        // Loading builds the x-z index, so the first section or borehole
+        // does not wait for it.
+        EXPECT_TRUE(l.hasSpatialIndex());
         EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
         mesh.clear();
     }
