@@ -17,7 +17,7 @@ class CTriangle
 public:
     CTriangle();
     CTriangle(int cornerA, int cornerB, int cornerC);
-    virtual ~CTriangle();
+    ~CTriangle();
 
     CTriangle(const CTriangle& other);
     CTriangle& operator=(const CTriangle& other);
