@@ -89,7 +89,7 @@ std::size_t CTriangleLayer::fillCorners(float* positions, float* colours, float*
         for (int k = 0; k < 3; ++k)
         {
             const glm::vec3& p = vertices[static_cast<std::size_t>(corners[k])];
-            const glm::vec3& n = t.cornerNormals[k];
+            const glm::vec3 n = t.cornerNormal(k);
             float* pos = positions + base + 3 * k;
             float* col = colours ? colours + base + 3 * k : nullptr;
             float* nrm = normals + base + 3 * k;

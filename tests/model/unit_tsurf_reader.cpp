@@ -74,7 +74,7 @@ TEST(TSurfReader, TwoObjectsFlipOffAndOn)
         EXPECT_EQ(top.triangles[0].c, 2);
         const float h = std::sqrt(0.5f);
         expectVec(top.triangles[0].normal, 0.0f, h, h);
-        expectVec(top.triangles[0].cornerNormals[2], 0.0f, h, h);
+        expectVec(top.triangles[0].cornerNormal(2), 0.0f, h, h);
         EXPECT_EQ(top.colour[0], 128);
         EXPECT_EQ(top.colour[1], 51);
         EXPECT_EQ(top.colour[2], 255);
