@@ -188,16 +188,30 @@ int main(int argc, char** argv)
         section.addLinePoint(lp);
     }
 
-    // The first cut builds each surface's index and the grid's cell index;
-    // they are timed apart on copies first.
+    // An import builds each surface's x-z index (CTriangleMesh::loadFile)
+    // and, through the grid's vertex arrays, the grid's cell index; timed
+    // here for one surface (beside vtkCellLocator's build, printed by the VTK
+    // script), then for the ten surfaces and the grid as the imports do it.
     auto t0 = Clock::now();
     {
-        CLayerSpatialIndex index;
         const CTriangleLayer& l = *project.objects.meshes[0]->layers[0];
-        t0 = Clock::now();
-        index.build(l.vertices, l.triangles);
-        std::printf("%-52s %9.4f s\n", "  spatial index of one surface", seconds(t0, Clock::now()));
+        double bestBuild = 1e9;
+        for (int k = 0; k < 5; ++k)
+        {
+            CLayerSpatialIndex index;
+            t0 = Clock::now();
+            index.build(l.vertices, l.triangles);
+            bestBuild = std::min(bestBuild, seconds(t0, Clock::now()));
+        }
+        std::printf("%-52s %9.4f s   (best of 5)\n", "  spatial index of one surface", bestBuild);
     }
+    t0 = Clock::now();
+    for (CTriangleMesh* mesh : project.objects.meshes)
+        mesh->buildSpatialIndices();
+    std::printf("%-52s %9.4f s\n", "  indices of the ten surfaces", seconds(t0, Clock::now()));
+    t0 = Clock::now();
+    grid->validCellIndex(0, 0);
+    std::printf("%-52s %9.4f s\n", "  cell index of the grid", seconds(t0, Clock::now()));
     t0 = Clock::now();
     size_t vertices = cutSection(project, section);
     const double first = seconds(t0, Clock::now());
@@ -213,7 +227,7 @@ int main(int argc, char** argv)
         segments += unit.linePoints.size() / 2;
     std::printf("%-52s %9.4f s   (%zu units, %zu segments, %zu vertices)\n", "whole section, indices already built",
                 best, section.units.size(), segments, vertices);
-    std::printf("%-52s %9.4f s\n", "whole section, first cut (builds the indices)", first);
+    std::printf("%-52s %9.4f s\n", "whole section, first cut after the imports", first);
 
     CCrossSection brute;
     brute.linePoints = section.linePoints;

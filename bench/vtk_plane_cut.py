@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Cuts a triangle surface with one plane through VTK's vtkCutter and prints
-the best of five cut times, for comparison with bench_section_cut (which
-starts this script itself).
+the best of five cut times, and the best of five builds of a vtkCellLocator
+over the same surface, for comparison with bench_section_cut (which starts
+this script itself).
 
 Needs Debian's python3-vtk9 (used for measuring only, not by the program).
 Usage: /usr/bin/python3 bench/vtk_plane_cut.py FILE.vtk ox oy oz nx ny nz
@@ -10,7 +11,7 @@ The file is a legacy VTK polydata file; reading it is not timed.
 import sys
 import time
 
-from vtkmodules.vtkCommonDataModel import vtkPlane
+from vtkmodules.vtkCommonDataModel import vtkCellLocator, vtkPlane
 from vtkmodules.vtkFiltersCore import vtkCutter
 from vtkmodules.vtkIOLegacy import vtkPolyDataReader
 
@@ -39,3 +40,13 @@ for _ in range(5):
     lines = cutter.GetOutput().GetNumberOfCells()
     best = elapsed if best is None else min(best, elapsed)
 print(f"vtkCutter {surface.GetNumberOfCells()} triangles, one plane: {best:.4f} s  ({lines} line cells)")
+
+best = None
+for _ in range(5):
+    locator = vtkCellLocator()
+    locator.SetDataSet(surface)
+    start = time.perf_counter()
+    locator.BuildLocator()
+    elapsed = time.perf_counter() - start
+    best = elapsed if best is None else min(best, elapsed)
+print(f"vtkCellLocator build over {surface.GetNumberOfCells()} triangles: {best:.4f} s")

@@ -292,7 +292,7 @@ void CIDTFile::writeModelResource(const ExportedLayer& e)
     line(3, "MODEL_NORMAL_LIST {");
     for (const CTriangle* t : faces)
         for (int c = 0; c < 3; ++c)
-            line(4, unitNormalTriple(t->cornerNormals[c]));
+            line(4, unitNormalTriple(t->cornerNormal(c)));
     line(3, "}");
     line(3, "MODEL_TEXTURE_COORD_LIST {");
     const int meshCount = m_project->objects.getMeshCount();

@@ -143,7 +143,7 @@ bool CObjWriter::exportOBJ(const CProject& project, const std::string& path,
     for (const CTriangleLayer* layer : mesh.layers)
         forEachCorner(*layer, [&](const CTriangle& t, int k, int vertex) {
             positions.push_back(layer->vertices[static_cast<std::size_t>(vertex)]);
-            normals.push_back(t.cornerNormals[k]);
+            normals.push_back(t.cornerNormal(k));
         });
     const std::vector<glm::vec2> texCoords(positions.size(), glm::vec2(0.5f, 0.5f));
     writeLists(project, obj, positions, normals, texCoords, flipYZ);
@@ -198,7 +198,7 @@ void CObjWriter::collectOBJGeometry(const CProject& project, const CTriangleMesh
     for (const CTriangleLayer* layer : mesh.layers)
     {
         forEachCorner(*layer, [&](const CTriangle& t, int k, int vertex) {
-            normals.push_back(t.cornerNormals[k]);
+            normals.push_back(t.cornerNormal(k));
             indices.push_back(vertex);
             texCoords.emplace_back(static_cast<float>(u), 1.0f);
         });

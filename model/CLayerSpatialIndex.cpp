@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
+// Bin columns and rows are kept in 16 bits while building.
+constexpr int kMaxBinsPerSide = 4096;
+
 inline bool validCorners(const CTriangle& t, size_t n)
 {
     return t.a >= 0 && t.b >= 0 && t.c >= 0 && static_cast<size_t>(t.a) < n &&
@@ -34,94 +38,115 @@ void CLayerSpatialIndex::build(const std::vector<glm::vec3>& vertices,
     m_maxY = 0.0;
 
     const size_t nv = vertices.size();
-    double minX = std::numeric_limits<double>::max(), maxX = std::numeric_limits<double>::lowest();
-    double minZ = minX, maxZ = maxX, minY = minX, maxY = maxX;
-    size_t count = 0;
-    for (const CTriangle& t : triangles)
+    const long nt = static_cast<long>(triangles.size());
+    float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
+    float minZ = minX, maxZ = maxX, minY = minX, maxY = maxX;
+    long count = 0;
+    for (long i = 0; i < nt; ++i)
     {
+        const CTriangle& t = triangles[static_cast<size_t>(i)];
         if (!validCorners(t, nv))
             continue;
         ++count;
         for (int idx : {t.a, t.b, t.c})
         {
             const glm::vec3& p = vertices[static_cast<size_t>(idx)];
-            minX = std::min<double>(minX, p.x);
-            maxX = std::max<double>(maxX, p.x);
-            minY = std::min<double>(minY, p.y);
-            maxY = std::max<double>(maxY, p.y);
-            minZ = std::min<double>(minZ, p.z);
-            maxZ = std::max<double>(maxZ, p.z);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+            minZ = std::min(minZ, p.z);
+            maxZ = std::max(maxZ, p.z);
         }
     }
     if (count == 0 || !std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minZ) ||
         !std::isfinite(maxZ))
         return;
-    m_triangleCount = count;
+    m_triangleCount = static_cast<size_t>(count);
     m_minY = minY;
     m_maxY = maxY;
 
     // Footprints are grown a little so that rounding in the ray test never
     // puts a hit outside the bins of its triangle.
-    const double extent = std::max({maxX - minX, maxZ - minZ, std::fabs(minX), std::fabs(maxX),
-                                    std::fabs(minZ), std::fabs(maxZ), 1.0});
+    double x0 = minX, x1 = maxX, z0 = minZ, z1 = maxZ;
+    const double extent = std::max({x1 - x0, z1 - z0, std::fabs(x0), std::fabs(x1), std::fabs(z0),
+                                    std::fabs(z1), 1.0});
     const double grow = extent * 1e-6;
-    minX -= 2 * grow;
-    minZ -= 2 * grow;
-    maxX += 2 * grow;
-    maxZ += 2 * grow;
-    const double w = maxX - minX, dd = maxZ - minZ;
+    x0 -= 2 * grow;
+    z0 -= 2 * grow;
+    x1 += 2 * grow;
+    z1 += 2 * grow;
+    const double w = x1 - x0, dd = z1 - z0;
     // About two triangles per bin, bins roughly square.
     const double target = std::max(1.0, static_cast<double>(count) / 2.0);
     int nx = static_cast<int>(std::ceil(std::sqrt(target * w / dd)));
-    nx = std::clamp(nx, 1, 4096);
+    nx = std::clamp(nx, 1, kMaxBinsPerSide);
     int nz = static_cast<int>(std::ceil(target / nx));
-    nz = std::clamp(nz, 1, 4096);
+    nz = std::clamp(nz, 1, kMaxBinsPerSide);
     m_nx = nx;
     m_nz = nz;
-    m_minX = minX;
-    m_minZ = minZ;
+    m_minX = x0;
+    m_minZ = z0;
     m_binW = w / nx;
     m_binD = dd / nz;
 
-    const size_t bins = static_cast<size_t>(nx) * static_cast<size_t>(nz);
-    std::vector<int> ranges;   // per triangle: colLo, colHi, rowLo, rowHi
-    ranges.resize(triangles.size() * 4, -1);
-    m_offsets.assign(bins + 1, 0);
+    // Per triangle the bin columns and rows its grown footprint covers
+    // (first and last of each, 16 bits apiece); a first column of kNone
+    // marks a triangle left out.
+    struct Range
+    {
+        uint16_t colLo, colHi, rowLo, rowHi;
+    };
+    constexpr uint16_t kNone = 0xFFFF;
+    std::vector<Range> ranges(triangles.size());
     auto binOf = [](double v, int n) {
         int i = static_cast<int>(v);
-        return i < 0 ? 0 : (i >= n ? n - 1 : i);
+        return static_cast<uint16_t>(i < 0 ? 0 : (i >= n ? n - 1 : i));
     };
     const double invW = 1.0 / m_binW, invD = 1.0 / m_binD;
-    for (size_t i = 0; i < triangles.size(); ++i)
+    for (long i = 0; i < nt; ++i)
     {
-        const CTriangle& t = triangles[i];
+        const CTriangle& t = triangles[static_cast<size_t>(i)];
+        Range& rg = ranges[static_cast<size_t>(i)];
         if (!validCorners(t, nv))
+        {
+            rg.colLo = kNone;
             continue;
+        }
         const glm::vec3& a = vertices[static_cast<size_t>(t.a)];
         const glm::vec3& b = vertices[static_cast<size_t>(t.b)];
         const glm::vec3& c = vertices[static_cast<size_t>(t.c)];
-        const double x0 = std::min({a.x, b.x, c.x}) - grow, x1 = std::max({a.x, b.x, c.x}) + grow;
-        const double z0 = std::min({a.z, b.z, c.z}) - grow, z1 = std::max({a.z, b.z, c.z}) + grow;
-        int* rg = &ranges[i * 4];
-        rg[0] = binOf((x0 - minX) * invW, nx);
-        rg[1] = binOf((x1 - minX) * invW, nx);
-        rg[2] = binOf((z0 - minZ) * invD, nz);
-        rg[3] = binOf((z1 - minZ) * invD, nz);
-        for (int row = rg[2]; row <= rg[3]; ++row)
-            for (int col = rg[0]; col <= rg[1]; ++col)
+        const double fx0 = std::min({a.x, b.x, c.x}) - grow, fx1 = std::max({a.x, b.x, c.x}) + grow;
+        const double fz0 = std::min({a.z, b.z, c.z}) - grow, fz1 = std::max({a.z, b.z, c.z}) + grow;
+        rg.colLo = binOf((fx0 - x0) * invW, nx);
+        rg.colHi = binOf((fx1 - x0) * invW, nx);
+        rg.rowLo = binOf((fz0 - z0) * invD, nz);
+        rg.rowHi = binOf((fz1 - z0) * invD, nz);
+    }
+
+    // Counting and filling run in triangle order so that every bin lists
+    // its triangles ascending.
+    const size_t bins = static_cast<size_t>(nx) * static_cast<size_t>(nz);
+    m_offsets.assign(bins + 1, 0);
+    for (const Range& rg : ranges)
+    {
+        if (rg.colLo == kNone)
+            continue;
+        for (int row = rg.rowLo; row <= rg.rowHi; ++row)
+            for (int col = rg.colLo; col <= rg.colHi; ++col)
                 ++m_offsets[static_cast<size_t>(row) * nx + col + 1];
     }
     for (size_t k = 0; k < bins; ++k)
         m_offsets[k + 1] += m_offsets[k];
     m_items.resize(m_offsets[bins]);
     std::vector<uint32_t> fill(m_offsets.begin(), m_offsets.end() - 1);
-    for (size_t i = 0; i < triangles.size(); ++i)
+    for (size_t i = 0; i < ranges.size(); ++i)
     {
-        const int* rg = &ranges[i * 4];
-        if (rg[0] < 0)
+        const Range& rg = ranges[i];
+        if (rg.colLo == kNone)
             continue;
-        for (int row = rg[2]; row <= rg[3]; ++row)
-            for (int col = rg[0]; col <= rg[1]; ++col)
+        for (int row = rg.rowLo; row <= rg.rowHi; ++row)
+            for (int col = rg.colLo; col <= rg.colHi; ++col)
                 m_items[fill[static_cast<size_t>(row) * nx + col]++] = static_cast<int>(i);
     }
 }

@@ -16,8 +16,7 @@ CTriangle::~CTriangle() = default;
 CTriangle::CTriangle(const CTriangle& other)
     : a(other.a), b(other.b), c(other.c), ta(other.ta), tb(other.tb), tc(other.tc),
       neighbourCA(other.neighbourCA), neighbourAB(other.neighbourAB), neighbourBC(other.neighbourBC),
-      normal(other.normal), cornerNormals{other.cornerNormals[0], other.cornerNormals[1], other.cornerNormals[2]},
-      m_cornerLists(other.m_cornerLists ? std::make_unique<CornerLists>(*other.m_cornerLists) : nullptr)
+      normal(other.normal), m_extras(other.m_extras ? std::make_unique<Extras>(*other.m_extras) : nullptr)
 {
 }
 
@@ -31,26 +30,50 @@ CTriangle& CTriangle::operator=(const CTriangle& other)
     return *this;
 }
 
+CTriangle::Extras& CTriangle::extras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
 const std::vector<int>& CTriangle::cornerList(int k) const
 {
     static const std::vector<int> kEmpty;
-    if (!m_cornerLists || k < 0 || k > 2)
+    if (!m_extras || k < 0 || k > 2)
         return kEmpty;
-    return m_cornerLists->lists[k];
+    return m_extras->lists[k];
 }
 
 std::vector<int>& CTriangle::cornerList(int k)
 {
-    if (!m_cornerLists)
-        m_cornerLists = std::make_unique<CornerLists>();
-    return m_cornerLists->lists[k < 0 ? 0 : (k > 2 ? 2 : k)];
+    return extras().lists[k < 0 ? 0 : (k > 2 ? 2 : k)];
+}
+
+glm::vec3 CTriangle::cornerNormal(int k) const
+{
+    if (!m_extras || !m_extras->ownNormals || k < 0 || k > 2)
+        return normal;
+    return m_extras->cornerNormals[k];
+}
+
+void CTriangle::setCornerNormal(int k, const glm::vec3& n)
+{
+    if (k < 0 || k > 2)
+        return;
+    Extras& e = extras();
+    if (!e.ownNormals)
+    {
+        e.cornerNormals[0] = e.cornerNormals[1] = e.cornerNormals[2] = normal;
+        e.ownNormals = true;
+    }
+    e.cornerNormals[k] = n;
 }
 
 void CTriangle::setCornerNormals()
 {
-    cornerNormals[0] = normal;
-    cornerNormals[1] = normal;
-    cornerNormals[2] = normal;
+    if (m_extras)
+        m_extras->ownNormals = false;
 }
 
 bool CTriangle::isNeighbour(int id) const
@@ -73,7 +96,7 @@ bool CTriangle::hasOpenEdge() const
 
 void CTriangle::normalFromCorners()
 {
-    const glm::vec3 sum = cornerNormals[0] + cornerNormals[1] + cornerNormals[2];
+    const glm::vec3 sum = cornerNormal(0) + cornerNormal(1) + cornerNormal(2);
     const float len = glm::length(sum);
     if (len > 0.0f)
         normal = sum / len;

@@ -10,14 +10,16 @@
 // vertex list of its layer (A, B, C, counter-clockwise seen from the side the
 // face normal points to), three texture-coordinate indices (used by the OBJ
 // reader and the marker sphere model), the neighbours across its edges, the
-// face and corner normals and, per corner, the other triangles that use the
-// same vertex. Held by value in the layer's triangle list.
+// face normal and, rarely, corner normals of its own and, per corner, the
+// other triangles that use the same vertex. Held by value in the layer's
+// triangle list, millions of them for a large surface: what few triangles
+// carry lives in a side record made on first write.
 class CTriangle
 {
 public:
     CTriangle();
     CTriangle(int cornerA, int cornerB, int cornerC);
-    virtual ~CTriangle();
+    ~CTriangle();
 
     CTriangle(const CTriangle& other);
     CTriangle& operator=(const CTriangle& other);
@@ -30,7 +32,13 @@ public:
     const std::vector<int>& cornerList(int k) const;
     std::vector<int>& cornerList(int k);
 
-    // Corner normals := face normal.
+    // Normal of corner k (0 = A, 1 = B, 2 = C): the one set for it, or the
+    // face normal while the triangle has no corner normals of its own.
+    glm::vec3 cornerNormal(int k) const;
+    // Gives corner k a normal of its own (the other corners keep what
+    // cornerNormal answered for them).
+    void setCornerNormal(int k, const glm::vec3& n);
+    // Corner normals := face normal (drops corner normals of its own).
     void setCornerNormals();
 
     // True when id is one of the three neighbour ids.
@@ -64,13 +72,14 @@ public:
     int neighbourBC = -1;
     // Unit face normal.
     glm::vec3 normal{0.0f, 0.0f, 0.0f};
-    // Normals of corners A, B, C.
-    glm::vec3 cornerNormals[3]{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
 
 private:
-    struct CornerLists
+    struct Extras
     {
         std::vector<int> lists[3];
+        bool ownNormals = false;
+        glm::vec3 cornerNormals[3];
     };
-    std::unique_ptr<CornerLists> m_cornerLists;
+    Extras& extras();
+    std::unique_ptr<Extras> m_extras;
 };

@@ -137,7 +137,7 @@ void CTriangleLayer::smoothNormals()
         {
             const float len = glm::length(sums[corners[k]]);
             if (len > 0.0f)
-                t.cornerNormals[k] = sums[corners[k]] / len;
+                t.setCornerNormal(k, sums[corners[k]] / len);
         }
     }
 }

@@ -91,8 +91,9 @@ public:
     bool createBuffers();
     // The per-corner arrays of the buffers: for every triangle whose corners
     // are valid, in list order, its corners' positions, white (1, 1, 1) and
-    // its corner normals, nine floats per triangle in each array. Answers
-    // the number of such triangles; with a null array only counts them.
+    // its corner normals, nine floats per triangle in each array (no
+    // colours with a null colour array). Answers the number of such
+    // triangles; with a null position or normal array only counts them.
     std::size_t fillCorners(float* positions, float* colours, float* normals) const;
     // One corner slot (3 x slot of its triangle + corner) for every vertex
     // that a valid triangle uses, in vertex order: the points pass draws
@@ -146,6 +147,8 @@ public:
     // invalidateSpatialIndex().
     const CLayerSpatialIndex* spatialIndex();
     void invalidateSpatialIndex();
+    // True when an index of the current lists is held (none is built here).
+    bool hasSpatialIndex() const;
 
     std::vector<glm::vec3> vertices;
     std::vector<CTriangle> triangles;

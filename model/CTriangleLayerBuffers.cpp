@@ -72,7 +72,7 @@ std::vector<std::size_t> CTriangleLayer::validTriangleIndices(std::size_t& count
 std::size_t CTriangleLayer::fillCorners(float* positions, float* colours, float* normals) const
 {
     std::size_t count = 0;
-    if (!positions || !colours || !normals)
+    if (!positions || !normals)
     {
         for (const CTriangle& t : triangles)
             count += isValidTriangle(t) ? 1 : 0;
@@ -89,14 +89,15 @@ std::size_t CTriangleLayer::fillCorners(float* positions, float* colours, float*
         for (int k = 0; k < 3; ++k)
         {
             const glm::vec3& p = vertices[static_cast<std::size_t>(corners[k])];
-            const glm::vec3& n = t.cornerNormals[k];
+            const glm::vec3 n = t.cornerNormal(k);
             float* pos = positions + base + 3 * k;
-            float* col = colours + base + 3 * k;
+            float* col = colours ? colours + base + 3 * k : nullptr;
             float* nrm = normals + base + 3 * k;
             pos[0] = p.x;
             pos[1] = p.y;
             pos[2] = p.z;
-            col[0] = col[1] = col[2] = 1.0f;
+            if (colours)
+                col[0] = col[1] = col[2] = 1.0f;
             nrm[0] = n.x;
             nrm[1] = n.y;
             nrm[2] = n.z;

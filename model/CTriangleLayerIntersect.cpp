@@ -41,6 +41,11 @@ void CTriangleLayer::invalidateSpatialIndex()
     m_spatialIndex.reset();
 }
 
+bool CTriangleLayer::hasSpatialIndex() const
+{
+    return m_spatialIndex && m_spatialIndex->matches(vertices, triangles);
+}
+
 void CTriangleLayer::rayPlanePoint(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
                                    const glm::vec3& o, const glm::vec3& d)
 {
@@ -99,8 +104,10 @@ int CTriangleLayer::intersectRay(const glm::vec3& o, const glm::vec3& d, bool tr
     const glm::vec3& ro = useSecond ? o2 : o;
     const glm::vec3& rd = useSecond ? d2 : d;
     const CLayerSpatialIndex* index = spatialIndex();
+    // No index over a layer whose extent is not finite: the scan still
+    // answers for its finite triangles.
     if (index->empty())
-        return -1;
+        return intersectRayScan(o, d, transformed, e, s, useSecond, o2, d2);
 
     // Only the part of the ray within the layer's height range can hit.
     double lo = index->minY(), hi = index->maxY();
@@ -186,6 +193,11 @@ void CTriangleLayer::cutWithPlane(const CPlane& plane, std::vector<CCutPoint>& p
         return;
     }
     const CLayerSpatialIndex* index = spatialIndex();
+    if (index->empty())
+    {
+        cutWithPlaneScan(plane, points);
+        return;
+    }
     // Cut points lie within the cutting tolerance of the segment (x-z); only
     // triangles whose footprint comes that close can give any.
     const double pad = 2.0 * MathOp::TOLERANCE +

@@ -104,10 +104,30 @@ bool CTriangleMesh::loadFile(bool flip, bool correctNormals, const std::string& 
         if (!layer->boundingBox.isEmpty())
             boundingBox.extendByBox(layer->boundingBox);
     }
+    buildSpatialIndices();
     name = meshNameFromPath(path);
     nameInFile = name;
     loaded = true;
     return true;
+}
+
+void CTriangleMesh::buildSpatialIndices()
+{
+    std::vector<CTriangleLayer*> todo;
+    for (CTriangleLayer* layer : layers)
+        if (layer && !layer->triangles.empty())
+            todo.push_back(layer);
+    // One layer builds with all cores itself; several share them out (each
+    // build touches only its own layer).
+    if (todo.size() == 1)
+    {
+        todo.front()->spatialIndex();
+        return;
+    }
+    const int count = static_cast<int>(todo.size());
+#pragma omp parallel for schedule(dynamic, 1)
+    for (int i = 0; i < count; ++i)
+        todo[static_cast<size_t>(i)]->spatialIndex();
 }
 
 CTriangleLayer* CTriangleMesh::addLayer(CTriangleLayer* layer)

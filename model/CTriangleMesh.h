@@ -103,6 +103,10 @@ public:
     void updateBoundingBox();
     // Builds the GL buffers of every layer and recomputes the box.
     bool createBuffers();
+    // Builds the x-z index of every layer that has triangles, split over the
+    // cores, so that the first section cut or borehole after a load does not
+    // wait for it.
+    void buildSpatialIndices();
 
     // Draws the visible layers of a visible mesh (CTriangleMeshDraw.cpp).
     void draw(COGLCamera* camera, int texture, int pass);

@@ -36,6 +36,12 @@ struct GLMeshHandles
     // once (one corner per vertex of a surface), for the points pass; 0: the
     // points pass draws all indexCount indices.
     int pointIndexCount = 0;
+    // Set by a surface upload: vertex k is drawn as index k for k below
+    // indexCount without stored indices (the index buffer then holds only
+    // the pointIndexCount point indices).
+    bool cornersInOrder = false;
+    // Set while attribute 1 has no buffer data: every vertex is white.
+    bool whiteColours = false;
 
     bool hasBuffers() const { return vertexArray != 0; }
 };

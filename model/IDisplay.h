@@ -189,10 +189,11 @@ public:
                                        const std::vector<float>* normals,
                                        const std::vector<unsigned int>& indices) = 0;
     // Fills the buffers of a record made with normals for count vertices
-    // drawn by count sequential indices (0, 1, 2, ...), followed by the
-    // point indices (pointIndexCount of them): fill receives the positions,
-    // the colours (attribute 1) and the normals, count x 3 floats each, and
-    // writes every value in place. Where the driver maps the buffers the
+    // drawn in order (indices 0, 1, 2, ..., which the display may leave
+    // implicit), followed by the point indices (pointIndexCount of them):
+    // fill receives the positions, the colours (attribute 1; null when the
+    // display gives every vertex white without a buffer) and the normals,
+    // count x 3 floats each, and writes every value in place. Where the driver maps the buffers the
     // arrays are written straight into GL memory, so a big surface is never
     // held twice; fill may run parallel loops. Steps and errors as
     // uploadBuffers; on success indexCount := count. count 0 uploads nothing.

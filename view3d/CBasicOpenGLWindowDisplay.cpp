@@ -266,6 +266,8 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadBuffers(GLMeshHandles& gl, cons
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         gl.indexCount = static_cast<int>(indices.size());
         gl.pointIndexCount = 0;
+        gl.cornersInOrder = false;
+        gl.whiteColours = false;
         return UploadResult();
     }
     catch (const std::exception&)
@@ -283,17 +285,22 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
     if (gl.vertexArray == 0 || gl.normalBuffer == 0)
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
     gl.pointIndexCount = 0;
+    gl.cornersInOrder = false;
+    gl.whiteColours = false;
     if (count == 0)
         return UploadResult();
-    const GLuint buffers[3] = {gl.positionBuffer, gl.colourBuffer, gl.normalBuffer};
-    static const UploadResult::Step kSteps[3] = {UploadResult::Positions, UploadResult::Colours,
-                                                 UploadResult::Normals};
+    // Positions and normals get storage; the colours of a fresh surface are
+    // all white, which the constant value of attribute 1 gives without a
+    // buffer (the colour buffer gets storage when a ramp colours it).
+    const GLuint buffers[2] = {gl.positionBuffer, gl.normalBuffer};
+    const GLuint locations[2] = {0, 2};
+    static const UploadResult::Step kSteps[2] = {UploadResult::Positions, UploadResult::Normals};
     const std::size_t bytes = count * 3 * sizeof(float);
-    float* mapped[3] = {nullptr, nullptr, nullptr};
+    float* mapped[2] = {nullptr, nullptr};
     // Unmaps what is still mapped; false when the driver lost a buffer's data.
     auto unmapAll = [&]() {
         bool ok = true;
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 2; ++k)
         {
             if (!mapped[k])
                 continue;
@@ -316,19 +323,20 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
         GLenum e = glGetError();
         if (e != GL_NO_ERROR)
             return fail(UploadResult::VertexArray, e);
-        // Storage of the three attributes, each mapped for writing; one
+        glDisableVertexAttribArray(1);
+        // Storage of the two attributes, each mapped for writing; one
         // allocation per buffer, no copy.
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 2; ++k)
         {
-            uploadVertexAttribute(buffers[k], static_cast<GLuint>(k), 3, nullptr, bytes);
+            uploadVertexAttribute(buffers[k], locations[k], 3, nullptr, bytes);
             mapped[k] = static_cast<float*>(glMapBufferRange(
                 GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
             if ((e = glGetError()) != GL_NO_ERROR)
                 return fail(kSteps[k], e);
         }
-        if (mapped[0] && mapped[1] && mapped[2])
+        if (mapped[0] && mapped[1])
         {
-            fill(mapped[0], mapped[1], mapped[2]);
+            fill(mapped[0], nullptr, mapped[1]);
             if (!unmapAll())
                 return fail(UploadResult::Positions, glGetError());
         }
@@ -336,11 +344,11 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
         {
             // A driver that cannot map: fill plain arrays and copy them in.
             unmapAll();
-            std::vector<float> arrays[3];
+            std::vector<float> arrays[2];
             for (std::vector<float>& a : arrays)
                 a.resize(count * 3);
-            fill(arrays[0].data(), arrays[1].data(), arrays[2].data());
-            for (int k = 0; k < 3; ++k)
+            fill(arrays[0].data(), nullptr, arrays[1].data());
+            for (int k = 0; k < 2; ++k)
             {
                 glBindBuffer(GL_ARRAY_BUFFER, buffers[k]);
                 glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), arrays[k].data());
@@ -348,37 +356,17 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
                     return fail(kSteps[k], e);
             }
         }
-        // The sequential indices, then the point indices, written in place
-        // as well.
-        const std::size_t indexCount = count + pointIndices.size();
-        const auto indexBytes = static_cast<GLsizeiptr>(indexCount * sizeof(unsigned int));
-        uploadIndices(gl.indexBuffer, nullptr, static_cast<std::size_t>(indexBytes));
-        auto* indices = static_cast<unsigned int*>(
-            glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
-        std::vector<unsigned int> unmapped;
-        if (!indices)
-        {
-            unmapped.resize(indexCount);
-            indices = unmapped.data();
-        }
-        for (std::size_t i = 0; i < count; ++i)
-            indices[i] = static_cast<unsigned int>(i);
-        std::copy(pointIndices.begin(), pointIndices.end(), indices + count);
-        if (unmapped.empty())
-        {
-            if (glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) != GL_TRUE)
-                return fail(UploadResult::Indices, glGetError());
-        }
-        else
-        {
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, unmapped.data());
-        }
+        // The corners are drawn in order without indices; the element
+        // buffer holds only the point indices.
+        uploadIndices(gl.indexBuffer, pointIndices);
         if ((e = glGetError()) != GL_NO_ERROR)
             return fail(UploadResult::Indices, e);
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         gl.indexCount = static_cast<int>(count);
         gl.pointIndexCount = static_cast<int>(pointIndices.size());
+        gl.cornersInOrder = true;
+        gl.whiteColours = true;
         return UploadResult();
     }
     catch (const std::exception&)
@@ -406,6 +394,8 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadAttribute(GLMeshHandles& gl, in
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         if (e != GL_NO_ERROR)
             return failed(kSteps[location], e);
+        if (location == 1)
+            gl.whiteColours = false;
         return UploadResult();
     }
     catch (const std::exception&)
@@ -435,6 +425,8 @@ void CBasicOpenGLWindow::releaseBuffers(GLMeshHandles& gl)
     gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = 0;
     gl.indexCount = 0;
     gl.pointIndexCount = 0;
+    gl.cornersInOrder = false;
+    gl.whiteColours = false;
 }
 
 void CBasicOpenGLWindow::releaseTexture(GLMeshHandles& gl)
@@ -456,10 +448,23 @@ void CBasicOpenGLWindow::drawElements(const GLMeshHandles& gl, Primitive primiti
     if (gl.vertexArray == 0)
         return;
     const int n = count < 0 ? gl.indexCount : count;
+    const int from = first < 0 ? 0 : first;
     glBindVertexArray(gl.vertexArray);
     bindDrawTexture(texture, textureUnit);
-    const auto offset = static_cast<std::size_t>(first < 0 ? 0 : first) * sizeof(unsigned int);
-    glDrawElements(glPrimitive(primitive), n, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+    if (gl.whiteColours)
+        glVertexAttrib3f(1, 1.0f, 1.0f, 1.0f);
+    if (gl.cornersInOrder && from < gl.indexCount)
+    {
+        // Indices 0, 1, 2, ... are implicit.
+        glDrawArrays(glPrimitive(primitive), from, n);
+    }
+    else
+    {
+        // Stored indices; after the implicit ones only the point indices are.
+        const int stored = gl.cornersInOrder ? from - gl.indexCount : from;
+        const auto offset = static_cast<std::size_t>(stored) * sizeof(unsigned int);
+        glDrawElements(glPrimitive(primitive), n, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+    }
     unbindAfterDraw();
 }
 

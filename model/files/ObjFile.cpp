@@ -179,7 +179,7 @@ bool loadOBJ(const wxString& path, std::vector<float>& vertices, std::vector<flo
             if (allNormals)
             {
                 for (int i = 0; i < 3; ++i)
-                    tri.cornerNormals[i] = normals[static_cast<size_t>(corners[i].normal - 1)];
+                    tri.setCornerNormal(i, normals[static_cast<size_t>(corners[i].normal - 1)]);
             }
             else
             {
@@ -192,6 +192,9 @@ bool loadOBJ(const wxString& path, std::vector<float>& vertices, std::vector<flo
                 const float length = glm::length(n);
                 // A degenerate face keeps a zero normal rather than NaN.
                 tri.normal = (length > 0.0f && std::isfinite(length)) ? n / length : glm::vec3(0.0f);
+                // Faces without normals in the file have no corner normals.
+                for (int i = 0; i < 3; ++i)
+                    tri.setCornerNormal(i, glm::vec3(0.0f));
             }
             triangles.push_back(std::move(tri));
         }

@@ -127,7 +127,7 @@ TEST(CleaningEngine, EveryOptionOffKeepsGeometryAndTurnsDownwardFaces)
     for (const CTriangle& t : layer.triangles)
     {
         EXPECT_FLOAT_EQ(t.normal.y, 1.0f);
-        EXPECT_EQ(t.cornerNormals[2], t.normal);
+        EXPECT_EQ(t.cornerNormal(2), t.normal);
         EXPECT_EQ(t.neighbourAB, -1);
     }
 }

@@ -205,8 +205,8 @@ TEST(ObjWriter, MeshWithMaterialsAndColourImages)
 {
     ExportScene scene;
     CTriangleLayer* first = exampleLayer();
-    first->triangles[0].cornerNormals[0] = glm::vec3(0, 1, 0);
-    first->triangles[0].cornerNormals[1] = glm::vec3(0, 0.5f, -0.5f);
+    first->triangles[0].setCornerNormal(0, glm::vec3(0, 1, 0));
+    first->triangles[0].setCornerNormal(1, glm::vec3(0, 0.5f, -0.5f));
     CTriangleLayer* second = makeLayer("Two", {{0, 0, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 2, 1}}, 0, 0, 255);
     CTriangleLayer* empty = makeLayer("Empty", {}, {}, 0, 255, 0);
     CTriangleMesh* mesh = scene.addMesh("M", {first, second, empty});

@@ -34,8 +34,8 @@ int count(const std::vector<std::string>& lines, const std::string& text)
 void addOneLayer(ExportScene& scene)
 {
     CTriangleLayer* layer = makeLayer("Top", {{1, 2, 0}, {3, 2, 0}, {1, 4, -5}}, {{0, 1, 2}}, 10, 20, 30);
-    layer->triangles[0].cornerNormals[0] = glm::vec3(0, 2, 0);
-    layer->triangles[0].cornerNormals[1] = glm::vec3(0, 0, -4);
+    layer->triangles[0].setCornerNormal(0, glm::vec3(0, 2, 0));
+    layer->triangles[0].setCornerNormal(1, glm::vec3(0, 0, -4));
     scene.addMesh("Mesh", {layer});
     scene.project.objects.sceneBox.extendByPoint(glm::vec3(-2, 0, 1));
     scene.project.objects.sceneBox.extendByPoint(glm::vec3(4, 0, 3));

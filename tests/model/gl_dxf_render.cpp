@@ -73,14 +73,8 @@ std::vector<unsigned char> renderLayers(CanvasTestFrame& t, CTriangleMesh& mesh)
     for (CTriangleLayer* layer : mesh.layers)
     {
         layer->refreshColourTexture();
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, layer->gl.texture);
-        glBindVertexArray(layer->gl.vertexArray);
-        glDrawElements(GL_TRIANGLES, layer->gl.indexCount, GL_UNSIGNED_INT, nullptr);
-        glBindVertexArray(0);
+        canvas->drawElements(layer->gl, IDisplay::Primitive::Triangles, layer->gl.texture, 1, 0, -1);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
     canvas->unuseShader(CBasicOpenGLWindow::PROGRAM_LINE_FACE);
     glFinish();
     return CanvasTestFrame::readBack(0, 0, 200, 200);

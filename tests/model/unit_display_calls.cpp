@@ -244,7 +244,7 @@ TEST(DisplayCalls, CornerArraysLeaveOutInvalidTrianglesInOrder)
                 {
                     const size_t i = 9 * s + 3 * k + c;
                     ASSERT_EQ(display.lastPositions[i], layer.vertices[static_cast<size_t>(corners[k])][c]) << s;
-                    ASSERT_EQ(display.lastNormals[i], t.cornerNormals[k][c]) << s;
+                    ASSERT_EQ(display.lastNormals[i], t.cornerNormal(k)[c]) << s;
                     ASSERT_EQ(display.lastColours[i], 1.0f) << s;
                 }
         }

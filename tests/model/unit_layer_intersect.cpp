@@ -1,5 +1,6 @@
 // Ray and plane probes of triangle layers and meshes, with the spatial index
 // checked against the full scans.
+#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -264,4 +265,25 @@ TEST(LayerProbes, IndexAnswersLikeTheFullScan)
     const glm::vec3 o(100, 500, -100);
     EXPECT_EQ(l.intersectRay(o, kDown, false, 0, 1, false, o, kDown),
               l.intersectRayScan(o, kDown, false, 0, 1, false, o, kDown));
+}
+
+TEST(LayerProbes, ACornerAtInfinityLeavesTheFiniteTrianglesProbeable)
+{
+    // One triangle reaching to infinity leaves the layer without a finite
+    // extent to index; rays and cuts still find the other triangles.
+    CTriangleLayer l;
+    addRugged(l, 12, 7);
+    const int far = l.addVertex({std::numeric_limits<float>::infinity(), 0.0f, -20.0f});
+    l.addTriangle(0, 1, far);
+    ASSERT_GE(l.triangles.size(), 64u);
+    const glm::vec3 o(55, 500, -55);
+    const int hit = l.intersectRay(o, kDown, false, 0, 1, false, o, kDown);
+    EXPECT_GE(hit, 0);
+    EXPECT_EQ(hit, l.intersectRayScan(o, kDown, false, 0, 1, false, o, kDown));
+    CPlane plane(glm::vec3(0, 0, -33), glm::vec3(110, 0, -37));
+    std::vector<CCutPoint> fast, scan;
+    l.cutWithPlane(plane, fast);
+    l.cutWithPlaneScan(plane, scan);
+    EXPECT_FALSE(fast.empty());
+    EXPECT_EQ(fast.size(), scan.size());
 }

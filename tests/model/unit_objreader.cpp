@@ -65,9 +65,9 @@ TEST(ObjReader, FacesWithTextureAndNormalIndices)
     EXPECT_EQ(t.ta, 0);
     EXPECT_EQ(t.tb, 1);
     EXPECT_EQ(t.tc, 2);
-    expectVec(t.cornerNormals[0], {0, 0, 1});
-    expectVec(t.cornerNormals[1], {0, 1, 0});
-    expectVec(t.cornerNormals[2], {1, 0, 0});
+    expectVec(t.cornerNormal(0), {0, 0, 1});
+    expectVec(t.cornerNormal(1), {0, 1, 0});
+    expectVec(t.cornerNormal(2), {1, 0, 0});
     expectVec(t.normal, CTriangle().normal);  // normals given: face normal untouched
     EXPECT_EQ(o.tris[1].a, 1);
     EXPECT_EQ(o.tris[1].b, 3);
@@ -83,8 +83,8 @@ TEST(ObjReader, WithoutTextureLinesTheSecondFieldIsTheNormal)
     EXPECT_EQ(o.tris[0].ta, 0);
     EXPECT_EQ(o.tris[0].tb, 1);
     EXPECT_EQ(o.tris[0].tc, 2);
-    expectVec(o.tris[0].cornerNormals[0], {0, 0, 1});
-    expectVec(o.tris[0].cornerNormals[2], {0, 0, -1});
+    expectVec(o.tris[0].cornerNormal(0), {0, 0, 1});
+    expectVec(o.tris[0].cornerNormal(2), {0, 0, -1});
     EXPECT_EQ(o.vt, (std::vector<float>{0, 0, 0.5f, 1, 1, 0}));
 }
 
@@ -99,7 +99,7 @@ TEST(ObjReader, PlainFacesGetComputedNormalAndQuadsTheirFirstTriangle)
     ASSERT_EQ(o.tris.size(), 4u);
     expectVec(o.tris[0].normal, {0, 0, 1});
     expectVec(o.tris[1].normal, {0, 0, -1});
-    expectVec(o.tris[0].cornerNormals[0], CTriangle().cornerNormals[0]);
+    expectVec(o.tris[0].cornerNormal(0), CTriangle().cornerNormal(0));
     EXPECT_EQ(o.tris[2].a, 0);
     EXPECT_EQ(o.tris[2].b, 1);
     EXPECT_EQ(o.tris[2].c, 3);
@@ -174,7 +174,7 @@ TEST(ObjReader, ShippedGeosphereIsAClosedOutwardUnitSphere)
         const glm::vec3 n = glm::cross(p(t.b) - p(t.a), p(t.c) - p(t.a));
         const glm::vec3 centre = (p(t.a) + p(t.b) + p(t.c)) / 3.0f;
         EXPECT_GT(glm::dot(n, centre), 0.0f);
-        EXPECT_GT(glm::dot(t.cornerNormals[0], p(t.a)), 0.99f);
+        EXPECT_GT(glm::dot(t.cornerNormal(0), p(t.a)), 0.99f);
         EXPECT_GE(t.ta, 0);
         EXPECT_LT(t.ta, 162);
     }

@@ -13,10 +13,10 @@ TEST(Triangle, DefaultsAndCornerNormals)
     EXPECT_FALSE(t.isNeighbour(0));
     EXPECT_FALSE(t.sharesCorner(0));
 
+    // Without corner normals of its own every corner answers the face normal.
     t.normal = glm::vec3(0.0f, 1.0f, 0.0f);
-    t.setCornerNormals();
-    for (const glm::vec3& n : t.cornerNormals)
-        EXPECT_EQ(n, glm::vec3(0.0f, 1.0f, 0.0f));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(t.cornerNormal(k), glm::vec3(0.0f, 1.0f, 0.0f));
 
     t.neighbourAB = 7;
     t.neighbourBC = 8;
@@ -26,12 +26,25 @@ TEST(Triangle, DefaultsAndCornerNormals)
     EXPECT_FALSE(t.hasOpenEdge());
     EXPECT_TRUE(t.sharesCorner(11));
 
-    t.cornerNormals[0] = glm::vec3(1.0f, 0.0f, 0.0f);
-    t.cornerNormals[1] = glm::vec3(1.0f, 0.0f, 0.0f);
-    t.cornerNormals[2] = glm::vec3(0.0f, 0.0f, 0.0f);
+    // One corner set keeps the others at the face normal of that moment;
+    // corner lists and corner normals live side by side.
+    t.setCornerNormal(0, glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(t.cornerNormal(1), glm::vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(t.sharesCorner(11));
+    t.setCornerNormal(1, glm::vec3(1.0f, 0.0f, 0.0f));
+    t.setCornerNormal(2, glm::vec3(0.0f, 0.0f, 0.0f));
+    const CTriangle copy(t);
     t.normalFromCorners();
     EXPECT_FLOAT_EQ(t.normal.x, 1.0f);
     EXPECT_FLOAT_EQ(t.normal.y, 0.0f);
+    EXPECT_EQ(copy.cornerNormal(0), glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(copy.cornerNormal(2), glm::vec3(0.0f));
+
+    // Back to the face normal, which corners then follow.
+    t.setCornerNormals();
+    t.normal = glm::vec3(0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(t.cornerNormal(2), glm::vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(copy.cornerNormal(1), glm::vec3(1.0f, 0.0f, 0.0f));
 }
 
 TEST(Triangle, CopiesCarryTheirOwnCornerLists)

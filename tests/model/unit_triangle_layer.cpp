@@ -63,7 +63,7 @@ TEST(TriangleLayer, NormalsAndCorrection)
             EXPECT_FLOAT_EQ(t[0].normal.y, -1.0f);
             EXPECT_FLOAT_EQ(t[1].normal.z, 1.0f);
         }
-        for (const glm::vec3& n : t[0].cornerNormals)
+        for (const glm::vec3& n : {t[0].cornerNormal(0), t[0].cornerNormal(1), t[0].cornerNormal(2)})
             EXPECT_EQ(n, t[0].normal);
         // Zero area: normal up, corners untouched, never NaN.
         EXPECT_EQ(t[2].normal, glm::vec3(0.0f, 1.0f, 0.0f));
@@ -162,7 +162,7 @@ TEST(TriangleLayer, ZeroAreaRemovalAndSmoothing)
     ASSERT_EQ(layer.triangles.size(), 1u);
     layer.computeNormals(false);
     layer.smoothNormals();
-    EXPECT_FLOAT_EQ(layer.triangles[0].cornerNormals[1].y, 1.0f);
+    EXPECT_FLOAT_EQ(layer.triangles[0].cornerNormal(1).y, 1.0f);
 }
 
 // Corners are coloured by their vertex's elevation, independent of the

@@ -74,7 +74,7 @@ TEST(TSurfReader, TwoObjectsFlipOffAndOn)
         EXPECT_EQ(top.triangles[0].c, 2);
         const float h = std::sqrt(0.5f);
         expectVec(top.triangles[0].normal, 0.0f, h, h);
-        expectVec(top.triangles[0].cornerNormals[2], 0.0f, h, h);
+        expectVec(top.triangles[0].cornerNormal(2), 0.0f, h, h);
         EXPECT_EQ(top.colour[0], 128);
         EXPECT_EQ(top.colour[1], 51);
         EXPECT_EQ(top.colour[2], 255);
@@ -253,6 +253,9 @@ TEST(TSurfReader, RealFilesWithIndentedHeadersAndPropertyBlocks)
         EXPECT_EQ(l.vertices.size(), c.vertices);
         EXPECT_EQ(l.triangles.size(), c.triangles);
         EXPECT_EQ((std::array<int, 3>{l.colour[0], l.colour[1], l.colour[2]}), c.colour);
+        // Loading builds the x-z index, so the first section or borehole
+        // does not wait for it.
+        EXPECT_TRUE(l.hasSpatialIndex());
         EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
         mesh.clear();
     }
