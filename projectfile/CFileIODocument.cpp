@@ -49,7 +49,7 @@ wxString CFileIO::dataFolderOf(const wxString& path)
     return folder + fn.GetName();
 }
 
-bool CFileIO::writeDocument(const wxXmlDocument& doc, const wxString& path, wxString* reason)
+bool CFileIO::documentBytes(const wxXmlDocument& doc, std::string& bytes, wxString* reason)
 {
     wxMemoryOutputStream mem;
     if (!doc.Save(mem, 2) || !mem.IsOk())
@@ -59,9 +59,17 @@ bool CFileIO::writeDocument(const wxXmlDocument& doc, const wxString& path, wxSt
         return false;
     }
     const size_t size = static_cast<size_t>(mem.GetLength());
-    std::string bytes(size, '\0');
+    bytes.assign(size, '\0');
     if (size > 0)
         mem.CopyTo(&bytes[0], size);
+    return true;
+}
+
+bool CFileIO::writeDocument(const wxXmlDocument& doc, const wxString& path, wxString* reason)
+{
+    std::string bytes;
+    if (!documentBytes(doc, bytes, reason))
+        return false;
     std::string why;
     if (RegularFile::writeAtomically(path.utf8_string(), bytes, why))
         return true;
