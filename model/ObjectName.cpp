@@ -10,7 +10,7 @@ bool isControl(unsigned char byte)
 }
 } // namespace
 
-std::string boundedObjectName(const std::string& name)
+std::string cutObjectName(const std::string& name)
 {
     std::size_t size = name.size();
     if (size > kMaxObjectNameBytes)
@@ -20,7 +20,12 @@ std::string boundedObjectName(const std::string& name)
         while (size > 0 && (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80)
             --size;
     }
-    std::string out = name.substr(0, size);
+    return name.substr(0, size);
+}
+
+std::string boundedObjectName(const std::string& name)
+{
+    std::string out = cutObjectName(name);
     for (char& c : out)
         if (isControl(static_cast<unsigned char>(c)))
             c = ' ';

@@ -15,6 +15,11 @@ constexpr std::size_t kMaxObjectNameBytes = 4096;
 // blank, cut to at most kMaxObjectNameBytes at a character boundary.
 std::string boundedObjectName(const std::string& name);
 
+// The name cut to at most kMaxObjectNameBytes at a character boundary,
+// nothing else changed (names read back from a project file, where a
+// character the file holds as a reference stays as it is).
+std::string cutObjectName(const std::string& name);
+
 // A name read from a file: decodeFileText, then bounded.
 std::string decodeObjectName(const char* text, std::size_t length);
 inline std::string decodeObjectName(const std::string& text)

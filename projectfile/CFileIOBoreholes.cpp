@@ -17,6 +17,7 @@
 #include "model/CScaleBar.h"
 #include "model/files/RegularFile.h"
 #include "projectfile/CompanionFiles.h"
+#include "model/ObjectName.h"
 #include "projectfile/ProjectFileValues.h"
 
 using namespace ProjectFileValues;
@@ -116,7 +117,7 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
     for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
     {
         auto b = std::make_unique<CBorehole>();
-        b->name = attrUtf8(n, "name");
+        b->name = cutObjectName(attrUtf8(n, "name"));
         attrReal(n, "dipdir", b->dipdir);
         attrReal(n, "dipangle", b->dipangle);
         attrReal(n, "depth", b->depth);

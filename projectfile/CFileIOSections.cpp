@@ -13,6 +13,7 @@
 #include "model/CObjects.h"
 #include "model/CProject.h"
 #include "projectfile/CompanionFiles.h"
+#include "model/ObjectName.h"
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/CBasicOpenGLWindow.h"
 
@@ -138,7 +139,7 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
         section->canvas = m_canvas;
         section->container = &project.objects;
         section->createBuffers();
-        section->name = attrUtf8(node, "name");
+        section->name = cutObjectName(attrUtf8(node, "name"));
         section->active = !isFalse(node, "active");
         section->render = !isFalse(node, "render");
 
@@ -182,7 +183,7 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
                     // The stored points and normal, not computed again.
                     plane->C = cc;
                     plane->N = n;
-                    plane->name = attrUtf8(p, "name");
+                    plane->name = cutObjectName(attrUtf8(p, "name"));
                     plane->render = !isFalse(p, "render");
                     section->addPlane(std::move(plane));
                 }
