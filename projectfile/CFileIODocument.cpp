@@ -2,11 +2,11 @@
 // folder and the safe write of the finished document.
 #include "projectfile/CFileIO.h"
 
-#include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include "model/files/RegularFile.h"
+#include "projectfile/CompanionFiles.h"
 #include "projectfile/ProjectFileValues.h"
 
 using namespace ProjectFileValues;
@@ -42,11 +42,8 @@ bool CFileIO::readPerspectives(const wxXmlNode* node, wxString& main, wxString& 
 
 wxString CFileIO::dataFolderOf(const wxString& path)
 {
-    const wxFileName fn(path);
-    wxString folder = fn.GetPath();
-    if (!folder.empty())
-        folder += wxFileName::GetPathSeparator();
-    return folder + fn.GetName();
+    // The same folder in which an open finds the companion files.
+    return wxString::FromUTF8(CompanionFiles::dataFolderOf(path.utf8_string()));
 }
 
 bool CFileIO::documentBytes(const wxXmlDocument& doc, std::string& bytes, wxString* reason)
