@@ -38,7 +38,7 @@ std::string decodeObjectName(const char* text, std::size_t length)
     std::size_t kept = length > 4 * kMaxObjectNameBytes ? 4 * kMaxObjectNameBytes : length;
     while (kept < length && kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80)
         --kept;
-    return boundedObjectName(decodeFileText(text, kept));
+    return cutObjectName(decodeFileText(text, kept));
 }
 
 bool isStorableObjectName(const std::string& name)

@@ -20,7 +20,9 @@ std::string boundedObjectName(const std::string& name);
 // character the file holds as a reference stays as it is).
 std::string cutObjectName(const std::string& name);
 
-// A name read from a file: decodeFileText, then bounded.
+// A name read from a source file: decodeFileText, then cut (control
+// characters stay: the project file keeps such names of surfaces by reading
+// the source file again).
 std::string decodeObjectName(const char* text, std::size_t length);
 inline std::string decodeObjectName(const std::string& text)
 {

@@ -386,6 +386,8 @@ TEST_F(BoreholeAppTest, SaveThatCannotWriteABoreholesFileSaysWhichAndKeepsThePre
                                                  "\" cannot be written: a folder stands there.");
     }
     EXPECT_EQ(frame->GetTitle(), "site* - Orvex");
+    // The changes are given up; the previous project opens as it was.
+    frame->SetModified(false);
     emptyProject();
     frame->OpenProject(path);
     ASSERT_EQ(objects().getBoreholeCount(), 1);
