@@ -11,6 +11,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/IDisplay.h"
 #include "model/CTriangleMesh.h"
+#include "model/CProgress.h"
 
 namespace
 {
@@ -389,20 +390,50 @@ int CMeshCleaning::removeZeroAreaFaces(CCleanMesh& mesh)
 
 void CMeshCleaning::cleanMesh(CCleanMesh& mesh, const CleanParam& param, CleanResult& result)
 {
+    // Progress by steps done; the reduction weighs as much as all others.
+    const int steps = param.mergeVertices + param.removeDegenerateVertices + param.removeDuplicateFaces +
+                      param.removeDegenerateFaces + param.removeUnreferencedVertices + param.removeZeroAreaFaces +
+                      (param.reduceFaces ? 6 : 0);
+    int done = 0;
+    auto stepDone = [&](int weight) {
+        done += weight;
+        CProgress::report(static_cast<std::size_t>(done), static_cast<std::size_t>(steps));
+    };
     if (param.mergeVertices)
+    {
         result.merged = mergeCloseVertices(mesh, param.mergeRadius);
+        stepDone(1);
+    }
     if (param.removeDegenerateVertices)
+    {
         result.degenerateVertices = removeDegenerateVertices(mesh);
+        stepDone(1);
+    }
     if (param.removeDuplicateFaces)
+    {
         result.duplicateFaces = removeDuplicateFaces(mesh);
+        stepDone(1);
+    }
     if (param.removeDegenerateFaces)
+    {
         result.degenerateFaces = removeDegenerateFaces(mesh);
+        stepDone(1);
+    }
     if (param.removeUnreferencedVertices)
+    {
         result.unreferencedVertices = removeUnreferencedVertices(mesh);
+        stepDone(1);
+    }
     if (param.removeZeroAreaFaces)
+    {
         result.zeroAreaFaces = removeZeroAreaFaces(mesh);
+        stepDone(1);
+    }
     if (param.reduceFaces)
+    {
         reduceFaces(mesh, param.finalSizePercent);
+        stepDone(6);
+    }
     result.verticesAfter = mesh.vertexCount();
     result.facesAfter = mesh.faceCount();
 }
@@ -441,7 +472,10 @@ void CMeshCleaning::cleanLayer(CTriangleLayer* layer, const CleanParam& param, C
     result.name = layer->name;
     result.verticesBefore = static_cast<int>(layer->vertices.size());
     result.facesBefore = static_cast<int>(layer->triangles.size());
-    cleanMesh(mesh, param, result);
+    {
+        CProgress::Task progress("");
+        cleanMesh(mesh, param, result);
+    }
     writeBack(mesh, *layer);
     // The old GL objects go before the new ones are made, with the scene's
     // context current (a side canvas may have left another one current). New
@@ -460,9 +494,11 @@ void CMeshCleaning::cleanLayers(CTriangleMesh* mesh, const CleanParam& param, st
     if (!mesh)
         return;
     const long count = static_cast<long>(mesh->layers.size());
+    CProgress::Task progress("");
 #pragma omp for schedule(static)
     for (long i = 0; i < count; ++i)
     {
+        progress.part(static_cast<double>(i) / count, static_cast<double>(i + 1) / count);
         const CleanParam options = param;
         CleanResult result;
         cleanLayer(mesh->layers[static_cast<size_t>(i)], options, result);

@@ -19,6 +19,7 @@
 #include "projectfile/CompanionFiles.h"
 #include "model/ObjectName.h"
 #include "projectfile/ProjectFileValues.h"
+#include "model/CProgress.h"
 
 using namespace ProjectFileValues;
 
@@ -114,8 +115,13 @@ wxXmlNode* CFileIO::writeBoreholes(const CProject& project)
 
 void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
 {
+    CProgress::Task progress("");
+    size_t count = 0, index = 0;
+    for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
+        ++count;
     for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
     {
+        CProgress::report(index++, count);
         auto b = std::make_unique<CBorehole>();
         b->name = cutObjectName(attrUtf8(n, "name"));
         attrReal(n, "dipdir", b->dipdir);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake g++ make pkg-config ccache
+  cmake g++ make pkg-config ccache mold
   libwxgtk3.2-dev libgtk-3-dev libglew-dev libglm-dev libfreetype-dev libpng-dev libdxflib-dev libjpeg-dev
   # mesh cleaning (header-only)
   libcgal-dev libeigen3-dev

@@ -11,6 +11,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "model/TextDecode.h"
+#include "model/CProgress.h"
 
 const long CCleanSelectionDlg::ID_OBJTREE = wxNewId();
 const long CCleanSelectionDlg::ID_ADDALLBUTT = wxNewId();
@@ -175,15 +176,20 @@ void CCleanSelectionDlg::Onm_cleanButtClick(wxCommandEvent&)
     CCleanLogDlg log(this, -1, wxDefaultPosition, wxDefaultSize);
     log.Centre(wxBOTH);
     std::vector<CleanResult> results;
-    for (const CleanListItemData* entry : m_entries)
     {
-        if (entry->mesh)
-            cleaning.cleanLayers(entry->mesh, param, results);
-        else if (entry->layer)
+        CProgress::Task progress(_("Cleaning").utf8_string());
+        for (size_t i = 0; i < m_entries.size(); ++i)
         {
-            CleanResult result;
-            cleaning.cleanLayer(entry->layer, param, result);
-            results.push_back(result);
+            const CleanListItemData* entry = m_entries[i];
+            progress.part(static_cast<double>(i) / m_entries.size(), static_cast<double>(i + 1) / m_entries.size());
+            if (entry->mesh)
+                cleaning.cleanLayers(entry->mesh, param, results);
+            else if (entry->layer)
+            {
+                CleanResult result;
+                cleaning.cleanLayer(entry->layer, param, result);
+                results.push_back(result);
+            }
         }
     }
     log.AddResults(results);

@@ -8,6 +8,7 @@
 
 #include "cleaning/CMeshCleaning.h"
 #include "cleaning/dialogs/CCleanLogDlg.h"
+#include "model/CProgress.h"
 
 
 CCleaningDlg::CCleaningDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
@@ -35,16 +36,16 @@ void CCleaningDlg::Onm_cleanButtClick(wxCommandEvent&)
     CMeshCleaning cleaning;
     CCleanLogDlg log(this, -1, wxDefaultPosition, wxDefaultSize);
     log.Centre(wxBOTH);
+    std::vector<CleanResult> results(m_mesh ? 0 : 1);
+    {
+        CProgress::Task progress(_("Cleaning").utf8_string());
+        if (m_mesh)
+            cleaning.cleanLayers(m_mesh, param, results);
+        else
+            cleaning.cleanLayer(m_layer, param, results.front());
+    }
     if (m_mesh)
-    {
-        std::vector<CleanResult> results;
-        cleaning.cleanLayers(m_mesh, param, results);
         log.AddResults(results);
-    }
     else
-    {
-        CleanResult result;
-        cleaning.cleanLayer(m_layer, param, result);
-        log.AddResult(result, true);
-    }
+        log.AddResult(results.front(), true);
 }

@@ -43,7 +43,7 @@ protected:
     // and its layers "west", "middle", "east".
     void importSquares()
     {
-        ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/three_side_by_side.ts", false, false), 0);
+        ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts", false, false), 0);
         mesh = objects().meshes[0];
         ASSERT_EQ(mesh->layers.size(), 3u);
         meshItem = children(panel->GetStratumItem()).back();
