@@ -6,6 +6,7 @@
 #include <wx/statbox.h>
 
 #include "app/orvex_viewerFrame.h"
+#include "model/ObjectName.h"
 #include "panes/CColourRampDlg.h"
 
 const long CObjectPanel::ID_TREECTRL1 = wxNewId();
@@ -156,7 +157,8 @@ wxString CObjectPanel::ToLabel(const std::string& name) { return wxString(name.c
 std::string CObjectPanel::ToName(const wxString& text)
 {
     const wxCharBuffer narrow = text.mb_str(wxConvLibc);
-    return narrow.data() ? std::string(narrow.data(), narrow.length()) : std::string();
+    // Bounded as every name entering the program, so a project file keeps it.
+    return narrow.data() ? boundedObjectName(std::string(narrow.data(), narrow.length())) : std::string();
 }
 
 void CObjectPanel::MarkModified()

@@ -2,13 +2,20 @@
 // opens one (CProject::load, which reads it through CFileIO::loadProject and
 // imports every source file it names). A project that opens is saved again,
 // and the saved file must open too: the writer never writes what the reader
-// refuses.
+// refuses. The input has a data folder beside it with a borehole file
+// (BH1) and a cross-section file (S1), so boreholes and sections of those
+// names open with units; the saved project must open with the same
+// boreholes and sections holding the same units.
 #include <cstdio>
 #include <cstdlib>
 
 #include <wx/string.h>
 
 #include "FuzzSupport.h"
+#include "model/BoreholeFile.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
+#include "model/CCrossSectionFile.h"
 #include "model/CProject.h"
 #include "projectfile/CFileIO.h"
 
@@ -29,9 +36,32 @@ void writeSources()
         FuzzSupport::writeInput(reinterpret_cast<const std::uint8_t*>(surface.data()), surface.size(), "top.ts");
         FuzzSupport::writeInput(reinterpret_cast<const std::uint8_t*>(grid.data()), grid.size(),
                                 "sources/heights.asc");
+        // The companion files of input.orvw.
+        std::string borehole = "0 top\r\n0 1.00 2.00 -3.00\r\n";
+        for (int k = 0; k < 6; ++k)
+            borehole += "0 " + std::to_string(k) + ".00 2.00 0.00\r\n";
+        borehole += "0 1.00 2.00 -3.00\r\n0 1.00 1.00 -3.00\r\n1 heights\r\n1 1.00 1.00 -3.00\r\nEOF";
+        const std::string section = "0 top\r\n0 A-B\r\n0 2 2\r\n0 0.00 1.00 0.00\r\n0 5.00 2.00 0.00\r\n"
+                                    "0 1.00 1.00 -1.00\r\n0 5.00 2.00 -1.00\r\n1 \r\n1 \r\n1 1 0\r\n1 3.00 4.00 0.00\r\nEOF";
+        FuzzSupport::writeInput(reinterpret_cast<const std::uint8_t*>(borehole.data()), borehole.size(),
+                                "input/Boreholes/BH1.bhf");
+        FuzzSupport::writeInput(reinterpret_cast<const std::uint8_t*>(section.data()), section.size(),
+                                "input/CrossSections/S1.csf");
         return true;
     }();
     (void)written;
+}
+
+// The units of every borehole and section, in scene order, as their files
+// hold them.
+std::string companionsOf(const CProject& project)
+{
+    std::string text;
+    for (const CBorehole* b : project.objects.boreholes)
+        text += "borehole " + b->name + "\n" + BoreholeFile::format(*b) + "\n";
+    for (const CCrossSection* s : project.objects.crossSections)
+        text += "section " + s->name + "\n" + CCrossSectionFile::format(*s) + "\n";
+    return text;
 }
 } // namespace
 
@@ -54,6 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again.load(saved))
     {
         std::fprintf(stderr, "a project that was saved cannot be opened again\n");
+        std::abort();
+    }
+    if (companionsOf(again) != companionsOf(project))
+    {
+        std::fprintf(stderr, "a saved project opens with other boreholes or sections\n");
         std::abort();
     }
     return 0;

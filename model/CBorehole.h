@@ -35,6 +35,9 @@ class IDisplay;
 class CBorehole
 {
 public:
+    // A depth a borehole can be drilled to: a finite number above 0.
+    static bool isValidDepth(double depth) { return depth > 0.0 && depth < 1e300; }
+
     static constexpr double EMPTY_TOP = -9999999.0;
     static constexpr double EMPTY_BOTTOM = 9999999.0;
     static constexpr double DEFAULT_TUBE_RADIUS = 5.0;
@@ -192,6 +195,9 @@ public:
     // The borehole's ".bhf" file must be written with the next save; the
     // file reader and writer clear it.
     bool modified = true;
+    // The ".bhf" file the units were last read from or written to ("" for
+    // none): a save into another file writes them even when unchanged.
+    std::string unitFile;
     // 0: each interval is named after the surface at its top ("Top");
     // 1: after the surface at its bottom ("Bottom").
     int layOrient = 0;

@@ -57,6 +57,20 @@ void CCrossSection::removePreviewPoint()
         linePoints.pop_back();
 }
 
+bool CCrossSection::hasRepeatedPoint(const std::vector<CLinePoint>& points)
+{
+    const CLinePoint* last = nullptr;
+    for (const CLinePoint& p : points)
+    {
+        if (p.preview)
+            continue;
+        if (last && last->x == p.x && last->z == p.z)
+            return true;
+        last = &p;
+    }
+    return false;
+}
+
 std::string CCrossSection::pointLabel(size_t k)
 {
     // Bijective numbering over the 62 symbols: 0..61 one character, the

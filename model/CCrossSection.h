@@ -54,6 +54,10 @@ public:
     void addLinePoint(const CLinePoint& point);
     // Drops the last point when it is a preview point and not the only one.
     void removePreviewPoint();
+    // Whether two neighbouring points of the line (preview points aside)
+    // lie at the same place in plan (x and z): the segment between them
+    // spans no plane and cuts nothing.
+    static bool hasRepeatedPoint(const std::vector<CLinePoint>& points);
     // The label of line point k: 'A' + k for the first 62 points (up to '~'),
     // then two characters of the same 62 symbols ("AA", "AB", ...), three
     // after those, and so on; always printable ASCII without '-'.
@@ -180,6 +184,9 @@ public:
     bool active = true;
     // The section's own file must be written with the next project save.
     bool modified = true;
+    // The ".csf" file the units were last read from or written to ("" for
+    // none): a save into another file writes them even when unchanged.
+    std::string unitFile;
     float trackingDistance = 0.0f;
     // The display the section draws on (the 3D canvas); may be null.
     IDisplay* canvas = nullptr;

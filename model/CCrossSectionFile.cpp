@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,14 +84,17 @@ std::vector<std::string> fieldsAfter(const std::string& line, size_t start)
     return fields;
 }
 
-// A count with C-style base detection ("0x" hexadecimal, leading 0 octal);
-// the whole field must be the number. Negative counts count as 0.
+// A count: a plain decimal integer, the whole field ("0x10" is no count,
+// "010" is ten). Negative counts count as 0.
 bool parseCount(const std::string& field, long long& value)
 {
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(field.c_str(), &end, 0);
-    if (end == field.c_str() || *end != '\0' || errno == ERANGE)
+    const char* first = field.data();
+    const char* const last = first + field.size();
+    if (first != last && *first == '+')
+        ++first;
+    long long v = 0;
+    const auto result = std::from_chars(first, last, v, 10);
+    if (result.ec != std::errc() || result.ptr != last)
         return false;
     value = v < 0 ? 0 : v;
     return true;
@@ -250,8 +252,9 @@ bool CCrossSectionFile::write(const std::string& path, CCrossSection& section)
 {
     if (path.empty())
         return false;
+    // Only a regular file is replaced, never what a link names.
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
+    if (::lstat(path.c_str(), &st) == 0)
     {
         if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0)
             return false;
@@ -306,34 +309,4 @@ bool CCrossSectionFile::read(const std::string& path, CCrossSection& section, co
         return false;
     parse(text, section, project);
     return true;
-}
-
-std::string CCrossSectionFile::safeFileName(const std::string& name)
-{
-    if (name == ".")
-        return "%2E";
-    if (name == "..")
-        return "%2E%2E";
-    std::string out;
-    out.reserve(name.size());
-    for (const char ch : name)
-    {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '%')
-        {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", c);
-            out += code;
-        }
-        else
-            out += ch;
-    }
-    return out;
-}
-
-std::string CCrossSectionFile::pathIn(const std::string& dataFolder, const std::string& sectionName)
-{
-    if (dataFolder.empty())
-        return std::string();
-    return dataFolder + "/CrossSections/" + safeFileName(sectionName) + ".csf";
 }

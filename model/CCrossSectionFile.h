@@ -11,8 +11,10 @@ class CProject;
 // grid name in file), its plane name, the counts of section and scene
 // points and the points with two decimals; "EOF" closes the file.
 //
-// Section names become file names only in a safe form, and the files lie
-// in the project's "CrossSections" folder only.
+// Section names become file names only through safeFileName
+// (model/SafeFileName.h); the project file's side (projectfile/
+// CompanionFiles.h) places the files in the project's "CrossSections"
+// folder.
 class CCrossSectionFile
 {
 public:
@@ -27,19 +29,11 @@ public:
     static void parse(const std::string& text, CCrossSection& section, const CProject& project);
 
     // Writes the file (through a temporary file renamed over the target).
-    // False, with nothing written, when the path is a directory or an
-    // existing file that cannot be replaced, or the write fails; true clears
-    // the section's modified flag.
+    // False, with nothing written, when the path is a directory, a link or
+    // an existing file that cannot be replaced, or the write fails; true
+    // clears the section's modified flag.
     static bool write(const std::string& path, CCrossSection& section);
     // Reads the file (regular files only) and parses it. False, with the
     // section untouched, when it cannot be read.
     static bool read(const std::string& path, CCrossSection& section, const CProject& project);
-
-    // The section name as a file name: path separators, control characters
-    // and "%" are written as "%XX", and "." and ".." as "%2E" and "%2E%2E",
-    // so the name can never leave the folder; other names stay as they are.
-    static std::string safeFileName(const std::string& name);
-    // <data folder>/CrossSections/<safe name>.csf; empty for an empty data
-    // folder (a project never saved or opened has none).
-    static std::string pathIn(const std::string& dataFolder, const std::string& sectionName);
 };

@@ -12,6 +12,7 @@
 #include "model/CConfiguration.h"
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
+#include "model/ObjectName.h"
 #include "model/TextDecode.h"
 
 namespace
@@ -85,7 +86,7 @@ bool CDXFHandler::importFile(bool flip, const std::string& path, CObjects* objec
     {
         auto layer = std::make_unique<CTriangleLayer>();
         layer->settings = settings;
-        layer->name = decodeFileText(data.name);
+        layer->name = decodeObjectName(data.name);
         layer->nameInFile = layer->name;
 
         int rgb[3] = {kDefaultGrey, kDefaultGrey, kDefaultGrey};

@@ -23,6 +23,7 @@
 #include "model/CStringMod.h"
 #include "model/files/HugePages.h"
 #include "model/files/RegularFile.h"
+#include "model/ObjectName.h"
 #include "model/TextDecode.h"
 
 namespace
@@ -322,7 +323,7 @@ private:
             // The object's name is the one of its HEADER block; the blocks
             // that describe properties carry "name:" lines of their own.
             if (startsWith(line, "name:", 5) && !inForeignBlock())
-                m_layer->name = m_layer->nameInFile = decodeFileText(line.b + 5, line.size() - 5);
+                m_layer->name = m_layer->nameInFile = decodeObjectName(line.b + 5, line.size() - 5);
             break;
         case '*':
             if (startsWith(line, "*solid*color:", 13) && !inForeignBlock())

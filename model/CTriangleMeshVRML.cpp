@@ -13,6 +13,7 @@
 #include "model/CProject.h"
 #include "model/CVRMLParser.h"
 #include "model/files/RegularFile.h"
+#include "model/ObjectName.h"
 #include "model/TextDecode.h"
 
 namespace
@@ -77,7 +78,7 @@ bool CTriangleMesh::parseVRML(CVRMLParser& parser, bool flip, const std::string&
 
     auto layer = std::make_unique<CTriangleLayer>();
     layer->settings = settings;
-    layer->name = decodeFileText(node.name);
+    layer->name = decodeObjectName(node.name);
     layer->nameInFile = layer->name;
 
     // The first point read while the project has no reference position fixes

@@ -1,14 +1,40 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// Object names become parts of file names (a borehole's ".bhf" file, a
-// project's data folder). The safe form keeps a name as it is unless it
-// could leave its folder or name no file: path separators ("/" and "\"), NUL
-// and other control characters become "%XX" escapes (two hex digits of the
-// byte), and "." and ".." become "%2E" and "%2E%2E". The name stored and
-// shown stays as it is.
+// Object names become parts of file names: a borehole's ".bhf" file, a cross
+// section's ".csf" file, the files an export writes, a project's data folder.
+// Every one of them goes through safeFileName, so one name always gives one
+// file name and two names never give the same one. The name stored and shown
+// stays as it is.
+//
+// The safe form is the name itself wherever that is safe. Written as "%XX"
+// (two upper-case hex digits of the byte) are: the path separators "/" and
+// "\", control bytes (below 0x20 and 0x7F), and a "%" that is followed by two
+// hex digits (so "a%2Fb" and "a/b" stay apart while "Profile 50%" keeps its
+// plain name). "." and ".." become "%2E" and "%2E%2E". fileNameOf undoes the
+// form.
+//
+// A file name may hold at most 255 bytes. A safe form longer than
+// kMaxSafeNameBytes (which leaves room for an extension) is cut at a
+// character boundary and ends in "%7E" and 16 hex digits of a hash of the
+// whole name; "%7E" never stands in an uncut form, so a cut form cannot
+// equal the form of a short name.
+constexpr std::size_t kMaxSafeNameBytes = 223;
+
 std::string safeFileName(const std::string& name);
+
+// The name a safe form (not a cut one) stands for: every "%XX" of two hex
+// digits is the byte XX, everything else stands for itself.
+std::string nameOfSafeFileName(const std::string& safe);
+
+// The forms under which earlier versions of the program stored an object's
+// file, oldest last, without the current form and without forms that are
+// the current form of another name (which would find that object's file):
+// the form that escaped every "%", the form that escaped no "%", and the
+// plain name where it is a single path component.
+std::vector<std::string> earlierSafeFileNames(const std::string& name);
 
 // Whether 'path' names an entry directly inside 'folder' (compared after
 // removing "." and ".." steps; nothing on disk is touched).

@@ -58,13 +58,17 @@ public:
 
     // ----- project files (CFileIOProject.cpp) -----
     // Writes the project file and its data folder (with the subfolders
-    // "Boreholes" and "CrossSections"). On success the project's name
-    // becomes the file's name without extension and its data path the path;
-    // on failure the project is unchanged and an older file at path stays as
-    // it was, and reason (when given) says why. False also when a directory
-    // stands at path or the folder cannot take the file. A symbolic link at
-    // path stays a link: the file it names is replaced, keeping its
-    // permissions and owner (see RegularFile::writeAtomically).
+    // "Boreholes" and "CrossSections") with the boreholes' and sections'
+    // files, as one transaction (CompanionFiles): either every file is
+    // written or, on failure, the project and every older file stay as
+    // they were and reason (when given) says which file failed and why. On
+    // success the project's name becomes the file's name without extension
+    // and its data path the path. False also when a directory stands at
+    // path, the folder cannot take the file, a companion folder is a
+    // symbolic link, a name cannot be kept by the project file or two
+    // objects of one name have different units. A symbolic link at path
+    // stays a link: the file it names is replaced, keeping its permissions
+    // and owner (see RegularFile::writeAtomically).
     bool saveProject(const wxString& path, CProject& project, wxString* reason = nullptr);
     // Rebuilds the (already emptied) project from the file. False when the
     // file does not exist, is no readable regular file, is refused by the
@@ -79,32 +83,33 @@ public:
     // and when the file cannot be written. Clears the modified flag on
     // success.
     bool saveBorehole(const wxString& path, CBorehole& borehole);
-    // Appends the units of the borehole's file in the project's "Boreholes"
-    // folder; false (borehole untouched) when it cannot be read.
+    // Appends the units of the borehole's file, found as
+    // CompanionFiles::find finds it; false (borehole untouched) when there
+    // is none or it cannot be read.
     bool loadBorehole(const CProject& project, CBorehole& borehole);
-    // Removes the borehole's file from the project's "Boreholes" folder;
-    // nothing for a project that was never saved or has no data path.
+    // Removes the borehole's file from the project's own "Boreholes" folder
+    // (CompanionFiles::remove); nothing for a project never saved.
     void deleteBoreholeFile(const CProject& project, const CBorehole& borehole);
     // "boreholes": one "borehole" per borehole, each with "position",
-    // "direction" and "scalebar". Writes each borehole's file into the
-    // folder when its units changed or the file is missing there.
-    static wxXmlNode* writeBoreholes(const CProject& project, const wxString& boreholesFolder);
+    // "direction" and "scalebar". The units' files are saveProject's.
+    static wxXmlNode* writeBoreholes(const CProject& project);
     // Builds every stored borehole with the units of its file (a borehole
     // whose file cannot be read is left out) and adds it to the project.
     static void readBoreholes(const wxXmlNode* node, CProject& project);
     // "scalebar" with "lineColour", "fontColour" and "camSettings".
     static wxXmlNode* writeScaleBar(const CScaleBar& bar);
     static void readScaleBar(const wxXmlNode* node, CScaleBar& bar);
-    // "cross_sections" (CFileIOSections.cpp). The writer also writes each
-    // section's units file into the data folder of path when the units
-    // changed or the file is missing there. The reader adds every section
-    // whose units file it can read to the project (without cutting again)
-    // and leaves the others out.
-    static wxXmlNode* writeCrossSections(CProject& project, const wxString& path);
+    // "cross_sections" (CFileIOSections.cpp). The units' files are
+    // saveProject's. The reader adds every section whose units file it
+    // finds and can read (CompanionFiles::find) to the project (without
+    // cutting again) and leaves the others out.
+    static wxXmlNode* writeCrossSections(const CProject& project);
     void readCrossSections(const wxXmlNode* group, CProject& project);
-    // The units file of a section of the project ("" before any save or open).
+    // The units file a save of the project writes for a section of that
+    // name ("" before any save or open).
     static std::string crossSectionFilePath(const CProject& project, const std::string& sectionName);
-    // Removes that file; nothing for a project never saved.
+    // Removes the section's file from the project's own data folder
+    // (CompanionFiles::remove); nothing for a project never saved.
     static void deleteCrossSectionFile(const CProject& project, const std::string& sectionName);
 
     // "meshes" (CFileIOMeshes.cpp): grids, then surfaces.
@@ -154,6 +159,9 @@ public:
     // intact, a replaced file keeps its permissions and owner and a link at
     // path stays a link. On failure reason (when given) says why.
     static bool writeDocument(const wxXmlDocument& doc, const wxString& path, wxString* reason = nullptr);
+    // The document's bytes as writeDocument writes them; false with reason
+    // when it cannot be built.
+    static bool documentBytes(const wxXmlDocument& doc, std::string& bytes, wxString* reason = nullptr);
     // The data folder of a project file: its folder + its name without
     // extension.
     static wxString dataFolderOf(const wxString& path);

@@ -5,7 +5,6 @@
 #include "projectfile/CFileIO.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 #include <wx/filename.h>
@@ -16,6 +15,9 @@
 #include "model/CObjects.h"
 #include "model/CProject.h"
 #include "model/CScaleBar.h"
+#include "model/files/RegularFile.h"
+#include "projectfile/CompanionFiles.h"
+#include "model/ObjectName.h"
 #include "projectfile/ProjectFileValues.h"
 #include "model/CProgress.h"
 
@@ -92,12 +94,9 @@ void CFileIO::readScaleBar(const wxXmlNode* node, CScaleBar& bar)
     }
 }
 
-wxXmlNode* CFileIO::writeBoreholes(const CProject& project, const wxString& boreholesFolder)
+wxXmlNode* CFileIO::writeBoreholes(const CProject& project)
 {
     wxXmlNode* group = addElement(nullptr, "boreholes");
-    const std::string folder = boreholesFolder.utf8_string();
-    std::error_code made;
-    std::filesystem::create_directories(std::filesystem::u8path(folder), made);
     for (CBorehole* b : project.objects.boreholes)
     {
         wxXmlNode* n = addElement(group, "borehole");
@@ -110,13 +109,6 @@ wxXmlNode* CFileIO::writeBoreholes(const CProject& project, const wxString& bore
         addPointElement(n, "position", b->position);
         addPointElement(n, "direction", b->direction);
         n->AddChild(writeScaleBar(b->scaleBar));
-        // A file is written when the units changed, and also when it is
-        // missing at the target (a new data folder of "Save as"), so no
-        // borehole is lost by saving under another name.
-        const std::filesystem::path file = std::filesystem::u8path(BoreholeFile::filePath(folder, b->name));
-        std::error_code ec;
-        if (b->modified || !std::filesystem::is_regular_file(file, ec))
-            BoreholeFile::write(folder, *b);
     }
     return group;
 }
@@ -131,7 +123,7 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
     {
         CProgress::report(index++, count);
         auto b = std::make_unique<CBorehole>();
-        b->name = attrUtf8(n, "name");
+        b->name = cutObjectName(attrUtf8(n, "name"));
         attrReal(n, "dipdir", b->dipdir);
         attrReal(n, "dipangle", b->dipangle);
         attrReal(n, "depth", b->depth);
@@ -172,16 +164,17 @@ bool CFileIO::saveBorehole(const wxString& path, CBorehole& borehole)
 
 bool CFileIO::loadBorehole(const CProject& project, CBorehole& borehole)
 {
-    // Read from the folder of the project's data path and name, as the
-    // writer made it.
-    return BoreholeFile::read(BoreholeFile::boreholesFolder(project.dataPath, project.name), project, borehole);
+    const std::string file = CompanionFiles::find(project, CompanionFiles::Kind::Borehole, borehole.name);
+    std::string bytes, why;
+    if (file.empty() || !RegularFile::read(file, bytes, why))
+        return false;
+    BoreholeFile::parse(bytes.data(), bytes.size(), project, borehole);
+    borehole.modified = false;
+    borehole.unitFile = file;
+    return true;
 }
 
 void CFileIO::deleteBoreholeFile(const CProject& project, const CBorehole& borehole)
 {
-    // A project never saved (or emptied since) has no data folder of its
-    // own: its data path may name another project's.
-    if (project.neverSaved || project.dataPath.empty())
-        return;
-    BoreholeFile::remove(BoreholeFile::boreholesFolder(project.dataPath, project.name), borehole);
+    CompanionFiles::remove(project, CompanionFiles::Kind::Borehole, borehole.name);
 }

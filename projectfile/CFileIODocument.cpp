@@ -2,11 +2,11 @@
 // folder and the safe write of the finished document.
 #include "projectfile/CFileIO.h"
 
-#include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include "model/files/RegularFile.h"
+#include "projectfile/CompanionFiles.h"
 #include "projectfile/ProjectFileValues.h"
 
 using namespace ProjectFileValues;
@@ -42,14 +42,11 @@ bool CFileIO::readPerspectives(const wxXmlNode* node, wxString& main, wxString& 
 
 wxString CFileIO::dataFolderOf(const wxString& path)
 {
-    const wxFileName fn(path);
-    wxString folder = fn.GetPath();
-    if (!folder.empty())
-        folder += wxFileName::GetPathSeparator();
-    return folder + fn.GetName();
+    // The same folder in which an open finds the companion files.
+    return wxString::FromUTF8(CompanionFiles::dataFolderOf(path.utf8_string()));
 }
 
-bool CFileIO::writeDocument(const wxXmlDocument& doc, const wxString& path, wxString* reason)
+bool CFileIO::documentBytes(const wxXmlDocument& doc, std::string& bytes, wxString* reason)
 {
     wxMemoryOutputStream mem;
     if (!doc.Save(mem, 2) || !mem.IsOk())
@@ -59,9 +56,17 @@ bool CFileIO::writeDocument(const wxXmlDocument& doc, const wxString& path, wxSt
         return false;
     }
     const size_t size = static_cast<size_t>(mem.GetLength());
-    std::string bytes(size, '\0');
+    bytes.assign(size, '\0');
     if (size > 0)
         mem.CopyTo(&bytes[0], size);
+    return true;
+}
+
+bool CFileIO::writeDocument(const wxXmlDocument& doc, const wxString& path, wxString* reason)
+{
+    std::string bytes;
+    if (!documentBytes(doc, bytes, reason))
+        return false;
     std::string why;
     if (RegularFile::writeAtomically(path.utf8_string(), bytes, why))
         return true;

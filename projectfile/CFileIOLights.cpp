@@ -4,6 +4,7 @@
 
 #include <wx/xml/xml.h>
 
+#include "model/ObjectName.h"
 #include "projectfile/ProjectFileValues.h"
 
 using namespace ProjectFileValues;
@@ -52,7 +53,7 @@ void CFileIO::readLights(const wxXmlNode* node, std::vector<ProjectLight>& light
     {
         ProjectLight l;
         if (n->HasAttribute("name"))
-            l.name = attrUtf8(n, "name");
+            l.name = cutObjectName(attrUtf8(n, "name"));
         attrBit(n, "active", l.active);
         attrBit(n, "directional", l.directional);
         attrReal(n, "multiplier", l.multiplier);

@@ -18,6 +18,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "model/ObjectName.h"
 #include "projectfile/ProjectFileValues.h"
 #include "model/CProgress.h"
 
@@ -58,7 +59,7 @@ void restoreName(std::string& current, const wxXmlNode* n, const char* name)
 {
     if (!n->HasAttribute(name))
         return;
-    const std::string stored = attrUtf8(n, name);
+    const std::string stored = cutObjectName(attrUtf8(n, name));
     if (!storedAs(current, stored))
         current = stored;
 }

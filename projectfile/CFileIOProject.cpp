@@ -3,8 +3,6 @@
 #include "projectfile/CFileIO.h"
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -12,11 +10,15 @@
 
 #include "model/BoreholeFile.h"
 #include "model/CBorehole.h"
+#include "model/CCrossSection.h"
+#include "model/CCrossSectionFile.h"
 #include "model/CConfiguration.h"
 #include "model/CObjects.h"
 #include "model/CProject.h"
+#include "model/ObjectName.h"
 #include "model/files/RegularFile.h"
 #include "model/files/XmlBytePass.h"
+#include "projectfile/CompanionFiles.h"
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "model/CProgress.h"
@@ -48,13 +50,49 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     if (wxFileName::FileExists(targetPath) && !wxFileName::IsDirWritable(targetFolder))
         return refuse("its folder is write-protected, so the old file cannot be replaced");
 
-    // The data folder and its two subfolders; failures show later, when a
-    // companion file cannot be written.
+    // The data folder and its two subfolders, made also for a project
+    // without boreholes and sections; where files go into them they must be
+    // real folders (the transaction checks).
     const wxString data = dataFolderOf(path);
     const wxString sep = wxFileName::GetPathSeparator();
     for (const wxString& dir : {data, data + sep + "Boreholes", data + sep + "CrossSections"})
         if (!wxFileName::DirExists(dir))
             wxFileName::Mkdir(dir, 0777);
+
+    // A name the project file cannot keep would open as another name,
+    // which finds another file or none.
+    for (const CBorehole* b : project.objects.boreholes)
+        if (!isStorableObjectName(b->name))
+            return refuse(wxString::Format("the borehole name \"%s\" holds control characters or is too long",
+                                           wxString::FromUTF8(b->name)));
+    for (const CCrossSection* s : project.objects.crossSections)
+        if (!isStorableObjectName(s->name))
+            return refuse(wxString::Format("the cross section name \"%s\" holds control characters or is too long",
+                                           wxString::FromUTF8(s->name)));
+
+    // Every companion file that must be written waits beside its target
+    // until the project file is written too.
+    CompanionFiles::Transaction companions(data.utf8_string());
+    for (CBorehole* b : project.objects.boreholes)
+        if (!companions.add(
+                CompanionFiles::Kind::Borehole, b->name, b->unitFile, b->modified,
+                [b] { return BoreholeFile::format(*b); },
+                [b](const std::string& file) {
+                    b->unitFile = file;
+                    b->modified = false;
+                },
+                why))
+            return refuse(wxString::FromUTF8(why));
+    for (CCrossSection* s : project.objects.crossSections)
+        if (!companions.add(
+                CompanionFiles::Kind::CrossSection, s->name, s->unitFile, s->modified,
+                [s] { return CCrossSectionFile::format(*s); },
+                [s](const std::string& file) {
+                    s->unitFile = file;
+                    s->modified = false;
+                },
+                why))
+            return refuse(wxString::FromUTF8(why));
 
     wxXmlDocument doc;
     doc.SetVersion("1.0");
@@ -70,18 +108,10 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
 
     if (!project.objects.grids.empty() || !project.objects.meshes.empty())
         root->AddChild(writeMeshes(project));
-    // The boreholes' files go into the folder the reader will look in: the
-    // data folder named after the project.
-    std::vector<std::pair<CBorehole*, bool>> boreholeFlags;
     if (!project.objects.boreholes.empty())
-    {
-        for (CBorehole* b : project.objects.boreholes)
-            boreholeFlags.emplace_back(b, b->modified);
-        const std::string boreholes = BoreholeFile::boreholesFolder(path.utf8_string(), projectName.utf8_string());
-        root->AddChild(writeBoreholes(project, wxString::FromUTF8(boreholes)));
-    }
+        root->AddChild(writeBoreholes(project));
     if (!project.objects.crossSections.empty())
-        root->AddChild(writeCrossSections(project, path));
+        root->AddChild(writeCrossSections(project));
 
     writeCanvasGroups(root, project);
 
@@ -89,14 +119,21 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     project.getPerspectives(mainLayout, boreholeLayout, sectionLayout);
     root->AddChild(writePerspectives(mainLayout, boreholeLayout, sectionLayout));
 
-    if (!writeDocument(doc, path, reason))
-    {
-        // No project file refers to the files just written: the boreholes
-        // keep their flags, so the next save writes them where it goes.
-        for (const auto& [borehole, wasModified] : boreholeFlags)
-            borehole->modified = wasModified;
+    std::string bytes;
+    if (!documentBytes(doc, bytes, reason))
         return false;
+    RegularFile::StagedWrite projectFile;
+    if (!RegularFile::stageWrite(path.utf8_string(), bytes, projectFile, why))
+        return refuse(wxString::FromUTF8(why));
+    // Everything is written: now into place, the companion files first.
+    if (!companions.commit(why))
+    {
+        RegularFile::discardWrite(projectFile);
+        return refuse(wxString::FromUTF8(why));
     }
+    if (!RegularFile::commitWrite(projectFile, why))
+        return refuse(wxString::FromUTF8(why));
+    companions.finish();
     project.name = projectName.utf8_string();
     project.dataPath = path.utf8_string();
     return true;

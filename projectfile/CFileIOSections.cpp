@@ -12,6 +12,8 @@
 #include "model/CCrossSectionFile.h"
 #include "model/CObjects.h"
 #include "model/CProject.h"
+#include "projectfile/CompanionFiles.h"
+#include "model/ObjectName.h"
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "model/CProgress.h"
@@ -64,15 +66,13 @@ bool isFalse(const wxXmlNode* node, const char* name) { return attrIs(node, name
 
 std::string CFileIO::crossSectionFilePath(const CProject& project, const std::string& sectionName)
 {
-    if (project.path.empty())
-        return std::string();
-    return CCrossSectionFile::pathIn(dataFolderOf(wxString::FromUTF8(project.path)).utf8_string(), sectionName);
+    return CompanionFiles::pathIn(CompanionFiles::dataFolderOf(project.path), CompanionFiles::Kind::CrossSection,
+                                  sectionName);
 }
 
-wxXmlNode* CFileIO::writeCrossSections(CProject& project, const wxString& path)
+wxXmlNode* CFileIO::writeCrossSections(const CProject& project)
 {
     wxXmlNode* group = addElement(nullptr, "cross_sections");
-    const std::string folder = dataFolderOf(path).utf8_string();
     for (CCrossSection* section : project.objects.crossSections)
     {
         wxXmlNode* node = addElement(group, "cross_section");
@@ -128,12 +128,6 @@ wxXmlNode* CFileIO::writeCrossSections(CProject& project, const wxString& path)
                 addAttr(u, "render", formatFlag(section->units[k].render));
             }
         }
-        // The units' file is written when they changed and also when it is
-        // missing at the target (a save into another folder); a failed
-        // write leaves the flag set for the next save.
-        const std::string file = CCrossSectionFile::pathIn(folder, section->name);
-        if (!file.empty() && (section->modified || !wxFileName::FileExists(wxString::FromUTF8(file))))
-            CCrossSectionFile::write(file, *section);
     }
     return group;
 }
@@ -151,7 +145,7 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
         section->canvas = m_canvas;
         section->container = &project.objects;
         section->createBuffers();
-        section->name = attrUtf8(node, "name");
+        section->name = cutObjectName(attrUtf8(node, "name"));
         section->active = !isFalse(node, "active");
         section->render = !isFalse(node, "render");
 
@@ -195,7 +189,7 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
                     // The stored points and normal, not computed again.
                     plane->C = cc;
                     plane->N = n;
-                    plane->name = attrUtf8(p, "name");
+                    plane->name = cutObjectName(attrUtf8(p, "name"));
                     plane->render = !isFalse(p, "render");
                     section->addPlane(std::move(plane));
                 }
@@ -226,11 +220,13 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
         section->updateLine();
 
         // Without its units' file the section is left out.
-        if (!CCrossSectionFile::read(crossSectionFilePath(project, section->name), *section, project))
+        const std::string file = CompanionFiles::find(project, CompanionFiles::Kind::CrossSection, section->name);
+        if (file.empty() || !CCrossSectionFile::read(file, *section, project))
         {
             section->releaseGL();
             continue;
         }
+        section->unitFile = file;
         for (size_t k = 0; k < section->units.size(); ++k)
         {
             section->units[k].render = k < unitFlags.size() ? unitFlags[k] : true;
@@ -244,10 +240,5 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
 
 void CFileIO::deleteCrossSectionFile(const CProject& project, const std::string& sectionName)
 {
-    // A project never saved has no folder: nothing is removed.
-    if (project.neverSaved)
-        return;
-    const std::string file = crossSectionFilePath(project, sectionName);
-    if (!file.empty() && wxFileName::FileExists(wxString::FromUTF8(file)))
-        wxRemoveFile(wxString::FromUTF8(file));
+    CompanionFiles::remove(project, CompanionFiles::Kind::CrossSection, sectionName);
 }

@@ -11,6 +11,7 @@
 
 #include "model/CBorehole.h"
 #include "model/CObjects.h"
+#include "model/ObjectName.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/CBoreholeOpenGLWindow.h"
@@ -223,7 +224,7 @@ void CCreateBoreholePanel::LoadBorehole()
 bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
 {
     bool ok = true;
-    input.name = m_nameText->GetValue().utf8_string();
+    input.name = boundedObjectName(m_nameText->GetValue().utf8_string());
     if (input.name.empty())
     {
         if (report)
@@ -292,6 +293,12 @@ bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
     {
         if (report)
             wxLogError(_("Maximum depth not specified."));
+        return false;
+    }
+    if (!CBorehole::isValidDepth(input.depth))
+    {
+        if (report)
+            wxLogError(_("Maximum depth must be greater than 0."));
         return false;
     }
     input.layOrient = m_layersRadio->GetSelection() == 1 ? 1 : 0;

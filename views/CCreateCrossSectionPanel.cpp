@@ -18,6 +18,7 @@
 
 #include "model/CCrossSection.h"
 #include "model/CObjects.h"
+#include "model/ObjectName.h"
 #include "model/CStringMod.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
@@ -506,7 +507,7 @@ void CCreateCrossSectionPanel::Onm_okButtClick(wxCommandEvent&)
         wxLogError(_("No name specified."));
         return;
     }
-    const std::string name = nameText.utf8_string();
+    const std::string name = boundedObjectName(nameText.utf8_string());
     // A name another section holds is refused in both modes.
     bool taken = false;
     if (m_objects)
@@ -521,6 +522,11 @@ void CCreateCrossSectionPanel::Onm_okButtClick(wxCommandEvent&)
     if (m_pointList->GetItemCount() < 2)
     {
         wxLogError(_("At least 2 points are needed to create a cross section."));
+        return;
+    }
+    if (CCrossSection::hasRepeatedPoint(m_curSection->linePoints))
+    {
+        wxLogError(_("Two neighbouring points of the section lie at the same place."));
         return;
     }
 

@@ -208,8 +208,9 @@ bool resolveLinks(const std::string& path, std::string& resolved, std::string& r
     return false;
 }
 
-bool writeAtomically(const std::string& path, const std::string& bytes, std::string& reason)
+bool stageWrite(const std::string& path, const std::string& bytes, StagedWrite& staged, std::string& reason)
 {
+    staged = StagedWrite();
     std::string target;
     if (!resolveLinks(path, target, reason))
         return false;
@@ -228,10 +229,13 @@ bool writeAtomically(const std::string& path, const std::string& bytes, std::str
 
     // A fresh temporary file beside the target, so the final rename stays
     // within one file system and replaces the old file in one step. It is
-    // private while it is written.
+    // private while it is written. Its name is kept short enough for any
+    // file system whatever the target's length.
     const std::string folder = folderOf(target);
     const std::size_t slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.size() > 200)
+        base.resize(200);
     std::string tmpPath;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
@@ -275,10 +279,27 @@ bool writeAtomically(const std::string& path, const std::string& bytes, std::str
     fd = -1;
     if (closed != 0)
         return fail("writing the file failed", errno);
-    if (std::rename(tmpPath.c_str(), target.c_str()) != 0)
-        return fail("the old file cannot be replaced", errno);
+    staged.temporary = tmpPath;
+    staged.target = target;
+    return true;
+}
+
+bool commitWrite(StagedWrite& staged, std::string& reason)
+{
+    if (staged.temporary.empty())
+    {
+        reason = "nothing was written";
+        return false;
+    }
+    if (std::rename(staged.temporary.c_str(), staged.target.c_str()) != 0)
+    {
+        reason = "the old file cannot be replaced (" + systemReason(errno) + ")";
+        discardWrite(staged);
+        return false;
+    }
+    staged.temporary.clear();
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folderOf(staged.target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0)
     {
         if (::fsync(dir) != 0)
@@ -288,5 +309,18 @@ bool writeAtomically(const std::string& path, const std::string& bytes, std::str
         ::close(dir);
     }
     return true;
+}
+
+void discardWrite(StagedWrite& staged)
+{
+    if (!staged.temporary.empty())
+        ::unlink(staged.temporary.c_str());
+    staged.temporary.clear();
+}
+
+bool writeAtomically(const std::string& path, const std::string& bytes, std::string& reason)
+{
+    StagedWrite staged;
+    return stageWrite(path, bytes, staged, reason) && commitWrite(staged, reason);
 }
 } // namespace RegularFile

@@ -83,8 +83,8 @@ TEST_F(BoreholeAppTest, CreateChecksEveryFieldInOrderAndCreatesNothingOnAFailure
     };
     const Case cases[] = {
         {"360", "0", "100", nullptr},
-        {"0", "90", "0", nullptr},
-        {"0", "45", "-5", nullptr},
+        {"0", "90", "0", "Maximum depth must be greater than 0."},
+        {"0", "45", "-5", "Maximum depth must be greater than 0."},
         {"360.001", "90", "100", "Dip direction must be a value between 0.0 and 360.0."},
         {"-0.1", "90", "100", "Dip direction must be a value between 0.0 and 360.0."},
         {"0", "-0.5", "100", "Dip angle must be a value between 0.0 and 90.0."},
@@ -362,6 +362,36 @@ TEST_F(BoreholeAppTest, ProjectWithTwoBoreholesSavesOpensAndSavesTheSame)
     const std::string folder2 = BoreholeFile::boreholesFolder(again.utf8_string(), "again");
     EXPECT_EQ(readFile(wxString::FromUTF8(BoreholeFile::filePath(folder2, "First"))), firstFile);
     EXPECT_EQ(readFile(wxString::FromUTF8(BoreholeFile::filePath(folder2, "../Second"))), secondFile);
+}
+
+TEST_F(BoreholeAppTest, SaveThatCannotWriteABoreholesFileSaysWhichAndKeepsThePreviousProject)
+{
+    importHorizons();
+    ASSERT_NE(create("First"), nullptr);
+    const wxString path = dir.path() + "site.orvw";
+    EXPECT_EQ(saveAs(path), "site - Orvex");
+    ASSERT_NE(create("Second", "130", "140", "30"), nullptr);
+    // A folder where the new borehole's file must go.
+    const std::string blocked = BoreholeFile::filePath(BoreholeFile::boreholesFolder(path.utf8_string(), "site"), "Second");
+    ASSERT_TRUE(wxMkdir(wxString::FromUTF8(blocked)));
+    {
+        ModalAnswerer answers(wxID_OK);
+        wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_SAVEPROJECTITEM);
+        frame->ProcessWindowEvent(ev);
+        pumpPending();
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "Error");
+        EXPECT_EQ(answers.seen()[0].message, "The project could not be saved to \"" + path.utf8_string() +
+                                                 "\": the borehole file \"" + blocked +
+                                                 "\" cannot be written: a folder stands there.");
+    }
+    EXPECT_EQ(frame->GetTitle(), "site* - Orvex");
+    // The changes are given up; the previous project opens as it was.
+    frame->SetModified(false);
+    emptyProject();
+    frame->OpenProject(path);
+    ASSERT_EQ(objects().getBoreholeCount(), 1);
+    EXPECT_EQ(objects().getBorehole(0)->name, "First");
 }
 
 TEST_F(BoreholeAppTest, DeletingABoreholeRemovesItsFileAndFreesItsSurfaces)

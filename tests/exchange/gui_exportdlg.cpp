@@ -211,6 +211,8 @@ TEST(ExportDialog, NamesThatAreNoFileNamesStayInsideTheFolder)
     EXPECT_EQ(lines(readFile((folder / "..%2Fx.ts").string()))[2], "name:Top");
     EXPECT_EQ(CExportDlg::BasePath("/data/out/", "a/b"), "/data/out/a%2Fb");
     EXPECT_EQ(CExportDlg::BasePath("/data/out", "c"), "/data/out/c");
+    // Two objects never export to one file.
+    EXPECT_EQ(CExportDlg::BasePath("/data/out", "a%2Fb"), "/data/out/a%252Fb");
 }
 
 TEST(ExportDialog, ExitEndsTheModalLoopWithMinusOne)

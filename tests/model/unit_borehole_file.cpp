@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -237,9 +239,52 @@ TEST(BoreholeFile, SafeNamesAndFolders)
     const Case cases[] = {
         {"BH 1", "BH 1"}, {"../x", "..%2Fx"}, {"a\\b", "a%5Cb"}, {".", "%2E"}, {"..", "%2E%2E"},
         {std::string("n\0ul", 4), "n%00ul"}, {"tab\there", "tab%09here"}, {"50%", "50%"}, {"..x", "..x"},
+        // A "%" stays plain unless an escape could be read into it.
+        {"a%2Fb", "a%252Fb"}, {"%2E", "%252E"}, {"%4", "%4"}, {"%zz", "%zz"}, {"%/", "%%2F"},
+        {"Profile 50% off", "Profile 50% off"},
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(safeFileName(c.name), c.safe) << c.name;
+        EXPECT_EQ(nameOfSafeFileName(c.safe), c.name) << c.safe;
+    }
+
+    // Names that earlier versions wrote to one file, and long names: every
+    // one gets a file name of its own that fits with an extension and never
+    // leaves the folder.
+    const std::string cjk = "\xE5\x9C\xB0";
+    std::vector<std::string> names = {"a/b", "a%2Fb", ".", "%2E", "..", "%2E%2E", "back\\slash", "back%5Cslash",
+                                      "%%2F", "%/", "%25", "%"};
+    for (int n : {70, 74, 75, 76, 84, 200})
+    {
+        std::string longName;
+        for (int k = 0; k < n; ++k)
+            longName += cjk;
+        names.push_back(longName);
+        names.push_back(longName + "x");
+        names.push_back(std::string(3 * n, '/'));
+    }
+    std::set<std::string> forms;
+    for (const std::string& name : names)
+    {
+        const std::string form = safeFileName(name);
+        EXPECT_TRUE(forms.insert(form).second) << name;
+        EXPECT_LE(form.size(), kMaxSafeNameBytes) << name;
+        EXPECT_EQ(form.find('/'), std::string::npos) << name;
+        EXPECT_NE(form, ".");
+        EXPECT_NE(form, "..");
+        // A cut form ends in its mark and keeps whole characters.
+        if (form.size() < name.size())
+        {
+            EXPECT_EQ(decodeFileText(form), form) << name;
+        }
+    }
+
+    // Where earlier versions put a file: never today's file of another name.
+    EXPECT_EQ(earlierSafeFileNames("a%41"), (std::vector<std::string>{"a%41"}));
+    EXPECT_EQ(earlierSafeFileNames("50% off"), (std::vector<std::string>{"50%25 off"}));
+    EXPECT_EQ(earlierSafeFileNames("back\\slash"), (std::vector<std::string>{"back\\slash"}));
+    EXPECT_TRUE(earlierSafeFileNames("a%2Fb").empty());  // "a%2Fb" is today's file of "a/b"
 
     EXPECT_EQ(BoreholeFile::boreholesFolder("/data/basin.orvw", "basin"), "/data/basin/Boreholes");
     EXPECT_EQ(BoreholeFile::boreholesFolder("/data/basin.orvw", "../etc"), "/data/..%2Fetc/Boreholes");

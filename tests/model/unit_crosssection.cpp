@@ -504,6 +504,14 @@ TEST(CrossSectionFile, WriterBytesAndRoundTrip)
     EXPECT_TRUE(empty.units.empty());
 }
 
+static std::string repeatLine(const std::string& line, int n)
+{
+    std::string out;
+    for (int k = 0; k < n; ++k)
+        out += line;
+    return out;
+}
+
 TEST(CrossSectionFile, ReaderGrammarAndHostileText)
 {
     CProject project;
@@ -520,13 +528,15 @@ TEST(CrossSectionFile, ReaderGrammarAndHostileText)
         bool layer0, plane0;
     };
     const Case cases[] = {
-        {"hexadecimal and octal counts", "0 Top\n0 A-B\n0 0x2 01\n0 1 2 0\n0 3 4 0\n0 5 6 7\nEOF", 1, 2, 1, true, true},
+        {"a hexadecimal count is no count", "0 Top\n0 A-B\n0 0x2 1\n0 1 2 0\n0 3 4 0\nEOF", 1, 0, 0, true, true},
+        {"a leading zero is still decimal", "0 Top\n0 A-B\n0 010 01\n" + repeatLine("0 1 2 0\n", 11) + "EOF", 1, 10, 1,
+         true, true},
         {"lines after EOF", "0 Top\n0 A-B\n0 1 0\n0 1 2 0\nEOF\n1 Top\n1 A-B\n", 1, 1, 0, true, true},
         {"CR only", "0 Top\r0 A-B\r0 1 1\r0 1 2 0\r0 3 4 5\rEOF", 1, 1, 1, true, true},
         {"unknown source and plane", "0 Nothing\n0 X-Y\n0 0 0\nEOF", 1, 0, 0, false, false},
         {"extra point lines", "0 Top\n0 A-B\n0 1 0\n0 1 2 0\n0 9 9 9\n0 9 9 9\nEOF", 1, 1, 0, true, true},
         {"first unit numbered 3", "3 Top\n3 A-B\n3 0 0\nEOF", 1, 0, 0, true, true},
-        {"huge counts", "0 Top\n0 A-B\n0 0x7fffffffffffffff 0x7fffffffffffffff\n0 1 2 3\nEOF", 1, 1, 0, true, true},
+        {"huge counts", "0 Top\n0 A-B\n0 9223372036854775807 9223372036854775807\n0 1 2 3\nEOF", 1, 1, 0, true, true},
         {"counts out of range", "0 Top\n0 A-B\n0 99999999999999999999 1\n0 1 2 3\nEOF", 1, 0, 0, true, true},
         {"negative counts", "0 Top\n0 A-B\n0 -5 -7\n0 1 2 3\nEOF", 1, 0, 0, true, true},
         {"malformed point lines keep their place", "0 Top\n0 A-B\n0 2 1\n0 1 nan 3\n0 1\n0 4 5 6\nEOF", 1, 0, 1, true, true},
@@ -560,14 +570,6 @@ TEST(CrossSectionFile, ReaderGrammarAndHostileText)
 
 TEST(CrossSectionFile, FilesStayInTheirFolder)
 {
-    EXPECT_EQ(CCrossSectionFile::safeFileName("Profile 1"), "Profile 1");
-    EXPECT_EQ(CCrossSectionFile::safeFileName("../etc/passwd"), "..%2Fetc%2Fpasswd");
-    EXPECT_EQ(CCrossSectionFile::safeFileName(".."), "%2E%2E");
-    EXPECT_EQ(CCrossSectionFile::safeFileName("."), "%2E");
-    EXPECT_EQ(CCrossSectionFile::safeFileName("a\\b\n%"), "a%5Cb%0A%25");
-    EXPECT_EQ(CCrossSectionFile::pathIn("/p/basin", "a/b"), "/p/basin/CrossSections/a%2Fb.csf");
-    EXPECT_EQ(CCrossSectionFile::pathIn("", "a"), "");
-
     TempDir dir;
     CProject project;
     addMesh(project, {{"Top", 50.0f}});

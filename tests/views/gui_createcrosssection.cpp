@@ -290,6 +290,22 @@ TEST_F(CreatePaneFixture, CreateCutsListsAndChangeCutsOnlyAfterPointEdits)
     EXPECT_EQ(labels(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
+TEST_F(CreatePaneFixture, TwoNeighbouringPointsAtOnePlaceMakeNoSection)
+{
+    // The segment between them spans no plane: the section would be cut
+    // with nothing to show for it.
+    addFlatSurface(project);
+    pane->m_nameText->SetValue("Twice");
+    pane->AddPoint(glm::vec3(20.0f, 0.0f, -5.0f), -1, false);
+    pane->AddPoint(glm::vec3(20.0f, 0.0f, -5.0f), -1, false);
+    pane->AddPoint(glm::vec3(100.0f, 0.0f, -5.0f), -1, false);
+    press(CCreateCrossSectionPanel::ID_BUTTON1);
+    EXPECT_TRUE(TestLog::instance().contains("Two neighbouring points of the section lie at the same place."))
+        << TestLog::instance().dump();
+    EXPECT_TRUE(project.objects.crossSections.empty());
+    EXPECT_TRUE(listed.empty());
+}
+
 TEST_F(CreatePaneFixture, TypedCoordinatesAndCancelledDialogs)
 {
     ModalAnswerer answers;

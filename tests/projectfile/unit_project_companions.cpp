@@ -1,0 +1,366 @@
+// The boreholes' and sections' own files through a project save and open:
+// each case builds projects, saves them as a user would (Save, Save as,
+// renames between saves, files moved by hand) and opens the result; what
+// opens must be exactly what was saved last, unit for unit. Saves that
+// cannot write every file fail as a whole, say why and leave the previous
+// project as it opens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "../support/ChildProcess.h"
+#include "ProjectFileFixtures.h"
+#include "model/BoreholeFile.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
+#include "model/CCrossSectionFile.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+#include "projectfile/CFileIO.h"
+
+namespace fs = std::filesystem;
+using namespace projectfile_fixtures;
+using tsurf_fixtures::writeFile;
+
+namespace
+{
+// What a project holds, keyed "B name" (a borehole's units file text),
+// "S name" (a section's) and "L name" (a layer of a surface).
+using Contents = std::map<std::string, std::string>;
+
+Contents contentsOf(const CProject& p)
+{
+    Contents c;
+    for (const CBorehole* b : p.objects.boreholes)
+        c["B " + b->name] = BoreholeFile::format(*b);
+    for (const CCrossSection* s : p.objects.crossSections)
+        c["S " + s->name] = CCrossSectionFile::format(*s);
+    for (const CTriangleMesh* m : p.objects.meshes)
+        for (const CTriangleLayer* l : m->layers)
+            c["L " + l->name] = std::to_string(l->name.size());
+    return c;
+}
+
+// A borehole at x with one unit whose points tell it apart (seed).
+CBorehole* addBorehole(CProject& p, const std::string& name, float x, CTriangleLayer* source = nullptr)
+{
+    auto* b = new CBorehole();
+    b->name = name;
+    b->position = glm::vec3(x, 0.0f, 0.0f);
+    CBHUnit unit;
+    unit.sourceLayer = source;
+    unit.topPoint = glm::vec3(x, 10.0f, 0.0f);
+    for (int k = 0; k < 6; ++k)
+        unit.quad[k] = glm::vec3(x + k, 10.0f - k, 0.0f);
+    unit.points = {glm::vec3(x, 10.0f, 1.0f), glm::vec3(x, 0.0f, 1.0f)};
+    b->addUnit(unit);
+    p.objects.addBorehole(b);
+    return b;
+}
+
+// A section with one unit of n section points.
+CCrossSection* addSection(CProject& p, const std::string& name, int n, float shift = 0.0f)
+{
+    auto* s = new CCrossSection();
+    s->name = name;
+    CCSUnit unit;
+    for (int k = 0; k < n; ++k)
+    {
+        unit.sectionPoints.push_back(glm::vec3(k + shift, 1.0f, 0.0f));
+        unit.linePoints.push_back(glm::vec3(k, 2.0f, -shift));
+    }
+    s->units.push_back(std::move(unit));
+    p.objects.addCrossSection(s);
+    return s;
+}
+
+bool save(CProject& p, const std::string& path, wxString* reason = nullptr)
+{
+    wxString why;
+    const bool ok = p.save(wx(path), &why);
+    EXPECT_TRUE(ok) << path << ": " << why;
+    if (reason)
+        *reason = why;
+    return ok;
+}
+
+std::vector<std::string> filesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "site.orvw" with BH1 at x 150 and S1 of 4 points: the previous project of
+// the failing saves. Answers its contents.
+Contents savePrevious(const std::string& dir)
+{
+    FileProject p;
+    addBorehole(p, "BH1", 150.0f);
+    addSection(p, "S1", 4);
+    save(p, dir + "/site.orvw");
+    return contentsOf(p);
+}
+
+// The same project with other units, loaded from the previous one.
+void changeOpened(FileProject& p, const std::string& dir)
+{
+    ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+    p.objects.boreholes[0]->modified = true;
+    p.objects.boreholes[0]->getUnit(0)->topPoint.x = 999.0f;
+    p.objects.crossSections[0]->units[0].sectionPoints.push_back(glm::vec3(77.0f, 1.0f, 0.0f));
+    p.objects.crossSections[0]->modified = true;
+}
+
+// A failed save: false, a reason that holds each of the texts, nothing
+// from it left in the data folder's subfolders.
+void expectRefused(CProject& p, const std::string& path, const std::vector<std::string>& texts)
+{
+    wxString reason;
+    EXPECT_FALSE(p.save(wx(path), &reason));
+    for (const std::string& t : texts)
+        EXPECT_NE(reason.utf8_string().find(t), std::string::npos) << "reason: " << reason << "\nexpected: " << t;
+}
+
+struct Case
+{
+    const char* what;
+    // Builds, saves and changes files; answers the project file to open and
+    // what it must hold.
+    std::function<std::pair<std::string, Contents>(const std::string& dir)> run;
+};
+
+const std::string kCjk = "\xE5\x9C\xB0";  // one character of three bytes
+
+std::string repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int k = 0; k < n; ++k)
+        out += s;
+    return out;
+}
+
+std::vector<Case> cases()
+{
+    return {
+        {"save as over an older project writes the unchanged objects' files",
+         [](const std::string& dir) {
+             FileProject old;
+             addBorehole(old, "BH1", 150.0f);
+             addSection(old, "S1", 4);
+             save(old, dir + "/site.orvw");
+             FileProject other;
+             addBorehole(other, "BH1", 120.0f);
+             addSection(other, "S1", 20);
+             save(other, dir + "/site_new.orvw");
+             FileProject p;
+             EXPECT_TRUE(p.load(wx(dir + "/site_new.orvw")));
+             save(p, dir + "/site.orvw");
+             return std::make_pair(dir + "/site.orvw", contentsOf(other));
+         }},
+        {"a section renamed onto a name an earlier rename left behind",
+         [](const std::string& dir) {
+             FileProject p;
+             CCrossSection* a = addSection(p, "A", 4);
+             CCrossSection* c = addSection(p, "C", 20, 0.5f);
+             save(p, dir + "/p.orvw");
+             a->name = "B";
+             save(p, dir + "/p.orvw");
+             c->name = "A";
+             save(p, dir + "/p.orvw");
+             // Files of old names go once nothing uses them.
+             EXPECT_EQ(filesIn(dir + "/p/CrossSections"), (std::vector<std::string>{"A.csf", "B.csf"}));
+             return std::make_pair(dir + "/p.orvw", contentsOf(p));
+         }},
+        {"names that earlier versions wrote to one file",
+         [](const std::string& dir) {
+             FileProject p;
+             float x = 0.0f;
+             for (const char* name : {"a/b", "a%2Fb", ".", "%2E", "..", "%2E%2E", "back\\slash", "back%5Cslash",
+                                      "Profile 50%", "Profile 50%25"})
+             {
+                 addBorehole(p, name, x += 10.0f);
+                 addSection(p, name, 2, x);
+             }
+             save(p, dir + "/p.orvw");
+             EXPECT_TRUE(fs::is_regular_file(dir + "/p/CrossSections/Profile 50%.csf"));
+             EXPECT_EQ(filesIn(dir).size(), 2u);  // nothing written beside the data folder
+             return std::make_pair(dir + "/p.orvw", contentsOf(p));
+         }},
+        {"files under the names of earlier versions are found and renamed by the next save",
+         [](const std::string& dir) {
+             Contents saved;
+             {
+                 FileProject p;
+                 addBorehole(p, "a%41", 10.0f);
+                 addSection(p, "50% off", 3);
+                 addSection(p, "back\\slash", 5);
+                 save(p, dir + "/p.orvw");
+                 saved = contentsOf(p);
+             }
+             const std::string bh = dir + "/p/Boreholes/", cs = dir + "/p/CrossSections/";
+             fs::rename(bh + "a%2541.bhf", bh + "a%41.bhf");
+             fs::rename(cs + "50% off.csf", cs + "50%25 off.csf");
+             fs::rename(cs + "back%5Cslash.csf", cs + "back\\slash.csf");
+             FileProject opened;
+             EXPECT_TRUE(opened.load(wx(dir + "/p.orvw")));
+             EXPECT_EQ(contentsOf(opened), saved);
+             save(opened, dir + "/p.orvw");
+             EXPECT_EQ(filesIn(cs), (std::vector<std::string>{"50% off.csf", "back%5Cslash.csf"}));
+             EXPECT_EQ(filesIn(bh), (std::vector<std::string>{"a%2541.bhf"}));
+             return std::make_pair(dir + "/p.orvw", saved);
+         }},
+        {"a project file copied beside its folder finds the folder and saves its own",
+         [](const std::string& dir) {
+             Contents saved;
+             {
+                 FileProject p;
+                 addBorehole(p, "BH1", 10.0f);
+                 addSection(p, "S1", 3);
+                 save(p, dir + "/basin.orvw");
+                 saved = contentsOf(p);
+             }
+             fs::copy_file(dir + "/basin.orvw", dir + "/basin_copy.orvw");
+             FileProject copy;
+             EXPECT_TRUE(copy.load(wx(dir + "/basin_copy.orvw")));
+             EXPECT_EQ(contentsOf(copy), saved);
+             wxString why;
+             EXPECT_TRUE(copy.save(wxString(), &why)) << why;  // "Save": to the file it came from
+             EXPECT_TRUE(fs::is_regular_file(dir + "/basin_copy/CrossSections/S1.csf"));
+             EXPECT_TRUE(fs::is_regular_file(dir + "/basin_copy/Boreholes/BH1.bhf"));
+             // The other project's files stay.
+             EXPECT_TRUE(fs::is_regular_file(dir + "/basin/CrossSections/S1.csf"));
+             return std::make_pair(dir + "/basin_copy.orvw", saved);
+         }},
+        {"names too long for a file name",
+         [](const std::string& dir) {
+             FileProject p;
+             // 84 characters of three bytes, and two names that differ only
+             // past any room in a file name.
+             addBorehole(p, repeat(kCjk, 84), 10.0f);
+             addSection(p, repeat(kCjk, 84), 3);
+             addBorehole(p, std::string(300, 'x') + "1", 20.0f);
+             addBorehole(p, std::string(300, 'x') + "2", 30.0f);
+             addSection(p, repeat("a/", 200), 4);
+             addSection(p, repeat("a/", 200) + "b", 5);
+             save(p, dir + "/p.orvw");
+             return std::make_pair(dir + "/p.orvw", contentsOf(p));
+         }},
+        {"a layer name over 1 MiB is cut where it is read, so the project opens again",
+         [](const std::string& dir) {
+             const std::string surface = "GOCAD TSurf 1\nHEADER {\nname:" + std::string(1100000, 'n') +
+                                         "\n}\nTFACE\nVRTX 1 0 0 0\nVRTX 2 10 0 1\nVRTX 3 0 10 2\nTRGL 1 2 3\nEND\n";
+             FileProject p;
+             EXPECT_EQ(p.importMesh(wx(writeFile("long_layer_name.ts", surface)), false, true), 0);
+             CTriangleLayer* layer = p.objects.getMesh(0)->layers[0];
+             EXPECT_LE(layer->name.size(), 4096u);
+             addBorehole(p, "BH1", 1.0f, layer);
+             save(p, dir + "/p.orvw");
+             return std::make_pair(dir + "/p.orvw", contentsOf(p));
+         }},
+        {"a folder where a borehole's file must go",
+         [](const std::string& dir) {
+             const Contents previous = savePrevious(dir);
+             fs::create_directory(dir + "/site/Boreholes/BH2.bhf");
+             FileProject p;
+             changeOpened(p, dir);
+             addBorehole(p, "BH2", 5.0f);
+             expectRefused(p, dir + "/site.orvw", {"BH2.bhf", "a folder stands there"});
+             EXPECT_TRUE(p.objects.boreholes[0]->modified);
+             return std::make_pair(dir + "/site.orvw", previous);
+         }},
+        {"a disk that takes no more (file size limit)",
+         [](const std::string& dir) {
+             const Contents previous = savePrevious(dir);
+             const ChildResult child = runInChild([&dir] {
+                 std::signal(SIGXFSZ, SIG_IGN);
+                 FileProject p;
+                 changeOpened(p, dir);
+                 addSection(p, "S2", 4000);
+                 struct rlimit limit = {32768, 32768};
+                 ::setrlimit(RLIMIT_FSIZE, &limit);
+                 wxString reason;
+                 return std::string(p.save(wx(dir + "/site.orvw"), &reason) ? "saved" : reason.utf8_string());
+             });
+             EXPECT_TRUE(child.completed);
+             EXPECT_NE(child.output.find("S2.csf"), std::string::npos) << child.output;
+             EXPECT_NE(child.output.find("File too large"), std::string::npos) << child.output;
+             // No temporary file is left.
+             EXPECT_EQ(filesIn(dir + "/site/CrossSections"), (std::vector<std::string>{"S1.csf"}));
+             return std::make_pair(dir + "/site.orvw", previous);
+         }},
+        {"a name with control characters, which a project file cannot keep",
+         [](const std::string& dir) {
+             const Contents previous = savePrevious(dir);
+             FileProject p;
+             changeOpened(p, dir);
+             addBorehole(p, "ctl\x01x", 5.0f);
+             expectRefused(p, dir + "/site.orvw", {"ctl\x01x", "control characters"});
+             return std::make_pair(dir + "/site.orvw", previous);
+         }},
+        {"a companion folder that is a symbolic link is neither written nor emptied",
+         [](const std::string& dir) {
+             const Contents previous = savePrevious(dir);
+             fs::create_directory(dir + "/elsewhere");
+             fs::rename(dir + "/site/CrossSections", dir + "/elsewhere/CrossSections");
+             fs::create_directory_symlink(dir + "/elsewhere/CrossSections", dir + "/site/CrossSections");
+             FileProject p;
+             changeOpened(p, dir);
+             addSection(p, "S2", 3);
+             expectRefused(p, dir + "/site.orvw", {"site/CrossSections", "symbolic link"});
+             // A tree Delete leaves the link's folder alone too.
+             CFileIO::deleteCrossSectionFile(p, "S1");
+             EXPECT_EQ(filesIn(dir + "/elsewhere/CrossSections"), (std::vector<std::string>{"S1.csf"}));
+             return std::make_pair(dir + "/site.orvw", previous);
+         }},
+    };
+}
+} // namespace
+
+TEST(ProjectCompanionFiles, WhatOpensIsWhatWasLastSaved)
+{
+    int n = 0;
+    for (const Case& c : cases())
+    {
+        SCOPED_TRACE(c.what);
+        const std::string dir = folder("companions_" + std::to_string(n++));
+        const auto [path, expected] = c.run(dir);
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(path)));
+        EXPECT_EQ(contentsOf(opened), expected);
+        for (const CBorehole* b : opened.objects.boreholes)
+            EXPECT_FALSE(b->modified) << b->name;
+    }
+}
+
+TEST(ProjectCompanionFiles, UnchangedObjectsAreNotWrittenAgain)
+{
+    const std::string dir = folder("companions_unchanged");
+    FileProject p;
+    addBorehole(p, "BH1", 1.0f);
+    addSection(p, "S1", 2);
+    save(p, dir + "/p.orvw");
+    const std::string bhf = dir + "/p/Boreholes/BH1.bhf", csf = dir + "/p/CrossSections/S1.csf";
+    // Marked files: a second save that rewrote them would drop the marks.
+    std::ofstream(bhf, std::ios::trunc) << "mark";
+    std::ofstream(csf, std::ios::trunc) << "mark";
+    save(p, dir + "/p.orvw");
+    EXPECT_EQ(readAll(bhf), "mark");
+    EXPECT_EQ(readAll(csf), "mark");
+    // A changed one is written.
+    p.objects.crossSections[0]->modified = true;
+    save(p, dir + "/p.orvw");
+    EXPECT_NE(readAll(csf), "mark");
+    EXPECT_EQ(readAll(bhf), "mark");
+}
