@@ -47,14 +47,14 @@ void CProject::setModified(bool value)
 
 void CProject::clear()
 {
-    // The views let go of the objects first, while they still exist.
-    notify(ProjectEvent::of(ProjectEvent::Kind::Emptied));
     name = "untitled";
     neverSaved = true;
-    objects.clear();
     referenceR = 0.0;
     referenceH = 0.0;
     referenceSet = false;
+    // The views let go of the objects while they still exist.
+    notify(ProjectEvent::of(ProjectEvent::Kind::Emptied));
+    objects.clear();
     setModified(false);
     notify(ProjectEvent::of(ProjectEvent::Kind::SceneBoxChanged));
 }

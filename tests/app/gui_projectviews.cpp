@@ -113,7 +113,7 @@ TEST_F(ProjectViewsTest, SectionsMadeWithTheMouseToolAreCutListedAndShownEachANe
     EXPECT_EQ(first->units.size(), 2u) << "cut through both horizons";
     EXPECT_EQ(treeLabels(panel->GetCrossSectionsItem()), (std::vector<std::string>{"First"}));
     EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), first);
-    EXPECT_TRUE(pane("CrossSecViewPane").IsShown());
+    EXPECT_TRUE(frame->m_auiManager->GetPane("CrossSecViewPane").IsShown());
     EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Change");
 
     makeSectionInTheWindow("Second", middle + 10);
@@ -299,7 +299,7 @@ TEST_F(ProjectViewsTest, FreshStartIsUnmodifiedAndLookingAroundAsksNothing)
                     orvex_viewerFrame::ID_ZOOMALLTOOL, orvex_viewerFrame::ID_CENTERALLTOOL,
                     orvex_viewerFrame::ID_LINESTOOL})
         menu(id);
-    for (int key : {WXK_LEFT, WXK_UP, WXK_PAGEUP, '+'})
+    for (int key : {int(WXK_LEFT), int(WXK_UP), int(WXK_PAGEUP), int('W')})
     {
         wxKeyEvent press(wxEVT_KEY_DOWN);
         press.m_keyCode = key;
@@ -398,7 +398,7 @@ TEST_F(ProjectViewsTest, WorldAndSceneRoundTripsAgreeInEveryPane)
     pane->SetPosition(glm::vec3(sx, static_cast<float>(E), sz));
     EXPECT_EQ(pane->m_rText->GetValue(), "3456150.000");
     EXPECT_EQ(pane->m_hText->GetValue(), "5678150.000");
-    CCoordSysGrid grid;
+    CCoordSysGrid grid(nullptr);
     CCoordSysGridPanel::WorldExtent w;
     w.rMin = R;
     w.rMax = R + 10.0;
