@@ -516,4 +516,7 @@ void orvex_viewerFrame::projectChanged(const ProjectEvent& event)
     using Kind = ProjectEvent::Kind;
     if (event.kind == Kind::ModifiedChanged || event.kind == Kind::Emptied || event.kind == Kind::Opened)
         UpdateTitle();
+    // The 3D view draws what the project holds now.
+    if (event.kind != Kind::ModifiedChanged && m_canvas)
+        m_canvas->Refresh(false);
 }

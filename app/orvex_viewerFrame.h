@@ -69,7 +69,8 @@ public:
     // Project state shown in the title: name followed by "* - Orvex" while
     // modified, by " - Orvex" otherwise.
     void UpdateTitle();
-    // The title follows the project's name and modified flag.
+    // The title follows the project's name and modified flag; the 3D view
+    // is redrawn after every other change.
     void projectChanged(const ProjectEvent& event) override;
 
     // Recent-file menus.

@@ -70,18 +70,17 @@ void CProject::deleteCrossSection(CCrossSection* section)
 
 void CProject::sourceRenamed(const CTriangleLayer* layer, const CGrid* grid)
 {
-    for (CBorehole* b : objects.boreholes)
-        if ((layer && b->usesLayer(layer)) || (grid && b->usesGrid(grid)))
-        {
-            b->modified = true;
-            notify(ProjectEvent::of(ProjectEvent::Kind::Changed, b));
-        }
-    for (CCrossSection* s : objects.crossSections)
-        if ((layer && s->usesLayer(layer)) || (grid && s->usesGrid(grid)))
-        {
-            s->modified = true;
-            notify(ProjectEvent::of(ProjectEvent::Kind::Changed, s));
-        }
+    // Boreholes and sections alike: each user of the source is changed.
+    const auto follow = [&](const auto& users) {
+        for (auto* user : users)
+            if ((layer && user->usesLayer(layer)) || (grid && user->usesGrid(grid)))
+            {
+                user->modified = true;
+                notify(ProjectEvent::of(ProjectEvent::Kind::Changed, user));
+            }
+    };
+    follow(objects.boreholes);
+    follow(objects.crossSections);
 }
 
 void CProject::renameLayer(CTriangleLayer* layer, const std::string& newName)

@@ -42,34 +42,21 @@ struct ProjectEvent
     CCrossSection* section = nullptr;
 
     static ProjectEvent of(Kind kind) { return ProjectEvent{kind, Object::None}; }
-    static ProjectEvent of(Kind kind, CTriangleMesh* m)
-    {
-        ProjectEvent e{kind, Object::Mesh};
-        e.mesh = m;
-        return e;
-    }
-    static ProjectEvent of(Kind kind, CTriangleLayer* l)
-    {
-        ProjectEvent e{kind, Object::Layer};
-        e.layer = l;
-        return e;
-    }
-    static ProjectEvent of(Kind kind, CGrid* g)
-    {
-        ProjectEvent e{kind, Object::Grid};
-        e.grid = g;
-        return e;
-    }
-    static ProjectEvent of(Kind kind, CBorehole* b)
-    {
-        ProjectEvent e{kind, Object::Borehole};
-        e.borehole = b;
-        return e;
-    }
+    static ProjectEvent of(Kind kind, CTriangleMesh* m) { return with(kind, Object::Mesh, &ProjectEvent::mesh, m); }
+    static ProjectEvent of(Kind kind, CTriangleLayer* l) { return with(kind, Object::Layer, &ProjectEvent::layer, l); }
+    static ProjectEvent of(Kind kind, CGrid* g) { return with(kind, Object::Grid, &ProjectEvent::grid, g); }
+    static ProjectEvent of(Kind kind, CBorehole* b) { return with(kind, Object::Borehole, &ProjectEvent::borehole, b); }
     static ProjectEvent of(Kind kind, CCrossSection* s)
     {
-        ProjectEvent e{kind, Object::Section};
-        e.section = s;
+        return with(kind, Object::Section, &ProjectEvent::section, s);
+    }
+
+private:
+    template <class T>
+    static ProjectEvent with(Kind kind, Object object, T* ProjectEvent::*member, T* pointer)
+    {
+        ProjectEvent e{kind, object};
+        e.*member = pointer;
         return e;
     }
 };
