@@ -7,6 +7,7 @@
 
 #include "app/orvex_viewerFrame.h"
 #include "model/ObjectName.h"
+#include "model/CCrossSection.h"
 #include "panes/CColourRampDlg.h"
 
 const long CObjectPanel::ID_TREECTRL1 = wxNewId();
@@ -335,3 +336,52 @@ void CObjectPanel::SetItemTextColourRecursive(const wxTreeItemId& item)
 }
 
 void CObjectPanel::ResetItemHighlight() { SetItemTextColourRecursive(m_objTree->GetRootItem()); }
+
+void CObjectPanel::projectChanged(const ProjectEvent& event)
+{
+    using Kind = ProjectEvent::Kind;
+    switch (event.kind)
+    {
+    case Kind::Emptied:
+        BuildTree();
+        break;
+    case Kind::Opened:
+        RefreshSurfaceItems();
+        break;
+    case Kind::Added:
+        if (event.mesh)
+            AddMeshItem(event.mesh);
+        else if (event.grid)
+            AddGridItem(event.grid);
+        else if (event.borehole)
+            AddBoreholeItem(event.borehole);
+        else if (event.section)
+            AddCrossSectionItem(event.section);
+        break;
+    case Kind::Changed:
+        if (event.borehole)
+            UpdateBoreholeItem(event.borehole);
+        else if (event.section)
+        {
+            const wxTreeItemId item = FindCrossSectionItem(event.section);
+            if (item.IsOk())
+                m_objTree->SetItemText(item, ToLabel(event.section->name));
+        }
+        break;
+    case Kind::Removed:
+    {
+        // No item keeps pointing at the object that goes.
+        const wxTreeItemId item = event.borehole  ? FindBoreholeItem(event.borehole)
+                                  : event.section ? FindCrossSectionItem(event.section)
+                                                  : wxTreeItemId();
+        if (item.IsOk())
+            m_objTree->Delete(item);
+        break;
+    }
+    case Kind::Renamed:
+        RefreshSurfaceItems();
+        break;
+    default:
+        break;
+    }
+}

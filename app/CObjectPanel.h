@@ -9,6 +9,7 @@
 #include <wx/treectrl.h>
 
 #include "app/ObjTreeItemData.h"
+#include "model/IProjectObserver.h"
 
 class CBoundingBox;
 class CColourRampDlg;
@@ -32,7 +33,7 @@ class orvex_viewerFrame;
 //   CObjectPanelSurfaceMenu.cpp    the surface menu (rename, delete, ...)
 //   CObjectPanelBoreholes.cpp      borehole items and the borehole menu
 //   CObjectPanelSections.cpp       cross-section items and their menu
-class CObjectPanel : public wxScrolledWindow
+class CObjectPanel : public wxScrolledWindow, public IProjectObserver
 {
 public:
     explicit CObjectPanel(wxWindow* parent);
@@ -64,6 +65,9 @@ public:
     void AddBoreholeItem(CBorehole* borehole);
     void AddCrossSectionItem(CCrossSection* section);
     void UpdateBoreholeItem(CBorehole* borehole);
+    // The tree follows the project: items for objects that join, leave or
+    // are renamed; an empty tree for an emptied project.
+    void projectChanged(const ProjectEvent& event) override;
     void RefreshSurfaceItems();
 
     // Colours the item of the grid (or else of the layer) in the highlight

@@ -95,19 +95,11 @@ void CObjectPanel::OnBoreholeDeleteSelected(wxCommandEvent&)
         return;
     ObjTreeItemData* data = GetItemData(item);
     CBorehole* borehole = data ? data->borehole : nullptr;
-    if (borehole && m_objects)
+    // The project announces the removal: this tree, the viewer and the
+    // create panes let go of the borehole; its file goes.
+    if (borehole && m_frame)
     {
-        // Out of the scene first (its GL objects go); its name still finds
-        // its file.
         MakeContextCurrent();
-        m_objects->removeBorehole(borehole);
-        if (m_frame)
-            CFileIO().deleteBoreholeFile(m_frame->m_project, *borehole);
+        m_frame->m_project.deleteBorehole(borehole);
     }
-    m_objTree->Delete(item);
-    // The viewer, its panes and the create pane let go of the borehole.
-    LoadBorehole(nullptr);
-    MarkModified();
-    if (m_objects)
-        m_objects->releaseRemoved();
 }

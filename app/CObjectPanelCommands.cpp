@@ -197,7 +197,7 @@ void CObjectPanel::Onm_nameTextText(wxCommandEvent&)
     ObjTreeItemData* data = GetItemData(item);
     if (!data || !m_objects)
         return;
-    std::string* name = nullptr;
+    const std::string* name = nullptr;
     const std::string* nameInFile = nullptr;
     if (data->grid)
     {
@@ -216,10 +216,23 @@ void CObjectPanel::Onm_nameTextText(wxCommandEvent&)
     }
     else
         return;
+    // The project renames, so boreholes and sections that name the surface
+    // follow.
+    const auto rename = [this, data](const std::string& to) {
+        if (!m_frame)
+            return;
+        CProject& project = m_frame->m_project;
+        if (data->grid)
+            project.renameGrid(data->grid, to);
+        else if (data->mesh)
+            project.renameMesh(data->mesh, to);
+        else
+            project.renameLayer(data->layer, to);
+    };
     const std::string typed = ToName(m_nameText->GetValue());
     if (!m_objects->isNameUsed(typed, data->mesh, data->grid, data->layer))
     {
-        *name = typed;
+        rename(typed);
         m_objTree->SetItemText(item, m_nameText->GetValue());
     }
     else
@@ -230,7 +243,7 @@ void CObjectPanel::Onm_nameTextText(wxCommandEvent&)
         // the clashing name as its name in file), the object keeps the name
         // it had, so that no two surfaces ever share a name.
         if (!m_objects->isNameUsed(*nameInFile, data->mesh, data->grid, data->layer))
-            *name = *nameInFile;
+            rename(*nameInFile);
         m_objTree->SetItemText(item, ToLabel(*name));
         m_nameText->ChangeValue(ToLabel(*name));
     }

@@ -103,22 +103,12 @@ void CObjectPanel::OnCrossSectionDeleteSelected(wxCommandEvent&)
     if (wxMessageBox(_("Delete cross section '") + label + _("'?"), _("Confirm"), wxYES_NO) != wxYES)
         return;
     const ObjTreeItemData* data = GetItemData(item);
-    if (data && data->crossSection && m_objects)
+    // The project announces the removal: this tree, the viewer (with its
+    // tracking markers) and the create pane let go of the section; its
+    // file goes.
+    if (data && data->crossSection && m_frame)
     {
-        CCrossSection* section = data->crossSection;
-        // The name is needed for the file; removal empties the section.
-        const std::string name = section->name;
-        // Nothing points at the section once it is gone.
-        if (m_frame && m_frame->m_canvas && m_frame->m_canvas->editedCrossSection == section)
-            m_frame->m_canvas->editedCrossSection = nullptr;
-        LoadCrossSection(nullptr);
-        m_objects->removeCrossSection(section);
-        if (m_frame)
-            CFileIO::deleteCrossSectionFile(m_frame->m_project, name);
+        MakeContextCurrent();
+        m_frame->m_project.deleteCrossSection(data->crossSection);
     }
-    m_objTree->Delete(item);
-    LoadCrossSection(nullptr);
-    if (m_frame)
-        m_frame->SetModified(true);
-    ClearTrackingMarkers();
 }

@@ -51,7 +51,7 @@ void CObjectPanel::OnRenameLayersSelected(wxCommandEvent&)
 {
     const wxTreeItemId item = m_objTree->GetSelection();
     ObjTreeItemData* data = GetItemData(item);
-    if (!data || !m_objects || (!data->grid && !data->mesh && !data->layer))
+    if (!data || !m_objects || !m_frame || (!data->grid && !data->mesh && !data->layer))
         return;
     wxString initial;
     if (data->grid)
@@ -74,12 +74,13 @@ void CObjectPanel::OnRenameLayersSelected(wxCommandEvent&)
         ShowNameTaken();
         return;
     }
+    CProject& project = m_frame->m_project;
     if (data->grid)
-        data->grid->name = name;
+        project.renameGrid(data->grid, name);
     else if (data->mesh)
-        data->mesh->renameLayers(name);
+        project.renameMeshAndLayers(data->mesh, name);
     else
-        data->layer->name = name;
+        project.renameLayer(data->layer, name);
     m_objTree->SetItemText(item, text);
     RefreshItems(item);
     m_nameText->ChangeValue(text);

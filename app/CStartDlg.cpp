@@ -237,7 +237,6 @@ void CStartDlg::ImportHistoryFile(const wxString& path, int)
     if (m_frame)
     {
         m_frame->ImportFile(file, flags.flipYZ, flags.corrNorm);
-        m_frame->SetModified(true);
     }
     Close();
 }

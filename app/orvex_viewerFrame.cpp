@@ -199,26 +199,6 @@ void orvex_viewerFrame::LinkProject()
     links.loadPerspectives = [this](const wxString& main, const wxString& borehole, const wxString& section) {
         LoadPerspectives(main, borehole, section);
     };
-    links.addMeshItem = [this](CTriangleMesh* mesh) {
-        if (m_objectPanel)
-            m_objectPanel->AddMeshItem(mesh);
-    };
-    links.addGridItem = [this](CGrid* grid) {
-        if (m_objectPanel)
-            m_objectPanel->AddGridItem(grid);
-    };
-    links.copyCoordinateOffset = [this] { CopyCoordinateOffset(); };
-    links.addCrossSection = [this](CCrossSection* section) {
-        if (m_objectPanel)
-            m_objectPanel->AddCrossSectionItem(section);
-        if (m_crossSecView)
-            m_crossSecView->ShowCrossSection(section);
-        if (m_createCrossSectionPanel)
-        {
-            m_createCrossSectionPanel->SetCurrentSection(section);
-            m_createCrossSectionPanel->LoadCrossSection();
-        }
-    };
 }
 
 wxPanel* orvex_viewerFrame::MakePlaceholder(long id, const wxString& caption, const wxSize& size)
@@ -415,6 +395,11 @@ bool orvex_viewerFrame::InitViews()
     CBoreholeOpenGLWindow* boreholeCanvas = m_boreholeView->GetCanvas();
     boreholeCanvas->setConfiguration(m_config);
     LinkProject();
+    // The views that show the project follow it by themselves.
+    m_project.addObserver(this);
+    m_project.addObserver(m_objectPanel);
+    m_project.addObserver(m_boreholeView);
+    m_project.addObserver(m_crossSecView);
     LinkBoreholes();
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
@@ -472,49 +457,39 @@ bool orvex_viewerFrame::InitViews()
     if (crossSecCanvas->setupPixelFormat())
         crossSecCanvas->initGL();
 
-    // The create-cross-section pane: points come from clicks in the top view,
-    // a new section joins the tree and the viewer.
+    // The create-cross-section pane: points come from clicks in the top view;
+    // it starts in Create mode with a new section (made on the context).
     m_createCrossSectionPanel->SetMainCanvas(m_canvas);
-    m_createCrossSectionPanel->SetObjects(&m_project.objects);
-    m_createCrossSectionPanel->SetViewer(m_crossSecView);
-    m_createCrossSectionPanel->links.addCrossSectionItem = [this](CCrossSection* section) {
-        m_objectPanel->AddCrossSectionItem(section);
-    };
+    m_createCrossSectionPanel->SetProject(&m_project);
     m_createCrossSectionPanel->links.showCrossSectionView = [this](bool show) { ShowCrossSectionView(show); };
-    m_createCrossSectionPanel->links.setModified = [this](bool modified) { SetModified(modified); };
     m_canvas->links.addCrossSectionPoint = [this](const glm::vec3& point, int borehole, bool preview) {
         m_createCrossSectionPanel->AddPoint(point, borehole, preview);
     };
     m_canvas->links.removeCrossSectionPreview = [this] { m_createCrossSectionPanel->RemovePreviewPoint(); };
-    // Line points name boreholes by their index: when one goes, the scene's
-    // sections follow in the model, the pane's list and its unsaved section
-    // here, and both views show the new point names.
-    m_project.objects.boreholeRemoved = [this](int removedIndex) {
-        m_createCrossSectionPanel->BoreholeRemoved(removedIndex);
-        if (m_crossSecView && m_crossSecView->GetCanvas())
-            m_crossSecView->GetCanvas()->Refresh(false);
-        if (m_canvas)
-            m_canvas->Refresh(false);
-    };
 
     m_canvas->makeCurrent(true);
+    m_createCrossSectionPanel->SetMode(false);
     InitDisplayPanes();
 
     // From here on project files carry the canvas's cameras, lights and
     // coordinate grid, and the model draws on the canvas.
     CFileIO::linkProject(m_project, m_canvas);
     m_project.objects.canvas = m_canvas;
-    m_positionPanel->m_canvas = m_canvas;
-    m_createCamPanel->m_canvas = m_canvas;
+    // The camera panes follow the canvas's camera-changed event and show
+    // coordinates in the project's world frame.
+    m_positionPanel->FollowCamera(m_canvas);
+    m_clippingPanel->FollowCamera(m_canvas);
+    m_createCamPanel->FollowCamera(m_canvas);
     m_lightEditPanel->m_canvas = m_canvas;
     m_renderPanel->setCanvas(m_canvas);
     m_renderPanel->FillCameraChoice();
+    m_positionPanel->SetProject(&m_project);
+    m_createCamPanel->SetProject(&m_project);
+    m_lightEditPanel->SetProject(&m_project);
+    m_coordSysGridPanel->SetProject(&m_project);
 
     FillCameraChoice(m_canvas->getCameraNames(), -1);
-    m_positionPanel->UpdateFromCamera();
-    m_clippingPanel->UpdateFromCamera();
-    m_createCamPanel->UpdateFromCamera();
-    CopyCoordinateOffset();
+    m_canvas->notifyCameraChanged();
     if (m_config && m_config->showSplash)
         m_startDlg->Show();
     return true;
@@ -544,7 +519,14 @@ void orvex_viewerFrame::UpdateTitle()
 void orvex_viewerFrame::SetModified(bool modified)
 {
     m_project.setModified(modified);
-    if (m_boreholeView)
-        m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
-    UpdateTitle();
+}
+
+void orvex_viewerFrame::projectChanged(const ProjectEvent& event)
+{
+    using Kind = ProjectEvent::Kind;
+    if (event.kind == Kind::ModifiedChanged || event.kind == Kind::Emptied || event.kind == Kind::Opened)
+        UpdateTitle();
+    // The 3D view draws what the project holds now.
+    if (event.kind != Kind::ModifiedChanged && m_canvas)
+        m_canvas->Refresh(false);
 }

@@ -53,7 +53,7 @@ class wxFileHistory;
 // panes to the settings, the scene and the 3D canvas and creates the OpenGL
 // context. The frame owns the project; the settings object is created by the
 // application, handed over through m_config and saved by the destructor.
-class orvex_viewerFrame : public wxFrame
+class orvex_viewerFrame : public wxFrame, public IProjectObserver
 {
 public:
     orvex_viewerFrame(wxWindow* parent, wxWindowID id = -1);
@@ -64,10 +64,15 @@ public:
     // context could be created (nothing after that step has run then).
     bool InitViews();
 
+    // Marks the project modified or not (the title follows the project's
+    // event).
+    void SetModified(bool modified);
     // Project state shown in the title: name followed by "* - Orvex" while
     // modified, by " - Orvex" otherwise.
-    void SetModified(bool modified);
     void UpdateTitle();
+    // The title follows the project's name and modified flag; the 3D view
+    // is redrawn after every other change.
+    void projectChanged(const ProjectEvent& event) override;
 
     // Recent-file menus.
     void RemoveMissingHistoryFiles();
@@ -76,13 +81,12 @@ public:
     void UpdateHistoryMenus();
 
     // Fill the links through which the settings (histories, questions,
-    // window placement) and the project (project files, object tree, panes,
-    // docking layouts) reach this window. LinkConfiguration runs before the
+    // window placement) and the project (project files, docking layouts)
+    // reach this window. LinkConfiguration runs before the
     // settings are loaded, LinkProject from InitViews.
     void LinkConfiguration();
     void LinkProject();
-    // Wires the create-borehole pane, the canvas's borehole placement and
-    // the project's borehole links to the viewer, the tree and the frame
+    // Wires the create-borehole pane and the canvas's borehole placement
     // (orvex_viewerFrameBoreholes.cpp).
     void LinkBoreholes();
     // The borehole (or none) in the borehole viewer and as the create
@@ -112,7 +116,6 @@ public:
     // Cancel false. True at once when there is nothing to lose.
     bool ConfirmDiscardChanges();
     int ImportFile(const wxString& path, bool flipYZ, bool corrNorm);
-    void CopyCoordinateOffset();
     void SavePerspectives(wxString& main, wxString& borehole, wxString& section);
     void LoadPerspectives(const wxString& main, const wxString& borehole, const wxString& section);
 

@@ -1,6 +1,5 @@
-// The main window's side of boreholes: the create-borehole pane's links to
-// the viewer, the object tree and the frame; the 3D canvas's borehole
-// placement; the project's news of boreholes read from a project file.
+// The main window's side of boreholes: the create-borehole pane's link to
+// the viewer pane and the 3D canvas's borehole placement.
 #include "app/orvex_viewerFrame.h"
 
 #include "app/CObjectPanel.h"
@@ -10,32 +9,13 @@ void orvex_viewerFrame::LinkBoreholes()
 {
     CCreateBoreholePanel* pane = m_createBoreholePanel;
     pane->m_mainCanvas = m_canvas;
-    pane->m_bhView = m_boreholeView;
     pane->m_bhCanvas = m_boreholeView->GetCanvas();
-    pane->m_objects = &m_project.objects;
-    pane->m_refR = m_project.referenceR;
-    pane->m_refH = m_project.referenceH;
-    pane->links.addBoreholeItem = [this](CBorehole* borehole) {
-        if (m_objectPanel)
-            m_objectPanel->AddBoreholeItem(borehole);
-    };
-    pane->links.updateBoreholeItem = [this](CBorehole* borehole) {
-        if (m_objectPanel)
-            m_objectPanel->UpdateBoreholeItem(borehole);
-    };
+    pane->SetProject(&m_project);
     pane->links.showBoreholeView = [this](bool show) { ShowBoreholeView(show); };
-    pane->links.setModified = [this](bool modified) { SetModified(modified); };
     pane->SetMode(false);
 
     // A click in the top view in mouse mode 4 places the borehole.
     m_canvas->links.setBoreholePosition = [pane](const glm::vec3& point) { pane->SetPosition(point); };
-
-    CProject::Links& links = m_project.links;
-    links.addBoreholeItem = [this](CBorehole* borehole) {
-        if (m_objectPanel)
-            m_objectPanel->AddBoreholeItem(borehole);
-    };
-    links.showBorehole = [this](CBorehole* borehole) { LoadBoreholeInViews(borehole); };
 }
 
 void orvex_viewerFrame::LoadBoreholeInViews(CBorehole* borehole)

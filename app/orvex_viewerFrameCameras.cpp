@@ -11,20 +11,9 @@
 
 void orvex_viewerFrame::LinkCameraPanes()
 {
-    // The canvas refreshes the panes that follow the active camera and hands
-    // the light it selects to the editor.
-    m_canvas->links.updatePositionPane = [this] { m_positionPanel->UpdateFromCamera(); };
-    m_canvas->links.updateCreateCameraPane = [this] { m_createCamPanel->UpdateFromCamera(); };
+    // The canvas hands the light it selects to the editor; the camera panes
+    // follow its camera-changed event by themselves (InitViews).
     m_canvas->links.selectLightInEditor = [this](int index) { m_lightEditPanel->SelectLight(index); };
-    auto updateClipping = [this] { m_clippingPanel->UpdateFromCamera(); };
-    auto setModified = [this](bool modified) { SetModified(modified); };
-
-    m_createCamPanel->links.setModified = setModified;
-    m_createCamPanel->links.updatePositionPane = [this] { m_positionPanel->UpdateFromCamera(); };
-    m_createCamPanel->links.updateClippingPane = updateClipping;
-    m_positionPanel->links.updateCreateCameraPane = [this] { m_createCamPanel->UpdateFromCamera(); };
-    m_positionPanel->links.updateClippingPane = updateClipping;
-    m_lightEditPanel->links.setModified = setModified;
 }
 
 // ----- arrow tools -----
@@ -56,12 +45,9 @@ int orvex_viewerFrame::StepChoice(wxChoice* choice, int direction)
 
 void orvex_viewerFrame::CameraFollowUp()
 {
-    // The camera, position and clipping panes show the active camera (the
-    // camera pane only outside Create mode); the view is part of the project.
-    m_createCamPanel->UpdateFromCamera();
-    m_positionPanel->UpdateFromCamera();
-    m_clippingPanel->UpdateFromCamera();
-    SetModified(true);
+    // The views that follow the camera show the active one. Looking around
+    // is no change to the project.
+    m_canvas->notifyCameraChanged();
 }
 
 void orvex_viewerFrame::OnCameraChoiceSelect(wxCommandEvent&)
@@ -104,7 +90,6 @@ void orvex_viewerFrame::ModeTool(wxWindow* window, bool createTool, bool paneInC
 void orvex_viewerFrame::OnCreateCameraToolClicked(wxCommandEvent&)
 {
     ModeTool(m_createCamPanel, true, m_createCamPanel->IsCreateMode(), [this] { m_createCamPanel->SetMode(true); });
-    SetModified(true);
 }
 
 void orvex_viewerFrame::OnCameraPropertiesToolClicked(wxCommandEvent&)
@@ -139,7 +124,6 @@ void orvex_viewerFrame::OnLightChoiceSelect(wxCommandEvent&)
     ApplyArrowRule(m_lightSourceToolbar, m_lightChoice, ID_PREVLIGHTTOOL, ID_NEXTLIGHTTOOL);
     m_lightSourceToolbar->Refresh();
     m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
-    SetModified(true);
 }
 
 void orvex_viewerFrame::StepLight(int direction)
@@ -150,7 +134,6 @@ void orvex_viewerFrame::StepLight(int direction)
     ApplyArrowRule(m_lightSourceToolbar, m_lightChoice, ID_PREVLIGHTTOOL, ID_NEXTLIGHTTOOL);
     m_lightSourceToolbar->Refresh();
     m_lightEditPanel->SelectLight(selection);
-    SetModified(true);
 }
 
 void orvex_viewerFrame::OnPreviousLightToolClicked(wxCommandEvent&) { StepLight(-1); }
@@ -160,7 +143,6 @@ void orvex_viewerFrame::OnNextLightToolClicked(wxCommandEvent&) { StepLight(1); 
 void orvex_viewerFrame::OnCreateLightToolClicked(wxCommandEvent&)
 {
     ModeTool(m_lightEditPanel, true, m_lightEditPanel->IsCreateMode(), [this] { m_lightEditPanel->SetMode(true); });
-    SetModified(true);
 }
 
 void orvex_viewerFrame::OnLightPropertiesToolClicked(wxCommandEvent&)

@@ -8,13 +8,10 @@
 
 void orvex_viewerFrame::LinkDisplayPanes()
 {
-    auto setModified = [this](bool modified) { SetModified(modified); };
-    // The canvas moves the clipping slider with the active camera and shows
-    // an exaggeration set elsewhere (a loaded project) in its bar.
-    m_canvas->links.updateClippingPane = [this] { m_clippingPanel->UpdateFromCamera(); };
+    // The canvas shows an exaggeration set elsewhere (a loaded project) in
+    // its bar; a new explosion marks the project modified.
     m_canvas->links.showExaggeration = [this](double value) { m_scalePanel->SetValue(value); };
-    m_explosionPanel->links.setModified = setModified;
-    m_coordSysGridPanel->links.setModified = setModified;
+    m_explosionPanel->m_project = &m_project;
     m_coordSysGridPanel->links.updateCoordSysToolbar = [this] { UpdateCoordSysToolbar(); };
 }
 

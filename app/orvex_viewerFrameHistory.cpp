@@ -161,7 +161,6 @@ void orvex_viewerFrame::OnRecentImportSelected(wxCommandEvent& event)
     const wxString path = m_config->importHistory.getFile(static_cast<size_t>(index));
     const ImportFlags flags = m_config->getImportFlags(index);
     ImportFile(path, flags.flipYZ, flags.corrNorm);
-    SetModified(true);
 }
 
 void orvex_viewerFrame::OnClearHistorySelected(wxCommandEvent& event)
@@ -184,5 +183,4 @@ void orvex_viewerFrame::OnClearHistorySelected(wxCommandEvent& event)
         while (menu->GetMenuItemCount() > 1)
             menu->Destroy(menu->FindItemByPosition(menu->GetMenuItemCount() - 1));
     }
-    SetModified(true);
 }

@@ -21,25 +21,6 @@
 
 namespace
 {
-// The panes that show or edit objects of the scene let go of them: the
-// object tree is rebuilt empty (the borehole and cross-section viewers and
-// their create panes join here with their windows).
-void releaseSceneViews(orvex_viewerFrame& frame)
-{
-    if (frame.m_objectPanel)
-        frame.m_objectPanel->BuildTree();
-    frame.LoadBoreholeInViews(nullptr);
-    if (frame.m_crossSecView)
-        frame.m_crossSecView->ShowCrossSection(nullptr);
-}
-
-// The borehole unit pane lists the grids and layers of the scene as it is now.
-void refreshGeometryList(orvex_viewerFrame& frame)
-{
-    if (frame.m_boreholeView)
-        frame.m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
-}
-
 // The panes that follow the active camera and the lights (position entry,
 // clipping, create camera, light editor) through the canvas's links.
 void refreshCameraPanes(orvex_viewerFrame& frame)
@@ -138,10 +119,8 @@ void orvex_viewerFrame::OnEmptyProjectSelected(wxCommandEvent&)
     if (wxMessageBox(_("Reset scene? All camera settings, surfaces etc. will be removed."), _("Confirm"),
                      wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
-    releaseSceneViews(*this);
+    // The views empty themselves on the project's event.
     m_project.clear();
-    refreshGeometryList(*this);
-    UpdateTitle();
     HideViewerSidePanes(m_boreholeView);
     HideViewerSidePanes(m_crossSecView);
     for (const char* pane : {"SettingsPane", "StdCooGrdGizmoPane", "PositionPane", "CamEditPane", "LightEditPane",
@@ -178,21 +157,17 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
 {
     if (!ConfirmDiscardChanges())
         return;
-    releaseSceneViews(*this);
-    m_project.clear();
+    // The views empty themselves and show what was read on the project's
+    // events.
     CProgress::Task progress(wxString::Format(_("Opening %s"), wxFileName(path).GetFullName()).utf8_string());
     const bool ok = m_project.load(path);
     if (ok)
     {
         m_coordSysGridPanel->UpdateFromGrid();
         UpdateCoordSysToolbar();
-        if (m_objectPanel)
-            m_objectPanel->RefreshSurfaceItems();
         if (m_config)
             m_config->addProjectToHistory(path);
     }
-    refreshGeometryList(*this);
-    UpdateTitle();
     refreshCameraPanes(*this);
     m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
 }
@@ -228,7 +203,6 @@ void orvex_viewerFrame::OnImportSelected(wxCommandEvent&)
         if (ImportFile(path, dialog.m_flipYZCheck->GetValue(), dialog.m_corrNormCheck->GetValue()) == -1)
             break;
     }
-    SetModified(true);
 }
 
 int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNorm)
@@ -301,27 +275,6 @@ void orvex_viewerFrame::OnMeshCleaningSelected(wxCommandEvent&)
     dialog.FillTree();
     dialog.ShowModal();
 }
-void orvex_viewerFrame::CopyCoordinateOffset()
-{
-    // The panes that show real-world coordinates take the reference here
-    // once they exist; the coordinate grid labels its lines with it.
-    if (m_createBoreholePanel)
-    {
-        m_createBoreholePanel->m_refR = m_project.referenceR;
-        m_createBoreholePanel->m_refH = m_project.referenceH;
-    }
-    if (CCoordSysGrid* grid = m_canvas ? m_canvas->getCoordSysGrid() : nullptr)
-    {
-        grid->referenceR = m_project.referenceR;
-        grid->referenceH = m_project.referenceH;
-    }
-    m_coordSysGridPanel->m_refR = m_project.referenceR;
-    m_coordSysGridPanel->m_refH = m_project.referenceH;
-    m_createCamPanel->SetReference(m_project.referenceR, m_project.referenceH);
-    m_lightEditPanel->SetReference(m_project.referenceR, m_project.referenceH);
-    m_positionPanel->SetReference(m_project.referenceR, m_project.referenceH);
-}
-
 void orvex_viewerFrame::SavePerspectives(wxString& main, wxString& borehole, wxString& section)
 {
     main = m_auiManager->SavePerspective();

@@ -117,7 +117,6 @@ void orvex_viewerFrame::SetRenderMode(int mode)
 {
     if (m_canvas)
         m_canvas->renderMode = mode;
-    SetModified(true);
 }
 
 void orvex_viewerFrame::OnPointsToolClicked(wxCommandEvent&) { SetRenderMode(CBasicOpenGLWindow::RENDER_POINTS); }
@@ -140,7 +139,6 @@ void orvex_viewerFrame::OnShowNormalsToolClicked(wxCommandEvent&)
 {
     if (m_config)
         m_config->renderNormals = !m_config->renderNormals;
-    SetModified(true);
 }
 
 void orvex_viewerFrame::SwitchMouseMode(int mode)
@@ -164,12 +162,10 @@ void orvex_viewerFrame::OnWalkThroughToolClicked(wxCommandEvent&) { SwitchMouseM
 
 void orvex_viewerFrame::CameraMoved()
 {
-    // The camera, position and clipping panes follow the camera (through the
-    // canvas's links once those panes are built); the view is part of the
-    // project.
+    // The views that follow the camera show it (the canvas's camera-changed
+    // event). Looking around is no change to the project.
     if (m_canvas)
         m_canvas->cameraRefresh();
-    SetModified(true);
 }
 
 void orvex_viewerFrame::OnCenterAllToolClicked(wxCommandEvent&)
@@ -216,9 +212,12 @@ void orvex_viewerFrame::OnZoomExtendSelectionToolClicked(wxCommandEvent&)
 void orvex_viewerFrame::ShowCreationPane(bool borehole)
 {
     wxWindow* window = borehole ? static_cast<wxWindow*>(m_createBoreholePanel) : m_createCrossSectionPanel;
-    // The edit pane starts in Create mode with empty fields.
+    // The edit pane starts in Create mode with empty fields (a section pane
+    // with a new section, never the one shown before).
     if (borehole)
         ResetCreateBoreholePane();
+    else
+        m_createCrossSectionPanel->SetMode(false);
     showFloatingPane(*m_auiManager, m_auiManager->GetPane(window), true, m_canvas);
 
     // Positions are picked in a top view; without one they can only be typed.

@@ -1,5 +1,6 @@
 #include "model/CProject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -16,15 +17,46 @@ CProject::CProject()
 
 CProject::~CProject() = default;
 
+void CProject::addObserver(IProjectObserver* observer)
+{
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void CProject::removeObserver(IProjectObserver* observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+void CProject::notify(const ProjectEvent& event)
+{
+    // A copy: an observer may register or leave while it is told.
+    const std::vector<IProjectObserver*> observers = m_observers;
+    for (IProjectObserver* observer : observers)
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
+            observer->projectChanged(event);
+}
+
+void CProject::setModified(bool value)
+{
+    if (modified == value)
+        return;
+    modified = value;
+    notify(ProjectEvent::of(ProjectEvent::Kind::ModifiedChanged));
+}
+
 void CProject::clear()
 {
     name = "untitled";
-    modified = true;
     neverSaved = true;
-    objects.clear();
     referenceR = 0.0;
     referenceH = 0.0;
     referenceSet = false;
+    // The views let go of the objects while they still exist.
+    notify(ProjectEvent::of(ProjectEvent::Kind::Emptied));
+    objects.clear();
+    setModified(false);
+    notify(ProjectEvent::of(ProjectEvent::Kind::SceneBoxChanged));
 }
 
 bool CProject::load(const wxString& filePath)
@@ -33,11 +65,13 @@ bool CProject::load(const wxString& filePath)
     const bool ok = links.readProject && links.readProject(filePath, *this);
     if (ok)
     {
-        modified = false;
         neverSaved = false;
         if (links.projectLoaded)
             links.projectLoaded();
     }
+    // What was read is what the file holds (a failed read may leave part).
+    setModified(false);
+    notify(ProjectEvent::of(ProjectEvent::Kind::Opened));
     return ok;
 }
 
@@ -57,9 +91,10 @@ bool CProject::save(const wxString& filePath, wxString* reason)
     if (ok && !filePath.empty())
     {
         path = filePath.utf8_string();
-        modified = false;
         neverSaved = false;
     }
+    if (ok)
+        setModified(false);
     return ok;
 }
 
@@ -117,8 +152,9 @@ int CProject::importMesh(const wxString& filePath, bool flipYZ, bool correctNorm
             ++counts[layerName];
         }
     }
-    showNewMesh(mesh);
-    modified = true;
+    notify(ProjectEvent::of(ProjectEvent::Kind::Added, mesh));
+    notify(ProjectEvent::of(ProjectEvent::Kind::SceneBoxChanged));
+    setModified(true);
     return index;
 }
 
@@ -135,7 +171,7 @@ void CProject::setReferencePosition(double easting, double northing)
     referenceR = roundReference(easting);
     referenceH = roundReference(northing);
     referenceSet = true;
-    copyCoordinateOffset();
+    notify(ProjectEvent::of(ProjectEvent::Kind::ReferenceSet));
 }
 
 void CProject::setReference(double r, double h)
@@ -143,7 +179,7 @@ void CProject::setReference(double r, double h)
     referenceR = r;
     referenceH = h;
     referenceSet = true;
-    copyCoordinateOffset();
+    notify(ProjectEvent::of(ProjectEvent::Kind::ReferenceSet));
 }
 
 CTriangleLayer* CProject::findLayerByName(const std::string& layerName) const
@@ -173,28 +209,4 @@ CTriangleMesh* CProject::findMeshByName(const std::string& meshName) const
 int CProject::getMeshIndex(const CTriangleMesh* mesh) const
 {
     return objects.getMeshIndex(mesh);
-}
-
-void CProject::showNewMesh(CTriangleMesh* mesh)
-{
-    // The object tree takes the new mesh (the borehole viewer's list of
-    // surfaces follows with that viewer).
-    if (mesh && links.addMeshItem)
-        links.addMeshItem(mesh);
-}
-
-void CProject::copyCoordinateOffset()
-{
-    if (links.copyCoordinateOffset)
-        links.copyCoordinateOffset();
-}
-
-void CProject::addCrossSection(CCrossSection* section)
-{
-    if (!section)
-        return;
-    objects.addCrossSection(section);
-    if (links.addCrossSection)
-        links.addCrossSection(section);
-    modified = true;
 }

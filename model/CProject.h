@@ -2,8 +2,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "model/CObjects.h"
+#include "model/CWorldFrame.h"
+#include "model/IProjectObserver.h"
 
 class CBorehole;
 class CConfiguration;
@@ -18,11 +23,14 @@ class wxString;
 // coordinates into small scene coordinates (scene x = easting - R,
 // scene z = -(northing - H)).
 //
-// The project reaches the project-file reader and writer, the main window and
-// the object tree only through its Links, which the main window fills at
-// start-up. With empty links (tests, batch code) the user interface is not
-// told about new objects and project files can be neither read nor written;
-// with a null display (objects.canvas) nothing is drawn.
+// The project is the one place that announces what changed: every change to
+// its objects, its reference position and its modified flag goes through its
+// commands, which raise the matching ProjectEvent to every registered
+// observer (object tree, viewers, create and coordinate panes, the title).
+// It reaches the project-file reader and writer only through its Links,
+// which the project-file layer fills. With empty links (tests, batch code)
+// project files can be neither read nor written; with a null display
+// (objects.canvas) nothing is drawn.
 class CProject
 {
 public:
@@ -32,9 +40,22 @@ public:
     CProject(const CProject&) = delete;
     CProject& operator=(const CProject&) = delete;
 
-    void setModified(bool value) { modified = value; }
-    // Back to a new, empty, untitled project without a reference position.
+    // Observers are not owned; one registered twice is told once.
+    void addObserver(IProjectObserver* observer);
+    void removeObserver(IProjectObserver* observer);
+    // Tells every observer, in the order they registered.
+    void notify(const ProjectEvent& event);
+
+    // Only changes to what the project file stores set the flag; a change of
+    // the flag is announced.
+    void setModified(bool value);
+    bool isModified() const { return modified; }
+    // Back to a new, empty, untitled, unmodified project without a
+    // reference position (announced as Emptied).
     void clear();
+
+    // World (easting, northing, elevation) to scene and back.
+    CWorldFrame world() const { return CWorldFrame(referenceR, referenceH); }
 
     // Project files, read and written through links.readProject and
     // links.writeProject (CFileIO). Without them both answer false and
@@ -52,13 +73,57 @@ public:
     // Imports a grid file (CProjectGrids.cpp); the new grid's index or -1.
     int importGrid(const wxString& path);
     CGrid* findGridByName(const std::string& gridName) const;
-    // Appends a built borehole (owned from then on), lists it in the tree,
-    // shows it in the viewer and the create pane and marks the project
-    // modified (CProjectBoreholes.cpp). Answers it.
+    // Appends a built borehole (owned from then on), announces it and marks
+    // the project modified (CProjectBoreholes.cpp). Answers it.
     CBorehole* addBorehole(CBorehole* borehole);
-    // Appends the section to the scene (which takes it), shows it through
-    // links.addCrossSection and marks the project modified.
+    // Appends the section to the scene (which takes it), announces it and
+    // marks the project modified (CProjectSections.cpp).
     void addCrossSection(CCrossSection* section);
+
+    // ----- borehole commands (CProjectBoreholes.cpp) -----
+    // Where and how a borehole is drilled: its top point in scene
+    // coordinates (x, elevation, z), angles in degrees, depth along it.
+    struct BoreholeSpec
+    {
+        std::string name;
+        glm::vec3 position{0.0f};
+        double dipdir = 0.0;
+        double dipangle = 90.0;
+        double depth = 0.0;
+        int layOrient = 0;
+    };
+    // Drills a new borehole and adds it; null (nothing changes) when no
+    // surface or grid lies under the position.
+    CBorehole* createBorehole(const BoreholeSpec& spec);
+    // Drills the borehole again as the spec says (Changed); false, and the
+    // borehole as it was, when nothing lies under the new position.
+    bool changeBorehole(CBorehole* borehole, const BoreholeSpec& spec);
+    // Removed is announced while the borehole is still listed; then it
+    // leaves the scene (the sections' points follow) and its file goes.
+    void deleteBorehole(CBorehole* borehole);
+
+    // ----- cross-section commands (CProjectSections.cpp) -----
+    // A section built by the caller (its line points set) joins the
+    // project, cut through every surface and grid first.
+    void createCrossSection(CCrossSection* section);
+    // The section's name, look or line changed; cut again when recut.
+    void changeCrossSection(CCrossSection* section, bool recut);
+    // Removed is announced while the section is still listed; then it
+    // leaves the scene and its file goes.
+    void deleteCrossSection(CCrossSection* section);
+    // Cuts the section through every surface and grid and lays out its
+    // units (no event).
+    void cutCrossSection(CCrossSection* section);
+
+    // ----- renaming (CProjectSections.cpp) -----
+    // A rename reaches every borehole and section with a unit from the
+    // renamed layer or grid: each is marked changed, so its companion file is
+    // written again at the next save with the names as they are then.
+    void renameLayer(CTriangleLayer* layer, const std::string& newName);
+    void renameGrid(CGrid* grid, const std::string& newName);
+    void renameMesh(CTriangleMesh* mesh, const std::string& newName);
+    // The same for a mesh renamed with its layers (CTriangleMesh::renameLayers).
+    void renameMeshAndLayers(CTriangleMesh* mesh, const std::string& newName);
 
     // First coordinate offered by a reader. While the project has no
     // reference position, the offer fixes it: each coordinate rounded to the
@@ -93,20 +158,9 @@ public:
         std::function<void(wxString& mainFrame, wxString& boreholeView, wxString& sectionView)> savePerspectives;
         std::function<void(const wxString& mainFrame, const wxString& boreholeView, const wxString& sectionView)>
             loadPerspectives;
-        // CObjectPanel::AddMeshItem / AddGridItem: a new object joins the tree.
-        std::function<void(CTriangleMesh* mesh)> addMeshItem;
-        std::function<void(CGrid* grid)> addGridItem;
-        // CObjectPanel::AddBoreholeItem: a new borehole joins the tree.
-        std::function<void(CBorehole* borehole)> addBoreholeItem;
-        // The borehole viewer shows the borehole and the create-borehole pane
-        // loads it.
-        std::function<void(CBorehole* borehole)> showBorehole;
-        // A cross section read from a project file: its tree item, the
-        // viewer and the create pane show it.
-        std::function<void(CCrossSection* section)> addCrossSection;
-        // orvex_viewerFrame::CopyCoordinateOffset: the reference position
-        // changed; the panes that show coordinates take it.
-        std::function<void()> copyCoordinateOffset;
+        // The companion files of a deleted borehole or section go (CFileIO).
+        std::function<void(const CProject& project, const CBorehole& borehole)> deleteBoreholeFile;
+        std::function<void(const CProject& project, const std::string& sectionName)> deleteCrossSectionFile;
     };
     Links links;
 
@@ -115,16 +169,17 @@ public:
     std::string name = "untitled";
     std::string path;
     std::string dataPath;
-    bool modified = true;
+    // Read freely; written through setModified, which announces the change.
+    bool modified = false;
     bool neverSaved = true;
     double referenceR = 0.0;
     double referenceH = 0.0;
     bool referenceSet = false;
 
 private:
-    // The user interface's side of an import: object tree, borehole viewer's
-    // list of surfaces, coordinate offsets of panes. Nothing without links.
-    void showNewMesh(CTriangleMesh* mesh);
-    void showNewGrid(CGrid* grid);
-    void copyCoordinateOffset();
+    // Marks every borehole and section with a unit from the layer or grid
+    // as changed and announces each.
+    void sourceRenamed(const CTriangleLayer* layer, const CGrid* grid);
+
+    std::vector<IProjectObserver*> m_observers;
 };

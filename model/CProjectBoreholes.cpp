@@ -1,5 +1,7 @@
-// The project's side of boreholes: a built borehole joins the scene and the
-// user interface hears of it.
+// The project's borehole commands: drilling a new borehole, drilling one
+// again, deleting one; each is announced to the project's observers.
+#include <memory>
+
 #include "model/CBorehole.h"
 #include "model/CProject.h"
 
@@ -8,10 +10,72 @@ CBorehole* CProject::addBorehole(CBorehole* borehole)
     if (!borehole)
         return nullptr;
     objects.addBorehole(borehole);
-    if (links.addBoreholeItem)
-        links.addBoreholeItem(borehole);
-    if (links.showBorehole)
-        links.showBorehole(borehole);
-    modified = true;
+    notify(ProjectEvent::of(ProjectEvent::Kind::Added, borehole));
+    setModified(true);
     return borehole;
+}
+
+namespace
+{
+void applySpec(CBorehole& b, const CProject::BoreholeSpec& spec)
+{
+    b.name = spec.name;
+    b.layOrient = spec.layOrient;
+    b.dipangle = spec.dipangle;
+    b.dipdir = spec.dipdir;
+    b.depth = spec.depth;
+    b.position = spec.position;
+    b.updateDirection();
+}
+} // namespace
+
+CBorehole* CProject::createBorehole(const BoreholeSpec& spec)
+{
+    auto borehole = std::make_unique<CBorehole>();
+    applySpec(*borehole, spec);
+    borehole->canvas = objects.canvas;
+    objects.makeContextCurrent();
+    borehole->createBuffers();
+    if (!objects.drillBorehole(*borehole))
+    {
+        // Nothing under the position: no borehole.
+        objects.makeContextCurrent();
+        borehole->deleteBuffers();
+        return nullptr;
+    }
+    borehole->setupScaleBar();
+    return addBorehole(borehole.release());
+}
+
+bool CProject::changeBorehole(CBorehole* borehole, const BoreholeSpec& spec)
+{
+    if (!borehole || objects.getBoreholeIndex(borehole) < 0)
+        return false;
+    // Drilling again from the new place must find a surface, or the
+    // borehole would be left without units.
+    int mesh = -1, layer = -1, grid = -1;
+    if (!objects.findTopSurface(spec.position, mesh, layer, &grid))
+        return false;
+    objects.makeContextCurrent();
+    borehole->reset();
+    applySpec(*borehole, spec);
+    objects.drillBorehole(*borehole);
+    borehole->setupScaleBar();
+    notify(ProjectEvent::of(ProjectEvent::Kind::Changed, borehole));
+    setModified(true);
+    return true;
+}
+
+void CProject::deleteBorehole(CBorehole* borehole)
+{
+    if (!borehole || objects.getBoreholeIndex(borehole) < 0)
+        return;
+    notify(ProjectEvent::of(ProjectEvent::Kind::Removed, borehole));
+    // Out of the scene first (its GL objects go); its name still finds its
+    // file until releaseRemoved.
+    objects.removeBorehole(borehole);
+    if (links.deleteBoreholeFile)
+        links.deleteBoreholeFile(*this, *borehole);
+    objects.releaseRemoved();
+    setModified(true);
 }

@@ -13,8 +13,9 @@ int CProject::importGrid(const wxString& filePath)
     std::string gridName = grid->nameInFile;
     if (objects.makeUniqueGridName(gridName, index, 1))
         grid->name = grid->nameInFile = gridName;
-    showNewGrid(grid);
-    modified = true;
+    notify(ProjectEvent::of(ProjectEvent::Kind::Added, grid));
+    notify(ProjectEvent::of(ProjectEvent::Kind::SceneBoxChanged));
+    setModified(true);
     return index;
 }
 
@@ -24,12 +25,4 @@ CGrid* CProject::findGridByName(const std::string& gridName) const
         if (grid->name == gridName)
             return grid;
     return nullptr;
-}
-
-void CProject::showNewGrid(CGrid* grid)
-{
-    // The object tree takes the new grid (the borehole viewer's list of
-    // surfaces follows with that viewer).
-    if (grid && links.addGridItem)
-        links.addGridItem(grid);
 }

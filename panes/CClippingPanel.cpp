@@ -61,3 +61,17 @@ void CClippingPanel::Onm_sliderCmdSliderUpdated(wxCommandEvent&)
     // The next idle frame shows the new near plane.
     camera->nearFraction = static_cast<float>(m_slider->GetValue()) / 10000.0f;
 }
+
+void CClippingPanel::FollowCamera(CBasicOpenGLWindow* canvas)
+{
+    m_canvas = canvas;
+    if (canvas)
+        canvas->Bind(EVT_CAMERA_CHANGED, &CClippingPanel::OnCameraChanged, this);
+}
+
+void CClippingPanel::OnCameraChanged(wxCommandEvent& event)
+{
+    UpdateFromCamera();
+    // The other views that follow the camera hear it too.
+    event.Skip();
+}

@@ -22,6 +22,9 @@ public:
     // kept within the slider's range; raises no slider event. Nothing
     // without a canvas or a camera.
     void UpdateFromCamera();
+    // The 3D canvas whose active camera the pane follows (it listens to the
+    // canvas's camera-changed event).
+    void FollowCamera(CBasicOpenGLWindow* canvas);
 
     // Slider position for a near-clip fraction: fraction x 10000 rounded to
     // the nearest whole number, kept within 100..10000 (a fraction that is
@@ -39,4 +42,8 @@ public:
     // camera's near-clip fraction becomes position / 10000. The project is
     // not marked modified.
     void Onm_sliderCmdSliderUpdated(wxCommandEvent& event);
+
+private:
+    // The canvas's camera-changed event (bound by FollowCamera / setCanvas).
+    void OnCameraChanged(wxCommandEvent& event);
 };

@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include "model/CProject.h"
+#include "view3d/CCoordSysGrid.h"
 
 namespace
 {
@@ -239,8 +241,8 @@ void CCoordSysGridPanel::Onm_applyButtClick(wxCommandEvent&)
     if (!m_changed)
         return;
     ApplySettings();
-    if (links.setModified)
-        links.setModified(true);
+    if (m_project)
+        m_project->setModified(true);
 }
 
 void CCoordSysGridPanel::OnCalculateClick(wxCommandEvent&) { CalculateFromData(); }
@@ -286,4 +288,26 @@ void CCoordSysGridPanel::OnColourChanged(wxColourPickerEvent& event)
         return;
     for (wxColourPickerCtrl* picker : {m_reColour, m_heColour, m_rhColour})
         picker->SetColour(event.GetColour());
+}
+
+void CCoordSysGridPanel::SetProject(CProject* project)
+{
+    m_project = project;
+    if (project)
+        project->addObserver(this);
+}
+
+void CCoordSysGridPanel::projectChanged(const ProjectEvent& event)
+{
+    if (event.kind != ProjectEvent::Kind::ReferenceSet && event.kind != ProjectEvent::Kind::Opened &&
+        event.kind != ProjectEvent::Kind::Emptied)
+        return;
+    // The grid labels its lines in world coordinates; the fields show them.
+    if (m_grid && m_project)
+    {
+        m_grid->referenceR = m_project->referenceR;
+        m_grid->referenceH = m_project->referenceH;
+    }
+    if (m_grid)
+        UpdateFromGrid();
 }

@@ -6,6 +6,9 @@
 #include <wx/clrpicker.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+
+#include "model/CWorldFrame.h"
+#include "model/IProjectObserver.h"
 #include <wx/radiobox.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -15,6 +18,7 @@ class CBoundingBox;
 class CConfiguration;
 class CCoordSysGrid;
 class CObjects;
+class CProject;
 
 // The "Coordinate grid settings" pane: extent and line spacing of the 3D
 // view's coordinate grid in world values (R, H, elevation), the side each of
@@ -33,7 +37,7 @@ class CObjects;
 // Code split: CCoordSysGridPanel.cpp builds the controls and holds the
 // handlers and enable rules; CCoordSysGridPanelValues.cpp moves values
 // between controls, grid, settings and scene box.
-class CCoordSysGridPanel : public wxPanel
+class CCoordSysGridPanel : public wxPanel, public IProjectObserver
 {
 public:
     // Builds the controls; the position and size arguments are not used.
@@ -45,8 +49,6 @@ public:
     // An empty link is skipped.
     struct Links
     {
-        // orvex_viewerFrame::SetModified.
-        std::function<void(bool)> setModified;
         // orvex_viewerFrame::UpdateCoordSysToolbar.
         std::function<void()> updateCoordSysToolbar;
     };
@@ -96,11 +98,18 @@ public:
     // Not owned; handed over by the main window once the GL resources exist.
     CConfiguration* m_config = nullptr;
     CCoordSysGrid* m_grid = nullptr;
+    // The project whose world frame the pane shows (and whose reference the
+    // grid's labels add); the pane registers as its observer.
+    void SetProject(CProject* project);
+    void projectChanged(const ProjectEvent& event) override;
+    // The project's world frame (the identity without a project).
+    CWorldFrame World() const;
+
     CBasicOpenGLWindow* m_canvas = nullptr;
     CObjects* m_objects = nullptr;
     // The project's reference position, written by the main window.
-    double m_refR = 0.0;
-    double m_refH = 0.0;
+    // Not owned; set by SetProject.
+    CProject* m_project = nullptr;
 
     // ----- controls -----
     wxCheckBox* m_showGridsCheck = nullptr;

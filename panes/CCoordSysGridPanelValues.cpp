@@ -7,6 +7,7 @@
 #include "model/CBoundingBox.h"
 #include "model/CConfiguration.h"
 #include "model/CObjects.h"
+#include "model/CProject.h"
 #include "panes/ColourSettingText.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CCoordSysGrid.h"
@@ -101,7 +102,7 @@ void CCoordSysGridPanel::UpdateFromGrid()
         return;
     CConfiguration* c = m_config;
     m_showGridsCheck->SetValue(c && c->renderGrid);
-    ShowExtent(GridToWorld(*m_grid, m_refR, m_refH));
+    ShowExtent(GridToWorld(*m_grid, World().refR, World().refH));
     ShowSpacing();
 
     int xy = m_rePlaneRadio->GetSelection(), yz = m_hePlaneRadio->GetSelection(), xz = m_rhPlaneRadio->GetSelection();
@@ -152,7 +153,7 @@ void CCoordSysGridPanel::ApplySettings()
         c->renderGrid = m_showGridsCheck->GetValue();
 
     // A field without a number keeps the grid's value and shows it again.
-    const WorldExtent current = GridToWorld(*m_grid, m_refR, m_refH);
+    const WorldExtent current = GridToWorld(*m_grid, World().refR, World().refH);
     WorldExtent w;
     w.rMin = ReadExtentField(m_rMinText, current.rMin);
     w.rMax = ReadExtentField(m_rMaxText, current.rMax);
@@ -160,7 +161,7 @@ void CCoordSysGridPanel::ApplySettings()
     w.hMax = ReadExtentField(m_hMaxText, current.hMax);
     w.eMin = ReadExtentField(m_eMinText, current.eMin);
     w.eMax = ReadExtentField(m_eMaxText, current.eMax);
-    WorldToGrid(w, m_refR, m_refH, *m_grid);
+    WorldToGrid(w, World().refR, World().refH, *m_grid);
 
     // Spacings are whole world units of at least 1 ("12.7" reads as 12); a
     // smaller or missing one leaves the grid's spacing, which the field then
@@ -228,7 +229,7 @@ void CCoordSysGridPanel::CalculateFromData()
 {
     if (!m_objects)
         return;
-    ShowExtent(BoxToWorld(m_objects->sceneBox, m_refR, m_refH));
+    ShowExtent(BoxToWorld(m_objects->sceneBox, World().refR, World().refH));
     m_changed = true;
 }
 
@@ -259,4 +260,9 @@ void CCoordSysGridPanel::ToggleLabels()
         EnableELabelControls();
     }
     EnableLabelControls();
+}
+
+CWorldFrame CCoordSysGridPanel::World() const
+{
+    return m_project ? m_project->world() : CWorldFrame();
 }

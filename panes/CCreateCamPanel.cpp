@@ -11,6 +11,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLStereoCamera.h"
 #include "views/FieldNumbers.h"
+#include "model/CProject.h"
 
 const long CCreateCamPanel::ID_NAMETEXT = wxNewId();
 const long CCreateCamPanel::ID_PROJECTIONRADIO = wxNewId();
@@ -122,9 +123,10 @@ bool CCreateCamPanel::ReadPage(const CoordinateFields& page, double& a, double& 
         return false;
     const glm::vec3 centre = sceneCentreOf(m_canvas);
     const double x = exaggerationOf(m_canvas);
-    a = v[0] - m_refR - centre.x;
-    b = (v[1] - centre.y) / x;
-    c = v[2] - m_refH + centre.z;
+    const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
+    a = world.sceneX(v[0]) - centre.x;
+    b = CWorldFrame::glElevation(v[1], centre.y, x);
+    c = -world.sceneZ(v[2]) + centre.z;
     return true;
 }
 
@@ -132,7 +134,9 @@ void CCreateCamPanel::WritePage(const CoordinateFields& page, double a, double b
 {
     const glm::vec3 centre = sceneCentreOf(m_canvas);
     const double x = exaggerationOf(m_canvas);
-    const double shown[3] = {a + m_refR + centre.x, x * b + centre.y, c + m_refH - centre.z};
+    const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
+    const double shown[3] = {world.eastingOfX(a + centre.x), CWorldFrame::shownElevation(b, centre.y, x),
+                             world.northingOfZ(centre.z - c)};
     page.write(shown);
 }
 
@@ -394,13 +398,10 @@ void CCreateCamPanel::ChangeCamera()
     if (camera->anaglyph)
         if (COGLStereoCamera* stereo = m_canvas->getStereoCamera())
             stereo->copyCamera(*camera);
-    if (links.updatePositionPane)
-        links.updatePositionPane();
-    if (links.updateClippingPane)
-        links.updateClippingPane();
-    UpdateFromCamera();
-    if (links.setModified)
-        links.setModified(true);
+    // Every view that follows the camera (this pane too) shows it.
+    m_canvas->notifyCameraChanged();
+    if (m_project)
+        m_project->setModified(true);
     // A new name shows in the camera choice.
     m_canvas->updateCameraChoice();
 }
@@ -413,4 +414,31 @@ void CCreateCamPanel::Onm_okButtClick(wxCommandEvent&)
         CreateCamera();
     else
         ChangeCamera();
+}
+
+void CCreateCamPanel::SetProject(CProject* project)
+{
+    m_project = project;
+    if (project)
+        project->addObserver(this);
+}
+
+void CCreateCamPanel::projectChanged(const ProjectEvent& event)
+{
+    if (event.kind == ProjectEvent::Kind::ReferenceSet || event.kind == ProjectEvent::Kind::Opened)
+        UpdateFromCamera();
+}
+
+void CCreateCamPanel::FollowCamera(CBasicOpenGLWindow* canvas)
+{
+    m_canvas = canvas;
+    if (canvas)
+        canvas->Bind(EVT_CAMERA_CHANGED, &CCreateCamPanel::OnCameraChanged, this);
+}
+
+void CCreateCamPanel::OnCameraChanged(wxCommandEvent& event)
+{
+    UpdateFromCamera();
+    // The other views that follow the camera hear it too.
+    event.Skip();
 }

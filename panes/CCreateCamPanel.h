@@ -6,12 +6,15 @@
 #include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+
+#include "model/IProjectObserver.h"
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
 #include "panes/CoordinateFields.h"
 
 class CBasicOpenGLWindow;
+class CProject;
 class COGLCamera;
 
 // The "Edit camera" pane: defines new cameras of the 3D view (Create mode,
@@ -26,7 +29,7 @@ class COGLCamera;
 // c = H - refH + Cz. A perspective camera's eye and target are (a, b, -c);
 // an orthographic camera's pan offsets are tied to the Position triple by
 // its view. The cameras belong to the canvas; the pane only points at them.
-class CCreateCamPanel : public wxPanel
+class CCreateCamPanel : public wxPanel, public IProjectObserver
 {
 public:
     // Builds the controls (orthographic, "top") in Create mode; touches no
@@ -35,24 +38,19 @@ public:
                     const wxSize& size = wxDefaultSize);
     ~CCreateCamPanel() override;
 
-    // What the pane reaches of the main window, filled by it at start-up.
-    // An empty link is skipped.
-    struct Links
-    {
-        // orvex_viewerFrame::SetModified.
-        std::function<void(bool)> setModified;
-        // CPositionEntryPanel::UpdateFromCamera and CClippingPanel::UpdateFromCamera.
-        std::function<void()> updatePositionPane;
-        std::function<void()> updateClippingPane;
-    };
-    Links links;
-
     // true: Create mode, button "Create", the name field proposes "camera"
     // made unique among the cameras; false: Change mode, button "Change".
     // No other control changes.
     void SetMode(bool create);
     // Change mode with every control filled from the active camera.
     void LoadCamera();
+    // The project whose world frame the pane shows; the pane registers as
+    // its observer and shows the new reference position when one is set.
+    void SetProject(CProject* project);
+    void projectChanged(const ProjectEvent& event) override;
+    // The 3D canvas whose active camera the pane follows (it listens to the
+    // canvas's camera-changed event).
+    void FollowCamera(CBasicOpenGLWindow* canvas);
     // Reloads the active camera in Change mode; nothing in Create mode, so
     // values being typed are kept.
     void UpdateFromCamera();
@@ -72,17 +70,12 @@ public:
     void EnablePerspectiveFields();
 
     bool IsCreateMode() const { return m_createMode; }
-    void SetReference(double r, double h)
-    {
-        m_refR = r;
-        m_refH = h;
-    }
 
     // The 3D canvas (not owned); set by the main window.
     CBasicOpenGLWindow* m_canvas = nullptr;
     bool m_createMode = true;
-    double m_refR = 0.0;
-    double m_refH = 0.0;
+    // Not owned; set by SetProject.
+    CProject* m_project = nullptr;
 
     // ----- controls -----
     wxTextCtrl* m_nameText = nullptr;
@@ -138,4 +131,8 @@ private:
     bool ApplyOrthographic(COGLCamera& camera);
     void CreateCamera();
     void ChangeCamera();
+
+private:
+    // The canvas's camera-changed event (bound by FollowCamera / setCanvas).
+    void OnCameraChanged(wxCommandEvent& event);
 };

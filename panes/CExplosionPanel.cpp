@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "view3d/CBasicOpenGLWindow.h"
+#include "model/CProject.h"
 
 const long CExplosionPanel::ID_SLIDER = wxNewId();
 
@@ -30,6 +31,6 @@ void CExplosionPanel::Onm_sliderCmdSliderUpdated(wxCommandEvent&)
 {
     if (m_canvas)
         m_canvas->setExplosionFromSlider(m_slider->GetValue());
-    if (links.setModified)
-        links.setModified(true);
+    if (m_project)
+        m_project->setModified(true);
 }

@@ -5,6 +5,7 @@
 #include <wx/slider.h>
 
 class CBasicOpenGLWindow;
+class CProject;
 
 // The "Set vertical explosion" bar: one slider (0 to 100) that pulls the
 // layers of the surfaces apart vertically. The canvas turns the position
@@ -20,17 +21,10 @@ public:
                     const wxSize& size = wxDefaultSize);
     ~CExplosionPanel() override;
 
-    // What the pane reaches of the main window, filled by it at start-up.
-    // An empty link is skipped.
-    struct Links
-    {
-        // orvex_viewerFrame::SetModified.
-        std::function<void(bool)> setModified;
-    };
-    Links links;
-
     // The 3D canvas (not owned); set by the main window.
     CBasicOpenGLWindow* m_canvas = nullptr;
+    // The project a new explosion value marks modified (not owned).
+    CProject* m_project = nullptr;
 
     wxSlider* m_slider = nullptr;
 

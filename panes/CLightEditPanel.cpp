@@ -17,6 +17,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLLighting.h"
 #include "views/FieldNumbers.h"
+#include "model/CProject.h"
 
 const long CLightEditPanel::ID_NAMETEXT = wxNewId();
 const long CLightEditPanel::ID_ACTIVECHECK = wxNewId();
@@ -201,15 +202,18 @@ bool CLightEditPanel::ReadPage(const CoordinateFields& page, double& a, double& 
     double v[3];
     if (!page.read(v))
         return false;
-    a = v[0] - m_refR;
-    b = v[1] / exaggerationOf(m_canvas);
-    c = v[2] - m_refH;
+    const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
+    a = world.sceneX(v[0]);
+    b = CWorldFrame::glElevation(v[1], 0.0, exaggerationOf(m_canvas));
+    c = -world.sceneZ(v[2]);
     return true;
 }
 
 void CLightEditPanel::WritePage(const CoordinateFields& page, double a, double b, double c)
 {
-    const double shown[3] = {a + m_refR, b * exaggerationOf(m_canvas), c + m_refH};
+    const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
+    const double shown[3] = {world.eastingOfX(a), CWorldFrame::shownElevation(b, 0.0, exaggerationOf(m_canvas)),
+                             world.northingOfZ(-c)};
     page.write(shown);
 }
 
@@ -381,8 +385,8 @@ void CLightEditPanel::Onm_okButtClick(wxCommandEvent&)
         if (!CheckFields())
             return;
         FillLight(*light);
-        if (links.setModified)
-            links.setModified(true);
+        if (m_project)
+            m_project->setModified(true);
         return;
     }
     if (!CheckFields())
@@ -396,6 +400,20 @@ void CLightEditPanel::Onm_okButtClick(wxCommandEvent&)
     m_canvas->selectLight(last, true);
     m_editedLight = last;
     SetMode(false);
-    if (links.setModified)
-        links.setModified(true);
+    if (m_project)
+        m_project->setModified(true);
+}
+
+void CLightEditPanel::SetProject(CProject* project)
+{
+    m_project = project;
+    if (project)
+        project->addObserver(this);
+}
+
+void CLightEditPanel::projectChanged(const ProjectEvent& event)
+{
+    if (event.kind == ProjectEvent::Kind::ReferenceSet || event.kind == ProjectEvent::Kind::Opened)
+        if (m_editedLight >= 0)
+            LoadLight(m_editedLight);
 }

@@ -6,12 +6,15 @@
 #include <wx/clrpicker.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+
+#include "model/IProjectObserver.h"
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include "panes/CoordinateFields.h"
 
 class CBasicOpenGLWindow;
+class CProject;
 class CLightSource;
 
 // The "Edit light sources" pane: creates lights of the 3D view (Create
@@ -27,7 +30,7 @@ class CLightSource;
 //
 // Positions are shown as x = sx + refR, y = sy x e, z = refH - sz for a
 // scene point (sx, sy, sz), e being the active camera's exaggeration.
-class CLightEditPanel : public wxPanel
+class CLightEditPanel : public wxPanel, public IProjectObserver
 {
 public:
     // Builds the controls with their defaults, in Create mode without an
@@ -35,14 +38,6 @@ public:
     CLightEditPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                     const wxSize& size = wxDefaultSize);
     ~CLightEditPanel() override;
-
-    // What the pane reaches of the main window, filled by it at start-up.
-    struct Links
-    {
-        // orvex_viewerFrame::SetModified.
-        std::function<void(bool)> setModified;
-    };
-    Links links;
 
     // true: Create mode, button "Create", the name field proposes "light"
     // made unique among the lights; false: Change mode, button "Change".
@@ -64,16 +59,16 @@ public:
     bool IsCreateMode() const { return m_createMode; }
     // Position of the edited light in the light list, -1 for none.
     int GetEditedLight() const { return m_editedLight; }
-    void SetReference(double r, double h)
-    {
-        m_refR = r;
-        m_refH = h;
-    }
 
     // The 3D canvas (not owned); set by the main window.
+    // The project whose world frame the pane shows; the pane registers as
+    // its observer and shows the new reference position when one is set.
+    void SetProject(CProject* project);
+    void projectChanged(const ProjectEvent& event) override;
+
     CBasicOpenGLWindow* m_canvas = nullptr;
-    double m_refR = 0.0;
-    double m_refH = 0.0;
+    // Not owned; set by SetProject.
+    CProject* m_project = nullptr;
     bool m_createMode = true;
     int m_editedLight = -1;
 

@@ -9,6 +9,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/CentredSpinButton.h"
+#include "model/CProject.h"
 
 const long CPositionEntryPanel::ID_POINTCHOICE = wxNewId();
 const long CPositionEntryPanel::ID_XTEXT = wxNewId();
@@ -89,9 +90,10 @@ bool CPositionEntryPanel::ReadFields(double& a, double& b, double& c)
         return false;
     const glm::vec3 centre = sceneCentreOf(m_canvas);
     const double x = exaggerationOf(m_canvas);
-    a = v[0] - m_refR - centre.x;
-    b = (v[1] - centre.y) * x;
-    c = v[2] - m_refH + centre.z;
+    const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
+    a = world.sceneX(v[0]) - centre.x;
+    b = CWorldFrame::glElevation(v[1], centre.y, x);
+    c = -world.sceneZ(v[2]) + centre.z;
     return true;
 }
 
@@ -99,7 +101,9 @@ void CPositionEntryPanel::ApplyPoint(double a, double b, double c, bool apply)
 {
     const glm::vec3 centre = sceneCentreOf(m_canvas);
     const double x = exaggerationOf(m_canvas);
-    const double shown[3] = {a + m_refR + centre.x, b / x + centre.y, c + m_refH - centre.z};
+    const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
+    const double shown[3] = {world.eastingOfX(a + centre.x), CWorldFrame::shownElevation(b, centre.y, x),
+                             world.northingOfZ(centre.z - c)};
     m_fields.write(shown);
     if (!apply)
         return;
@@ -120,11 +124,8 @@ void CPositionEntryPanel::ApplyPoint(double a, double b, double c, bool apply)
         if (view >= 0)
             camera->pan = panFromTriple(view, glm::dvec3(a, b, c));
     }
-    if (links.updateCreateCameraPane)
-        links.updateCreateCameraPane();
-    UpdateFromCamera();
-    if (links.updateClippingPane)
-        links.updateClippingPane();
+    // Every view that follows the camera (this pane too) shows it.
+    m_canvas->notifyCameraChanged();
 }
 
 void CPositionEntryPanel::UpdateFromCamera()
@@ -199,4 +200,31 @@ void CPositionEntryPanel::Onm_pickTargetButtClick(wxCommandEvent&)
 {
     if (m_canvas)
         m_canvas->setMouseMode(3);
+}
+
+void CPositionEntryPanel::SetProject(CProject* project)
+{
+    m_project = project;
+    if (project)
+        project->addObserver(this);
+}
+
+void CPositionEntryPanel::projectChanged(const ProjectEvent& event)
+{
+    if (event.kind == ProjectEvent::Kind::ReferenceSet || event.kind == ProjectEvent::Kind::Opened)
+        UpdateFromCamera();
+}
+
+void CPositionEntryPanel::FollowCamera(CBasicOpenGLWindow* canvas)
+{
+    m_canvas = canvas;
+    if (canvas)
+        canvas->Bind(EVT_CAMERA_CHANGED, &CPositionEntryPanel::OnCameraChanged, this);
+}
+
+void CPositionEntryPanel::OnCameraChanged(wxCommandEvent& event)
+{
+    UpdateFromCamera();
+    // The other views that follow the camera hear it too.
+    event.Skip();
 }

@@ -4,12 +4,15 @@
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/panel.h>
+
+#include "model/IProjectObserver.h"
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include "panes/CoordinateFields.h"
 
 class CBasicOpenGLWindow;
+class CProject;
 
 // The "Camera Positon" pane: shows where the active camera of the 3D view
 // stands and moves it by typed coordinates (Enter) or small spin steps. For
@@ -22,7 +25,7 @@ class CBasicOpenGLWindow;
 // y = b / X + Cy, z = c + refH - Cz, with the scene centre C and the active
 // camera's exaggeration X. A perspective point p is shown as
 // (p.x, p.y, -p.z).
-class CPositionEntryPanel : public wxPanel
+class CPositionEntryPanel : public wxPanel, public IProjectObserver
 {
 public:
     // Builds the controls; the position and size arguments are not used.
@@ -30,16 +33,13 @@ public:
                         const wxSize& size = wxDefaultSize);
     ~CPositionEntryPanel() override;
 
-    // What the pane reaches of the main window, filled by it at start-up.
-    // An empty link is skipped.
-    struct Links
-    {
-        // CCreateCamPanel::UpdateFromCamera and CClippingPanel::UpdateFromCamera.
-        std::function<void()> updateCreateCameraPane;
-        std::function<void()> updateClippingPane;
-    };
-    Links links;
-
+    // The project whose world frame the pane shows; the pane registers as
+    // its observer and shows the new reference position when one is set.
+    void SetProject(CProject* project);
+    void projectChanged(const ProjectEvent& event) override;
+    // The 3D canvas whose active camera the pane follows (it listens to the
+    // canvas's camera-changed event).
+    void FollowCamera(CBasicOpenGLWindow* canvas);
     // Refreshes the controls from the active camera (text typed without
     // Enter is overwritten).
     void UpdateFromCamera();
@@ -50,16 +50,11 @@ public:
     // (eye or target, or the pan offsets) and refreshes the camera panes.
     void ApplyPoint(double a, double b, double c, bool apply);
 
-    void SetReference(double r, double h)
-    {
-        m_refR = r;
-        m_refH = h;
-    }
 
     // The 3D canvas (not owned); set by the main window.
     CBasicOpenGLWindow* m_canvas = nullptr;
-    double m_refR = 0.0;
-    double m_refH = 0.0;
+    // Not owned; set by SetProject.
+    CProject* m_project = nullptr;
 
     // ----- controls -----
     wxChoice* m_pointChoice = nullptr; // 0 "position", 1 "target"
@@ -101,4 +96,8 @@ public:
 
 private:
     void Step(int component, double direction);
+
+private:
+    // The canvas's camera-changed event (bound by FollowCamera / setCanvas).
+    void OnCameraChanged(wxCommandEvent& event);
 };

@@ -111,6 +111,34 @@ CRenderOffscreenPanel::CRenderOffscreenPanel(wxWindow* parent, wxWindowID id, co
 
 CRenderOffscreenPanel::~CRenderOffscreenPanel() = default;
 
+void CRenderOffscreenPanel::setCanvas(CBasicOpenGLWindow* canvas)
+{
+    m_canvas = canvas;
+    if (!canvas)
+        return;
+    canvas->Bind(EVT_CAMERA_CHANGED, &CRenderOffscreenPanel::OnCameraChanged, this);
+}
+
+void CRenderOffscreenPanel::FollowCameraList()
+{
+    if (!m_cameraChoice || !m_canvas)
+        return;
+    const std::vector<std::string> names = m_canvas->getCameraNames();
+    bool same = names.size() == m_cameraChoice->GetCount();
+    for (size_t i = 0; same && i < names.size(); ++i)
+        same = m_cameraChoice->GetString(static_cast<unsigned int>(i)).utf8_string() == names[i];
+    if (same)
+        return;
+    // The chosen camera stays chosen where it now stands.
+    const int selected = m_cameraChoice->GetSelection();
+    const std::string chosen =
+        selected == wxNOT_FOUND ? std::string() : m_cameraChoice->GetString(static_cast<unsigned int>(selected)).utf8_string();
+    FillCameraChoice();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == chosen)
+            m_cameraChoice->SetSelection(static_cast<int>(i));
+}
+
 void CRenderOffscreenPanel::FillCameraChoice()
 {
     if (!m_cameraChoice)
@@ -286,4 +314,11 @@ void CRenderOffscreenPanel::Onm_renderButtClick(wxCommandEvent&)
         m_crossSecCanvas->renderToImage(width, height, path, transparent);
     else if (m_boreholeCanvas)
         m_boreholeCanvas->renderToImage(width, height, path, transparent);
+}
+
+void CRenderOffscreenPanel::OnCameraChanged(wxCommandEvent& event)
+{
+    FollowCameraList();
+    // The other views that follow the camera hear it too.
+    event.Skip();
 }

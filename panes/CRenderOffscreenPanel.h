@@ -25,7 +25,9 @@ public:
                           const wxSize& size = wxDefaultSize);
     ~CRenderOffscreenPanel() override;
 
-    void setCanvas(CBasicOpenGLWindow* canvas) { m_canvas = canvas; }
+    // The 3D canvas whose cameras the pane renders; the camera list follows
+    // the canvas's camera-changed event (new, renamed and deleted cameras).
+    void setCanvas(CBasicOpenGLWindow* canvas);
     // Lists the 3D canvas's cameras in list order (entry i names camera i)
     // and selects the first.
     void FillCameraChoice();
@@ -78,6 +80,8 @@ private:
     // Removes the "Render camera" group from the layout (viewer panes render
     // with their canvas's own camera).
     void DropCameraChoice();
+    // The camera list again when the canvas's cameras differ from it.
+    void FollowCameraList();
     // The camera list index to render: the chosen entry, looked up by name in
     // the canvas's current list so a list changed since the choice was filled
     // never renders the wrong camera. -1 (after telling the user) when the
@@ -86,4 +90,8 @@ private:
     // Keeps the other size field in step with the edited one while the ratio
     // is fixed.
     void KeepRatio(wxTextCtrl* edited, wxTextCtrl* other, bool editedIsWidth);
+
+private:
+    // The canvas's camera-changed event (bound by FollowCamera / setCanvas).
+    void OnCameraChanged(wxCommandEvent& event);
 };

@@ -151,6 +151,12 @@ void CFileIO::linkProject(CProject& project, CBasicOpenGLWindow* canvas)
         io.setCanvas(canvas);
         return io.saveProject(path, target, reason);
     };
+    project.links.deleteBoreholeFile = [](const CProject& target, const CBorehole& borehole) {
+        CFileIO().deleteBoreholeFile(target, borehole);
+    };
+    project.links.deleteCrossSectionFile = [](const CProject& target, const std::string& sectionName) {
+        CFileIO::deleteCrossSectionFile(target, sectionName);
+    };
     project.links.projectLoaded = nullptr;
     if (canvas)
         project.links.projectLoaded = [canvas] { canvas->resizeCameras(); };

@@ -50,6 +50,9 @@ class orvex_viewerFrame;
 //                                  objects of its drawables, pass matrices
 // The main frame and the panes are reached through pointers that stay null
 // until they exist; every call through them is skipped while null.
+// The camera-changed event of the 3D canvas (see notifyCameraChanged).
+wxDECLARE_EVENT(EVT_CAMERA_CHANGED, wxCommandEvent);
+
 class CBasicOpenGLWindow : public wxGLCanvas, public IDisplay
 {
 public:
@@ -215,6 +218,11 @@ public:
     void fitToScene(COGLCamera* camera);
     // The panes follow the active camera, then every depth range is renewed.
     void cameraRefresh();
+    // Raises EVT_CAMERA_CHANGED on this canvas: the active camera moved,
+    // another one became active, or the list of cameras changed. Views that
+    // follow the camera bind to it on the canvas (and Skip the event so the
+    // others hear it too).
+    void notifyCameraChanged();
     // The lighting with its default light (position (0, 5000, 0)).
     void initLighting();
     COGLLighting* getLighting() { return m_lighting.get(); }
@@ -275,10 +283,6 @@ public:
         std::function<void(const std::vector<std::string>&, int)> fillLightChoice;
         // orvex_viewerFrame::ToggleFullScreen.
         std::function<void()> toggleFullScreen;
-        // CPositionEntryPanel, CClippingPanel and CCreateCamPanel::UpdateFromCamera.
-        std::function<void()> updatePositionPane;
-        std::function<void()> updateClippingPane;
-        std::function<void()> updateCreateCameraPane;
         // CLightEditPanel::SelectLight.
         std::function<void(int)> selectLightInEditor;
         // CScalePanel::SetValue.

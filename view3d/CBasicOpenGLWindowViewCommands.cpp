@@ -54,6 +54,7 @@ void CBasicOpenGLWindow::updateCameraChoice()
 {
     if (links.fillCameraChoice)
         links.fillCameraChoice(getCameraNames(), getActiveCameraIndex());
+    notifyCameraChanged();
 }
 
 void CBasicOpenGLWindow::deleteCamera(int index)
@@ -97,6 +98,7 @@ bool CBasicOpenGLWindow::selectTopCamera(bool select)
     setActiveCameraIndex(found);
     if (links.fillCameraChoice)
         links.fillCameraChoice(getCameraNames(), found);
+    notifyCameraChanged();
     cameraRefresh();
     return true;
 }
@@ -205,14 +207,18 @@ void CBasicOpenGLWindow::fitToScene(COGLCamera* camera)
     fitToBox(objects->sceneBox, camera);
 }
 
+wxDEFINE_EVENT(EVT_CAMERA_CHANGED, wxCommandEvent);
+
+void CBasicOpenGLWindow::notifyCameraChanged()
+{
+    wxCommandEvent event(EVT_CAMERA_CHANGED, GetId());
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+}
+
 void CBasicOpenGLWindow::cameraRefresh()
 {
-    if (links.updatePositionPane)
-        links.updatePositionPane();
-    if (links.updateClippingPane)
-        links.updateClippingPane();
-    if (links.updateCreateCameraPane)
-        links.updateCreateCameraPane();
+    notifyCameraChanged();
     updateDepthRanges();
 }
 

@@ -120,6 +120,7 @@ void CBoreholeUnitInfoPanel::ForgetUnit()
 {
     m_shownUnit = nullptr;
     m_rememberedEntry = -1;
+    SelectEntry(wxNOT_FOUND);
     m_stratText->ChangeValue(wxEmptyString);
     m_topField->ChangeValue(wxEmptyString);
     m_bottomField->ChangeValue(wxEmptyString);
@@ -154,13 +155,19 @@ void CBoreholeUnitInfoPanel::UpdateGeometryList()
     for (CTriangleMesh* mesh : m_objects->meshes)
         if (mesh)
             AddMesh(mesh);
+    // The list shows the shown unit's source, or nothing: never an entry
+    // the user did not click.
+    m_rememberedEntry = -1;
+    SelectEntry(wxNOT_FOUND);
+    if (m_shownUnit)
+        ShowUnit(m_shownUnit);
 }
 
 void CBoreholeUnitInfoPanel::AddGrid(CGrid* grid)
 {
     if (!grid)
         return;
-    SelectEntry(AppendGeometry(wxString::FromUTF8(grid->name), wxColour(grid->r, grid->g, grid->b)));
+    AppendGeometry(wxString::FromUTF8(grid->name), wxColour(grid->r, grid->g, grid->b));
     m_entries.emplace_back(nullptr, grid);
 }
 
@@ -168,8 +175,7 @@ void CBoreholeUnitInfoPanel::AddLayer(CTriangleLayer* layer)
 {
     if (!layer)
         return;
-    SelectEntry(AppendGeometry(wxString::FromUTF8(layer->name),
-                               wxColour(layer->colour[0], layer->colour[1], layer->colour[2])));
+    AppendGeometry(wxString::FromUTF8(layer->name), wxColour(layer->colour[0], layer->colour[1], layer->colour[2]));
     m_entries.emplace_back(layer, nullptr);
 }
 

@@ -265,3 +265,44 @@ void CBoreholeViewWindow::OnSize(wxSizeEvent&)
 {
     // The docking manager lays the panes out on size changes.
 }
+
+void CBoreholeViewWindow::projectChanged(const ProjectEvent& event)
+{
+    using Kind = ProjectEvent::Kind;
+    using Object = ProjectEvent::Object;
+    CBorehole* shown = m_canvas->getBorehole();
+    switch (event.kind)
+    {
+    case Kind::Emptied:
+        ShowBorehole(nullptr);
+        m_unitInfoPanel->UpdateGeometryList();
+        break;
+    case Kind::Opened:
+        m_unitInfoPanel->UpdateGeometryList();
+        break;
+    case Kind::Added:
+    case Kind::Removed:
+    case Kind::Renamed:
+        if (event.object == Object::Borehole)
+        {
+            if (event.kind == Kind::Added)
+                ShowBorehole(event.borehole);
+            else if (event.kind == Kind::Removed && event.borehole == shown)
+                ShowBorehole(nullptr);
+        }
+        else if (event.object != Object::Section)
+            m_unitInfoPanel->UpdateGeometryList();
+        break;
+    case Kind::Changed:
+        if (event.borehole && event.borehole == shown)
+        {
+            // Drilled again: its units are new, the shown one is gone.
+            m_unitInfoPanel->ForgetUnit();
+            ShowBorehole(event.borehole);
+            m_canvas->Refresh(false);
+        }
+        break;
+    default:
+        break;
+    }
+}

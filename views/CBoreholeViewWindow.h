@@ -5,6 +5,8 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include "model/IProjectObserver.h"
+
 class CBorehole;
 class CBoreholeOpenGLWindow;
 class CBoreholeUnitInfoPanel;
@@ -17,7 +19,11 @@ class CScalebarSettingsPanel;
 // bar, the image-export tool bar and the floating side panes, which start
 // hidden. Its docking manager refuses every pane close; a closed side pane is
 // hidden instead.
-class CBoreholeViewWindow : public wxPanel
+//
+// As an observer of the project it shows a borehole that joins or changes,
+// lets go of one that leaves (or of all when the project is emptied) and
+// keeps the information pane's list of surfaces and grids current.
+class CBoreholeViewWindow : public wxPanel, public IProjectObserver
 {
 public:
     CBoreholeViewWindow(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -37,6 +43,7 @@ public:
     void RestorePanes();
     // Shows the borehole (none: the canvas shows only its name).
     void ShowBorehole(CBorehole* borehole);
+    void projectChanged(const ProjectEvent& event) override;
     // The depth read-out: the value formatted "%.2f m".
     void SetDepthLabel(float value);
     void ShowInfoPane(bool show);

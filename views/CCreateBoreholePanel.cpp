@@ -12,6 +12,7 @@
 #include "model/CBorehole.h"
 #include "model/CObjects.h"
 #include "model/ObjectName.h"
+#include "model/CProject.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/CBoreholeOpenGLWindow.h"
@@ -193,9 +194,10 @@ void CCreateBoreholePanel::Relayout()
 
 void CCreateBoreholePanel::SetPosition(const glm::vec3& point)
 {
-    m_rText->ChangeValue(wxString::Format("%.3lf", static_cast<double>(point.x) + m_refR));
-    m_eText->ChangeValue(wxString::Format("%.3lf", static_cast<double>(point.y)));
-    m_hText->ChangeValue(wxString::Format("%.3lf", m_refH - static_cast<double>(point.z)));
+    const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
+    m_rText->ChangeValue(wxString::Format("%.3lf", world.easting(point)));
+    m_eText->ChangeValue(wxString::Format("%.3lf", world.elevation(point)));
+    m_hText->ChangeValue(wxString::Format("%.3lf", world.northing(point)));
 }
 
 void CCreateBoreholePanel::LoadBorehole()
@@ -231,13 +233,14 @@ bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
             wxLogError(_("No name specified."));
         ok = false;
     }
-    else if (m_objects)
+    else if (m_project)
     {
+        const CObjects* objects = &m_project->objects;
         // A name held by another borehole is refused in both modes: two
         // boreholes of one name would share one file.
-        for (int i = 0; i < m_objects->getBoreholeCount(); ++i)
+        for (int i = 0; i < objects->getBoreholeCount(); ++i)
         {
-            const CBorehole* other = m_objects->getBorehole(i);
+            const CBorehole* other = objects->getBorehole(i);
             if (other->name == input.name && (!m_changeMode || other != m_curBorehole))
             {
                 if (report)
@@ -257,8 +260,9 @@ bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
     }
     else
     {
-        input.x = r - m_refR;
-        input.h = h - m_refH;
+        const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
+        input.x = world.sceneX(r);
+        input.h = -world.sceneZ(h);
         if (!ReadNumber(m_eText->GetValue(), input.e))
             input.e = 10000.0;
     }
@@ -320,34 +324,33 @@ void CCreateBoreholePanel::CreateNewBorehole()
         m_mainCanvas->setMouseMode(4);
 }
 
+namespace
+{
+CProject::BoreholeSpec specOf(const std::string& name, const glm::vec3& position, double dipdir, double dipangle,
+                              double depth, int layOrient)
+{
+    CProject::BoreholeSpec spec;
+    spec.name = name;
+    spec.position = position;
+    spec.dipdir = dipdir;
+    spec.dipangle = dipangle;
+    spec.depth = depth;
+    spec.layOrient = layOrient;
+    return spec;
+}
+} // namespace
+
 void CCreateBoreholePanel::CreateBorehole(const Input& input)
 {
-    if (!m_objects)
+    if (!m_project)
         return;
-    auto borehole = std::make_unique<CBorehole>();
-    borehole->layOrient = input.layOrient;
-    borehole->name = input.name;
-    borehole->position = glm::vec3(static_cast<float>(input.x), static_cast<float>(input.e), -static_cast<float>(input.h));
-    borehole->dipangle = input.dipangle;
-    borehole->dipdir = input.dipdir;
-    borehole->depth = input.depth;
-    borehole->updateDirection();
-    borehole->canvas = m_objects->canvas;
-    m_objects->makeContextCurrent();
-    borehole->createBuffers();
-    if (!m_objects->drillBorehole(*borehole))
-    {
-        // Nothing under the position: no borehole, no message.
-        m_objects->makeContextCurrent();
-        borehole->deleteBuffers();
-        return;
-    }
-    borehole->setupScaleBar();
-    CBorehole* added = m_objects->addBorehole(borehole.release());
-    m_curBorehole = added;
-    if (links.addBoreholeItem)
-        links.addBoreholeItem(added);
-    ShowResult(added);
+    const glm::vec3 top(static_cast<float>(input.x), static_cast<float>(input.e), -static_cast<float>(input.h));
+    // Nothing under the position: no borehole, no message. A new one is
+    // announced and loaded here as an observer.
+    CBorehole* added = m_project->createBorehole(
+        specOf(input.name, top, input.dipdir, input.dipangle, input.depth, input.layOrient));
+    if (added)
+        ShowResult(added);
 }
 
 void CCreateBoreholePanel::ChangeBorehole(const Input& input)
@@ -358,50 +361,71 @@ void CCreateBoreholePanel::ChangeBorehole(const Input& input)
     // would never compare equal).
     if (m_loaded && input == *m_loaded)
         return;
-
+    if (!m_project)
+        return;
+    const glm::vec3 start(static_cast<float>(input.x), static_cast<float>(input.e + 1000.0), -static_cast<float>(input.h));
     // Drilling again from the new place must find a surface, or the borehole
     // would be left without units; then nothing changes.
-    const glm::vec3 start(static_cast<float>(input.x), static_cast<float>(input.e + 1000.0), -static_cast<float>(input.h));
-    if (m_objects)
+    if (!m_project->changeBorehole(
+            b, specOf(input.name, start, input.dipdir, input.dipangle, input.depth, input.layOrient)))
     {
-        int mesh = -1, layer = -1, grid = -1;
-        if (!m_objects->findTopSurface(start, mesh, layer, &grid))
-        {
-            wxLogError(_("The borehole was not changed: no surface or grid lies under its position."));
-            return;
-        }
+        wxLogError(_("The borehole was not changed: no surface or grid lies under its position."));
+        return;
     }
-    // Its units go: the information pane lets go of the one it shows.
-    if (m_bhView)
-        m_bhView->GetUnitInfoPanel()->ForgetUnit();
-    b->name = input.name;
-    b->reset();
-    b->layOrient = input.layOrient;
-    b->dipangle = input.dipangle;
-    b->dipdir = input.dipdir;
-    b->updateDirection();
-    b->position = start;
-    b->depth = input.depth;
-    if (m_objects)
-        m_objects->drillBorehole(*b);
-    if (links.updateBoreholeItem)
-        links.updateBoreholeItem(b);
-    b->setupScaleBar();
     ShowResult(b);
 }
 
 void CCreateBoreholePanel::ShowResult(CBorehole* borehole)
 {
-    if (m_bhView)
-        m_bhView->ShowBorehole(borehole);
     m_curBorehole = borehole;
     LoadBorehole();
     if (m_bhCanvas)
         m_bhCanvas->render();
     if (links.showBoreholeView)
         links.showBoreholeView(true);
-    if (links.setModified)
-        links.setModified(true);
+}
+
+void CCreateBoreholePanel::SetProject(CProject* project)
+{
+    m_project = project;
+    if (project)
+        project->addObserver(this);
+}
+
+void CCreateBoreholePanel::projectChanged(const ProjectEvent& event)
+{
+    using Kind = ProjectEvent::Kind;
+    switch (event.kind)
+    {
+    case Kind::Emptied:
+        m_curBorehole = nullptr;
+        LoadBorehole();
+        break;
+    case Kind::Added:
+        if (event.borehole)
+        {
+            m_curBorehole = event.borehole;
+            LoadBorehole();
+        }
+        break;
+    case Kind::Changed:
+        if (event.borehole && event.borehole == m_curBorehole)
+            LoadBorehole();
+        break;
+    case Kind::Removed:
+        if (event.borehole && event.borehole == m_curBorehole)
+        {
+            m_curBorehole = nullptr;
+            LoadBorehole();
+        }
+        break;
+    case Kind::ReferenceSet:
+        if (m_curBorehole)
+            LoadBorehole();
+        break;
+    default:
+        break;
+    }
 }
 
 void CCreateBoreholePanel::Onm_okButtClick(wxCommandEvent&)

@@ -6,6 +6,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/panel.h>
+
+#include "model/IProjectObserver.h"
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -16,14 +18,17 @@ class CBorehole;
 class CBoreholeOpenGLWindow;
 class CBoreholeViewWindow;
 class CObjects;
+class CProject;
 
 // The pane "Edit borehole": name, position (R, H, E), dip direction, dip
 // angle, maximum depth and the layer orientation of a borehole. Its main
 // button reads "Create" (a new borehole is drilled and joins the scene) or
 // "Change" (the current borehole is drilled again when a value changed).
 // Invalid input is reported as error-level log messages, every check on
-// every press; nothing is built while one fails.
-class CCreateBoreholePanel : public wxPanel
+// every press; nothing is built while one fails. The project drills and
+// announces; as its observer the pane loads a borehole that joins or
+// changes and lets go of one that leaves.
+class CCreateBoreholePanel : public wxPanel, public IProjectObserver
 {
 public:
     CCreateBoreholePanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -41,8 +46,8 @@ public:
     // Create mode, as the new-borehole button asks (the current borehole
     // stays set).
     void SetCreateMode();
-    // A scene point into the position fields ("%.3lf"): R = x + reference R,
-    // E = y, H = reference H - z.
+    // A scene point into the position fields ("%.3lf") in the project's
+    // world frame: R = x + reference R, E = y, H = reference H - z.
     void SetPosition(const glm::vec3& point);
     // Fills the pane from m_curBorehole and switches to Change mode; without
     // one, resets the fields and switches to Create mode.
@@ -60,26 +65,21 @@ public:
     // start-up. An empty link is skipped.
     struct Links
     {
-        // CObjectPanel::AddBoreholeItem / UpdateBoreholeItem.
-        std::function<void(CBorehole*)> addBoreholeItem;
-        std::function<void(CBorehole*)> updateBoreholeItem;
         // orvex_viewerFrame::ShowBoreholeView.
         std::function<void(bool)> showBoreholeView;
-        // orvex_viewerFrame::SetModified.
-        std::function<void(bool)> setModified;
     };
     Links links;
 
+    // The project the pane drills in; the pane registers as its observer.
+    void SetProject(CProject* project);
+    void projectChanged(const ProjectEvent& event) override;
+
     // Set by the main window at start-up (not owned).
     CBasicOpenGLWindow* m_mainCanvas = nullptr;
-    CBoreholeViewWindow* m_bhView = nullptr;
     CBoreholeOpenGLWindow* m_bhCanvas = nullptr;
-    CObjects* m_objects = nullptr;
+    CProject* m_project = nullptr;
     // The borehole that "Change" edits; none in Create mode.
     CBorehole* m_curBorehole = nullptr;
-    // The project's reference position.
-    double m_refR = 0.0;
-    double m_refH = 0.0;
 
     // Controls.
     wxTextCtrl* m_nameText = nullptr;
@@ -125,8 +125,7 @@ private:
     bool ReadInput(Input& input, bool report) const;
     void CreateBorehole(const Input& input);
     void ChangeBorehole(const Input& input);
-    // Viewer, pane, canvas, viewer pane and modified flag after a create or
-    // a change.
+    // Pane, canvas and viewer pane after a create or a change.
     void ShowResult(CBorehole* borehole);
     // Lays the name group and the pane out again.
     void Relayout();

@@ -17,12 +17,13 @@
 #include <wx/textctrl.h>
 
 #include "model/CCrossSection.h"
+#include "model/CBorehole.h"
 #include "model/CObjects.h"
 #include "model/ObjectName.h"
+#include "model/CProject.h"
 #include "model/CStringMod.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
-#include "views/CCrossSecViewWindow.h"
 #include "views/CManPosEntryDlg.h"
 
 const long CCreateCrossSectionPanel::ID_TEXTCTRL1 = wxNewId();
@@ -157,10 +158,68 @@ CCreateCrossSectionPanel::~CCreateCrossSectionPanel()
     ReleaseUnsavedSection();
 }
 
-void CCreateCrossSectionPanel::SetReferencePosition(double r, double h)
+void CCreateCrossSectionPanel::SetProject(CProject* project)
 {
-    m_refR = r;
-    m_refH = h;
+    m_project = project;
+    m_objects = project ? &project->objects : nullptr;
+    if (project)
+        project->addObserver(this);
+}
+
+void CCreateCrossSectionPanel::StartAfresh()
+{
+    SetCurrentSection(nullptr);
+    SetMode(false);
+}
+
+void CCreateCrossSectionPanel::projectChanged(const ProjectEvent& event)
+{
+    using Kind = ProjectEvent::Kind;
+    switch (event.kind)
+    {
+    case Kind::Emptied:
+        // The project's sections are about to go: the pane keeps none.
+        StartAfresh();
+        break;
+    case Kind::Added:
+        if (event.section)
+        {
+            SetCurrentSection(event.section);
+            LoadCrossSection();
+        }
+        break;
+    case Kind::Changed:
+        if (event.section && event.section == m_curSection)
+            LoadCrossSection();
+        break;
+    case Kind::Removed:
+        if (event.section && event.section == m_curSection)
+            StartAfresh();
+        else if (event.borehole && m_objects)
+            BoreholeRemoved(m_objects->getBoreholeIndex(event.borehole));
+        break;
+    case Kind::ReferenceSet:
+        RefreshCoordinates();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCreateCrossSectionPanel::RefreshCoordinates()
+{
+    if (!m_curSection || !m_project)
+        return;
+    const CWorldFrame world = m_project->world();
+    long row = 0;
+    for (const CLinePoint& p : m_curSection->linePoints)
+    {
+        if (p.preview || row >= m_pointList->GetItemCount())
+            continue;
+        m_pointList->SetItem(row, COL_R, CStringMod::doubleToString(world.eastingOfX(p.x), 2));
+        m_pointList->SetItem(row, COL_H, CStringMod::doubleToString(world.northingOfZ(p.z), 2));
+        ++row;
+    }
 }
 
 void CCreateCrossSectionPanel::EnsureContext()
@@ -254,9 +313,10 @@ void CCreateCrossSectionPanel::ClearPoints()
 
 void CCreateCrossSectionPanel::AppendRow(const wxString& label, double x, double z, int boreholeIndex)
 {
+    const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
     const long row = m_pointList->InsertItem(m_pointList->GetItemCount(), label);
-    m_pointList->SetItem(row, COL_R, CStringMod::doubleToString(x + m_refR, 2));
-    m_pointList->SetItem(row, COL_H, CStringMod::doubleToString(m_refH - z, 2));
+    m_pointList->SetItem(row, COL_R, CStringMod::doubleToString(world.eastingOfX(x), 2));
+    m_pointList->SetItem(row, COL_H, CStringMod::doubleToString(world.northingOfZ(z), 2));
     m_pointList->SetItem(row, COL_TYPE, boreholeIndex == -1 ? "M" : "B");
     m_pointSources.push_back(boreholeIndex);
 }
@@ -320,6 +380,7 @@ void CCreateCrossSectionPanel::UpdateSectionLine()
     if (!m_curSection)
         return;
     m_curSection->linePoints.clear();
+    const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
     for (long row = 0; row < m_pointList->GetItemCount(); ++row)
     {
         double r = 0.0, h = 0.0;
@@ -328,8 +389,8 @@ void CCreateCrossSectionPanel::UpdateSectionLine()
         if (!m_pointList->GetItemText(row, COL_R).ToCDouble(&r) || !m_pointList->GetItemText(row, COL_H).ToCDouble(&h))
             continue;
         CLinePoint p;
-        p.x = static_cast<float>(r - m_refR);
-        p.z = static_cast<float>(m_refH - h);
+        p.x = static_cast<float>(world.sceneX(r));
+        p.z = static_cast<float>(world.sceneZ(h));
         p.bhIndex = static_cast<size_t>(row) < m_pointSources.size() ? m_pointSources[static_cast<size_t>(row)] : -1;
         m_curSection->addLinePoint(p);
     }
@@ -443,8 +504,8 @@ void CCreateCrossSectionPanel::Onm_pickButtClick(wxCommandEvent&)
 void CCreateCrossSectionPanel::Onm_coordButtClick(wxCommandEvent&)
 {
     CManPosEntryDlg dialog(this, wxID_ANY);
-    dialog.m_refR = m_refR;
-    dialog.m_refH = m_refH;
+    if (m_project)
+        dialog.m_world = m_project->world();
     if (dialog.ShowModal() != 1)
         return;
     float x = 0.0f, z = 0.0f;
@@ -499,7 +560,7 @@ void CCreateCrossSectionPanel::Onm_deleteButtClick(wxCommandEvent&)
 
 void CCreateCrossSectionPanel::Onm_okButtClick(wxCommandEvent&)
 {
-    if (!m_curSection)
+    if (!m_curSection || !m_project)
         return;
     const wxString nameText = m_nameText->GetValue();
     if (nameText.empty())
@@ -531,37 +592,24 @@ void CCreateCrossSectionPanel::Onm_okButtClick(wxCommandEvent&)
     }
 
     CCrossSection* section = m_curSection;
+    const bool recut = m_pointsChanged;
     section->name = name;
     section->removePreviewPoint();
     EnsureContext();
-    if (m_pointsChanged && m_objects)
-    {
-        m_objects->cutCrossSection(section);
-        section->connectUnitSegments();
-        section->projectUnits();
-        section->updateUnits();
-        section->setupScaleBar();
-    }
+    if (m_mainCanvas)
+        m_mainCanvas->editedCrossSection = nullptr;
     if (!m_changeMode)
     {
-        SetChangeMode();
-        if (m_objects)
-            m_objects->addCrossSection(section);
+        // The project takes the section (and announces it: the tree lists
+        // it, the viewer and this pane show it).
         m_ownsSection = false;
-        if (links.addCrossSectionItem)
-            links.addCrossSectionItem(section);
+        m_project->createCrossSection(section);
     }
-    if (m_viewer)
-        m_viewer->ShowCrossSection(section);
-    LoadCrossSection();
-    if (m_mainCanvas)
-    {
-        m_mainCanvas->editedCrossSection = nullptr;
-        if (m_mainCanvas->mouseMode == 5)
-            m_mainCanvas->setMouseMode(5);
-    }
+    else
+        m_project->changeCrossSection(section, recut);
+    m_pointsChanged = false;
+    if (m_mainCanvas && m_mainCanvas->mouseMode == 5)
+        m_mainCanvas->setMouseMode(5);
     if (links.showCrossSectionView)
         links.showCrossSectionView(true);
-    if (links.setModified)
-        links.setModified(true);
 }

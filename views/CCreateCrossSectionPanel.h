@@ -5,10 +5,12 @@
 #include <glm/vec3.hpp>
 #include <wx/panel.h>
 
+#include "model/IProjectObserver.h"
+
 class CBasicOpenGLWindow;
 class CCrossSection;
-class CCrossSecViewWindow;
 class CObjects;
+class CProject;
 class wxBitmapButton;
 class wxButton;
 class wxColourPickerCtrl;
@@ -23,25 +25,24 @@ class wxTextCtrl;
 // list of the line's points (from clicks in the top view, typed coordinates
 // or boreholes). Its main button reads "Create" (a new section, held by the
 // pane alone until the button hands it to the scene) or "Change" (a section
-// of the scene). The button cuts the section through every surface and grid
-// when its points changed, lists a new section in the object tree, shows it
-// in the cross-section viewer and marks the project modified.
+// of the scene). The button hands the section to the project, which cuts it
+// through every surface and grid when its points changed and announces it
+// (the tree lists it, the viewer shows it); the pane shows the section viewer.
+// As an observer of the project it lets go of a section that is deleted or
+// emptied away, shows a section that joins, and lists coordinates in the
+// project's world frame.
 //
 // Row i of the point list and entry i of the point sources describe line
 // point i of the current section; the section may hold one more point, the
 // trailing preview point that follows the mouse.
-class CCreateCrossSectionPanel : public wxPanel
+class CCreateCrossSectionPanel : public wxPanel, public IProjectObserver
 {
 public:
     // What the pane asks of the main window; an empty entry is skipped.
     struct Links
     {
-        // CObjectPanel::AddCrossSectionItem for a section that joined the scene.
-        std::function<void(CCrossSection*)> addCrossSectionItem;
         // orvex_viewerFrame::ShowCrossSectionView.
         std::function<void(bool)> showCrossSectionView;
-        // orvex_viewerFrame::SetModified.
-        std::function<void(bool)> setModified;
     };
 
     CCreateCrossSectionPanel(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -51,9 +52,10 @@ public:
 
     // Set by the main window at start-up.
     void SetMainCanvas(CBasicOpenGLWindow* canvas) { m_mainCanvas = canvas; }
-    void SetObjects(CObjects* objects) { m_objects = objects; }
-    void SetViewer(CCrossSecViewWindow* viewer) { m_viewer = viewer; }
-    void SetReferencePosition(double r, double h);
+    // The project whose sections the pane makes and edits; the pane
+    // registers as its observer.
+    void SetProject(CProject* project);
+    void projectChanged(const ProjectEvent& event) override;
     Links links;
 
     // false: Create mode with a new section (the unsaved one held before is
@@ -139,6 +141,12 @@ public:
 private:
     // Appends a row (Nr., R, H, type) for the point and its source.
     void AppendRow(const wxString& label, double x, double z, int boreholeIndex);
+    // The R and H columns again from the section's points (a new reference
+    // position).
+    void RefreshCoordinates();
+    // The section is gone or the project emptied: Create mode with a new
+    // section.
+    void StartAfresh();
     // Nr. column of every row from its position: "A", "B", ...
     void RenumberRows();
     // Moves row 'from' to 'to' (next to it) with its texts and selection and
@@ -154,8 +162,8 @@ private:
     void EnsureContext();
 
     CBasicOpenGLWindow* m_mainCanvas = nullptr;
+    CProject* m_project = nullptr;
     CObjects* m_objects = nullptr;
-    CCrossSecViewWindow* m_viewer = nullptr;
     CCrossSection* m_curSection = nullptr;
     // The current section is the unsaved one of Create mode (not in the
     // scene), which the pane alone holds and frees.
@@ -163,6 +171,4 @@ private:
     bool m_changeMode = false;
     bool m_pointsChanged = false;
     std::vector<int> m_pointSources;
-    double m_refR = 0.0;
-    double m_refH = 0.0;
 };

@@ -614,3 +614,33 @@ void CCrossSecViewWindow::OnSize(wxSizeEvent&)
     m_canvas->refreshView();
     m_canvas->render();
 }
+
+void CCrossSecViewWindow::projectChanged(const ProjectEvent& event)
+{
+    using Kind = ProjectEvent::Kind;
+    switch (event.kind)
+    {
+    case Kind::Emptied:
+        ShowCrossSection(nullptr);
+        if (m_mainCanvas)
+            m_mainCanvas->setTrackedPoints({});
+        break;
+    case Kind::Added:
+    case Kind::Changed:
+        if (event.section && (event.kind == Kind::Added || event.section == m_section))
+            ShowCrossSection(event.section);
+        break;
+    case Kind::Removed:
+        if (event.section && event.section == m_section)
+        {
+            ShowCrossSection(nullptr);
+            if (m_mainCanvas)
+                m_mainCanvas->setTrackedPoints({});
+        }
+        else if (event.borehole && m_canvas)
+            m_canvas->Refresh(false);
+        break;
+    default:
+        break;
+    }
+}

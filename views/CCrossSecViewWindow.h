@@ -4,6 +4,8 @@
 #include <wx/aui/aui.h>
 #include <wx/panel.h>
 
+#include "model/IProjectObserver.h"
+
 class CBasicOpenGLWindow;
 class CCrossSecOpenGLWindow;
 class CCrossSecUnitInfoPanel;
@@ -28,7 +30,10 @@ class wxTextCtrl;
 // tree, unit information, position read-out, render-to-image, scale-bar
 // settings). The manager never lets a pane close: the three side panes with
 // tools of their own are hidden instead.
-class CCrossSecViewWindow : public wxPanel
+//
+// As an observer of the project it shows a section that joins or changes and
+// lets go of one that leaves (its tracking markers in the 3D view too).
+class CCrossSecViewWindow : public wxPanel, public IProjectObserver
 {
 public:
     CCrossSecViewWindow(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -45,6 +50,7 @@ public:
     // pane and loads it, lays the bar out and sets the exaggeration controls.
     // None empties the tree and the geometry choice and detaches the bar.
     void ShowCrossSection(CCrossSection* section);
+    void projectChanged(const ProjectEvent& event) override;
     CCrossSection* GetCrossSection() const { return m_section; }
     // The depth read-out: the value formatted "%.2f m".
     void SetDepthLabel(float value);

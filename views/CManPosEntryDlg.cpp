@@ -74,8 +74,8 @@ void CManPosEntryDlg::GetPoint(float& x, float& z) const
     double r = 0.0, h = 0.0;
     LeadingNumber(m_rText->GetValue(), r);
     LeadingNumber(m_hText->GetValue(), h);
-    x = static_cast<float>(r - m_refR);
-    z = static_cast<float>(m_refH - h);
+    x = static_cast<float>(m_world.sceneX(r));
+    z = static_cast<float>(m_world.sceneZ(h));
 }
 
 void CManPosEntryDlg::Onm_okButtClick(wxCommandEvent&)

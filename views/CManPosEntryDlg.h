@@ -1,4 +1,5 @@
 #pragma once
+#include "model/CWorldFrame.h"
 #include <wx/dialog.h>
 
 class wxButton;
@@ -17,7 +18,7 @@ public:
                     const wxSize& size = wxDefaultSize);
     ~CManPosEntryDlg() override;
 
-    // Scene x = R - m_refR and z = m_refH - H of the typed values. Valid
+    // Scene x and z of the typed R and H through m_world. Valid
     // after the result 1, which needs both fields to start with a number.
     void GetPoint(float& x, float& z) const;
     // The number at the start of the field's text (C number format; what
@@ -33,8 +34,8 @@ public:
     wxTextCtrl* m_hText = nullptr;
     wxButton* m_okButt = nullptr;
     wxButton* m_cancelButt = nullptr;
-    double m_refR = 0.0;
-    double m_refH = 0.0;
+    // The project's world frame, set by the caller before ShowModal.
+    CWorldFrame m_world;
 
     static const long ID_STATICTEXT1;
     static const long ID_TEXTCTRL1;

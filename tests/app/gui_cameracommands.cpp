@@ -109,8 +109,8 @@ TEST_F(CameraCommandsTest, ArrowsFollowTheSelectionAndStepThroughTheCameras)
         EXPECT_EQ(canvas->getActiveCameraIndex(), expected);
     }
     EXPECT_EQ(cameraArrows(), Arrows(true, false));
-    EXPECT_TRUE(frame->m_project.modified);
-    EXPECT_NE(frame->GetTitle().Find("*"), wxNOT_FOUND);
+    EXPECT_FALSE(frame->m_project.modified) << "switching cameras is looking around";
+    EXPECT_EQ(frame->GetTitle().Find("*"), wxNOT_FOUND);
     // Past the end nothing moves.
     menu(F::ID_NEXTCAMERATOOL);
     EXPECT_EQ(canvas->getActiveCameraIndex(), 3);
@@ -160,11 +160,11 @@ TEST_F(CameraCommandsTest, ChoosingACameraMakesItTheViewsCamera)
     EXPECT_EQ(canvas->getActiveCamera()->name, "front");
     EXPECT_EQ(canvas->getActiveCameraIndex(), 2);
     EXPECT_EQ(cameraArrows(), Arrows(true, true));
-    // The panes follow (the front view fixes the position pane's "z"), and
-    // the view belongs to the project.
+    // The panes follow (the front view fixes the position pane's "z");
+    // looking around is no change to the project.
     EXPECT_FALSE(frame->m_positionPanel->m_zText->IsEnabled());
-    EXPECT_TRUE(frame->m_project.modified);
-    EXPECT_NE(frame->GetTitle().Find("*"), wxNOT_FOUND);
+    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_EQ(frame->GetTitle().Find("*"), wxNOT_FOUND);
 
     const std::vector<unsigned char> front = frameBuffer();
     EXPECT_LT(covered(front, w / 4, h / 4, 3 * w / 4, 3 * h / 4), middle / 4);
@@ -189,7 +189,7 @@ TEST_F(CameraCommandsTest, CreateAndPropertiesToolsShowHideAndSwitchTheCameraPan
     menu(F::ID_CREATECAMERATOOL);
     EXPECT_TRUE(info.IsShown());
     EXPECT_TRUE(cam->IsCreateMode());
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_FALSE(frame->m_project.modified) << "opening the pane changes nothing";
     // The pane opens inside the 3D view, not over the menu bar.
     ASSERT_NE(info.frame, nullptr);
     pumpUntil([&] { return info.frame->IsShownOnScreen(); });
@@ -271,7 +271,7 @@ TEST_F(CameraCommandsTest, LightChoiceAndArrowsLoadTheLightIntoTheEditor)
     EXPECT_EQ(lightArrows(), Arrows(true, true));
     EXPECT_TRUE(editor->IsCreateMode());
     EXPECT_EQ(editor->GetEditedLight(), -1);
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_FALSE(frame->m_project.modified) << "choosing a light changes nothing stored";
 
     menu(F::ID_LIGHTPROPERTIESTOOL);
     EXPECT_TRUE(pane("LightEditPane").IsShown());
@@ -292,7 +292,7 @@ TEST_F(CameraCommandsTest, LightChoiceAndArrowsLoadTheLightIntoTheEditor)
     menu(F::ID_CREATELIGHTTOOL);
     EXPECT_TRUE(pane("LightEditPane").IsShown());
     EXPECT_TRUE(editor->IsCreateMode());
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_FALSE(frame->m_project.modified) << "opening the pane changes nothing";
     menu(F::ID_CREATELIGHTTOOL);
     EXPECT_FALSE(pane("LightEditPane").IsShown());
 }

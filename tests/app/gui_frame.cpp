@@ -80,9 +80,9 @@ protected:
 };
 } // namespace
 
-TEST_F(FrameTest, StartsUntitledAndModified)
+TEST_F(FrameTest, StartsUntitledAndUnmodified)
 {
-    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
     EXPECT_EQ(orvex_viewerFrame::MakeTitle("proj", false), "proj - Orvex");

@@ -186,5 +186,5 @@ TEST_F(HistoryTest, ClearAsksAndEmptiesTheMenu)
         EXPECT_TRUE(cfg->importFlags.empty());
         EXPECT_EQ(menuLabels(frame->m_recentImportMenu), std::vector<std::string>{"Clear"});
     }
-    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
 }

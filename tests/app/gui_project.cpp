@@ -252,7 +252,7 @@ TEST_F(ProjectTest, UnreadableProjectsLeaveAnEmptyUntitledProject)
         frame->OpenProject(dir.path() + name);
         EXPECT_EQ(discard.seen().size(), 1u);
         EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0) << name;
-        EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex") << name;
+        EXPECT_EQ(frame->GetTitle(), "untitled - Orvex") << name;
         EXPECT_EQ(frame->m_config->projectHistory.getCount(), 0u) << name;
         EXPECT_NE(canvas->getActiveCamera(), nullptr);
     }
@@ -292,7 +292,7 @@ TEST_F(ProjectTest, SaveOntoAFolderFailsAndKeepsStateAndTitle)
     }
     fileDialog()->path.clear();
     menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
-    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
 }
 
 TEST_F(ProjectTest, TitleShowsTheNameAsUtf8WhateverTheLocale)
@@ -331,7 +331,7 @@ TEST_F(ProjectTest, EmptyProjectAsksAndNoChangesNothing)
         menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
     }
     EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0);
-    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
     EXPECT_FALSE(frame->m_auiManager->GetPane("SettingsPane").IsShown());
 }
 
@@ -428,12 +428,12 @@ TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
     EXPECT_FALSE(frame->m_config->getImportFlags(0).corrNorm);
     EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
 
-    // "Ok" with an empty list imports nothing but marks the project.
+    // "Ok" with an empty list imports nothing and changes nothing.
     frame->SetModified(false);
     answers.setHandler([](wxDialog* d) { return dynamic_cast<CImportDlg*>(d) ? wxID_OK : wxID_NONE; });
     menu(orvex_viewerFrame::ID_IMPORTITEM);
     EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_FALSE(frame->m_project.modified);
 
     // Capitals and names without a dot are surfaces, not grids.
     EXPECT_EQ(frame->ImportFile(dir.path() + "NOGRID.ASC", false, true), -1);

@@ -520,14 +520,14 @@ TEST_F(ViewCommandsTest, CentreAndZoomToolsMoveTheCameraOnlyWithSomethingToShow)
     // The scene's centre is the origin of the view.
     command(F::ID_CENTERALLTOOL);
     EXPECT_NEAR(glm::length(target()), 0.0f, 1e-3f);
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_FALSE(frame->m_project.modified) << "centring is looking around";
 
     camera->setTarget(50.0f, 40.0f, 30.0f);
     frame->SetModified(false);
     tree->SelectItem(frame->m_objectPanel->GetStratumItem());
     command(F::ID_CENTERSELTOOL);
     EXPECT_NEAR(glm::length(target()), 0.0f, 1e-3f);
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_FALSE(frame->m_project.modified);
 
     camera->setTarget(50.0f, 40.0f, 30.0f);
     command(F::ID_ZOOMALLTOOL);

@@ -123,14 +123,14 @@ TEST_F(CameraPanesTest, CreatesAPerspectiveCameraFromWorldCoordinates)
     EXPECT_EQ(made.type, COGLCamera::Perspective);
     EXPECT_FLOAT_EQ(made.fov, 45.0f);
     EXPECT_TRUE(made.anaglyph);
-    // a = R - refR - Cx, b = (E - Cy) / X, c = H - refH + Cz; eye (a, b, -c).
-    expectVec(made.eye, 6.0f, 10.0f, -36.0f);
+    // a = R - refR - Cx, b = (E - Cy) x X, c = H - refH + Cz; eye (a, b, -c).
+    expectVec(made.eye, 6.0f, 40.0f, -36.0f);
     expectVec(made.target, 0.0f, 0.0f, -12.0f);
     // The new camera shares the view's exaggeration.
     EXPECT_FLOAT_EQ(made.exaggeration, 2.0f);
     // The stereo camera took the anaglyph camera over.
     ASSERT_NE(canvas->getStereoCamera(), nullptr);
-    expectVec(canvas->getStereoCamera()->eye, 6.0f, 10.0f, -36.0f);
+    expectVec(canvas->getStereoCamera()->eye, 6.0f, 40.0f, -36.0f);
 
     EXPECT_FALSE(cam->IsCreateMode());
     EXPECT_EQ(cam->m_okButt->GetLabel(), "Change");
@@ -514,7 +514,7 @@ TEST_F(CameraPanesTest, PositionPaneSwitchesToTheTargetAndPicksItWithTheMouse)
     EXPECT_EQ(text(pos->m_xText), "3000.00");
 }
 
-TEST_F(CameraPanesTest, EachPaneConvertsTheElevationByItsOwnFormula)
+TEST_F(CameraPanesTest, EveryPaneShowsTheElevationByTheSameRule)
 {
     // One camera eye and one light, both 20 up in the view's coordinates,
     // with exaggeration 2 and the scene centred 5 up.
@@ -527,8 +527,8 @@ TEST_F(CameraPanesTest, EachPaneConvertsTheElevationByItsOwnFormula)
     menu(F::ID_CAMERAPROPERTIESTOOL);
     menu(F::ID_LIGHTPROPERTIESTOOL);
     EXPECT_EQ(text(pos->m_yText), "15.00");                               // b / X + Cy
-    EXPECT_EQ(text(cam->m_position.text[1]), "45.00");                    // X b + Cy
-    EXPECT_EQ(text(frame->m_lightEditPanel->m_position.text[1]), "40.00"); // y x e
+    EXPECT_EQ(text(cam->m_position.text[1]), "15.00");                    // b / X + Cy
+    EXPECT_EQ(text(frame->m_lightEditPanel->m_position.text[1]), "10.00"); // y / e (lights are not centred)
 
     // An exaggeration of 0 is never divided by: the elevations are shown
     // unconverted.

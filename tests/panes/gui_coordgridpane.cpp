@@ -41,7 +41,6 @@ protected:
     void reference(double r, double h)
     {
         frame->m_project.setReference(r, h);
-        frame->CopyCoordinateOffset();
     }
     static std::string text(const wxTextCtrl* field) { return field->GetValue().utf8_string(); }
     static void type(wxTextCtrl* field, const std::string& value) { field->SetValue(wxString::FromUTF8(value)); }

@@ -87,7 +87,7 @@ TEST_F(LightEditorTest, CreatesALightFromTheFieldsAndThenChangesThatLight)
     editor->m_diffuseIntensityText->ChangeValue("0.75");
     editor->m_multiplierText->ChangeValue("1,5");
     editor->m_linearText->ChangeValue("0.3");
-    // z = reference H + 5 is a scene z of -5; y is divided by the exaggeration.
+    // z = reference H + 5 is a scene z of -5; y is multiplied by the exaggeration.
     typePage(editor->m_position, "2.5x", "30", "2005");
     typePage(editor->m_target, "1000", "0", "2000");
     ModalAnswerer answerer;
@@ -100,7 +100,7 @@ TEST_F(LightEditorTest, CreatesALightFromTheFieldsAndThenChangesThatLight)
     EXPECT_FALSE(made.active);
     EXPECT_TRUE(made.directional);
     EXPECT_FLOAT_EQ(made.position.x, 2.5f - 1000.0f);
-    EXPECT_FLOAT_EQ(made.position.y, 15.0f);
+    EXPECT_FLOAT_EQ(made.position.y, 60.0f);
     EXPECT_FLOAT_EQ(made.position.z, -5.0f);
     EXPECT_FLOAT_EQ(made.position.w, 1.0f);
     EXPECT_FLOAT_EQ(made.target.x, 0.0f);
@@ -229,7 +229,7 @@ TEST_F(LightEditorTest, ResetAndSpinButtonsWorkInWorldCoordinates)
     canvas->setVerticalExaggeration(2.0f, false);
     click(editor->m_resetPosButt);
     EXPECT_EQ(text(editor->m_position.text[0]), "1000.00");
-    EXPECT_EQ(text(editor->m_position.text[1]), "140.00"); // 10 x centre y x e
+    EXPECT_EQ(text(editor->m_position.text[1]), "35.00"); // 10 x centre y / e
     EXPECT_EQ(text(editor->m_position.text[2]), "2000.00");
     typePage(editor->m_target, "1", "2", "3");
     click(editor->m_resetTargetButt);
@@ -237,17 +237,18 @@ TEST_F(LightEditorTest, ResetAndSpinButtonsWorkInWorldCoordinates)
     EXPECT_EQ(text(editor->m_target.text[1]), "0.00");
     EXPECT_EQ(text(editor->m_target.text[2]), "2000.00");
 
-    // x and z step by 1, y by the exaggeration; the page is rewritten.
+    // Each step moves the light by 1 in the view's coordinates: x and z by 1,
+    // the shown elevation by 1 / exaggeration; the page is rewritten.
     typePage(editor->m_position, "5", "10", "-5.0");
     spin(editor->m_position.spin[1], true);
-    EXPECT_EQ(text(editor->m_position.text[1]), "12.00");
+    EXPECT_EQ(text(editor->m_position.text[1]), "10.50");
     EXPECT_EQ(text(editor->m_position.text[0]), "5.00");
     spin(editor->m_position.spin[0], true);
     spin(editor->m_position.spin[2], false);
     EXPECT_EQ(text(editor->m_position.text[0]), "6.00");
     EXPECT_EQ(text(editor->m_position.text[2]), "-6.00");
     spin(editor->m_target.spin[1], false);
-    EXPECT_EQ(text(editor->m_target.text[1]), "-2.00");
+    EXPECT_EQ(text(editor->m_target.text[1]), "-0.50");
     // Nothing reached a light.
     EXPECT_EQ(lighting->getLightCount(), 1);
 }

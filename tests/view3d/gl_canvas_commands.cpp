@@ -16,7 +16,8 @@ namespace
 struct ChoiceRecorder
 {
     std::vector<std::pair<std::vector<std::string>, int>> fills;
-    int position = 0, clipping = 0, createCam = 0;
+    // Camera-changed events the canvas raised.
+    int cameraChanged = 0;
     std::vector<double> exaggerations;
 
     void attach(CBasicOpenGLWindow* c)
@@ -26,9 +27,7 @@ struct ChoiceRecorder
             fills.emplace_back(names, i);
             c->selectCamera(i, false);
         };
-        c->links.updatePositionPane = [this] { ++position; };
-        c->links.updateClippingPane = [this] { ++clipping; };
-        c->links.updateCreateCameraPane = [this] { ++createCam; };
+        c->Bind(EVT_CAMERA_CHANGED, [this](wxCommandEvent&) { ++cameraChanged; });
         c->links.showExaggeration = [this](double v) { exaggerations.push_back(v); };
     }
 };
@@ -90,9 +89,7 @@ TEST(CanvasCameras, SelectAndDelete)
     c->selectCamera(3, true);
     ASSERT_EQ(rec.fills.size(), 1u);
     EXPECT_EQ(rec.fills[0].second, 3);
-    EXPECT_EQ(rec.position, 1);
-    EXPECT_EQ(rec.clipping, 1);
-    EXPECT_EQ(rec.createCam, 1);
+    EXPECT_EQ(rec.cameraChanged, 1) << "one event for the followers of the camera";
 
     // Deleting camera 0 of four selects the new camera 0.
     c->deleteCamera(0);
@@ -160,7 +157,7 @@ TEST(CanvasCameras, ExaggerationReachesEveryCamera)
     for (const COGLCamera& cam : c->getCameras())
         EXPECT_FLOAT_EQ(cam.exaggeration, 3.0f);
     EXPECT_FLOAT_EQ(c->getVerticalExaggeration(), 3.0f);
-    EXPECT_GE(rec.position, 2);
+    EXPECT_GE(rec.cameraChanged, 2);
 }
 
 TEST(CanvasCameras, ExplosionAndTrackedPoints)

@@ -81,7 +81,7 @@ struct Recorder
             sectionPoints.emplace_back(p, preview);
         };
         c->links.removeCrossSectionPreview = [this] { ++previewRemoved; };
-        c->links.updatePositionPane = [this] { ++refreshes; };
+        c->Bind(EVT_CAMERA_CHANGED, [this](wxCommandEvent&) { ++refreshes; });
         c->links.toggleFullScreen = [this] { ++fullScreen; };
         c->links.pickScene = [this](const glm::vec3& o, const glm::vec3& d, bool explode, float) {
             EXPECT_TRUE(explode);

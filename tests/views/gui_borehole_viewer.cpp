@@ -306,7 +306,7 @@ TEST(BoreholeUnitInfo, GeometryListHoldsGridsThenLayersWithSwatchesAndSnapsBack)
         EXPECT_EQ(p->GetEntries()[0].first, nullptr);
         EXPECT_EQ(p->GetEntries()[2].first, mesh->layers[1]);
         EXPECT_EQ(p->GetImageList().GetImageCount(), 3);
-        EXPECT_EQ(p->m_geometryCombo->GetSelection(), 2);
+        EXPECT_EQ(p->m_geometryCombo->GetSelection(), wxNOT_FOUND) << "no unit shown, no entry selected";
     }
     // Each entry carries a swatch of its geometry's colour.
     const wxImage red = p->m_geometryCombo->GetItemBitmap(0).ConvertToImage();
@@ -322,7 +322,7 @@ TEST(BoreholeUnitInfo, GeometryListHoldsGridsThenLayersWithSwatchesAndSnapsBack)
     pick.SetEventObject(p->m_geometryCombo);
     pick.SetInt(0);
     p->m_geometryCombo->ProcessWindowEvent(pick);
-    EXPECT_EQ(p->m_geometryCombo->GetSelection(), 2);
+    EXPECT_EQ(p->m_geometryCombo->GetSelection(), wxNOT_FOUND);
 
     // Switching the depth mode with no unit shown leaves the fields empty.
     p->m_depthModeChoice->SetSelection(1);

@@ -53,11 +53,10 @@ protected:
         TestLog::instance().clear();
         frame = new wxFrame(nullptr, wxID_ANY, "pane", wxDefaultPosition, wxSize(600, 500));
         pane = new CCreateCrossSectionPanel(frame, wxID_ANY);
-        pane->SetObjects(&project.objects);
-        pane->SetReferencePosition(500.0, 700.0);
-        pane->links.addCrossSectionItem = [this](CCrossSection* s) { listed.push_back(s); };
+        project.setReference(500.0, 700.0);
+        project.addObserver(&added);
+        pane->SetProject(&project);
         pane->links.showCrossSectionView = [this](bool show) { viewShown = show; };
-        pane->links.setModified = [this](bool m) { modified = m; };
         pane->SetMode(false);
         frame->Show();
         pumpUntil([this] { return pane->IsShownOnScreen(); }, 3000);
@@ -99,9 +98,18 @@ protected:
     CProject project;
     wxFrame* frame = nullptr;
     CCreateCrossSectionPanel* pane = nullptr;
-    std::vector<CCrossSection*> listed;
+    // The sections the project announced as added.
+    struct Added : IProjectObserver
+    {
+        std::vector<CCrossSection*> sections;
+        void projectChanged(const ProjectEvent& e) override
+        {
+            if (e.kind == ProjectEvent::Kind::Added && e.section)
+                sections.push_back(e.section);
+        }
+    } added;
+    std::vector<CCrossSection*>& listed = added.sections;
     bool viewShown = false;
-    bool modified = false;
 };
 } // namespace
 
@@ -227,7 +235,7 @@ TEST_F(CreatePaneFixture, CreateCutsListsAndChangeCutsOnlyAfterPointEdits)
     EXPECT_EQ(project.objects.crossSections[0], section);
     EXPECT_EQ(listed, std::vector<CCrossSection*>{section});
     EXPECT_TRUE(viewShown);
-    EXPECT_TRUE(modified);
+    EXPECT_TRUE(project.modified);
     EXPECT_EQ(section->name, "Profile");
     EXPECT_EQ(section->linePoints.size(), 3u) << "the preview point was dropped";
     EXPECT_EQ(section->planes.size(), 2u);
@@ -313,8 +321,8 @@ TEST_F(CreatePaneFixture, TypedCoordinatesAndCancelledDialogs)
         auto* entry = dynamic_cast<CManPosEntryDlg*>(dialog);
         if (!entry)
             return static_cast<int>(wxID_NONE);
-        EXPECT_EQ(entry->m_refR, 500.0);
-        EXPECT_EQ(entry->m_refH, 700.0);
+        EXPECT_EQ(entry->m_world.refR, 500.0);
+        EXPECT_EQ(entry->m_world.refH, 700.0);
         entry->m_rText->ChangeValue("512.5");
         entry->m_hText->ChangeValue("690");
         return 1;
@@ -505,8 +513,7 @@ TEST(CoordinateDialog, OkNeedsTwoNumbersCancelEnds)
     for (const Case& c : cases)
     {
         answers.clearSeen();
-        dialog.m_refR = 500.0;
-        dialog.m_refH = 700.0;
+        dialog.m_world = CWorldFrame(500.0, 700.0);
         dialog.m_rText->ChangeValue(c.r);
         dialog.m_hText->ChangeValue(c.h);
         dialog.CallAfter([&dialog, &answers] {
