@@ -499,6 +499,9 @@ bool orvex_viewerFrame::InitViews()
     m_lightEditPanel->m_canvas = m_canvas;
     m_renderPanel->setCanvas(m_canvas);
     m_renderPanel->FillCameraChoice();
+    m_renderPanel->onImageWritten = [this](const wxString& path) {
+        SetStatusText(wxString::Format(_("Image saved as %s"), path));
+    };
 
     FillCameraChoice(m_canvas->getCameraNames(), -1);
     m_positionPanel->UpdateFromCamera();

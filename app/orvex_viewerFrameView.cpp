@@ -85,8 +85,7 @@ void orvex_viewerFrame::ShowViewer(wxWindow* viewer, bool show)
     const bool wasShown = pane.IsShown();
     if (!show)
         HideViewerSidePanes(viewer);
-    pane.Show(show);
-    m_auiManager->Update();
+    showFloatingPane(*m_auiManager, pane, show, m_canvas);
     if (show && !wasShown)
         RestoreViewerSidePanes(viewer);
 }
