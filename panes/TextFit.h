@@ -10,7 +10,9 @@
 // expected to hold) in full; the height stays the control's own.
 inline void fitWidthToText(wxControl* control, const wxString& widest)
 {
-    const wxSize needed = control->GetSizeFromTextSize(control->GetTextExtent(widest).x);
+    // One character more than the text: the theme's font, applied once the
+    // control is shown, may be a little wider than the one measured now.
+    const wxSize needed = control->GetSizeFromTextSize(control->GetTextExtent(widest + "0").x);
     const wxSize best = control->GetBestSize();
     control->SetInitialSize(wxSize(std::max(needed.x, best.x), -1));
 }

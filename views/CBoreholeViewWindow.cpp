@@ -5,6 +5,7 @@
 #include "model/CBorehole.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "panes/CScalebarSettingsPanel.h"
+#include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"

@@ -7,6 +7,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
 #include <wx/clrpicker.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>

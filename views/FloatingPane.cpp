@@ -33,10 +33,13 @@ std::vector<wxRect> openFloatingPanes(const wxWindow* own)
 }
 } // namespace
 
-wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::vector<wxRect>& occupied)
+wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::vector<wxRect>& occupied,
+                             const wxRect& screen, const wxRect& window)
 {
     const wxPoint first = area.GetTopLeft() + wxPoint(kInset, kInset);
     std::vector<wxPoint> candidates{first};
+    if (!window.IsEmpty())
+        candidates.emplace_back(window.GetRight() + 1 + kGap, first.y);
     for (const wxRect& o : occupied)
     {
         candidates.emplace_back(o.GetRight() + 1 + kGap, std::max(o.GetTop(), first.y));
@@ -52,6 +55,26 @@ wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::
         if (area.Contains(r) && !overlapsAny(r, occupied))
             return c;
     }
+    // A pane too big for the free part of the area may reach beyond it, or
+    // stand beside the window, rather than cover another: it stays on the
+    // screen, no higher than the area's top, and of the window it covers only
+    // the area (never its menu bar, toolbars or the bars docked around it).
+    for (const wxPoint& c : candidates)
+    {
+        const wxRect r(c, size);
+        const wxRect inWindow = window.IsEmpty() ? wxRect() : r.Intersect(window);
+        if (c.y >= area.GetTop() && (screen.IsEmpty() || screen.Contains(r)) &&
+            (inWindow.IsEmpty() || area.Contains(inWindow)) && !overlapsAny(r, occupied))
+            return c;
+    }
+    // Last, a place starting inside the area though reaching over the bars
+    // docked around it, as long as it covers no other pane.
+    for (const wxPoint& c : candidates)
+    {
+        const wxRect r(c, size);
+        if (area.Contains(c) && (screen.IsEmpty() || screen.Contains(r)) && !overlapsAny(r, occupied))
+            return c;
+    }
     // No free place: a cascade, kept inside the area as far as it fits.
     const int step = static_cast<int>(occupied.size()) * kInset;
     wxPoint pos = first + wxPoint(step, step);
@@ -64,9 +87,8 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
 {
     if (!pane.IsOk() || !pane.IsFloating() || !anchor || !anchor->IsShownOnScreen())
         return;
-    wxSize size = pane.floating_size;
-    if (size == wxDefaultSize && pane.frame)
-        size = pane.frame->GetSize();
+    // The window's real size once it exists (its caption bar included).
+    wxSize size = pane.frame ? pane.frame->GetSize() : pane.floating_size;
     if (size == wxDefaultSize && pane.window)
         size = pane.window->GetBestSize();
     size.x = std::max(size.x, 0);
@@ -82,7 +104,8 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
     wxRect area = anchorRect.Intersect(display);
     if (area.IsEmpty())
         area = anchorRect;
-    wxPoint pos = freeFloatingPosition(area, size, occupied);
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(anchor));
+    wxPoint pos = freeFloatingPosition(area, size, occupied, display, top ? top->GetScreenRect() : wxRect());
     // Never above the anchor's top: that is where the menu bar and the
     // toolbars are.
     pos.y = std::max(pos.y, anchorRect.GetTop());
@@ -99,4 +122,14 @@ void showFloatingPane(wxAuiManager& manager, wxAuiPaneInfo& pane, bool show, con
         placeFloatingPaneBeside(pane, anchor);
     pane.Show(show);
     manager.Update();
+    // A pane opened for the first time gets its window only now, with the
+    // caption bar added to its size: placed again with that size, it keeps
+    // its place unless it turned out to cover another pane.
+    if (show && pane.IsFloating() && pane.frame)
+    {
+        const wxPoint before = pane.floating_pos;
+        placeFloatingPaneBeside(pane, anchor);
+        if (pane.floating_pos != before)
+            manager.Update();
+    }
 }

@@ -26,6 +26,7 @@
 #include "panes/CRenderOffscreenPanel.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CCreateCrossSectionPanel.h"
+#include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CManPosEntryDlg.h"
 
 using namespace panetest;
@@ -179,25 +180,42 @@ TEST_F(FirstHourTest, BoreholeScaleLabelsStandApart)
 
 TEST_F(FirstHourTest, ZoomExtendSelectionFitsThePerspectiveCameraToTheSelection)
 {
-    // A small red square far off a big blue one: fitting the red one makes
-    // it fill the view.
-    const wxString path = writeSurface(
-        "pair.ts", square("small", "1 0 0 1", 3500000, 5500000, 200, 0) +
-                       square("big", "0 0 1 1", 3520000, 5520000, 5000, -500));
+    // A small grid in UTM coordinates far off a big blue surface: fitting
+    // the grid makes it fill the view.
+    std::string grid = "ncols 5\nnrows 5\nxllcorner 3500000\nyllcorner 5500000\ncellsize 50\nNODATA_value -9999\n";
+    for (int row = 0; row < 5; ++row)
+        grid += "100 110 120 130 140\n";
+    const wxString gridPath = dir.path() + "small.asc";
+    writeFile(gridPath, grid);
+    ASSERT_EQ(frame->m_project.importGrid(gridPath), 0);
+    const wxString path = writeSurface("big.ts", square("big", "0 0 1 1", 3520000, 5520000, 5000, -500));
     ASSERT_EQ(frame->m_project.importMesh(path, true, false), 0);
     frame->m_config->bgColour = "rgb(0,0,0)";
     canvas->updateColours();
     ASSERT_EQ(canvas->getActiveCamera()->type, COGLCamera::Perspective);
     menu(F::ID_ZOOMALLTOOL);
 
-    const wxTreeItemId meshItem = children(panel->GetStratumItem())[0];
-    const std::vector<wxTreeItemId> layers = children(meshItem);
-    ASSERT_EQ(layers.size(), 2u);
-    select(layers[0]);
+    const std::vector<wxTreeItemId> objects = children(panel->GetStratumItem());
+    ASSERT_EQ(objects.size(), 2u);
+    select(objects[0]);
+    ASSERT_EQ(tree->GetItemText(objects[0]), "small");
     menu(F::ID_ZOOMSELTOOL);
     const std::vector<unsigned char> px = frameBuffer();
+    if (std::getenv("ORVEX_SAVE_IMAGES"))
+    {
+        wxImage shot(canvas->getCanvasWidth(), canvas->getCanvasHeight());
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+            {
+                const size_t i = (static_cast<size_t>(shot.GetHeight() - 1 - y) * shot.GetWidth() + x) * 4;
+                shot.SetRGB(x, y, px[i], px[i + 1], px[i + 2]);
+            }
+        shot.SaveFile("/tmp/firsthour_zoomsel.png", wxBITMAP_TYPE_PNG);
+    }
+    // The grid's pixels (anything but the black background and the blue
+    // surface) fill much of the view.
     const int all = canvas->getCanvasWidth() * canvas->getCanvasHeight();
-    EXPECT_GT(countPixels(px, [](int r, int g, int b) { return r > 60 && g < 40 && b < 40; }), all / 4);
+    EXPECT_GT(countPixels(px, [](int r, int g, int b) { return r + g + b > 90 && !(b > 2 * (r + g)); }), all / 5);
 
     // A category item has no object of its own: the camera stays.
     const COGLCamera before = *canvas->getActiveCamera();
@@ -242,6 +260,10 @@ TEST_F(FirstHourTest, PanesOpenSideBySideInsideTheView)
         {"PositionPane", [&] { menu(F::ID_CAMERAPOSITIONTOOL); }},
         {"BoreholeViewPane", [&] { frame->ShowBoreholeView(true); }},
     };
+    // A window of the size a geologist works in.
+    frame->SetSize(1240, 980);
+    frame->Move(0, 0);
+    pumpPending();
     const wxRect view = canvas->GetScreenRect();
     std::vector<wxRect> rects;
     for (const Opened& o : opened)
@@ -266,18 +288,16 @@ TEST_F(FirstHourTest, PanesOpenSideBySideInsideTheView)
     // clear of the bars docked along the bottom and of the open panes.
     viewer->ShowInfoPane(true);
     pumpPending();
-    wxWindow* infoFrame = nullptr;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w->IsShown() && w->GetChildren().GetCount() > 0 &&
-            std::find(w->GetChildren().begin(), w->GetChildren().end(), viewer->GetUnitInfoPanel()) !=
-                w->GetChildren().end())
-            infoFrame = w;
+    wxWindow* infoFrame = wxGetTopLevelParent(viewer->GetUnitInfoPanel());
     ASSERT_NE(infoFrame, nullptr);
+    ASSERT_TRUE(infoFrame->IsShown());
     const wxRect info = infoFrame->GetScreenRect();
     EXPECT_FALSE(info.Intersects(frame->m_scalePanel->GetScreenRect()));
     EXPECT_GE(info.GetTop(), view.GetTop());
     for (const wxRect& other : rects)
-        EXPECT_FALSE(info.Intersects(other));
+        EXPECT_FALSE(info.Intersects(other)) << info.x << "," << info.y << " " << info.width << "x" << info.height
+                                             << " / " << other.x << "," << other.y << " " << other.width << "x"
+                                             << other.height;
 }
 
 TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgramsCaption)
@@ -291,7 +311,8 @@ TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgra
     ASSERT_TRUE(pane("CoordSysGridPane").IsShown());
     EXPECT_GE(grid->m_calculateButt->GetSize().x, grid->m_calculateButt->GetBestSize().x);
     for (wxTextCtrl* field : {grid->m_rMinText, grid->m_rMaxText, grid->m_hMinText, grid->m_hMaxText})
-        EXPECT_TRUE(fits(field, "5512345.67"));
+        EXPECT_TRUE(fits(field, "5512345.67"))
+            << field->GetSize().x << " < " << field->GetSizeFromTextSize(field->GetTextExtent("5512345.67").x).x;
 
     menu(F::ID_CREATECAMERATOOL);
     EXPECT_TRUE(fits(frame->m_createCamPanel->m_fovText, "179.99"));
