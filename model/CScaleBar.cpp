@@ -255,7 +255,7 @@ void CScaleBar::deleteBuffers()
 namespace
 {
 // Pixels kept free between two neighbouring labels.
-constexpr double kLabelGap = 4.0;
+constexpr double kLabelGap = 2.0;
 
 // The smallest of 1, 2, 5, 10, 20, 50, ... labelled ticks per drawn label
 // that puts drawn labels at least `needed` pixels apart when neighbouring

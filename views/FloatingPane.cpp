@@ -55,24 +55,24 @@ wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::
         if (area.Contains(r) && !overlapsAny(r, occupied))
             return c;
     }
-    // A pane too big for the free part of the area may reach beyond it, or
-    // stand beside the window, rather than cover another: it stays on the
-    // screen, no higher than the area's top, and of the window it covers only
-    // the area (never its menu bar, toolbars or the bars docked around it).
+    // A pane too big for the free part of the area may start inside it and
+    // reach beyond it (over the bars docked around it) rather than cover
+    // another pane.
+    for (const wxPoint& c : candidates)
+    {
+        const wxRect r(c, size);
+        if (area.Contains(c) && (screen.IsEmpty() || screen.Contains(r)) && !overlapsAny(r, occupied))
+            return c;
+    }
+    // Failing that, it may stand beside the window: on the screen, no higher
+    // than the area's top, and covering of the window only the area (never
+    // its menu bar, toolbars or the bars docked around it).
     for (const wxPoint& c : candidates)
     {
         const wxRect r(c, size);
         const wxRect inWindow = window.IsEmpty() ? wxRect() : r.Intersect(window);
         if (c.y >= area.GetTop() && (screen.IsEmpty() || screen.Contains(r)) &&
             (inWindow.IsEmpty() || area.Contains(inWindow)) && !overlapsAny(r, occupied))
-            return c;
-    }
-    // Last, a place starting inside the area though reaching over the bars
-    // docked around it, as long as it covers no other pane.
-    for (const wxPoint& c : candidates)
-    {
-        const wxRect r(c, size);
-        if (area.Contains(c) && (screen.IsEmpty() || screen.Contains(r)) && !overlapsAny(r, occupied))
             return c;
     }
     // No free place: a cascade, kept inside the area as far as it fits.

@@ -34,10 +34,10 @@ inline wxAuiPaneInfo floatingPane(const char* name, const wxString& caption, boo
 void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor);
 
 // The top-left corner for a window of `size` inside `area` that overlaps none
-// of `occupied` (screen rectangles); failing that, one no higher than the
+// of `occupied` (screen rectangles); failing that, one starting inside the
+// area, on `screen`, overlapping none; failing that, one no higher than the
 // area's top, on `screen`, overlapping none and covering of `window` (the
-// main window around the area) nothing but the area; failing that, one
-// starting inside the area, on `screen`, overlapping none; failing that, a cascade
+// main window around the area) nothing but the area; failing that, a cascade
 // step below and right of the area's top-left corner per occupied rectangle.
 wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::vector<wxRect>& occupied,
                              const wxRect& screen, const wxRect& window);
