@@ -333,7 +333,9 @@ void CScaleBar::drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer,
             x = static_cast<int>(window.x - W / 2 - w - 5.0);
             y = static_cast<int>((h + 3.5) * 0.5 + window.y - H / 2);
         }
-        const Box box{x, y + std::min(h, 0), x + w, y + fontSize};
+        // The text's line reaches from y down by its line step (h < 0), or
+        // up by the font size where no line step is known.
+        const Box box = h < 0 ? Box{x, y + h, x + w, y} : Box{x, y, x + w, y + fontSize};
         for (const Box& o : drawn)
             if (box.x0 < o.x1 && o.x0 < box.x1 && box.y0 < o.y1 && o.y0 < box.y1)
                 return;
