@@ -487,6 +487,9 @@ bool orvex_viewerFrame::InitViews()
     m_createCamPanel->SetProject(&m_project);
     m_lightEditPanel->SetProject(&m_project);
     m_coordSysGridPanel->SetProject(&m_project);
+    m_renderPanel->onImageWritten = [this](const wxString& path) {
+        SetStatusText(wxString::Format(_("Image saved as %s"), path));
+    };
 
     FillCameraChoice(m_canvas->getCameraNames(), -1);
     m_canvas->notifyCameraChanged();

@@ -85,8 +85,7 @@ void orvex_viewerFrame::ShowViewer(wxWindow* viewer, bool show)
     const bool wasShown = pane.IsShown();
     if (!show)
         HideViewerSidePanes(viewer);
-    pane.Show(show);
-    m_auiManager->Update();
+    showFloatingPane(*m_auiManager, pane, show, m_canvas);
     if (show && !wasShown)
         RestoreViewerSidePanes(viewer);
 }
@@ -201,7 +200,9 @@ void orvex_viewerFrame::OnCenterOnSelectionToolClicked(wxCommandEvent&)
 void orvex_viewerFrame::OnZoomExtendSelectionToolClicked(wxCommandEvent&)
 {
     CBoundingBox* box = SelectionBox();
-    if (!box || !m_canvas)
+    // A category item answers the whole scene's box; it holds no object of
+    // its own to fit, so it does nothing, as no selection does.
+    if (!box || !m_canvas || box == &m_project.objects.sceneBox)
         return;
     m_canvas->fitToBox(*box, nullptr);
     CameraMoved();

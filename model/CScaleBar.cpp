@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <limits>
 #include <utility>
 
 #include <wx/log.h>
@@ -250,6 +252,51 @@ void CScaleBar::deleteBuffers()
         canvas->releaseBuffers(gl);
 }
 
+namespace
+{
+// Pixels kept free between two neighbouring labels.
+constexpr double kLabelGap = 2.0;
+
+// The smallest of 1, 2, 5, 10, 20, 50, ... labelled ticks per drawn label
+// that puts drawn labels at least `needed` pixels apart when neighbouring
+// ticks lie `spacing` pixels apart; the labels drawn stay on whole multiples
+// of the label step.
+long long thinning(double spacing, double needed)
+{
+    if (!(spacing > 0.0) || !std::isfinite(spacing))
+        return std::numeric_limits<long long>::max();
+    for (long long decade = 1; decade <= 1000000000000LL; decade *= 10)
+        for (long long f : {1, 2, 5})
+            if (static_cast<double>(decade * f) * spacing >= needed)
+                return decade * f;
+    return std::numeric_limits<long long>::max();
+}
+
+// First and last label index (of `count`, the window position of label k
+// being first + k x step along one axis) whose position lies within
+// [lo, hi]; false when none does.
+bool visibleRange(double first, double step, double lo, double hi, long long count, long long& kMin,
+                  long long& kMax)
+{
+    if (count <= 0 || !std::isfinite(first) || !std::isfinite(step))
+        return false;
+    if (step == 0.0)
+    {
+        kMin = kMax = 0;
+        return first >= lo && first <= hi;
+    }
+    double a = (lo - first) / step;
+    double b = (hi - first) / step;
+    if (a > b)
+        std::swap(a, b);
+    if (b < 0.0 || a > static_cast<double>(count - 1))
+        return false;
+    kMin = a <= 0.0 ? 0 : static_cast<long long>(std::ceil(a));
+    kMax = std::min(count - 1, static_cast<long long>(std::floor(b)));
+    return kMin <= kMax;
+}
+} // namespace
+
 void CScaleBar::drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer, COGLCamera* camera,
                            bool boreholeMode)
 {
@@ -262,6 +309,13 @@ void CScaleBar::drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer,
     const int H = size.y;
     const unsigned char rgb[3] = {static_cast<unsigned char>(fontColour[0]), static_cast<unsigned char>(fontColour[1]),
                                   static_cast<unsigned char>(fontColour[2])};
+    // Boxes of the labels drawn so far (a few dozen at most); a label that
+    // would overlap one of them, as where the two axes meet, is left out.
+    struct Box
+    {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Box> drawn;
     // Vertical labels stand left of their tick, horizontal ones under it.
     auto drawLabel = [&](const wxString& label, const glm::vec3& tick, bool horizontal) {
         const std::string text = label.ToStdString();
@@ -279,16 +333,70 @@ void CScaleBar::drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer,
             x = static_cast<int>(window.x - W / 2 - w - 5.0);
             y = static_cast<int>((h + 3.5) * 0.5 + window.y - H / 2);
         }
+        // The text's line reaches from y down by its line step (h < 0), or
+        // up by the font size where no line step is known.
+        const Box box = h < 0 ? Box{x, y + h, x + w, y} : Box{x, y, x + w, y + fontSize};
+        for (const Box& o : drawn)
+            if (box.x0 < o.x1 && o.x0 < box.x1 && box.y0 < o.y1 && o.y0 < box.y1)
+                return;
         canvas->renderText(textRenderer, camera, text, x, y, fontSize, rgb);
+        drawn.push_back(box);
     };
-    for (unsigned int k = 0; k < labelCount && 2 * k + 1 < labelTicks.size(); ++k)
-        drawLabel(verticalLabel(k, elevationLabels), labelTicks[2 * k + 1], false);
-    if (!boreholeMode)
-        for (unsigned int k = 0; k < labelCountHor; ++k)
+    // Only labels inside the view are visited (a long scale has far more
+    // ticks than the view shows), and they are thinned to whole multiples of
+    // the label step so that neighbours never overlap.
+    const double margin = 2.0 * std::max(fontSize, 1);
+    auto drawAxis = [&](long long count, size_t firstIndex, bool horizontal, double extent, double widest,
+                        const std::function<wxString(size_t)>& labelOf) {
+        if (count <= 0 || firstIndex + 1 >= labelTicks.size())
+            return;
+        const glm::vec3 p0 = canvas->projectToWindow(camera, labelTicks[firstIndex + 1]);
+        // An axis lying wholly outside the view across its length shows no label.
+        const double across = horizontal ? p0.y : p0.x;
+        const double acrossSpan = horizontal ? H : W;
+        if (!(across >= -margin - widest && across <= acrossSpan + margin + widest))
+            return;
+        double step = 0.0;
+        if (count > 1 && firstIndex + 3 < labelTicks.size())
         {
-            const size_t idx = 2 * static_cast<size_t>(labelCount) + 2 * k + 1;
+            const glm::vec3 p1 = canvas->projectToWindow(camera, labelTicks[firstIndex + 3]);
+            step = horizontal ? p1.x - p0.x : p1.y - p0.y;
+        }
+        const double first = horizontal ? p0.x : p0.y;
+        const double span = horizontal ? W : H;
+        long long kMin = 0, kMax = 0;
+        if (!visibleRange(first, step, -margin - extent, span + margin + extent, count, kMin, kMax))
+            return;
+        const long long every = count > 1 ? thinning(std::fabs(step), extent + kLabelGap) : 1;
+        long long k = every >= count ? (kMin == 0 ? 0 : count) : (kMin + every - 1) / every * every;
+        while (k <= kMax)
+        {
+            const size_t idx = firstIndex + 2 * static_cast<size_t>(k) + 1;
             if (idx >= labelTicks.size())
                 break;
-            drawLabel(horizontalLabel(k), labelTicks[idx], true);
+            drawLabel(labelOf(static_cast<size_t>(k)), labelTicks[idx], horizontal);
+            if (kMax - k < every)
+                break;
+            k += every;
         }
+    };
+    // The widest label of an axis is one of its two ends.
+    auto widestOf = [&](const wxString& first, const wxString& last) {
+        int a = 0, b = 0, lowest = 0;
+        canvas->getTextExtent(textRenderer, first.ToStdString(), fontSize, a, lowest);
+        canvas->getTextExtent(textRenderer, last.ToStdString(), fontSize, b, lowest);
+        return std::max({a, b, 1});
+    };
+    const long long vertical = std::min<long long>(labelCount, static_cast<long long>(labelTicks.size() / 2));
+    if (vertical > 0)
+        drawAxis(vertical, 0, false, std::max(fontSize, 1) + 0.0,
+                 widestOf(verticalLabel(0, elevationLabels),
+                          verticalLabel(static_cast<size_t>(vertical - 1), elevationLabels)) +
+                     5.0,
+                 [&](size_t k) { return verticalLabel(k, elevationLabels); });
+    if (boreholeMode || labelCountHor == 0)
+        return;
+    const double widest = widestOf(horizontalLabel(0), horizontalLabel(labelCountHor - 1));
+    drawAxis(labelCountHor, 2 * static_cast<size_t>(labelCount), true, widest, std::max(fontSize, 1),
+             [&](size_t k) { return horizontalLabel(k); });
 }

@@ -1,5 +1,6 @@
 #include "view3d/OGLIncludes.h"
 #include "panes/CCoordSysGridPanel.h"
+#include "panes/TextFit.h"
 
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -10,6 +11,8 @@
 
 namespace
 {
+// Widest value an extent or spacing field is expected to show.
+const wxString kWidestCoordinate = "-9999999.99";
 wxRadioBox* radio(wxWindow* parent, const wxString& label, std::initializer_list<wxString> entries, int selection)
 {
     const wxArrayString choices(entries.size(), entries.begin());
@@ -46,7 +49,7 @@ CCoordSysGridPanel::CCoordSysGridPanel(wxWindow* parent, wxWindowID id, const wx
     m_notebook->AddPage(BuildLabelPage(m_notebook), _("Label"));
     top->Add(m_notebook, 1, wxALL | wxEXPAND, 5);
 
-    m_applyButt = new wxButton(this, wxID_ANY, _("Apply"), wxDefaultPosition, wxSize(45, -1));
+    m_applyButt = new wxButton(this, wxID_ANY, _("Apply"));
     m_applyButt->SetDefault();
     top->Add(m_applyButt, 0, wxALL | wxALIGN_RIGHT, 5);
     SetSizer(top);
@@ -88,7 +91,7 @@ wxPanel* CCoordSysGridPanel::BuildGridPage(wxNotebook* book)
     auto* dimBox = new wxStaticBoxSizer(wxVERTICAL, page, _("Dimensions"));
     wxWindow* dim = dimBox->GetStaticBox();
     auto* table = new wxFlexGridSizer(4, 3, 2, 2);
-    m_calculateButt = new wxButton(dim, wxID_ANY, _("Calculate"), wxDefaultPosition, wxSize(55, 20));
+    m_calculateButt = new wxButton(dim, wxID_ANY, _("Calculate"));
     table->Add(m_calculateButt, 0, wxALIGN_CENTER_VERTICAL);
     table->Add(new wxStaticText(dim, wxID_ANY, _("Minimum")), 0, wxALIGN_CENTER);
     table->Add(new wxStaticText(dim, wxID_ANY, _("Maximum")), 0, wxALIGN_CENTER);
@@ -96,6 +99,9 @@ wxPanel* CCoordSysGridPanel::BuildGridPage(wxNotebook* book)
         table->Add(new wxStaticText(dim, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
         minField = new wxTextCtrl(dim, wxID_ANY);
         maxField = new wxTextCtrl(dim, wxID_ANY);
+        // Whole UTM coordinates (seven digits) with sign and decimals.
+        fitWidthToText(minField, kWidestCoordinate);
+        fitWidthToText(maxField, kWidestCoordinate);
         table->Add(minField, 0, wxEXPAND);
         table->Add(maxField, 0, wxEXPAND);
     };
@@ -111,6 +117,7 @@ wxPanel* CCoordSysGridPanel::BuildGridPage(wxNotebook* book)
     auto spacingRow = [&](const wxString& label, wxTextCtrl*& field) {
         spacing->Add(new wxStaticText(sp, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
         field = new wxTextCtrl(sp, wxID_ANY);
+        fitWidthToText(field, kWidestCoordinate);
         spacing->Add(field, 0, wxEXPAND);
     };
     spacingRow(_("R-Value"), m_rSpacingText);
@@ -184,12 +191,12 @@ wxPanel* CCoordSysGridPanel::BuildLabelPage(wxNotebook* book)
     commonBox->Add(m_fontColour, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     commonBox->Add(new wxStaticText(common, wxID_ANY, _("Font colour")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     commonBox->Add(new wxStaticText(common, wxID_ANY, _("Font size")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    m_fontSizeSpin = new wxSpinCtrl(common, wxID_ANY, "10", wxDefaultPosition, wxSize(55, 20), wxSP_ARROW_KEYS, 6,
+    m_fontSizeSpin = new wxSpinCtrl(common, wxID_ANY, "10", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 6,
                                     24, 10);
     commonBox->Add(m_fontSizeSpin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     commonBox->Add(new wxStaticText(common, wxID_ANY, _("px")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     commonBox->Add(new wxStaticText(common, wxID_ANY, _("decimal places")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    m_decPlacesSpin = new wxSpinCtrl(common, wxID_ANY, "2", wxDefaultPosition, wxSize(40, 20), wxSP_ARROW_KEYS, 0,
+    m_decPlacesSpin = new wxSpinCtrl(common, wxID_ANY, "2", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
                                      8, 2);
     commonBox->Add(m_decPlacesSpin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     labelSizer->Add(commonBox, 0, wxALL | wxEXPAND, 2);

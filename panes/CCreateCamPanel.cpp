@@ -1,5 +1,8 @@
 #include "view3d/OGLIncludes.h"
 #include "panes/CCreateCamPanel.h"
+#include "panes/TextFit.h"
+
+#include <wx/app.h>
 
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -38,11 +41,11 @@ namespace
 {
 constexpr int kPerspective = 1;
 
-// Refusals of invalid input: a box captioned "Message", centred on the
-// screen, without a parent.
+// Refusals of invalid input: a box captioned with the program's name,
+// centred on the screen, without a parent.
 void refuse(const wxString& text)
 {
-    wxMessageBox(text, _("Message"), wxOK | wxCENTRE, nullptr);
+    wxMessageBox(text, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK | wxCENTRE, nullptr);
 }
 } // namespace
 
@@ -69,7 +72,8 @@ CCreateCamPanel::CCreateCamPanel(wxWindow* parent, wxWindowID id, const wxPoint&
 
     auto* fovRow = new wxBoxSizer(wxHORIZONTAL);
     fovRow->Add(new wxStaticText(this, wxID_ANY, _("FOV")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_fovText = new wxTextCtrl(this, ID_FOVTEXT, "30.0", wxDefaultPosition, wxSize(40, -1));
+    m_fovText = new wxTextCtrl(this, ID_FOVTEXT, "30.0");
+    fitWidthToText(m_fovText, "179.99");
     fovRow->Add(m_fovText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(fovRow, 0, wxALL | wxEXPAND, 0);
 

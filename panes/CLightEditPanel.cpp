@@ -1,5 +1,6 @@
 #include "view3d/OGLIncludes.h"
 #include "panes/CLightEditPanel.h"
+#include "panes/TextFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,8 +63,10 @@ void addHeading(wxWindow* parent, wxSizer* sizer, const wxString& text)
 
 wxTextCtrl* addNumberField(wxWindow* parent, wxSizer* sizer, long id, const wxString& text)
 {
-    auto* field = new wxTextCtrl(parent, id, text, wxDefaultPosition, wxSize(50, -1), 0,
+    auto* field = new wxTextCtrl(parent, id, text, wxDefaultPosition, wxDefaultSize, 0,
                                  wxTextValidator(wxFILTER_NUMERIC));
+    // Room for intensities and attenuations as written ("%.3f") up to 9999.
+    fitWidthToText(field, "9999.000");
     sizer->Add(field, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     return field;
 }

@@ -53,8 +53,9 @@ CRenderOffscreenPanel::CRenderOffscreenPanel(wxWindow* parent, wxWindowID id, co
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* fileBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("File output"));
+    // The path may be typed or chosen with the button beside it.
     m_fileText = new wxTextCtrl(fileBox->GetStaticBox(), ID_FILETEXT, wxEmptyString, wxDefaultPosition,
-                                wxDefaultSize, wxTE_READONLY);
+                                wxDefaultSize);
     fileBox->Add(m_fileText, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_fileButt = new wxBitmapButton(fileBox->GetStaticBox(), ID_FILEBUTT,
                                     wxArtProvider::GetBitmap(wxART_FILE_SAVE, wxART_BUTTON));
@@ -303,17 +304,23 @@ void CRenderOffscreenPanel::Onm_renderButtClick(wxCommandEvent&)
     }
     const wxString path = m_fileText->GetValue();
     const bool transparent = m_transparentCheck->GetValue();
+    bool written = false;
     if (m_canvas)
     {
         const int camera = ChosenCameraIndex();
         if (camera < 0)
             return;
-        m_canvas->renderToImage(camera, width, height, path, transparent);
+        written = m_canvas->renderToImage(camera, width, height, path, transparent);
     }
     else if (m_crossSecCanvas)
-        m_crossSecCanvas->renderToImage(width, height, path, transparent);
+        written = m_crossSecCanvas->renderToImage(width, height, path, transparent);
     else if (m_boreholeCanvas)
-        m_boreholeCanvas->renderToImage(width, height, path, transparent);
+        written = m_boreholeCanvas->renderToImage(width, height, path, transparent);
+    else
+        return;
+    // The canvas reports its own failures; success is told here.
+    if (written && onImageWritten)
+        onImageWritten(path);
 }
 
 void CRenderOffscreenPanel::OnCameraChanged(wxCommandEvent& event)

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -39,6 +41,8 @@ public:
     CBasicOpenGLWindow* m_canvas = nullptr;
     CCrossSecOpenGLWindow* m_crossSecCanvas = nullptr;
     CBoreholeOpenGLWindow* m_boreholeCanvas = nullptr;
+    // Told the path of every image written, so the window can say so.
+    std::function<void(const wxString&)> onImageWritten;
     // Width divided by height while "Fixed ratio" is ticked.
     double m_ratio = 1.0;
     // Save dialog for the output file, reused for every choice (owned).

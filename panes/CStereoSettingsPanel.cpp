@@ -77,6 +77,7 @@ void CStereoSettingsPanel::Onm_eyeSepSliderCmdSliderUpdated(wxCommandEvent&)
     double n = 0.0;
     if (!m_stereoCamera || !FieldNumber(n))
         return;
+    m_stereoCamera->parametersFromView = false;
     m_stereoCamera->separation = m_eyeSepSlider->GetValue() / 50000.0 * n;
 }
 
@@ -87,6 +88,7 @@ void CStereoSettingsPanel::Onm_convTextText(wxCommandEvent&)
     double n = 0.0;
     if (!m_stereoCamera || !FieldNumber(n))
         return;
+    m_stereoCamera->parametersFromView = false;
     m_stereoCamera->convergence = n;
 }
 
@@ -94,6 +96,7 @@ void CStereoSettingsPanel::Onm_distSliderCmdSliderUpdated(wxCommandEvent&)
 {
     if (!m_stereoCamera)
         return;
+    m_stereoCamera->parametersFromView = false;
     m_stereoCamera->convergence = m_distSlider->GetValue() / 100.0 * Depth(*m_stereoCamera);
     ShowConvergence(m_stereoCamera->convergence);
 }
@@ -105,5 +108,6 @@ void CStereoSettingsPanel::Onm_tickButtClick(wxCommandEvent&)
     const double depth = Depth(*m_stereoCamera);
     ShowConvergence(depth);
     m_distSlider->SetValue(100);
+    m_stereoCamera->parametersFromView = false;
     m_stereoCamera->convergence = depth;
 }

@@ -132,6 +132,7 @@ void CBasicOpenGLWindow::renderAnaglyph(COGLCamera& camera, GLenum leftBuffer, G
     // The eye images are rendered at the camera's size: the window's for a
     // frame, the image's for an image.
     m_stereoCamera->copyCamera(camera);
+    m_stereoCamera->fitParametersToView();
     if (m_stereoCamera->getBufferWidth() != camera.width || m_stereoCamera->getBufferHeight() != camera.height)
         m_stereoCamera->resize();
     m_stereoCamera->bindFrameBuffer();

@@ -95,6 +95,17 @@ void COGLStereoCamera::computeLeftEye() { computeEye(true); }
 
 void COGLStereoCamera::computeRightEye() { computeEye(false); }
 
+void COGLStereoCamera::fitParametersToView()
+{
+    if (!parametersFromView || type != Perspective)
+        return;
+    const double distance = glm::length(glm::dvec3(eye) - glm::dvec3(target));
+    if (!(distance > 0.0) || !std::isfinite(distance))
+        return;
+    convergence = distance;
+    separation = distance / 30.0;
+}
+
 glm::mat4 COGLStereoCamera::computeMVP() const { return stereoProjection * view * model; }
 
 bool COGLStereoCamera::createBuffers()

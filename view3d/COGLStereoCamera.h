@@ -27,6 +27,13 @@ public:
     void computeRightEye();
     // stereoProjection x view x model.
     glm::mat4 computeMVP() const;
+    // While parametersFromView is set, a perspective camera taken over gets
+    // the convergence at its target (the distance from eye to target) and an
+    // eye separation of a thirtieth of it, so that both eyes see what the
+    // camera shows at any scene size. The fixed defaults suit only scenes a
+    // few hundred units across: farther away, each eye's frustum lies wholly
+    // beside the view's axis and the model is not seen at all.
+    void fitParametersToView();
 
     // GL objects; a message box reports a frame buffer that cannot be
     // completed. Answer whether it is complete.
@@ -47,6 +54,8 @@ public:
     int getBufferHeight() const { return m_bufferHeight; }
 
     CBasicOpenGLWindow* canvas = nullptr;
+    // Cleared once the user sets convergence or separation (stereo pane).
+    bool parametersFromView = true;
     double convergence = 50.0;
     double separation = 100.0;
     double stereoNear = 100.0;

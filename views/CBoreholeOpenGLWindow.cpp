@@ -16,6 +16,12 @@
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"
 
+namespace
+{
+// Smallest font size, in pixels, for the unit names beside the column.
+constexpr int kMinUnitNameSize = 14;
+} // namespace
+
 wxBEGIN_EVENT_TABLE(CBoreholeOpenGLWindow, wxGLCanvas)
     EVT_MOUSE_EVENTS(CBoreholeOpenGLWindow::OnMouseEvent)
     EVT_SIZE(CBoreholeOpenGLWindow::OnSize)
@@ -127,7 +133,9 @@ void CBoreholeOpenGLWindow::drawBorehole(COGLCamera& camera, int width, int heig
     bar.drawLines(m_scaleBarTexture.getTexture());
     m_mainCanvas->unuseShader(CBasicOpenGLWindow::PROGRAM_FLAT);
     COGLTextRenderer* text = m_mainCanvas->getTextRenderer();
-    m_borehole->drawUnitLabels(text, &camera, bar.fontSize);
+    // The scale's small default font makes unit names unreadable; they get
+    // at least the size of the view's camera label.
+    m_borehole->drawUnitLabels(text, &camera, std::max(bar.fontSize, kMinUnitNameSize));
     bar.drawLabels(absoluteElevation, text, &camera, true);
     drawName(camera, width, height, wxString::FromUTF8(m_borehole->name));
 }

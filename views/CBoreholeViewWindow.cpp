@@ -5,6 +5,7 @@
 #include "model/CBorehole.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "panes/CScalebarSettingsPanel.h"
+#include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
@@ -189,10 +190,18 @@ void CBoreholeViewWindow::SetDepthLabel(float value)
     m_depthText->SetLabel(wxString::Format(_("%.2f m"), value));
 }
 
+const wxWindow* CBoreholeViewWindow::PaneAnchor() const
+{
+    // Side panes open inside the main 3D view, clear of the menu bar, the
+    // bars docked around the view and the other open panes.
+    if (m_canvas && m_canvas->getMainCanvas())
+        return m_canvas->getMainCanvas();
+    return m_canvas;
+}
+
 void CBoreholeViewWindow::ShowInfoPane(bool show)
 {
-    m_auiManager->GetPane(m_unitInfoPanel).Show(show);
-    m_auiManager->Update();
+    showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_unitInfoPanel), show, PaneAnchor());
 }
 
 void CBoreholeViewWindow::TogglePane(wxWindow* window)
@@ -202,8 +211,7 @@ void CBoreholeViewWindow::TogglePane(wxWindow* window)
     wxAuiPaneInfo& pane = m_auiManager->GetPane(window);
     if (!pane.IsOk())
         return;
-    pane.Show(!pane.IsShown());
-    m_auiManager->Update();
+    showFloatingPane(*m_auiManager, pane, !pane.IsShown(), PaneAnchor());
 }
 
 void CBoreholeViewWindow::OnHandToolClicked(wxCommandEvent&)

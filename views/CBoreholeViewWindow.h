@@ -75,6 +75,8 @@ public:
     static const long ID_RENDERPANEL;
 
 private:
+    // The window the side panes are placed in when they open.
+    const wxWindow* PaneAnchor() const;
     void OnHandToolClicked(wxCommandEvent& event);
     void OnInfoToolClicked(wxCommandEvent& event);
     void OnScaleBarToolClicked(wxCommandEvent& event);

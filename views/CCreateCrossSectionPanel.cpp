@@ -7,6 +7,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
 #include <wx/clrpicker.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -513,6 +514,34 @@ void CCreateCrossSectionPanel::Onm_coordButtClick(wxCommandEvent&)
     AddPoint(glm::vec3(x, 0.0f, z), -1, false);
 }
 
+namespace
+{
+// The choice of a borehole, its list tall enough to show every name (up to
+// a screenful) and wide enough for the longest one.
+class BoreholeChoiceDialog : public wxSingleChoiceDialog
+{
+public:
+    BoreholeChoiceDialog(wxWindow* parent, const wxArrayString& names)
+        : wxSingleChoiceDialog(parent, _("Select a borehole."), _("Select"), names)
+    {
+        if (!m_listbox)
+            return;
+        int widest = m_listbox->GetTextExtent(_("Select a borehole.")).x;
+        for (const wxString& name : names)
+            widest = std::max(widest, m_listbox->GetTextExtent(name).x);
+        const int rows = std::max(1, std::min(static_cast<int>(names.size()), kMaxRows));
+        // A list row holds a line of text and the theme's padding around it.
+        const int rowHeight = 2 * m_listbox->GetCharHeight();
+        m_listbox->SetMinSize(wxSize(widest + 4 * m_listbox->GetCharHeight(), rows * rowHeight));
+        GetSizer()->SetSizeHints(this);
+        GetSizer()->Fit(this);
+    }
+
+private:
+    static constexpr int kMaxRows = 15;
+};
+} // namespace
+
 void CCreateCrossSectionPanel::Onm_boreholeButtClick(wxCommandEvent&)
 {
     const int count = m_objects ? m_objects->getBoreholeCount() : 0;
@@ -527,7 +556,7 @@ void CCreateCrossSectionPanel::Onm_boreholeButtClick(wxCommandEvent&)
         const std::string* name = m_objects->getBoreholeName(i);
         names.Add(name ? wxString::FromUTF8(*name) : wxString());
     }
-    wxSingleChoiceDialog dialog(this, _("Select a borehole."), _("Select"), names);
+    BoreholeChoiceDialog dialog(this, names);
     if (dialog.ShowModal() != wxID_OK)
         return;
     const int index = dialog.GetSelection();

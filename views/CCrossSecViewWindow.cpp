@@ -467,8 +467,10 @@ void CCrossSecViewWindow::TogglePane(const wxString& name)
     wxAuiPaneInfo& pane = m_auiManager->GetPane(name);
     if (!pane.IsOk())
         return;
-    pane.Show(!pane.IsShown());
-    m_auiManager->Update();
+    // Side panes open inside the main 3D view, clear of the menu bar, the
+    // bars docked around the view and the other open panes.
+    const wxWindow* anchor = m_mainCanvas ? static_cast<const wxWindow*>(m_mainCanvas) : m_canvas;
+    showFloatingPane(*m_auiManager, pane, !pane.IsShown(), anchor);
 }
 
 void CCrossSecViewWindow::OnHandToolClicked(wxCommandEvent&)

@@ -2,35 +2,116 @@
 
 #include <algorithm>
 
+#include <wx/aui/floatpane.h>
 #include <wx/display.h>
 #include <wx/window.h>
 
 namespace
 {
-// Distance of a placed pane from the anchor's corner, in pixels.
+// Distance of a placed pane from the anchor's corner and from its
+// neighbours, in pixels.
 constexpr int kInset = 24;
+constexpr int kGap = 8;
+
+bool overlapsAny(const wxRect& r, const std::vector<wxRect>& occupied)
+{
+    for (const wxRect& o : occupied)
+        if (r.Intersects(o))
+            return true;
+    return false;
+}
+
+// Screen rectangles of every floating pane window now shown, whichever
+// docking manager owns it, except `own`.
+std::vector<wxRect> openFloatingPanes(const wxWindow* own)
+{
+    std::vector<wxRect> out;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w != own && wxDynamicCast(w, wxAuiFloatingFrame) && w->IsShown())
+            out.push_back(w->GetScreenRect());
+    return out;
+}
 } // namespace
+
+wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::vector<wxRect>& occupied,
+                             const wxRect& screen, const wxRect& window)
+{
+    const wxPoint first = area.GetTopLeft() + wxPoint(kInset, kInset);
+    std::vector<wxPoint> candidates{first};
+    if (!window.IsEmpty())
+        candidates.emplace_back(window.GetRight() + 1 + kGap, first.y);
+    for (const wxRect& o : occupied)
+    {
+        candidates.emplace_back(o.GetRight() + 1 + kGap, std::max(o.GetTop(), first.y));
+        candidates.emplace_back(std::max(o.GetLeft(), first.x), o.GetBottom() + 1 + kGap);
+        candidates.emplace_back(first.x, o.GetBottom() + 1 + kGap);
+    }
+    // Rows from the top, each from the left.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const wxPoint& a, const wxPoint& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    for (const wxPoint& c : candidates)
+    {
+        const wxRect r(c, size);
+        if (area.Contains(r) && !overlapsAny(r, occupied))
+            return c;
+    }
+    // A pane too big for the free part of the area may start inside it and
+    // reach beyond it (over the bars docked around it) rather than cover
+    // another pane.
+    for (const wxPoint& c : candidates)
+    {
+        const wxRect r(c, size);
+        if (area.Contains(c) && (screen.IsEmpty() || screen.Contains(r)) && !overlapsAny(r, occupied))
+            return c;
+    }
+    // Failing that, it may stand beside the window: on the screen, no higher
+    // than the area's top, and covering of the window only the area (never
+    // its menu bar, toolbars or the bars docked around it).
+    for (const wxPoint& c : candidates)
+    {
+        const wxRect r(c, size);
+        const wxRect inWindow = window.IsEmpty() ? wxRect() : r.Intersect(window);
+        if (c.y >= area.GetTop() && (screen.IsEmpty() || screen.Contains(r)) &&
+            (inWindow.IsEmpty() || area.Contains(inWindow)) && !overlapsAny(r, occupied))
+            return c;
+    }
+    // No free place: a cascade, kept inside the area as far as it fits.
+    const int step = static_cast<int>(occupied.size()) * kInset;
+    wxPoint pos = first + wxPoint(step, step);
+    pos.x = std::max(area.GetLeft(), std::min(pos.x, area.GetRight() - size.x));
+    pos.y = std::max(area.GetTop(), std::min(pos.y, area.GetBottom() - size.y));
+    return pos;
+}
 
 void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
 {
     if (!pane.IsOk() || !pane.IsFloating() || !anchor || !anchor->IsShownOnScreen())
         return;
-    const wxPoint corner = anchor->GetScreenPosition();
-    if (pane.floating_pos != wxDefaultPosition && pane.floating_pos.y >= corner.y)
-        return;
-    wxPoint pos = corner + wxPoint(kInset, kInset);
-    // The pane stays on the display that shows the anchor, as far as it fits.
-    const int index = wxDisplay::GetFromWindow(anchor);
-    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
-    wxSize size = pane.floating_size;
+    // The window's real size once it exists (its caption bar included).
+    wxSize size = pane.frame ? pane.frame->GetSize() : pane.floating_size;
     if (size == wxDefaultSize && pane.window)
         size = pane.window->GetBestSize();
-    pos.x = std::max(area.GetLeft(), std::min(pos.x, area.GetRight() - std::max(size.x, 0)));
-    pos.y = std::max(area.GetTop(), std::min(pos.y, area.GetBottom() - std::max(size.y, 0)));
+    size.x = std::max(size.x, 0);
+    size.y = std::max(size.y, 0);
+    const std::vector<wxRect> occupied = openFloatingPanes(pane.frame);
+    const wxRect anchorRect = anchor->GetScreenRect();
+    if (pane.floating_pos != wxDefaultPosition && pane.floating_pos.y >= anchorRect.GetTop() &&
+        !overlapsAny(wxRect(pane.floating_pos, size), occupied))
+        return;
+    // The anchor as far as it lies on the display that shows it.
+    const int index = wxDisplay::GetFromWindow(anchor);
+    const wxRect display = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    wxRect area = anchorRect.Intersect(display);
+    if (area.IsEmpty())
+        area = anchorRect;
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(anchor));
+    wxPoint pos = freeFloatingPosition(area, size, occupied, display, top ? top->GetScreenRect() : wxRect());
     // Never above the anchor's top: that is where the menu bar and the
     // toolbars are.
-    pos.y = std::max(pos.y, corner.y);
+    pos.y = std::max(pos.y, anchorRect.GetTop());
     pane.FloatingPosition(pos);
+    if (pane.frame)
+        pane.frame->Move(pos);
 }
 
 void showFloatingPane(wxAuiManager& manager, wxAuiPaneInfo& pane, bool show, const wxWindow* anchor)
@@ -41,4 +122,14 @@ void showFloatingPane(wxAuiManager& manager, wxAuiPaneInfo& pane, bool show, con
         placeFloatingPaneBeside(pane, anchor);
     pane.Show(show);
     manager.Update();
+    // A pane opened for the first time gets its window only now, with the
+    // caption bar added to its size: placed again with that size, it keeps
+    // its place unless it turned out to cover another pane.
+    if (show && pane.IsFloating() && pane.frame)
+    {
+        const wxPoint before = pane.floating_pos;
+        placeFloatingPaneBeside(pane, anchor);
+        if (pane.floating_pos != before)
+            manager.Update();
+    }
 }

@@ -1,5 +1,7 @@
 #include "exchange/dialogs/CImportDlg.h"
 
+#include <wx/app.h>
+
 #include <vector>
 
 #include <wx/filename.h>
@@ -18,7 +20,9 @@ const long CImportDlg::ID_BUTTON4 = wxNewId();
 
 CImportDlg::CImportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
-    Create(parent, id, wxEmptyString, pos, size, wxDEFAULT_DIALOG_STYLE, "id");
+    // Captioned with the program's name, as its other windows are.
+    Create(parent, id, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), pos, size, wxDEFAULT_DIALOG_STYLE,
+           "id");
 
     auto* main = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);

@@ -2,7 +2,11 @@
 // borehole and cross-section examples, and steps that would loop forever.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "model/CScaleBar.h"
+#include "../support/RecordingDisplay.h"
 
 namespace
 {
@@ -147,4 +151,101 @@ TEST(ScaleBar, ArraysFollowThePointLists)
     EXPECT_EQ(idx.back(), n - 1);
     EXPECT_FLOAT_EQ(pos[3 * bar.baseTicks.size() + 1], bar.labelTicks[0].y);
     EXPECT_FLOAT_EQ(tex[0], 1.0f);
+}
+
+namespace
+{
+struct DrawnLabel
+{
+    std::string text;
+    int x, y;
+};
+
+// The recording display never looks at the camera; any non-null pointer
+// stands in for one.
+COGLCamera* camera()
+{
+    static int standIn = 0;
+    return reinterpret_cast<COGLCamera*>(&standIn);
+}
+
+// The labels a recording display was asked to draw ("text T at x,y").
+std::vector<DrawnLabel> drawnLabels(const RecordingDisplay& display)
+{
+    std::vector<DrawnLabel> out;
+    for (const std::string& call : display.callsStartingWith("text "))
+    {
+        const size_t at = call.rfind(" at ");
+        const size_t comma = call.rfind(',');
+        out.push_back({call.substr(5, at - 5), std::stoi(call.substr(at + 4, comma - at - 4)),
+                       std::stoi(call.substr(comma + 1))});
+    }
+    return out;
+}
+} // namespace
+
+// The recording display maps scene units one to one onto window pixels in
+// an 800 x 600 view, and measures a text as (characters x size) wide.
+TEST(ScaleBar, LabelsOnlyInsideTheViewAndNeverOverlapping)
+{
+    struct Case
+    {
+        const char* what;
+        double top, length, axisX, lengthHor;
+        bool borehole;
+    };
+    for (const Case& c : {Case{"borehole of 100 km", 600.0, 100000.0, 0.0, 0.0, true},
+                          Case{"section spanning +-1e7 upright", 1e7, 2e7, 100.0, 2e7, false},
+                          Case{"section 2e7 wide", 600.0, 500.0, 100.0, 2e7, false},
+                          Case{"short borehole", 500.0, 100.0, 0.0, 0.0, true}})
+    {
+        SCOPED_TRACE(c.what);
+        RecordingDisplay display;
+        display.cameraSize = glm::ivec2(800, 600);
+        CScaleBar bar;
+        bar.canvas = &display;
+        bar.top = c.top;
+        bar.length = c.length;
+        bar.axisX = c.axisX;
+        bar.lengthHor = c.lengthHor;
+        bar.stepSizeHor = 50;
+        bar.stepSignSizeHor = 50;
+        bar.computeTickPoints(false, 7.0f, 12.0f, c.borehole, 1.0f);
+        bar.drawLabels(false, nullptr, camera(), c.borehole);
+        const std::vector<DrawnLabel> labels = drawnLabels(display);
+        ASSERT_FALSE(labels.empty());
+        // A view 600 pixels high holds a few dozen labels, not thousands.
+        EXPECT_LT(labels.size(), 120u);
+        const int size = bar.fontSize;
+        for (size_t i = 0; i < labels.size(); ++i)
+        {
+            const DrawnLabel& a = labels[i];
+            // Pixel frame: origin at the view's centre.
+            EXPECT_GE(a.y, -300 - 3 * size) << a.text;
+            EXPECT_LE(a.y, 300 + 3 * size) << a.text;
+            for (size_t j = i + 1; j < labels.size(); ++j)
+            {
+                const DrawnLabel& b = labels[j];
+                const int wa = static_cast<int>(a.text.size()) * size;
+                const int wb = static_cast<int>(b.text.size()) * size;
+                const bool apart = a.x + wa <= b.x || b.x + wb <= a.x || a.y + size <= b.y || b.y + size <= a.y;
+                EXPECT_TRUE(apart) << a.text << " at " << a.x << "," << a.y << " / " << b.text << " at " << b.x
+                                   << "," << b.y;
+            }
+        }
+    }
+    // The short borehole (500 down to 400, 5 units between labels) keeps
+    // its labels on whole multiples of the step, from the top.
+    RecordingDisplay display;
+    display.cameraSize = glm::ivec2(800, 600);
+    CScaleBar bar;
+    bar.canvas = &display;
+    bar.top = 500.0;
+    bar.length = 100.0;
+    bar.computeTickPoints(false, 7.0f, 12.0f, true, 1.0f);
+    bar.drawLabels(false, nullptr, camera(), true);
+    const std::vector<DrawnLabel> labels = drawnLabels(display);
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels[0].text, "0.00");
+    EXPECT_EQ(labels[1].text, "25.00");
 }

@@ -271,7 +271,7 @@ TEST_F(CameraPanesTest, RefusalsNameTheirReasonAndChangeNothing)
         ModalAnswerer answerer;
         click(cam->m_okButt);
         ASSERT_EQ(answerer.seen().size(), 1u);
-        EXPECT_EQ(answerer.seen()[0].title, "Message");
+        EXPECT_EQ(answerer.seen()[0].title, "Orvex");
         EXPECT_EQ(answerer.seen()[0].message, k.message);
         EXPECT_EQ(cameras().size(), before);
         EXPECT_TRUE(cam->IsCreateMode());

@@ -118,7 +118,9 @@ TEST_F(PaneHelpersTest, FloatingPaneOpensInsideTheAnchorAndKeepsAPlaceOfItsOwn)
     EXPECT_EQ(other.floating_pos, moved);
     other.FloatingPosition(wxPoint(0, 0));
     placeFloatingPaneBeside(other, view);
-    EXPECT_EQ(other.floating_pos, at);
+    EXPECT_TRUE(viewRect.Contains(other.floating_pos));
+    // ... beside the first pane, which is open, not over it.
+    EXPECT_FALSE(wxRect(other.floating_pos, second->GetBestSize()).Intersects(pane.frame->GetScreenRect()));
     other.FloatingPosition(wxDefaultPosition);
     view->Hide();
     placeFloatingPaneBeside(other, view);
