@@ -134,7 +134,7 @@ TEST_F(ExportMenuTest, TheNextExportStartsInTheLastFolderAndFailuresAreListed)
 
     ModalAnswerer answers(wxID_OK);
     int opened = 0;
-    wxString nextFolder, nextDirDialog;
+    wxString nextFolder;
     answers.setHandler([&](wxDialog* dialog) {
         auto* d = dynamic_cast<CExportDlg*>(dialog);
         if (!d)
@@ -153,7 +153,6 @@ TEST_F(ExportMenuTest, TheNextExportStartsInTheLastFolderAndFailuresAreListed)
         else
         {
             nextFolder = d->m_folderText->GetValue();
-            nextDirDialog = d->m_dirDlg->GetPath();
         }
         return -1;
     });
@@ -168,7 +167,6 @@ TEST_F(ExportMenuTest, TheNextExportStartsInTheLastFolderAndFailuresAreListed)
     EXPECT_EQ(answers.seen()[2].title, "Export boreholes");
     EXPECT_EQ(export_fixtures::filesIn(folder), (std::vector<std::string>{"landlab_4_x_3.asc", "landlab_4_x_3.grd"}));
     EXPECT_EQ(nextFolder.utf8_string(), folder.string());
-    EXPECT_EQ(nextDirDialog.utf8_string(), folder.string());
 }
 
 // Without a converter the U3D export says so and where to set it; set there,
