@@ -164,9 +164,6 @@ CStartDlg::CStartDlg(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSi
     m_mainSizer->Fit(this);
     m_mainSizer->SetSizeHints(this);
 
-    m_openFileDlg = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, "*.orvw",
-                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
-                                     "wxFileDialog");
 
     Bind(wxEVT_BUTTON, &CStartDlg::Onm_newProjButtClick, this, ID_BITMAPBUTTON1);
     Bind(wxEVT_BUTTON, &CStartDlg::Onm_loadProjButtClick, this, ID_BITMAPBUTTON2);
@@ -252,6 +249,11 @@ void CStartDlg::Onm_newProjButtClick(wxCommandEvent&)
 
 void CStartDlg::Onm_loadProjButtClick(wxCommandEvent&)
 {
+    // Made on first use: a native file dialog is slow to build.
+    if (!m_openFileDlg)
+        m_openFileDlg = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, "*.orvw",
+                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
+                                         "wxFileDialog");
     m_openFileDlg->CentreOnParent(wxBOTH);
     if (m_openFileDlg->ShowModal() != wxID_OK)
         return;

@@ -9,7 +9,9 @@
 
 #include "app/CKeyHelpPanel.h"
 #include "app/CObjectPanel.h"
+#include "app/CProgressDisplay.h"
 #include "model/CConfiguration.h"
+#include "model/CProgress.h"
 #include "projectfile/CFileIO.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CBoreholeOpenGLWindow.h"
@@ -159,6 +161,8 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
 
 orvex_viewerFrame::~orvex_viewerFrame()
 {
+    if (m_progressDisplay)
+        CProgress::setSink(nullptr);
     // Settings, both histories and the window placement are written on every
     // exit. The frame owns the settings object from the application on.
     if (m_config)
@@ -427,6 +431,12 @@ bool orvex_viewerFrame::InitViews()
     }
     UpdateTitle();
     InitSettingsPane();
+
+    // Long work shows its progress over this window.
+    m_progressDisplay = std::make_unique<CProgressDisplay>(this);
+    CProgress::setSink([display = m_progressDisplay.get()](const std::string& title, double fraction) {
+        display->onProgress(title, fraction);
+    });
 
     // The one OpenGL context, created on the 3D canvas (which gives itself a
     // native window first, so the frame need not be shown yet). The shaders

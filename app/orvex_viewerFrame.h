@@ -41,6 +41,7 @@ class CBoundingBox;
 class CConfiguration;
 class CKeyHelpPanel;
 class CObjectPanel;
+class CProgressDisplay;
 class CStartDlg;
 class wxFileHistory;
 
@@ -122,6 +123,11 @@ public:
     void ShowCreateCrossSectionPane(bool show);
     void ToggleFullScreen();
 
+    // The project file dialogs, made when first needed: a native file
+    // dialog is slow to build and most sessions never open one.
+    wxFileDialog* SaveDialog();
+    wxFileDialog* OpenDialog();
+
     // Full path of the quick shot: "qickShot.png" in the program folder, or
     // in the user's pictures folder (else home) when the program folder
     // cannot take the file.
@@ -149,6 +155,10 @@ public:
     CConfiguration* m_config = nullptr;
     // The open project (it owns the scene container).
     CProject m_project;
+
+    // Progress of long work (imports, opening projects, cleaning); owned,
+    // created by InitViews.
+    std::unique_ptr<CProgressDisplay> m_progressDisplay;
 
     // ----- members (non-owning unless stated) -----
     CStartDlg* m_startDlg = nullptr;

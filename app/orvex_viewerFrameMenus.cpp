@@ -131,13 +131,24 @@ void orvex_viewerFrame::BuildStatusBarAndDialogs()
     m_statusBar->SetFieldsCount(1, widths);
     m_statusBar->SetStatusStyles(1, styles);
     SetStatusBar(m_statusBar);
+}
 
-    m_saveDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("*.orvw"),
-                                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
-                                    "wxFileDialog");
-    m_openDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("*.orvw"),
-                                    wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
-                                    "wxFileDialog");
+wxFileDialog* orvex_viewerFrame::SaveDialog()
+{
+    if (!m_saveDialog)
+        m_saveDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("*.orvw"),
+                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
+                                        "wxFileDialog");
+    return m_saveDialog;
+}
+
+wxFileDialog* orvex_viewerFrame::OpenDialog()
+{
+    if (!m_openDialog)
+        m_openDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("*.orvw"),
+                                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
+                                        "wxFileDialog");
+    return m_openDialog;
 }
 
 void orvex_viewerFrame::BindHandlers()

@@ -17,6 +17,7 @@
 #include "view3d/CCoordSysGrid.h"
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/CProgress.h"
 
 namespace
 {
@@ -68,9 +69,10 @@ bool saveProject(orvex_viewerFrame& frame, bool askForName)
     wxString reason;
     if (askForName || project.neverSaved)
     {
-        if (frame.m_saveDialog->ShowModal() != wxID_OK)
+        wxFileDialog* dialog = frame.SaveDialog();
+        if (dialog->ShowModal() != wxID_OK)
             return false;
-        path = withProjectExtension(frame.m_saveDialog->GetPath());
+        path = withProjectExtension(dialog->GetPath());
         ok = project.save(path, &reason);
     }
     else
@@ -161,9 +163,10 @@ void orvex_viewerFrame::OnEmptyProjectToolClicked(wxCommandEvent& event)
 
 void orvex_viewerFrame::OnOpenProjectSelected(wxCommandEvent&)
 {
-    if (m_openDialog->ShowModal() != wxID_OK)
+    wxFileDialog* dialog = OpenDialog();
+    if (dialog->ShowModal() != wxID_OK)
         return;
-    OpenProject(m_openDialog->GetPath());
+    OpenProject(dialog->GetPath());
 }
 
 void orvex_viewerFrame::OnOpenProjectToolClicked(wxCommandEvent& event)
@@ -177,6 +180,7 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
         return;
     releaseSceneViews(*this);
     m_project.clear();
+    CProgress::Task progress(wxString::Format(_("Opening %s"), wxFileName(path).GetFullName()).utf8_string());
     const bool ok = m_project.load(path);
     if (ok)
     {
@@ -230,6 +234,7 @@ void orvex_viewerFrame::OnImportSelected(wxCommandEvent&)
 int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNorm)
 {
     int result = -1;
+    CProgress::Task progress(wxString::Format(_("Importing %s"), wxFileName(path).GetFullName()).utf8_string());
     // Grid files are told by their extension, exactly "asc" or "grd".
     if (CGrid::isGridFile(path.utf8_string()))
         result = m_project.importGrid(path);

@@ -395,12 +395,13 @@ void orvex_viewerFrame::OnPaneClose(wxAuiManagerEvent& event)
 
 void orvex_viewerFrame::OnAuiRender(wxAuiManagerEvent& event)
 {
-    // The side canvases redraw with the layout; each draws only while it is
+    // The side canvases redraw with the layout, once for every repaint
+    // that reaches them before the loop idles; each draws only while it is
     // shown on screen (a hidden one cannot take the context).
     if (m_boreholeView)
-        m_boreholeView->GetCanvas()->render();
+        m_boreholeView->GetCanvas()->requestRedraw();
     if (m_crossSecView)
-        m_crossSecView->GetCanvas()->render();
+        m_crossSecView->GetCanvas()->requestRedraw();
     event.Skip();
 }
 

@@ -1,23 +1,32 @@
-// Mesh cleaning on a 1M-triangle surface, side by side with MeshLab.
+// Mesh cleaning on 1M-triangle surfaces, side by side with MeshLab and CGAL.
 //
-// The surface is a 708 x 708 vertex terrain (999,698 triangles) with hills,
-// ripples and a little noise, in scene-sized coordinates. Measured, each in
-// turn and repeated (default 3 rounds):
-//   - "repairs": the six repair steps on the layer's mesh (merge radius 0.01);
-//   - "reduce": the quadric edge collapse to 10 % of the faces (99,969);
+// Two 708 x 708 vertex surfaces (999,698 triangles) in scene-sized
+// coordinates: a "noisy" terrain with hills, ripples, jittered vertices and
+// a little noise, and a "smooth" wave surface on a regular grid. Measured,
+// each in turn and repeated (default 3 rounds):
+//   - "repairs": the six repair steps on the noisy surface's mesh (merge
+//     radius 0.01);
+//   - "merge, far vertex": the close-vertex merge alone on the noisy
+//     surface, with and without one extra vertex at 1e30 (a common no-data
+//     marker), whose ratio shows that the merge's work does not depend on
+//     the spread of the coordinates;
+//   - on each surface, "reduce": the quadric edge collapse to 10 % of the
+//     faces, beside MeshLab's "Quadric Edge Collapse Decimation" to the same
+//     face count with the same settings (boundary and topology preserved,
+//     optimal placement, quality threshold 1), run headless through
+//     meshlabserver and a filter script on the same surface written as
+//     binary PLY (its load-and-save time without a filter is measured too
+//     and taken off, so the figure compares the collapse alone), and beside
+//     CGAL's Garland-Heckbert edge collapse (plane quadrics, border edges
+//     kept) on a surface mesh built beforehand;
 //   - "clean layer": cleanLayer with every step, the reduction included, on
-//     a layer (copy-in, steps, write-back, normals; no GL context, so no
-//     buffer upload);
-//   - MeshLab's "Quadric Edge Collapse Decimation" to the same face count
-//     with the same settings (boundary and topology preserved, optimal
-//     placement, quality threshold 1), run headless through meshlabserver
-//     and a filter script on the same surface written as binary PLY; its
-//     load-and-save time without a filter is measured too and taken off, so
-//     the figure compares the collapse alone.
-// Then both results are compared with the input: vertical distance of the
-// input's vertices to each reduced surface, and each one's worst triangle.
+//     the noisy surface (copy-in, steps, write-back, normals; no GL context,
+//     so no buffer upload).
+// Then each reduced surface is compared with its input: vertical distance
+// of the input's vertices to it (RMS and largest), and its worst triangle.
 //
-// Options: --rounds=N, --size=N (vertices per side), --no-meshlab.
+// Options: --rounds=N, --size=N (vertices per side), --no-meshlab, --no-cgal,
+// --surface=noisy|smooth (reduce that surface only).
 // meshlabserver is looked up on PATH (Debian package meshlab); it is run
 // under xvfb-run when DISPLAY is unset.
 #include <algorithm>
@@ -42,6 +51,16 @@
 #include "cleaning/CMeshCleaning.h"
 #include "model/CTriangleLayer.h"
 
+#ifdef ORVEX_HAVE_CGAL
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <CGAL/Simple_cartesian.h>
+#include <CGAL/Surface_mesh.h>
+#include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/GarlandHeckbert_plane_policies.h>
+#include <CGAL/Surface_mesh_simplification/edge_collapse.h>
+#pragma GCC diagnostic pop
+#endif
+
 extern char** environ;
 
 namespace
@@ -60,16 +79,19 @@ double noise(std::uint64_t& state)
     return static_cast<double>(state >> 11) / static_cast<double>(1ull << 53) * 2.0 - 1.0;
 }
 
-void makeTerrain(CTriangleLayer& layer, int n)
+// The terrain: hills and ripples on a 10-unit grid; the noisy one has its
+// vertices moved by up to 2 units sideways and 0.5 up or down.
+void makeTerrain(CTriangleLayer& layer, int n, bool noisy)
 {
     std::uint64_t state = 12345;
+    const double amount = noisy ? 1.0 : 0.0;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
         {
-            const double x = 10.0 * i + 2.0 * noise(state);
-            const double z = -10.0 * j + 2.0 * noise(state);
+            const double x = 10.0 * i + 2.0 * amount * noise(state);
+            const double z = -10.0 * j + 2.0 * amount * noise(state);
             const double y = 200.0 * std::sin(x / 900.0) * std::cos(z / 700.0) + 30.0 * std::sin(x / 97.0 + z / 131.0) +
-                             0.5 * noise(state);
+                             0.5 * amount * noise(state);
             layer.addVertex(glm::vec3(float(x), float(y), float(z)));
         }
     for (int j = 0; j + 1 < n; ++j)
@@ -226,6 +248,83 @@ CleanParam repairs()
     p.removeZeroAreaFaces = true;
     return p;
 }
+
+#ifdef ORVEX_HAVE_CGAL
+namespace SMS = CGAL::Surface_mesh_simplification;
+using CgalKernel = CGAL::Simple_cartesian<double>;
+using CgalMesh = CGAL::Surface_mesh<CgalKernel::Point_3>;
+
+struct CgalBorderEdges
+{
+    using category = boost::readable_property_map_tag;
+    using value_type = bool;
+    using reference = bool;
+    using key_type = CgalMesh::Edge_index;
+    friend bool get(const CgalBorderEdges& map, CgalMesh::Edge_index e) { return map.mesh->is_border(e); }
+    const CgalMesh* mesh;
+};
+
+struct CgalFaceCountStop
+{
+    template <typename FT, typename Profile>
+    bool operator()(const FT&, const Profile&, std::size_t, std::size_t) const
+    {
+        return mesh->number_of_faces() <= target;
+    }
+    const CgalMesh* mesh;
+    std::size_t target;
+};
+
+void toCgal(const CTriangleLayer& layer, CgalMesh& sm)
+{
+    sm.clear();
+    for (const glm::vec3& p : layer.vertices)
+        sm.add_vertex(CgalKernel::Point_3(p.x, p.y, p.z));
+    for (const CTriangle& t : layer.triangles)
+        sm.add_face(CgalMesh::Vertex_index(t.a), CgalMesh::Vertex_index(t.b), CgalMesh::Vertex_index(t.c));
+}
+
+// CGAL's Garland-Heckbert collapse of the mesh to the face count; answers
+// the collapse's time and writes the result into the layer.
+double cgalReduce(CgalMesh& sm, std::size_t target, CTriangleLayer& out)
+{
+    const Clock::time_point start = Clock::now();
+    SMS::GarlandHeckbert_plane_policies<CgalMesh, CgalKernel> gh(sm);
+    SMS::edge_collapse(sm, CgalFaceCountStop{&sm, target},
+                       CGAL::parameters::get_cost(gh.get_cost())
+                           .get_placement(gh.get_placement())
+                           .edge_is_constrained_map(CgalBorderEdges{&sm}));
+    const double time = secondsSince(start);
+    sm.collect_garbage();
+    out.vertices.clear();
+    out.triangles.clear();
+    for (CgalMesh::Vertex_index v : sm.vertices())
+    {
+        const CgalKernel::Point_3& p = sm.point(v);
+        out.addVertex(glm::vec3(float(p.x()), float(p.y()), float(p.z())));
+    }
+    for (CgalMesh::Face_index f : sm.faces())
+    {
+        int c[3], k = 0;
+        for (CgalMesh::Vertex_index v : CGAL::vertices_around_face(sm.halfedge(f), sm))
+            c[k++] = static_cast<int>(v);
+        out.addTriangle(c[0], c[1], c[2]);
+    }
+    return time;
+}
+#endif
+
+// One reduction input with its peers' timings and results.
+struct ReductionCase
+{
+    const char* name;
+    CTriangleLayer input;
+    std::string ply;
+    std::vector<double> ours, meshlab, meshlabIO, cgal;
+    CTriangleLayer ourResult, meshlabResult, cgalResult;
+    long ourFaces = -1;
+    bool haveMeshlab = false;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -233,6 +332,8 @@ int main(int argc, char** argv)
     int rounds = 3;
     int n = 708;
     bool meshlab = true;
+    bool cgal = true;
+    std::string only;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strncmp(argv[i], "--rounds=", 9) == 0)
@@ -241,26 +342,41 @@ int main(int argc, char** argv)
             n = std::max(3, std::atoi(argv[i] + 7));
         else if (std::strcmp(argv[i], "--no-meshlab") == 0)
             meshlab = false;
+        else if (std::strcmp(argv[i], "--no-cgal") == 0)
+            cgal = false;
+        else if (std::strcmp(argv[i], "--surface=noisy") == 0 || std::strcmp(argv[i], "--surface=smooth") == 0)
+            only = argv[i] + 10;
         else
         {
-            std::fprintf(stderr, "usage: %s [--rounds=N] [--size=N] [--no-meshlab]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--rounds=N] [--size=N] [--no-meshlab] [--no-cgal] [--surface=noisy|smooth]\n", argv[0]);
             return 2;
         }
     }
+#ifndef ORVEX_HAVE_CGAL
+    if (cgal)
+        std::printf("built without CGAL: CGAL skipped\n");
+    cgal = false;
+#endif
 
-    CTriangleLayer terrain;
-    makeTerrain(terrain, n);
+    ReductionCase cases[2];
+    cases[0].name = "noisy";
+    makeTerrain(cases[0].input, n, true);
+    cases[1].name = "smooth";
+    makeTerrain(cases[1].input, n, false);
+    CTriangleLayer& terrain = cases[0].input;
     const long faces = static_cast<long>(terrain.triangles.size());
     const long target = faces / 10;
-    std::printf("surface: %zu vertices, %ld triangles; reduction target %ld faces\n", terrain.vertices.size(), faces,
-                target);
+    std::printf("surfaces: %zu vertices, %ld triangles each; reduction target %ld faces\n", terrain.vertices.size(),
+                faces, target);
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvex_bench_cleaning_" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvex_bench_cleaning_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    const std::string input = (dir / "terrain.ply").string();
     const std::string output = (dir / "reduced.ply").string();
     const std::string script = (dir / "decimate.mlx").string();
     const std::string noop = (dir / "noop.mlx").string();
+    for (ReductionCase& c : cases)
+        c.ply = (dir / (std::string(c.name) + ".ply")).string();
 
     std::vector<std::string> meshlabPrefix;
     if (meshlab)
@@ -295,8 +411,11 @@ int main(int argc, char** argv)
                           "  <Param type=\"RichBool\" value=\"false\" name=\"Selected\"/>\n"
                           " </filter>\n</FilterScript>\n",
                           target);
-            if (!bench_ply::writePLY(input, terrain) || !writeText(script, text) ||
-                !writeText(noop, "<!DOCTYPE FilterScript>\n<FilterScript>\n</FilterScript>\n"))
+            bool written = writeText(script, text) &&
+                           writeText(noop, "<!DOCTYPE FilterScript>\n<FilterScript>\n</FilterScript>\n");
+            for (const ReductionCase& c : cases)
+                written = written && bench_ply::writePLY(c.ply, c.input);
+            if (!written)
             {
                 std::printf("could not write the MeshLab input into %s: MeshLab skipped\n", dir.c_str());
                 meshlab = false;
@@ -304,9 +423,13 @@ int main(int argc, char** argv)
         }
     }
 
-    std::vector<double> repairTimes, reduceTimes, layerTimes, meshlabTimes, meshlabIO;
-    long ourFaces = -1;
-    CTriangleLayer ours;
+    // The noisy surface with one more vertex, far away.
+    CCleanMesh plainMesh, farMesh;
+    CMeshCleaning::copyIn(terrain, plainMesh);
+    farMesh = plainMesh;
+    farMesh.vertices.push_back(glm::vec3(1e30f, 1e30f, 1e30f));
+
+    std::vector<double> repairTimes, layerTimes, mergePlain, mergeFar;
     for (int round = 0; round < rounds; ++round)
     {
         CMeshCleaning cleaning;
@@ -318,15 +441,69 @@ int main(int argc, char** argv)
             cleaning.cleanMesh(mesh, repairs(), result);
             repairTimes.push_back(secondsSince(start));
         }
+        for (int far = 0; far < 2; ++far)
         {
-            CCleanMesh mesh;
-            CMeshCleaning::copyIn(terrain, mesh);
+            CCleanMesh mesh = far ? farMesh : plainMesh;
             const Clock::time_point start = Clock::now();
-            cleaning.reduceFaces(mesh, 10.0);
-            reduceTimes.push_back(secondsSince(start));
-            ourFaces = mesh.faceCount();
-            if (round == 0)
-                CMeshCleaning::writeBack(mesh, ours);
+            cleaning.mergeCloseVertices(mesh, 0.01);
+            (far ? mergeFar : mergePlain).push_back(secondsSince(start));
+        }
+        std::printf("round %d: repairs %.2f s, merge %.3f s (far vertex %.3f s)", round + 1, repairTimes.back(),
+                    mergePlain.back(), mergeFar.back());
+        for (ReductionCase& c : cases)
+        {
+            if (!only.empty() && only != c.name)
+                continue;
+            {
+                CCleanMesh mesh;
+                CMeshCleaning::copyIn(c.input, mesh);
+                const Clock::time_point start = Clock::now();
+                cleaning.reduceFaces(mesh, 10.0);
+                c.ours.push_back(secondsSince(start));
+                c.ourFaces = mesh.faceCount();
+                if (round == 0)
+                    CMeshCleaning::writeBack(mesh, c.ourResult);
+            }
+            if (meshlab)
+            {
+                std::vector<std::string> io = meshlabPrefix;
+                io.insert(io.end(), {"-i", c.ply, "-o", output, "-s", noop});
+                std::vector<std::string> run = meshlabPrefix;
+                run.insert(run.end(), {"-i", c.ply, "-o", output, "-s", script});
+                const double ioTime = runTimed(io);
+                const double total = runTimed(run);
+                if (ioTime < 0.0 || total < 0.0)
+                {
+                    std::printf("\nmeshlabserver failed: MeshLab skipped\n");
+                    meshlab = false;
+                }
+                else
+                {
+                    c.meshlabIO.push_back(ioTime);
+                    c.meshlab.push_back(total);
+                    if (round == 0)
+                        c.haveMeshlab = readPLY(output, c.meshlabResult);
+                }
+            }
+#ifdef ORVEX_HAVE_CGAL
+            if (cgal)
+            {
+                CgalMesh sm;
+                toCgal(c.input, sm);
+                CTriangleLayer result;
+                c.cgal.push_back(cgalReduce(sm, static_cast<std::size_t>(target), result));
+                if (round == 0)
+                {
+                    c.cgalResult.vertices = result.vertices;
+                    c.cgalResult.triangles = result.triangles;
+                }
+            }
+#endif
+            std::printf(", %s: reduce %.2f s", c.name, c.ours.back());
+            if (meshlab)
+                std::printf(" MeshLab %.2f s (load and save %.2f s)", c.meshlab.back(), c.meshlabIO.back());
+            if (cgal)
+                std::printf(" CGAL %.2f s", c.cgal.back());
         }
         {
             CTriangleLayer layer;
@@ -340,55 +517,56 @@ int main(int argc, char** argv)
             cleaning.cleanLayer(&layer, all, result);
             layerTimes.push_back(secondsSince(start));
         }
-        if (meshlab)
-        {
-            std::vector<std::string> io = meshlabPrefix;
-            io.insert(io.end(), {"-i", input, "-o", output, "-s", noop});
-            std::vector<std::string> run = meshlabPrefix;
-            run.insert(run.end(), {"-i", input, "-o", output, "-s", script});
-            const double ioTime = runTimed(io);
-            const double total = runTimed(run);
-            if (ioTime < 0.0 || total < 0.0)
-            {
-                std::printf("meshlabserver failed: MeshLab skipped\n");
-                meshlab = false;
-            }
-            else
-            {
-                meshlabIO.push_back(ioTime);
-                meshlabTimes.push_back(total);
-            }
-        }
-        std::printf("round %d: repairs %.2f s, reduce %.2f s, clean layer %.2f s", round + 1, repairTimes.back(),
-                    reduceTimes.back(), layerTimes.back());
-        if (meshlab)
-            std::printf(", MeshLab %.2f s (load and save alone %.2f s)", meshlabTimes.back(), meshlabIO.back());
-        std::printf("\n");
+        std::printf(", clean layer %.2f s\n", layerTimes.back());
         std::fflush(stdout);
     }
 
     std::printf("\nmedian of %d rounds\n", rounds);
-    std::printf("  %-36s %7.2f s\n", "repairs (six steps)", median(repairTimes));
-    std::printf("  %-36s %7.2f s   -> %ld faces\n", "reduce to 10 %", median(reduceTimes), ourFaces);
-    std::printf("  %-36s %7.2f s\n", "clean layer, every step", median(layerTimes));
-    if (meshlab && !meshlabTimes.empty())
+    std::printf("  %-40s %7.2f s\n", "repairs (six steps), noisy", median(repairTimes));
+    std::printf("  %-40s %7.3f s\n", "merge close vertices", median(mergePlain));
+    std::printf("  %-40s %7.3f s\n", "merge close vertices, one vertex at 1e30", median(mergeFar));
+    std::printf("  %-40s %7.2f\n", "ratio merge far / plain", median(mergeFar) / median(mergePlain));
+    std::printf("  %-40s %7.2f s\n", "clean layer, every step, noisy", median(layerTimes));
+    for (ReductionCase& c : cases)
     {
-        const double collapse = median(meshlabTimes) - median(meshlabIO);
-        std::printf("  %-36s %7.2f s\n", "MeshLab run (load, collapse, save)", median(meshlabTimes));
-        std::printf("  %-36s %7.2f s\n", "MeshLab load and save alone", median(meshlabIO));
-        std::printf("  %-36s %7.2f s\n", "MeshLab collapse (difference)", collapse);
-        std::printf("  %-36s %7.2f\n", "ratio reduce / MeshLab collapse", median(reduceTimes) / collapse);
+        if (c.ours.empty())
+            continue;
+        std::printf("  %s surface\n", c.name);
+        std::printf("    %-38s %7.2f s   -> %ld faces\n", "reduce to 10 %", median(c.ours), c.ourFaces);
+        if (!c.meshlab.empty())
+        {
+            const double collapse = median(c.meshlab) - median(c.meshlabIO);
+            std::printf("    %-38s %7.2f s (run %.2f s, load and save %.2f s)\n", "MeshLab collapse (difference)",
+                        collapse, median(c.meshlab), median(c.meshlabIO));
+            std::printf("    %-38s %7.2f\n", "ratio reduce / MeshLab collapse", median(c.ours) / collapse);
+        }
+        if (!c.cgal.empty())
+        {
+            std::printf("    %-38s %7.2f s\n", "CGAL Garland-Heckbert collapse", median(c.cgal));
+            std::printf("    %-38s %7.2f\n", "ratio reduce / CGAL", median(c.ours) / median(c.cgal));
+        }
     }
-    const Fidelity ourFit = measure(terrain, ours);
+
     std::printf("\nfidelity (vertical distance of the input to the result; worst triangle quality)\n");
-    std::printf("  ours     %ld faces: RMS %.3f, largest %.3f, worst quality %.3f\n", ourFaces, ourFit.rms,
-                ourFit.largest, ourFit.worstQuality);
-    CTriangleLayer theirs;
-    if (meshlab && readPLY(output, theirs))
+    for (ReductionCase& c : cases)
     {
-        const Fidelity fit = measure(terrain, theirs);
-        std::printf("  MeshLab  %zu faces: RMS %.3f, largest %.3f, worst quality %.3f\n", theirs.triangles.size(),
-                    fit.rms, fit.largest, fit.worstQuality);
+        if (c.ours.empty())
+            continue;
+        const Fidelity ourFit = measure(c.input, c.ourResult);
+        std::printf("  %-7s ours     %7ld faces: RMS %.3f, largest %.3f, worst quality %.3f\n", c.name, c.ourFaces,
+                    ourFit.rms, ourFit.largest, ourFit.worstQuality);
+        if (c.haveMeshlab)
+        {
+            const Fidelity fit = measure(c.input, c.meshlabResult);
+            std::printf("  %-7s MeshLab  %7zu faces: RMS %.3f, largest %.3f, worst quality %.3f\n", c.name,
+                        c.meshlabResult.triangles.size(), fit.rms, fit.largest, fit.worstQuality);
+        }
+        if (!c.cgal.empty())
+        {
+            const Fidelity fit = measure(c.input, c.cgalResult);
+            std::printf("  %-7s CGAL     %7zu faces: RMS %.3f, largest %.3f, worst quality %.3f\n", c.name,
+                        c.cgalResult.triangles.size(), fit.rms, fit.largest, fit.worstQuality);
+        }
     }
     std::filesystem::remove_all(dir);
     return 0;

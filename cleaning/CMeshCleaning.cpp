@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -128,25 +129,47 @@ private:
     std::uint64_t m_filterMask = 0;
 };
 
+// Cells of the close-vertex search are as wide as the radius. A coordinate
+// whose cell number would reach 2^52 lies where neighbouring floats are at
+// least 2^27 radii apart, so any vertex closer than the radius has the very
+// same value on that axis: such a coordinate is keyed by its own bits (past
+// the range of cell numbers) and has no neighbour cells on that axis. So a
+// far-away vertex (a no-data marker at 1e30, say) takes a cell of its own
+// and the others keep cells of the radius's width, whatever the spread.
+constexpr double kCellNumberLimit = 4503599627370496.0; // 2^52
+constexpr std::int64_t kExactKeyBase = std::int64_t(1) << 60;
+
+std::int64_t axisCell(float v, double radius, bool& exact)
+{
+    const double cell = std::floor(static_cast<double>(v) / radius);
+    exact = !(std::fabs(cell) < kCellNumberLimit);
+    if (!exact)
+        return static_cast<std::int64_t>(cell);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return kExactKeyBase + bits;
+}
+
+} // namespace
+
 // Moves vertices onto earlier ones closer than the radius (see
 // mergeCloseVertices); answers how many moved. Only finite vertices take
-// part. Candidates are found through a hash grid whose cells are at least
-// as wide as the radius, so the 27 cells around a vertex hold every vertex
-// that can be closer than the radius.
-int clusterVertices(std::vector<glm::vec3>& vertices, double radius)
+// part. Candidates are found through a hash grid of cells as wide as the
+// radius, so the 27 cells around a vertex hold every vertex that can be
+// closer than the radius. Centres lie at least the radius apart, so each
+// cell is searched from a bounded number of centres and the work stays
+// linear for any radius. Stops early (answering -1) when the run is
+// cancelled.
+int CMeshCleaning::clusterVertices(std::vector<glm::vec3>& vertices, double radius)
 {
     const size_t n = vertices.size();
-    double extent = 0.0;
-    for (const glm::vec3& p : vertices)
-        if (isFinite(p))
-            extent = std::max({extent, std::fabs(double(p.x)), std::fabs(double(p.y)), std::fabs(double(p.z))});
-    // Wider cells than the radius keep the cell numbers within 2^40 for any
-    // radius; an infinite radius puts every vertex into cell 0.
-    const double cellSize = std::max(radius, extent * std::ldexp(1.0, -40));
-    auto cellOf = [cellSize](const glm::vec3& p) {
-        return CellKey{static_cast<std::int64_t>(std::floor(p.x / cellSize)),
-                       static_cast<std::int64_t>(std::floor(p.y / cellSize)),
-                       static_cast<std::int64_t>(std::floor(p.z / cellSize))};
+    // Per vertex, bit a set: axis a is keyed by its exact value.
+    std::vector<unsigned char> exactAxes(n, 0);
+    auto cellOf = [radius, &exactAxes](size_t i, const glm::vec3& p) {
+        bool ex = false, ey = false, ez = false;
+        const CellKey key{axisCell(p.x, radius, ex), axisCell(p.y, radius, ey), axisCell(p.z, radius, ez)};
+        exactAxes[i] = static_cast<unsigned char>((ex ? 1 : 0) | (ey ? 2 : 0) | (ez ? 4 : 0));
+        return key;
     };
 
     // Vertices sorted by cell; each cell is a range of that order.
@@ -157,7 +180,7 @@ int clusterVertices(std::vector<glm::vec3>& vertices, double radius)
     {
         if (!isFinite(vertices[i]))
             continue;
-        keys[i] = cellOf(vertices[i]);
+        keys[i] = cellOf(i, vertices[i]);
         order.push_back(static_cast<int>(i));
     }
     std::sort(order.begin(), order.end(), [&keys](int a, int b) {
@@ -183,14 +206,19 @@ int clusterVertices(std::vector<glm::vec3>& vertices, double radius)
     int moved = 0;
     for (size_t v = 0; v < n; ++v)
     {
+        if ((v & 0xFFFF) == 0xFFFF && !reportStep(double(v) / double(n)))
+            return -1;
         if (done[v] || !isFinite(vertices[v]))
             continue;
         done[v] = 1;
         const glm::vec3 centre = vertices[v];
         const CellKey c = keys[v];
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy)
-                for (std::int64_t dz = -1; dz <= 1; ++dz)
+        const std::int64_t rx = (exactAxes[v] & 1) ? 0 : 1;
+        const std::int64_t ry = (exactAxes[v] & 2) ? 0 : 1;
+        const std::int64_t rz = (exactAxes[v] & 4) ? 0 : 1;
+        for (std::int64_t dx = -rx; dx <= rx; ++dx)
+            for (std::int64_t dy = -ry; dy <= ry; ++dy)
+                for (std::int64_t dz = -rz; dz <= rz; ++dz)
                 {
                     int first = 0, last = 0;
                     if (dx == 0 && dy == 0 && dz == 0)
@@ -218,6 +246,8 @@ int clusterVertices(std::vector<glm::vec3>& vertices, double radius)
     return moved;
 }
 
+namespace
+{
 bool positionLess(const glm::vec3& a, const glm::vec3& b)
 {
     if (a.x != b.x)
@@ -233,10 +263,98 @@ CMeshCleaning::CMeshCleaning() = default;
 
 CMeshCleaning::~CMeshCleaning() = default;
 
+void CMeshCleaning::setProgress(CleanProgress* progress, double runWork)
+{
+    m_progress = progress;
+    m_cancelled = false;
+    m_runGiven = runWork > 0.0;
+    m_runWork = m_runGiven ? runWork : 0.0;
+    m_workDone = 0.0;
+    m_layerWork = 0.0;
+    m_lastReported = 0.0;
+    m_stepStart = 0.0;
+    m_stepShare = 0.0;
+}
+
+double CMeshCleaning::workOf(const CTriangleLayer& layer)
+{
+    return static_cast<double>(layer.vertices.size()) + static_cast<double>(layer.triangles.size());
+}
+
+double CMeshCleaning::workOf(const CTriangleMesh& mesh)
+{
+    double work = 0.0;
+    for (const CTriangleLayer* layer : mesh.layers)
+        if (layer)
+            work += workOf(*layer);
+    return work;
+}
+
+void CMeshCleaning::beginCall(double work)
+{
+    if (m_runGiven)
+        return;
+    m_runWork = work;
+    m_workDone = 0.0;
+    m_lastReported = 0.0;
+}
+
+void CMeshCleaning::beginLayer(double work, const CleanParam& param, const std::string& name)
+{
+    m_layerWork = work;
+    m_layerName = name;
+    // Rough relative costs of the steps per element; the reduction
+    // dominates wherever it runs.
+    const bool runs[] = {param.mergeVertices,
+                         param.removeDegenerateVertices,
+                         param.removeDuplicateFaces,
+                         param.removeDegenerateFaces,
+                         param.removeUnreferencedVertices,
+                         param.removeZeroAreaFaces,
+                         param.reduceFaces,
+                         true};
+    const double costs[] = {3.0, 0.3, 1.0, 0.2, 0.3, 0.3, 20.0, 3.0};
+    m_totalWeight = 0.0;
+    for (int i = 0; i < static_cast<int>(Step::Count); ++i)
+    {
+        m_stepWeights[i] = runs[i] ? costs[i] : 0.0;
+        m_totalWeight += m_stepWeights[i];
+    }
+    m_stepStart = 0.0;
+    m_stepShare = 0.0;
+}
+
+bool CMeshCleaning::beginStep(Step step)
+{
+    double before = 0.0;
+    for (int i = 0; i < static_cast<int>(step); ++i)
+        before += m_stepWeights[i];
+    m_stepStart = before / m_totalWeight;
+    m_stepShare = m_stepWeights[static_cast<int>(step)] / m_totalWeight;
+    return reportStep(0.0);
+}
+
+bool CMeshCleaning::reportStep(double fraction)
+{
+    if (m_cancelled)
+        return false;
+    if (!m_progress)
+        return true;
+    const double inLayer = m_stepStart + m_stepShare * std::clamp(fraction, 0.0, 1.0);
+    double done = m_runWork > 0.0 ? (m_workDone + m_layerWork * inLayer) / m_runWork : 1.0;
+    done = std::clamp(done, m_lastReported, 1.0);
+    m_lastReported = done;
+    if (!m_progress->update(done, m_layerName))
+        m_cancelled = true;
+    return !m_cancelled;
+}
+
 int CMeshCleaning::mergeCloseVertices(CCleanMesh& mesh, double radius)
 {
     // A radius that is not above 0 (or NaN) brings no vertex closer than it.
     const int moved = radius > 0.0 ? clusterVertices(mesh.vertices, radius) : 0;
+    if (moved < 0)
+        return 0;
 
     // Vertices at equal positions become the first of them.
     const size_t n = mesh.vertices.size();
@@ -389,19 +507,19 @@ int CMeshCleaning::removeZeroAreaFaces(CCleanMesh& mesh)
 
 void CMeshCleaning::cleanMesh(CCleanMesh& mesh, const CleanParam& param, CleanResult& result)
 {
-    if (param.mergeVertices)
+    if (param.mergeVertices && beginStep(Step::Merge))
         result.merged = mergeCloseVertices(mesh, param.mergeRadius);
-    if (param.removeDegenerateVertices)
+    if (param.removeDegenerateVertices && beginStep(Step::DegenerateVertices))
         result.degenerateVertices = removeDegenerateVertices(mesh);
-    if (param.removeDuplicateFaces)
+    if (param.removeDuplicateFaces && beginStep(Step::DuplicateFaces))
         result.duplicateFaces = removeDuplicateFaces(mesh);
-    if (param.removeDegenerateFaces)
+    if (param.removeDegenerateFaces && beginStep(Step::DegenerateFaces))
         result.degenerateFaces = removeDegenerateFaces(mesh);
-    if (param.removeUnreferencedVertices)
+    if (param.removeUnreferencedVertices && beginStep(Step::UnreferencedVertices))
         result.unreferencedVertices = removeUnreferencedVertices(mesh);
-    if (param.removeZeroAreaFaces)
+    if (param.removeZeroAreaFaces && beginStep(Step::ZeroAreaFaces))
         result.zeroAreaFaces = removeZeroAreaFaces(mesh);
-    if (param.reduceFaces)
+    if (param.reduceFaces && beginStep(Step::Reduce))
         reduceFaces(mesh, param.finalSizePercent);
     result.verticesAfter = mesh.vertexCount();
     result.facesAfter = mesh.faceCount();
@@ -436,36 +554,57 @@ void CMeshCleaning::cleanLayer(CTriangleLayer* layer, const CleanParam& param, C
 {
     if (!layer)
         return;
+    beginCall(workOf(*layer));
+    cleanOneLayer(*layer, param, result);
+}
+
+bool CMeshCleaning::cleanOneLayer(CTriangleLayer& layer, const CleanParam& param, CleanResult& result)
+{
+    if (m_cancelled)
+        return false;
+    const double work = workOf(layer);
+    beginLayer(work, param, layer.name);
     CCleanMesh mesh;
-    copyIn(*layer, mesh);
-    result.name = layer->name;
-    result.verticesBefore = static_cast<int>(layer->vertices.size());
-    result.facesBefore = static_cast<int>(layer->triangles.size());
+    copyIn(layer, mesh);
+    result.name = layer.name;
+    result.verticesBefore = static_cast<int>(layer.vertices.size());
+    result.facesBefore = static_cast<int>(layer.triangles.size());
     cleanMesh(mesh, param, result);
-    writeBack(mesh, *layer);
+    // Past this point the layer changes; a cancel before leaves it as it was.
+    if (!beginStep(Step::WriteBack))
+        return false;
+    writeBack(mesh, layer);
     // The old GL objects go before the new ones are made, with the scene's
     // context current (a side canvas may have left another one current). New
     // buffers carry plain corner colours, so a layer coloured by its ramp is
     // coloured again.
-    if (layer->canvas)
-        layer->canvas->makeContextCurrent();
-    layer->deleteBuffers();
-    layer->createBuffers();
-    if (layer->perVertexColour)
-        layer->applyColourRamp(nullptr);
+    if (layer.canvas)
+        layer.canvas->makeContextCurrent();
+    layer.deleteBuffers();
+    layer.createBuffers();
+    if (layer.perVertexColour)
+        layer.applyColourRamp(nullptr);
+    // The layer is done whatever this answers; a cancel stops the layers
+    // after it.
+    reportStep(1.0);
+    m_workDone += work;
+    return true;
 }
 
 void CMeshCleaning::cleanLayers(CTriangleMesh* mesh, const CleanParam& param, std::vector<CleanResult>& results)
 {
     if (!mesh)
         return;
+    beginCall(workOf(*mesh));
     const long count = static_cast<long>(mesh->layers.size());
 #pragma omp for schedule(static)
     for (long i = 0; i < count; ++i)
     {
+        CTriangleLayer* layer = mesh->layers[static_cast<size_t>(i)];
         const CleanParam options = param;
         CleanResult result;
-        cleanLayer(mesh->layers[static_cast<size_t>(i)], options, result);
+        if (layer ? !cleanOneLayer(*layer, options, result) : m_cancelled)
+            continue;
 #pragma omp critical
         results.push_back(result);
     }

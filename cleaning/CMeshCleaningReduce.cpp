@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -54,15 +55,20 @@ double squaredQuality(const Point& p0, const Point& p1, const Point& p2)
 }
 
 // Solves A x = r for a 3 x 3 system (rows of c: A | r) by Gauss elimination
-// with partial pivoting. False when a pivot falls below a thousandth of the
-// largest entry of A, i.e. when the system is (nearly) singular.
+// with partial pivoting. False when a pivot falls below a millionth of the
+// largest entry of A, as on a flat patch, whose quadric is singular along
+// the surface. The bound is that low on purpose: on a gently curved surface
+// the summed quadric is nearly singular along the surface (its small
+// eigenvalues go with the square of the curvature times the edge length),
+// and refusing such systems puts the vertex on the edge, below the
+// surface's bulge, which doubles the error of the reduced surface.
 bool solve33(double c[3][4], double x[3])
 {
     double largest = 0.0;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             largest = std::max(largest, std::fabs(c[i][j]));
-    const double eps = largest * 1e-3;
+    const double eps = largest * 1e-6;
     for (int i = 0; i < 2; ++i)
     {
         int pivot = i;
@@ -237,17 +243,26 @@ private:
 };
 
 // Stops the collapse once the faces of the surface mesh are at or below the
-// target.
+// target, or when the progress receiver cancels (asked every 1024
+// collapses with the share of the collapses done).
 struct FaceCountStop
 {
     template <typename FT, typename Profile>
     bool operator()(const FT&, const Profile&, std::size_t, std::size_t) const
     {
-        return mesh->number_of_faces() <= target;
+        const std::size_t faces = mesh->number_of_faces();
+        if (faces <= target)
+            return true;
+        if ((++*calls & 1023) != 0 || !progress)
+            return false;
+        return !progress(double(start - std::min(start, faces)) / double(start - target));
     }
 
     const SurfaceMesh* mesh;
+    std::size_t start;
     std::size_t target;
+    std::size_t* calls;
+    std::function<bool(double)> progress;
 };
 
 // Border edges are never collapsed.
@@ -492,7 +507,10 @@ void CMeshCleaning::reduceFaces(CCleanMesh& mesh, double finalSizePercent)
         recorder.keptBy = &keptBy;
         recorder.fixed = &fixed;
         // Faces outside the surface mesh count towards the target.
-        FaceCountStop stop{&sm, target > outside ? target - outside : 0};
+        std::size_t calls = 0;
+        const std::size_t inside = target > outside ? target - outside : 0;
+        FaceCountStop stop{&sm, std::max<std::size_t>(sm.number_of_faces(), inside + 1), inside, &calls,
+                           [this](double done) { return reportStep(done); }};
         SMS::edge_collapse(sm, stop,
                            CGAL::parameters::get_cost(policy)
                                .get_placement(policy)
@@ -500,6 +518,8 @@ void CMeshCleaning::reduceFaces(CCleanMesh& mesh, double finalSizePercent)
                                .visitor(recorder)
                                .use_relaxed_order(CGAL::Tag_true()));
     }
+    if (wasCancelled())
+        return;
 
     // Back into the cleaning mesh: kept vertices take their new position,
     // faces their kept corners in their former corner order.

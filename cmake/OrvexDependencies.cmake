@@ -47,7 +47,7 @@ endif()
 # What every Orvex target shares: the source root as include root, warnings,
 # glm's settings.
 add_library(orvex_base INTERFACE)
-target_include_directories(orvex_base INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(orvex_base INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(orvex_base INTERFACE -Wall -Wextra)
 # glm's experimental extensions (intersectRayTriangle and friends).
 target_compile_definitions(orvex_base INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_CTOR_INIT)

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include "model/CDXFHandler.h"
+#include "model/CProgress.h"
 #include "model/CStringMod.h"
 
 CTriangleMesh::CTriangleMesh() = default;
@@ -58,6 +59,9 @@ bool CTriangleMesh::loadFile(bool flip, bool correctNormals, const std::string& 
 {
     flipYZ = flip;
     bool ok = false;
+    // Reading takes most of the time, then the buffers.
+    CProgress::Task progress("");
+    progress.part(0.0, 0.7);
     if (isTSurfFile(path))
     {
         ok = loadTSurf(path);
@@ -86,10 +90,14 @@ bool CTriangleMesh::loadFile(bool flip, bool correctNormals, const std::string& 
 
     boundingBox.update();
     filePath = path;
+    CProgress::report(0.7);
     for (CTriangleLayer* layer : layers)
         layer->computeNormals(correctNormals);
-    for (CTriangleLayer* layer : layers)
+    CProgress::report(0.8);
+    for (size_t i = 0; i < layers.size(); ++i)
     {
+        CTriangleLayer* layer = layers[i];
+        CProgress::report(0.8 + 0.2 * static_cast<double>(i) / static_cast<double>(layers.size()));
         layer->canvas = canvas;
         layer->createBuffers();
         layer->boundingBox.update();

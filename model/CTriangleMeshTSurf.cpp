@@ -18,6 +18,7 @@
 
 #include <wx/log.h>
 
+#include "model/CProgress.h"
 #include "model/CProject.h"
 #include "model/CStringMod.h"
 #include "model/files/HugePages.h"
@@ -252,8 +253,12 @@ public:
 
     void run(const char* p, const char* end)
     {
+        const char* begin = p;
+        unsigned lines = 0;
         while (p < end)
         {
+            if ((++lines & 0x3fff) == 0)
+                CProgress::report(static_cast<double>(p - begin) / static_cast<double>(end - begin));
             // Runs of line feeds and carriage returns separate lines.
             while (p < end && (*p == '\n' || *p == '\r'))
                 ++p;

@@ -100,9 +100,6 @@ CRenderOffscreenPanel::CRenderOffscreenPanel(wxWindow* parent, wxWindowID id, co
     top->Fit(this);
     top->SetSizeHints(this);
 
-    m_fileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("*.png"),
-                                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
-                                    "wxFileDialog");
 
     m_fileButt->Bind(wxEVT_BUTTON, &CRenderOffscreenPanel::Onm_fileButtClick, this);
     m_widthText->Bind(wxEVT_TEXT, &CRenderOffscreenPanel::Onm_widthTextText, this);
@@ -157,6 +154,11 @@ void CRenderOffscreenPanel::DropCameraChoice()
 
 void CRenderOffscreenPanel::Onm_fileButtClick(wxCommandEvent&)
 {
+    // Made on first use: a native file dialog is slow to build.
+    if (!m_fileDialog)
+        m_fileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("*.png"),
+                                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
+                                        "wxFileDialog");
     if (m_fileDialog->ShowModal() == wxID_OK)
         m_fileText->ChangeValue(m_fileDialog->GetPath());
 }

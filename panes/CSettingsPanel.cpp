@@ -312,7 +312,6 @@ void CSettingsPanel::ApplySettings()
         gizmo->loadSettings();
     m_canvas->updateColours();
     m_canvas->updateCulling();
-    m_canvas->render();
 }
 
 void CSettingsPanel::Onm_gradientCheckClick(wxCommandEvent& event) { m_normColour2->Enable(event.IsChecked()); }

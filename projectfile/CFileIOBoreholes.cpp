@@ -17,6 +17,7 @@
 #include "model/CProject.h"
 #include "model/CScaleBar.h"
 #include "projectfile/ProjectFileValues.h"
+#include "model/CProgress.h"
 
 using namespace ProjectFileValues;
 
@@ -122,8 +123,13 @@ wxXmlNode* CFileIO::writeBoreholes(const CProject& project, const wxString& bore
 
 void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
 {
+    CProgress::Task progress("");
+    size_t count = 0, index = 0;
+    for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
+        ++count;
     for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
     {
+        CProgress::report(index++, count);
         auto b = std::make_unique<CBorehole>();
         b->name = attrUtf8(n, "name");
         attrReal(n, "dipdir", b->dipdir);

@@ -19,6 +19,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "projectfile/ProjectFileValues.h"
+#include "model/CProgress.h"
 
 using namespace ProjectFileValues;
 
@@ -250,8 +251,13 @@ void CFileIO::writeColourRamp(wxXmlNode* parent, const CColourRamp& ramp, int pr
 
 void CFileIO::readMeshes(const wxXmlNode* node, CProject& project, const wxString& baseFolder)
 {
+    CProgress::Task progress("");
+    size_t count = 0, index = 0;
     for (const wxXmlNode* c = firstElement(node); c; c = nextElement(c))
+        ++count;
+    for (const wxXmlNode* c = firstElement(node); c; c = nextElement(c), ++index)
     {
+        progress.part(static_cast<double>(index) / count, static_cast<double>(index + 1) / count);
         if (isNamed(c, "grid"))
             readGrid(c, project, baseFolder);
         else if (isNamed(c, "tri"))

@@ -19,6 +19,7 @@
 #include "model/files/XmlBytePass.h"
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "model/CProgress.h"
 
 using namespace ProjectFileValues;
 
@@ -141,8 +142,26 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     if (attrInt(root, "renderMode", renderMode))
         setCanvasRenderMode(renderMode);
 
+    // Each element's share of the progress: its objects, a surface counting
+    // as much as many boreholes or sections.
+    auto weight = [](const wxXmlNode* c) {
+        double w = 1.0;
+        const bool meshes = isNamed(c, "meshes");
+        if (meshes || isNamed(c, "boreholes") || isNamed(c, "cross_sections"))
+            for (const wxXmlNode* n = firstElement(c); n; n = nextElement(n))
+                w += meshes ? 50.0 : 1.0;
+        return w;
+    };
+    double total = 0.0;
+    for (const wxXmlNode* c = firstElement(root); c; c = nextElement(c))
+        total += weight(c);
+    CProgress::Task progress("");
+    double done = 0.0;
     for (const wxXmlNode* c = firstElement(root); c; c = nextElement(c))
     {
+        const double w = weight(c);
+        progress.part(done / total, (done + w) / total);
+        done += w;
         if (isNamed(c, "revPosition"))
         {
             // (0, 0) is what a project saved before any import holds: it

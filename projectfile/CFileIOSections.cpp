@@ -14,6 +14,7 @@
 #include "model/CProject.h"
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "model/CProgress.h"
 
 using namespace ProjectFileValues;
 
@@ -139,8 +140,13 @@ wxXmlNode* CFileIO::writeCrossSections(CProject& project, const wxString& path)
 
 void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
 {
+    CProgress::Task progress("");
+    size_t count = 0, index = 0;
+    for (const wxXmlNode* node = firstElement(group); node; node = nextElement(node))
+        ++count;
     for (const wxXmlNode* node = firstElement(group); node; node = nextElement(node))
     {
+        CProgress::report(index++, count);
         auto section = std::make_unique<CCrossSection>();
         section->canvas = m_canvas;
         section->container = &project.objects;

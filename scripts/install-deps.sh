@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Orvex needs.
-# Safe to run again: apt-get skips what is already installed.
+# Safe to run again: apt-get skips what is already installed. The benchmarks'
+# peers (python3-vtk9, meshlab) are not needed by any test and are installed
+# by hand when a benchmark is run.
 set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake g++ make pkg-config ccache
+  cmake g++ make pkg-config ccache mold
   libwxgtk3.2-dev libgtk-3-dev libglew-dev libglm-dev libfreetype-dev libpng-dev libdxflib-dev libjpeg-dev
   # mesh cleaning (header-only)
   libcgal-dev libeigen3-dev

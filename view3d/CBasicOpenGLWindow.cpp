@@ -2,13 +2,53 @@
 
 #include <algorithm>
 
+#include <wx/app.h>
 #include <wx/colour.h>
+#include <wx/dcclient.h>
+#include <wx/eventfilter.h>
+#include <wx/modalhook.h>
 #include <wx/intl.h>
 #include <wx/stdpaths.h>
 #include <wx/filename.h>
 
 #include "model/CConfiguration.h"
 #include "view3d/CFCSGizmo.h"
+
+class CBasicOpenGLWindow::CommandRedrawFilter : public wxEventFilter, public wxModalDialogHook
+{
+public:
+    explicit CommandRedrawFilter(CBasicOpenGLWindow* canvas) : m_canvas(canvas)
+    {
+        wxEvtHandler::AddFilter(this);
+        wxModalDialogHook::Register();
+    }
+    ~CommandRedrawFilter() override
+    {
+        wxModalDialogHook::Unregister();
+        wxEvtHandler::RemoveFilter(this);
+    }
+    CommandRedrawFilter(const CommandRedrawFilter&) = delete;
+    CommandRedrawFilter& operator=(const CommandRedrawFilter&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        // Update-UI events are commands too, but the idle processing sends
+        // them on its own: asking for a frame there would never let the
+        // window rest.
+        if (event.IsCommandEvent() && event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT &&
+            event.GetEventType() != wxEVT_UPDATE_UI)
+            m_canvas->requestRedraw();
+        return Event_Skip;
+    }
+
+    // A modal dialog may have drawn the view meanwhile; what its command
+    // applies after it closes is drawn once the command is done.
+    int Enter(wxDialog*) override { return wxID_NONE; }
+    void Exit(wxDialog*) override { m_canvas->requestRedraw(); }
+
+private:
+    CBasicOpenGLWindow* m_canvas;
+};
 
 CBasicOpenGLWindow::CBasicOpenGLWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxGLCanvas(parent, COGLPlatform::canvasAttributes(), id, pos, size, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE,
@@ -22,13 +62,21 @@ CBasicOpenGLWindow::CBasicOpenGLWindow(wxWindow* parent, wxWindowID id, const wx
         SetSize(size);
 
     Bind(wxEVT_IDLE, &CBasicOpenGLWindow::OnIdle, this);
+    Bind(wxEVT_PAINT, &CBasicOpenGLWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &CBasicOpenGLWindow::OnSize, this);
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown())
+            requestRedraw();
+        event.Skip();
+    });
     Bind(wxEVT_CHAR, &CBasicOpenGLWindow::OnChar, this);
     bindInputEvents();
+    m_commandFilter = std::make_unique<CommandRedrawFilter>(this);
 }
 
 CBasicOpenGLWindow::~CBasicOpenGLWindow()
 {
+    m_commandFilter.reset();
     releaseGL();
     delete m_context;
     m_context = nullptr;
@@ -115,6 +163,7 @@ void CBasicOpenGLWindow::initGL()
     explosionValue = 0.0f;
     m_glReady = true;
     resizeCameras();
+    requestRedraw();
 }
 
 wxString CBasicOpenGLWindow::shaderFolder() const
@@ -145,6 +194,7 @@ void CBasicOpenGLWindow::colourSetting(const wxString* text, const char* fallbac
 
 void CBasicOpenGLWindow::updateCulling()
 {
+    requestRedraw();
     if (!config || config->cullBackFace)
         glEnable(GL_CULL_FACE);
     else
@@ -174,6 +224,7 @@ void CBasicOpenGLWindow::updatePointColourTexture()
 
 void CBasicOpenGLWindow::updateColours()
 {
+    requestRedraw();
     if (m_context && COGLPlatform::makeCurrentRealized(m_context, this))
     {
         updateBackgroundColour();
@@ -193,13 +244,30 @@ wxCursor CBasicOpenGLWindow::cursorFromPicture(const wxString& name) const
     return m_resources.getCursor(name);
 }
 
+void CBasicOpenGLWindow::requestRedraw()
+{
+    if (m_rendering || m_redrawPending)
+        return;
+    m_redrawPending = true;
+    // The request may come from outside any event (a direct call while the
+    // loop sleeps): make sure an idle event follows.
+    wxWakeUpIdle();
+}
+
 void CBasicOpenGLWindow::OnIdle(wxIdleEvent& event)
 {
-    render();
-    // Ask for more idle events only while something is drawn, so a view
-    // without GL (or hidden) does not keep the event loop spinning.
-    if (m_glReady && IsShownOnScreen())
-        event.RequestMore();
+    event.Skip();
+    // A hidden canvas keeps its request until it is shown again.
+    if (m_redrawPending && m_glReady && IsShownOnScreen())
+        render();
+}
+
+void CBasicOpenGLWindow::OnPaint(wxPaintEvent&)
+{
+    // The exposed area is redrawn with the next frame; validating it here
+    // stops the windowing system from repeating the paint.
+    wxPaintDC dc(this);
+    requestRedraw();
 }
 
 void CBasicOpenGLWindow::OnSize(wxSizeEvent& event)
@@ -208,6 +276,7 @@ void CBasicOpenGLWindow::OnSize(wxSizeEvent& event)
     m_width = std::max(1, event.GetSize().GetWidth());
     m_height = std::max(1, event.GetSize().GetHeight());
     resizeCameras();
+    requestRedraw();
 }
 
 void CBasicOpenGLWindow::OnChar(wxKeyEvent&)

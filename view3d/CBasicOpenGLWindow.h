@@ -30,7 +30,11 @@ class orvex_viewerFrame;
 // The 3D view: an OpenGL canvas that owns the one GL context of the program,
 // the seven shader programs every drawable selects by number, the camera
 // list (the active camera kept as an index) and the one-colour line and
-// point textures. It redraws on every idle event. It is the scene model's
+// point textures. It draws only when something asked for a frame (input on
+// the canvas, a command anywhere in the program, a change of the scene's GL
+// objects or cameras, an expose or a resize); requests made before the event
+// loop next idles coalesce into one frame, so an idle window draws nothing.
+// It is the scene model's
 // display (IDisplay): the model makes, draws and frees its GL objects through
 // it. Program and pass numbers are IDisplay's.
 //
@@ -86,11 +90,18 @@ public:
     // Background, line and point textures, tracking-marker colour (GL parts
     // only with a context), then the section viewer's tree highlight.
     void updateColours();
-    // Applies the stored canvas size to every camera as a size event does.
+    // Applies the stored canvas size to every camera as a size event does,
+    // and asks for a frame.
     void resizeCameras();
 
     // One frame of the active camera, then the buffer swap.
     void render();
+    // Asks for one frame when the event loop next idles; every request made
+    // before then is served by that one frame. Requests made while a frame
+    // is being drawn are dropped (that frame shows the change already).
+    void requestRedraw();
+    // Whether a requested frame has not been drawn yet.
+    bool isRedrawPending() const { return m_redrawPending; }
     // The scene passes and overlays of one image.
     void renderScene(COGLCamera& camera, GLenum drawBuffer);
     // The line and point names of the section being edited, in a top or
@@ -311,6 +322,7 @@ public:
 
 protected:
     void OnIdle(wxIdleEvent& event);
+    void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnChar(wxKeyEvent& event);
 
@@ -337,6 +349,16 @@ private:
     bool m_glReady = false;
     bool m_isCore = false;
     unsigned long m_frameCount = 0;
+    // A frame was asked for and not drawn yet; true at first, so the first
+    // idle moment after the GL set-up shows the view.
+    bool m_redrawPending = true;
+    bool m_rendering = false;
+    // Asks this canvas for a frame after every command event of the program
+    // (menus, tools, pane controls, dialogs) and when a modal dialog closes:
+    // whatever a command changes is shown once, without each command having
+    // to ask.
+    class CommandRedrawFilter;
+    std::unique_ptr<CommandRedrawFilter> m_commandFilter;
     wxGLContext* m_context = nullptr;
     // Overlays, owned; created by initOverlays.
     COGLTextRenderer* m_textRenderer = nullptr;

@@ -62,6 +62,7 @@ int CBasicOpenGLWindow::getActiveCameraIndex() const
 
 bool CBasicOpenGLWindow::setActiveCameraIndex(int index)
 {
+    requestRedraw();
     if (index < 0 || index >= static_cast<int>(m_cameras.size()))
         return false;
     m_activeCamera = index;
@@ -89,6 +90,7 @@ glm::vec3 CBasicOpenGLWindow::getSceneCentre() const
 
 void CBasicOpenGLWindow::updateDepthRanges()
 {
+    requestRedraw();
     const float radius = sceneRadius();
     for (COGLCamera& camera : m_cameras)
         camera.setDepthRange(radius);
@@ -108,5 +110,6 @@ void CBasicOpenGLWindow::resizeCameras()
     resizeStereoCamera(m_width, m_height);
     if (COGLCamera* active = getActiveCamera())
         active->setViewport();
-    render();
+    // Drawn once the loop idles: a burst of size events makes one frame.
+    requestRedraw();
 }

@@ -89,6 +89,7 @@ float CBasicOpenGLWindow::getExplosionValue() const
 
 void CBasicOpenGLWindow::fitCamerasToScene()
 {
+    requestRedraw();
     for (COGLCamera& camera : m_cameras)
     {
         camera.setEye(0.0f, 1.0f, 1.0f);
@@ -99,12 +100,14 @@ void CBasicOpenGLWindow::fitCamerasToScene()
 
 void CBasicOpenGLWindow::fitCoordinateGrid(const CBoundingBox& box)
 {
+    requestRedraw();
     if (m_coordGrid)
         m_coordGrid->fitToBox(box);
 }
 
 void CBasicOpenGLWindow::moveActiveCameraTo(const glm::vec3& d)
 {
+    requestRedraw();
     COGLCamera* camera = getActiveCamera();
     if (!camera)
         return;
@@ -204,6 +207,7 @@ void CBasicOpenGLWindow::restorePolygonMode(int mode)
 
 void CBasicOpenGLWindow::generateBuffers(GLMeshHandles& gl, bool withNormals)
 {
+    requestRedraw();
     releaseBuffers(gl);
     glGenVertexArrays(1, &gl.vertexArray);
     glGenBuffers(1, &gl.positionBuffer);
@@ -218,6 +222,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadBuffers(GLMeshHandles& gl, cons
                                                          const std::vector<float>* normals,
                                                          const std::vector<unsigned int>& indices)
 {
+    requestRedraw();
     if (gl.vertexArray == 0)
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
     try
@@ -274,6 +279,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
                                                          const CornerFill& fill,
                                                          const std::vector<unsigned int>& pointIndices)
 {
+    requestRedraw();
     if (gl.vertexArray == 0 || gl.normalBuffer == 0)
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
     gl.pointIndexCount = 0;
@@ -384,6 +390,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
 IDisplay::UploadResult CBasicOpenGLWindow::uploadAttribute(GLMeshHandles& gl, int location, int components,
                                                            const std::vector<float>& data)
 {
+    requestRedraw();
     const GLuint buffers[3] = {gl.positionBuffer, gl.colourBuffer, gl.normalBuffer};
     if (gl.vertexArray == 0 || location < 0 || location > 2 || buffers[location] == 0)
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
@@ -411,6 +418,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadAttribute(GLMeshHandles& gl, in
 bool CBasicOpenGLWindow::fillColourTexture(GLMeshHandles& gl, unsigned char red, unsigned char green,
                                            unsigned char blue)
 {
+    requestRedraw();
     if (gl.texture == 0)
         glGenTextures(1, &gl.texture);
     if (gl.texture == 0)
@@ -421,6 +429,7 @@ bool CBasicOpenGLWindow::fillColourTexture(GLMeshHandles& gl, unsigned char red,
 
 void CBasicOpenGLWindow::releaseBuffers(GLMeshHandles& gl)
 {
+    requestRedraw();
     GLuint buffers[4] = {gl.positionBuffer, gl.colourBuffer, gl.normalBuffer, gl.indexBuffer};
     deleteVertexArray(gl.vertexArray, buffers);
     gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = 0;
@@ -430,6 +439,7 @@ void CBasicOpenGLWindow::releaseBuffers(GLMeshHandles& gl)
 
 void CBasicOpenGLWindow::releaseTexture(GLMeshHandles& gl)
 {
+    requestRedraw();
     if (gl.sampler != 0)
         glDeleteSamplers(1, &gl.sampler);
     if (gl.texture != 0)

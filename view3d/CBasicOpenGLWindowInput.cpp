@@ -142,6 +142,12 @@ void CBasicOpenGLWindow::OnMouse(wxMouseEvent& event)
     const bool invX = config && config->invX;
     const bool invY = config && config->invY;
     const wxEventType type = event.GetEventType();
+    // Hovering changes nothing but the preview point of a section being
+    // drawn; every other mouse event may move the camera or edit the scene.
+    const bool hover = (type == wxEVT_MOTION && !event.ButtonIsDown(wxMOUSE_BTN_ANY) && mouseMode != 5) ||
+                       type == wxEVT_ENTER_WINDOW || type == wxEVT_LEAVE_WINDOW;
+    if (!hover)
+        requestRedraw();
 
     if (type == wxEVT_MOUSEWHEEL)
     {

@@ -15,9 +15,12 @@ void CBasicOpenGLWindow::render()
     if (!COGLPlatform::makeCurrent(m_context, this))
         return;
     camera->setViewport();
+    m_rendering = true;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     renderFrameContent(*camera);
     COGLPlatform::swapBuffers(this);
+    m_rendering = false;
+    m_redrawPending = false;
     ++m_frameCount;
 }
 

@@ -246,6 +246,7 @@ void CBasicOpenGLWindow::removeLight(int index)
 
 void CBasicOpenGLWindow::setTrackedPoints(const std::vector<glm::vec3>& points)
 {
+    requestRedraw();
     if (!m_trackingMarkers)
         return;
     const glm::vec3 c = getSceneCentre();

@@ -174,8 +174,9 @@ void CBoreholeOpenGLWindow::updateView()
     }
     returnContext();
     render();
+    // The 3D view shows the change with its next frame.
     if (m_mainCanvas && m_mainCanvas->isGLReady())
-        m_mainCanvas->render();
+        m_mainCanvas->requestRedraw();
 }
 
 void CBoreholeOpenGLWindow::layoutScaleBar()

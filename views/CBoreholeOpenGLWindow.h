@@ -33,7 +33,7 @@ public:
     // stores the view (zoom, vertical scale, pan) in it; nothing without one.
     void updateScaleBar();
     // Draws the view when ready and shown; swaps this canvas's buffers.
-    void render();
+    void render() override;
     // First GL set-up: size, clear colour, scale-bar texture, front camera.
     void initGL();
     void setMainCanvas(CBasicOpenGLWindow* canvas) { m_mainCanvas = canvas; }

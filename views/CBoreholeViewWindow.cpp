@@ -252,7 +252,7 @@ void CBoreholeViewWindow::OnPaneClose(wxAuiManagerEvent& event)
 
 void CBoreholeViewWindow::OnAuiRender(wxAuiManagerEvent& event)
 {
-    m_canvas->render();
+    m_canvas->requestRedraw();
     event.Skip();
 }
 

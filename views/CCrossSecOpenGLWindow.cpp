@@ -190,8 +190,9 @@ void CCrossSecOpenGLWindow::updateView()
     }
     returnContext();
     render();
+    // The 3D view shows the change with its next frame.
     if (m_mainCanvas)
-        m_mainCanvas->render();
+        m_mainCanvas->requestRedraw();
 }
 
 void CCrossSecOpenGLWindow::refreshView()
@@ -402,7 +403,6 @@ void CCrossSecOpenGLWindow::OnMouseEvent(wxMouseEvent& event)
             if (m_mainCanvas)
             {
                 m_mainCanvas->setTrackedPoints(points);
-                m_mainCanvas->render();
             }
         }
     }

@@ -37,7 +37,7 @@ public:
     // camera "Cross section view", the marker's buffers; render mode 2.
     void initGL();
     // Draws the view (only when GL is ready and the canvas is shown).
-    void render();
+    void render() override;
     // Camera size and viewport, marker lines, then this view and the main view.
     void updateView();
     void refreshView();

@@ -424,7 +424,6 @@ void CCrossSecViewWindow::UpdateTrackedPoints()
     if (m_mainCanvas)
     {
         m_mainCanvas->setTrackedPoints(points);
-        m_mainCanvas->render();
     }
 }
 
@@ -606,7 +605,7 @@ void CCrossSecViewWindow::OnPaneClose(wxAuiManagerEvent& event)
 
 void CCrossSecViewWindow::OnAuiRender(wxAuiManagerEvent& event)
 {
-    m_canvas->render();
+    m_canvas->requestRedraw();
     event.Skip();
 }
 

@@ -6,9 +6,28 @@
 #include "view3d/COGLPlatform.h"
 #include "view3d/COGLTextRenderer.h"
 
+#include <wx/app.h>
+
 COGLSideCanvas::COGLSideCanvas(wxWindow* parent, wxWindowID id)
     : wxGLCanvas(parent, COGLPlatform::canvasAttributes(), id, wxDefaultPosition, wxDefaultSize, 0, "id")
 {
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        // A hidden canvas keeps its request until it is shown again.
+        if (m_redrawPending && m_glReady && IsShownOnScreen())
+        {
+            m_redrawPending = false;
+            render();
+        }
+    });
+}
+
+void COGLSideCanvas::requestRedraw()
+{
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    wxWakeUpIdle();
 }
 
 bool COGLSideCanvas::setupPixelFormat()

@@ -19,6 +19,13 @@ class COGLSideCanvas : public wxGLCanvas
 public:
     COGLSideCanvas(wxWindow* parent, wxWindowID id);
 
+    // One frame of the view (nothing while it is hidden or not set up).
+    virtual void render() = 0;
+    // Asks for one frame when the event loop next idles; requests made
+    // before then coalesce into it.
+    void requestRedraw();
+    bool isRedrawPending() const { return m_redrawPending; }
+
     // Whether the canvas got a GL visual fitting the shared context and has
     // a native window; it creates no context of its own.
     bool setupPixelFormat();
@@ -81,4 +88,5 @@ protected:
 private:
     // Whether the context was taken on the main canvas's surface.
     bool m_onMainSurface = false;
+    bool m_redrawPending = false;
 };

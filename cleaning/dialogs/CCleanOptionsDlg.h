@@ -49,6 +49,10 @@ public:
     // at equal positions and reduces nothing.
     CleanParam ReadParam() const;
 
+    // A cleaning run shows its progress (with "Cancel") once it has taken
+    // this long.
+    long m_progressDelayMs = 300;
+
     wxCheckBox* m_mergeCheck = nullptr;
     wxTextCtrl* m_radiusText = nullptr;
     wxCheckBox* m_degVertCheck = nullptr;

@@ -6,6 +6,7 @@
 
 #include "cleaning/CMeshCleaning.h"
 #include "cleaning/dialogs/CCleanLogDlg.h"
+#include "cleaning/dialogs/CCleanProgressDisplay.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
@@ -175,16 +176,34 @@ void CCleanSelectionDlg::Onm_cleanButtClick(wxCommandEvent&)
     CCleanLogDlg log(this, -1, wxDefaultPosition, wxDefaultSize);
     log.Centre(wxBOTH);
     std::vector<CleanResult> results;
-    for (const CleanListItemData* entry : m_entries)
     {
-        if (entry->mesh)
-            cleaning.cleanLayers(entry->mesh, param, results);
-        else if (entry->layer)
+        double work = 0.0;
+        for (const CleanListItemData* entry : m_entries)
         {
-            CleanResult result;
-            cleaning.cleanLayer(entry->layer, param, result);
-            results.push_back(result);
+            if (entry->mesh)
+                work += CMeshCleaning::workOf(*entry->mesh);
+            else if (entry->layer)
+                work += CMeshCleaning::workOf(*entry->layer);
+        }
+        CCleanProgressDisplay progress(this, _("Cleaning and repairing"), m_progressDelayMs);
+        cleaning.setProgress(&progress, work);
+        for (const CleanListItemData* entry : m_entries)
+        {
+            if (cleaning.wasCancelled())
+                break;
+            if (entry->mesh)
+                cleaning.cleanLayers(entry->mesh, param, results);
+            else if (entry->layer)
+            {
+                CleanResult result;
+                cleaning.cleanLayer(entry->layer, param, result);
+                if (!cleaning.wasCancelled())
+                    results.push_back(result);
+            }
         }
     }
+    // A cancelled run shows what the layers finished before did, if any.
+    if (cleaning.wasCancelled() && results.empty())
+        return;
     log.AddResults(results);
 }

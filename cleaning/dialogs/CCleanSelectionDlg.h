@@ -46,7 +46,10 @@ public:
     void Onm_removeSelButtClick(wxCommandEvent& event);
     void Onm_removeAllButtClick(wxCommandEvent& event);
     // Cleans the listed entries in row order (surfaces layer by layer,
-    // single layers by themselves, grids skipped) and shows all results.
+    // single layers by themselves, grids skipped) and shows all results. A
+    // long run shows its progress and may be cancelled: the layer being
+    // cleaned stays as it was, later entries are not cleaned, and only the
+    // results of layers finished before are shown.
     void Onm_cleanButtClick(wxCommandEvent& event);
 
     // Set by the caller before FillTree; not owned.

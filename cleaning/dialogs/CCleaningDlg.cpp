@@ -8,6 +8,7 @@
 
 #include "cleaning/CMeshCleaning.h"
 #include "cleaning/dialogs/CCleanLogDlg.h"
+#include "cleaning/dialogs/CCleanProgressDisplay.h"
 
 
 CCleaningDlg::CCleaningDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
@@ -35,16 +36,25 @@ void CCleaningDlg::Onm_cleanButtClick(wxCommandEvent&)
     CMeshCleaning cleaning;
     CCleanLogDlg log(this, -1, wxDefaultPosition, wxDefaultSize);
     log.Centre(wxBOTH);
+    std::vector<CleanResult> results;
+    {
+        CCleanProgressDisplay progress(this, _("Mesh cleaning"), m_progressDelayMs);
+        cleaning.setProgress(&progress);
+        if (m_mesh)
+            cleaning.cleanLayers(m_mesh, param, results);
+        else
+        {
+            CleanResult result;
+            cleaning.cleanLayer(m_layer, param, result);
+            if (!cleaning.wasCancelled())
+                results.push_back(result);
+        }
+    }
+    // A cancelled run shows what the layers finished before did, if any.
+    if (cleaning.wasCancelled() && results.empty())
+        return;
     if (m_mesh)
-    {
-        std::vector<CleanResult> results;
-        cleaning.cleanLayers(m_mesh, param, results);
         log.AddResults(results);
-    }
     else
-    {
-        CleanResult result;
-        cleaning.cleanLayer(m_layer, param, result);
-        log.AddResult(result, true);
-    }
+        log.AddResult(results.front(), true);
 }

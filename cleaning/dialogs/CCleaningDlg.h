@@ -20,7 +20,9 @@ public:
     ~CCleaningDlg() override;
 
     // Cleans the surface (when set) or else the layer (when set) and shows
-    // the results; with neither set nothing happens.
+    // the results; with neither set nothing happens. A long run shows its
+    // progress and may be cancelled: the layer being cleaned then stays as
+    // it was, and only the results of layers finished before are shown.
     void Onm_cleanButtClick(wxCommandEvent& event);
 
     // The target (not owned): the surface, or else the layer.

@@ -128,7 +128,7 @@ TEST_F(CameraCommandsTest, ChoosingACameraMakesItTheViewsCamera)
 {
     // A surface seen from above fills the top view once fitted; the front
     // view sees it edge-on.
-    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
     frame->m_config->bgColour = "rgb(20,140,60)";
     canvas->updateColours();
     ASSERT_TRUE(canvas->selectTopCamera(true));

@@ -27,8 +27,8 @@ class ExportMenuTest : public FrameFixture
 TEST_F(ExportMenuTest, GeologyListsMeshesWithTheirLayersThenGrids)
 {
     start();
-    ASSERT_EQ(frame->ImportFile(ORVEX_TEST_DATA_DIR "/grids/landlab_4_x_3.asc", false, true), 0);
-    ASSERT_EQ(frame->ImportFile(ORVEX_TEST_DATA_DIR "/tsurf/lagrit_input_small_TFACE.ts", false, true), 0);
+    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/grids/landlab_4_x_3.asc", false, true), 0);
+    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/lagrit_input_small_TFACE.ts", false, true), 0);
     const CTriangleMesh* mesh = frame->m_project.objects.getMesh(0);
     ASSERT_NE(mesh, nullptr);
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "../support/CanvasTestFrame.h"
+#include <wx/eventfilter.h>
+#include <wx/progdlg.h>
 #include <wx/textdlg.h>
 
 #include "../support/ModalAnswerer.h"
@@ -34,6 +36,45 @@ std::ostream& operator<<(std::ostream& os, const Seen& s)
     return os << "{west " << s.west << ", middle " << s.middle << ", east " << s.east << "}";
 }
 
+// Counts the progress dialogs shown while it exists and, while armed,
+// presses "Cancel" on each as it is shown.
+class ProgressCanceller : public wxEventFilter
+{
+public:
+    ProgressCanceller() { wxEvtHandler::AddFilter(this); }
+    ~ProgressCanceller() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_SHOW || !static_cast<wxShowEvent&>(event).IsShown())
+            return Event_Skip;
+        auto* dialog = dynamic_cast<wxGenericProgressDialog*>(event.GetEventObject());
+        if (!dialog)
+            return Event_Skip;
+        ++shown;
+        title = dialog->GetTitle().utf8_string();
+        if (armed)
+        {
+            wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+            cancel.SetEventObject(dialog->FindWindow(wxID_CANCEL));
+            dialog->GetEventHandler()->ProcessEvent(cancel);
+        }
+        return Event_Skip;
+    }
+
+    bool armed = true;
+    int shown = 0;
+    std::string title;
+};
+
+bool anyProgressDialogLeft()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (dynamic_cast<wxGenericProgressDialog*>(w) && !w->IsBeingDeleted())
+            return true;
+    return false;
+}
+
 class ObjectTreeCommandsTest : public ObjectTreeTest
 {
 protected:
@@ -43,7 +84,7 @@ protected:
     // and its layers "west", "middle", "east".
     void importSquares()
     {
-        ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/three_side_by_side.ts", false, false), 0);
+        ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts", false, false), 0);
         mesh = objects().meshes[0];
         ASSERT_EQ(mesh->layers.size(), 3u);
         meshItem = children(panel->GetStratumItem()).back();
@@ -540,6 +581,63 @@ TEST_F(ObjectTreeCommandsTest, CleaningOpensTheMeshCleaningDialog)
     EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Relief");
     menu(CObjectPanel::ID_SURFCLEANING);
     EXPECT_EQ(answers.seen().size(), 4u);
+}
+
+// A cleaning run shows its progress; "Cancel" there leaves every layer as it
+// was, shows no results and gives the window back. Run again without
+// cancelling, the same cleaning (a merge radius wide enough to join each
+// square into one point) empties the layers and shows the results.
+TEST_F(ObjectTreeCommandsTest, CleaningProgressCancelLeavesTheSurfaceAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(importSquares());
+    std::vector<std::vector<glm::vec3>> before;
+    std::vector<size_t> trianglesBefore;
+    for (const CTriangleLayer* layer : mesh->layers)
+    {
+        before.push_back(layer->vertices);
+        trianglesBefore.push_back(layer->triangles.size());
+        ASSERT_GT(layer->triangles.size(), 0u);
+    }
+
+    ProgressCanceller canceller;
+    int results = 0;
+    bool unchangedAfterCancel = false;
+    bool frameEnabledAfterCancel = false;
+    bool progressGoneAfterCancel = false;
+    ModalAnswerer answers(wxID_CANCEL);
+    answers.setHandler([&](wxDialog* d) {
+        if (auto* cleaning = dynamic_cast<CCleaningDlg*>(d))
+        {
+            cleaning->m_progressDelayMs = 0;
+            cleaning->m_mergeCheck->SetValue(true);
+            cleaning->m_radiusText->SetValue("1e9");
+            wxCommandEvent clean(wxEVT_BUTTON, CCleaningDlg::ID_CLEANBUTT);
+            cleaning->ProcessWindowEvent(clean);
+            unchangedAfterCancel = true;
+            for (size_t i = 0; i < mesh->layers.size(); ++i)
+                unchangedAfterCancel = unchangedAfterCancel && mesh->layers[i]->vertices == before[i] &&
+                                       mesh->layers[i]->triangles.size() == trianglesBefore[i];
+            frameEnabledAfterCancel = frame->IsEnabled();
+            progressGoneAfterCancel = !anyProgressDialogLeft();
+            canceller.armed = false;
+            cleaning->ProcessWindowEvent(clean);
+        }
+        else if (dynamic_cast<CCleanLogDlg*>(d))
+            ++results;
+        return wxID_NONE;
+    });
+    select(meshItem);
+    menu(CObjectPanel::ID_SURFCLEANING);
+
+    EXPECT_EQ(canceller.shown, 2);
+    EXPECT_EQ(canceller.title, "Mesh cleaning");
+    EXPECT_TRUE(unchangedAfterCancel);
+    EXPECT_TRUE(frameEnabledAfterCancel);
+    EXPECT_TRUE(progressGoneAfterCancel);
+    EXPECT_EQ(results, 1);
+    for (const CTriangleLayer* layer : mesh->layers)
+        EXPECT_EQ(layer->triangles.size(), 0u) << layer->name;
+    EXPECT_TRUE(frame->IsEnabled());
 }
 
 TEST_F(ObjectTreeCommandsTest, DoubleClickOnAPictureEditsColours)

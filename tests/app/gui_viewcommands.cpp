@@ -405,7 +405,7 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
     ASSERT_TRUE(startGL());
     CBasicOpenGLWindow* canvas = frame->m_canvas;
     // "Correct normals" turns the sample's faces up, so the top view sees them.
-    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
     // A background of its own, so the picture is known to be this view's.
     frame->m_config->bgColour = "rgb(20,140,60)";
     canvas->updateColours();
@@ -498,7 +498,7 @@ TEST_F(ViewCommandsTest, CentreAndZoomToolsMoveTheCameraOnlyWithSomethingToShow)
 {
     ASSERT_TRUE(startGL());
     CBasicOpenGLWindow* canvas = frame->m_canvas;
-    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/opengeode_surf2d.ts", false, false), 0);
+    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", false, false), 0);
     COGLCamera* camera = canvas->getActiveCamera();
     ASSERT_TRUE(camera && camera->isPerspective());
     auto target = [&] {

@@ -619,3 +619,272 @@ TEST(CleaningEngine, RebuildsTheLayersGLObjects)
     EXPECT_EQ(display.calls, (std::vector<std::string>{"makeContextCurrent"}));
     EXPECT_EQ(static_cast<int>(layer.triangles.size()), again.facesAfter);
 }
+
+namespace
+{
+// The merge by its plain rule, every vertex against every other: each
+// vertex not yet visited or moved takes every later-or-earlier vertex not
+// yet visited or moved that lies closer than the radius. Answers how many
+// moved.
+int mergeByPairs(std::vector<glm::vec3>& vertices, double radius)
+{
+    int moved = 0;
+    const size_t n = vertices.size();
+    std::vector<char> done(n, 0);
+    auto finite = [](const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    for (size_t v = 0; v < n; ++v)
+    {
+        if (done[v] || !finite(vertices[v]))
+            continue;
+        done[v] = 1;
+        for (size_t w = 0; w < n; ++w)
+        {
+            if (done[w] || !finite(vertices[w]))
+                continue;
+            const glm::dvec3 d = glm::dvec3(vertices[w]) - glm::dvec3(vertices[v]);
+            if (std::sqrt(glm::dot(d, d)) < radius)
+            {
+                done[w] = 1;
+                vertices[w] = vertices[v];
+                ++moved;
+            }
+        }
+    }
+    return moved;
+}
+
+std::uint64_t nextRandom(std::uint64_t& state)
+{
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 33;
+}
+} // namespace
+
+// Far-away vertices (no-data markers at 1e30, the float limit, huge
+// coordinates on one axis only) merge exactly as the plain pairwise rule
+// says, and the others around them still merge with their neighbours: equal
+// far markers join, far vertices one float step apart do not.
+TEST(CleaningEngine, MergeMatchesPairwiseRuleWhateverTheSpread)
+{
+    const float big = 1e30f;
+    const float limit = std::numeric_limits<float>::max();
+    const std::vector<glm::vec3> farOnes = {{big, big, big},
+                                            {big, big, big},
+                                            {-big, 0, 0},
+                                            {std::nextafter(big, 0.0f), big, big},
+                                            {limit, 0.5f, 0},
+                                            {limit, 0.5f, 0.2f},
+                                            {0.25f, -limit, 3e20f},
+                                            {1e7f, 0, 1e7f},
+                                            {1e7f, 0.3f, 1e7f},
+                                            {kNaN, 0, 0}};
+    for (double radius : {0.35, 1e-30, 5e-324, 2.0, 1e25, 1e38, HUGE_VAL})
+        for (std::uint64_t seed : {1u, 2u, 3u})
+        {
+            std::uint64_t state = seed;
+            std::vector<glm::vec3> vertices;
+            for (int i = 0; i < 120; ++i)
+            {
+                if (nextRandom(state) % 6 == 0)
+                    vertices.push_back(farOnes[nextRandom(state) % farOnes.size()]);
+                else
+                    vertices.emplace_back(float(nextRandom(state) % 40) * 0.1f, float(nextRandom(state) % 3) * 0.2f,
+                                          float(nextRandom(state) % 40) * 0.1f);
+            }
+            std::vector<glm::vec3> expected = vertices;
+            const int expectedMoved = mergeByPairs(expected, radius);
+
+            CMeshCleaning cleaning;
+            CCleanMesh reference = makeMesh(expected, {});
+            cleaning.mergeCloseVertices(reference, 0.0);  // joins equal positions only
+            CCleanMesh mesh = makeMesh(vertices, {});
+            const int moved = cleaning.mergeCloseVertices(mesh, radius);
+            ASSERT_EQ(mesh.vertexCount(), reference.vertexCount()) << radius << " seed " << seed;
+            for (int i = 0; i < mesh.vertexCount(); ++i)
+            {
+                if (std::isnan(reference.vertices[i].x))
+                    continue;
+                EXPECT_EQ(mesh.vertices[i], reference.vertices[i]) << radius << " seed " << seed << " at " << i;
+            }
+            EXPECT_EQ(moved, expectedMoved) << radius << " seed " << seed;
+        }
+}
+
+namespace
+{
+// Records the progress and cancels at the given update (counted from 1;
+// 0 never).
+class ScriptedProgress : public CleanProgress
+{
+public:
+    explicit ScriptedProgress(int cancelAt = 0) : m_cancelAt(cancelAt) {}
+
+    bool update(double done, const std::string& layer) override
+    {
+        values.push_back(done);
+        layers.push_back(layer);
+        return static_cast<int>(values.size()) != m_cancelAt;
+    }
+
+    std::vector<double> values;
+    std::vector<std::string> layers;
+
+private:
+    int m_cancelAt;
+};
+
+float wavy(int i, int j)
+{
+    return 3.0f * std::sin(0.3f * float(i)) * std::cos(0.2f * float(j));
+}
+} // namespace
+
+// A run reports a share done that never decreases and reaches 1, naming
+// each layer as it goes; a cancel stops it at once: the layer being cleaned
+// stays as it was (also when the cancel comes in the middle of the
+// reduction), later layers are not touched, and only the layers finished
+// before get results.
+TEST(CleaningEngine, ProgressRisesToTheEndAndCancelLeavesUnfinishedLayers)
+{
+    auto makeSurface = [](CTriangleMesh& surface) {
+        for (const char* name : {"A", "B", "C"})
+        {
+            auto* layer = new CTriangleLayer;
+            layer->name = name;
+            fillGrid(*layer, 40, wavy);
+            surface.layers.push_back(layer);
+        }
+    };
+    CleanParam p = allRepairs(0.01);
+    p.reduceFaces = true;
+    p.finalSizePercent = 10.0;
+
+    CTriangleMesh full;
+    makeSurface(full);
+    ScriptedProgress progress;
+    CMeshCleaning cleaning;
+    cleaning.setProgress(&progress);
+    std::vector<CleanResult> results;
+    cleaning.cleanLayers(&full, p, results);
+    EXPECT_FALSE(cleaning.wasCancelled());
+    ASSERT_EQ(results.size(), 3u);
+    ASSERT_FALSE(progress.values.empty());
+    EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
+    EXPECT_GE(progress.values.front(), 0.0);
+    EXPECT_DOUBLE_EQ(progress.values.back(), 1.0);
+    EXPECT_EQ(std::set<std::string>(progress.layers.begin(), progress.layers.end()),
+              (std::set<std::string>{"A", "B", "C"}));
+    // The middle layer's updates lie in the middle third of the run.
+    for (size_t i = 0; i < progress.values.size(); ++i)
+        if (progress.layers[i] == "B")
+        {
+            EXPECT_GE(progress.values[i], 1.0 / 3.0 - 1e-9);
+            EXPECT_LE(progress.values[i], 2.0 / 3.0 + 1e-9);
+        }
+
+    // Cancel at each update of the middle layer in turn: the layer's step
+    // starts and the reduction's inner reports alike; a cancel at its last
+    // update, when it is written back, keeps it cleaned.
+    const auto firstOfB = std::find(progress.layers.begin(), progress.layers.end(), "B") - progress.layers.begin();
+    const auto lastOfB = std::find(progress.layers.begin(), progress.layers.end(), "C") - progress.layers.begin();
+    ASSERT_GT(lastOfB - firstOfB, 7) << "the reduction reports from inside";
+    for (auto at = firstOfB; at < lastOfB; ++at)
+    {
+        CTriangleMesh surface;
+        makeSurface(surface);
+        const std::vector<glm::vec3> verticesB = surface.layers[1]->vertices;
+        const size_t trianglesB = surface.layers[1]->triangles.size();
+        ScriptedProgress cancelling(static_cast<int>(at) + 1);
+        CMeshCleaning run;
+        run.setProgress(&cancelling);
+        std::vector<CleanResult> partial;
+        run.cleanLayers(&surface, p, partial);
+        EXPECT_TRUE(run.wasCancelled());
+        if (at == lastOfB - 1)
+        {
+            ASSERT_EQ(partial.size(), 2u);
+            EXPECT_EQ(static_cast<size_t>(partial[1].facesAfter), surface.layers[1]->triangles.size());
+            EXPECT_LT(surface.layers[1]->triangles.size(), trianglesB);
+            EXPECT_EQ(surface.layers[2]->triangles.size(), trianglesB);
+            continue;
+        }
+        ASSERT_EQ(partial.size(), 1u) << at;
+        EXPECT_EQ(partial[0].name, "A");
+        EXPECT_EQ(static_cast<size_t>(partial[0].facesAfter), surface.layers[0]->triangles.size());
+        EXPECT_LT(surface.layers[0]->triangles.size(), trianglesB);
+        EXPECT_EQ(surface.layers[1]->vertices, verticesB) << at;
+        EXPECT_EQ(surface.layers[1]->triangles.size(), trianglesB) << at;
+        EXPECT_EQ(surface.layers[2]->triangles.size(), trianglesB) << at;
+        // Once cancelled, the engine cleans nothing more until a new run.
+        CleanResult result;
+        run.cleanLayer(surface.layers[2], p, result);
+        EXPECT_EQ(surface.layers[2]->triangles.size(), trianglesB);
+        EXPECT_EQ(cancelling.values.size(), static_cast<size_t>(at) + 1);
+    }
+}
+
+namespace
+{
+// Vertical distances from points to a surface seen from above: RMS and
+// largest over the points above or below one of its faces.
+struct VerticalError
+{
+    double rms = 0.0;
+    double largest = 0.0;
+    int missed = 0;
+};
+
+VerticalError verticalError(const std::vector<glm::vec3>& points, const CCleanMesh& surface)
+{
+    VerticalError e;
+    double sum = 0.0;
+    int counted = 0;
+    for (const glm::vec3& p : points)
+    {
+        bool found = false;
+        for (const CCleanMesh::Face& f : surface.faces)
+        {
+            const glm::dvec3 a(surface.vertices[f[0]]), b(surface.vertices[f[1]]), c(surface.vertices[f[2]]);
+            const double det = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+            if (det == 0.0)
+                continue;
+            const double u = ((p.x - a.x) * (c.z - a.z) - (c.x - a.x) * (p.z - a.z)) / det;
+            const double v = ((b.x - a.x) * (p.z - a.z) - (p.x - a.x) * (b.z - a.z)) / det;
+            if (u < -1e-9 || v < -1e-9 || u + v > 1 + 1e-9)
+                continue;
+            const double d = std::fabs(a.y + u * (b.y - a.y) + v * (c.y - a.y) - p.y);
+            sum += d * d;
+            e.largest = std::max(e.largest, d);
+            ++counted;
+            found = true;
+            break;
+        }
+        e.missed += found ? 0 : 1;
+    }
+    e.rms = counted > 0 ? std::sqrt(sum / counted) : -1.0;
+    return e;
+}
+} // namespace
+
+// On a smooth, gently curved surface (hills and ripples, a relief of about
+// 45 units on a 60 x 60 unit grid) the collapsed vertices take their
+// optimal places off the old edges, so the reduced surface stays close to
+// the input: about 0.006 RMS and 0.03 at most. Vertices kept on the old
+// edges, below the bulges, give twice the RMS (0.012) and 0.04 at most.
+TEST(CleaningEngine, ReductionFollowsASmoothSurfaceClosely)
+{
+    auto height = [](int i, int j) {
+        return 20.0f * std::sin(float(i) / 90.0f) * std::cos(float(j) / 70.0f) + 3.0f * std::sin(float(i) / 9.7f + float(j) / 13.1f);
+    };
+    CCleanMesh mesh = gridMesh(60, +height);
+    const std::vector<glm::vec3> input = mesh.vertices;
+    CMeshCleaning cleaning;
+    cleaning.reduceFaces(mesh, 10.0);
+    ASSERT_LE(mesh.faceCount(), 696);
+    ASSERT_GT(mesh.faceCount(), 600);
+    ASSERT_TRUE(validFaces(mesh));
+    const VerticalError e = verticalError(input, mesh);
+    EXPECT_EQ(e.missed, 0);
+    EXPECT_LT(e.rms, 0.009);
+    EXPECT_LT(e.largest, 0.045);
+}

@@ -135,7 +135,7 @@ struct ExportScene
     ExportScene()
     {
         config.setDefaults();
-        config.acColourDir = wxString::FromUTF8(ORVEX_SOURCE_DIR "/Data/Graphics/");
+        config.acColourDir = wxString::FromUTF8(std::string(ORVEX_SOURCE_DIR) + "/Data/Graphics/");
         project.configuration = &config;
         project.setReference(100.0, 200.0);
     }
@@ -178,7 +178,7 @@ struct ExportScene
         return grid;
     }
 
-    CConfiguration config{wxString::FromUTF8(ORVEX_SOURCE_DIR "/")};
+    CConfiguration config{wxString::FromUTF8(std::string(ORVEX_SOURCE_DIR) + "/")};
     CProject project;
 };
 } // namespace export_fixtures

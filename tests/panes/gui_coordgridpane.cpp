@@ -192,7 +192,7 @@ TEST_F(CoordGridPaneTest, CalculateFillsTheExtentFromTheSceneBox)
                                         fixed5(h0 - 9999999.0), fixed5(9999999.0), fixed5(-9999999.0)}));
     EXPECT_TRUE(p->IsChanged());
 
-    ASSERT_EQ(frame->ImportFile(ORVEX_TEST_DATA_DIR "/tsurf/three_side_by_side.ts", false, false), 0);
+    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts", false, false), 0);
     // Three squares: eastings 500000..505000, northings 6000000..6001000,
     // elevations 0..10 (the reference stays, both being positive); the
     // import refreshed the pane from the grid fitted around them.

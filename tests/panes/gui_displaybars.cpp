@@ -101,7 +101,7 @@ TEST_F(DisplayBarsTest, ClippingSliderIsTheNearFractionTimes10000)
 
 TEST_F(DisplayBarsTest, ExplosionSliderShiftsLayersByTheirLevelAndMarksTheProject)
 {
-    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/three_side_by_side.ts", false, false), 0);
+    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts", false, false), 0);
     CTriangleMesh* mesh = frame->m_project.objects.meshes.at(0);
     ASSERT_GE(mesh->layers.size(), 2u);
     CTriangleLayer* raised = mesh->layers[1];

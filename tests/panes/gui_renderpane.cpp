@@ -166,7 +166,7 @@ TEST_F(RenderPaneTest, BadInputIsRefusedWithoutWritingAFile)
 TEST_F(RenderPaneTest, RendersTheChosenCameraAtTheTypedSize)
 {
     CBasicOpenGLWindow* canvas = frame->m_canvas;
-    ASSERT_EQ(frame->m_project.importMesh(ORVEX_TEST_DATA_DIR "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
     frame->m_config->bgColour = "rgb(20,140,60)";
     canvas->updateColours();
     // The active camera looks elsewhere; the pane renders the one it names.

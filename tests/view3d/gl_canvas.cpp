@@ -240,12 +240,31 @@ TEST(Canvas, EmptySceneShowsBackgroundInEveryRenderMode)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST(Canvas, IdleEventsKeepRedrawing)
+TEST(Canvas, RequestsMakeOneFrameAndAnIdleCanvasDrawsNothing)
 {
     CanvasTestFrame t(64, 64);
     ASSERT_TRUE(t.ok());
-    const unsigned long start = t.canvas()->getFrameCount();
-    EXPECT_TRUE(pumpUntil([&] { return t.canvas()->getFrameCount() >= start + 5; }, 5000));
+    CBasicOpenGLWindow* c = t.canvas();
+    ASSERT_TRUE(pumpUntil([&] { return !c->isRedrawPending(); }, 3000));
+    const unsigned long start = c->getFrameCount();
+    pumpUntil([] { return false; }, 200);
+    EXPECT_EQ(c->getFrameCount(), start);
+
+    // Requests before the loop idles make one frame; a request made while
+    // the canvas is hidden waits until it is shown.
+    c->requestRedraw();
+    c->requestRedraw();
+    EXPECT_EQ(c->getFrameCount(), start);
+    ASSERT_TRUE(pumpUntil([&] { return !c->isRedrawPending(); }, 3000));
+    EXPECT_EQ(c->getFrameCount(), start + 1);
+    t.frame()->Hide();
+    ASSERT_TRUE(pumpUntil([&] { return !c->IsShownOnScreen(); }, 3000));
+    c->requestRedraw();
+    pumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(c->isRedrawPending());
+    EXPECT_EQ(c->getFrameCount(), start + 1);
+    t.frame()->Show();
+    EXPECT_TRUE(pumpUntil([&] { return c->getFrameCount() > start + 1 && !c->isRedrawPending(); }, 3000));
 
     // Frames create no GL objects: the next free names advance only by the
     // names the probe itself takes (the driver does not reuse names at once).
@@ -434,8 +453,9 @@ TEST(Canvas, ContextAndSetUpBeforeTheFrameIsShown)
     canvas->render();
     EXPECT_EQ(canvas->getFrameCount(), 0u);
 
+    // Shown: the frame asked for by the set-up is drawn.
     frame->Show();
-    EXPECT_TRUE(pumpUntil([&] { return canvas->getFrameCount() > 2; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return canvas->getFrameCount() > 0 && !canvas->isRedrawPending(); }, 5000));
     canvas->Destroy();
     frame->Destroy();
     pumpPending();

@@ -114,10 +114,15 @@ TEST_F(SectionCanvasFixture, ShownCanvasDrawsBackgroundAndItsNameThenHandsTheCon
     canvas->render();
     EXPECT_EQ(canvas->getFrameCount(), before + 1);
     EXPECT_TRUE(mainHoldsContext());
-    // The viewer's docking manager repaints the canvas too.
+    // The viewer's docking manager repaints the canvas too: repaints that
+    // come before the loop idles make one frame.
     wxAuiManagerEvent repaint(wxEVT_AUI_RENDER);
     repaint.SetManager(viewer->GetAuiManager());
     viewer->OnAuiRender(repaint);
+    viewer->OnAuiRender(repaint);
+    EXPECT_EQ(canvas->getFrameCount(), before + 1);
+    EXPECT_TRUE(canvas->isRedrawPending());
+    ASSERT_TRUE(pumpUntil([this] { return !canvas->isRedrawPending(); }, 3000));
     EXPECT_EQ(canvas->getFrameCount(), before + 2);
     EXPECT_TRUE(repaint.GetSkipped());
     EXPECT_TRUE(mainHoldsContext());

@@ -1,0 +1,215 @@
+// Opening a project with many boreholes and sections in the main window,
+// against opening the same project's surface alone, and creating one more
+// borehole through its pane at that size.
+//
+// The benchmark starts the real main window in a private program folder,
+// imports the generated 1M-triangle TSurf surface (see BenchSurface.h) and
+// saves it as the first project; then it creates B boreholes through the
+// create-borehole pane and S sections through the create-section pane and
+// saves that as the second project. The two are opened in turn (interleaved,
+// R rounds), each open timed up to one drawn frame of the 3D view, and the
+// median times and their ratio printed. Creating a borehole through the pane
+// is timed the same way (button press to one drawn frame).
+//
+// Run it under its own X server:
+//   scripts/run-under-xvfb.sh build/bin/bench_project_open [options]
+// Options: --size=708 (vertices per side), --boreholes=200, --sections=50,
+// --rounds=3.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+#include <wx/filename.h>
+
+#include "BenchCanvas.h"
+#include "BenchSurface.h"
+#include "app/CStartDlg.h"
+#include "app/orvex_viewerApp.h"
+#include "app/orvex_viewerFrame.h"
+#include "model/CBorehole.h"
+#include "model/CObjects.h"
+#include "views/CCreateBoreholePanel.h"
+#include "views/CCreateCrossSectionPanel.h"
+
+namespace
+{
+// A program folder of its own: "Data" links the built program's shaders,
+// pictures and models; the settings the frame writes stay inside.
+std::string makeProgramDir(const std::string& self)
+{
+    char templ[] = "/tmp/orvex_bench_open_XXXXXX";
+    const char* made = mkdtemp(templ);
+    if (!made)
+        return std::string();
+    const std::string dir = std::string(made) + "/";
+    const std::string shipped = wxFileName(wxString::FromUTF8(self)).GetPath().utf8_string() + "/Data/";
+    wxMkdir(wxString::FromUTF8(dir + "Data"));
+    for (const char* sub : {"Shader", "Graphics", "Geometry"})
+        if (symlink((shipped + sub).c_str(), (dir + "Data/" + sub).c_str()) != 0)
+            return std::string();
+    return dir;
+}
+
+// One drawn frame of the 3D view, finished.
+void drawOnce(orvex_viewerFrame* frame)
+{
+    frame->m_canvas->render();
+    glFinish();
+}
+
+double timeOpen(orvex_viewerFrame* frame, const std::string& path)
+{
+    frame->m_project.modified = false;
+    const double t0 = bench_canvas::seconds();
+    frame->OpenProject(wxString::FromUTF8(path));
+    drawOnce(frame);
+    return bench_canvas::seconds() - t0;
+}
+
+void pressCreateBorehole(orvex_viewerFrame* frame, double r, double h, int index)
+{
+    CCreateBoreholePanel* pane = frame->m_createBoreholePanel;
+    pane->SetCreateMode();
+    pane->m_nameText->ChangeValue(wxString::Format("bh%03d", index));
+    pane->m_rText->ChangeValue(wxString::Format("%.3f", r));
+    pane->m_hText->ChangeValue(wxString::Format("%.3f", h));
+    pane->m_dipDirText->ChangeValue("0.0");
+    pane->m_dipAngleText->ChangeValue("90.0");
+    pane->m_depthText->ChangeValue("300");
+    wxCommandEvent ev(wxEVT_BUTTON, CCreateBoreholePanel::ID_BUTTON1);
+    ev.SetEventObject(pane->m_okButt);
+    pane->m_okButt->GetEventHandler()->ProcessEvent(ev);
+}
+
+void createSection(orvex_viewerFrame* frame, const glm::vec3& a, const glm::vec3& b, int index)
+{
+    CCreateCrossSectionPanel* pane = frame->m_createCrossSectionPanel;
+    pane->SetMode(false);
+    pane->m_nameText->SetValue(wxString::Format("cs%03d", index));
+    pane->AddPoint(a, -1, false);
+    pane->AddPoint(b, -1, false);
+    wxCommandEvent ev(wxEVT_BUTTON, CCreateCrossSectionPanel::ID_BUTTON1);
+    pane->ProcessWindowEvent(ev);
+}
+
+bool save(orvex_viewerFrame* frame, const std::string& path)
+{
+    wxString reason;
+    if (frame->m_project.save(wxString::FromUTF8(path), &reason))
+        return true;
+    std::fprintf(stderr, "Cannot save %s: %s\n", path.c_str(), reason.utf8_string().c_str());
+    return false;
+}
+
+std::string loadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int size = 708, boreholes = 200, sections = 50, rounds = 3;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        if (a.rfind("--size=", 0) == 0)
+            size = std::max(3, std::atoi(a.c_str() + 7));
+        else if (a.rfind("--boreholes=", 0) == 0)
+            boreholes = std::max(1, std::atoi(a.c_str() + 12));
+        else if (a.rfind("--sections=", 0) == 0)
+            sections = std::max(0, std::atoi(a.c_str() + 11));
+        else if (a.rfind("--rounds=", 0) == 0)
+            rounds = std::max(1, std::atoi(a.c_str() + 9));
+    }
+    int wxArgc = 1;
+    if (!bench_canvas::startApp(wxArgc, argv))
+        return 1;
+    const std::string surface = bench_surface::defaultFile(size);
+    const std::string dir = makeProgramDir(argv[0]);
+    if (dir.empty() || !bench_surface::ensure(surface, size))
+        return 1;
+    orvex_viewerFrame* frame = nullptr;
+    if (!orvex_viewerApp::StartUp(wxString::FromUTF8(dir), &frame) || !frame)
+        return 1;
+    if (frame->m_startDlg)
+        frame->m_startDlg->Hide();
+    pumpPending();
+
+    // The surface alone.
+    if (frame->ImportFile(wxString::FromUTF8(surface), true, true) < 0)
+        return 1;
+    const std::string surfaceProject = dir + "surface.orvw";
+    if (!save(frame, surfaceProject))
+        return 1;
+
+    // Boreholes on a grid over the surface, created through the pane; the
+    // last ones are the creation timing at full size.
+    const double r0 = 512345.678 + 200.0, h0 = 5612345.432 + 200.0;
+    const double extent = 12.5 * (size - 1) - 400.0;
+    const int perRow = 20;
+    const double step = extent / perRow;
+    std::vector<double> createTimes;
+    for (int i = 0; i < boreholes; ++i)
+    {
+        const double t0 = bench_canvas::seconds();
+        pressCreateBorehole(frame, r0 + step * (i % perRow), h0 + step * (i / perRow), i);
+        drawOnce(frame);
+        if (i >= boreholes - 10)
+            createTimes.push_back(bench_canvas::seconds() - t0);
+    }
+    if (frame->m_project.objects.getBoreholeCount() != boreholes)
+    {
+        std::fprintf(stderr, "%d of %d boreholes were created\n", frame->m_project.objects.getBoreholeCount(),
+                     boreholes);
+        return 1;
+    }
+    // Sections: west-east lines spread from south to north.
+    const double refR = frame->m_project.referenceR, refH = frame->m_project.referenceH;
+    for (int i = 0; i < sections; ++i)
+    {
+        const double h = h0 + extent * (i + 0.5) / sections;
+        const glm::vec3 a(static_cast<float>(r0 - refR), 0.0f, static_cast<float>(refH - h));
+        const glm::vec3 b(static_cast<float>(r0 + extent - refR), 0.0f, static_cast<float>(refH - h));
+        createSection(frame, a, b, i);
+    }
+    if (frame->m_project.objects.getCrossSectionCount() != sections)
+    {
+        std::fprintf(stderr, "%d of %d sections were created\n", frame->m_project.objects.getCrossSectionCount(),
+                     sections);
+        return 1;
+    }
+    const std::string fullProject = dir + "full.orvw";
+    if (!save(frame, fullProject))
+        return 1;
+    pumpPending();
+
+    std::printf("load average before: %s\n", loadAverage().c_str());
+    std::vector<double> surfaceTimes, fullTimes;
+    for (int r = 0; r < rounds; ++r)
+    {
+        surfaceTimes.push_back(timeOpen(frame, surfaceProject));
+        pumpPending();
+        fullTimes.push_back(timeOpen(frame, fullProject));
+        pumpPending();
+    }
+    std::printf("load average after:  %s\n", loadAverage().c_str());
+    const double surfaceS = bench_canvas::median(surfaceTimes), fullS = bench_canvas::median(fullTimes);
+    std::printf("surface of %d x %d vertices (%d triangles)\n", size, size, 2 * (size - 1) * (size - 1));
+    std::printf("open surface alone                 %8.2f s\n", surfaceS);
+    std::printf("open with %3d boreholes, %2d sections %8.2f s   ratio %.2f\n", boreholes, sections, fullS,
+                surfaceS > 0.0 ? fullS / surfaceS : 0.0);
+    std::printf("create one borehole in the pane    %8.3f s   (median of the last %zu)\n",
+                bench_canvas::median(createTimes), createTimes.size());
+    frame->m_project.modified = false;
+    frame->Destroy();
+    bench_canvas::stopApp();
+    wxFileName::Rmdir(wxString::FromUTF8(dir), wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}

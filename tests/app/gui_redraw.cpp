@@ -1,0 +1,129 @@
+// When the 3D view draws in the running program: never while nothing
+// happens; once for a burst of commands, a change of the scene or a resize;
+// and the borehole and section viewers ask it for a frame instead of drawing
+// it themselves, so a project with many of them opens without a frame each.
+#include "BoreholeAppFixture.h"
+
+#include "view3d/CBasicOpenGLWindow.h"
+#include "views/CCreateCrossSectionPanel.h"
+
+namespace
+{
+class RedrawTest : public BoreholeAppTest
+{
+protected:
+    CBasicOpenGLWindow* canvas() { return frame->m_canvas; }
+    unsigned long frames() { return canvas()->getFrameCount(); }
+    // Waits until the requested frame is drawn.
+    void settle() { ASSERT_TRUE(pumpUntil([&] { return !canvas()->isRedrawPending(); }, 3000)); }
+    // The loop runs for a while with nothing to do; answers the frames drawn.
+    unsigned long idleFrames(int ms)
+    {
+        const unsigned long before = frames();
+        pumpUntil([] { return false; }, ms);
+        return frames() - before;
+    }
+    void tool(long id)
+    {
+        wxCommandEvent ev(wxEVT_TOOL, id);
+        frame->ProcessWindowEvent(ev);
+    }
+};
+} // namespace
+
+TEST_F(RedrawTest, IdleWindowDrawsNothingAndEachChangeDrawsOnce)
+{
+    settle();
+    EXPECT_EQ(idleFrames(300), 0u);
+
+    // Three commands before the loop idles: one frame, in the last mode.
+    unsigned long before = frames();
+    tool(orvex_viewerFrame::ID_LINESTOOL);
+    tool(orvex_viewerFrame::ID_POINTSTOOL);
+    tool(orvex_viewerFrame::ID_FACESTOOL);
+    EXPECT_EQ(frames(), before);
+    EXPECT_TRUE(canvas()->isRedrawPending());
+    settle();
+    EXPECT_EQ(frames(), before + 1);
+    EXPECT_EQ(canvas()->renderMode, CBasicOpenGLWindow::RENDER_FACES);
+    EXPECT_EQ(idleFrames(200), 0u);
+
+    // A new surface, imported outside any event.
+    before = frames();
+    importHorizons();
+    settle();
+    EXPECT_GT(frames(), before);
+    EXPECT_EQ(idleFrames(200), 0u);
+
+    // A resize of the window.
+    before = frames();
+    const wxSize size = frame->GetSize();
+    frame->SetSize(size.GetWidth() - 60, size.GetHeight() - 40);
+    ASSERT_TRUE(pumpUntil([&] { return frames() > before; }, 3000));
+    EXPECT_EQ(idleFrames(200), 0u);
+
+    // Dragging in the view moves the camera and draws.
+    before = frames();
+    wxMouseEvent drag(wxEVT_MOTION);
+    drag.m_leftDown = true;
+    drag.m_x = 40;
+    drag.m_y = 40;
+    canvas()->setMouseMode(1);
+    canvas()->GetEventHandler()->ProcessEvent(drag);
+    settle();
+    EXPECT_EQ(frames(), before + 1);
+    // Hovering draws nothing.
+    wxMouseEvent hover(wxEVT_MOTION);
+    hover.m_x = 50;
+    hover.m_y = 50;
+    canvas()->GetEventHandler()->ProcessEvent(hover);
+    EXPECT_FALSE(canvas()->isRedrawPending());
+}
+
+TEST_F(RedrawTest, BoreholesAndSectionsShownInTheirViewersAskTheViewForOneFrame)
+{
+    importHorizons();
+    settle();
+    CCreateCrossSectionPanel* sectionPane = frame->m_createCrossSectionPanel;
+    for (int i = 0; i < 3; ++i)
+    {
+        const unsigned long before = frames();
+        pane->SetCreateMode();
+        const std::string name = "bh" + std::to_string(i);
+        fill({name.c_str(), "120", std::to_string(110 + 30 * i).c_str(), "0.0", "90.0", "100"});
+        wxCommandEvent ev(wxEVT_BUTTON, CCreateBoreholePanel::ID_BUTTON1);
+        ev.SetEventObject(pane->m_okButt);
+        pane->m_okButt->GetEventHandler()->ProcessEvent(ev);
+        ASSERT_EQ(objects().getBoreholeCount(), i + 1);
+        EXPECT_EQ(frames(), before) << "the new borehole drew the 3D view at once";
+        EXPECT_TRUE(canvas()->isRedrawPending());
+        settle();
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        const float z = static_cast<float>(frame->m_project.referenceH - (130 + 40 * i));
+        sectionPane->SetMode(false);
+        sectionPane->m_nameText->SetValue(wxString::Format("cs%d", i));
+        sectionPane->AddPoint(glm::vec3(static_cast<float>(105 - frame->m_project.referenceR), 0.0f, z), -1, false);
+        sectionPane->AddPoint(glm::vec3(static_cast<float>(195 - frame->m_project.referenceR), 0.0f, z), -1, false);
+        const unsigned long before = frames();
+        wxCommandEvent ev(wxEVT_BUTTON, CCreateCrossSectionPanel::ID_BUTTON1);
+        sectionPane->ProcessWindowEvent(ev);
+        ASSERT_EQ(objects().getCrossSectionCount(), i + 1);
+        EXPECT_EQ(frames(), before) << "the new section drew the 3D view at once";
+        settle();
+    }
+    const wxString path = dir.path() + "many.orvw";
+    ASSERT_TRUE(frame->m_project.save(path));
+
+    // Opening shows every borehole and section in its viewer; the 3D view
+    // draws once afterwards.
+    const unsigned long before = frames();
+    frame->OpenProject(path);
+    ASSERT_EQ(objects().getBoreholeCount(), 3);
+    ASSERT_EQ(objects().getCrossSectionCount(), 2);
+    EXPECT_EQ(frames(), before);
+    settle();
+    EXPECT_EQ(frames(), before + 1);
+    EXPECT_EQ(idleFrames(200), 0u);
+}
