@@ -128,7 +128,7 @@ TEST_F(ExportMenuTest, SceneAsU3DGetsTheCanvasAndTheProject)
 TEST_F(ExportMenuTest, TheNextExportStartsInTheLastFolderAndFailuresAreListed)
 {
     start();
-    ASSERT_EQ(frame->ImportFile(ORVEX_TEST_DATA_DIR "/grids/landlab_4_x_3.asc", false, true), 0);
+    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/grids/landlab_4_x_3.asc", false, true), 0);
     const fs::path folder = export_fixtures::freshFolder("menu_export");
     fs::create_directories(folder / "landlab_4_x_3.grd");
 
@@ -174,7 +174,7 @@ TEST_F(ExportMenuTest, TheNextExportStartsInTheLastFolderAndFailuresAreListed)
 TEST_F(ExportMenuTest, U3DSaysWhyItFailedAndTheConverterIsSetInSettings)
 {
     start();
-    ASSERT_EQ(frame->ImportFile(ORVEX_TEST_DATA_DIR "/tsurf/lagrit_input_small_TFACE.ts", false, true), 0);
+    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/lagrit_input_small_TFACE.ts", false, true), 0);
     frame->m_config->convertIDTF.clear();
     frame->m_settingsPanel->LoadSettings();
     const std::string target = (export_fixtures::freshFolder("menu_u3d") / "scene.u3d").string();

@@ -214,7 +214,8 @@ TEST(ExternalReaders, EveryExportReadsBackInOtherProgramsAndOurs)
     std::ofstream(at("expect.json")) << spec;
 
     const auto [status, output] =
-        run({kPython, ORVEX_SOURCE_DIR "/tests/exchange/read_exports.py", at("expect.json")}, at("readers.txt"));
+        run({kPython, std::string(ORVEX_SOURCE_DIR) + "/tests/exchange/read_exports.py", at("expect.json")},
+            at("readers.txt"));
     EXPECT_EQ(status, 0) << output
                          << "(the readers come from Debian's python3-ezdxf and python3-gdal: "
                             "scripts/install-deps.sh)";
