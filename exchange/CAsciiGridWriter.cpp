@@ -1,5 +1,7 @@
 #include "exchange/CAsciiGridWriter.h"
 
+#include <algorithm>
+
 #include "exchange/CExportFile.h"
 #include "exchange/CGridNodes.h"
 #include "model/CGrid.h"
@@ -7,7 +9,9 @@
 namespace
 {
 const int kValuesPerLine = 10;
-}
+// Surfer's blank: a node at or above this value holds no elevation.
+const char* const kSurferBlank = "1.70141e38";
+} // namespace
 
 void CAsciiGridWriter::writeSurferHeader(CExportFile& out, const CGrid& grid)
 {
@@ -16,7 +20,21 @@ void CAsciiGridWriter::writeSurferHeader(CExportFile& out, const CGrid& grid)
     out.integer(grid.ncols).ch(' ').integer(grid.nrows).newline();
     out.fixed(nodes.easting(0)).ch(' ').fixed(nodes.easting(grid.ncols - 1)).newline();
     out.fixed(nodes.northing(0)).ch(' ').fixed(nodes.northing(grid.nrows - 1)).newline();
-    out.fixed(grid.box.getMinimum().y).ch(' ').fixed(grid.box.getMaximum().y).newline();
+    // The z range of the nodes that hold values; a grid without any has none
+    // and gets the range 0 to 0.
+    bool any = false;
+    double zlo = 0.0, zhi = 0.0;
+    for (int r = 0; r < nodes.rows; ++r)
+        for (int c = 0; c < nodes.cols; ++c)
+        {
+            const double v = nodes.value(r, c);
+            if (v == grid.noData)
+                continue;
+            zlo = any ? std::min(zlo, v) : v;
+            zhi = any ? std::max(zhi, v) : v;
+            any = true;
+        }
+    out.fixed(zlo).ch(' ').fixed(zhi).newline();
 }
 
 void CAsciiGridWriter::writeEsriHeader(CExportFile& out, const CGrid& grid)
@@ -29,13 +47,18 @@ void CAsciiGridWriter::writeEsriHeader(CExportFile& out, const CGrid& grid)
     out.text("nodata_value ").fixed(grid.noData, 2).newline();
 }
 
-void CAsciiGridWriter::writeRow(CExportFile& out, const CGrid& grid, int row)
+void CAsciiGridWriter::writeRow(CExportFile& out, const CGrid& grid, int row, bool surfer)
 {
     const CGridNodes nodes(grid);
     int onLine = 0;
     for (int c = 0; c < nodes.cols; ++c)
     {
-        out.fixed(nodes.value(row, c)).ch(' ');
+        const double v = nodes.value(row, c);
+        if (surfer && v == grid.noData)
+            out.text(kSurferBlank);
+        else
+            out.fixed(v);
+        out.ch(' ');
         if (++onLine == kValuesPerLine)
         {
             out.newline();
@@ -55,13 +78,13 @@ bool CAsciiGridWriter::exportGrid(const CProject&, std::string basePath, const C
     {
         writeSurferHeader(out, grid);
         for (int r = 0; r < grid.nrows; ++r)
-            writeRow(out, grid, r);
+            writeRow(out, grid, r, surfer);
     }
     else
     {
         writeEsriHeader(out, grid);
         for (int r = grid.nrows - 1; r >= 0; --r)
-            writeRow(out, grid, r);
+            writeRow(out, grid, r, surfer);
     }
     return out.close();
 }

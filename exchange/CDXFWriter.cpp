@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "exchange/CExportFile.h"
+#include "exchange/CFixedFormat.h"
 #include "exchange/CGridNodes.h"
 #include "exchange/CUnitSource.h"
 #include "exchange/CWorldFrame.h"
@@ -24,6 +25,15 @@ glm::dvec3 worldPoint(const CWorldFrame& world, const glm::vec3& p, bool northin
 {
     return northingSecond ? glm::dvec3(world.easting(p), world.northing(p), world.elevation(p))
                           : glm::dvec3(world.easting(p), world.elevation(p), world.northing(p));
+}
+
+// Two points that the file shows as the same point (five decimals).
+bool samePointInFile(const glm::dvec3& a, const glm::dvec3& b)
+{
+    for (int k = 0; k < 3; ++k)
+        if (CFixedFormat::fixedString(a[k], 5) != CFixedFormat::fixedString(b[k], 5))
+            return false;
+    return true;
 }
 } // namespace
 
@@ -224,6 +234,21 @@ bool CDXFWriter::exportGrid(const CProject& project, std::string basePath, const
     return out.close();
 }
 
+std::vector<std::vector<glm::dvec3>> CDXFWriter::connectedRuns(const CWorldFrame& world,
+                                                               const std::vector<glm::vec3>& linePoints)
+{
+    std::vector<std::vector<glm::dvec3>> runs;
+    for (std::size_t j = 0; j + 1 < linePoints.size(); j += 2)
+    {
+        const glm::dvec3 start = worldPoint(world, linePoints[j], true);
+        const glm::dvec3 end = worldPoint(world, linePoints[j + 1], true);
+        if (runs.empty() || !samePointInFile(runs.back().back(), start))
+            runs.push_back({start});
+        runs.back().push_back(end);
+    }
+    return runs;
+}
+
 bool CDXFWriter::exportCrossSection(const CProject& project, std::string basePath,
                                     const CCrossSection& section)
 {
@@ -243,23 +268,26 @@ bool CDXFWriter::exportCrossSection(const CProject& project, std::string basePat
     }
     writeTablesEnd(out);
     const CWorldFrame world(project);
-    unsigned handle = 0;
+    unsigned handle = 1;
     for (std::size_t i = 0; i < section.units.size(); ++i)
     {
         const CCSUnit& unit = section.units[i];
         const std::string name = CUnitSource::name(unit);
-        out.line("  0").line("POLYLINE").line("  8").line(name);
-        out.line("  5").hex(handle++).newline();
-        out.line(" 62").integer(numbers[i]).newline();
-        out.line(" 70").line("9");
-        for (const glm::vec3& p : unit.linePoints)
+        for (const std::vector<glm::dvec3>& run : connectedRuns(world, unit.linePoints))
         {
-            out.line("  0").line("VERTEX").line("  8").line(name);
+            out.line("  0").line("POLYLINE").line("  8").line(name);
             out.line("  5").hex(handle++).newline();
-            writeCorner(out, 0, worldPoint(world, p, true));
-            out.line(" 70").line("32");
+            out.line(" 62").integer(numbers[i]).newline();
+            out.line(" 70").line("8");
+            for (const glm::dvec3& p : run)
+            {
+                out.line("  0").line("VERTEX").line("  8").line(name);
+                out.line("  5").hex(handle++).newline();
+                writeCorner(out, 0, p);
+                out.line(" 70").line("32");
+            }
+            out.line("  0").line("SEQEND");
         }
-        out.line("  0").line("SEQEND");
     }
     writeFileEnd(out);
     return out.close();
@@ -296,7 +324,7 @@ bool CDXFWriter::exportBorehole(const CProject& project, std::string basePath,
         else
             end = CUnitSource::bottomPoint(borehole);
         out.line("  0").line("LINE").line("  8").line(CUnitSource::name(unit));
-        out.line("  5").hex(static_cast<unsigned>(i)).newline();
+        out.line("  5").hex(static_cast<unsigned>(i) + 1).newline();
         out.line(" 62").integer(numbers[static_cast<std::size_t>(i)]).newline();
         writeCorner(out, 0, worldPoint(world, unit.topPoint, true));
         writeCorner(out, 1, worldPoint(world, end, true));

@@ -15,14 +15,16 @@ class CProject;
 class CTriangle;
 class CTriangleLayer;
 class CTriangleMesh;
+class CWorldFrame;
 
 // ASCII DXF writers: a mesh or a layer as one DXF layer per surface layer
 // with one 3DFACE per triangle, a grid as two 3DFACEs per cell. Colours
 // become AutoCAD colour numbers through "autocad_colour_map.csv" in the
 // configuration's colour folder, loaded afresh on every call; without a
 // usable table every colour number is -1. Handles are written in lowercase
-// hexadecimal. Each export writes base path + ".dxf" and answers false when
-// the file could not be opened or completely written.
+// hexadecimal and run 1, 2, 3, ... through every file (0 is no valid handle,
+// and no two entities share one). Each export writes base path + ".dxf" and
+// answers false when the file could not be opened or completely written.
 class CDXFWriter
 {
 public:
@@ -33,7 +35,10 @@ public:
     static bool exportLayer(const CProject& project, std::string basePath,
                             const CTriangleLayer& layer, bool flipYZ);
     static bool exportGrid(const CProject& project, std::string basePath, const CGrid& grid);
-    // One closed 3D POLYLINE per unit through all its line points.
+    // The cut lines of every unit as open 3D POLYLINEs: one per run of
+    // segments (the line points in pairs) in which each segment starts where
+    // the one before ended. No line joins two runs or closes a run; a lone
+    // last point and a unit without segments give no entity.
     static bool exportCrossSection(const CProject& project, std::string basePath,
                                    const CCrossSection& section);
     // One LINE per unit from its top point to the next unit's, the last one
@@ -67,6 +72,12 @@ public:
     static void writeCode(CExportFile& out, int code);
     // A coordinate value line: three blanks and five decimals.
     static void writeCoordinate(CExportFile& out, double value);
+
+    // The segments of a unit's line points (pairs) in world coordinates
+    // (X, N, E), joined into runs where a segment starts at the point (as
+    // written) at which the previous one ended.
+    static std::vector<std::vector<glm::dvec3>> connectedRuns(const CWorldFrame& world,
+                                                              const std::vector<glm::vec3>& linePoints);
 
     // The colour table of the project's configuration (empty without one).
     static void loadColourTable(const CProject& project, CAutoCadColourHandler& table);

@@ -15,26 +15,39 @@
 // colour components are written in the general format ("%g") until the first
 // fixed-point number has gone into the file, and with five decimals after it.
 //
+// The text goes into a temporary file beside the target, which replaces the
+// target only when every write and the close succeeded: a failed export
+// leaves no half-written file under the target's name, and an existing target
+// keeps its content. Why the last open or close failed is kept per thread for
+// the caller that reports it (lastFailure).
+//
 // Lines end with "\n", the text line end of this platform.
 class CExportFile
 {
 public:
     CExportFile();
-    // Closes the file when still open; a failure then goes unreported.
+    // Discards a file still open: the target stays as it was.
     virtual ~CExportFile();
 
     CExportFile(const CExportFile&) = delete;
     CExportFile& operator=(const CExportFile&) = delete;
 
-    // Creates the file or truncates an existing one. False when it cannot be
-    // opened for writing (read-only, a folder in its place, a missing
-    // folder); nothing is changed then and every later write is ignored.
+    // Starts writing the file of that path. False when it cannot be written
+    // (an existing target without write access, a folder in its place, a
+    // missing or unwritable folder); nothing is changed then and every later
+    // write is ignored.
     bool open(const std::string& path);
     bool isOpen() const { return m_file != nullptr; }
 
-    // Writes what is buffered, closes the file and answers whether the file
-    // opened and every write and the close succeeded.
+    // Writes what is buffered and puts the file in place of the target.
+    // Answers whether the file opened and every write, the close and the
+    // replacement succeeded; on failure the target is left as it was.
     bool close();
+
+    // "<path>: <reason>" of the last open or close on this thread that
+    // failed, empty when none did since clearLastFailure.
+    static const std::string& lastFailure();
+    static void clearLastFailure();
 
     CExportFile& text(std::string_view s);
     CExportFile& ch(char c);
@@ -62,8 +75,15 @@ private:
     }
     void commit(char* end) { m_used = static_cast<std::size_t>(end - m_buffer.get()); }
     void flush();
+    // Records "<target>: <reason of errno>" as the last failure.
+    void fail(int error);
+    // Closes and removes the temporary file.
+    void discard();
 
     std::FILE* m_file = nullptr;
+    std::string m_target;
+    std::string m_temporary;
+    int m_error = 0;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity = 0;
     std::size_t m_used = 0;

@@ -1,6 +1,7 @@
 #include "exchange/CIDTFile.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include <glm/geometric.hpp>
 #include <wx/filename.h>
@@ -45,13 +46,37 @@ std::string unitNormalTriple(const glm::vec3& n)
     return idtfTriple(n / length);
 }
 
+// The program a converter setting names: a path is taken as it is, a bare
+// name is looked up in PATH as the child's start would. Empty when not found.
+std::string locateProgram(const std::string& program)
+{
+    if (program.find('/') != std::string::npos)
+        return wxFileName::FileExists(wxString::FromUTF8(program)) ? program : std::string();
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    std::size_t start = 0;
+    while (start <= folders.size())
+    {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        const std::string candidate = folder + "/" + program;
+        if (wxFileName::IsFileExecutable(wxString::FromUTF8(candidate)))
+            return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
 } // namespace
 
 CIDTFile::CIDTFile(const glm::vec3& sceneCentre, CProject* project, const std::string& path)
     : m_sceneCentre(sceneCentre), m_project(project), m_base(baseOf(path))
 {
-    if (!path.empty())
-        m_out.open(m_base + ".idtf");
+    CExportFile::clearLastFailure();
+    if (!path.empty() && !m_out.open(m_base + ".idtf"))
+        m_failure = "The scene file " + CExportFile::lastFailure();
 }
 
 CIDTFile::~CIDTFile() = default;
@@ -483,26 +508,47 @@ bool CIDTFile::writeTexture()
 
 int CIDTFile::convertToU3D()
 {
-    if (!m_project || !m_project->configuration)
+    const std::string program =
+        m_project && m_project->configuration ? m_project->configuration->convertIDTF.utf8_string() : "";
+    if (program.empty())
+    {
+        m_failure = "No U3D converter is set. Choose the IDTF-to-U3D converter program in Settings > "
+                    "Edit settings, page \"General\", field \"U3D converter\".";
         return -1;
-    const std::string program(m_project->configuration->convertIDTF.utf8_str());
-    // A path to a program that is not there is not started at all (the
-    // child would only report a failed exec).
-    if (program.empty() || (program.find('/') != std::string::npos &&
-                            !wxFileName::IsFileExecutable(wxString::FromUTF8(program))))
+    }
+    // A program that is not there is not started at all (the child would
+    // only report a failed exec).
+    const std::string located = locateProgram(program);
+    if (located.empty())
+    {
+        m_failure = "The U3D converter \"" + program + "\" was not found. Choose it in Settings > Edit "
+                    "settings, page \"General\", field \"U3D converter\".";
         return -1;
+    }
+    if (!wxFileName::IsFileExecutable(wxString::FromUTF8(located)))
+    {
+        m_failure = "The U3D converter \"" + program + "\" is not an executable program.";
+        return -1;
+    }
     const std::string input = m_base + ".idtf";
     const std::string output = m_base + ".u3d";
     const char* const argv[] = {program.c_str(), "-input", input.c_str(), "-output", output.c_str(),
                                 "-pq", "1000", "-nq", "1000", "-tq", "100", "-rzf", "0", nullptr};
     const long status = wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    if (status == -1)
+        m_failure = "The U3D converter \"" + program + "\" could not be started.";
+    else if (status != 0)
+        m_failure = "The U3D converter \"" + program + "\" ended with exit status " + std::to_string(status) + ".";
     return static_cast<int>(status);
 }
 
 int CIDTFile::write(bool animate)
 {
     if (m_base.empty())
+    {
+        m_failure = "No target file is given.";
         return -1;
+    }
     writeHeader();
     writeViewNode();
     writeGroupNode();
@@ -523,9 +569,21 @@ int CIDTFile::write(bool animate)
     const bool hadMeshes = m_project && m_project->objects.getMeshCount() > 0;
     const bool textured = writeTexture();
     if (!m_out.isOpen())
+    {
+        if (m_failure.empty())
+            m_failure = "The scene file " + m_base + ".idtf was written already.";
         return -1;
-    const bool closed = m_out.close();
-    if (!closed || (hadMeshes && !textured))
+    }
+    CExportFile::clearLastFailure();
+    if (!m_out.close())
+    {
+        m_failure = "The scene file " + CExportFile::lastFailure();
         return -1;
+    }
+    if (hadMeshes && !textured)
+    {
+        m_failure = "The texture " + m_base + ".tga could not be written.";
+        return -1;
+    }
     return convertToU3D();
 }

@@ -65,10 +65,15 @@ public:
     // many for the image's 16-bit size (logged), or the file failed.
     bool writeTexture();
     // Runs the configured converter with its argument list (no shell) and
-    // waits; its exit status, or -1 when it could not be started.
+    // waits; its exit status, or -1 when none is set, it is not found or it
+    // could not be started.
     int convertToU3D();
 
     const std::string& getBase() const { return m_base; }
+    // Why write() did not succeed, for the user: the file that could not be
+    // written, no converter set (and where to set it), the converter not
+    // found, or its exit status. Empty after a success.
+    const std::string& failureReason() const { return m_failure; }
 
 private:
     struct ExportedLayer
@@ -97,4 +102,5 @@ private:
     CProject* m_project;
     CExportFile m_out;
     std::string m_base;
+    std::string m_failure;
 };

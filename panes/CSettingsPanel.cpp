@@ -132,6 +132,13 @@ wxPanel* CSettingsPanel::BuildGeneralPage(wxNotebook* book)
     m_invYCheck = new wxCheckBox(page, wxID_ANY, _("Invert mouse y-direction"));
     for (wxCheckBox* check : {m_invWheelCheck, m_invXCheck, m_invYCheck})
         sizer->Add(check, 0, wxALL, 5);
+    sizer->Add(new wxStaticLine(page, wxID_ANY), 0, wxALL | wxEXPAND, 5);
+    // The program the U3D export runs on its IDTF file.
+    sizer->Add(new wxStaticText(page, wxID_ANY, _("U3D converter")), 0, wxLEFT | wxRIGHT | wxTOP, 5);
+    m_converterPicker = new wxFilePickerCtrl(page, wxID_ANY, wxEmptyString, _("Select the IDTF-to-U3D converter"),
+                                             wxFileSelectorDefaultWildcardStr, wxDefaultPosition, wxDefaultSize,
+                                             wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL);
+    sizer->Add(m_converterPicker, 0, wxALL | wxEXPAND, 5);
     return finishPage(page, sizer);
 }
 
@@ -245,6 +252,7 @@ void CSettingsPanel::LoadSettings()
     m_invWheelCheck->SetValue(c.invW);
     m_invXCheck->SetValue(c.invX);
     m_invYCheck->SetValue(c.invY);
+    m_converterPicker->SetPath(c.convertIDTF);
     showNumber(m_exploValText, c.exploVal);
     showNumber(m_pointSizeText, c.pointSize);
     showNumber(m_normLengthText, c.normLengthFak);
@@ -283,6 +291,7 @@ void CSettingsPanel::ApplySettings()
     c.invW = m_invWheelCheck->GetValue();
     c.invX = m_invXCheck->GetValue();
     c.invY = m_invYCheck->GetValue();
+    c.convertIDTF = m_converterPicker->GetPath();
     readNumber(m_exploValText, c.exploVal);
     readNumber(m_pointSizeText, c.pointSize);
     readNumber(m_normLengthText, c.normLengthFak);

@@ -2,6 +2,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
+#include <wx/filepicker.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
@@ -50,6 +51,7 @@ public:
     wxCheckBox* m_invWheelCheck = nullptr;
     wxCheckBox* m_invXCheck = nullptr;
     wxCheckBox* m_invYCheck = nullptr;
+    wxFilePickerCtrl* m_converterPicker = nullptr;
     // "OpenGL" > "Display settings"
     wxNotebook* m_openGLNotebook = nullptr;
     wxTextCtrl* m_pointSizeText = nullptr;

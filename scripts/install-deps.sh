@@ -18,6 +18,8 @@ PACKAGES=(
   xvfb xauth x11-utils mesa-utils libgl1-mesa-dri
   adwaita-icon-theme fonts-crosextra-carlito fonts-dejavu-core
   python3
+  # independent readers of the exported files (DXF, Surfer and Esri grids)
+  python3-ezdxf python3-gdal
   # sanitizer and fuzzing builds (clang 14 with libFuzzer)
   clang-14 libclang-rt-14-dev
 )

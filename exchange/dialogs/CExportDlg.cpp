@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "exchange/CExportFile.h"
 #include "exchange/dialogs/ExportButtonRow.h"
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
@@ -60,12 +61,14 @@ CExportDlg::CExportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     m_objTree->AddRoot("root");
     lists->Add(m_objTree, 1, wxALL | wxEXPAND, 5);
     auto* moves = new wxBoxSizer(wxVERTICAL);
+    // Sized from their labels: a fixed narrow width leaves no room for the
+    // label inside the theme's padding.
     auto makeMove = [&](wxButton*& button, long buttonId, const char* label, const wxString& tip,
                         const char* name) {
-        button = new wxButton(this, buttonId, label, wxDefaultPosition, wxSize(30, -1), 0, wxDefaultValidator,
+        button = new wxButton(this, buttonId, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                               name);
         button->SetToolTip(tip);
-        moves->Add(button, 0, wxALL, 5);
+        moves->Add(button, 0, wxALL | wxEXPAND, 5);
     };
     makeMove(m_addAllButt, ID_BUTTON3, ">>", _("Add all"), "ID_BUTTON3");
     makeMove(m_addSelButt, ID_BUTTON4, ">", _("Add selected"), "ID_BUTTON4");
@@ -99,7 +102,8 @@ CExportDlg::CExportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     main->Fit(this);
     main->SetSizeHints(this);
 
-    m_dirDlg = new wxDirDialog(this, _("Select directory"), wxEmptyString, wxDD_DEFAULT_STYLE);
+    m_dirDlg = new wxDirDialog(this, _("Select directory"), s_lastFolder, wxDD_DEFAULT_STYLE);
+    m_folderText->SetValue(s_lastFolder);
 
     Bind(wxEVT_BUTTON, &CExportDlg::Onm_folderButtClick, this, ID_BITMAPBUTTON1);
     Bind(wxEVT_BUTTON, &CExportDlg::Onm_addAllButtClick, this, ID_BUTTON3);
@@ -111,6 +115,23 @@ CExportDlg::CExportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 }
 
 CExportDlg::~CExportDlg() = default;
+
+wxString CExportDlg::s_lastFolder;
+
+wxString CExportDlg::TitleForMode() const
+{
+    if (m_crossSectionMode)
+        return _("Export cross sections");
+    if (m_boreholeMode)
+        return _("Export boreholes");
+    return _("Export surfaces");
+}
+
+int CExportDlg::ShowModal()
+{
+    SetTitle(TitleForMode());
+    return wxDialog::ShowModal();
+}
 
 void CExportDlg::UseLineFormats()
 {
@@ -252,14 +273,30 @@ void CExportDlg::Onm_removeAllButtClick(wxCommandEvent&)
 void CExportDlg::Onm_folderButtClick(wxCommandEvent&)
 {
     if (m_dirDlg->ShowModal() == wxID_OK)
+    {
         m_folderText->SetValue(m_dirDlg->GetPath());
+        s_lastFolder = m_dirDlg->GetPath();
+    }
 }
 
 void CExportDlg::Onm_exportButtClick(wxCommandEvent&)
 {
+    m_failures.clear();
+    bool complete = true;
     for (int i = 0; i < static_cast<int>(m_exportList->GetCount()); ++i)
-        Export(i);
-    wxMessageBox(_("Export finished."), _("Export"), wxOK | wxICON_INFORMATION | wxCENTRE, this);
+        complete = Export(i) && complete;
+    if (!m_failures.empty())
+    {
+        wxString text = _("These files could not be written:");
+        text += "\n";
+        for (const std::string& failure : m_failures)
+            text += "\n" + wxString::FromUTF8(failure);
+        wxMessageBox(text, _("Export"), wxOK | wxICON_ERROR | wxCENTRE, this);
+    }
+    // The refusals of the checks are in the error log; "finished" only
+    // when every file was written.
+    else if (complete)
+        wxMessageBox(_("Export finished."), _("Export"), wxOK | wxICON_INFORMATION | wxCENTRE, this);
 }
 
 void CExportDlg::Onm_exitButtClick(wxCommandEvent&)
@@ -280,21 +317,22 @@ bool CExportDlg::FlipOfLayer(const CTriangleLayer* layer) const
     return mesh && mesh->flipYZ;
 }
 
-void CExportDlg::Export(int i)
+bool CExportDlg::Export(int i)
 {
     if (!m_project || i < 0 || i >= static_cast<int>(m_itemData.size()))
-        return;
+        return false;
     const wxString folder = m_folderText->GetValue();
     if (folder.empty())
     {
         wxLogError(_("No export directory specified."));
-        return;
+        return false;
     }
     if (!wxFileName::DirExists(folder))
     {
         wxLogError("%s", folder + _("\nThis directory does not exist."));
-        return;
+        return false;
     }
+    s_lastFolder = folder;
     const bool lineMode = m_crossSectionMode || m_boreholeMode;
     const bool surfer = m_surferCheck->GetValue() && !lineMode;
     const bool esri = m_esriCheck->GetValue() && !lineMode;
@@ -305,67 +343,85 @@ void CExportDlg::Export(int i)
     if (!(surfer || esri || dxf || gocad || surpac || csv))
     {
         wxLogError(_("No export format specified."));
-        return;
+        return false;
     }
     const wxString label = m_exportList->GetString(static_cast<unsigned>(i));
     const std::string base = BasePath(folder, label);
     const ExpListItemData* data = m_itemData[static_cast<std::size_t>(i)];
     const CProject& project = *m_project;
 
+    bool complete = true;
+    // Runs one writer; a file it could not write is noted with the reason.
+    auto write = [&](const char* extension, bool (*writer)(const CProject&, const std::string&,
+                                                            const ExpListItemData&, bool)) {
+        CExportFile::clearLastFailure();
+        if (writer(project, base, *data, FlipOfLayer(data->layer)))
+            return;
+        complete = false;
+        const std::string& why = CExportFile::lastFailure();
+        m_failures.push_back(!why.empty() ? why
+                                          : base + extension + ": " +
+                                                _("the file could not be written").utf8_string());
+    };
+    using Item = ExpListItemData;
+    using P = const CProject&;
+    using S = const std::string&;
+
     for (bool surferFormat : {true, false})
     {
         if (!(surferFormat ? surfer : esri))
             continue;
-        if (data->grid)
-            CFileIO::exportGrid(project, base, *data->grid, surferFormat);
-        else
+        if (!data->grid)
+        {
             wxLogError("%s", label + _(" is not a grid. Grid export not possible."));
+            complete = false;
+        }
+        else if (surferFormat)
+            write(".grd", [](P p, S b, const Item& d, bool) { return CFileIO::exportGrid(p, b, *d.grid, true); });
+        else
+            write(".asc", [](P p, S b, const Item& d, bool) { return CFileIO::exportGrid(p, b, *d.grid, false); });
     }
     if (dxf)
-    {
-        if (data->mesh)
-            CFileIO::exportDXFMesh(project, base, *data->mesh, data->mesh->flipYZ);
-        else if (data->layer)
-            CFileIO::exportDXFLayer(project, base, *data->layer, FlipOfLayer(data->layer));
-        else if (data->grid)
-            CFileIO::exportDXFGrid(project, base, *data->grid);
-        else if (data->crossSection)
-            CFileIO::exportDXFCrossSection(project, base, *data->crossSection);
-        else if (data->borehole)
-            CFileIO::exportDXFBorehole(project, base, *data->borehole);
-    }
+        write(".dxf", [](P p, S b, const Item& d, bool layerFlip) {
+            if (d.mesh)
+                return CFileIO::exportDXFMesh(p, b, *d.mesh, d.mesh->flipYZ);
+            if (d.layer)
+                return CFileIO::exportDXFLayer(p, b, *d.layer, layerFlip);
+            if (d.grid)
+                return CFileIO::exportDXFGrid(p, b, *d.grid);
+            if (d.crossSection)
+                return CFileIO::exportDXFCrossSection(p, b, *d.crossSection);
+            return !d.borehole || CFileIO::exportDXFBorehole(p, b, *d.borehole);
+        });
     if (gocad)
-    {
-        if (data->mesh)
-            CFileIO::exportGocadMesh(project, base, *data->mesh, data->mesh->flipYZ);
-        else if (data->layer)
-            CFileIO::exportGocadLayer(project, base, *data->layer, FlipOfLayer(data->layer));
-        else if (data->grid)
-            CFileIO::exportGocadGrid(project, base, *data->grid);
-        else if (data->crossSection)
-            CFileIO::exportGocadCrossSection(project, base, *data->crossSection);
-        else if (data->borehole)
-            CFileIO::exportGocadBorehole(project, base, *data->borehole);
-    }
+        write(data->borehole ? ".wl" : ".ts", [](P p, S b, const Item& d, bool layerFlip) {
+            if (d.mesh)
+                return CFileIO::exportGocadMesh(p, b, *d.mesh, d.mesh->flipYZ);
+            if (d.layer)
+                return CFileIO::exportGocadLayer(p, b, *d.layer, layerFlip);
+            if (d.grid)
+                return CFileIO::exportGocadGrid(p, b, *d.grid);
+            if (d.crossSection)
+                return CFileIO::exportGocadCrossSection(p, b, *d.crossSection);
+            return !d.borehole || CFileIO::exportGocadBorehole(p, b, *d.borehole);
+        });
     if (surpac)
-    {
-        if (data->mesh)
-            CFileIO::exportSurpacMesh(project, base, *data->mesh, data->mesh->flipYZ);
-        else if (data->layer)
-            CFileIO::exportSurpacLayer(project, base, *data->layer, FlipOfLayer(data->layer));
-        else if (data->grid)
-            CFileIO::exportSurpacGrid(project, base, *data->grid);
-        else if (data->crossSection)
-            CFileIO::exportSurpacCrossSection(project, base, *data->crossSection);
-        else if (data->borehole)
-            CFileIO::exportSurpacBorehole(project, base, *data->borehole);
-    }
-    if (csv)
-    {
-        // Surfaces and grids have no CSV form.
-        if (data->crossSection)
-            CFileIO::exportCSVCrossSection(project, base, *data->crossSection);
-        else if (data->borehole)
-            CFileIO::exportCSVBorehole(project, base, *data->borehole);
-    }
+        write(".str", [](P p, S b, const Item& d, bool layerFlip) {
+            if (d.mesh)
+                return CFileIO::exportSurpacMesh(p, b, *d.mesh, d.mesh->flipYZ);
+            if (d.layer)
+                return CFileIO::exportSurpacLayer(p, b, *d.layer, layerFlip);
+            if (d.grid)
+                return CFileIO::exportSurpacGrid(p, b, *d.grid);
+            if (d.crossSection)
+                return CFileIO::exportSurpacCrossSection(p, b, *d.crossSection);
+            return !d.borehole || CFileIO::exportSurpacBorehole(p, b, *d.borehole);
+        });
+    // Surfaces and grids have no CSV form.
+    if (csv && (data->crossSection || data->borehole))
+        write(".csv", [](P p, S b, const Item& d, bool) {
+            return d.crossSection ? CFileIO::exportCSVCrossSection(p, b, *d.crossSection)
+                                  : CFileIO::exportCSVBorehole(p, b, *d.borehole);
+        });
+    return complete;
 }

@@ -21,10 +21,13 @@ class CProject;
 class CTriangleLayer;
 class CTriangleMesh;
 
-// The modal dialog "Export surfaces": the objects of one kind (surfaces,
-// cross sections or boreholes) in a tree, an export list the user fills from
-// it, a folder and the formats; "Export" writes every ticked format of every
-// listed object into the folder, one file per object named after its entry.
+// The modal export dialog ("Export surfaces", "Export cross sections" or
+// "Export boreholes" by its mode): the objects of one kind in a tree, an
+// export list the user fills from it, a folder and the formats; "Export"
+// writes every ticked format of every listed object into the folder, one file
+// per object named after its entry. It says "Export finished." only when
+// every file was written, and lists the files it could not write with the
+// reason. The folder used last starts the next export (in this session).
 //
 // The caller sets m_project and exactly one mode flag, calls
 // UseLineFormats() for sections and boreholes, fills the tree (FillTree or
@@ -54,8 +57,13 @@ public:
     void AddToList(const wxTreeItemId& item);
     bool IsInList(const wxString& text) const;
     // Exports list entry i in every ticked format; a failed check is logged
-    // at error level and ends only this entry.
-    void Export(int i);
+    // at error level and ends only this entry, a file that could not be
+    // written is added to m_failures. True when every file was written.
+    bool Export(int i);
+
+    // Sets the mode's title, then shows the dialog.
+    int ShowModal() override;
+    wxString TitleForMode() const;
 
     // The base path of a list label: the label in its safe file-name form
     // (no separators, control characters, "." or "..") inside the folder.
@@ -93,6 +101,10 @@ public:
     wxDirDialog* m_dirDlg = nullptr;
     // Payload of list entry i at position i; owned by the tree.
     std::vector<ExpListItemData*> m_itemData;
+    // "<file>: <reason>" of every file the last "Export" could not write.
+    std::vector<std::string> m_failures;
+    // The folder of the last export or folder choice, for the next dialog.
+    static wxString s_lastFolder;
 
     static const long ID_TEXTCTRL1;
     static const long ID_BITMAPBUTTON1;

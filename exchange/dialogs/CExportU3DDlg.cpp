@@ -84,11 +84,13 @@ void CExportU3DDlg::Onm_exportButtClick(wxCommandEvent&)
     // Paths are UTF-8 inside the program; an empty field writes nothing.
     const std::string path = m_fileText->GetValue().utf8_string();
     int result = -1;
+    wxString reason = _("No target file is given.");
     if (!path.empty())
     {
         const glm::vec3 centre = m_canvas ? m_canvas->getSceneCentre() : glm::vec3(0.0f);
         CIDTFile file(centre, m_project, path);
         result = file.write(m_exaggerationCheck->GetValue());
+        reason = wxString::FromUTF8(file.failureReason());
         if (m_deleteCheck->GetValue())
         {
             for (const char* ext : {".idtf", ".tga"})
@@ -99,7 +101,11 @@ void CExportU3DDlg::Onm_exportButtClick(wxCommandEvent&)
             }
         }
     }
-    wxMessageBox(result == 0 ? _("The u3d was successfully created.") : _("Could not create u3d file."),
-                 _("Information"), wxOK | wxICON_INFORMATION, nullptr);
+    // A failure says why below the sentence.
+    if (result == 0)
+        wxMessageBox(_("The u3d was successfully created."), _("Information"), wxOK | wxICON_INFORMATION, nullptr);
+    else
+        wxMessageBox(_("Could not create u3d file.") + (reason.empty() ? wxString() : "\n\n" + reason),
+                     _("Information"), wxOK | wxICON_INFORMATION, nullptr);
     m_exporting = false;
 }

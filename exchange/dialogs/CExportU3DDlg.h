@@ -13,7 +13,8 @@ class CProject;
 // The modal dialog "Export scene as *.u3d": the target file, whether the
 // U3D file gets the looping exaggeration animation and whether the IDTF and
 // TGA files are deleted afterwards. "Export" writes them through CIDTFile,
-// runs the converter and says whether it succeeded; the dialog stays open.
+// runs the converter and says whether it succeeded, and when not, why; the
+// dialog stays open.
 //
 // The opener sets m_canvas (its scene centre places the light) and
 // m_project after construction.

@@ -5,6 +5,9 @@
 // opens the export dialog on that object alone.
 #include "AppTestSupport.h"
 
+#include <filesystem>
+
+#include "../exchange/ConverterStub.h"
 #include "../support/ModalAnswerer.h"
 #include "ExportDialogProbe.h"
 #include "app/CObjectPanel.h"
@@ -13,6 +16,9 @@
 #include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CTriangleMesh.h"
+#include "panes/CSettingsPanel.h"
+
+namespace fs = std::filesystem;
 
 class ExportMenuTest : public FrameFixture
 {
@@ -115,4 +121,88 @@ TEST_F(ExportMenuTest, SceneAsU3DGetsTheCanvasAndTheProject)
     menu(orvex_viewerFrame::ID_EXPORTU3DITEM);
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_TRUE(wired);
+}
+
+// The folder of one export starts the next (of any kind); files that cannot
+// be written are listed with the reason instead of "Export finished.".
+TEST_F(ExportMenuTest, TheNextExportStartsInTheLastFolderAndFailuresAreListed)
+{
+    start();
+    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/grids/landlab_4_x_3.asc", false, true), 0);
+    const fs::path folder = export_fixtures::freshFolder("menu_export");
+    fs::create_directories(folder / "landlab_4_x_3.grd");
+
+    ModalAnswerer answers(wxID_OK);
+    int opened = 0;
+    wxString nextFolder;
+    answers.setHandler([&](wxDialog* dialog) {
+        auto* d = dynamic_cast<CExportDlg*>(dialog);
+        if (!d)
+            return int(wxID_NONE);
+        if (++opened == 1)
+        {
+            d->m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+            d->m_surferCheck->SetValue(true);
+            d->m_esriCheck->SetValue(true);
+            for (long id : {CExportDlg::ID_BUTTON3, CExportDlg::ID_BUTTON1})
+            {
+                wxCommandEvent press(wxEVT_BUTTON, id);
+                d->ProcessWindowEvent(press);
+            }
+        }
+        else
+        {
+            nextFolder = d->m_folderText->GetValue();
+        }
+        return -1;
+    });
+    menu(orvex_viewerFrame::ID_EXPORTGEOLOGYITEM);
+    menu(orvex_viewerFrame::ID_EXPORTBOREHOLESITEM);
+
+    ASSERT_EQ(answers.seen().size(), 3u);
+    EXPECT_EQ(answers.seen()[0].title, "Export surfaces");
+    EXPECT_EQ(answers.seen()[1].title, "Export");
+    EXPECT_EQ(answers.seen()[1].message, "These files could not be written:\n\n" +
+                                             (folder / "landlab_4_x_3.grd").string() + ": Is a directory");
+    EXPECT_EQ(answers.seen()[2].title, "Export boreholes");
+    EXPECT_EQ(export_fixtures::filesIn(folder), (std::vector<std::string>{"landlab_4_x_3.asc", "landlab_4_x_3.grd"}));
+    EXPECT_EQ(nextFolder.utf8_string(), folder.string());
+}
+
+// Without a converter the U3D export says so and where to set it; set there,
+// the same export succeeds.
+TEST_F(ExportMenuTest, U3DSaysWhyItFailedAndTheConverterIsSetInSettings)
+{
+    start();
+    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/lagrit_input_small_TFACE.ts", false, true), 0);
+    frame->m_config->convertIDTF.clear();
+    frame->m_settingsPanel->LoadSettings();
+    const std::string target = (export_fixtures::freshFolder("menu_u3d") / "scene.u3d").string();
+    ModalAnswerer answers(wxID_OK);
+    answers.setHandler([&](wxDialog* dialog) {
+        auto* d = dynamic_cast<CExportU3DDlg*>(dialog);
+        if (!d)
+            return int(wxID_NONE);
+        d->m_fileText->SetValue(wxString::FromUTF8(target));
+        wxCommandEvent press(wxEVT_BUTTON, CExportU3DDlg::ID_BUTTON1);
+        d->ProcessWindowEvent(press);
+        return 0;
+    });
+    menu(orvex_viewerFrame::ID_EXPORTU3DITEM);
+    ASSERT_EQ(answers.seen().size(), 2u);
+    EXPECT_EQ(answers.seen()[1].message, "Could not create u3d file.\n\nNo U3D converter is set. Choose the "
+                                         "IDTF-to-U3D converter program in Settings > Edit settings, page "
+                                         "\"General\", field \"U3D converter\".");
+
+    // Settings > Edit settings, the field, "Apply".
+    menu(orvex_viewerFrame::ID_EDITSETTINGSITEM);
+    ConverterStub stub("menu_converter");
+    frame->m_settingsPanel->m_converterPicker->SetPath(wxString::FromUTF8(stub.script));
+    wxCommandEvent apply(wxEVT_BUTTON, CSettingsPanel::ID_APPLYBUTT);
+    frame->m_settingsPanel->m_applyButt->ProcessWindowEvent(apply);
+    answers.clearSeen();
+    menu(orvex_viewerFrame::ID_EXPORTU3DITEM);
+    ASSERT_EQ(answers.seen().size(), 2u);
+    EXPECT_EQ(answers.seen()[1].message, "The u3d was successfully created.");
+    EXPECT_TRUE(fs::exists(target));
 }

@@ -132,7 +132,9 @@ TEST(ExportDialog, FolderAndFormatChecksLogOncePerEntry)
     listAllAndTop(d, scene);
     ASSERT_EQ(entries(d).size(), 3u);
     d.m_gocadCheck->SetValue(true);
+    d.m_folderText->Clear();
 
+    // The refusals are the report: nothing was written, nothing "finished".
     ModalAnswerer answers(wxID_OK);
     TestLog::instance().clear();
     press(d, CExportDlg::ID_BUTTON1);
@@ -140,9 +142,7 @@ TEST(ExportDialog, FolderAndFormatChecksLogOncePerEntry)
     ASSERT_EQ(logged.size(), 3u);
     for (const auto& e : logged)
         EXPECT_EQ(e.text, "No export directory specified.");
-    ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(answers.seen()[0].message, "Export finished.");
-    EXPECT_EQ(answers.seen()[0].title, "Export");
+    EXPECT_TRUE(answers.seen().empty());
 
     const std::string missing = (scratchDir() / "not there").string();
     d.m_folderText->SetValue(wxString::FromUTF8(missing));
@@ -188,6 +188,69 @@ TEST(ExportDialog, EveryTickedFormatForEveryEntry)
     EXPECT_EQ(lines(readFile((folder / "Mesh.ts").string())).size(), 36u);
     // The list stays for another export.
     EXPECT_EQ(entries(d).size(), 3u);
+    // Grid formats refused for two entries: not "finished".
+    EXPECT_TRUE(answers.seen().empty());
+}
+
+TEST(ExportDialog, FilesThatCannotBeWrittenAreListedWithTheReason)
+{
+    DialogScene scene;
+    CExportDlg d(nullptr);
+    listAllAndTop(d, scene);
+    const fs::path folder = freshFolder("blocked");
+    d.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+    d.m_gocadCheck->SetValue(true);
+    d.m_surpacCheck->SetValue(true);
+    // Folders where two of the files should go.
+    fs::create_directories(folder / "Grid.ts");
+    fs::create_directories(folder / "Top.str");
+
+    ModalAnswerer answers(wxID_OK);
+    press(d, CExportDlg::ID_BUTTON1);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].title, "Export");
+    EXPECT_EQ(answers.seen()[0].message, "These files could not be written:\n\n" + (folder / "Grid.ts").string() +
+                                             ": Is a directory\n" + (folder / "Top.str").string() +
+                                             ": Is a directory");
+    // Everything else was written, and nothing half.
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"Grid.dtm", "Grid.str", "Grid.ts", "Mesh.dtm", "Mesh.str",
+                                                         "Mesh.ts", "Top.str", "Top.ts"}));
+
+    // Once the way is clear, the same export finishes.
+    fs::remove(folder / "Grid.ts");
+    fs::remove(folder / "Top.str");
+    answers.clearSeen();
+    press(d, CExportDlg::ID_BUTTON1);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].message, "Export finished.");
+}
+
+TEST(ExportDialog, EachModeItsTitleAndMoveButtonsShowTheirLabels)
+{
+    const std::pair<bool CExportDlg::*, const char*> modes[] = {{&CExportDlg::m_surfaceMode, "Export surfaces"},
+                                                                 {&CExportDlg::m_crossSectionMode, "Export cross sections"},
+                                                                 {&CExportDlg::m_boreholeMode, "Export boreholes"}};
+    for (const auto& [mode, title] : modes)
+    {
+        CExportDlg d(nullptr);
+        d.*mode = true;
+        ModalAnswerer answers(-1);
+        std::string shown;
+        answers.setHandler([&](wxDialog* dialog) {
+            shown = dialog->GetTitle().utf8_string();
+            return int(wxID_NONE);
+        });
+        d.ShowModal();
+        EXPECT_EQ(shown, title);
+    }
+    CExportDlg d(nullptr);
+    d.Show();
+    for (wxButton* b : {d.m_addAllButt, d.m_addSelButt, d.m_removeSelButt, d.m_removeAllButt})
+    {
+        SCOPED_TRACE(b->GetLabel().utf8_string());
+        EXPECT_GE(b->GetSize().x, b->GetBestSize().x);
+        EXPECT_GT(b->GetSize().x, b->GetTextExtent(b->GetLabel()).x);
+    }
 }
 
 TEST(ExportDialog, NamesThatAreNoFileNamesStayInsideTheFolder)

@@ -65,39 +65,52 @@ TEST(ExportU3DDialog, TemporaryFilesAreDeletedOrKeptAsTicked)
     EXPECT_EQ(readFile((folder / "scene.idtf").string()).find("MOTION"), std::string::npos);
 }
 
-TEST(ExportU3DDialog, FailuresSayCouldNotCreate)
+TEST(ExportU3DDialog, FailuresSayCouldNotCreateAndWhy)
 {
     U3DScene scene;
     CExportU3DDlg d(nullptr);
     d.m_project = &scene.project;
     const fs::path folder = freshFolder("u3d_fail");
-    d.m_fileText->SetValue(wxString::FromUTF8((folder / "scene.u3d").string()));
+    const std::string target = (folder / "scene.u3d").string();
+    const std::string missing = (folder / "missing" / "IDTFConverter").string();
+    const std::string settings = "Settings > Edit settings, page \"General\", field \"U3D converter\".";
+    struct Case
+    {
+        std::string converter;
+        int status;
+        std::string file;
+        std::string why;
+    };
+    const Case cases[] = {
+        {scene.stub.script, 7, target, "The U3D converter \"" + scene.stub.script + "\" ended with exit status 7."},
+        {missing, 0, target, "The U3D converter \"" + missing + "\" was not found. Choose it in " + settings},
+        {"no-such-converter-on-the-path", 0, target,
+         "The U3D converter \"no-such-converter-on-the-path\" was not found. Choose it in " + settings},
+        {"", 0, target, "No U3D converter is set. Choose the IDTF-to-U3D converter program in " + settings},
+        {scene.stub.script, 0, (folder / "nowhere" / "scene.u3d").string(),
+         "The scene file " + (folder / "nowhere" / "scene.idtf").string() + ": No such file or directory"},
+        // An empty field writes nothing, here or in the working folder.
+        {scene.stub.script, 0, "", "No target file is given."},
+    };
     ModalAnswerer answers(wxID_OK);
-
-    scene.stub.setStatus(7);
-    press(d, CExportU3DDlg::ID_BUTTON1);
-    // Deleted all the same.
-    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"scene.u3d"}));
-
-    scene.config.convertIDTF = wxString::FromUTF8((folder / "missing" / "IDTFConverter").string());
-    press(d, CExportU3DDlg::ID_BUTTON1);
-
-    // An empty field writes nothing, here or in the working folder.
-    scene.config.convertIDTF = wxString::FromUTF8(scene.stub.script);
-    scene.stub.setStatus(0);
-    const auto runs = scene.stub.runs();
-    d.m_fileText->Clear();
-    press(d, CExportU3DDlg::ID_BUTTON1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        scene.config.convertIDTF = wxString::FromUTF8(c.converter);
+        scene.stub.setStatus(c.status);
+        d.m_fileText->SetValue(wxString::FromUTF8(c.file));
+        answers.clearSeen();
+        press(d, CExportU3DDlg::ID_BUTTON1);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].message, "Could not create u3d file.\n\n" + c.why);
+        EXPECT_EQ(answers.seen()[0].title, "Information");
+    }
     EXPECT_FALSE(fs::exists(".idtf"));
     EXPECT_FALSE(fs::exists(".u3d"));
-    EXPECT_EQ(scene.stub.runs(), runs);
-
-    ASSERT_EQ(answers.seen().size(), 3u);
-    for (const auto& seen : answers.seen())
-    {
-        EXPECT_EQ(seen.message, "Could not create u3d file.");
-        EXPECT_EQ(seen.title, "Information");
-    }
+    // Only the failing converter ran; the temporary files were deleted all
+    // the same (the stub made the ".u3d").
+    EXPECT_EQ(scene.stub.runs(), 1u);
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"scene.u3d"}));
 }
 
 TEST(ExportU3DDialog, ExportIsNotReenteredWhileTheConverterRuns)

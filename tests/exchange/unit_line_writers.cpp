@@ -2,6 +2,7 @@
 // (Well, Surpac string, CSV, DXF), byte for byte on small objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -193,9 +194,9 @@ TEST(BoreholeWriters, DXFLinesPerUnit)
                      std::string("   ") + n2, " 31", std::string("   ") + e2});
     };
     EXPECT_EQ(entities,
-              line("0", "Sand", "2", "10.00000", "20.00000", "50.00000", "10.00000", "20.00000", "30.00000") +
-                  line("1", "Clay", "5", "10.00000", "20.00000", "30.00000", "10.00000", "20.00000", "15.00000") +
-                  line("2", "Sand", "2", "10.00000", "20.00000", "15.00000", "10.00000", "20.00000", "10.00000") +
+              line("1", "Sand", "2", "10.00000", "20.00000", "50.00000", "10.00000", "20.00000", "30.00000") +
+                  line("2", "Clay", "5", "10.00000", "20.00000", "30.00000", "10.00000", "20.00000", "15.00000") +
+                  line("3", "Sand", "2", "10.00000", "20.00000", "15.00000", "10.00000", "20.00000", "10.00000") +
                   join({"  0", "ENDSEC", "  0", "EOF"}));
     // Header extents as easting and northing.
     EXPECT_EQ(lines(text)[7], "   5.00000");
@@ -259,27 +260,49 @@ TEST(SectionWriters, SurpacAndCsvOfTheExample)
               join({"S1;", "2;101.00000;220.00000;5.00000;Top;", "2;111.00000;220.00000;6.00000;Top;"}));
 }
 
-TEST(SectionWriters, DXFPolylinesWithRunningHandles)
+TEST(SectionWriters, DXFOpenPolylinePerRunOfJoinedSegments)
 {
     SectionScene scene;
-    scene.addUnit({{1, 5, -20}, {11, 6, -20}, {11, 6, -20}, {21, 7, -20}}, scene.top);
-    scene.addUnit({{1, 1, 1}, {2, 2, 2}}, scene.top);
+    // Two joined segments, then one apart from them.
+    scene.addUnit({{1, 5, -20}, {11, 6, -20}, {11, 6, -20}, {21, 7, -20}, {31, 7, -20}, {41, 8, -20}}, scene.top);
+    // One segment and a lone last point; then a unit without points.
+    scene.addUnit({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}, scene.top);
+    scene.addUnit({}, scene.top);
     scene.section.box3D.extendByPoint(glm::vec3(1, 1, -20));
-    scene.section.box3D.extendByPoint(glm::vec3(21, 7, 1));
+    scene.section.box3D.extendByPoint(glm::vec3(41, 8, 1));
     scene.section.box3D.update();
     ASSERT_TRUE(CDXFWriter::exportCrossSection(scene.project, base("S1"), scene.section));
-    const auto l = lines(readFile(base("S1") + ".dxf"));
+    const std::string text = readFile(base("S1") + ".dxf");
+    const auto l = lines(text);
+
+    // Each POLYLINE with its flag and the eastings of its vertices; the
+    // handles of all entities in order.
+    std::vector<std::pair<std::string, std::vector<std::string>>> polylines;
     std::vector<std::string> handles;
-    for (std::size_t i = 0; i + 2 < l.size(); ++i)
+    std::size_t i = std::find(l.begin(), l.end(), "ENTITIES") - l.begin() + 1;
+    for (; i + 1 < l.size(); i += 2)
+    {
         if (l[i] == "  5")
             handles.push_back(l[i + 1]);
-    EXPECT_EQ(handles, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
-    const std::string text = readFile(base("S1") + ".dxf");
-    EXPECT_NE(text.find(join({"  0", "POLYLINE", "  8", "Top", "  5", "0", " 62", "1", " 70", "9", "  0", "VERTEX",
-                              "  8", "Top", "  5", "1", " 10", "   101.00000", " 20", "   220.00000", " 30",
+        else if (l[i] == "  0" && l[i + 1] == "POLYLINE")
+            polylines.push_back({});
+        else if (l[i] == " 70" && !polylines.empty() && polylines.back().first.empty())
+            polylines.back().first = l[i + 1];
+        else if (l[i] == " 10")
+            polylines.back().second.push_back(l[i + 1]);
+    }
+    using Run = std::pair<std::string, std::vector<std::string>>;
+    EXPECT_EQ(polylines, (std::vector<Run>{{"8", {"   101.00000", "   111.00000", "   121.00000"}},
+                                           {"8", {"   131.00000", "   141.00000"}},
+                                           {"8", {"   101.00000", "   102.00000"}}}));
+    EXPECT_EQ(handles, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "a"}));
+    EXPECT_NE(text.find(join({"  0", "POLYLINE", "  8", "Top", "  5", "1", " 62", "1", " 70", "8", "  0", "VERTEX",
+                              "  8", "Top", "  5", "2", " 10", "   101.00000", " 20", "   220.00000", " 30",
                               "   5.00000", " 70", "32"})),
               std::string::npos);
     EXPECT_NE(text.find(join({" 70", "32", "  0", "SEQEND", "  0", "POLYLINE"})), std::string::npos);
+    // Every unit keeps its LAYER entry; the header extents stay.
+    EXPECT_EQ(std::count(l.begin(), l.end(), "LAYER"), 1 + 3);
     EXPECT_EQ(l[9], "   199.00000");
     EXPECT_EQ(l[15], "   220.00000");
 }

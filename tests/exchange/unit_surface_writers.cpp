@@ -246,13 +246,30 @@ TEST(AsciiGridWriter, LongRowsWrapAtTenValues)
     EXPECT_EQ(esri[8], "");
 }
 
-TEST(AsciiGridWriter, GridWithoutValidCellsKeepsItsPlaceAndTheEmptyBox)
+TEST(AsciiGridWriter, SurferBlanksNoDataAndRangesOverValuedNodes)
 {
     ExportScene scene;
-    CGrid* grid = scene.addGrid("N", 2, 2, 10, 20, 5, 5, {-9999, 2, 3, 4});
-    ASSERT_TRUE(CAsciiGridWriter::exportGrid(scene.project, base("N"), *grid, true));
-    const auto surfer = lines(readFile(base("N") + ".grd"));
-    EXPECT_EQ(surfer[2], "10.00000 15.00000");
-    EXPECT_EQ(surfer[4], "9999999.00000 -9999999.00000");
-    EXPECT_EQ(surfer[5], "-9999.00000 2.00000 ");
+    struct Case
+    {
+        std::vector<double> values;
+        const char* zRange;
+        const char* firstRow;
+    };
+    // No valid cell, but nodes with values; no node with a value at all.
+    const Case cases[] = {{{-9999, 2, 3, 4}, "2.00000 4.00000", "1.70141e38 2.00000 "},
+                          {{-9999, -9999, -9999, -9999}, "0.00000 0.00000", "1.70141e38 1.70141e38 "},
+                          {{-3, -9999, 7.5, 1}, "-3.00000 7.50000", "-3.00000 1.70141e38 "}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.zRange);
+        CGrid* grid = scene.addGrid("N", 2, 2, 10, 20, 5, 5, c.values);
+        ASSERT_TRUE(CAsciiGridWriter::exportGrid(scene.project, base("N"), *grid, true));
+        const auto surfer = lines(readFile(base("N") + ".grd"));
+        EXPECT_EQ(surfer[2], "10.00000 15.00000");
+        EXPECT_EQ(surfer[4], c.zRange);
+        EXPECT_EQ(surfer[5], c.firstRow);
+        // The Esri grid keeps its own no-data value.
+        ASSERT_TRUE(CAsciiGridWriter::exportGrid(scene.project, base("N"), *grid, false));
+        EXPECT_EQ(readFile(base("N") + ".asc").find("1.70141e38"), std::string::npos);
+    }
 }

@@ -1,0 +1,248 @@
+// A scene exported in every format and read back by readers that share no
+// code with ours: ezdxf (strict) for every DXF, GDAL for the Esri and Surfer
+// grids against GDAL's own reading of the source grid (read_exports.py does
+// both), and the TSurf through the program's importer.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <iomanip>
+#include <sstream>
+
+#include "ExportFixtures.h"
+#include "exchange/CAsciiGridWriter.h"
+#include "exchange/CCsvWriter.h"
+#include "exchange/CDXFWriter.h"
+#include "exchange/CGocadWriter.h"
+#include "exchange/CSurpacWriter.h"
+#include "exchange/CUnitSource.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
+
+extern char** environ;
+
+using namespace export_fixtures;
+namespace fs = std::filesystem;
+
+namespace
+{
+// Debian installs python3-ezdxf and python3-gdal for the system interpreter.
+const char* const kPython = "/usr/bin/python3";
+
+using Point = std::array<double, 3>;
+
+std::string json(const Point& p)
+{
+    std::ostringstream s;
+    s << std::setprecision(17) << "[" << p[0] << "," << p[1] << "," << p[2] << "]";
+    return s.str();
+}
+
+template <class T, class F>
+std::string jsonList(const std::vector<T>& items, F each)
+{
+    std::string s = "[";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        s += (i ? "," : "") + each(items[i]);
+    return s + "]";
+}
+
+std::string quoted(const std::string& text)
+{
+    std::string s = "\"";
+    for (char c : text)
+        s += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+    return s + "\"";
+}
+
+// Runs argv with no shell; its exit status and what it printed.
+std::pair<int, std::string> run(const std::vector<std::string>& args, const std::string& outputFile)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return {-1, std::string("could not start ") + args[0]};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputFile)};
+}
+
+Point worldOf(const CProject& project, const glm::vec3& p)
+{
+    return {p.x + project.referenceR, project.referenceH - p.z, p.y};
+}
+
+struct ReaderScene : ExportScene
+{
+    ReaderScene()
+    {
+        project.setReference(3450000.0, 5670000.0);
+        top = makeLayer("Top", {{1.5f, 250.25f, -20.125f}, {11.5f, 251.0f, -20.125f}, {1.5f, 252.5f, -30.0f},
+                                {11.5f, 253.0f, -30.0f}},
+                        {{0, 1, 2}, {1, 3, 2}}, 200, 10, 10);
+        base = makeLayer("Base", {{0, 100, 0}, {10, 101, 0}, {0, 102, -10}}, {{0, 2, 1}}, 10, 10, 200);
+        mesh = addMesh("Geology", {top, base}, true);
+
+        // Two segments of Top apart from each other, two joined ones of Base.
+        section.name = "S1";
+        addCut(top, {{1, 250, -20}, {5, 251, -20}, {7, 251, -20}, {11, 252, -20}});
+        addCut(base, {{0, 100, -5}, {4, 101, -5}, {4, 101, -5}, {9, 102, -5}});
+
+        borehole.name = "B1";
+        borehole.dipangle = 90.0;
+        borehole.depth = 200.0;
+        borehole.direction = glm::vec3(0.0f, -1.0f, 0.0f);
+        borehole.layOrient = 0;
+        for (auto [layer, y] : {std::pair{top, 251.0f}, std::pair{base, 101.0f}})
+        {
+            CBHUnit unit;
+            unit.sourceLayer = layer;
+            unit.topPoint = glm::vec3(3, y, -6);
+            borehole.addUnit(unit);
+            borehole.boundingBox.extendByPoint(unit.topPoint);
+        }
+        borehole.boundingBox.extendByPoint(CUnitSource::bottomPoint(borehole));
+        borehole.boundingBox.update();
+    }
+
+    void addCut(CTriangleLayer* layer, std::initializer_list<glm::vec3> points)
+    {
+        CCSUnit unit;
+        unit.sourceLayer = layer;
+        unit.linePoints = points;
+        for (const glm::vec3& p : points)
+            section.box3D.extendByPoint(p);
+        section.box3D.update();
+        section.units.push_back(std::move(unit));
+    }
+
+    Point world(const glm::vec3& p) const { return worldOf(project, p); }
+
+    // The triangles of the layers as lists of three world points.
+    std::string faces(const std::vector<const CTriangleLayer*>& layers) const
+    {
+        std::vector<std::string> all;
+        for (const CTriangleLayer* layer : layers)
+            for (const CTriangle& t : layer->triangles)
+                all.push_back("[" + json(world(layer->vertices[t.a])) + "," + json(world(layer->vertices[t.b])) +
+                              "," + json(world(layer->vertices[t.c])) + "]");
+        return jsonList(all, [](const std::string& face) { return face; });
+    }
+
+    CTriangleLayer* top;
+    CTriangleLayer* base;
+    CTriangleMesh* mesh;
+    CCrossSection section;
+    CBorehole borehole;
+};
+
+// A 20 x 20 Esri grid with one no-data node (row 3 from the north, column 7).
+std::string writeSourceGrid(const fs::path& folder)
+{
+    std::ostringstream s;
+    s << "ncols 20\nnrows 20\nxllcenter 3456000\nyllcenter 5678000\ncellsize 25\nNODATA_value -9999\n";
+    for (int r = 0; r < 20; ++r)
+    {
+        for (int c = 0; c < 20; ++c)
+            s << (r == 3 && c == 7 ? -9999.0 : 300.0 - r * 0.5 + c * 0.25) << ' ';
+        s << '\n';
+    }
+    const std::string path = (folder / "source.asc").string();
+    std::ofstream(path) << s.str();
+    return path;
+}
+} // namespace
+
+TEST(ExternalReaders, EveryExportReadsBackInOtherProgramsAndOurs)
+{
+    ReaderScene scene;
+    const fs::path folder = freshFolder("external");
+    const std::string source = writeSourceGrid(folder);
+    ASSERT_EQ(scene.project.importGrid(wxString::FromUTF8(source)), 0);
+    const CGrid& grid = *scene.project.objects.getGrid(0);
+    auto at = [&](const std::string& name) { return (folder / name).string(); };
+
+    // Every format of every object.
+    const CProject& p = scene.project;
+    ASSERT_TRUE(CDXFWriter::exportMesh(p, at("mesh"), *scene.mesh, true));
+    ASSERT_TRUE(CDXFWriter::exportLayer(p, at("layer"), *scene.base, true));
+    ASSERT_TRUE(CDXFWriter::exportGrid(p, at("grid"), grid));
+    ASSERT_TRUE(CDXFWriter::exportCrossSection(p, at("section"), scene.section));
+    ASSERT_TRUE(CDXFWriter::exportBorehole(p, at("borehole"), scene.borehole));
+    ASSERT_TRUE(CAsciiGridWriter::exportGrid(p, at("grid"), grid, true));
+    ASSERT_TRUE(CAsciiGridWriter::exportGrid(p, at("grid"), grid, false));
+    ASSERT_TRUE(CGocadWriter::exportMesh(p, at("mesh"), *scene.mesh, true));
+    ASSERT_TRUE(CGocadWriter::exportGrid(p, at("grid"), grid));
+    ASSERT_TRUE(CGocadWriter::exportCrossSection(p, at("section"), scene.section));
+    ASSERT_TRUE(CGocadWriter::exportBorehole(p, at("borehole"), scene.borehole));
+    ASSERT_TRUE(CSurpacWriter::exportMesh(p, at("mesh"), *scene.mesh, true));
+    ASSERT_TRUE(CSurpacWriter::exportCrossSection(p, at("section"), scene.section));
+    ASSERT_TRUE(CCsvWriter::exportBorehole(p, at("borehole"), scene.borehole));
+
+    // What the independent readers must find.
+    const auto& cuts = scene.section.units;
+    auto points = [&](std::initializer_list<glm::vec3> ps) {
+        return jsonList(std::vector<glm::vec3>(ps), [&](const glm::vec3& q) { return json(scene.world(q)); });
+    };
+    const glm::vec3 bottom = CUnitSource::bottomPoint(scene.borehole);
+    const glm::vec3 top1 = scene.borehole.getUnit(0)->topPoint, top2 = scene.borehole.getUnit(1)->topPoint;
+    const std::string spec =
+        "{\"dxf\": [" +
+        ("{\"path\": " + quoted(at("mesh.dxf")) + ", \"faces\": " + scene.faces({scene.top, scene.base}) + "},") +
+        ("{\"path\": " + quoted(at("layer.dxf")) + ", \"faces\": " + scene.faces({scene.base}) + "},") +
+        // 19 x 19 cells, 4 of them touch the no-data node.
+        ("{\"path\": " + quoted(at("grid.dxf")) + ", \"faces\": " + std::to_string(2 * (19 * 19 - 4)) + "},") +
+        ("{\"path\": " + quoted(at("section.dxf")) + ", \"polylines\": [" +
+         points({cuts[0].linePoints[0], cuts[0].linePoints[1]}) + "," +
+         points({cuts[0].linePoints[2], cuts[0].linePoints[3]}) + "," +
+         points({cuts[1].linePoints[0], cuts[1].linePoints[1], cuts[1].linePoints[3]}) + "]},") +
+        ("{\"path\": " + quoted(at("borehole.dxf")) + ", \"lines\": [[" + json(scene.world(top1)) + "," +
+         json(scene.world(top2)) + "],[" + json(scene.world(top2)) + "," + json(scene.world(bottom)) + "]]}") +
+        "], \"grids\": {\"source\": " + quoted(source) + ", \"blank_nodes\": [[3, 7]], \"exports\": [[" +
+        quoted(at("grid.asc")) + ", \"AAIGrid\"], [" + quoted(at("grid.grd")) + ", \"GSAG\"]]}}";
+    std::ofstream(at("expect.json")) << spec;
+
+    const auto [status, output] =
+        run({kPython, std::string(ORVEX_SOURCE_DIR) + "/tests/exchange/read_exports.py", at("expect.json")},
+            at("readers.txt"));
+    EXPECT_EQ(status, 0) << output
+                         << "(the readers come from Debian's python3-ezdxf and python3-gdal: "
+                            "scripts/install-deps.sh)";
+
+    // The TSurf through our own importer: the same layers, triangles and
+    // world coordinates.
+    ExportScene again;
+    again.project.setReference(p.referenceR, p.referenceH);
+    ASSERT_EQ(again.project.importMesh(wxString::FromUTF8(at("mesh.ts")), true, false), 0);
+    const CTriangleMesh* read = again.project.objects.getMesh(0);
+    ASSERT_EQ(read->layers.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const CTriangleLayer& want = *scene.mesh->layers[i];
+        const CTriangleLayer& got = *read->layers[i];
+        SCOPED_TRACE(want.name);
+        EXPECT_EQ(got.name, want.name);
+        ASSERT_EQ(got.triangles.size(), want.triangles.size());
+        for (std::size_t t = 0; t < want.triangles.size(); ++t)
+            for (int k = 0; k < 3; ++k)
+            {
+                const int wi[3] = {want.triangles[t].a, want.triangles[t].b, want.triangles[t].c};
+                const int gi[3] = {got.triangles[t].a, got.triangles[t].b, got.triangles[t].c};
+                const Point w = scene.world(want.vertices[static_cast<std::size_t>(wi[k])]);
+                const Point g = worldOf(again.project, got.vertices[static_cast<std::size_t>(gi[k])]);
+                for (int d = 0; d < 3; ++d)
+                    EXPECT_NEAR(g[static_cast<std::size_t>(d)], w[static_cast<std::size_t>(d)], 1e-3);
+            }
+    }
+}
