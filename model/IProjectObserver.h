@@ -25,7 +25,7 @@ struct ProjectEvent
     };
     enum class Object
     {
-        None,
+        Nothing,
         Mesh,
         Layer,
         Grid,
@@ -34,14 +34,14 @@ struct ProjectEvent
     };
 
     Kind kind = Kind::Changed;
-    Object object = Object::None;
+    Object object = Object::Nothing;
     CTriangleMesh* mesh = nullptr;
     CTriangleLayer* layer = nullptr;
     CGrid* grid = nullptr;
     CBorehole* borehole = nullptr;
     CCrossSection* section = nullptr;
 
-    static ProjectEvent of(Kind kind) { return ProjectEvent{kind, Object::None}; }
+    static ProjectEvent of(Kind kind) { return ProjectEvent{kind, Object::Nothing}; }
     static ProjectEvent of(Kind kind, CTriangleMesh* m) { return with(kind, Object::Mesh, &ProjectEvent::mesh, m); }
     static ProjectEvent of(Kind kind, CTriangleLayer* l) { return with(kind, Object::Layer, &ProjectEvent::layer, l); }
     static ProjectEvent of(Kind kind, CGrid* g) { return with(kind, Object::Grid, &ProjectEvent::grid, g); }
