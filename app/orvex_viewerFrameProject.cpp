@@ -73,6 +73,9 @@ bool saveProject(orvex_viewerFrame& frame, bool askForName)
     if (frame.m_config)
         frame.m_config->addProjectToHistory(path);
     frame.SetModified(false);
+    // The name may have changed while the flag did not (an unchanged project
+    // saved under a new name): the title shows the new name either way.
+    frame.UpdateTitle();
     return true;
 }
 

@@ -163,6 +163,14 @@ void CBoreholeUnitInfoPanel::UpdateGeometryList()
         ShowUnit(m_shownUnit);
 }
 
+void CBoreholeUnitInfoPanel::ClearGeometryList()
+{
+    CObjects* objects = m_objects;
+    m_objects = nullptr;
+    UpdateGeometryList();
+    m_objects = objects;
+}
+
 void CBoreholeUnitInfoPanel::AddGrid(CGrid* grid)
 {
     if (!grid)

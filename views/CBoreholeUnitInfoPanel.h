@@ -44,6 +44,9 @@ public:
     // Rebuilds "Data from geometry": every grid, then every layer of every
     // surface, in the container's order; the last entry ends up selected.
     void UpdateGeometryList();
+    // Empties the list while the project is being emptied (its objects still
+    // exist when the views hear of it).
+    void ClearGeometryList();
     void AddGrid(CGrid* grid);
     void AddLayer(CTriangleLayer* layer);
     void AddMesh(CTriangleMesh* mesh);

@@ -283,7 +283,7 @@ void CBoreholeViewWindow::projectChanged(const ProjectEvent& event)
     {
     case Kind::Emptied:
         ShowBorehole(nullptr);
-        m_unitInfoPanel->UpdateGeometryList();
+        m_unitInfoPanel->ClearGeometryList();
         break;
     case Kind::Opened:
         m_unitInfoPanel->UpdateGeometryList();

@@ -33,7 +33,8 @@ TEST(Project, NewProjectAndReferenceRule)
 {
     CProject p;
     EXPECT_EQ(p.name, "untitled");
-    EXPECT_TRUE(p.modified);
+    // A new project holds nothing a save would keep.
+    EXPECT_FALSE(p.modified);
     EXPECT_TRUE(p.neverSaved);
     EXPECT_FALSE(p.hasReferencePosition());
     EXPECT_EQ(p.objects.project, &p);

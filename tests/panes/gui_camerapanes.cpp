@@ -192,7 +192,7 @@ TEST_F(CameraPanesTest, OrthographicViewsTieThePositionFieldsToThePan)
         EXPECT_FLOAT_EQ(made.zoom, 2.5f);
         double shownValue[3] = {110.5, 8.0, 190.25};
         shownValue[k.fixed] = 0.0;
-        const double a = shownValue[0] - refR - c.x, b = (shownValue[1] - c.y) / 2.0,
+        const double a = shownValue[0] - refR - c.x, b = (shownValue[1] - c.y) * 2.0,
                      cc = shownValue[2] - refH + c.z;
         const glm::vec3 expected[6] = {{float(a), float(cc), float(b)},  {float(a), float(-cc), float(b)},
                                        {float(-cc), float(b), float(a)}, {float(cc), float(b), float(a)},
@@ -352,14 +352,16 @@ TEST_F(CameraPanesTest, ChangeWritesTheActiveCameraAndKeepsWhatPassedBeforeARefu
     expectVec(camera->eye, 3000.0f, 3000.0f, 3000.0f);
 }
 
-TEST_F(CameraPanesTest, SpinButtonsStepRAndHByOneAndEByTheExaggeration)
+TEST_F(CameraPanesTest, SpinButtonsStepRAndHByOneAndEByOneOverTheExaggeration)
 {
     frameOfReference(0.0, 0.0, glm::vec3(0.0f), 2.0f);
     cam->SetMode(true);
     choose(cam->m_projectionRadio, 1);
     typePage(cam->m_position, "1", "10", "-5");
+    // One step moves the scene by 1, which the shown elevation divides by
+    // the exaggeration.
     spin(cam->m_position.spin[1], true);
-    EXPECT_EQ(text(cam->m_position.text[1]), "12.00");
+    EXPECT_EQ(text(cam->m_position.text[1]), "10.50");
     // Every field of the page is rewritten with two decimals.
     EXPECT_EQ(text(cam->m_position.text[0]), "1.00");
     EXPECT_EQ(text(cam->m_position.text[2]), "-5.00");
@@ -368,7 +370,7 @@ TEST_F(CameraPanesTest, SpinButtonsStepRAndHByOneAndEByTheExaggeration)
     EXPECT_EQ(text(cam->m_position.text[0]), "2.00");
     EXPECT_EQ(text(cam->m_position.text[2]), "-6.00");
     spin(cam->m_target.spin[1], false);
-    EXPECT_EQ(text(cam->m_target.text[1]), "-2.00");
+    EXPECT_EQ(text(cam->m_target.text[1]), "-0.50");
     // A page with a field that holds no number is not stepped.
     cam->m_target.text[0]->ChangeValue("-");
     spin(cam->m_target.spin[0], true);
@@ -424,7 +426,7 @@ TEST_F(CameraPanesTest, PositionPaneShowsThePerspectiveEyeAndEnterKeepsIt)
     enter(pos->m_yText);
     expectVec(camera.eye, 10.0f, 40.0f, 30.0f);
     EXPECT_EQ(text(pos->m_yText), "25.00");
-    EXPECT_NEAR(shown(cam->m_position.text[1]), 2.0 * 40.0 + 5.0, 1e-9);
+    EXPECT_NEAR(shown(cam->m_position.text[1]), 40.0 / 2.0 + 5.0, 1e-9);
     // A field without a number moves nothing; the fields show the camera again.
     pos->m_xText->ChangeValue("-");
     enter(pos->m_xText);

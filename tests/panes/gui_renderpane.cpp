@@ -227,14 +227,14 @@ TEST_F(RenderPaneTest, ACameraListChangedSinceFillingNeverRendersTheWrongCamera)
     ASSERT_EQ(static_cast<int>(pane->m_cameraChoice->GetCount()), count + 1);
     EXPECT_EQ(pane->m_cameraChoice->GetStringSelection().utf8_string(), last);
 
-    // The chosen camera is gone: nothing is rendered and the user is told.
-    ASSERT_TRUE(wxRemoveFile(path));
+    // The chosen camera is deleted: the pane hears of it at once, so its
+    // list drops the camera and never offers one that no longer exists.
     canvas->deleteCamera(count);
-    TestLog::instance().clear();
-    click(pane->m_renderButt);
-    EXPECT_FALSE(wxFileExists(path));
-    EXPECT_TRUE(TestLog::instance().contains("no longer exists")) << TestLog::instance().dump();
     EXPECT_EQ(static_cast<int>(pane->m_cameraChoice->GetCount()), count);
+    EXPECT_EQ(pane->m_cameraChoice->FindString(wxString::FromUTF8(last)), wxNOT_FOUND);
+    const std::vector<std::string> names = canvas->getCameraNames();
+    for (unsigned i = 0; i < pane->m_cameraChoice->GetCount(); ++i)
+        EXPECT_EQ(pane->m_cameraChoice->GetString(i).utf8_string(), names[i]);
 }
 
 TEST_F(RenderPaneTest, FixedRatioKeepsTheFieldsInStep)

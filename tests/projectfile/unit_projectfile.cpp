@@ -203,7 +203,7 @@ TEST(ProjectFile, UnreadableFilesGiveFalseAndAnEmptyUntitledProject)
         EXPECT_FALSE(p.load(wx(path))) << c.name;
         EXPECT_EQ(p.name, "untitled") << c.name;
         EXPECT_EQ(p.objects.getMeshCount(), 0) << c.name;
-        EXPECT_TRUE(p.modified && p.neverSaved) << c.name;
+        EXPECT_TRUE(!p.modified && p.neverSaved) << c.name;
         EXPECT_FALSE(p.hasReferencePosition()) << c.name;
         EXPECT_EQ(TestLog::instance().errorCount(), 0u) << c.name;
     }
@@ -284,6 +284,7 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileNameAndFlags)
 
     // A project never saved keeps both flags when its first save fails.
     FileProject fresh;
+    fresh.setModified(true);
     EXPECT_FALSE(fresh.save(wx(dir + "/blocked.orvw")));
     EXPECT_TRUE(fresh.modified);
     EXPECT_TRUE(fresh.neverSaved);
