@@ -209,9 +209,11 @@ void CStartDlg::AddImportHistory()
 
 void CStartDlg::OpenHistoryProject(const wxString& path)
 {
+    // Out of the way first: long work shows a progress dialog that holds
+    // every window, this one included, until it ends.
+    Close();
     if (m_frame)
         m_frame->OpenProject(path);
-    Close();
 }
 
 void CStartDlg::ImportHistoryFile(const wxString& path, int)
@@ -234,11 +236,9 @@ void CStartDlg::ImportHistoryFile(const wxString& path, int)
             }
         }
     }
-    if (m_frame)
-    {
-        m_frame->ImportFile(file, flags.flipYZ, flags.corrNorm);
-    }
     Close();
+    if (m_frame)
+        m_frame->ImportFile(file, flags.flipYZ, flags.corrNorm);
 }
 
 void CStartDlg::Onm_newProjButtClick(wxCommandEvent&)
@@ -257,9 +257,9 @@ void CStartDlg::Onm_loadProjButtClick(wxCommandEvent&)
     if (m_openFileDlg->ShowModal() != wxID_OK)
         return;
     const wxString path = rebuiltPath(m_openFileDlg->GetPath());
+    Close();
     if (m_frame)
         m_frame->OpenProject(path);
-    Close();
 }
 
 void CStartDlg::Onm_showOnStartCheckClick(wxCommandEvent&)
