@@ -27,7 +27,7 @@ std::vector<wxRect> openFloatingPanes(const wxWindow* own)
 {
     std::vector<wxRect> out;
     for (wxWindow* w : wxTopLevelWindows)
-        if (w != own && wxDynamicCast(w, wxAuiFloatingFrame) && w->IsShown())
+        if (w != own && w->IsKindOf(wxCLASSINFO(wxAuiFloatingFrame)) && w->IsShown())
             out.push_back(w->GetScreenRect());
     return out;
 }
