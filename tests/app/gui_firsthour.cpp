@@ -200,7 +200,15 @@ TEST_F(FirstHourTest, ZoomExtendSelectionFitsThePerspectiveCameraToTheSelection)
     select(objects[0]);
     ASSERT_EQ(tree->GetItemText(objects[0]), "small");
     menu(F::ID_ZOOMSELTOOL);
-    const std::vector<unsigned char> px = frameBuffer();
+    // The grid's pixels (anything but the black background and the blue
+    // surface) fill much of the view once the events the command raised are
+    // handled (under load they may still be queued when the command returns).
+    const int all = canvas->getCanvasWidth() * canvas->getCanvasHeight();
+    auto gridPixels = [](const std::vector<unsigned char>& shot) {
+        return countPixels(shot, [](int r, int g, int b) { return r + g + b > 90 && !(b > 2 * (r + g)); });
+    };
+    std::vector<unsigned char> px = frameBuffer();
+    pumpUntil([&] { return gridPixels(px = frameBuffer()) > all / 5; }, 5000);
     if (std::getenv("ORVEX_SAVE_IMAGES"))
     {
         wxImage shot(canvas->getCanvasWidth(), canvas->getCanvasHeight());
@@ -212,10 +220,7 @@ TEST_F(FirstHourTest, ZoomExtendSelectionFitsThePerspectiveCameraToTheSelection)
             }
         shot.SaveFile("/tmp/firsthour_zoomsel.png", wxBITMAP_TYPE_PNG);
     }
-    // The grid's pixels (anything but the black background and the blue
-    // surface) fill much of the view.
-    const int all = canvas->getCanvasWidth() * canvas->getCanvasHeight();
-    EXPECT_GT(countPixels(px, [](int r, int g, int b) { return r + g + b > 90 && !(b > 2 * (r + g)); }), all / 5);
+    EXPECT_GT(gridPixels(px), all / 5);
 
     // A category item has no object of its own: the camera stays.
     const COGLCamera before = *canvas->getActiveCamera();
@@ -337,7 +342,7 @@ TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgra
             dialog->Show();
             pumpPending();
             for (wxWindow* child : dialog->GetChildren())
-                if (auto* list = wxDynamicCast(child, wxListBox))
+                if (auto* list = dynamic_cast<wxListBox*>(child))
                     pumpUntil([&] { return (perPage = list->GetCountPerPage()) >= 3; });
             dialog->Hide();
             return wxID_NONE;

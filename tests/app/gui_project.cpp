@@ -49,7 +49,9 @@ std::string comparable(std::string doc)
 void showAndWait(wxWindow* w)
 {
     w->Show();
-    pumpUntil([w] { return w->IsShownOnScreen(); }, 2000);
+    // Mapped by the X server, not only marked shown: a map that arrives
+    // after a later Hide() would mark the window shown again.
+    pumpUntil([w] { return gtk_widget_get_mapped(w->GetHandle()); }, 5000);
     pumpPending();
 }
 
