@@ -95,7 +95,7 @@ public:
     // Drills a new borehole and adds it; null (nothing changes) when no
     // surface or grid lies under the position.
     CBorehole* createBorehole(const BoreholeSpec& spec);
-    // Drills the borehole again as the spec says (Changed); false, and the
+    // Drills the borehole again with the new position and course (Changed); false, and the
     // borehole as it was, when nothing lies under the new position.
     bool changeBorehole(CBorehole* borehole, const BoreholeSpec& spec);
     // Removed is announced while the borehole is still listed; then it
