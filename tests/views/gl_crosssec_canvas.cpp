@@ -110,6 +110,10 @@ TEST_F(SectionCanvasFixture, SetUpGivesTheFrontCameraAndLineMode)
 TEST_F(SectionCanvasFixture, ShownCanvasDrawsBackgroundAndItsNameThenHandsTheContextBack)
 {
     setUpCanvas();
+    // The exposes of showing the canvas are drawn first, so none of them
+    // lands among the frames counted below.
+    ASSERT_TRUE(pumpUntil([this] { return !canvas->isRedrawPending(); }, 3000));
+    pumpPending();
     const unsigned long before = canvas->getFrameCount();
     canvas->render();
     EXPECT_EQ(canvas->getFrameCount(), before + 1);
