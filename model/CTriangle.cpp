@@ -76,6 +76,16 @@ void CTriangle::setCornerNormals()
         m_extras->ownNormals = false;
 }
 
+bool CTriangle::hasOwnCornerNormals() const
+{
+    if (!m_extras || !m_extras->ownNormals)
+        return false;
+    for (const glm::vec3& n : m_extras->cornerNormals)
+        if (n != normal)
+            return true;
+    return false;
+}
+
 bool CTriangle::isNeighbour(int id) const
 {
     return neighbourCA == id || neighbourAB == id || neighbourBC == id;

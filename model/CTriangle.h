@@ -40,6 +40,9 @@ public:
     void setCornerNormal(int k, const glm::vec3& n);
     // Corner normals := face normal (drops corner normals of its own).
     void setCornerNormals();
+    // True when a corner has a normal of its own that differs from the face
+    // normal (such triangles are drawn with a normal per corner).
+    bool hasOwnCornerNormals() const;
 
     // True when id is one of the three neighbour ids.
     bool isNeighbour(int id) const;

@@ -8,6 +8,16 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
 {
     if (pass == PASS_NORMALS)
     {
+        if (gl.sharedVertices())
+        {
+            // The caller selected program 606 for the pass; the corners of
+            // shared vertices take their normals from their triangles.
+            useShader(PROGRAM_FACE_NORMALS);
+            setCameraMatrices(PROGRAM_FACE_NORMALS, true);
+            drawElements(gl, Primitive::Triangles, 0, 0, 0, -1);
+            useShader(PROGRAM_NORMALS);
+            return;
+        }
         setCameraMatrices(PROGRAM_NORMALS, true);
         drawElements(gl, Primitive::Points, 0, 0, 0, -1);
         return;
@@ -25,6 +35,8 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     }
     if (program)
         setCameraMatrices(program, true);
+    if (pass == PASS_FACES)
+        setFaceNormalsByPrimitive(program, gl.sharedVertices());
     int first = 0;
     int count = -1;
     if (pass == PASS_POINTS && gl.pointIndexCount > 0)

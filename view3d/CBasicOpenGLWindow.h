@@ -113,7 +113,7 @@ public:
 
     void useShader(int program) override;
     void unuseShader(int program) override;
-    // The program of that number; null outside 600-606.
+    // The program of that number; null outside 600-607.
     COGLShader* getShader(int program);
     // Uploads the matrices of the camera that draws into the program (which
     // must be current).
@@ -249,6 +249,7 @@ public:
     void setModelTranslation(COGLCamera* camera, const glm::vec3& t) override;
     void setLightUniforms(COGLCamera* camera) override;
     void setPerVertexColour(int program, bool perVertex) override;
+    void setFaceNormalsByPrimitive(int program, bool byPrimitive) override;
     void setDepthTest(DepthTest test) override;
     int fillPolygons() override;
     void restorePolygonMode(int mode) override;
@@ -258,6 +259,9 @@ public:
                                const std::vector<float>* normals, const std::vector<unsigned int>& indices) override;
     UploadResult uploadCorners(GLMeshHandles& gl, std::size_t count, const CornerFill& fill,
                                const std::vector<unsigned int>& pointIndices) override;
+    UploadResult uploadSharedSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
+                                     const SharedFill& fill, const std::vector<unsigned int>& pointIndices) override;
+    std::size_t maxSharedSurfaceTriangles() const override;
     UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
                                  const std::vector<float>& data) override;
     bool fillColourTexture(GLMeshHandles& gl, unsigned char red, unsigned char green, unsigned char blue) override;
@@ -342,7 +346,7 @@ private:
     void releaseGL();
 
     CRessourceLoader m_resources;  // the cursor pictures
-    COGLShader m_shaders[7];  // programs 600..606, index = number - 600
+    COGLShader m_shaders[8];  // programs 600..607, index = number - 600
     COGLTexture m_lineColourTexture;
     COGLTexture m_pointColourTexture;
     std::vector<COGLCamera> m_cameras;

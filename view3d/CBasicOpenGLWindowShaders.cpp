@@ -20,7 +20,7 @@ struct ProgramSetup
     std::vector<std::pair<const char*, int>> samplerUnits;
 };
 
-// Sources, registered names and sampler units of the seven programs, in the
+// Sources, registered names and sampler units of the eight programs, in the
 // order they are built.
 const std::vector<ProgramSetup>& programSetups()
 {
@@ -49,8 +49,8 @@ const std::vector<ProgramSetup>& programSetups()
          {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "Light.Position", "Light.Target",
           "Light.Intensity", "Light.Multiplier", "Light.lightConstAtt", "Light.lightLinAtt", "Light.lightQuadAtt",
           "Light.Mode", "Material.Ka", "Material.Kd", "numLights", "lineMode", "perVertex", "lineTextureMap",
-          "meshTextureMap"},
-         {{"lineTextureMap", 0}, {"meshTextureMap", 1}}},
+          "meshTextureMap", "faceNormals", "faceNormalMap"},
+         {{"lineTextureMap", 0}, {"meshTextureMap", 1}, {"faceNormalMap", 2}}},
         {605,
          "ADS_point.vert",
          "ADS_point.geo",
@@ -66,6 +66,14 @@ const std::vector<ProgramSetup>& programSetups()
          {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour",
           "secondColour"},
          {}},
+        {607,
+         "ADS_point.vert",
+         "ADS_face_normals.geo",
+         "ADS_normals.frag",
+         {"VertexPosition"},
+         {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour",
+          "secondColour", "faceNormalMap"},
+         {{"faceNormalMap", 2}}},
     };
     return setups;
 }
@@ -112,7 +120,7 @@ void CBasicOpenGLWindow::initShaders()
 
 COGLShader* CBasicOpenGLWindow::getShader(int program)
 {
-    if (program < PROGRAM_TEXT || program > PROGRAM_NORMALS)
+    if (program < PROGRAM_TEXT || program > PROGRAM_FACE_NORMALS)
         return nullptr;
     return &m_shaders[program - PROGRAM_TEXT];
 }
@@ -175,6 +183,7 @@ void CBasicOpenGLWindow::setCameraMatrices(int program, bool allowStereo)
         setShaderMatrices(program, p, mv, identity, identity, identity3);
         break;
     case PROGRAM_NORMALS:
+    case PROGRAM_FACE_NORMALS:
         setShaderMatrices(program, p, mv, identity, identity, camera->getNormalMatrix());
         break;
     default:
@@ -258,6 +267,7 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
         break;
     }
     case PROGRAM_NORMALS:
+    case PROGRAM_FACE_NORMALS:
     {
         uploadMat4(*shader, "ModelViewMatrix", modelView);
         uploadMat4(*shader, "ProjectionMatrix", mvpOrProjection);
