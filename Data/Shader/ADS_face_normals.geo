@@ -36,15 +36,15 @@ void main()
         // because some rasterisers turn a zero-length smoothed line into
         // stray strokes.
         vec2 d = to.xy / to.w - from.xy / from.w;
-        if (!(dot(d, d) > 1e-12))
-            continue;
-
-        gColour = firstColour;
-        gl_Position = from;
-        EmitVertex();
-        gColour = secondColour;
-        gl_Position = to;
-        EmitVertex();
-        EndPrimitive();
+        if (dot(d, d) > 1e-12)
+        {
+            gColour = firstColour;
+            gl_Position = from;
+            EmitVertex();
+            gColour = secondColour;
+            gl_Position = to;
+            EmitVertex();
+            EndPrimitive();
+        }
     }
 }

@@ -4,6 +4,7 @@
 // makes, fills, frees or draws GL objects, in order, as text such as
 // "upload vao=1 positions=9 colours=9/3 normals=9 indices=3".
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/CBoundingBox.h"
@@ -146,7 +147,11 @@ public:
         calls.push_back("upload vao=" + std::to_string(gl.vertexArray) + " shared vertices=" +
                         std::to_string(vertexCount) + " triangles=" + std::to_string(triangleCount) +
                         " points=" + std::to_string(pointIndices.size()));
-        gl.faceNormalTexture = triangleCount > 0 ? ++nextName : 0;
+        // The face normals take the normal buffer's name, as the canvas
+        // keeps them in that buffer.
+        if (triangleCount > 0 && gl.faceNormalBuffer == 0)
+            std::swap(gl.faceNormalBuffer, gl.normalBuffer);
+        gl.faceNormalTexture = triangleCount > 0 ? gl.faceNormalBuffer : 0;
         gl.indexCount = static_cast<int>(triangleCount * 3);
         gl.pointIndexCount = triangleCount > 0 ? static_cast<int>(pointIndices.size()) : 0;
         return UploadResult();
