@@ -24,9 +24,15 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     }
     Primitive primitive = Primitive::Points;
     int program = 0;
+    int passProgram = 0;
     if (pass == PASS_FACES)
     {
-        program = PROGRAM_LINE_FACE;
+        program = facesProgram();
+        if (program != PROGRAM_LINE_FACE)
+        {
+            useShader(program);
+            passProgram = PROGRAM_LINE_FACE;
+        }
         primitive = Primitive::Triangles;
     }
     else if (pass == PASS_POINTS)
@@ -53,6 +59,8 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     {
         drawElements(gl, primitive, static_cast<unsigned int>(texture), 0, first, count);
     }
+    if (passProgram)
+        useShader(passProgram);
 }
 
 bool IDisplay::checkSurfaceUpload(const UploadResult& result, int block, std::size_t positionBytes,

@@ -78,7 +78,8 @@ public:
         PROGRAM_LINE_FACE = 604, // surfaces: faces, lines, lighting, per-vertex colours
         PROGRAM_POINTS = 605,
         PROGRAM_NORMALS = 606,   // turns every vertex into its normal line
-        PROGRAM_FACE_NORMALS = 607 // the same for the corners of shared-vertex triangles
+        PROGRAM_FACE_NORMALS = 607, // the same for the corners of shared-vertex triangles
+        PROGRAM_FACES = 608      // surfaces: lit faces without lines (lighter than 604)
     };
     enum class Primitive
     {
@@ -169,6 +170,10 @@ public:
     // of each triangle from the face normals of the record drawn (shared
     // vertices), 0 from the normal attribute (attribute 2).
     virtual void setFaceNormalsByPrimitive(int program, bool byPrimitive) = 0;
+    // The program that draws the faces pass, given that the pass selected
+    // 604: 608 while the render mode draws no lines (the same faces without
+    // the work for edges), else 604.
+    virtual int facesProgram() = 0;
     // Depth test of the following draws.
     virtual void setDepthTest(DepthTest test) = 0;
     // Switches to filled polygons and answers the mode that was set, for
@@ -288,6 +293,7 @@ public:
     // which leaves the picture as it was). A shared-vertex record draws its
     // normals with program 607 from its triangles (one line per corner, as
     // per-corner records draw them) and its faces with "faceNormals" set.
+    // The faces pass draws with facesProgram() and selects 604 again after.
     // Any other pass: points
     // without matrices. texture -1 (the faces pass): "perVertex" of the
     // program in use (604 when no program) follows perVertex, and without

@@ -113,7 +113,7 @@ public:
 
     void useShader(int program) override;
     void unuseShader(int program) override;
-    // The program of that number; null outside 600-607.
+    // The program of that number; null outside 600-608.
     COGLShader* getShader(int program);
     // Uploads the matrices of the camera that draws into the program (which
     // must be current).
@@ -250,6 +250,7 @@ public:
     void setLightUniforms(COGLCamera* camera) override;
     void setPerVertexColour(int program, bool perVertex) override;
     void setFaceNormalsByPrimitive(int program, bool byPrimitive) override;
+    int facesProgram() override;
     void setDepthTest(DepthTest test) override;
     int fillPolygons() override;
     void restorePolygonMode(int mode) override;
@@ -346,7 +347,7 @@ private:
     void releaseGL();
 
     CRessourceLoader m_resources;  // the cursor pictures
-    COGLShader m_shaders[8];  // programs 600..607, index = number - 600
+    COGLShader m_shaders[9];  // programs 600..608, index = number - 600
     COGLTexture m_lineColourTexture;
     COGLTexture m_pointColourTexture;
     std::vector<COGLCamera> m_cameras;

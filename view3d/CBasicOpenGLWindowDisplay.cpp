@@ -171,8 +171,19 @@ void CBasicOpenGLWindow::setModelTranslation(COGLCamera* camera, const glm::vec3
 
 void CBasicOpenGLWindow::setLightUniforms(COGLCamera* camera)
 {
-    if (camera && m_lighting)
-        m_lighting->setUniforms(CLightSource::kLightingPass, *camera);
+    if (!camera || !m_lighting)
+        return;
+    m_lighting->setUniforms(CLightSource::kLightingPass, *camera);
+    // The faces program without lines is lit the same way: it is selected
+    // for a moment, then the program in use before again.
+    COGLShader* faces = getShader(PROGRAM_FACES);
+    if (!faces || faces->getProgram() == 0)
+        return;
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    faces->Use();
+    m_lighting->setUniforms(*faces, CLightSource::kLightingPass, *camera);
+    glUseProgram(static_cast<GLuint>(current));
 }
 
 void CBasicOpenGLWindow::setPerVertexColour(int program, bool perVertex)

@@ -20,7 +20,7 @@ struct ProgramSetup
     std::vector<std::pair<const char*, int>> samplerUnits;
 };
 
-// Sources, registered names and sampler units of the eight programs, in the
+// Sources, registered names and sampler units of the nine programs, in the
 // order they are built.
 const std::vector<ProgramSetup>& programSetups()
 {
@@ -74,6 +74,16 @@ const std::vector<ProgramSetup>& programSetups()
          {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour",
           "secondColour", "faceNormalMap"},
          {{"faceNormalMap", 2}}},
+        {608,
+         "ADS_line_face.vert",
+         "ADS_face.geo",
+         "ADS_face.frag",
+         {"VertexPosition", "VertexTexCoord", "VertexNormal"},
+         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "Light.Position", "Light.Target",
+          "Light.Intensity", "Light.Multiplier", "Light.lightConstAtt", "Light.lightLinAtt", "Light.lightQuadAtt",
+          "Light.Mode", "Material.Ka", "Material.Kd", "numLights", "lineMode", "perVertex", "lineTextureMap",
+          "meshTextureMap", "faceNormals", "faceNormalMap"},
+         {{"lineTextureMap", 0}, {"meshTextureMap", 1}, {"faceNormalMap", 2}}},
     };
     return setups;
 }
@@ -118,9 +128,17 @@ void CBasicOpenGLWindow::initShaders()
     }
 }
 
+int CBasicOpenGLWindow::facesProgram()
+{
+    // Render modes whose faces pass draws no edges (lineMode 0 and 1).
+    if (renderMode != RENDER_FACES && renderMode != RENDER_POINTS)
+        return PROGRAM_LINE_FACE;
+    return m_shaders[PROGRAM_FACES - PROGRAM_TEXT].getProgram() != 0 ? PROGRAM_FACES : PROGRAM_LINE_FACE;
+}
+
 COGLShader* CBasicOpenGLWindow::getShader(int program)
 {
-    if (program < PROGRAM_TEXT || program > PROGRAM_FACE_NORMALS)
+    if (program < PROGRAM_TEXT || program > PROGRAM_FACES)
         return nullptr;
     return &m_shaders[program - PROGRAM_TEXT];
 }
@@ -177,6 +195,7 @@ void CBasicOpenGLWindow::setCameraMatrices(int program, bool allowStereo)
         setShaderMatrices(program, mvp, mv, identity, identity, camera->getNormalMatrix());
         break;
     case PROGRAM_LINE_FACE:
+    case PROGRAM_FACES:
         setShaderMatrices(program, mvp, mv, identity, v, camera->getNormalMatrix());
         break;
     case PROGRAM_POINTS:
@@ -226,6 +245,7 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
         uploadMat4(*shader, "ModelViewMatrix", modelView);
         break;
     case PROGRAM_LINE_FACE:
+    case PROGRAM_FACES:
     {
         int lineMode = 1;
         switch (renderMode)
