@@ -24,6 +24,15 @@ struct ProgramSetup
 // order they are built.
 const std::vector<ProgramSetup>& programSetups()
 {
+    // The lit surface programs with and without lines share their inputs.
+    const std::vector<const char*> litAttributes = {"VertexPosition", "VertexTexCoord", "VertexNormal"};
+    const std::vector<const char*> litUniforms = {
+        "ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "Light.Position", "Light.Target",
+        "Light.Intensity", "Light.Multiplier", "Light.lightConstAtt", "Light.lightLinAtt", "Light.lightQuadAtt",
+        "Light.Mode", "Material.Ka", "Material.Kd", "numLights", "lineMode", "perVertex", "lineTextureMap",
+        "meshTextureMap", "faceNormals", "faceNormalMap"};
+    const std::vector<std::pair<const char*, int>> litUnits = {
+        {"lineTextureMap", 0}, {"meshTextureMap", 1}, {"faceNormalMap", 2}};
     static const std::vector<ProgramSetup> setups = {
         {600, "shaderTTF.vert", nullptr, "shaderTTF.frag", {}, {"MVP", "gSampler", "vColour"}, {}},
         {601, "shaderTriTexFlat.vert", nullptr, "shaderTriTexFlat.frag", {"vVertex", "vUV"}, {"MVP"}, {}},
@@ -41,16 +50,7 @@ const std::vector<ProgramSetup>& programSetups()
          {"vVertex", "vUV"},
          {"MVP", "leftTextureMap", "rightTextureMap"},
          {{"leftTextureMap", 0}, {"rightTextureMap", 1}}},
-        {604,
-         "ADS_line_face.vert",
-         "ADS_line_face.geo",
-         "ADS_line_face.frag",
-         {"VertexPosition", "VertexTexCoord", "VertexNormal"},
-         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "Light.Position", "Light.Target",
-          "Light.Intensity", "Light.Multiplier", "Light.lightConstAtt", "Light.lightLinAtt", "Light.lightQuadAtt",
-          "Light.Mode", "Material.Ka", "Material.Kd", "numLights", "lineMode", "perVertex", "lineTextureMap",
-          "meshTextureMap", "faceNormals", "faceNormalMap"},
-         {{"lineTextureMap", 0}, {"meshTextureMap", 1}, {"faceNormalMap", 2}}},
+        {604, "ADS_line_face.vert", "ADS_line_face.geo", "ADS_line_face.frag", litAttributes, litUniforms, litUnits},
         {605,
          "ADS_point.vert",
          "ADS_point.geo",
@@ -74,16 +74,7 @@ const std::vector<ProgramSetup>& programSetups()
          {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour",
           "secondColour", "faceNormalMap"},
          {{"faceNormalMap", 2}}},
-        {608,
-         "ADS_line_face.vert",
-         "ADS_face.geo",
-         "ADS_face.frag",
-         {"VertexPosition", "VertexTexCoord", "VertexNormal"},
-         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "Light.Position", "Light.Target",
-          "Light.Intensity", "Light.Multiplier", "Light.lightConstAtt", "Light.lightLinAtt", "Light.lightQuadAtt",
-          "Light.Mode", "Material.Ka", "Material.Kd", "numLights", "lineMode", "perVertex", "lineTextureMap",
-          "meshTextureMap", "faceNormals", "faceNormalMap"},
-         {{"lineTextureMap", 0}, {"meshTextureMap", 1}, {"faceNormalMap", 2}}},
+        {608, "ADS_line_face.vert", "ADS_face.geo", "ADS_face.frag", litAttributes, litUniforms, litUnits},
     };
     return setups;
 }

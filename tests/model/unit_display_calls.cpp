@@ -196,6 +196,37 @@ TEST(DisplayCalls, NoGLObjectsWithoutACurrentContextOrWithoutADisplay)
     project.clear();
 }
 
+namespace
+{
+// A strip of triangles over two rows of vertices (the far row at heights
+// 0, 1, 2, 0, ... so the faces differ), with normals, ending in vertices no
+// kept triangle uses; every 7th triangle names a vertex that does not exist.
+// Answers the ids of the kept triangles.
+std::vector<int> fillStripWithInvalidTriangles(CTriangleLayer& layer, int triangles)
+{
+    const int columns = triangles / 2 + 2;
+    for (int i = 0; i < columns; ++i)
+    {
+        layer.addVertex(glm::vec3(static_cast<float>(i), 0.0f, 0.0f));
+        layer.addVertex(glm::vec3(static_cast<float>(i), static_cast<float>(i % 3), 1.0f));
+    }
+    std::vector<int> kept;
+    for (int t = 0; t < triangles; ++t)
+    {
+        const int a = 2 * (t / 2) + t % 2;
+        if (t % 7 == 1)
+            layer.addTriangle(a, a + 1, 1 << 28);
+        else
+        {
+            layer.addTriangle(a, a + 2, a + 1);
+            kept.push_back(t);
+        }
+    }
+    layer.computeNormals(true);
+    return kept;
+}
+} // namespace
+
 // The per-corner arrays of a layer's buffers (a display whose face normal
 // table holds no triangles takes them per corner): triangles with a corner
 // outside the vertex list are left out and the rest keep their order, also
@@ -211,26 +242,7 @@ TEST(DisplayCalls, CornerArraysLeaveOutInvalidTrianglesInOrder)
         display.maxShared = 0;
         CTriangleLayer layer;
         layer.canvas = &display;
-        const int columns = triangles / 2 + 2;
-        for (int i = 0; i < columns; ++i)
-        {
-            layer.addVertex(glm::vec3(static_cast<float>(i), 0.0f, 0.0f));
-            layer.addVertex(glm::vec3(static_cast<float>(i), 0.0f, 1.0f));
-        }
-        // Every 7th triangle names a vertex that does not exist.
-        std::vector<int> kept;
-        for (int t = 0; t < triangles; ++t)
-        {
-            const int a = 2 * (t / 2) + t % 2;
-            if (t % 7 == 1)
-                layer.addTriangle(a, a + 1, 1 << 28);
-            else
-            {
-                layer.addTriangle(a, a + 2, a + 1);
-                kept.push_back(t);
-            }
-        }
-        layer.computeNormals(true);
+        const std::vector<int> kept = fillStripWithInvalidTriangles(layer, triangles);
         ASSERT_TRUE(layer.createBuffers());
 
         const size_t n = kept.size();
@@ -292,25 +304,7 @@ TEST(DisplayCalls, SharedArraysLeaveOutInvalidTrianglesInOrder)
         RecordingDisplay display;
         CTriangleLayer layer;
         layer.canvas = &display;
-        const int columns = triangles / 2 + 2;
-        for (int i = 0; i < columns; ++i)
-        {
-            layer.addVertex(glm::vec3(static_cast<float>(i), 0.0f, 0.0f));
-            layer.addVertex(glm::vec3(static_cast<float>(i), static_cast<float>(i % 3), 1.0f));
-        }
-        std::vector<int> kept;
-        for (int t = 0; t < triangles; ++t)
-        {
-            const int a = 2 * (t / 2) + t % 2;
-            if (t % 7 == 1)
-                layer.addTriangle(a, a + 1, 1 << 28);
-            else
-            {
-                layer.addTriangle(a, a + 2, a + 1);
-                kept.push_back(t);
-            }
-        }
-        layer.computeNormals(true);
+        const std::vector<int> kept = fillStripWithInvalidTriangles(layer, triangles);
         ASSERT_TRUE(layer.createBuffers());
         ASSERT_TRUE(layer.gl.sharedVertices());
 
