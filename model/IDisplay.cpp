@@ -8,6 +8,9 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
 {
     if (pass == PASS_NORMALS)
     {
+        // The normal lines come out of a geometry stage, which the software
+        // rasteriser cannot smooth reliably (see the header).
+        const bool smoothed = smoothLines(false);
         if (gl.sharedVertices())
         {
             // The caller selected program 606 for the pass; the corners of
@@ -16,10 +19,13 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
             setCameraMatrices(PROGRAM_FACE_NORMALS, true);
             drawElements(gl, Primitive::Triangles, 0, 0, 0, -1);
             useShader(PROGRAM_NORMALS);
-            return;
         }
-        setCameraMatrices(PROGRAM_NORMALS, true);
-        drawElements(gl, Primitive::Points, 0, 0, 0, -1);
+        else
+        {
+            setCameraMatrices(PROGRAM_NORMALS, true);
+            drawElements(gl, Primitive::Points, 0, 0, 0, -1);
+        }
+        smoothLines(smoothed);
         return;
     }
     Primitive primitive = Primitive::Points;

@@ -180,6 +180,9 @@ public:
     // restorePolygonMode (labels are drawn filled whatever the render mode).
     virtual int fillPolygons() = 0;
     virtual void restorePolygonMode(int mode) = 0;
+    // Switches smoothing of the following lines on or off and answers
+    // whether it was on, for putting it back.
+    virtual bool smoothLines(bool on) = 0;
 
     // ----- GL objects of a drawable ---------------------------------------
     // Frees the vertex array and buffers the record held, then generates a
@@ -293,6 +296,10 @@ public:
     // which leaves the picture as it was). A shared-vertex record draws its
     // normals with program 607 from its triangles (one line per corner, as
     // per-corner records draw them) and its faces with "faceNormals" set.
+    // Normal lines are drawn unsmoothed (smoothing is put back after): on
+    // the software rasteriser (Mesa llvmpipe) smoothed lines that a geometry
+    // stage emits come out wrong from the second draw on, as stray strokes
+    // from wrong points in wrong colours that differ from draw to draw.
     // The faces pass draws with facesProgram() and selects 604 again after.
     // Any other pass: points
     // without matrices. texture -1 (the faces pass): "perVertex" of the

@@ -254,6 +254,7 @@ public:
     void setDepthTest(DepthTest test) override;
     int fillPolygons() override;
     void restorePolygonMode(int mode) override;
+    bool smoothLines(bool on) override;
     void generateBuffers(GLMeshHandles& gl, bool withNormals) override;
     UploadResult uploadBuffers(GLMeshHandles& gl, const std::vector<float>& positions,
                                const std::vector<float>& attribute1, int attribute1Size,

@@ -229,6 +229,16 @@ void CBasicOpenGLWindow::restorePolygonMode(int mode)
     glPolygonMode(GL_FRONT_AND_BACK, static_cast<GLenum>(mode));
 }
 
+bool CBasicOpenGLWindow::smoothLines(bool on)
+{
+    const bool was = glIsEnabled(GL_LINE_SMOOTH) == GL_TRUE;
+    if (on)
+        glEnable(GL_LINE_SMOOTH);
+    else
+        glDisable(GL_LINE_SMOOTH);
+    return was;
+}
+
 // ----- GL objects of a drawable ----------------------------------------------
 
 void CBasicOpenGLWindow::generateBuffers(GLMeshHandles& gl, bool withNormals)

@@ -32,9 +32,8 @@ void main()
         vec4 from = ProjectionMatrix * base;
         vec4 to = ProjectionMatrix * (base + vec4(n * normLengthFaktor, 0.0));
 
-        // A normal seen end-on has no length on screen: it is left out,
-        // because some rasterisers turn a zero-length smoothed line into
-        // stray strokes.
+        // A normal seen end-on has no length on screen: it is left out
+        // rather than drawn as a dot.
         vec2 d = to.xy / to.w - from.xy / from.w;
         if (dot(d, d) > 1e-12)
         {

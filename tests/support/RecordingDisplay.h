@@ -88,6 +88,15 @@ public:
     void setDepthTest(DepthTest) override { calls.push_back("setDepthTest"); }
     int fillPolygons() override { return 0; }
     void restorePolygonMode(int) override {}
+    // Line smoothing as the display would hold it.
+    bool linesSmoothed = true;
+    bool smoothLines(bool on) override
+    {
+        calls.push_back(std::string("smoothLines ") + (on ? "1" : "0"));
+        const bool was = linesSmoothed;
+        linesSmoothed = on;
+        return was;
+    }
 
     void generateBuffers(GLMeshHandles& gl, bool withNormals) override
     {
