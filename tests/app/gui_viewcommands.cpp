@@ -22,6 +22,7 @@
 #include "model/CConfiguration.h"
 #include "model/CObjects.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "../support/CanvasTestFrame.h"
 #include "../support/EventPump.h"
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
@@ -300,6 +301,33 @@ TEST_F(ViewCommandsTest, RenderModeToolsSetTheCanvasModeAndNormalsFlip)
     EXPECT_EQ(frame->m_config->renderNormals, !normals);
     command(F::ID_NORMALSTOOL);
     EXPECT_EQ(frame->m_config->renderNormals, normals);
+}
+
+TEST_F(ViewCommandsTest, ShowNormalsToolDrawsTheSameNormalLinesInEveryFrame)
+{
+    ASSERT_TRUE(startGL());
+    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    frame->m_config->renderNormals = false;
+    // From the front the upward normals stand up as lines.
+    canvas->selectCamera(2, false);
+    command(F::ID_ZOOMALLTOOL);
+    pumpPending();
+    const int w = canvas->getCanvasWidth(), h = canvas->getCanvasHeight();
+    auto frameShown = [&] {
+        canvas->render();
+        glFinish();
+        return CanvasTestFrame::readBack(0, 0, w, h);
+    };
+    const std::vector<unsigned char> without = frameShown();
+    command(F::ID_NORMALSTOOL);
+    ASSERT_TRUE(frame->m_config->renderNormals);
+    const std::vector<unsigned char> with = frameShown();
+    EXPECT_FALSE(with == without);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(frameShown() == with) << "frame " << i + 2 << " with normals differs from the first";
+    command(F::ID_NORMALSTOOL);
+    EXPECT_TRUE(frameShown() == without);
 }
 
 TEST_F(ViewCommandsTest, CoordinateSystemToolsFlipSettingsAndPictures)
