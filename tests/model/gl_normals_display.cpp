@@ -17,6 +17,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 #include "tests/support/CanvasTestFrame.h"
+#include "tests/support/ProjectScene.h"
 #include "tests/support/TestLog.h"
 
 using namespace tsurf_fixtures;
@@ -40,38 +41,15 @@ std::string tiltedSquare()
     return s + "TRGL 1 2 3\nTRGL 1 3 4\nEND\n";
 }
 
-struct Scene
+struct Scene : ProjectScene
 {
-    CanvasTestFrame t{W, H};
-    CProject project;
-
-    Scene()
-    {
-        project.configuration = &t.config();
-        project.objects.canvas = t.canvas();
-        project.objects.configuration = &t.config();
-        t.canvas()->objects = &project.objects;
-    }
-    ~Scene()
-    {
-        t.makeCurrent();
-        project.clear();
-        t.canvas()->objects = nullptr;
-    }
+    Scene() : ProjectScene(W, H) {}
 };
 
 // The normals pass alone on black; the picture read back.
 std::vector<unsigned char> drawNormals(Scene& s)
 {
-    s.t.makeCurrent();
-    COGLCamera* camera = s.t.canvas()->getActiveCamera();
-    camera->setViewport();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDepthFunc(GL_ALWAYS);
-    s.project.objects.draw(camera, -1, CBasicOpenGLWindow::PASS_NORMALS);
-    glFinish();
-    return CanvasTestFrame::readBack(0, 0, W, H);
+    return s.drawPass(-1, CBasicOpenGLWindow::PASS_NORMALS);
 }
 
 struct Segment
@@ -197,17 +175,18 @@ TEST(NormalsDisplay, OneLinePerCornerAlongItsNormalInBothLayoutsAndTheSameEveryT
     c->selectCamera(2, false);
     ASSERT_EQ(c->getActiveCamera()->type, COGLCamera::FrontBack);
 
+    // The lines of every corner, drawn the same way again and again.
+    auto expectNormalLines = [&](const char* layout) {
+        SCOPED_TRACE(layout);
+        const std::vector<unsigned char> first = drawNormals(s);
+        CanvasTestFrame::saveWhenAsked(first, W, H, std::string("normals_") + layout + ".png");
+        expectExactlyTheLines(first, expectedLines(s, layer, length));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(drawNormals(s) == first) << "draw " << i + 2 << " differs from the first";
+    };
     // Shared vertices: the corners take the face normal.
     ASSERT_TRUE(layer.gl.sharedVertices());
-    const std::vector<unsigned char> shared = drawNormals(s);
-    CanvasTestFrame::saveWhenAsked(shared, W, H, "normals_shared.png");
-    {
-        SCOPED_TRACE("shared vertices");
-        expectExactlyTheLines(shared, expectedLines(s, layer, length));
-    }
-    // Drawn again and again: the same picture.
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(drawNormals(s) == shared) << "draw " << i + 2 << " differs from the first";
+    expectNormalLines("shared");
 
     // Corner normals of their own (leaning right): a vertex per corner.
     for (CTriangle& t : layer.triangles)
@@ -215,14 +194,7 @@ TEST(NormalsDisplay, OneLinePerCornerAlongItsNormalInBothLayoutsAndTheSameEveryT
             t.setCornerNormal(k, glm::normalize(glm::vec3(1.0f, 1.0f, 0.0f)));
     ASSERT_TRUE(layer.createBuffers());
     ASSERT_FALSE(layer.gl.sharedVertices());
-    const std::vector<unsigned char> corners = drawNormals(s);
-    CanvasTestFrame::saveWhenAsked(corners, W, H, "normals_corners.png");
-    {
-        SCOPED_TRACE("a vertex per corner");
-        expectExactlyTheLines(corners, expectedLines(s, layer, length));
-    }
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(drawNormals(s) == corners) << "draw " << i + 2 << " differs from the first";
+    expectNormalLines("corners");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
 }

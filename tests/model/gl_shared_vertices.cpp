@@ -16,6 +16,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 #include "tests/support/CanvasTestFrame.h"
+#include "tests/support/ProjectScene.h"
 #include "tests/support/TestLog.h"
 
 using namespace tsurf_fixtures;
@@ -49,24 +50,9 @@ std::string hill()
     return s + "END\n";
 }
 
-struct Scene
+struct Scene : ProjectScene
 {
-    CanvasTestFrame t{W, H};
-    CProject project;
-
-    Scene()
-    {
-        project.configuration = &t.config();
-        project.objects.canvas = t.canvas();
-        project.objects.configuration = &t.config();
-        t.canvas()->objects = &project.objects;
-    }
-    ~Scene()
-    {
-        t.makeCurrent();
-        project.clear();
-        t.canvas()->objects = nullptr;
-    }
+    Scene() : ProjectScene(W, H) {}
 };
 
 // Uploads the layer with a vertex per corner, as a surface with corner

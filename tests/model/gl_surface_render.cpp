@@ -12,6 +12,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 #include "tests/support/CanvasTestFrame.h"
+#include "tests/support/ProjectScene.h"
 #include "tests/support/TestLog.h"
 
 using namespace tsurf_fixtures;
@@ -38,24 +39,9 @@ std::string twoSquares()
     return square("red", "1 0 0 1", 0, 0) + square("blue", "0 0 1 1", 2000, 10);
 }
 
-struct Scene
+struct Scene : ProjectScene
 {
-    CanvasTestFrame t{W, H};
-    CProject project;
-
-    Scene()
-    {
-        project.configuration = &t.config();
-        project.objects.canvas = t.canvas();
-        project.objects.configuration = &t.config();
-        t.canvas()->objects = &project.objects;
-    }
-    ~Scene()
-    {
-        t.makeCurrent();
-        project.clear();
-        t.canvas()->objects = nullptr;
-    }
+    Scene() : ProjectScene(W, H) {}
 };
 
 size_t countDifferent(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
@@ -67,20 +53,6 @@ size_t countDifferent(const std::vector<unsigned char>& a, const std::vector<uns
     return n;
 }
 
-// One pass drawn on the cleared background; the picture read back.
-std::vector<unsigned char> drawPass(Scene& s, int texture, int pass)
-{
-    CBasicOpenGLWindow* c = s.t.canvas();
-    s.t.makeCurrent();
-    COGLCamera* camera = c->getActiveCamera();
-    camera->setViewport();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDepthFunc(GL_ALWAYS);
-    s.project.objects.draw(camera, texture, pass);
-    glFinish();
-    return CanvasTestFrame::readBack(0, 0, W, H);
-}
 } // namespace
 
 TEST(SurfaceRender, TwoLayersShowTheirColoursInTheTopView)
@@ -157,7 +129,7 @@ TEST(SurfaceRender, EveryPassDrawsAndFirstSurfaceFitsCamerasOnce)
 
     auto drawnPixels = [&](int pass) {
         const int texture = pass == CBasicOpenGLWindow::PASS_POINTS ? static_cast<int>(c->getPointColourTexture()) : -1;
-        std::vector<unsigned char> img = drawPass(s, texture, pass);
+        std::vector<unsigned char> img = s.drawPass(texture, pass);
         std::vector<unsigned char> opaqueBlack = img;
         for (size_t i = 0; i < opaqueBlack.size(); i += 4)
             opaqueBlack[i] = opaqueBlack[i + 1] = opaqueBlack[i + 2] = 0;
@@ -177,7 +149,7 @@ TEST(SurfaceRender, EveryPassDrawsAndFirstSurfaceFitsCamerasOnce)
     // An invisible mesh draws nothing.
     s.project.objects.getMesh(0)->visible = false;
     s.project.objects.getMesh(1)->visible = false;
-    std::vector<unsigned char> img = drawPass(s, -1, CBasicOpenGLWindow::PASS_FACES);
+    std::vector<unsigned char> img = s.drawPass(-1, CBasicOpenGLWindow::PASS_FACES);
     std::vector<unsigned char> opaqueBlack = img;
     for (size_t i = 0; i < opaqueBlack.size(); i += 4)
         opaqueBlack[i] = opaqueBlack[i + 1] = opaqueBlack[i + 2] = 0;
