@@ -12,6 +12,7 @@
 #include "app/CProgressDisplay.h"
 #include "model/CConfiguration.h"
 #include "model/CProgress.h"
+#include "model/CStartupTrace.h"
 #include "projectfile/CFileIO.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CBoreholeOpenGLWindow.h"
@@ -135,10 +136,13 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
 
     m_auiManager = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
     BuildPanes();
+    CStartupTrace::mark("panes built");
     m_auiManager->Update();
+    CStartupTrace::mark("pane layout");
 
     BuildMenus();
     BuildStatusBarAndDialogs();
+    CStartupTrace::mark("menus and status bar");
     BindHandlers();
     // Alt+Enter in the 3D view toggles full screen as on the frame.
     m_canvas->links.toggleFullScreen = [this] { ToggleFullScreen(); };
@@ -241,14 +245,12 @@ void orvex_viewerFrame::BuildPanes()
 
     // 1: the 3D view fills the centre.
     m_canvas = new CBasicOpenGLWindow(this, ID_BASICOPENGLPANEL);
+    CStartupTrace::mark("  m_canvas");
     m_auiManager->AddPane(m_canvas, wxAuiPaneInfo().Name("BasicOpenGLPanel").CenterPane());
-
-    // 2
-    m_settingsPanel = new CSettingsPanel(this, ID_SETTINGSPANEL);
-    m_auiManager->AddPane(m_settingsPanel, floatingPane("SettingsPane", _("Settings"), false));
 
     // 3: the object tree, docked right (left or right only).
     m_objectPanel = new CObjectPanel(this);
+    CStartupTrace::mark("  m_objectPanel");
     m_objectPanel->SetSize(wxSize(250, 350));
     m_auiManager->AddPane(m_objectPanel, wxAuiPaneInfo()
                                              .Name("ObjectPane")
@@ -262,40 +264,35 @@ void orvex_viewerFrame::BuildPanes()
                                              .BestSize(wxSize(250, 350))
                                              .MinSize(wxSize(150, 200)));
 
-    // 4
-    m_gizmoPanel = new CStdCoordSysGizmoPanel(this, ID_GIZMOPANEL);
-    m_auiManager->AddPane(m_gizmoPanel, floatingPane("StdCooGrdGizmoPane", _("Coordinate System Gizmo"), true));
-
     // 5, 6, 7
     m_cameraSwitchToolbar = BuildCameraSwitchToolbar();
+    CStartupTrace::mark("  m_cameraSwitchToolbar");
     m_auiManager->AddPane(m_cameraSwitchToolbar, topToolbar("CameraSwitchToolbar", 1, 1)
                                                      .CloseButton(false)
                                                      .LeftDockable(false)
                                                      .RightDockable(false));
     m_geomViewToolbar = BuildGeomViewToolbar();
+    CStartupTrace::mark("  m_geomViewToolbar");
     m_auiManager->AddPane(m_geomViewToolbar, topToolbar("GeomViewToolBar", 1, 2).CloseButton(false));
     m_cameraToolsToolbar = BuildCameraToolsToolbar();
+    CStartupTrace::mark("  m_cameraToolsToolbar");
     m_auiManager->AddPane(m_cameraToolsToolbar, topToolbar("CameraToolsToolbar", 3, 0)
                                                     .CloseButton(false)
                                                     .LeftDockable(false)
                                                     .RightDockable(false));
 
-    // 8, 9, 10
-    m_positionPanel = new CPositionEntryPanel(this, ID_POSITIONPANEL);
-    m_auiManager->AddPane(m_positionPanel, floatingPane("PositionPane", _("Camera Positon"), false).Left());
-    m_createCamPanel = new CCreateCamPanel(this, ID_CREATECAMPANEL);
-    m_auiManager->AddPane(m_createCamPanel, floatingPane("CamEditPane", _("Edit camera"), false).Left());
-    m_lightEditPanel = new CLightEditPanel(this, ID_LIGHTEDITPANEL);
-    m_auiManager->AddPane(m_lightEditPanel, floatingPane("LightEditPane", _("Edit light sources"), false).Left());
 
     // 11
     m_lightSourceToolbar = BuildLightSourceToolbar();
+    CStartupTrace::mark("  m_lightSourceToolbar");
     m_auiManager->AddPane(m_lightSourceToolbar, topToolbar("LightSourceToolBar", 2, 0).CloseButton(false));
 
     // 12, 13
     m_renderPanel = new CRenderOffscreenPanel(this, ID_RENDERPANEL);
+    CStartupTrace::mark("  m_renderPanel");
     m_auiManager->AddPane(m_renderPanel, floatingPane("OffscreenRenderPane", _("Render"), true));
     m_renderToolbar = BuildRenderToolbar();
+    CStartupTrace::mark("  m_renderToolbar");
     m_auiManager->AddPane(m_renderToolbar, topToolbar("RenderToolbar", 3, 0)
                                                .CloseButton(false)
                                                .LeftDockable(false)
@@ -303,12 +300,14 @@ void orvex_viewerFrame::BuildPanes()
 
     // 14, 15: exaggeration and explosion bars.
     m_scalePanel = new CScalePanel(this, ID_SCALEPANEL);
+    CStartupTrace::mark("  m_scalePanel");
     m_auiManager->AddPane(m_scalePanel, bottomBar("VertExaggPane", _("Set exaggeration"))
                                             .CloseButton(false)
                                             .LeftDockable(false)
                                             .RightDockable(false)
                                             .MaxSize(wxSize(150, -1)));
     m_explosionPanel = new CExplosionPanel(this, ID_EXPLOSIONPANEL);
+    CStartupTrace::mark("  m_explosionPanel");
     m_auiManager->AddPane(m_explosionPanel, bottomBar("ExploToolbar", _("Set vertical explosion"))
                                                 .LeftDockable(false)
                                                 .RightDockable(false)
@@ -316,6 +315,7 @@ void orvex_viewerFrame::BuildPanes()
 
     // 16: borehole viewer, left or right only.
     m_boreholeView = new CBoreholeViewWindow(this, ID_BOREHOLEVIEW, wxDefaultPosition, wxSize(300, 450));
+    CStartupTrace::mark("  m_boreholeView");
     m_auiManager->AddPane(m_boreholeView, wxAuiPaneInfo()
                                               .Name("BoreholeViewPane")
                                               .Caption(_("Borehole view"))
@@ -330,17 +330,18 @@ void orvex_viewerFrame::BuildPanes()
 
     // 17, 18
     m_createBoreholePanel = new CCreateBoreholePanel(this, ID_CREATEBOREHOLEPANEL);
+    CStartupTrace::mark("  m_createBoreholePanel");
     m_auiManager->AddPane(m_createBoreholePanel, floatingPane("CreateBoreholePane", _("Edit borehole"), true));
     m_creationToolbar = BuildCreationToolbar();
+    CStartupTrace::mark("  m_creationToolbar");
     m_auiManager->AddPane(m_creationToolbar, topToolbar("CreationPane", 3, 0)
                                                  .CloseButton(false)
                                                  .LeftDockable(false)
                                                  .RightDockable(false));
 
-    // 19, 20
-    m_coordSysGridPanel = new CCoordSysGridPanel(this, ID_COORDSYSGRIDPANEL);
-    m_auiManager->AddPane(m_coordSysGridPanel, floatingPane("CoordSysGridPane", _("Coordinate grid settings"), false));
+    // 20
     m_coordSysToolbar = BuildCoordSysToolbar();
+    CStartupTrace::mark("  m_coordSysToolbar");
     m_auiManager->AddPane(m_coordSysToolbar, topToolbar("CoordSysGridToolbar", 2, 1)
                                                  .LeftDockable(false)
                                                  .RightDockable(false)
@@ -348,8 +349,10 @@ void orvex_viewerFrame::BuildPanes()
 
     // 21, 22: cross-section edit pane and viewer (top or bottom only).
     m_createCrossSectionPanel = new CCreateCrossSectionPanel(this, ID_CREATECROSSSECTIONPANEL);
+    CStartupTrace::mark("  m_createCrossSectionPanel");
     m_auiManager->AddPane(m_createCrossSectionPanel, floatingPane("CreateCSPane", _("Edit cross section"), false));
     m_crossSecView = new CCrossSecViewWindow(this, ID_CROSSSECVIEW, wxDefaultPosition, wxSize(500, 250));
+    CStartupTrace::mark("  m_crossSecView");
     m_auiManager->AddPane(m_crossSecView, wxAuiPaneInfo()
                                               .Name("CrossSecViewPane")
                                               .Caption(_("Cross section view"))
@@ -364,21 +367,20 @@ void orvex_viewerFrame::BuildPanes()
 
     // 23: stereo bar.
     m_stereoPanel = new CStereoSettingsPanel(this, ID_STEREOPANEL);
+    CStartupTrace::mark("  m_stereoPanel");
     m_auiManager->AddPane(m_stereoPanel, bottomBar("StereoSettToolbar", _("Set stereo parameter"))
                                              .CloseButton(false)
                                              .LeftDockable(false)
                                              .RightDockable(false));
 
-    // 24: key help.
-    m_keyHelpPanel = new CKeyHelpPanel(this, ID_KEYHELPPANEL);
-    m_auiManager->AddPane(m_keyHelpPanel, floatingPane("HotKeyPane", _("Hotkeys"), false));
-
     // 25: project toolbar.
     m_stdToolbar = BuildStdToolbar();
+    CStartupTrace::mark("  m_stdToolbar");
     m_auiManager->AddPane(m_stdToolbar, topToolbar("stdToolbar", 0, 0));
 
     // 26: clipping bar.
     m_clippingPanel = new CClippingPanel(this, ID_CLIPPINGPANEL);
+    CStartupTrace::mark("  m_clippingPanel");
     m_auiManager->AddPane(m_clippingPanel, bottomBar("PaneName", _("Clipping")));
 }
 
@@ -414,8 +416,9 @@ bool orvex_viewerFrame::InitViews()
         m_startDlg->AddImportHistory();
         m_startDlg->CentreOnParent(wxBOTH);
     }
+    CStartupTrace::mark("colour ramps and links");
     UpdateTitle();
-    InitSettingsPane();
+    CStartupTrace::mark("start dialog and settings pane");
 
     // Long work shows its progress over this window.
     m_progressDisplay = std::make_unique<CProgressDisplay>(this);
@@ -428,7 +431,9 @@ bool orvex_viewerFrame::InitViews()
     // need OpenGL 3.2: a context of a lower version counts as none.
     if (!m_canvas->createContext() || !HasOpenGL32())
         return false;
+    CStartupTrace::mark("GL context");
     m_canvas->initGL();
+    CStartupTrace::mark("3D view GL set-up");
     m_canvas->objects = &m_project.objects;
     m_canvas->resizeCameras();
     m_objectPanel->m_objects = &m_project.objects;
@@ -446,6 +451,7 @@ bool orvex_viewerFrame::InitViews()
         m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
     }
 
+    CStartupTrace::mark("borehole viewer GL set-up");
     m_crossSecView->setMainCanvas(m_canvas);
     crossSecCanvas->setMainCanvas(m_canvas);
     crossSecCanvas->setBoreholeCanvas(boreholeCanvas);
@@ -457,6 +463,7 @@ bool orvex_viewerFrame::InitViews()
     if (crossSecCanvas->setupPixelFormat())
         crossSecCanvas->initGL();
 
+    CStartupTrace::mark("cross-section viewer GL set-up");
     // The create-cross-section pane: points come from clicks in the top view;
     // it starts in Create mode with a new section (made on the context).
     m_createCrossSectionPanel->SetMainCanvas(m_canvas);
@@ -470,6 +477,7 @@ bool orvex_viewerFrame::InitViews()
     m_canvas->makeCurrent(true);
     m_createCrossSectionPanel->SetMode(false);
     InitDisplayPanes();
+    CStartupTrace::mark("cross-section pane and display panes");
 
     // From here on project files carry the canvas's cameras, lights and
     // coordinate grid, and the model draws on the canvas.
@@ -477,16 +485,9 @@ bool orvex_viewerFrame::InitViews()
     m_project.objects.canvas = m_canvas;
     // The camera panes follow the canvas's camera-changed event and show
     // coordinates in the project's world frame.
-    m_positionPanel->FollowCamera(m_canvas);
     m_clippingPanel->FollowCamera(m_canvas);
-    m_createCamPanel->FollowCamera(m_canvas);
-    m_lightEditPanel->m_canvas = m_canvas;
     m_renderPanel->setCanvas(m_canvas);
     m_renderPanel->FillCameraChoice();
-    m_positionPanel->SetProject(&m_project);
-    m_createCamPanel->SetProject(&m_project);
-    m_lightEditPanel->SetProject(&m_project);
-    m_coordSysGridPanel->SetProject(&m_project);
     m_renderPanel->onImageWritten = [this](const wxString& path) {
         SetStatusText(wxString::Format(_("Image saved as %s"), path));
     };

@@ -166,13 +166,15 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
     const bool ok = m_project.load(path);
     if (ok)
     {
-        m_coordSysGridPanel->UpdateFromGrid();
+        if (m_coordSysGridPanel)
+            m_coordSysGridPanel->UpdateFromGrid();
         UpdateCoordSysToolbar();
         if (m_config)
             m_config->addProjectToHistory(path);
     }
     refreshCameraPanes(*this);
-    m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
+    if (m_lightEditPanel)
+        m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
 }
 
 void orvex_viewerFrame::OnSaveProjectSelected(wxCommandEvent&)
@@ -219,7 +221,8 @@ int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNo
         result = m_project.importMesh(path, flipYZ, corrNorm);
     if (result == -1)
         return -1;
-    m_coordSysGridPanel->UpdateFromGrid();
+    if (m_coordSysGridPanel)
+        m_coordSysGridPanel->UpdateFromGrid();
     UpdateCoordSysToolbar();
     if (m_config)
         m_config->addImportToHistory(path, flipYZ, corrNorm);
@@ -287,6 +290,7 @@ void orvex_viewerFrame::SavePerspectives(wxString& main, wxString& borehole, wxS
 
 void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString& borehole, const wxString& section)
 {
+    BuildPanesNamedIn(main);
     m_auiManager->LoadPerspective(main, true);
     m_auiManager->Update();
     UpdateToolbarsMenu();

@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 
 #include "model/CConfiguration.h"
+#include "model/CStartupTrace.h"
 #include "view3d/CFCSGizmo.h"
 
 class CBasicOpenGLWindow::CommandRedrawFilter : public wxEventFilter, public wxModalDialogHook
@@ -138,8 +139,10 @@ void CBasicOpenGLWindow::initGL()
     if (!m_context)
         return;
     initShaders();
+    CStartupTrace::mark("  shaders");
     initCameras();
     initLighting();
+    CStartupTrace::mark("  cameras and lights");
 
     const wxSize client = GetClientSize();
     m_width = std::max(1, client.GetWidth());
@@ -153,12 +156,16 @@ void CBasicOpenGLWindow::initGL()
     glFrontFace(GL_CCW);
 
     updateBackgroundColour();
+    CStartupTrace::mark("  x state");
     m_lineColourTexture.generate();
     updateLineColourTexture();
+    CStartupTrace::mark("  x line tex");
     m_pointColourTexture.generate();
     updatePointColourTexture();
 
+    CStartupTrace::mark("  textures");
     initOverlays();
+    CStartupTrace::mark("  overlays");
 
     explosionValue = 0.0f;
     m_glReady = true;

@@ -221,12 +221,12 @@ TEST_F(ProjectViewsTest, EveryPaneShowsWorldCoordinatesAndTypedOnesLandOnTheMode
     EXPECT_EQ(typedHole->getUnitCount(), 2);
 
     // Coordinate grid, camera position and camera panes show world values.
-    CCoordSysGridPanel* grid = frame->m_coordSysGridPanel;
+    CCoordSysGridPanel* grid = frame->CoordSysGridPanel();
     grid->UpdateFromGrid();
     EXPECT_GT(number(grid->m_rMaxText->GetValue()), 3456000.0);
     EXPECT_GT(number(grid->m_hMaxText->GetValue()), 5678000.0);
-    EXPECT_NEAR(number(frame->m_positionPanel->m_xText->GetValue()), 3456150.0, 1000.0);
-    EXPECT_NEAR(number(frame->m_positionPanel->m_zText->GetValue()), 5678150.0, 1000.0);
+    EXPECT_NEAR(number(frame->PositionPanel()->m_xText->GetValue()), 3456150.0, 1000.0);
+    EXPECT_NEAR(number(frame->PositionPanel()->m_zText->GetValue()), 5678150.0, 1000.0);
 }
 
 TEST_F(ProjectViewsTest, RenamedDrilledLayerKeepsEveryUnitAfterSaveAndOpen)
@@ -260,7 +260,7 @@ TEST_F(ProjectViewsTest, RenderPaneListsCamerasCreatedAfterStartUp)
     CRenderOffscreenPanel* render = frame->m_renderPanel;
     const unsigned before = render->m_cameraChoice->GetCount();
     menu(orvex_viewerFrame::ID_CREATECAMERATOOL);
-    CCreateCamPanel* cam = frame->m_createCamPanel;
+    CCreateCamPanel* cam = frame->CreateCamPanel();
     cam->m_nameText->ChangeValue("Survey");
     wxCommandEvent ok(wxEVT_BUTTON, cam->m_okButt->GetId());
     ok.SetEventObject(cam->m_okButt);
@@ -323,9 +323,9 @@ TEST_F(ProjectViewsTest, WorldAndSceneRoundTripsAgreeInEveryPane)
     CBasicOpenGLWindow* canvas = frame->m_canvas;
     // A world point: R 3456150, H 5678150, elevation 20.
     const double R = 3456150.0, H = 5678150.0, E = 20.0;
-    CPositionEntryPanel* position = frame->m_positionPanel;
-    CCreateCamPanel* camera = frame->m_createCamPanel;
-    CLightEditPanel* light = frame->m_lightEditPanel;
+    CPositionEntryPanel* position = frame->PositionPanel();
+    CCreateCamPanel* camera = frame->CreateCamPanel();
+    CLightEditPanel* light = frame->LightEditPanel();
     struct Pane
     {
         const char* name;
@@ -404,7 +404,7 @@ TEST_F(ProjectViewsTest, WorldAndSceneRoundTripsAgreeInEveryPane)
     w.rMax = R + 10.0;
     w.hMin = H;
     w.hMax = H + 10.0;
-    const CWorldFrame world = frame->m_coordSysGridPanel->World();
+    const CWorldFrame world = frame->CoordSysGridPanel()->World();
     CCoordSysGridPanel::WorldToGrid(w, world.refR, world.refH, grid);
     const CCoordSysGridPanel::WorldExtent back = CCoordSysGridPanel::GridToWorld(grid, world.refR, world.refH);
     EXPECT_DOUBLE_EQ(back.rMin, R);
