@@ -139,7 +139,6 @@ void CBasicOpenGLWindow::initGL()
     if (!m_context)
         return;
     initShaders();
-    CStartupTrace::mark("  shaders");
     initCameras();
     initLighting();
     CStartupTrace::mark("  cameras and lights");
