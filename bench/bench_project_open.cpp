@@ -17,7 +17,6 @@
 // --rounds=3.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include <wx/filename.h>
 
 #include "BenchCanvas.h"
+#include "BenchProcess.h"
 #include "BenchSurface.h"
 #include "app/CStartDlg.h"
 #include "app/orvex_viewerApp.h"
@@ -102,14 +102,6 @@ bool save(orvex_viewerFrame* frame, const std::string& path)
         return true;
     std::fprintf(stderr, "Cannot save %s: %s\n", path.c_str(), reason.utf8_string().c_str());
     return false;
-}
-
-std::string loadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a + " " + b + " " + c;
 }
 } // namespace
 
@@ -190,7 +182,7 @@ int main(int argc, char** argv)
         return 1;
     pumpPending();
 
-    std::printf("load average before: %s\n", loadAverage().c_str());
+    std::printf("load average before: %s\n", bench_process::loadAverage().c_str());
     std::vector<double> surfaceTimes, fullTimes;
     for (int r = 0; r < rounds; ++r)
     {
@@ -199,7 +191,7 @@ int main(int argc, char** argv)
         fullTimes.push_back(timeOpen(frame, fullProject));
         pumpPending();
     }
-    std::printf("load average after:  %s\n", loadAverage().c_str());
+    std::printf("load average after:  %s\n", bench_process::loadAverage().c_str());
     const double surfaceS = bench_canvas::median(surfaceTimes), fullS = bench_canvas::median(fullTimes);
     std::printf("surface of %d x %d vertices (%d triangles)\n", size, size, 2 * (size - 1) * (size - 1));
     std::printf("open surface alone                 %8.2f s\n", surfaceS);
