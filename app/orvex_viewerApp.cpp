@@ -12,6 +12,8 @@
 #include "model/CConfiguration.h"
 #include "model/CStartupTrace.h"
 
+orvex_viewerApp::orvex_viewerApp() { CStartupTrace::mark("application object made"); }
+
 bool orvex_viewerApp::OnInit() { return StartUp(wxString(), nullptr); }
 
 bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** frameOut)

@@ -243,14 +243,17 @@ void orvex_viewerFrame::BuildPanes()
             .Gripper();
     };
 
+    // The panes numbered 2, 4, 8 to 10, 19 and 24 (settings, gizmo, camera
+    // position, camera and light editors, coordinate grid, hot keys) start
+    // hidden and are built when first needed
+    // (orvex_viewerFrameDeferredPanes.cpp).
+
     // 1: the 3D view fills the centre.
     m_canvas = new CBasicOpenGLWindow(this, ID_BASICOPENGLPANEL);
-    CStartupTrace::mark("  m_canvas");
     m_auiManager->AddPane(m_canvas, wxAuiPaneInfo().Name("BasicOpenGLPanel").CenterPane());
 
     // 3: the object tree, docked right (left or right only).
     m_objectPanel = new CObjectPanel(this);
-    CStartupTrace::mark("  m_objectPanel");
     m_objectPanel->SetSize(wxSize(250, 350));
     m_auiManager->AddPane(m_objectPanel, wxAuiPaneInfo()
                                              .Name("ObjectPane")
@@ -266,16 +269,13 @@ void orvex_viewerFrame::BuildPanes()
 
     // 5, 6, 7
     m_cameraSwitchToolbar = BuildCameraSwitchToolbar();
-    CStartupTrace::mark("  m_cameraSwitchToolbar");
     m_auiManager->AddPane(m_cameraSwitchToolbar, topToolbar("CameraSwitchToolbar", 1, 1)
                                                      .CloseButton(false)
                                                      .LeftDockable(false)
                                                      .RightDockable(false));
     m_geomViewToolbar = BuildGeomViewToolbar();
-    CStartupTrace::mark("  m_geomViewToolbar");
     m_auiManager->AddPane(m_geomViewToolbar, topToolbar("GeomViewToolBar", 1, 2).CloseButton(false));
     m_cameraToolsToolbar = BuildCameraToolsToolbar();
-    CStartupTrace::mark("  m_cameraToolsToolbar");
     m_auiManager->AddPane(m_cameraToolsToolbar, topToolbar("CameraToolsToolbar", 3, 0)
                                                     .CloseButton(false)
                                                     .LeftDockable(false)
@@ -284,15 +284,12 @@ void orvex_viewerFrame::BuildPanes()
 
     // 11
     m_lightSourceToolbar = BuildLightSourceToolbar();
-    CStartupTrace::mark("  m_lightSourceToolbar");
     m_auiManager->AddPane(m_lightSourceToolbar, topToolbar("LightSourceToolBar", 2, 0).CloseButton(false));
 
     // 12, 13
     m_renderPanel = new CRenderOffscreenPanel(this, ID_RENDERPANEL);
-    CStartupTrace::mark("  m_renderPanel");
     m_auiManager->AddPane(m_renderPanel, floatingPane("OffscreenRenderPane", _("Render"), true));
     m_renderToolbar = BuildRenderToolbar();
-    CStartupTrace::mark("  m_renderToolbar");
     m_auiManager->AddPane(m_renderToolbar, topToolbar("RenderToolbar", 3, 0)
                                                .CloseButton(false)
                                                .LeftDockable(false)
@@ -300,14 +297,12 @@ void orvex_viewerFrame::BuildPanes()
 
     // 14, 15: exaggeration and explosion bars.
     m_scalePanel = new CScalePanel(this, ID_SCALEPANEL);
-    CStartupTrace::mark("  m_scalePanel");
     m_auiManager->AddPane(m_scalePanel, bottomBar("VertExaggPane", _("Set exaggeration"))
                                             .CloseButton(false)
                                             .LeftDockable(false)
                                             .RightDockable(false)
                                             .MaxSize(wxSize(150, -1)));
     m_explosionPanel = new CExplosionPanel(this, ID_EXPLOSIONPANEL);
-    CStartupTrace::mark("  m_explosionPanel");
     m_auiManager->AddPane(m_explosionPanel, bottomBar("ExploToolbar", _("Set vertical explosion"))
                                                 .LeftDockable(false)
                                                 .RightDockable(false)
@@ -315,7 +310,6 @@ void orvex_viewerFrame::BuildPanes()
 
     // 16: borehole viewer, left or right only.
     m_boreholeView = new CBoreholeViewWindow(this, ID_BOREHOLEVIEW, wxDefaultPosition, wxSize(300, 450));
-    CStartupTrace::mark("  m_boreholeView");
     m_auiManager->AddPane(m_boreholeView, wxAuiPaneInfo()
                                               .Name("BoreholeViewPane")
                                               .Caption(_("Borehole view"))
@@ -330,10 +324,8 @@ void orvex_viewerFrame::BuildPanes()
 
     // 17, 18
     m_createBoreholePanel = new CCreateBoreholePanel(this, ID_CREATEBOREHOLEPANEL);
-    CStartupTrace::mark("  m_createBoreholePanel");
     m_auiManager->AddPane(m_createBoreholePanel, floatingPane("CreateBoreholePane", _("Edit borehole"), true));
     m_creationToolbar = BuildCreationToolbar();
-    CStartupTrace::mark("  m_creationToolbar");
     m_auiManager->AddPane(m_creationToolbar, topToolbar("CreationPane", 3, 0)
                                                  .CloseButton(false)
                                                  .LeftDockable(false)
@@ -341,7 +333,6 @@ void orvex_viewerFrame::BuildPanes()
 
     // 20
     m_coordSysToolbar = BuildCoordSysToolbar();
-    CStartupTrace::mark("  m_coordSysToolbar");
     m_auiManager->AddPane(m_coordSysToolbar, topToolbar("CoordSysGridToolbar", 2, 1)
                                                  .LeftDockable(false)
                                                  .RightDockable(false)
@@ -349,10 +340,8 @@ void orvex_viewerFrame::BuildPanes()
 
     // 21, 22: cross-section edit pane and viewer (top or bottom only).
     m_createCrossSectionPanel = new CCreateCrossSectionPanel(this, ID_CREATECROSSSECTIONPANEL);
-    CStartupTrace::mark("  m_createCrossSectionPanel");
     m_auiManager->AddPane(m_createCrossSectionPanel, floatingPane("CreateCSPane", _("Edit cross section"), false));
     m_crossSecView = new CCrossSecViewWindow(this, ID_CROSSSECVIEW, wxDefaultPosition, wxSize(500, 250));
-    CStartupTrace::mark("  m_crossSecView");
     m_auiManager->AddPane(m_crossSecView, wxAuiPaneInfo()
                                               .Name("CrossSecViewPane")
                                               .Caption(_("Cross section view"))
@@ -367,7 +356,6 @@ void orvex_viewerFrame::BuildPanes()
 
     // 23: stereo bar.
     m_stereoPanel = new CStereoSettingsPanel(this, ID_STEREOPANEL);
-    CStartupTrace::mark("  m_stereoPanel");
     m_auiManager->AddPane(m_stereoPanel, bottomBar("StereoSettToolbar", _("Set stereo parameter"))
                                              .CloseButton(false)
                                              .LeftDockable(false)
@@ -375,12 +363,10 @@ void orvex_viewerFrame::BuildPanes()
 
     // 25: project toolbar.
     m_stdToolbar = BuildStdToolbar();
-    CStartupTrace::mark("  m_stdToolbar");
     m_auiManager->AddPane(m_stdToolbar, topToolbar("stdToolbar", 0, 0));
 
     // 26: clipping bar.
     m_clippingPanel = new CClippingPanel(this, ID_CLIPPINGPANEL);
-    CStartupTrace::mark("  m_clippingPanel");
     m_auiManager->AddPane(m_clippingPanel, bottomBar("PaneName", _("Clipping")));
 }
 
@@ -416,9 +402,8 @@ bool orvex_viewerFrame::InitViews()
         m_startDlg->AddImportHistory();
         m_startDlg->CentreOnParent(wxBOTH);
     }
-    CStartupTrace::mark("colour ramps and links");
     UpdateTitle();
-    CStartupTrace::mark("start dialog and settings pane");
+    CStartupTrace::mark("start dialog and links");
 
     // Long work shows its progress over this window.
     m_progressDisplay = std::make_unique<CProgressDisplay>(this);

@@ -141,7 +141,7 @@ void CBasicOpenGLWindow::initGL()
     initShaders();
     initCameras();
     initLighting();
-    CStartupTrace::mark("  cameras and lights");
+    CStartupTrace::mark("  programs, cameras and lights");
 
     const wxSize client = GetClientSize();
     m_width = std::max(1, client.GetWidth());
@@ -155,16 +155,14 @@ void CBasicOpenGLWindow::initGL()
     glFrontFace(GL_CCW);
 
     updateBackgroundColour();
-    CStartupTrace::mark("  x state");
     m_lineColourTexture.generate();
     updateLineColourTexture();
-    CStartupTrace::mark("  x line tex");
     m_pointColourTexture.generate();
     updatePointColourTexture();
 
-    CStartupTrace::mark("  textures");
+    CStartupTrace::mark("  GL state and textures");
     initOverlays();
-    CStartupTrace::mark("  overlays");
+    CStartupTrace::mark("  overlays (font, gizmo, markers, grid, stereo)");
 
     explosionValue = 0.0f;
     m_glReady = true;

@@ -8,7 +8,6 @@
 #include <wx/stdpaths.h>
 
 #include "model/CConfiguration.h"
-#include "model/CStartupTrace.h"
 #include "view3d/CCoordSysGrid.h"
 #include "view3d/CFCSGizmo.h"
 #include "view3d/COGLStereoCamera.h"
@@ -30,25 +29,21 @@ void CBasicOpenGLWindow::initOverlays()
     m_textRenderer = new COGLTextRenderer(this);
     const wxString font = config ? config->getFontPath() : programFolder() + "Data/Graphics/Fonts/Carlito-Regular.ttf";
     m_textRenderer->loadFont(font, 32);
-    CStartupTrace::mark("    font");
 
     m_axisGizmo = new CStandardCoordSysGizmo(this);
     m_axisGizmo->settings = config;
     m_axisGizmo->buildGeometry();
-    CStartupTrace::mark("    axis gizmo");
 
     m_trackingMarkers = new CFCSGizmo();
     m_trackingMarkers->canvas = this;
     m_trackingMarkers->settings = config;
     m_trackingMarkers->loadMesh();
     m_trackingMarkers->updateColour();
-    CStartupTrace::mark("    tracking markers");
 
     m_coordGrid = new CCoordSysGrid(this);
     m_coordGrid->settings = config;
     m_coordGrid->loadSettings();
     m_coordGrid->buildGeometry();
-    CStartupTrace::mark("    coordinate grid");
 
     m_stereoCamera = new COGLStereoCamera(m_width, m_height);
     m_stereoCamera->canvas = this;
