@@ -32,6 +32,8 @@
 #include "view3d/CCoordSysGrid.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecViewWindow.h"
+// Last: the X11 headers define macros (None, Status) that clash with names above.
+#include <gdk/gdkx.h>
 
 namespace
 {
@@ -46,13 +48,30 @@ std::string comparable(std::string doc)
 
 // Shows a window and waits until it is on screen, so that a later hide is
 // not undone by the window system's late map.
+// Waits until the X server has mapped the top-level window w and its map
+// event is handled. GTK marks a widget mapped as soon as it asks for the map;
+// the server's map notification comes later and marks the wx window shown
+// again, so a Hide() before it arrives would be undone.
+void waitMapped(wxWindow* w)
+{
+    GdkWindow* gdk = gtk_widget_get_window(w->GetHandle());
+    ASSERT_NE(gdk, nullptr);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(gdk));
+    const ::Window xid = GDK_WINDOW_XID(gdk);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            XWindowAttributes attributes{};
+            return XGetWindowAttributes(display, xid, &attributes) != 0 && attributes.map_state == IsViewable;
+        },
+        10000));
+    // The notification is queued by now (it precedes the reply above).
+    pumpPending();
+}
+
 void showAndWait(wxWindow* w)
 {
     w->Show();
-    // Mapped by the X server, not only marked shown: a map that arrives
-    // after a later Hide() would mark the window shown again.
-    pumpUntil([w] { return gtk_widget_get_mapped(w->GetHandle()); }, 5000);
-    pumpPending();
+    waitMapped(w);
 }
 
 class ProjectTest : public FrameFixture
@@ -521,6 +540,7 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     CStartDlg* dlg = frame->m_startDlg;
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->IsShown());
+    waitMapped(dlg);
     ASSERT_EQ(dlg->m_projHistorySizer->GetItemCount(), 1u);
     ASSERT_EQ(dlg->m_importHistorySizer->GetItemCount(), 1u);
     auto* projEntry = dynamic_cast<CStartFilePanel*>(dlg->m_projHistorySizer->GetItem(size_t(0))->GetWindow());
