@@ -243,10 +243,10 @@ void orvex_viewerFrame::BuildPanes()
             .Gripper();
     };
 
-    // The panes numbered 2, 4, 8 to 10, 19 and 24 (settings, gizmo, camera
-    // position, camera and light editors, coordinate grid, hot keys) start
-    // hidden and are built when first needed
-    // (orvex_viewerFrameDeferredPanes.cpp).
+    // The panes numbered 2, 4, 8 to 10, 16, 19, 22 and 24 (settings, gizmo,
+    // camera position, camera and light editors, borehole viewer, coordinate
+    // grid, cross-section viewer, hot keys) start hidden and are built when
+    // first needed (orvex_viewerFrameDeferredPanes.cpp).
 
     // 1: the 3D view fills the centre.
     m_canvas = new CBasicOpenGLWindow(this, ID_BASICOPENGLPANEL);
@@ -308,20 +308,6 @@ void orvex_viewerFrame::BuildPanes()
                                                 .RightDockable(false)
                                                 .MaxSize(wxSize(150, -1)));
 
-    // 16: borehole viewer, left or right only.
-    m_boreholeView = new CBoreholeViewWindow(this, ID_BOREHOLEVIEW, wxDefaultPosition, wxSize(300, 450));
-    m_auiManager->AddPane(m_boreholeView, wxAuiPaneInfo()
-                                              .Name("BoreholeViewPane")
-                                              .Caption(_("Borehole view"))
-                                              .CaptionVisible()
-                                              .Float()
-                                              .TopDockable(false)
-                                              .BottomDockable(false)
-                                              .FloatingSize(wxSize(300, 450))
-                                              .BestSize(wxSize(300, 450))
-                                              .MinSize(wxSize(300, 450))
-                                              .Hide());
-
     // 17, 18
     m_createBoreholePanel = new CCreateBoreholePanel(this, ID_CREATEBOREHOLEPANEL);
     m_auiManager->AddPane(m_createBoreholePanel, floatingPane("CreateBoreholePane", _("Edit borehole"), true));
@@ -338,22 +324,9 @@ void orvex_viewerFrame::BuildPanes()
                                                  .RightDockable(false)
                                                  .Floatable(false));
 
-    // 21, 22: cross-section edit pane and viewer (top or bottom only).
+    // 21: cross-section edit pane.
     m_createCrossSectionPanel = new CCreateCrossSectionPanel(this, ID_CREATECROSSSECTIONPANEL);
     m_auiManager->AddPane(m_createCrossSectionPanel, floatingPane("CreateCSPane", _("Edit cross section"), false));
-    m_crossSecView = new CCrossSecViewWindow(this, ID_CROSSSECVIEW, wxDefaultPosition, wxSize(500, 250));
-    m_auiManager->AddPane(m_crossSecView, wxAuiPaneInfo()
-                                              .Name("CrossSecViewPane")
-                                              .Caption(_("Cross section view"))
-                                              .CaptionVisible()
-                                              .Float()
-                                              .LeftDockable(false)
-                                              .RightDockable(false)
-                                              .FloatingSize(wxSize(500, 250))
-                                              .BestSize(wxSize(500, 250))
-                                              .MinSize(wxSize(500, 250))
-                                              .Hide());
-
     // 23: stereo bar.
     m_stereoPanel = new CStereoSettingsPanel(this, ID_STEREOPANEL);
     m_auiManager->AddPane(m_stereoPanel, bottomBar("StereoSettToolbar", _("Set stereo parameter"))
@@ -378,16 +351,11 @@ bool orvex_viewerFrame::InitViews()
         CFileIO::loadColourRamps(*m_config);
     m_canvas->config = m_config;
     m_canvas->frame = this;
-    m_crossSecView->GetCanvas()->setConfiguration(m_config);
     m_objectPanel->SetConfiguration(m_config);
-    CBoreholeOpenGLWindow* boreholeCanvas = m_boreholeView->GetCanvas();
-    boreholeCanvas->setConfiguration(m_config);
     LinkProject();
     // The views that show the project follow it by themselves.
     m_project.addObserver(this);
     m_project.addObserver(m_objectPanel);
-    m_project.addObserver(m_boreholeView);
-    m_project.addObserver(m_crossSecView);
     LinkBoreholes();
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
@@ -423,32 +391,13 @@ bool orvex_viewerFrame::InitViews()
     m_canvas->resizeCameras();
     m_objectPanel->m_objects = &m_project.objects;
 
-    // The borehole and cross-section canvases set themselves up on the
-    // shared context; a side canvas without a usable GL visual stays unwired.
-    CCrossSecOpenGLWindow* crossSecCanvas = m_crossSecView->GetCanvas();
-    boreholeCanvas->setMainCanvas(m_canvas);
-    boreholeCanvas->setCrossSecCanvas(crossSecCanvas);
+    // The borehole and cross-section viewers are built when first needed.
+    m_canvas->links.highlightSectionGeometry = [this] {
+        if (m_crossSecView)
+            m_crossSecView->HighlightGeometryInTree();
+    };
     m_canvas->makeCurrent(false);
-    if (boreholeCanvas->setupPixelFormat())
-    {
-        boreholeCanvas->initGL();
-        m_boreholeView->GetUnitInfoPanel()->m_objects = &m_project.objects;
-        m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
-    }
 
-    CStartupTrace::mark("borehole viewer GL set-up");
-    m_crossSecView->setMainCanvas(m_canvas);
-    crossSecCanvas->setMainCanvas(m_canvas);
-    crossSecCanvas->setBoreholeCanvas(boreholeCanvas);
-    CCrossSecViewWindow::TreeLinks treeLinks;
-    treeLinks.highlightItem = [this](CGrid* grid, CTriangleLayer* layer) { m_objectPanel->HighlightItem(grid, layer); };
-    treeLinks.resetItemHighlight = [this] { m_objectPanel->ResetItemHighlight(); };
-    m_crossSecView->setTreeLinks(treeLinks);
-    m_canvas->links.highlightSectionGeometry = [this] { m_crossSecView->HighlightGeometryInTree(); };
-    if (crossSecCanvas->setupPixelFormat())
-        crossSecCanvas->initGL();
-
-    CStartupTrace::mark("cross-section viewer GL set-up");
     // The create-cross-section pane: points come from clicks in the top view;
     // it starts in Create mode with a new section (made on the context).
     m_createCrossSectionPanel->SetMainCanvas(m_canvas);

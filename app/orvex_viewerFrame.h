@@ -131,6 +131,9 @@ public:
     CLightEditPanel* LightEditPanel();
     CCoordSysGridPanel* CoordSysGridPanel();
     CKeyHelpPanel* KeyHelpPanel();
+    // The borehole and cross-section viewers, built together.
+    CBoreholeViewWindow* BoreholeView();
+    CCrossSecViewWindow* CrossSecView();
 
     // Pane toggles used by the object tree and the edit panes.
     void ShowBoreholeView(bool show);
@@ -179,7 +182,7 @@ public:
     // ----- members (non-owning unless stated) -----
     CStartDlg* m_startDlg = nullptr;
     wxString m_fullScreenPerspective;
-    CBoreholeViewWindow* m_boreholeView = nullptr; // "BoreholeViewPane"
+    CBoreholeViewWindow* m_boreholeView = nullptr; // "BoreholeViewPane", built when first needed
     wxMenuItem* m_lightToolbarItem = nullptr;
     wxMenuItem* m_creationToolbarItem = nullptr;
     CExplosionPanel* m_explosionPanel = nullptr; // "ExploToolbar"
@@ -187,7 +190,7 @@ public:
     wxMenuItem* m_clippingToolbarItem = nullptr;
     CScalePanel* m_scalePanel = nullptr;          // "VertExaggPane"
     CObjectPanel* m_objectPanel = nullptr;        // "ObjectPane"
-    CCrossSecViewWindow* m_crossSecView = nullptr; // "CrossSecViewPane"
+    CCrossSecViewWindow* m_crossSecView = nullptr; // "CrossSecViewPane", built when first needed
     wxAuiToolBar* m_cameraSwitchToolbar = nullptr;
     wxMenuItem* m_coordSysToolbarItem = nullptr;
     wxMenuItem* m_exportSceneItem = nullptr;
@@ -460,6 +463,7 @@ private:
     // adds one hidden; builds those a saved layout names.
     void AddDeferredPane(wxWindow* window, const wxAuiPaneInfo& info);
     void BuildPanesNamedIn(const wxString& perspective);
+    void BuildViewers();
 
     // A plain panel holding its pane's caption, standing in for a pane whose
     // own window is built elsewhere.

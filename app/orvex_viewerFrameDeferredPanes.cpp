@@ -1,14 +1,18 @@
 // The main frame's panes that start hidden and are built when first needed:
 // program settings, axis gizmo, camera position, camera and light editors,
-// coordinate-grid settings and the hot-key help. Building their many
-// controls took about a third of the start-up; most sessions open few of
-// them. Each accessor builds its pane on the first call, adds it hidden to
+// coordinate-grid settings, the hot-key help and the borehole and
+// cross-section viewers. Building their many controls took about half of the
+// start-up; most sessions open few of them. Each accessor builds its pane on the first call, adds it hidden to
 // the docking manager and hands it the settings, the canvas and the project
 // exactly as a pane built with the window would have had them.
 #include "app/orvex_viewerFrame.h"
 
 #include "app/CKeyHelpPanel.h"
+#include "app/CObjectPanel.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "views/CBoreholeOpenGLWindow.h"
+#include "views/CBoreholeUnitInfoPanel.h"
+#include "views/CCrossSecOpenGLWindow.h"
 #include "views/FloatingPane.h"
 
 void orvex_viewerFrame::AddDeferredPane(wxWindow* window, const wxAuiPaneInfo& info)
@@ -113,6 +117,87 @@ CKeyHelpPanel* orvex_viewerFrame::KeyHelpPanel()
     return m_keyHelpPanel;
 }
 
+CBoreholeViewWindow* orvex_viewerFrame::BoreholeView()
+{
+    BuildViewers();
+    return m_boreholeView;
+}
+
+CCrossSecViewWindow* orvex_viewerFrame::CrossSecView()
+{
+    BuildViewers();
+    return m_crossSecView;
+}
+
+void orvex_viewerFrame::BuildViewers()
+{
+    // The two viewers draw each other's markers: they are built together.
+    if (m_boreholeView)
+        return;
+    m_boreholeView = new CBoreholeViewWindow(this, ID_BOREHOLEVIEW, wxDefaultPosition, wxSize(300, 450));
+    // Left or right only.
+    AddDeferredPane(m_boreholeView, wxAuiPaneInfo()
+                                        .Name("BoreholeViewPane")
+                                        .Caption(_("Borehole view"))
+                                        .CaptionVisible()
+                                        .Float()
+                                        .TopDockable(false)
+                                        .BottomDockable(false)
+                                        .FloatingSize(wxSize(300, 450))
+                                        .BestSize(wxSize(300, 450))
+                                        .MinSize(wxSize(300, 450))
+                                        .Hide());
+    m_crossSecView = new CCrossSecViewWindow(this, ID_CROSSSECVIEW, wxDefaultPosition, wxSize(500, 250));
+    // Top or bottom only.
+    AddDeferredPane(m_crossSecView, wxAuiPaneInfo()
+                                        .Name("CrossSecViewPane")
+                                        .Caption(_("Cross section view"))
+                                        .CaptionVisible()
+                                        .Float()
+                                        .LeftDockable(false)
+                                        .RightDockable(false)
+                                        .FloatingSize(wxSize(500, 250))
+                                        .BestSize(wxSize(500, 250))
+                                        .MinSize(wxSize(500, 250))
+                                        .Hide());
+
+    CBoreholeOpenGLWindow* boreholeCanvas = m_boreholeView->GetCanvas();
+    CCrossSecOpenGLWindow* crossSecCanvas = m_crossSecView->GetCanvas();
+    boreholeCanvas->setConfiguration(m_config);
+    crossSecCanvas->setConfiguration(m_config);
+    // The viewers follow the project by themselves from now on.
+    m_project.addObserver(m_boreholeView);
+    m_project.addObserver(m_crossSecView);
+    // The create-borehole pane redraws the viewer's canvas after a change.
+    if (m_createBoreholePanel)
+        m_createBoreholePanel->m_bhCanvas = boreholeCanvas;
+
+    CCrossSecViewWindow::TreeLinks treeLinks;
+    treeLinks.highlightItem = [this](CGrid* grid, CTriangleLayer* layer) { m_objectPanel->HighlightItem(grid, layer); };
+    treeLinks.resetItemHighlight = [this] { m_objectPanel->ResetItemHighlight(); };
+    m_crossSecView->setTreeLinks(treeLinks);
+
+    // The canvases set themselves up on the shared context; a canvas without
+    // a usable GL visual stays unwired.
+    if (!m_canvas->isGLReady())
+        return;
+    boreholeCanvas->setMainCanvas(m_canvas);
+    boreholeCanvas->setCrossSecCanvas(crossSecCanvas);
+    m_canvas->makeCurrent(false);
+    if (boreholeCanvas->setupPixelFormat())
+    {
+        boreholeCanvas->initGL();
+        m_boreholeView->GetUnitInfoPanel()->m_objects = &m_project.objects;
+        m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
+    }
+    m_crossSecView->setMainCanvas(m_canvas);
+    crossSecCanvas->setMainCanvas(m_canvas);
+    crossSecCanvas->setBoreholeCanvas(boreholeCanvas);
+    if (crossSecCanvas->setupPixelFormat())
+        crossSecCanvas->initGL();
+    m_canvas->makeCurrent(true);
+}
+
 void orvex_viewerFrame::BuildPanesNamedIn(const wxString& perspective)
 {
     // A saved layout places (and may show) any of these panes: each one it
@@ -130,6 +215,8 @@ void orvex_viewerFrame::BuildPanesNamedIn(const wxString& perspective)
         {"LightEditPane", [](orvex_viewerFrame& f) { f.LightEditPanel(); }},
         {"CoordSysGridPane", [](orvex_viewerFrame& f) { f.CoordSysGridPanel(); }},
         {"HotKeyPane", [](orvex_viewerFrame& f) { f.KeyHelpPanel(); }},
+        {"BoreholeViewPane", [](orvex_viewerFrame& f) { f.BuildViewers(); }},
+        {"CrossSecViewPane", [](orvex_viewerFrame& f) { f.BuildViewers(); }},
     };
     for (const Deferred& pane : deferred)
         if (perspective.Contains(wxString("name=") + pane.name + ";"))

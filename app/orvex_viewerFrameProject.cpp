@@ -284,8 +284,10 @@ void orvex_viewerFrame::OnMeshCleaningSelected(wxCommandEvent&)
 void orvex_viewerFrame::SavePerspectives(wxString& main, wxString& borehole, wxString& section)
 {
     main = m_auiManager->SavePerspective();
-    borehole = m_boreholeView->GetAuiManager()->SavePerspective();
-    section = m_crossSecView->GetAuiManager()->SavePerspective();
+    // The file always carries the viewers' layouts, as it did when the
+    // viewers were built with the window.
+    borehole = BoreholeView()->GetAuiManager()->SavePerspective();
+    section = CrossSecView()->GetAuiManager()->SavePerspective();
 }
 
 void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString& borehole, const wxString& section)
@@ -295,6 +297,10 @@ void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString& b
     m_auiManager->Update();
     UpdateToolbarsMenu();
     UpdateWindowsMenu();
-    m_boreholeView->GetAuiManager()->LoadPerspective(borehole, true);
-    m_crossSecView->GetAuiManager()->LoadPerspective(section, true);
+    // Viewers the main layout leaves out stay unbuilt with their own layout.
+    if (m_boreholeView)
+    {
+        m_boreholeView->GetAuiManager()->LoadPerspective(borehole, true);
+        m_crossSecView->GetAuiManager()->LoadPerspective(section, true);
+    }
 }

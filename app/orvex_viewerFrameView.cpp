@@ -92,7 +92,8 @@ void orvex_viewerFrame::ShowViewer(wxWindow* viewer, bool show)
 
 void orvex_viewerFrame::ShowBoreholeView(bool show)
 {
-    ShowViewer(m_boreholeView, show);
+    if (show || m_boreholeView)
+        ShowViewer(BoreholeView(), show);
 }
 
 void orvex_viewerFrame::ShowCreateBoreholePane(bool show)
@@ -102,7 +103,8 @@ void orvex_viewerFrame::ShowCreateBoreholePane(bool show)
 
 void orvex_viewerFrame::ShowCrossSectionView(bool show)
 {
-    ShowViewer(m_crossSecView, show);
+    if (show || m_crossSecView)
+        ShowViewer(CrossSecView(), show);
 }
 
 void orvex_viewerFrame::ShowCreateCrossSectionPane(bool show)

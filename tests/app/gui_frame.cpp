@@ -29,8 +29,8 @@ struct PaneSpec
 };
 
 // The 26 panes in the order they are registered (which is also the order of a
-// saved layout); the hidden edit and settings panes among them are built and
-// registered (after the others) when first needed.
+// saved layout); the hidden edit and settings panes and the two viewers among
+// them are built and registered (after the others) when first needed.
 const PaneSpec kPanes[] = {
     {"BasicOpenGLPanel", "", wxAUI_DOCK_CENTER, 0, 0, 0, true},
     {"SettingsPane", "Settings", wxAUI_DOCK_LEFT, 0, 0, 0, false},
@@ -60,8 +60,9 @@ const PaneSpec kPanes[] = {
     {"PaneName", "Clipping", wxAUI_DOCK_BOTTOM, 10, 0, 0, true},
 };
 
-const char* const kBuiltWhenNeeded[] = {"SettingsPane", "StdCooGrdGizmoPane", "PositionPane", "CamEditPane",
-                                        "LightEditPane", "CoordSysGridPane", "HotKeyPane"};
+const char* const kBuiltWhenNeeded[] = {"SettingsPane",     "StdCooGrdGizmoPane", "PositionPane",
+                                        "CamEditPane",      "LightEditPane",      "CoordSysGridPane",
+                                        "HotKeyPane",       "BoreholeViewPane",   "CrossSecViewPane"};
 
 bool builtWhenNeeded(const char* name)
 {
@@ -89,6 +90,8 @@ protected:
         frame->LightEditPanel();
         frame->CoordSysGridPanel();
         frame->KeyHelpPanel();
+        frame->BoreholeView();
+        frame->CrossSecView();
     }
     wxString tooltip(wxAuiToolBar* bar, long id)
     {
@@ -133,6 +136,8 @@ TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
         EXPECT_FALSE(pane(name).IsOk()) << name;
     EXPECT_EQ(frame->m_settingsPanel, nullptr);
     EXPECT_EQ(frame->m_keyHelpPanel, nullptr);
+    EXPECT_EQ(frame->m_boreholeView, nullptr);
+    EXPECT_EQ(frame->m_crossSecView, nullptr);
 
     // Built, each is registered once with its caption and place.
     buildPanes();

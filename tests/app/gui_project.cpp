@@ -621,8 +621,8 @@ TEST_F(ProjectTest, DockingLayoutsOfTheWindowAndBothViewersComeBack)
     menu(orvex_viewerFrame::ID_OBJECTMANAGERITEM); // hides the object tree
     ASSERT_FALSE(pane("ObjectPane").IsShown());
     frame->ShowBoreholeView(true);
-    frame->m_boreholeView->ShowInfoPane(true);
-    wxAuiManager* sectionManager = frame->m_crossSecView->GetAuiManager();
+    frame->BoreholeView()->ShowInfoPane(true);
+    wxAuiManager* sectionManager = frame->CrossSecView()->GetAuiManager();
     sectionManager->GetPane("xyzPanel").Show();
     sectionManager->Update();
     const wxString path = dir.path() + "layout.orvw";
@@ -641,7 +641,7 @@ TEST_F(ProjectTest, DockingLayoutsOfTheWindowAndBothViewersComeBack)
     EXPECT_FALSE(pane("ObjectPane").IsShown());
     EXPECT_FALSE(frame->GetMenuBar()->IsChecked(orvex_viewerFrame::ID_OBJECTMANAGERITEM));
     EXPECT_TRUE(pane("BoreholeViewPane").IsShown());
-    EXPECT_TRUE(frame->m_boreholeView->GetAuiManager()->GetPane("BHUnitInfoPane").IsShown());
+    EXPECT_TRUE(frame->BoreholeView()->GetAuiManager()->GetPane("BHUnitInfoPane").IsShown());
     EXPECT_TRUE(sectionManager->GetPane("xyzPanel").IsShown());
 }
 

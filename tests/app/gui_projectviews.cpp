@@ -112,7 +112,7 @@ TEST_F(ProjectViewsTest, SectionsMadeWithTheMouseToolAreCutListedAndShownEachANe
     EXPECT_EQ(first->name, "First");
     EXPECT_EQ(first->units.size(), 2u) << "cut through both horizons";
     EXPECT_EQ(treeLabels(panel->GetCrossSectionsItem()), (std::vector<std::string>{"First"}));
-    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), first);
+    EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), first);
     EXPECT_TRUE(frame->m_auiManager->GetPane("CrossSecViewPane").IsShown());
     EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Change");
 
@@ -121,7 +121,7 @@ TEST_F(ProjectViewsTest, SectionsMadeWithTheMouseToolAreCutListedAndShownEachANe
     EXPECT_EQ(first->name, "First");
     EXPECT_EQ(objects().getCrossSection(1)->name, "Second");
     EXPECT_EQ(treeLabels(panel->GetCrossSectionsItem()), (std::vector<std::string>{"First", "Second"}));
-    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), objects().getCrossSection(1));
+    EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), objects().getCrossSection(1));
 }
 
 TEST_F(ProjectViewsTest, EmptyProjectLetsGoOfTheShownSectionAndChangeMakesNothing)
@@ -141,7 +141,7 @@ TEST_F(ProjectViewsTest, EmptyProjectLetsGoOfTheShownSectionAndChangeMakesNothin
     EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Create");
     EXPECT_TRUE(sectionPane->m_nameText->GetValue().empty());
     EXPECT_EQ(sectionPane->m_pointList->GetItemCount(), 0);
-    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), nullptr);
+    EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
     EXPECT_TRUE(children(panel->GetCrossSectionsItem()).empty());
     EXPECT_EQ(frame->m_canvas->editedCrossSection, sectionPane->GetCurrentSection())
         << "the canvas draws the pane's new section, nothing that was emptied away";
@@ -164,7 +164,7 @@ TEST_F(ProjectViewsTest, DeletedSectionLeavesNoPointerBehind)
     treeMenuAnsweringYes(CObjectPanel::ID_CSDELETE);
     EXPECT_EQ(objects().getCrossSectionCount(), 0);
     EXPECT_TRUE(children(panel->GetCrossSectionsItem()).empty()) << "no tree payload points at it";
-    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), nullptr);
+    EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
     EXPECT_TRUE(frame->m_canvas->getTrackedPoints().empty());
     EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Create");
     EXPECT_EQ(frame->m_canvas->editedCrossSection, sectionPane->GetCurrentSection());
