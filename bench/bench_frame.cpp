@@ -7,7 +7,7 @@
 // lines, points); the median milliseconds per frame (draw, buffer swap and
 // glFinish) are printed. The same triangles are then written as a binary PLY
 // file and drawn by bench/vtk_frame.py (Debian's python3-vtk9) on the same X
-// display.
+// display in the same four modes, and the ratios Orvex / VTK are printed.
 //
 // Run it under its own X server:
 //   scripts/run-under-xvfb.sh build/bin/bench_frame [options]
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         if (!bench_surface::ensure(file, n))
             return 1;
         size_t triangles = 0;
-        double facesMs = 0.0;
+        std::vector<double> ourMs;
         std::string ply;
         {
             bench_canvas::Scene scene(width, height);
@@ -107,18 +107,20 @@ int main(int argc, char** argv)
             {
                 canvas->renderMode = mode.id;
                 scene.frame.renderAndRead(0, 0, 1, 1); // first frame of the mode
-                std::vector<double> times;
+                std::vector<double> times, cpuTimes;
                 for (int f = 0; f < frames; ++f)
                 {
                     const double s = bench_canvas::seconds();
+                    const double c = bench_canvas::threadSeconds();
                     canvas->render();
                     glFinish();
                     times.push_back(bench_canvas::seconds() - s);
+                    cpuTimes.push_back(bench_canvas::threadSeconds() - c);
                 }
                 const double ms = 1000.0 * bench_canvas::median(times);
-                if (mode.id == CBasicOpenGLWindow::RENDER_FACES)
-                    facesMs = ms;
-                std::printf("  Orvex %-12s %8.1f ms per frame (median of %d)\n", mode.name, ms, frames);
+                ourMs.push_back(ms);
+                std::printf("  Orvex %-12s %8.1f ms per frame (median of %d; drawing thread's CPU %.1f ms)\n",
+                            mode.name, ms, frames, 1000.0 * bench_canvas::median(cpuTimes));
                 if (!dump.empty())
                 {
                     const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, 0, width, height);
@@ -146,11 +148,14 @@ int main(int argc, char** argv)
             const std::string script = std::string(ORVEX_BENCH_DIR) + "/vtk_frame.py";
             const std::string out = bench_process::runAndRead(
                 {"/usr/bin/python3", script, ply, std::to_string(width), std::to_string(height), std::to_string(frames)});
-            double ms = 0.0;
             unsigned long long cells = 0;
-            if (std::sscanf(out.c_str(), "%lf %llu", &ms, &cells) == 2)
-                std::printf("  VTK   %-12s %8.1f ms per frame (median of %d, %llu triangles); Orvex / VTK %.2f\n",
-                            "faces", ms, frames, cells, ms > 0.0 ? facesMs / ms : 0.0);
+            double ms[4] = {0.0, 0.0, 0.0, 0.0};
+            if (std::sscanf(out.c_str(), "%llu %lf %lf %lf %lf", &cells, &ms[0], &ms[1], &ms[2], &ms[3]) == 5)
+            {
+                for (size_t m = 0; m < 4 && m < ourMs.size(); ++m)
+                    std::printf("  VTK   %-12s %8.1f ms per frame (median of %d, %llu triangles); Orvex / VTK %.2f\n",
+                                kModes[m].name, ms[m], frames, cells, ms[m] > 0.0 ? ourMs[m] / ms[m] : 0.0);
+            }
             else
                 std::printf("  VTK   did not run (python3-vtk9 missing?)\n");
             std::filesystem::remove(ply);

@@ -1,5 +1,5 @@
 // Import of a big surface, file to drawable scene, stage by stage: parsing
-// the TSurf file, the normals, building the per-corner arrays (alone, into
+// the TSurf file, the normals, building the buffer arrays (alone, into
 // plain memory) and the layer's buffers with their upload, and the whole CProject::importMesh with its GL work finished; then
 // the peak memory of an import against what the scene keeps afterwards
 // (measured in a fresh child process).
@@ -45,13 +45,25 @@ bool measureOnce(bench_canvas::Scene& scene, const std::string& file, Stages& st
         for (CTriangleLayer* l : mesh.layers)
             l->computeNormals(true);
         st.normals.push_back(seconds() - t);
-        // Building the per-corner arrays alone, into plain memory (the
-        // import writes them straight into the mapped GL buffers instead).
+        // Building the buffer arrays alone, into plain memory (the import
+        // writes them straight into the mapped GL buffers instead), in the
+        // layout each layer is drawn with.
         {
             std::vector<float> positions, colours, normals;
+            std::vector<unsigned int> indices;
             t = seconds();
             for (CTriangleLayer* l : mesh.layers)
             {
+                if (l->drawnWithSharedVertices())
+                {
+                    const size_t triangles = l->fillShared(nullptr, nullptr, nullptr);
+                    positions.resize(3 * l->vertices.size());
+                    indices.resize(3 * triangles);
+                    normals.resize(3 * triangles);
+                    l->fillShared(positions.data(), indices.data(), normals.data());
+                    indices = l->pointVertices();
+                    continue;
+                }
                 const size_t floats = 9 * l->fillCorners(nullptr, nullptr, nullptr);
                 positions.resize(floats);
                 colours.resize(floats);

@@ -124,7 +124,9 @@ int main(int argc, char** argv)
     if (!bench_canvas::startApp(wxArgc, argv))
         return 1;
     const std::string surface = bench_surface::defaultFile(size);
-    const std::string dir = makeProgramDir(argv[0]);
+    // The links point at the built program's folder by its full path: a
+    // relative argv[0] would leave them dangling inside the new folder.
+    const std::string dir = makeProgramDir(bench_process::selfPath());
     if (dir.empty() || !bench_surface::ensure(surface, size))
         return 1;
     orvex_viewerFrame* frame = nullptr;

@@ -2,10 +2,13 @@
 benchmark (bench_frame) to compare with; run on the same X display.
 
 usage: vtk_frame.py MESH.ply WIDTH HEIGHT FRAMES
-Prints "<median ms per frame> <triangles>" on stdout.
+Prints "<triangles> <faces ms> <faces+lines ms> <lines ms> <points ms>" on
+stdout: the median milliseconds per frame in each render mode, the modes of
+the 3D view: faces with flat lighting, faces with their edges, edges alone
+(wireframe) and the vertices as points.
 
 The camera looks straight down the y axis (elevation), as the top camera of
-the 3D view does, and fits the mesh; faces are drawn with flat lighting.
+the 3D view does, and fits the mesh.
 """
 import statistics
 import sys
@@ -42,14 +45,38 @@ def main():
     camera.SetViewUp(0.0, 0.0, -1.0)
     camera.ParallelProjectionOn()
     renderer.ResetCamera()
-    window.Render()  # first frame: buffers uploaded, programs built
-    times = []
-    for _ in range(frames):
-        t0 = time.perf_counter()
-        window.Render()
-        window.WaitForCompletion()
-        times.append(time.perf_counter() - t0)
-    print("%.3f %d" % (1000.0 * statistics.median(times), mesh.GetNumberOfCells()))
+    prop = actor.GetProperty()
+    prop.SetEdgeColor(0.0, 0.0, 0.0)
+    prop.SetPointSize(2.5)
+
+    def faces():
+        prop.SetRepresentationToSurface()
+        prop.EdgeVisibilityOff()
+
+    def faces_lines():
+        prop.SetRepresentationToSurface()
+        prop.EdgeVisibilityOn()
+
+    def lines():
+        prop.EdgeVisibilityOff()
+        prop.SetRepresentationToWireframe()
+
+    def points():
+        prop.EdgeVisibilityOff()
+        prop.SetRepresentationToPoints()
+
+    medians = []
+    for mode in (faces, faces_lines, lines, points):
+        mode()
+        window.Render()  # first frame of the mode: buffers uploaded, programs built
+        times = []
+        for _ in range(frames):
+            t0 = time.perf_counter()
+            window.Render()
+            window.WaitForCompletion()
+            times.append(time.perf_counter() - t0)
+        medians.append(1000.0 * statistics.median(times))
+    print("%d %s" % (mesh.GetNumberOfCells(), " ".join("%.3f" % m for m in medians)))
 
 
 if __name__ == "__main__":

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             }
     for (const CTriangle& t : triangles)
-        for (long long i : {t.ta, t.tb, t.tc})
+        for (long long i : {t.textureCorner(0), t.textureCorner(1), t.textureCorner(2)})
             if (i < 0 || i >= nt)
             {
                 std::fprintf(stderr, "a triangle names texture coordinate %lld of %lld\n", i, nt);

@@ -14,7 +14,7 @@ CTriangle::CTriangle(int cornerA, int cornerB, int cornerC)
 CTriangle::~CTriangle() = default;
 
 CTriangle::CTriangle(const CTriangle& other)
-    : a(other.a), b(other.b), c(other.c), ta(other.ta), tb(other.tb), tc(other.tc),
+    : a(other.a), b(other.b), c(other.c),
       neighbourCA(other.neighbourCA), neighbourAB(other.neighbourAB), neighbourBC(other.neighbourBC),
       normal(other.normal), m_extras(other.m_extras ? std::make_unique<Extras>(*other.m_extras) : nullptr)
 {
@@ -74,6 +74,31 @@ void CTriangle::setCornerNormals()
 {
     if (m_extras)
         m_extras->ownNormals = false;
+}
+
+int CTriangle::textureCorner(int k) const
+{
+    if (!m_extras || k < 0 || k > 2)
+        return -1;
+    return m_extras->textureCorners[k];
+}
+
+void CTriangle::setTextureCorners(int ta, int tb, int tc)
+{
+    Extras& e = extras();
+    e.textureCorners[0] = ta;
+    e.textureCorners[1] = tb;
+    e.textureCorners[2] = tc;
+}
+
+bool CTriangle::hasOwnCornerNormals() const
+{
+    if (!m_extras || !m_extras->ownNormals)
+        return false;
+    for (const glm::vec3& n : m_extras->cornerNormals)
+        if (n != normal)
+            return true;
+    return false;
 }
 
 bool CTriangle::isNeighbour(int id) const

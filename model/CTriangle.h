@@ -8,10 +8,10 @@
 
 // One triangle of a triangulated surface: three corner indices into the
 // vertex list of its layer (A, B, C, counter-clockwise seen from the side the
-// face normal points to), three texture-coordinate indices (used by the OBJ
-// reader and the marker sphere model), the neighbours across its edges, the
-// face normal and, rarely, corner normals of its own and, per corner, the
-// other triangles that use the same vertex. Held by value in the layer's
+// face normal points to), the neighbours across its edges, the face normal
+// and, rarely, corner normals of its own, texture-coordinate indices (the OBJ
+// reader and the marker sphere model) and, per corner, the other triangles
+// that use the same vertex. Held by value in the layer's
 // triangle list, millions of them for a large surface: what few triangles
 // carry lives in a side record made on first write.
 class CTriangle
@@ -40,6 +40,14 @@ public:
     void setCornerNormal(int k, const glm::vec3& n);
     // Corner normals := face normal (drops corner normals of its own).
     void setCornerNormals();
+    // True when a corner has a normal of its own that differs from the face
+    // normal (such triangles are drawn with a normal per corner).
+    bool hasOwnCornerNormals() const;
+
+    // Texture-coordinate index of corner k (0 = A, 1 = B, 2 = C); -1 = none.
+    int textureCorner(int k) const;
+    // Texture-coordinate indices of corners A, B, C.
+    void setTextureCorners(int ta, int tb, int tc);
 
     // True when id is one of the three neighbour ids.
     bool isNeighbour(int id) const;
@@ -61,10 +69,6 @@ public:
     int a = 0;
     int b = 0;
     int c = 0;
-    // Texture-coordinate indices of corners A, B, C (-1 = none).
-    int ta = -1;
-    int tb = -1;
-    int tc = -1;
     // Neighbour triangle ids across the edges C-A, A-B, B-C (-1 = none or
     // topology not built).
     int neighbourCA = -1;
@@ -79,6 +83,7 @@ private:
         std::vector<int> lists[3];
         bool ownNormals = false;
         glm::vec3 cornerNormals[3];
+        int textureCorners[3] = {-1, -1, -1};
     };
     Extras& extras();
     std::unique_ptr<Extras> m_extras;

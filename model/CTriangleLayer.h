@@ -86,9 +86,24 @@ public:
 
     // --- GL buffers and drawing (CTriangleLayerBuffers.cpp) ---
     // Frees the GL names held before, generates new ones and uploads the
-    // per-corner positions, colours and normals. False without a display
-    // whose context is current.
+    // surface: with shared vertices (positions per vertex, the triangles as
+    // indices, a face normal per triangle) when no triangle has corner
+    // normals of its own, else per corner (positions, normals). False
+    // without a display whose context is current.
     bool createBuffers();
+    // Whether the layer is drawn with shared vertices: as uploaded while it
+    // has buffers, else as createBuffers would upload it (no triangle with
+    // corner normals of its own).
+    bool drawnWithSharedVertices() const;
+    // The arrays of a shared-vertex upload: every vertex's position (three
+    // floats per vertex, in vertex order) and, for every triangle whose
+    // corners are valid, in list order, its three vertex indices and its
+    // face normal. Answers the number of such triangles; with a null array
+    // only counts them.
+    std::size_t fillShared(float* positions, unsigned int* indices, float* faceNormals) const;
+    // Every vertex that a valid triangle uses, in vertex order: the points
+    // pass of a shared-vertex upload draws each position once through these.
+    std::vector<unsigned int> pointVertices() const;
     // The per-corner arrays of the buffers: for every triangle whose corners
     // are valid, in list order, its corners' positions, white (1, 1, 1) and
     // its corner normals, nine floats per triangle in each array (no
@@ -110,12 +125,12 @@ public:
     void deleteBuffers();
     // Uploads the colour texture when the colour changed since the last upload.
     void refreshColourTexture();
-    // Copies the ramp when one is given and colours every corner by the
-    // elevation (y) of its vertex; uploads the colours when buffers exist.
-    // Does not change the per-vertex colouring flag.
+    // Copies the ramp when one is given and colours every vertex by its
+    // elevation (y); uploads the colours when buffers exist. Does not change
+    // the per-vertex colouring flag.
     void applyColourRamp(const CColourRamp* ramp);
-    // Per-corner colours of applyColourRamp (three floats per corner, in
-    // buffer order).
+    // Colours of applyColourRamp in buffer order, three floats each: per
+    // vertex when drawnWithSharedVertices(), else per corner.
     std::vector<float> rampColours() const;
 
     // Face normal of triangle t from its corner positions (0, 1, 0 for a

@@ -4,6 +4,7 @@
 // simply have no GL objects.
 #include "model/CTriangleLayer.h"
 
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -24,20 +25,38 @@ void CTriangleLayer::refreshColourTexture()
     colourTextureDirty = false;
 }
 
+bool CTriangleLayer::drawnWithSharedVertices() const
+{
+    if (gl.hasBuffers())
+        return gl.sharedVertices();
+    for (const CTriangle& t : triangles)
+        if (isValidTriangle(t) && t.hasOwnCornerNormals())
+            return false;
+    return true;
+}
+
 std::vector<float> CTriangleLayer::rampColours() const
 {
     std::vector<float> colours;
+    auto add = [&](const glm::vec3& p) {
+        double r = 0.0, g = 0.0, b = 0.0;
+        colourRamp.getColourF(p.y, r, g, b);
+        colours.insert(colours.end(), {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)});
+    };
+    if (drawnWithSharedVertices())
+    {
+        colours.reserve(vertices.size() * 3);
+        for (const glm::vec3& p : vertices)
+            add(p);
+        return colours;
+    }
     colours.reserve(triangles.size() * 9);
     for (const CTriangle& t : triangles)
     {
         if (!isValidTriangle(t))
             continue;
         for (int v : {t.a, t.b, t.c})
-        {
-            double r = 0.0, g = 0.0, b = 0.0;
-            colourRamp.getColourF(vertices[static_cast<size_t>(v)].y, r, g, b);
-            colours.insert(colours.end(), {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)});
-        }
+            add(vertices[static_cast<size_t>(v)]);
     }
     return colours;
 }
@@ -135,6 +154,58 @@ std::vector<unsigned int> CTriangleLayer::pointCorners() const
     return points;
 }
 
+std::size_t CTriangleLayer::fillShared(float* positions, unsigned int* indices, float* faceNormals) const
+{
+    std::size_t count = 0;
+    if (!positions || !indices || !faceNormals)
+    {
+        for (const CTriangle& t : triangles)
+            count += isValidTriangle(t) ? 1 : 0;
+        return count;
+    }
+    static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices are packed floats");
+    if (!vertices.empty())
+        std::memcpy(positions, vertices.data(), vertices.size() * sizeof(glm::vec3));
+    const std::vector<std::size_t> valid = validTriangleIndices(count);
+    const long slots = static_cast<long>(count);
+#pragma omp parallel for schedule(static) if (slots > 16384)
+    for (long s = 0; s < slots; ++s)
+    {
+        const CTriangle& t = triangles[valid.empty() ? static_cast<std::size_t>(s) : valid[s]];
+        const std::size_t base = static_cast<std::size_t>(s) * 3;
+        indices[base] = static_cast<unsigned int>(t.a);
+        indices[base + 1] = static_cast<unsigned int>(t.b);
+        indices[base + 2] = static_cast<unsigned int>(t.c);
+        faceNormals[base] = t.normal.x;
+        faceNormals[base + 1] = t.normal.y;
+        faceNormals[base + 2] = t.normal.z;
+    }
+    return count;
+}
+
+std::vector<unsigned int> CTriangleLayer::pointVertices() const
+{
+    std::vector<unsigned char> used(vertices.size(), 0);
+    std::size_t count = 0;
+    for (const CTriangle& t : triangles)
+    {
+        if (!isValidTriangle(t))
+            continue;
+        for (int v : {t.a, t.b, t.c})
+        {
+            unsigned char& u = used[static_cast<std::size_t>(v)];
+            count += u ? 0 : 1;
+            u = 1;
+        }
+    }
+    std::vector<unsigned int> points;
+    points.reserve(count);
+    for (std::size_t v = 0; v < used.size(); ++v)
+        if (used[v])
+            points.push_back(static_cast<unsigned int>(v));
+    return points;
+}
+
 bool CTriangleLayer::createBuffers()
 {
     IDisplay* display = IDisplay::readyForGL(canvas);
@@ -145,23 +216,43 @@ bool CTriangleLayer::createBuffers()
     display->generateBuffers(gl, true);
 
     const std::size_t count = fillCorners(nullptr, nullptr, nullptr);
+    bool shared = count <= display->maxSharedSurfaceTriangles();
+    for (std::size_t i = 0; shared && i < triangles.size(); ++i)
+        shared = !(isValidTriangle(triangles[i]) && triangles[i].hasOwnCornerNormals());
     if (count > 0)
     {
-        // The per-corner arrays are written straight into the buffers.
+        // The arrays are written straight into the buffers. Triangles whose
+        // corners carry only the face normal share their vertices; corner
+        // normals of their own need a vertex per corner.
         IDisplay::UploadResult result;
+        std::size_t positionBytes = count * 9 * sizeof(float);
         try
         {
-            result = display->uploadCorners(
-                gl, count * 3,
-                [this](float* positions, float* colours, float* normals) { fillCorners(positions, colours, normals); },
-                pointCorners());
+            if (shared)
+            {
+                positionBytes = vertices.size() * 3 * sizeof(float);
+                result = display->uploadSharedSurface(
+                    gl, vertices.size(), count,
+                    [this](float* positions, unsigned int* indices, float* faceNormals) {
+                        fillShared(positions, indices, faceNormals);
+                    },
+                    pointVertices());
+            }
+            else
+            {
+                result = display->uploadCorners(
+                    gl, count * 3,
+                    [this](float* positions, float* colours, float* normals) {
+                        fillCorners(positions, colours, normals);
+                    },
+                    pointCorners());
+            }
         }
         catch (const std::exception&)
         {
             result.step = IDisplay::UploadResult::Exception;
         }
-        const std::size_t floatBytes = count * 9 * sizeof(float);
-        if (!IDisplay::checkSurfaceUpload(result, 0, floatBytes, floatBytes, count * 3 * sizeof(unsigned int)))
+        if (!IDisplay::checkSurfaceUpload(result, 0, positionBytes, positionBytes, count * 3 * sizeof(unsigned int)))
         {
             deleteBuffers();
             return false;

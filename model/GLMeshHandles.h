@@ -19,6 +19,11 @@
 //   normalBuffer    attribute 2, three floats per vertex; 0 for layouts
 //                   without normals (boreholes, cross sections)
 //   indexBuffer     32-bit unsigned indices
+//   faceNormalBuffer / faceNormalTexture
+//                   a surface with shared vertices: three floats per
+//                   triangle (its face normal, in the order the triangles
+//                   are drawn), read by the shaders through a buffer
+//                   texture by primitive number; 0 for every other layout
 struct GLMeshHandles
 {
     unsigned int vertexArray = 0;
@@ -26,6 +31,8 @@ struct GLMeshHandles
     unsigned int colourBuffer = 0;
     unsigned int normalBuffer = 0;
     unsigned int indexBuffer = 0;
+    unsigned int faceNormalBuffer = 0;
+    unsigned int faceNormalTexture = 0;
     // One-colour texture (256 x 256 texels of the object's single colour)
     // and its sampler (0: the texture's own filtering applies).
     unsigned int texture = 0;
@@ -44,4 +51,7 @@ struct GLMeshHandles
     bool whiteColours = false;
 
     bool hasBuffers() const { return vertexArray != 0; }
+    // True for a surface uploaded with shared vertices: attributes per
+    // vertex, the face normals per triangle.
+    bool sharedVertices() const { return faceNormalTexture != 0; }
 };

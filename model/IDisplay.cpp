@@ -8,15 +8,31 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
 {
     if (pass == PASS_NORMALS)
     {
+        if (gl.sharedVertices())
+        {
+            // The caller selected program 606 for the pass; the corners of
+            // shared vertices take their normals from their triangles.
+            useShader(PROGRAM_FACE_NORMALS);
+            setCameraMatrices(PROGRAM_FACE_NORMALS, true);
+            drawElements(gl, Primitive::Triangles, 0, 0, 0, -1);
+            useShader(PROGRAM_NORMALS);
+            return;
+        }
         setCameraMatrices(PROGRAM_NORMALS, true);
         drawElements(gl, Primitive::Points, 0, 0, 0, -1);
         return;
     }
     Primitive primitive = Primitive::Points;
     int program = 0;
+    int passProgram = 0;
     if (pass == PASS_FACES)
     {
-        program = PROGRAM_LINE_FACE;
+        program = facesProgram();
+        if (program != PROGRAM_LINE_FACE)
+        {
+            useShader(program);
+            passProgram = PROGRAM_LINE_FACE;
+        }
         primitive = Primitive::Triangles;
     }
     else if (pass == PASS_POINTS)
@@ -25,6 +41,8 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     }
     if (program)
         setCameraMatrices(program, true);
+    if (pass == PASS_FACES)
+        setFaceNormalsByPrimitive(program, gl.sharedVertices());
     int first = 0;
     int count = -1;
     if (pass == PASS_POINTS && gl.pointIndexCount > 0)
@@ -41,6 +59,8 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     {
         drawElements(gl, primitive, static_cast<unsigned int>(texture), 0, first, count);
     }
+    if (passProgram)
+        useShader(passProgram);
 }
 
 bool IDisplay::checkSurfaceUpload(const UploadResult& result, int block, std::size_t positionBytes,

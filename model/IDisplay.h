@@ -77,7 +77,9 @@ public:
         PROGRAM_ANAGLYPH = 603,
         PROGRAM_LINE_FACE = 604, // surfaces: faces, lines, lighting, per-vertex colours
         PROGRAM_POINTS = 605,
-        PROGRAM_NORMALS = 606    // turns every vertex into its normal line
+        PROGRAM_NORMALS = 606,   // turns every vertex into its normal line
+        PROGRAM_FACE_NORMALS = 607, // the same for the corners of shared-vertex triangles
+        PROGRAM_FACES = 608      // surfaces: lit faces without lines (lighter than 604)
     };
     enum class Primitive
     {
@@ -164,6 +166,14 @@ public:
     // The integer uniform "perVertex" of the program: 1 colours by the colour
     // buffer (attribute 1), 0 by the texture on unit 1.
     virtual void setPerVertexColour(int program, bool perVertex) = 0;
+    // The integer uniform "faceNormals" of the program: 1 takes the normal
+    // of each triangle from the face normals of the record drawn (shared
+    // vertices), 0 from the normal attribute (attribute 2).
+    virtual void setFaceNormalsByPrimitive(int program, bool byPrimitive) = 0;
+    // The program that draws the faces pass, given that the pass selected
+    // 604: 608 while the render mode draws no lines (the same faces without
+    // the work for edges), else 604.
+    virtual int facesProgram() = 0;
     // Depth test of the following draws.
     virtual void setDepthTest(DepthTest test) = 0;
     // Switches to filled polygons and answers the mode that was set, for
@@ -200,6 +210,26 @@ public:
     using CornerFill = std::function<void(float* positions, float* colours, float* normals)>;
     virtual UploadResult uploadCorners(GLMeshHandles& gl, std::size_t count, const CornerFill& fill,
                                        const std::vector<unsigned int>& pointIndices) = 0;
+    // Fills the buffers of a record made with normals for a surface whose
+    // corners share their vertex's attributes: vertexCount positions (three
+    // floats each, attribute 0), triangleCount triangles as three indices
+    // each and their face normals (three floats per triangle, in the same
+    // order), then the point indices after the triangle indices
+    // (pointIndexCount of them). fill receives the three arrays and writes
+    // every value in place (straight into GL memory where the driver maps
+    // the buffers; it may run parallel loops). The colours start white
+    // without a buffer. On success indexCount := 3 x triangleCount and the
+    // record answers sharedVertices(). Steps and errors as uploadBuffers
+    // (the face normals fail as Normals). triangleCount must not exceed
+    // maxSharedSurfaceTriangles(); 0 triangles upload nothing.
+    using SharedFill = std::function<void(float* positions, unsigned int* indices, float* faceNormals)>;
+    virtual UploadResult uploadSharedSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
+                                             const SharedFill& fill,
+                                             const std::vector<unsigned int>& pointIndices) = 0;
+    // The most triangles one shared-vertex upload can hold (the size of
+    // the face normal table the driver allows); a bigger surface is
+    // uploaded per corner.
+    virtual std::size_t maxSharedSurfaceTriangles() const = 0;
     // Refills one attribute buffer (location 0, 1 or 2) with components
     // floats per vertex, e.g. new ramp colours into attribute 1.
     virtual UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
@@ -217,7 +247,8 @@ public:
 
     // ----- drawing a record ------------------------------------------------
     // Binds the record's vertex array and, when texture is not 0, binds that
-    // texture to texture unit textureUnit; draws count indices starting at
+    // texture to texture unit textureUnit (and the face normals of a
+    // shared-vertex record to unit 2); draws count indices starting at
     // index first (count < 0: all indexCount indices); then clears the 2D
     // texture binding of units 0 and 1 (unit 0 left active) and unbinds the
     // vertex array. The texture need not be the record's own: a borehole or
@@ -259,7 +290,11 @@ public:
     // for program 606, the indices as points. Faces pass: program 604,
     // triangles. Points pass: program 605, points (the point indices when
     // the record has them: a position shared by many corners is drawn once,
-    // which leaves the picture as it was). Any other pass: points
+    // which leaves the picture as it was). A shared-vertex record draws its
+    // normals with program 607 from its triangles (one line per corner, as
+    // per-corner records draw them) and its faces with "faceNormals" set.
+    // The faces pass draws with facesProgram() and selects 604 again after.
+    // Any other pass: points
     // without matrices. texture -1 (the faces pass): "perVertex" of the
     // program in use (604 when no program) follows perVertex, and without
     // per-vertex colours the record's own texture is bound to unit 1;

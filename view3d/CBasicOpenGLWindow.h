@@ -82,7 +82,7 @@ public:
     // GL set-up once the context exists: programs, default cameras, GL state,
     // background and the line and point colour textures.
     void initGL();
-    // Marks the seven programs unbuilt: each is compiled and linked on its
+    // Marks the programs unbuilt: each is compiled and linked on its
     // first getShader (the context current then), so the start-up builds
     // only the programs the first frame draws with.
     void initShaders();
@@ -116,7 +116,7 @@ public:
 
     void useShader(int program) override;
     void unuseShader(int program) override;
-    // The program of that number; null outside 600-606.
+    // The program of that number; null outside 600-608.
     COGLShader* getShader(int program);
     // Uploads the matrices of the camera that draws into the program (which
     // must be current).
@@ -252,6 +252,8 @@ public:
     void setModelTranslation(COGLCamera* camera, const glm::vec3& t) override;
     void setLightUniforms(COGLCamera* camera) override;
     void setPerVertexColour(int program, bool perVertex) override;
+    void setFaceNormalsByPrimitive(int program, bool byPrimitive) override;
+    int facesProgram() override;
     void setDepthTest(DepthTest test) override;
     int fillPolygons() override;
     void restorePolygonMode(int mode) override;
@@ -261,6 +263,9 @@ public:
                                const std::vector<float>* normals, const std::vector<unsigned int>& indices) override;
     UploadResult uploadCorners(GLMeshHandles& gl, std::size_t count, const CornerFill& fill,
                                const std::vector<unsigned int>& pointIndices) override;
+    UploadResult uploadSharedSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
+                                     const SharedFill& fill, const std::vector<unsigned int>& pointIndices) override;
+    std::size_t maxSharedSurfaceTriangles() const override;
     UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
                                  const std::vector<float>& data) override;
     bool fillColourTexture(GLMeshHandles& gl, unsigned char red, unsigned char green, unsigned char blue) override;
@@ -345,8 +350,8 @@ private:
     void releaseGL();
 
     CRessourceLoader m_resources;  // the cursor pictures
-    COGLShader m_shaders[7];  // programs 600..606, index = number - 600
-    bool m_shaderBuilt[7] = {}; // compiled (or tried) since initShaders
+    COGLShader m_shaders[9];  // programs 600..608, index = number - 600
+    bool m_shaderBuilt[9] = {}; // compiled (or tried) since initShaders
     void buildShader(int index);
     COGLTexture m_lineColourTexture;
     COGLTexture m_pointColourTexture;

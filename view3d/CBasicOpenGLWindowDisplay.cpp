@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
+#include <utility>
 
 #include <GL/glx.h>
 
@@ -55,9 +57,15 @@ void bindDrawTexture(unsigned int texture, int unit)
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-// After a draw: no 2D texture on units 0 and 1, unit 0 active, no vertex array.
-void unbindAfterDraw()
+// After a draw: no 2D texture on units 0 and 1, no buffer texture on unit 2,
+// unit 0 active, no vertex array.
+void unbindAfterDraw(bool faceNormals)
 {
+    if (faceNormals)
+    {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -163,8 +171,19 @@ void CBasicOpenGLWindow::setModelTranslation(COGLCamera* camera, const glm::vec3
 
 void CBasicOpenGLWindow::setLightUniforms(COGLCamera* camera)
 {
-    if (camera && m_lighting)
-        m_lighting->setUniforms(CLightSource::kLightingPass, *camera);
+    if (!camera || !m_lighting)
+        return;
+    m_lighting->setUniforms(CLightSource::kLightingPass, *camera);
+    // The faces program without lines is lit the same way: it is selected
+    // for a moment, then the program in use before again.
+    COGLShader* faces = getShader(PROGRAM_FACES);
+    if (!faces || faces->getProgram() == 0)
+        return;
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    faces->Use();
+    m_lighting->setUniforms(*faces, CLightSource::kLightingPass, *camera);
+    glUseProgram(static_cast<GLuint>(current));
 }
 
 void CBasicOpenGLWindow::setPerVertexColour(int program, bool perVertex)
@@ -172,6 +191,13 @@ void CBasicOpenGLWindow::setPerVertexColour(int program, bool perVertex)
     COGLShader* shader = getShader(program);
     const GLint location = shader ? shader->GetUniformLocation("perVertex") : -1;
     glUniform1i(location, perVertex ? 1 : 0);
+}
+
+void CBasicOpenGLWindow::setFaceNormalsByPrimitive(int program, bool byPrimitive)
+{
+    COGLShader* shader = getShader(program);
+    const GLint location = shader ? shader->GetUniformLocation("faceNormals") : -1;
+    glUniform1i(location, byPrimitive ? 1 : 0);
 }
 
 void CBasicOpenGLWindow::setDepthTest(DepthTest test)
@@ -375,6 +401,153 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
     }
 }
 
+IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl, std::size_t vertexCount,
+                                                               std::size_t triangleCount, const SharedFill& fill,
+                                                               const std::vector<unsigned int>& pointIndices)
+{
+    requestRedraw();
+    if (gl.vertexArray == 0 || gl.normalBuffer == 0)
+        return failed(UploadResult::VertexArray, GL_NO_ERROR);
+    gl.pointIndexCount = 0;
+    gl.cornersInOrder = false;
+    gl.whiteColours = false;
+    if (gl.faceNormalTexture != 0)
+        glDeleteTextures(1, &gl.faceNormalTexture);
+    gl.faceNormalTexture = 0;
+    if (triangleCount == 0)
+        return UploadResult();
+    if (triangleCount > maxSharedSurfaceTriangles())
+        return failed(UploadResult::Normals, GL_INVALID_VALUE);
+    // The face normals live in the buffer made for normals; it is not an
+    // attribute of the vertex array but the store of a buffer texture.
+    if (gl.faceNormalBuffer == 0)
+        std::swap(gl.faceNormalBuffer, gl.normalBuffer);
+    // Three targets, each mapped for writing: one allocation per buffer,
+    // no copy. The triangle indices come first in the element buffer, the
+    // point indices after them.
+    const std::size_t positionBytes = vertexCount * 3 * sizeof(float);
+    const std::size_t triangleIndexBytes = triangleCount * 3 * sizeof(unsigned int);
+    const std::size_t indexBytes = triangleIndexBytes + pointIndices.size() * sizeof(unsigned int);
+    const std::size_t normalBytes = triangleCount * 3 * sizeof(float);
+    const GLenum targets[3] = {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_TEXTURE_BUFFER};
+    const GLuint buffers[3] = {gl.positionBuffer, gl.indexBuffer, gl.faceNormalBuffer};
+    const std::size_t bytes[3] = {positionBytes, triangleIndexBytes, normalBytes};
+    static const UploadResult::Step kSteps[3] = {UploadResult::Positions, UploadResult::Indices,
+                                                 UploadResult::Normals};
+    void* mapped[3] = {nullptr, nullptr, nullptr};
+    // Unmaps what is still mapped; false when the driver lost a buffer's data.
+    auto unmapAll = [&]() {
+        bool ok = true;
+        for (int k = 0; k < 3; ++k)
+        {
+            if (!mapped[k])
+                continue;
+            glBindBuffer(targets[k], buffers[k]);
+            ok = glUnmapBuffer(targets[k]) == GL_TRUE && ok;
+            mapped[k] = nullptr;
+        }
+        return ok;
+    };
+    auto fail = [&](UploadResult::Step step, GLenum e) {
+        unmapAll();
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        return failed(step, e);
+    };
+    try
+    {
+        drainGLErrors();
+        glBindVertexArray(gl.vertexArray);
+        GLenum e = glGetError();
+        if (e != GL_NO_ERROR)
+            return fail(UploadResult::VertexArray, e);
+        glDisableVertexAttribArray(1);
+        glDisableVertexAttribArray(2);
+        for (int k = 0; k < 3; ++k)
+        {
+            glBindBuffer(targets[k], buffers[k]);
+            glBufferData(targets[k], static_cast<GLsizeiptr>(k == 1 ? indexBytes : bytes[k]), nullptr,
+                         GL_DYNAMIC_DRAW);
+            if (k == 0)
+            {
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+                glEnableVertexAttribArray(0);
+            }
+            mapped[k] = glMapBufferRange(targets[k], 0, static_cast<GLsizeiptr>(bytes[k]),
+                                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+            if ((e = glGetError()) != GL_NO_ERROR)
+                return fail(kSteps[k], e);
+        }
+        if (mapped[0] && mapped[1] && mapped[2])
+        {
+            fill(static_cast<float*>(mapped[0]), static_cast<unsigned int*>(mapped[1]),
+                 static_cast<float*>(mapped[2]));
+            if (!unmapAll())
+                return fail(UploadResult::Positions, glGetError());
+        }
+        else
+        {
+            // A driver that cannot map: fill plain arrays and copy them in.
+            unmapAll();
+            std::vector<float> positions(vertexCount * 3), normals(triangleCount * 3);
+            std::vector<unsigned int> indices(triangleCount * 3);
+            fill(positions.data(), indices.data(), normals.data());
+            const void* arrays[3] = {positions.data(), indices.data(), normals.data()};
+            for (int k = 0; k < 3; ++k)
+            {
+                glBindBuffer(targets[k], buffers[k]);
+                glBufferSubData(targets[k], 0, static_cast<GLsizeiptr>(bytes[k]), arrays[k]);
+                if ((e = glGetError()) != GL_NO_ERROR)
+                    return fail(kSteps[k], e);
+            }
+        }
+        if (!pointIndices.empty())
+        {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(triangleIndexBytes),
+                            static_cast<GLsizeiptr>(pointIndices.size() * sizeof(unsigned int)),
+                            pointIndices.data());
+            if ((e = glGetError()) != GL_NO_ERROR)
+                return fail(UploadResult::Indices, e);
+        }
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        // The face normals are read as single floats, three per triangle.
+        glGenTextures(1, &gl.faceNormalTexture);
+        glBindTexture(GL_TEXTURE_BUFFER, gl.faceNormalTexture);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_R32F, gl.faceNormalBuffer);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+        if ((e = glGetError()) != GL_NO_ERROR || gl.faceNormalTexture == 0)
+        {
+            if (gl.faceNormalTexture != 0)
+                glDeleteTextures(1, &gl.faceNormalTexture);
+            gl.faceNormalTexture = 0;
+            return failed(UploadResult::Normals, e);
+        }
+        gl.indexCount = static_cast<int>(triangleCount * 3);
+        gl.pointIndexCount = static_cast<int>(pointIndices.size());
+        gl.whiteColours = true;
+        return UploadResult();
+    }
+    catch (const std::exception&)
+    {
+        return fail(UploadResult::Exception, GL_NO_ERROR);
+    }
+}
+
+std::size_t CBasicOpenGLWindow::maxSharedSurfaceTriangles() const
+{
+    // Three texels per triangle in the buffer texture; indices are signed
+    // ints in the draw calls.
+    GLint texels = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
+    const std::size_t byTexels = texels > 0 ? static_cast<std::size_t>(texels) / 3 : 0;
+    const std::size_t byIndices = static_cast<std::size_t>(std::numeric_limits<int>::max()) / 4;
+    return std::min(byTexels, byIndices);
+}
+
 IDisplay::UploadResult CBasicOpenGLWindow::uploadAttribute(GLMeshHandles& gl, int location, int components,
                                                            const std::vector<float>& data)
 {
@@ -420,9 +593,12 @@ bool CBasicOpenGLWindow::fillColourTexture(GLMeshHandles& gl, unsigned char red,
 void CBasicOpenGLWindow::releaseBuffers(GLMeshHandles& gl)
 {
     requestRedraw();
-    GLuint buffers[4] = {gl.positionBuffer, gl.colourBuffer, gl.normalBuffer, gl.indexBuffer};
+    if (gl.faceNormalTexture != 0)
+        glDeleteTextures(1, &gl.faceNormalTexture);
+    gl.faceNormalTexture = 0;
+    GLuint buffers[5] = {gl.positionBuffer, gl.colourBuffer, gl.normalBuffer, gl.indexBuffer, gl.faceNormalBuffer};
     deleteVertexArray(gl.vertexArray, buffers);
-    gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = 0;
+    gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = gl.faceNormalBuffer = 0;
     gl.indexCount = 0;
     gl.pointIndexCount = 0;
     gl.cornersInOrder = false;
@@ -451,6 +627,11 @@ void CBasicOpenGLWindow::drawElements(const GLMeshHandles& gl, Primitive primiti
     const int from = first < 0 ? 0 : first;
     glBindVertexArray(gl.vertexArray);
     bindDrawTexture(texture, textureUnit);
+    if (gl.faceNormalTexture != 0)
+    {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_BUFFER, gl.faceNormalTexture);
+    }
     if (gl.whiteColours)
         glVertexAttrib3f(1, 1.0f, 1.0f, 1.0f);
     if (gl.cornersInOrder && from < gl.indexCount)
@@ -465,7 +646,7 @@ void CBasicOpenGLWindow::drawElements(const GLMeshHandles& gl, Primitive primiti
         const auto offset = static_cast<std::size_t>(stored) * sizeof(unsigned int);
         glDrawElements(glPrimitive(primitive), n, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
     }
-    unbindAfterDraw();
+    unbindAfterDraw(gl.faceNormalTexture != 0);
 }
 
 void CBasicOpenGLWindow::drawArrays(const GLMeshHandles& gl, Primitive primitive, unsigned int texture,
@@ -476,7 +657,7 @@ void CBasicOpenGLWindow::drawArrays(const GLMeshHandles& gl, Primitive primitive
     glBindVertexArray(gl.vertexArray);
     bindDrawTexture(texture, textureUnit);
     glDrawArrays(glPrimitive(primitive), first < 0 ? 0 : first, count);
-    unbindAfterDraw();
+    unbindAfterDraw(false);
 }
 
 // ----- text labels ------------------------------------------------------------

@@ -20,10 +20,19 @@ struct ProgramSetup
     std::vector<std::pair<const char*, int>> samplerUnits;
 };
 
-// Sources, registered names and sampler units of the seven programs, in the
+// Sources, registered names and sampler units of the nine programs, in the
 // order they are built.
 const std::vector<ProgramSetup>& programSetups()
 {
+    // The lit surface programs with and without lines share their inputs.
+    const std::vector<const char*> litAttributes = {"VertexPosition", "VertexTexCoord", "VertexNormal"};
+    const std::vector<const char*> litUniforms = {
+        "ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "Light.Position", "Light.Target",
+        "Light.Intensity", "Light.Multiplier", "Light.lightConstAtt", "Light.lightLinAtt", "Light.lightQuadAtt",
+        "Light.Mode", "Material.Ka", "Material.Kd", "numLights", "lineMode", "perVertex", "lineTextureMap",
+        "meshTextureMap", "faceNormals", "faceNormalMap"};
+    const std::vector<std::pair<const char*, int>> litUnits = {
+        {"lineTextureMap", 0}, {"meshTextureMap", 1}, {"faceNormalMap", 2}};
     static const std::vector<ProgramSetup> setups = {
         {600, "shaderTTF.vert", nullptr, "shaderTTF.frag", {}, {"MVP", "gSampler", "vColour"}, {}},
         {601, "shaderTriTexFlat.vert", nullptr, "shaderTriTexFlat.frag", {"vVertex", "vUV"}, {"MVP"}, {}},
@@ -41,16 +50,7 @@ const std::vector<ProgramSetup>& programSetups()
          {"vVertex", "vUV"},
          {"MVP", "leftTextureMap", "rightTextureMap"},
          {{"leftTextureMap", 0}, {"rightTextureMap", 1}}},
-        {604,
-         "ADS_line_face.vert",
-         "ADS_line_face.geo",
-         "ADS_line_face.frag",
-         {"VertexPosition", "VertexTexCoord", "VertexNormal"},
-         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "Light.Position", "Light.Target",
-          "Light.Intensity", "Light.Multiplier", "Light.lightConstAtt", "Light.lightLinAtt", "Light.lightQuadAtt",
-          "Light.Mode", "Material.Ka", "Material.Kd", "numLights", "lineMode", "perVertex", "lineTextureMap",
-          "meshTextureMap"},
-         {{"lineTextureMap", 0}, {"meshTextureMap", 1}}},
+        {604, "ADS_line_face.vert", "ADS_line_face.geo", "ADS_line_face.frag", litAttributes, litUniforms, litUnits},
         {605,
          "ADS_point.vert",
          "ADS_point.geo",
@@ -66,6 +66,15 @@ const std::vector<ProgramSetup>& programSetups()
          {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour",
           "secondColour"},
          {}},
+        {607,
+         "ADS_point.vert",
+         "ADS_face_normals.geo",
+         "ADS_normals.frag",
+         {"VertexPosition"},
+         {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour",
+          "secondColour", "faceNormalMap"},
+         {{"faceNormalMap", 2}}},
+        {608, "ADS_line_face.vert", "ADS_face.geo", "ADS_face.frag", litAttributes, litUniforms, litUnits},
     };
     return setups;
 }
@@ -119,9 +128,20 @@ void CBasicOpenGLWindow::buildShader(int index)
     glUseProgram(static_cast<GLuint>(current));
 }
 
+int CBasicOpenGLWindow::facesProgram()
+{
+    // Render modes whose faces pass draws no edges (lineMode 0 and 1).
+    if (renderMode != RENDER_FACES && renderMode != RENDER_POINTS)
+        return PROGRAM_LINE_FACE;
+    // Built on this first use; a program that failed to build is left for
+    // the combined one.
+    const COGLShader* faces = getShader(PROGRAM_FACES);
+    return faces && faces->getProgram() != 0 ? PROGRAM_FACES : PROGRAM_LINE_FACE;
+}
+
 COGLShader* CBasicOpenGLWindow::getShader(int program)
 {
-    if (program < PROGRAM_TEXT || program > PROGRAM_NORMALS)
+    if (program < PROGRAM_TEXT || program > PROGRAM_FACES)
         return nullptr;
     const int index = program - PROGRAM_TEXT;
     if (!m_shaderBuilt[index] && m_context)
@@ -181,12 +201,14 @@ void CBasicOpenGLWindow::setCameraMatrices(int program, bool allowStereo)
         setShaderMatrices(program, mvp, mv, identity, identity, camera->getNormalMatrix());
         break;
     case PROGRAM_LINE_FACE:
+    case PROGRAM_FACES:
         setShaderMatrices(program, mvp, mv, identity, v, camera->getNormalMatrix());
         break;
     case PROGRAM_POINTS:
         setShaderMatrices(program, p, mv, identity, identity, identity3);
         break;
     case PROGRAM_NORMALS:
+    case PROGRAM_FACE_NORMALS:
         setShaderMatrices(program, p, mv, identity, identity, camera->getNormalMatrix());
         break;
     default:
@@ -229,6 +251,7 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
         uploadMat4(*shader, "ModelViewMatrix", modelView);
         break;
     case PROGRAM_LINE_FACE:
+    case PROGRAM_FACES:
     {
         int lineMode = 1;
         switch (renderMode)
@@ -270,6 +293,7 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
         break;
     }
     case PROGRAM_NORMALS:
+    case PROGRAM_FACE_NORMALS:
     {
         uploadMat4(*shader, "ModelViewMatrix", modelView);
         uploadMat4(*shader, "ProjectionMatrix", mvpOrProjection);

@@ -65,7 +65,7 @@ bool CGeoSphere::loadMeshFrom(const wxString& path)
     for (const CTriangle& t : triangles)
     {
         const int v[3] = {t.a, t.b, t.c};
-        const int vt[3] = {t.ta, t.tb, t.tc};
+        const int vt[3] = {t.textureCorner(0), t.textureCorner(1), t.textureCorner(2)};
         bool valid = true;
         for (int i = 0; i < 3; ++i)
             valid = valid && v[i] >= 0 && v[i] < vertexCount;

@@ -1,7 +1,9 @@
 #version 150 core
 #extension GL_ARB_explicit_attrib_location : require
 // Lit faces and lines of surfaces and grids. Attribute 1 carries the
-// per-vertex colour (used when "perVertex" is 1).
+// per-vertex colour (used when "perVertex" is 1). Attribute 2 carries the
+// normal unless "faceNormals" is 1: then the geometry stage takes each
+// triangle's normal from the face normal table.
 layout(location = 0) in vec3 VertexPosition;
 layout(location = 1) in vec3 VertexTexCoord;
 layout(location = 2) in vec3 VertexNormal;
@@ -9,6 +11,7 @@ layout(location = 2) in vec3 VertexNormal;
 uniform mat4 ModelViewMatrix;
 uniform mat3 NormalMatrix;
 uniform mat4 MVP;
+uniform int faceNormals;
 
 out vec3 vEyePosition;
 out vec3 vEyeNormal;
@@ -17,7 +20,10 @@ out vec3 vColour;
 void main()
 {
     vEyePosition = (ModelViewMatrix * vec4(VertexPosition, 1.0)).xyz;
-    vEyeNormal = NormalMatrix * VertexNormal;
+    if (faceNormals != 1)
+        vEyeNormal = NormalMatrix * VertexNormal;
+    else
+        vEyeNormal = vec3(0.0);
     vColour = VertexTexCoord;
     gl_Position = MVP * vec4(VertexPosition, 1.0);
 }

@@ -165,15 +165,13 @@ bool loadOBJ(const wxString& path, std::vector<float>& vertices, std::vector<flo
             tri.c = static_cast<int>(corners[2].vertex - 1);
             if (allTextures)
             {
-                tri.ta = static_cast<int>(corners[0].texture - 1);
-                tri.tb = static_cast<int>(corners[1].texture - 1);
-                tri.tc = static_cast<int>(corners[2].texture - 1);
+                tri.setTextureCorners(static_cast<int>(corners[0].texture - 1),
+                                      static_cast<int>(corners[1].texture - 1),
+                                      static_cast<int>(corners[2].texture - 1));
             }
             else
             {
-                tri.ta = 0;
-                tri.tb = 1;
-                tri.tc = 2;
+                tri.setTextureCorners(0, 1, 2);
                 facesUseDefaultTexture = true;
             }
             if (allNormals)

@@ -188,6 +188,9 @@ TEST_F(FirstHourTest, ZoomExtendSelectionFitsThePerspectiveCameraToTheSelection)
     const wxString gridPath = dir.path() + "small.asc";
     writeFile(gridPath, grid);
     ASSERT_EQ(frame->m_project.importGrid(gridPath), 0);
+    // A new grid takes a random colour; this one is light grey, so that
+    // its pixels tell from the black background and the blue surface.
+    frame->m_project.objects.getGrid(0)->setColour(200, 200, 200);
     const wxString path = writeSurface("big.ts", square("big", "0 0 1 1", 3520000, 5520000, 5000, -500));
     ASSERT_EQ(frame->m_project.importMesh(path, true, false), 0);
     frame->m_config->bgColour = "rgb(0,0,0)";

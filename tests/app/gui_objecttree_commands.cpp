@@ -99,6 +99,10 @@ protected:
         const wxString path = writeSurface("Relief.asc", "ncols 3\nnrows 3\nxllcenter 501200\nyllcenter 6000200\n"
                                                           "cellsize 100\n200 250 300\n250 300 350\n300 350 400\n");
         EXPECT_EQ(frame->m_project.importGrid(path), 0);
+        // A new grid takes a random colour: grey here, so that it never
+        // counts as one of the red, green and blue squares.
+        if (CGrid* grid = frame->m_project.objects.getGrid(frame->m_project.objects.getGridCount() - 1))
+            grid->setColour(128, 128, 128);
         return path;
     }
 

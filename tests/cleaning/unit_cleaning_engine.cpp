@@ -588,8 +588,9 @@ TEST(CleaningEngine, RebuildsTheLayersGLObjects)
     CMeshCleaning cleaning;
     cleaning.cleanLayer(&layer, reduce, result);
     ASSERT_LT(result.facesAfter, 32);
-    const std::string upload = "upload vao=" + std::to_string(layer.gl.vertexArray) + " positions=" +
-                               std::to_string(9 * result.facesAfter);
+    const std::string upload = "upload vao=" + std::to_string(layer.gl.vertexArray) + " shared vertices=" +
+                               std::to_string(layer.vertices.size()) +
+                               " triangles=" + std::to_string(result.facesAfter);
     ASSERT_GE(display.calls.size(), 6u);
     EXPECT_EQ(display.calls[0], "makeContextCurrent");
     EXPECT_EQ(display.calls[1], "release vao=1");
@@ -598,7 +599,7 @@ TEST(CleaningEngine, RebuildsTheLayersGLObjects)
     EXPECT_EQ(display.calls[4].rfind(upload, 0), 0u) << display.calls[4];
     EXPECT_EQ(display.callsStartingWith("recolour").size(), 1u);
     EXPECT_EQ(display.calls.back().rfind("recolour vao=" + std::to_string(layer.gl.vertexArray) + " location=1", 0), 0u);
-    // The new corners carry the ramp's colours of their heights (black to
+    // The new vertices carry the ramp's colours of their heights (black to
     // red, never the plain white of a fresh buffer).
     ASSERT_EQ(display.lastColours.size(), display.lastPositions.size());
     for (size_t c = 0; c < display.lastColours.size(); c += 3)

@@ -61,8 +61,8 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
     CProject project;
     project.objects.canvas = &display;
 
-    // Import: each layer gets fresh names, its per-corner arrays (3 corners:
-    // 9 floats each, 3 indices) and its colour texture; the grid its texture
+    // Import: each layer gets fresh names, its shared-vertex arrays (3
+    // vertices, 1 triangle, 3 points) and its colour texture; the grid its texture
     // (its colour is chosen at random), then names and arrays. The first
     // object of the scene fits the cameras, once...
     ASSERT_EQ(project.importMesh(wxString::FromUTF8(writeTemp("two.ts", kTwoLayers)), false, false), 0);
@@ -79,10 +79,10 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
               (std::vector<std::string>{"fitCoordinateGrid 0.000000 0.000000 10.000000 10.000000"}));
     EXPECT_EQ(glObjectCalls(display), (std::vector<std::string>{
                                           "generate vao=1",
-                                          "upload vao=1 positions=9 colours=9/3 normals=9 indices=3",
+                                          "upload vao=1 shared vertices=3 triangles=1 points=3",
                                           "texture 6 rgb=255,0,0",
                                           "generate vao=7",
-                                          "upload vao=7 positions=9 colours=9/3 normals=9 indices=3",
+                                          "upload vao=7 shared vertices=3 triangles=1 points=3",
                                           "texture 12 rgb=0,0,255",
                                           "texture 13 rgb=" + std::to_string(grid->r) + "," +
                                               std::to_string(grid->g) + "," + std::to_string(grid->b),
@@ -196,38 +196,53 @@ TEST(DisplayCalls, NoGLObjectsWithoutACurrentContextOrWithoutADisplay)
     project.clear();
 }
 
-// The per-corner arrays of a layer's buffers: triangles with a corner outside
-// the vertex list are left out and the rest keep their order, also when the
-// layer is big enough to be filled in parallel; the point indices name one
-// corner of every vertex in use, and the points pass draws just those.
+namespace
+{
+// A strip of triangles over two rows of vertices (the far row at heights
+// 0, 1, 2, 0, ... so the faces differ), with normals, ending in vertices no
+// kept triangle uses; every 7th triangle names a vertex that does not exist.
+// Answers the ids of the kept triangles.
+std::vector<int> fillStripWithInvalidTriangles(CTriangleLayer& layer, int triangles)
+{
+    const int columns = triangles / 2 + 2;
+    for (int i = 0; i < columns; ++i)
+    {
+        layer.addVertex(glm::vec3(static_cast<float>(i), 0.0f, 0.0f));
+        layer.addVertex(glm::vec3(static_cast<float>(i), static_cast<float>(i % 3), 1.0f));
+    }
+    std::vector<int> kept;
+    for (int t = 0; t < triangles; ++t)
+    {
+        const int a = 2 * (t / 2) + t % 2;
+        if (t % 7 == 1)
+            layer.addTriangle(a, a + 1, 1 << 28);
+        else
+        {
+            layer.addTriangle(a, a + 2, a + 1);
+            kept.push_back(t);
+        }
+    }
+    layer.computeNormals(true);
+    return kept;
+}
+} // namespace
+
+// The per-corner arrays of a layer's buffers (a display whose face normal
+// table holds no triangles takes them per corner): triangles with a corner
+// outside the vertex list are left out and the rest keep their order, also
+// when the layer is big enough to be filled in parallel; the point indices
+// name one corner of every vertex in use, and the points pass draws just
+// those.
 TEST(DisplayCalls, CornerArraysLeaveOutInvalidTrianglesInOrder)
 {
     for (const int triangles : {3, 20000})
     {
         SCOPED_TRACE(triangles);
         RecordingDisplay display;
+        display.maxShared = 0;
         CTriangleLayer layer;
         layer.canvas = &display;
-        const int columns = triangles / 2 + 2;
-        for (int i = 0; i < columns; ++i)
-        {
-            layer.addVertex(glm::vec3(static_cast<float>(i), 0.0f, 0.0f));
-            layer.addVertex(glm::vec3(static_cast<float>(i), 0.0f, 1.0f));
-        }
-        // Every 7th triangle names a vertex that does not exist.
-        std::vector<int> kept;
-        for (int t = 0; t < triangles; ++t)
-        {
-            const int a = 2 * (t / 2) + t % 2;
-            if (t % 7 == 1)
-                layer.addTriangle(a, a + 1, 1 << 28);
-            else
-            {
-                layer.addTriangle(a, a + 2, a + 1);
-                kept.push_back(t);
-            }
-        }
-        layer.computeNormals(true);
+        const std::vector<int> kept = fillStripWithInvalidTriangles(layer, triangles);
         ASSERT_TRUE(layer.createBuffers());
 
         const size_t n = kept.size();
@@ -276,3 +291,58 @@ TEST(DisplayCalls, CornerArraysLeaveOutInvalidTrianglesInOrder)
                                             " count=" + std::to_string(display.lastPointIndices.size())}));
     }
 }
+
+// The shared-vertex arrays of a layer's buffers: every vertex's position in
+// order, the valid triangles' corners and face normals in list order (also
+// when filled in parallel), the vertices in use as point indices, drawn by
+// the points pass; the faces pass takes its normals by triangle.
+TEST(DisplayCalls, SharedArraysLeaveOutInvalidTrianglesInOrder)
+{
+    for (const int triangles : {3, 20000})
+    {
+        SCOPED_TRACE(triangles);
+        RecordingDisplay display;
+        CTriangleLayer layer;
+        layer.canvas = &display;
+        const std::vector<int> kept = fillStripWithInvalidTriangles(layer, triangles);
+        ASSERT_TRUE(layer.createBuffers());
+        ASSERT_TRUE(layer.gl.sharedVertices());
+
+        const size_t n = kept.size();
+        EXPECT_EQ(layer.gl.indexCount, static_cast<int>(3 * n));
+        ASSERT_EQ(display.lastPositions.size(), 3 * layer.vertices.size());
+        for (size_t v = 0; v < layer.vertices.size(); ++v)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(display.lastPositions[3 * v + c], layer.vertices[v][c]) << v;
+        ASSERT_EQ(display.lastIndices.size(), 3 * n);
+        ASSERT_EQ(display.lastFaceNormals.size(), 3 * n);
+        std::vector<int> used(layer.vertices.size(), 0);
+        for (size_t s = 0; s < n; ++s)
+        {
+            const CTriangle& t = layer.triangles[static_cast<size_t>(kept[s])];
+            const int corners[3] = {t.a, t.b, t.c};
+            for (int k = 0; k < 3; ++k)
+            {
+                ASSERT_EQ(display.lastIndices[3 * s + k], static_cast<unsigned int>(corners[k])) << s;
+                ASSERT_EQ(display.lastFaceNormals[3 * s + k], t.normal[k]) << s;
+                used[static_cast<size_t>(corners[k])] = 1;
+            }
+        }
+        ASSERT_EQ(used.back(), 0);
+        std::vector<unsigned int> inUse;
+        for (size_t v = 0; v < used.size(); ++v)
+            if (used[v])
+                inUse.push_back(static_cast<unsigned int>(v));
+        EXPECT_EQ(display.lastPointIndices, inUse);
+        EXPECT_EQ(layer.gl.pointIndexCount, static_cast<int>(inUse.size()));
+
+        display.calls.clear();
+        display.drawSurfacePass(layer.gl, IDisplay::PASS_POINTS, 5, false);
+        EXPECT_EQ(display.callsStartingWith("draw"),
+                  (std::vector<std::string>{"draw vao=1 texture=5 unit=0 first=" + std::to_string(3 * n) +
+                                            " count=" + std::to_string(inUse.size())}));
+        display.drawSurfacePass(layer.gl, IDisplay::PASS_FACES, -1, false);
+        EXPECT_TRUE(display.faceNormalsByPrimitive);
+    }
+}
+

@@ -62,17 +62,17 @@ TEST(ObjReader, FacesWithTextureAndNormalIndices)
     EXPECT_EQ(t.a, 0);
     EXPECT_EQ(t.b, 1);
     EXPECT_EQ(t.c, 2);
-    EXPECT_EQ(t.ta, 0);
-    EXPECT_EQ(t.tb, 1);
-    EXPECT_EQ(t.tc, 2);
+    EXPECT_EQ(t.textureCorner(0), 0);
+    EXPECT_EQ(t.textureCorner(1), 1);
+    EXPECT_EQ(t.textureCorner(2), 2);
     expectVec(t.cornerNormal(0), {0, 0, 1});
     expectVec(t.cornerNormal(1), {0, 1, 0});
     expectVec(t.cornerNormal(2), {1, 0, 0});
     expectVec(t.normal, CTriangle().normal);  // normals given: face normal untouched
     EXPECT_EQ(o.tris[1].a, 1);
     EXPECT_EQ(o.tris[1].b, 3);
-    EXPECT_EQ(o.tris[1].ta, 2);
-    EXPECT_EQ(o.tris[1].tc, 0);
+    EXPECT_EQ(o.tris[1].textureCorner(0), 2);
+    EXPECT_EQ(o.tris[1].textureCorner(2), 0);
 }
 
 TEST(ObjReader, WithoutTextureLinesTheSecondFieldIsTheNormal)
@@ -80,9 +80,9 @@ TEST(ObjReader, WithoutTextureLinesTheSecondFieldIsTheNormal)
     Obj o = load(std::string(kVerts) + "vn 0 0 -1\nvn 0 0 1\nf 1//2 2//2 3//1\r\n\r\n");
     ASSERT_TRUE(o.ok);
     ASSERT_EQ(o.tris.size(), 1u);
-    EXPECT_EQ(o.tris[0].ta, 0);
-    EXPECT_EQ(o.tris[0].tb, 1);
-    EXPECT_EQ(o.tris[0].tc, 2);
+    EXPECT_EQ(o.tris[0].textureCorner(0), 0);
+    EXPECT_EQ(o.tris[0].textureCorner(1), 1);
+    EXPECT_EQ(o.tris[0].textureCorner(2), 2);
     expectVec(o.tris[0].cornerNormal(0), {0, 0, 1});
     expectVec(o.tris[0].cornerNormal(2), {0, 0, -1});
     EXPECT_EQ(o.vt, (std::vector<float>{0, 0, 0.5f, 1, 1, 0}));
@@ -135,10 +135,10 @@ TEST(ObjReader, HostileFacesAndLinesAreSkipped)
     Obj texture = load("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/2 3/1\nf 1/1 2/1 3/1\nf 1 2 3\n");
     ASSERT_TRUE(texture.ok);
     ASSERT_EQ(texture.tris.size(), 2u);  // texture index 2 does not exist
-    EXPECT_EQ(texture.tris[0].tb, 0);
+    EXPECT_EQ(texture.tris[0].textureCorner(1), 0);
     // The face without texture indices uses 0, 1, 2; the list is padded so
     // those exist.
-    EXPECT_EQ(texture.tris[1].tc, 2);
+    EXPECT_EQ(texture.tris[1].textureCorner(2), 2);
     EXPECT_EQ(texture.vt.size(), 6u);
 
     Obj empty = load("");
@@ -175,7 +175,7 @@ TEST(ObjReader, ShippedGeosphereIsAClosedOutwardUnitSphere)
         const glm::vec3 centre = (p(t.a) + p(t.b) + p(t.c)) / 3.0f;
         EXPECT_GT(glm::dot(n, centre), 0.0f);
         EXPECT_GT(glm::dot(t.cornerNormal(0), p(t.a)), 0.99f);
-        EXPECT_GE(t.ta, 0);
-        EXPECT_LT(t.ta, 162);
+        EXPECT_GE(t.textureCorner(0), 0);
+        EXPECT_LT(t.textureCorner(0), 162);
     }
 }

@@ -8,7 +8,7 @@ TEST(Triangle, DefaultsAndCornerNormals)
     EXPECT_EQ(t.a, 3);
     EXPECT_EQ(t.b, 4);
     EXPECT_EQ(t.c, 5);
-    EXPECT_EQ(t.ta, -1);
+    EXPECT_EQ(t.textureCorner(0), -1);
     EXPECT_TRUE(t.hasOpenEdge());
     EXPECT_FALSE(t.isNeighbour(0));
     EXPECT_FALSE(t.sharesCorner(0));

@@ -4,6 +4,7 @@
 // makes, fills, frees or draws GL objects, in order, as text such as
 // "upload vao=1 positions=9 colours=9/3 normals=9 indices=3".
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/CBoundingBox.h"
@@ -25,6 +26,14 @@ public:
     std::vector<float> lastColours;
     std::vector<float> lastNormals;
     std::vector<unsigned int> lastPointIndices;
+    // Of the last shared-vertex upload: three indices and three normal
+    // floats per triangle.
+    std::vector<unsigned int> lastIndices;
+    std::vector<float> lastFaceNormals;
+    // Answer of maxSharedSurfaceTriangles.
+    std::size_t maxShared = ~std::size_t(0);
+    // The last value given to setFaceNormalsByPrimitive.
+    bool faceNormalsByPrimitive = false;
 
     // The calls whose text starts with the prefix.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const
@@ -74,6 +83,8 @@ public:
     {
         calls.push_back("setPerVertexColour " + std::to_string(program) + " " + (perVertex ? "1" : "0"));
     }
+    void setFaceNormalsByPrimitive(int, bool byPrimitive) override { faceNormalsByPrimitive = byPrimitive; }
+    int facesProgram() override { return PROGRAM_LINE_FACE; }
     void setDepthTest(DepthTest) override { calls.push_back("setDepthTest"); }
     int fillPolygons() override { return 0; }
     void restorePolygonMode(int) override {}
@@ -119,6 +130,34 @@ public:
         gl.pointIndexCount = static_cast<int>(pointIndices.size());
         return result;
     }
+    // Fills plain arrays and records "upload vao=N shared vertices=V
+    // triangles=T points=P".
+    UploadResult uploadSharedSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
+                                     const SharedFill& fill, const std::vector<unsigned int>& pointIndices) override
+    {
+        if (gl.vertexArray == 0 || gl.normalBuffer == 0)
+            return UploadResult{UploadResult::VertexArray, 0};
+        lastPositions.assign(vertexCount * 3, 0.0f);
+        lastIndices.assign(triangleCount * 3, 0u);
+        lastFaceNormals.assign(triangleCount * 3, 0.0f);
+        lastColours.clear();
+        lastNormals.clear();
+        if (triangleCount > 0)
+            fill(lastPositions.data(), lastIndices.data(), lastFaceNormals.data());
+        lastPointIndices = pointIndices;
+        calls.push_back("upload vao=" + std::to_string(gl.vertexArray) + " shared vertices=" +
+                        std::to_string(vertexCount) + " triangles=" + std::to_string(triangleCount) +
+                        " points=" + std::to_string(pointIndices.size()));
+        // The face normals take the normal buffer's name, as the canvas
+        // keeps them in that buffer.
+        if (triangleCount > 0 && gl.faceNormalBuffer == 0)
+            std::swap(gl.faceNormalBuffer, gl.normalBuffer);
+        gl.faceNormalTexture = triangleCount > 0 ? gl.faceNormalBuffer : 0;
+        gl.indexCount = static_cast<int>(triangleCount * 3);
+        gl.pointIndexCount = triangleCount > 0 ? static_cast<int>(pointIndices.size()) : 0;
+        return UploadResult();
+    }
+    std::size_t maxSharedSurfaceTriangles() const override { return maxShared; }
     UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
                                  const std::vector<float>& data) override
     {
@@ -140,6 +179,7 @@ public:
         if (gl.vertexArray != 0)
             calls.push_back("release vao=" + std::to_string(gl.vertexArray));
         gl.vertexArray = gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = 0;
+        gl.faceNormalBuffer = gl.faceNormalTexture = 0;
         gl.indexCount = 0;
         gl.pointIndexCount = 0;
     }

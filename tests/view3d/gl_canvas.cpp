@@ -1,4 +1,4 @@
-// The 3D canvas in a test frame: context, GLEW, the seven programs with
+// The 3D canvas in a test frame: context, GLEW, the nine programs with
 // their names and sampler units, the default cameras, the matrices uploaded
 // per program and render mode, background colour in every render mode and
 // the continuous redraw.
@@ -41,7 +41,7 @@ GLint intUniform(COGLShader* s, const char* name)
 }
 } // namespace
 
-TEST(Canvas, SetUpBuildsSevenProgramsWithTheirNames)
+TEST(Canvas, SetUpBuildsNineProgramsWithTheirNames)
 {
     TestLog::instance().clear();
     ModalAnswerer answer;
@@ -59,11 +59,15 @@ TEST(Canvas, SetUpBuildsSevenProgramsWithTheirNames)
         {"MVP", "NormalMatrix", "ModelViewMatrix"},
         {"MVP", "leftTextureMap", "rightTextureMap"},
         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "lineMode", "perVertex",
-         "lineTextureMap", "meshTextureMap"},
+         "lineTextureMap", "meshTextureMap", "faceNormals", "faceNormalMap"},
         {"ModelViewMatrix", "ProjectionMatrix", "Size2"},
         {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour", "secondColour"},
+        {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour", "secondColour",
+         "faceNormalMap"},
+        {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "perVertex", "meshTextureMap",
+         "faceNormals", "faceNormalMap"},
     };
-    for (int n = 600; n <= 606; ++n)
+    for (int n = 600; n <= 608; ++n)
     {
         SCOPED_TRACE(n);
         COGLShader* s = c->getShader(n);
@@ -76,7 +80,7 @@ TEST(Canvas, SetUpBuildsSevenProgramsWithTheirNames)
             EXPECT_GE(s->GetUniformLocation(u), 0) << u;
     }
     EXPECT_EQ(c->getShader(599), nullptr);
-    EXPECT_EQ(c->getShader(607), nullptr);
+    EXPECT_EQ(c->getShader(609), nullptr);
     EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vVertex"), 0);
     EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vUV"), 1);
     EXPECT_EQ(c->getShader(604)->GetAttributeLocation("VertexNormal"), 2);
@@ -91,11 +95,11 @@ TEST(Canvas, SetUpBuildsSevenProgramsWithTheirNames)
     EXPECT_EQ(intUniform(c->getShader(604), "lineTextureMap"), 0);
     EXPECT_EQ(intUniform(c->getShader(604), "meshTextureMap"), 1);
 
-    // Selecting by number; numbers outside 600-606 change nothing.
+    // Selecting by number; numbers outside 600-608 change nothing.
     c->useShader(604);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->useShader(599);
-    c->useShader(607);
+    c->useShader(609);
     c->unuseShader(599);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->unuseShader(604);

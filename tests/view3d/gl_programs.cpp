@@ -189,6 +189,9 @@ TEST_F(ProgramTest, LitFacesAndWireframeModes)
     setMat3(s, "NormalMatrix", glm::mat3(1.0f));
     setInt(s, "lineTextureMap", 0);
     setInt(s, "meshTextureMap", 1);
+    // The face normal table (unused here) on a unit of its own: samplers of
+    // different types may not share one.
+    setInt(s, "faceNormalMap", 2);
     setInt(s, "numLights", 0);
     // Filling a texture uses unit 0, so all are filled before binding.
     const GLuint lineColour = colourTexture(255, 255, 0);

@@ -175,7 +175,7 @@ TEST_F(ShaderTest, ArrayUniformNamesAskGl)
     s.Unuse();
 }
 
-// The seven programs of the 3D view, built from the shipped sources.
+// The programs of the 3D view, built from the shipped sources.
 TEST_F(ShaderTest, ShippedProgramsCompileLinkAndOfferTheirNames)
 {
     struct Program

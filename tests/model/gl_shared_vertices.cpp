@@ -1,0 +1,239 @@
+// Surfaces drawn with shared vertices (positions per vertex, face normals by
+// triangle) against the same surfaces drawn with a vertex per corner: the
+// pictures are the same to the byte in every render mode, in the top and in
+// a perspective view, after a recolour by a ramp and after an edit that
+// uploads again; a surface with corner normals of its own keeps a vertex per
+// corner and is drawn smooth.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TSurfFixtures.h"
+#include "model/CColourRamp.h"
+#include "model/CProject.h"
+#include "model/CTriangleMesh.h"
+#include "tests/support/CanvasTestFrame.h"
+#include "tests/support/TestLog.h"
+
+using namespace tsurf_fixtures;
+
+namespace
+{
+const int W = 240;
+const int H = 180;
+
+// A 13 x 13 vertex hill (288 triangles), steep enough that its faces catch
+// the light at many angles, 2400 units across.
+std::string hill()
+{
+    std::string s = "GOCAD TSurf 1\nHEADER {\nname:hill\n*solid*color:0.8 0.6 0.3 1\n}\n";
+    const int n = 13;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+        {
+            const double x = 200.0 * i, y = 200.0 * j;
+            const double z = 300.0 * std::sin(0.7 * i) * std::cos(0.5 * j) + 20.0 * i;
+            s += "VRTX " + std::to_string(j * n + i + 1) + " " + std::to_string(500000.0 + x) + " " +
+                 std::to_string(6000000.0 + y) + " " + std::to_string(z) + "\n";
+        }
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i)
+        {
+            const int a = j * n + i + 1, b = a + 1, c = a + n, d = c + 1;
+            s += "TRGL " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(d) + "\n";
+            s += "TRGL " + std::to_string(a) + " " + std::to_string(d) + " " + std::to_string(c) + "\n";
+        }
+    return s + "END\n";
+}
+
+struct Scene
+{
+    CanvasTestFrame t{W, H};
+    CProject project;
+
+    Scene()
+    {
+        project.configuration = &t.config();
+        project.objects.canvas = t.canvas();
+        project.objects.configuration = &t.config();
+        t.canvas()->objects = &project.objects;
+    }
+    ~Scene()
+    {
+        t.makeCurrent();
+        project.clear();
+        t.canvas()->objects = nullptr;
+    }
+};
+
+// Uploads the layer with a vertex per corner, as a surface with corner
+// normals of its own is uploaded, colouring it by its ramp when it is.
+void uploadPerCorner(CTriangleLayer& layer)
+{
+    IDisplay* display = layer.canvas;
+    ASSERT_TRUE(display && display->makeContextCurrent());
+    display->generateBuffers(layer.gl, true);
+    const std::size_t count = layer.fillCorners(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(display
+                    ->uploadCorners(layer.gl, 3 * count,
+                                    [&](float* p, float* c, float* n) { layer.fillCorners(p, c, n); },
+                                    layer.pointCorners())
+                    .ok());
+    layer.gl.indexCount = static_cast<int>(3 * count);
+    ASSERT_FALSE(layer.gl.sharedVertices());
+    if (layer.perVertexColour)
+        layer.applyColourRamp(nullptr);
+}
+
+// The pictures of every render mode in the top view and in the perspective
+// view of camera 0, one after the other.
+std::vector<std::vector<unsigned char>> pictures(Scene& s)
+{
+    CBasicOpenGLWindow* c = s.t.canvas();
+    std::vector<std::vector<unsigned char>> out;
+    for (const bool top : {true, false})
+    {
+        if (top)
+            c->selectTopCamera(true);
+        else
+            c->selectCamera(0, false);
+        for (int mode : {CBasicOpenGLWindow::RENDER_FACES, CBasicOpenGLWindow::RENDER_FACES_LINES,
+                         CBasicOpenGLWindow::RENDER_LINES, CBasicOpenGLWindow::RENDER_POINTS})
+        {
+            c->renderMode = mode;
+            out.push_back(s.t.renderAndRead(0, 0, W, H));
+        }
+    }
+    c->renderMode = CBasicOpenGLWindow::RENDER_FACES;
+    return out;
+}
+
+// Distinct colours of the picture's pixels.
+size_t colourCount(const std::vector<unsigned char>& px)
+{
+    std::vector<unsigned int> seen;
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+        seen.push_back(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+    std::sort(seen.begin(), seen.end());
+    return static_cast<size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+}
+
+void expectSamePictures(const std::vector<std::vector<unsigned char>>& shared,
+                        const std::vector<std::vector<unsigned char>>& corners)
+{
+    ASSERT_EQ(shared.size(), corners.size());
+    for (size_t k = 0; k < shared.size(); ++k)
+    {
+        size_t differ = 0;
+        int most = 0;
+        for (size_t i = 0; i < shared[k].size() && i < corners[k].size(); ++i)
+        {
+            const int d = std::abs(shared[k][i] - corners[k][i]);
+            differ += d ? 1 : 0;
+            most = std::max(most, d);
+        }
+        EXPECT_TRUE(shared[k] == corners[k]) << "picture " << k << ": " << differ << " bytes differ, by up to "
+                                             << most;
+    }
+}
+} // namespace
+
+TEST(SharedVertices, DrawTheSamePicturesAsAVertexPerCorner)
+{
+    TestLog::instance().clear();
+    Scene s;
+    ASSERT_TRUE(s.t.ok());
+    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("hill.ts", hill())), false, true), 0);
+    CTriangleLayer& layer = *s.project.objects.getMesh(0)->layers.at(0);
+    ASSERT_TRUE(layer.gl.sharedVertices());
+    EXPECT_EQ(layer.gl.indexCount, 3 * 288);
+    EXPECT_EQ(layer.gl.pointIndexCount, 169);
+
+    const std::vector<std::vector<unsigned char>> shared = pictures(s);
+    CanvasTestFrame::saveWhenAsked(shared[4], W, H, "shared_perspective.png");
+    // The hill is lit at many angles in the perspective view.
+    EXPECT_GT(colourCount(shared[4]), 40u);
+    uploadPerCorner(layer);
+    expectSamePictures(shared, pictures(s));
+
+    // Coloured by a ramp: per vertex on shared vertices, per corner else.
+    CColourRamp ramp;
+    ASSERT_TRUE(ramp.setStops({{RampColour{0, 0, 255}, -300.0}, {RampColour{255, 255, 0}, 500.0}}));
+    ASSERT_TRUE(ramp.createGradient());
+    ASSERT_TRUE(layer.createBuffers());
+    ASSERT_TRUE(layer.gl.sharedVertices());
+    s.project.objects.getMesh(0)->setColourRamp(ramp);
+    EXPECT_EQ(layer.rampColours().size(), 3 * layer.vertices.size());
+    const std::vector<std::vector<unsigned char>> rampShared = pictures(s);
+    EXPECT_FALSE(rampShared[0] == shared[0]);
+    uploadPerCorner(layer);
+    EXPECT_EQ(layer.rampColours().size(), 9 * layer.triangles.size());
+    expectSamePictures(rampShared, pictures(s));
+
+    // An edit that uploads again: triangles taken out leave a hole in both
+    // layouts alike.
+    layer.triangles.erase(layer.triangles.begin() + 96, layer.triangles.begin() + 144);
+    ASSERT_TRUE(layer.createBuffers());
+    layer.applyColourRamp(nullptr);
+    ASSERT_TRUE(layer.gl.sharedVertices());
+    EXPECT_EQ(layer.gl.indexCount, 3 * 240);
+    const std::vector<std::vector<unsigned char>> edited = pictures(s);
+    EXPECT_FALSE(edited[4] == rampShared[4]);
+    uploadPerCorner(layer);
+    expectSamePictures(edited, pictures(s));
+    EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
+}
+
+TEST(SharedVertices, CornerNormalsOfTheirOwnKeepAVertexPerCorner)
+{
+    Scene s;
+    ASSERT_TRUE(s.t.ok());
+    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("flat.ts", hill())), false, true), 0);
+    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("smooth.ts", hill())), false, true), 1);
+    CTriangleLayer& flat = *s.project.objects.getMesh(0)->layers.at(0);
+    CTriangleLayer& smooth = *s.project.objects.getMesh(1)->layers.at(0);
+    s.project.objects.getMesh(0)->visible = false;
+    smooth.smoothNormals();
+    ASSERT_TRUE(smooth.createBuffers());
+    EXPECT_FALSE(smooth.gl.sharedVertices());
+    EXPECT_EQ(smooth.gl.indexCount, 3 * 288);
+    CBasicOpenGLWindow* c = s.t.canvas();
+    c->selectCamera(0, false);
+    const std::vector<unsigned char> smoothPx = s.t.renderAndRead(0, 0, W, H);
+    CanvasTestFrame::saveWhenAsked(smoothPx, W, H, "smooth_perspective.png");
+
+    s.project.objects.getMesh(0)->visible = true;
+    s.project.objects.getMesh(1)->visible = false;
+    ASSERT_TRUE(flat.gl.sharedVertices());
+    const std::vector<unsigned char> flatPx = s.t.renderAndRead(0, 0, W, H);
+    // The same hill covers the same pixels, shaded smoothly: it differs in
+    // colour where the flat faces meet.
+    size_t background = 0, covered = 0, differ = 0;
+    for (size_t i = 0; i + 3 < flatPx.size(); i += 4)
+    {
+        const bool bgFlat = flatPx[i] == smoothPx[i] && flatPx[i] == 200 && flatPx[i + 1] == 200;
+        background += bgFlat ? 1 : 0;
+        covered += bgFlat ? 0 : 1;
+        differ += flatPx[i] != smoothPx[i] || flatPx[i + 1] != smoothPx[i + 1] ? 1 : 0;
+    }
+    EXPECT_GT(covered, 2000u);
+    EXPECT_GT(differ, 200u);
+    EXPECT_GT(colourCount(smoothPx), 40u);
+
+    // The ramp colours the smooth surface per corner.
+    CColourRamp ramp;
+    ASSERT_TRUE(ramp.setStops({{RampColour{0, 0, 255}, -300.0}, {RampColour{255, 255, 0}, 500.0}}));
+    ASSERT_TRUE(ramp.createGradient());
+    s.project.objects.getMesh(0)->visible = false;
+    s.project.objects.getMesh(1)->visible = true;
+    s.project.objects.getMesh(1)->setColourRamp(ramp);
+    EXPECT_EQ(smooth.rampColours().size(), 9 * smooth.triangles.size());
+    const std::vector<unsigned char> rampPx = s.t.renderAndRead(0, 0, W, H);
+    size_t recoloured = 0;
+    for (size_t i = 0; i + 3 < rampPx.size(); i += 4)
+        recoloured += rampPx[i] != smoothPx[i] || rampPx[i + 2] != smoothPx[i + 2] ? 1 : 0;
+    EXPECT_GT(recoloured, covered / 2);
+}
