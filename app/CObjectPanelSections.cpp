@@ -28,8 +28,9 @@ void CObjectPanel::LoadCrossSection(CCrossSection* section)
 {
     if (!m_frame)
         return;
-    if (m_frame->m_crossSecView)
-        m_frame->m_crossSecView->ShowCrossSection(section);
+    // A viewer not built yet has nothing to let go of.
+    if (section || m_frame->m_crossSecView)
+        m_frame->CrossSecView()->ShowCrossSection(section);
     if (m_frame->m_createCrossSectionPanel)
     {
         m_frame->m_createCrossSectionPanel->SetCurrentSection(section);

@@ -10,11 +10,15 @@
 #include "app/CStartDlg.h"
 #include "app/orvex_viewerFrame.h"
 #include "model/CConfiguration.h"
+#include "model/CStartupTrace.h"
+
+orvex_viewerApp::orvex_viewerApp() { CStartupTrace::mark("application object made"); }
 
 bool orvex_viewerApp::OnInit() { return StartUp(wxString(), nullptr); }
 
 bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** frameOut)
 {
+    CStartupTrace::mark("application initialised");
     if (frameOut)
         *frameOut = nullptr;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
@@ -25,11 +29,13 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
         wxTheApp->SetAppDisplayName(_("Orvex"));
 
     auto* frame = new orvex_viewerFrame(nullptr, -1);
+    CStartupTrace::mark("frame built");
     // The settings: "config.ini" from the data folder, or the defaults. This
     // fills the recent-file menus and places the window.
     frame->m_config = new CConfiguration(programDir);
     frame->LinkConfiguration();
     frame->m_config->load();
+    CStartupTrace::mark("settings loaded");
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
@@ -41,10 +47,12 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
         frame->Destroy();
         return false;
     }
+    CStartupTrace::mark("views initialised");
     wxIconBundle icons = orvex_viewerFrame::LoadIcon();
     if (!icons.IsEmpty())
         frame->SetIcons(icons);
     frame->Show();
+    CStartupTrace::mark("frame shown");
     // The start dialog was shown before its frame; without a window manager
     // keeping it above its parent it would sit behind the frame.
     if (frame->m_startDlg && frame->m_startDlg->IsShown())

@@ -9,6 +9,7 @@ class orvex_viewerFrame;
 class orvex_viewerApp : public wxApp
 {
 public:
+    orvex_viewerApp();
     bool OnInit() override;
 
     // The start-up sequence of OnInit, callable from any application object.

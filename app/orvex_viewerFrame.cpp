@@ -12,6 +12,7 @@
 #include "app/CProgressDisplay.h"
 #include "model/CConfiguration.h"
 #include "model/CProgress.h"
+#include "model/CStartupTrace.h"
 #include "projectfile/CFileIO.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CBoreholeOpenGLWindow.h"
@@ -135,10 +136,13 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
 
     m_auiManager = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
     BuildPanes();
+    CStartupTrace::mark("panes built");
     m_auiManager->Update();
+    CStartupTrace::mark("pane layout");
 
     BuildMenus();
     BuildStatusBarAndDialogs();
+    CStartupTrace::mark("menus and status bar");
     BindHandlers();
     // Alt+Enter in the 3D view toggles full screen as on the frame.
     m_canvas->links.toggleFullScreen = [this] { ToggleFullScreen(); };
@@ -239,13 +243,14 @@ void orvex_viewerFrame::BuildPanes()
             .Gripper();
     };
 
+    // The panes numbered 2, 4, 8 to 10, 16, 19, 22 and 24 (settings, gizmo,
+    // camera position, camera and light editors, borehole viewer, coordinate
+    // grid, cross-section viewer, hot keys) start hidden and are built when
+    // first needed (orvex_viewerFrameDeferredPanes.cpp).
+
     // 1: the 3D view fills the centre.
     m_canvas = new CBasicOpenGLWindow(this, ID_BASICOPENGLPANEL);
     m_auiManager->AddPane(m_canvas, wxAuiPaneInfo().Name("BasicOpenGLPanel").CenterPane());
-
-    // 2
-    m_settingsPanel = new CSettingsPanel(this, ID_SETTINGSPANEL);
-    m_auiManager->AddPane(m_settingsPanel, floatingPane("SettingsPane", _("Settings"), false));
 
     // 3: the object tree, docked right (left or right only).
     m_objectPanel = new CObjectPanel(this);
@@ -262,10 +267,6 @@ void orvex_viewerFrame::BuildPanes()
                                              .BestSize(wxSize(250, 350))
                                              .MinSize(wxSize(150, 200)));
 
-    // 4
-    m_gizmoPanel = new CStdCoordSysGizmoPanel(this, ID_GIZMOPANEL);
-    m_auiManager->AddPane(m_gizmoPanel, floatingPane("StdCooGrdGizmoPane", _("Coordinate System Gizmo"), true));
-
     // 5, 6, 7
     m_cameraSwitchToolbar = BuildCameraSwitchToolbar();
     m_auiManager->AddPane(m_cameraSwitchToolbar, topToolbar("CameraSwitchToolbar", 1, 1)
@@ -280,13 +281,6 @@ void orvex_viewerFrame::BuildPanes()
                                                     .LeftDockable(false)
                                                     .RightDockable(false));
 
-    // 8, 9, 10
-    m_positionPanel = new CPositionEntryPanel(this, ID_POSITIONPANEL);
-    m_auiManager->AddPane(m_positionPanel, floatingPane("PositionPane", _("Camera Positon"), false).Left());
-    m_createCamPanel = new CCreateCamPanel(this, ID_CREATECAMPANEL);
-    m_auiManager->AddPane(m_createCamPanel, floatingPane("CamEditPane", _("Edit camera"), false).Left());
-    m_lightEditPanel = new CLightEditPanel(this, ID_LIGHTEDITPANEL);
-    m_auiManager->AddPane(m_lightEditPanel, floatingPane("LightEditPane", _("Edit light sources"), false).Left());
 
     // 11
     m_lightSourceToolbar = BuildLightSourceToolbar();
@@ -314,20 +308,6 @@ void orvex_viewerFrame::BuildPanes()
                                                 .RightDockable(false)
                                                 .MaxSize(wxSize(150, -1)));
 
-    // 16: borehole viewer, left or right only.
-    m_boreholeView = new CBoreholeViewWindow(this, ID_BOREHOLEVIEW, wxDefaultPosition, wxSize(300, 450));
-    m_auiManager->AddPane(m_boreholeView, wxAuiPaneInfo()
-                                              .Name("BoreholeViewPane")
-                                              .Caption(_("Borehole view"))
-                                              .CaptionVisible()
-                                              .Float()
-                                              .TopDockable(false)
-                                              .BottomDockable(false)
-                                              .FloatingSize(wxSize(300, 450))
-                                              .BestSize(wxSize(300, 450))
-                                              .MinSize(wxSize(300, 450))
-                                              .Hide());
-
     // 17, 18
     m_createBoreholePanel = new CCreateBoreholePanel(this, ID_CREATEBOREHOLEPANEL);
     m_auiManager->AddPane(m_createBoreholePanel, floatingPane("CreateBoreholePane", _("Edit borehole"), true));
@@ -337,41 +317,22 @@ void orvex_viewerFrame::BuildPanes()
                                                  .LeftDockable(false)
                                                  .RightDockable(false));
 
-    // 19, 20
-    m_coordSysGridPanel = new CCoordSysGridPanel(this, ID_COORDSYSGRIDPANEL);
-    m_auiManager->AddPane(m_coordSysGridPanel, floatingPane("CoordSysGridPane", _("Coordinate grid settings"), false));
+    // 20
     m_coordSysToolbar = BuildCoordSysToolbar();
     m_auiManager->AddPane(m_coordSysToolbar, topToolbar("CoordSysGridToolbar", 2, 1)
                                                  .LeftDockable(false)
                                                  .RightDockable(false)
                                                  .Floatable(false));
 
-    // 21, 22: cross-section edit pane and viewer (top or bottom only).
+    // 21: cross-section edit pane.
     m_createCrossSectionPanel = new CCreateCrossSectionPanel(this, ID_CREATECROSSSECTIONPANEL);
     m_auiManager->AddPane(m_createCrossSectionPanel, floatingPane("CreateCSPane", _("Edit cross section"), false));
-    m_crossSecView = new CCrossSecViewWindow(this, ID_CROSSSECVIEW, wxDefaultPosition, wxSize(500, 250));
-    m_auiManager->AddPane(m_crossSecView, wxAuiPaneInfo()
-                                              .Name("CrossSecViewPane")
-                                              .Caption(_("Cross section view"))
-                                              .CaptionVisible()
-                                              .Float()
-                                              .LeftDockable(false)
-                                              .RightDockable(false)
-                                              .FloatingSize(wxSize(500, 250))
-                                              .BestSize(wxSize(500, 250))
-                                              .MinSize(wxSize(500, 250))
-                                              .Hide());
-
     // 23: stereo bar.
     m_stereoPanel = new CStereoSettingsPanel(this, ID_STEREOPANEL);
     m_auiManager->AddPane(m_stereoPanel, bottomBar("StereoSettToolbar", _("Set stereo parameter"))
                                              .CloseButton(false)
                                              .LeftDockable(false)
                                              .RightDockable(false));
-
-    // 24: key help.
-    m_keyHelpPanel = new CKeyHelpPanel(this, ID_KEYHELPPANEL);
-    m_auiManager->AddPane(m_keyHelpPanel, floatingPane("HotKeyPane", _("Hotkeys"), false));
 
     // 25: project toolbar.
     m_stdToolbar = BuildStdToolbar();
@@ -390,16 +351,11 @@ bool orvex_viewerFrame::InitViews()
         CFileIO::loadColourRamps(*m_config);
     m_canvas->config = m_config;
     m_canvas->frame = this;
-    m_crossSecView->GetCanvas()->setConfiguration(m_config);
     m_objectPanel->SetConfiguration(m_config);
-    CBoreholeOpenGLWindow* boreholeCanvas = m_boreholeView->GetCanvas();
-    boreholeCanvas->setConfiguration(m_config);
     LinkProject();
     // The views that show the project follow it by themselves.
     m_project.addObserver(this);
     m_project.addObserver(m_objectPanel);
-    m_project.addObserver(m_boreholeView);
-    m_project.addObserver(m_crossSecView);
     LinkBoreholes();
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
@@ -415,7 +371,7 @@ bool orvex_viewerFrame::InitViews()
         m_startDlg->CentreOnParent(wxBOTH);
     }
     UpdateTitle();
-    InitSettingsPane();
+    CStartupTrace::mark("start dialog and links");
 
     // Long work shows its progress over this window.
     m_progressDisplay = std::make_unique<CProgressDisplay>(this);
@@ -428,34 +384,19 @@ bool orvex_viewerFrame::InitViews()
     // need OpenGL 3.2: a context of a lower version counts as none.
     if (!m_canvas->createContext() || !HasOpenGL32())
         return false;
+    CStartupTrace::mark("GL context");
     m_canvas->initGL();
+    CStartupTrace::mark("3D view GL set-up");
     m_canvas->objects = &m_project.objects;
     m_canvas->resizeCameras();
     m_objectPanel->m_objects = &m_project.objects;
 
-    // The borehole and cross-section canvases set themselves up on the
-    // shared context; a side canvas without a usable GL visual stays unwired.
-    CCrossSecOpenGLWindow* crossSecCanvas = m_crossSecView->GetCanvas();
-    boreholeCanvas->setMainCanvas(m_canvas);
-    boreholeCanvas->setCrossSecCanvas(crossSecCanvas);
+    // The borehole and cross-section viewers are built when first needed.
+    m_canvas->links.highlightSectionGeometry = [this] {
+        if (m_crossSecView)
+            m_crossSecView->HighlightGeometryInTree();
+    };
     m_canvas->makeCurrent(false);
-    if (boreholeCanvas->setupPixelFormat())
-    {
-        boreholeCanvas->initGL();
-        m_boreholeView->GetUnitInfoPanel()->m_objects = &m_project.objects;
-        m_boreholeView->GetUnitInfoPanel()->UpdateGeometryList();
-    }
-
-    m_crossSecView->setMainCanvas(m_canvas);
-    crossSecCanvas->setMainCanvas(m_canvas);
-    crossSecCanvas->setBoreholeCanvas(boreholeCanvas);
-    CCrossSecViewWindow::TreeLinks treeLinks;
-    treeLinks.highlightItem = [this](CGrid* grid, CTriangleLayer* layer) { m_objectPanel->HighlightItem(grid, layer); };
-    treeLinks.resetItemHighlight = [this] { m_objectPanel->ResetItemHighlight(); };
-    m_crossSecView->setTreeLinks(treeLinks);
-    m_canvas->links.highlightSectionGeometry = [this] { m_crossSecView->HighlightGeometryInTree(); };
-    if (crossSecCanvas->setupPixelFormat())
-        crossSecCanvas->initGL();
 
     // The create-cross-section pane: points come from clicks in the top view;
     // it starts in Create mode with a new section (made on the context).
@@ -470,6 +411,7 @@ bool orvex_viewerFrame::InitViews()
     m_canvas->makeCurrent(true);
     m_createCrossSectionPanel->SetMode(false);
     InitDisplayPanes();
+    CStartupTrace::mark("cross-section pane and display panes");
 
     // From here on project files carry the canvas's cameras, lights and
     // coordinate grid, and the model draws on the canvas.
@@ -477,16 +419,9 @@ bool orvex_viewerFrame::InitViews()
     m_project.objects.canvas = m_canvas;
     // The camera panes follow the canvas's camera-changed event and show
     // coordinates in the project's world frame.
-    m_positionPanel->FollowCamera(m_canvas);
     m_clippingPanel->FollowCamera(m_canvas);
-    m_createCamPanel->FollowCamera(m_canvas);
-    m_lightEditPanel->m_canvas = m_canvas;
     m_renderPanel->setCanvas(m_canvas);
     m_renderPanel->FillCameraChoice();
-    m_positionPanel->SetProject(&m_project);
-    m_createCamPanel->SetProject(&m_project);
-    m_lightEditPanel->SetProject(&m_project);
-    m_coordSysGridPanel->SetProject(&m_project);
     m_renderPanel->onImageWritten = [this](const wxString& path) {
         SetStatusText(wxString::Format(_("Image saved as %s"), path));
     };

@@ -119,6 +119,22 @@ public:
     void SavePerspectives(wxString& main, wxString& borehole, wxString& section);
     void LoadPerspectives(const wxString& main, const wxString& borehole, const wxString& section);
 
+    // Panes that start hidden and are built when first needed (by the
+    // command that shows them, a saved layout naming them, or a caller that
+    // works through them): each accessor builds, adds and wires its pane on
+    // the first call and answers it from then on. Until then the member
+    // below is null.
+    CSettingsPanel* SettingsPanel();
+    CStdCoordSysGizmoPanel* GizmoPanel();
+    CPositionEntryPanel* PositionPanel();
+    CCreateCamPanel* CreateCamPanel();
+    CLightEditPanel* LightEditPanel();
+    CCoordSysGridPanel* CoordSysGridPanel();
+    CKeyHelpPanel* KeyHelpPanel();
+    // The borehole and cross-section viewers, built together.
+    CBoreholeViewWindow* BoreholeView();
+    CCrossSecViewWindow* CrossSecView();
+
     // Pane toggles used by the object tree and the edit panes.
     void ShowBoreholeView(bool show);
     void ShowCreateBoreholePane(bool show);
@@ -166,7 +182,7 @@ public:
     // ----- members (non-owning unless stated) -----
     CStartDlg* m_startDlg = nullptr;
     wxString m_fullScreenPerspective;
-    CBoreholeViewWindow* m_boreholeView = nullptr; // "BoreholeViewPane"
+    CBoreholeViewWindow* m_boreholeView = nullptr; // "BoreholeViewPane", built when first needed
     wxMenuItem* m_lightToolbarItem = nullptr;
     wxMenuItem* m_creationToolbarItem = nullptr;
     CExplosionPanel* m_explosionPanel = nullptr; // "ExploToolbar"
@@ -174,13 +190,13 @@ public:
     wxMenuItem* m_clippingToolbarItem = nullptr;
     CScalePanel* m_scalePanel = nullptr;          // "VertExaggPane"
     CObjectPanel* m_objectPanel = nullptr;        // "ObjectPane"
-    CCrossSecViewWindow* m_crossSecView = nullptr; // "CrossSecViewPane"
+    CCrossSecViewWindow* m_crossSecView = nullptr; // "CrossSecViewPane", built when first needed
     wxAuiToolBar* m_cameraSwitchToolbar = nullptr;
     wxMenuItem* m_coordSysToolbarItem = nullptr;
     wxMenuItem* m_exportSceneItem = nullptr;
     wxAuiToolBar* m_lightSourceToolbar = nullptr;
     wxAuiManager* m_auiManager = nullptr;         // owned
-    CLightEditPanel* m_lightEditPanel = nullptr;  // "LightEditPane"
+    CLightEditPanel* m_lightEditPanel = nullptr;  // "LightEditPane", built when first needed
     CRenderOffscreenPanel* m_renderPanel = nullptr; // "OffscreenRenderPane"
     wxStaticText* m_lightLabel = nullptr;
     wxMenuItem* m_exaggerationItem = nullptr;
@@ -188,7 +204,7 @@ public:
     wxMenuItem* m_saveProjectItem = nullptr;
     wxMenu* m_viewMenu = nullptr;
     wxMenuItem* m_openProjectItem = nullptr;
-    CCreateCamPanel* m_createCamPanel = nullptr;  // "CamEditPane"
+    CCreateCamPanel* m_createCamPanel = nullptr;  // "CamEditPane", built when first needed
     wxMenuItem* m_exportCrossSectionsItem = nullptr;
     wxMenu* m_exportMenu = nullptr;
     wxMenuItem* m_explosionItem = nullptr;
@@ -196,10 +212,10 @@ public:
     wxMenu* m_windowsMenu = nullptr;
     wxMenuItem* m_meshCleaningItem = nullptr;
     wxAuiToolBar* m_geomViewToolbar = nullptr;
-    CCoordSysGridPanel* m_coordSysGridPanel = nullptr; // "CoordSysGridPane"
+    CCoordSysGridPanel* m_coordSysGridPanel = nullptr; // "CoordSysGridPane", built when first needed
     wxStaticText* m_cameraLabel = nullptr;
     wxMenuItem* m_emptyProjectItem = nullptr;
-    CSettingsPanel* m_settingsPanel = nullptr;    // "SettingsPane"
+    CSettingsPanel* m_settingsPanel = nullptr;    // "SettingsPane", built when first needed
     wxMenuItem* m_objectManagerItem = nullptr;
     wxAuiToolBar* m_stdToolbar = nullptr;
     wxMenuItem* m_mouseToolbarItem = nullptr;
@@ -210,11 +226,11 @@ public:
     wxFileDialog* m_saveDialog = nullptr;
     wxMenu* m_recentProjectsMenu = nullptr;
     wxMenuItem* m_editSettingsItem = nullptr;
-    CPositionEntryPanel* m_positionPanel = nullptr; // "PositionPane"
+    CPositionEntryPanel* m_positionPanel = nullptr; // "PositionPane", built when first needed
     wxMenu* m_settingsMenu = nullptr;
     wxMenuItem* m_exportBoreholesItem = nullptr;
     CCreateCrossSectionPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
-    CStdCoordSysGizmoPanel* m_gizmoPanel = nullptr; // "StdCooGrdGizmoPane"
+    CStdCoordSysGizmoPanel* m_gizmoPanel = nullptr; // "StdCooGrdGizmoPane", built when first needed
     wxAuiToolBar* m_coordSysToolbar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
     CCreateBoreholePanel* m_createBoreholePanel = nullptr; // "CreateBoreholePane"
@@ -229,7 +245,7 @@ public:
     wxMenuItem* m_renderModeToolbarItem = nullptr;
     wxMenuItem* m_exportGeologyItem = nullptr;
     wxMenu* m_toolbarsMenu = nullptr;
-    CKeyHelpPanel* m_keyHelpPanel = nullptr;      // "HotKeyPane"
+    CKeyHelpPanel* m_keyHelpPanel = nullptr;      // "HotKeyPane", built when first needed
     wxChoice* m_lightChoice = nullptr;
     CStereoSettingsPanel* m_stereoPanel = nullptr; // "StereoSettToolbar"
     wxMenuItem* m_clearImportHistoryItem = nullptr;
@@ -443,6 +459,11 @@ private:
     void BuildMenus();
     void BuildStatusBarAndDialogs();
     void BindHandlers();
+    // Panes built when first needed (orvex_viewerFrameDeferredPanes.cpp):
+    // adds one hidden; builds those a saved layout names.
+    void AddDeferredPane(wxWindow* window, const wxAuiPaneInfo& info);
+    void BuildPanesNamedIn(const wxString& perspective);
+    void BuildViewers();
 
     // A plain panel holding its pane's caption, standing in for a pane whose
     // own window is built elsewhere.
@@ -469,11 +490,9 @@ private:
     void LinkCameraPanes();
     // Display panes (orvex_viewerFrameDisplayPanes.cpp): the links through
     // which the canvas and the clipping, explosion, exaggeration and
-    // coordinate-grid panes reach the frame (constructor); the settings
-    // pane's hand-over and first load, before the GL context exists; the
-    // hand-over of gizmo, grid, canvas and stereo camera once it does.
+    // coordinate-grid panes reach the frame (constructor); the hand-over of
+    // canvas and stereo camera once the GL context exists.
     void LinkDisplayPanes();
-    void InitSettingsPane();
     void InitDisplayPanes();
     // Arrow tools of a choice's toolbar: previous enabled unless the first
     // entry is selected, next unless the last is.

@@ -9,7 +9,8 @@ void orvex_viewerFrame::LinkBoreholes()
 {
     CCreateBoreholePanel* pane = m_createBoreholePanel;
     pane->m_mainCanvas = m_canvas;
-    pane->m_bhCanvas = m_boreholeView->GetCanvas();
+    // The viewer's canvas, once the viewer is built (BuildViewers).
+    pane->m_bhCanvas = m_boreholeView ? m_boreholeView->GetCanvas() : nullptr;
     pane->SetProject(&m_project);
     pane->links.showBoreholeView = [this](bool show) { ShowBoreholeView(show); };
     pane->SetMode(false);
@@ -20,8 +21,9 @@ void orvex_viewerFrame::LinkBoreholes()
 
 void orvex_viewerFrame::LoadBoreholeInViews(CBorehole* borehole)
 {
-    if (m_boreholeView)
-        m_boreholeView->ShowBorehole(borehole);
+    // A viewer not built yet has nothing to let go of.
+    if (borehole || m_boreholeView)
+        BoreholeView()->ShowBorehole(borehole);
     if (!m_createBoreholePanel)
         return;
     m_createBoreholePanel->m_curBorehole = borehole;

@@ -13,7 +13,10 @@ void orvex_viewerFrame::LinkCameraPanes()
 {
     // The canvas hands the light it selects to the editor; the camera panes
     // follow its camera-changed event by themselves (InitViews).
-    m_canvas->links.selectLightInEditor = [this](int index) { m_lightEditPanel->SelectLight(index); };
+    m_canvas->links.selectLightInEditor = [this](int index) {
+        if (m_lightEditPanel)
+            m_lightEditPanel->SelectLight(index);
+    };
 }
 
 // ----- arrow tools -----
@@ -89,14 +92,16 @@ void orvex_viewerFrame::ModeTool(wxWindow* window, bool createTool, bool paneInC
 
 void orvex_viewerFrame::OnCreateCameraToolClicked(wxCommandEvent&)
 {
-    ModeTool(m_createCamPanel, true, m_createCamPanel->IsCreateMode(), [this] { m_createCamPanel->SetMode(true); });
+    CCreateCamPanel* pane = CreateCamPanel();
+    ModeTool(pane, true, pane->IsCreateMode(), [pane] { pane->SetMode(true); });
 }
 
 void orvex_viewerFrame::OnCameraPropertiesToolClicked(wxCommandEvent&)
 {
-    ModeTool(m_createCamPanel, false, m_createCamPanel->IsCreateMode(), [this] {
-        m_createCamPanel->SetMode(false);
-        m_createCamPanel->LoadCamera();
+    CCreateCamPanel* pane = CreateCamPanel();
+    ModeTool(pane, false, pane->IsCreateMode(), [pane] {
+        pane->SetMode(false);
+        pane->LoadCamera();
     });
 }
 
@@ -112,7 +117,8 @@ void orvex_viewerFrame::OnDeleteCameraToolClicked(wxCommandEvent&)
         m_canvas->deleteCamera(selection);
         SetModified(true);
     }
-    m_createCamPanel->UpdateFromCamera();
+    if (m_createCamPanel)
+        m_createCamPanel->UpdateFromCamera();
 }
 
 void orvex_viewerFrame::OnSetCameraTargetToolClicked(wxCommandEvent&) { SwitchMouseMode(3); }
@@ -123,7 +129,8 @@ void orvex_viewerFrame::OnLightChoiceSelect(wxCommandEvent&)
 {
     ApplyArrowRule(m_lightSourceToolbar, m_lightChoice, ID_PREVLIGHTTOOL, ID_NEXTLIGHTTOOL);
     m_lightSourceToolbar->Refresh();
-    m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
+    if (m_lightEditPanel)
+        m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
 }
 
 void orvex_viewerFrame::StepLight(int direction)
@@ -133,7 +140,8 @@ void orvex_viewerFrame::StepLight(int direction)
         return;
     ApplyArrowRule(m_lightSourceToolbar, m_lightChoice, ID_PREVLIGHTTOOL, ID_NEXTLIGHTTOOL);
     m_lightSourceToolbar->Refresh();
-    m_lightEditPanel->SelectLight(selection);
+    if (m_lightEditPanel)
+        m_lightEditPanel->SelectLight(selection);
 }
 
 void orvex_viewerFrame::OnPreviousLightToolClicked(wxCommandEvent&) { StepLight(-1); }
@@ -142,14 +150,16 @@ void orvex_viewerFrame::OnNextLightToolClicked(wxCommandEvent&) { StepLight(1); 
 
 void orvex_viewerFrame::OnCreateLightToolClicked(wxCommandEvent&)
 {
-    ModeTool(m_lightEditPanel, true, m_lightEditPanel->IsCreateMode(), [this] { m_lightEditPanel->SetMode(true); });
+    CLightEditPanel* pane = LightEditPanel();
+    ModeTool(pane, true, pane->IsCreateMode(), [pane] { pane->SetMode(true); });
 }
 
 void orvex_viewerFrame::OnLightPropertiesToolClicked(wxCommandEvent&)
 {
-    ModeTool(m_lightEditPanel, false, m_lightEditPanel->IsCreateMode(), [this] {
-        m_lightEditPanel->SetMode(false);
-        m_lightEditPanel->LoadLight(m_lightChoice->GetSelection());
+    CLightEditPanel* pane = LightEditPanel();
+    ModeTool(pane, false, pane->IsCreateMode(), [this, pane] {
+        pane->SetMode(false);
+        pane->LoadLight(m_lightChoice->GetSelection());
     });
 }
 
@@ -164,5 +174,6 @@ void orvex_viewerFrame::OnDeleteLightToolClicked(wxCommandEvent&)
         m_canvas->removeLight(selection);
         SetModified(true);
     }
-    m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
+    if (m_lightEditPanel)
+        m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
 }

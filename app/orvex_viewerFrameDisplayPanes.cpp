@@ -12,28 +12,10 @@ void orvex_viewerFrame::LinkDisplayPanes()
     // its bar; a new explosion marks the project modified.
     m_canvas->links.showExaggeration = [this](double value) { m_scalePanel->SetValue(value); };
     m_explosionPanel->m_project = &m_project;
-    m_coordSysGridPanel->links.updateCoordSysToolbar = [this] { UpdateCoordSysToolbar(); };
-}
-
-void orvex_viewerFrame::InitSettingsPane()
-{
-    m_settingsPanel->m_config = m_config;
-    m_settingsPanel->m_canvas = m_canvas;
-    m_settingsPanel->LoadSettings();
 }
 
 void orvex_viewerFrame::InitDisplayPanes()
 {
-    m_gizmoPanel->m_config = m_config;
-    m_gizmoPanel->m_gizmo = m_canvas->getAxisGizmo();
-    m_gizmoPanel->LoadGizmo();
-
-    m_coordSysGridPanel->m_config = m_config;
-    m_coordSysGridPanel->m_grid = m_canvas->getCoordSysGrid();
-    m_coordSysGridPanel->m_canvas = m_canvas;
-    m_coordSysGridPanel->m_objects = &m_project.objects;
-    m_coordSysGridPanel->UpdateFromGrid();
-
     m_scalePanel->m_canvas = m_canvas;
     m_explosionPanel->m_canvas = m_canvas;
     m_stereoPanel->m_stereoCamera = m_canvas->getStereoCamera();
@@ -45,12 +27,12 @@ void orvex_viewerFrame::InitDisplayPanes()
 
 void orvex_viewerFrame::OnShowCoordSystemToolClicked(wxCommandEvent&)
 {
-    m_coordSysGridPanel->ToggleGrid();
+    CoordSysGridPanel()->ToggleGrid();
     UpdateCoordSysToolbar();
 }
 
 void orvex_viewerFrame::OnShowCoordinatesToolClicked(wxCommandEvent&)
 {
-    m_coordSysGridPanel->ToggleLabels();
+    CoordSysGridPanel()->ToggleLabels();
     UpdateCoordSysToolbar();
 }

@@ -166,13 +166,15 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
     const bool ok = m_project.load(path);
     if (ok)
     {
-        m_coordSysGridPanel->UpdateFromGrid();
+        if (m_coordSysGridPanel)
+            m_coordSysGridPanel->UpdateFromGrid();
         UpdateCoordSysToolbar();
         if (m_config)
             m_config->addProjectToHistory(path);
     }
     refreshCameraPanes(*this);
-    m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
+    if (m_lightEditPanel)
+        m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
 }
 
 void orvex_viewerFrame::OnSaveProjectSelected(wxCommandEvent&)
@@ -219,7 +221,8 @@ int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNo
         result = m_project.importMesh(path, flipYZ, corrNorm);
     if (result == -1)
         return -1;
-    m_coordSysGridPanel->UpdateFromGrid();
+    if (m_coordSysGridPanel)
+        m_coordSysGridPanel->UpdateFromGrid();
     UpdateCoordSysToolbar();
     if (m_config)
         m_config->addImportToHistory(path, flipYZ, corrNorm);
@@ -281,16 +284,23 @@ void orvex_viewerFrame::OnMeshCleaningSelected(wxCommandEvent&)
 void orvex_viewerFrame::SavePerspectives(wxString& main, wxString& borehole, wxString& section)
 {
     main = m_auiManager->SavePerspective();
-    borehole = m_boreholeView->GetAuiManager()->SavePerspective();
-    section = m_crossSecView->GetAuiManager()->SavePerspective();
+    // The file always carries the viewers' layouts, as it did when the
+    // viewers were built with the window.
+    borehole = BoreholeView()->GetAuiManager()->SavePerspective();
+    section = CrossSecView()->GetAuiManager()->SavePerspective();
 }
 
 void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString& borehole, const wxString& section)
 {
+    BuildPanesNamedIn(main);
     m_auiManager->LoadPerspective(main, true);
     m_auiManager->Update();
     UpdateToolbarsMenu();
     UpdateWindowsMenu();
-    m_boreholeView->GetAuiManager()->LoadPerspective(borehole, true);
-    m_crossSecView->GetAuiManager()->LoadPerspective(section, true);
+    // Viewers the main layout leaves out stay unbuilt with their own layout.
+    if (m_boreholeView)
+    {
+        m_boreholeView->GetAuiManager()->LoadPerspective(borehole, true);
+        m_crossSecView->GetAuiManager()->LoadPerspective(section, true);
+    }
 }

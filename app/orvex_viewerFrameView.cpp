@@ -36,23 +36,23 @@ void orvex_viewerFrame::OnWindowsMenuSelected(wxCommandEvent& event) { TogglePan
 
 void orvex_viewerFrame::OnToolbarsMenuSelected(wxCommandEvent& event) { TogglePane(PaneOfViewItem(event.GetId())); }
 
-void orvex_viewerFrame::OnEditSettingsSelected(wxCommandEvent&) { TogglePane(m_auiManager->GetPane(m_settingsPanel)); }
+void orvex_viewerFrame::OnEditSettingsSelected(wxCommandEvent&) { TogglePane(m_auiManager->GetPane(SettingsPanel())); }
 
 void orvex_viewerFrame::OnHotkeysSelected(wxCommandEvent&)
 {
-    showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_keyHelpPanel), true, m_canvas);
+    showFloatingPane(*m_auiManager, m_auiManager->GetPane(KeyHelpPanel()), true, m_canvas);
 }
 
 void orvex_viewerFrame::OnCameraPositionToolClicked(wxCommandEvent&)
 {
-    TogglePane(m_auiManager->GetPane(m_positionPanel));
+    TogglePane(m_auiManager->GetPane(PositionPanel()));
 }
 
 void orvex_viewerFrame::OnRenderToolClicked(wxCommandEvent&) { TogglePane(m_auiManager->GetPane(m_renderPanel)); }
 
 void orvex_viewerFrame::OnCoordSystemSettingsToolClicked(wxCommandEvent&)
 {
-    TogglePane(m_auiManager->GetPane(m_coordSysGridPanel));
+    TogglePane(m_auiManager->GetPane(CoordSysGridPanel()));
 }
 
 void orvex_viewerFrame::HideViewerSidePanes(wxWindow* viewer)
@@ -92,7 +92,8 @@ void orvex_viewerFrame::ShowViewer(wxWindow* viewer, bool show)
 
 void orvex_viewerFrame::ShowBoreholeView(bool show)
 {
-    ShowViewer(m_boreholeView, show);
+    if (show || m_boreholeView)
+        ShowViewer(BoreholeView(), show);
 }
 
 void orvex_viewerFrame::ShowCreateBoreholePane(bool show)
@@ -102,7 +103,8 @@ void orvex_viewerFrame::ShowCreateBoreholePane(bool show)
 
 void orvex_viewerFrame::ShowCrossSectionView(bool show)
 {
-    ShowViewer(m_crossSecView, show);
+    if (show || m_crossSecView)
+        ShowViewer(CrossSecView(), show);
 }
 
 void orvex_viewerFrame::ShowCreateCrossSectionPane(bool show)

@@ -17,7 +17,6 @@
 // --rounds=3.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include <wx/filename.h>
 
 #include "BenchCanvas.h"
+#include "BenchProcess.h"
 #include "BenchSurface.h"
 #include "app/CStartDlg.h"
 #include "app/orvex_viewerApp.h"
@@ -103,14 +103,6 @@ bool save(orvex_viewerFrame* frame, const std::string& path)
     std::fprintf(stderr, "Cannot save %s: %s\n", path.c_str(), reason.utf8_string().c_str());
     return false;
 }
-
-std::string loadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a + " " + b + " " + c;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,7 +124,9 @@ int main(int argc, char** argv)
     if (!bench_canvas::startApp(wxArgc, argv))
         return 1;
     const std::string surface = bench_surface::defaultFile(size);
-    const std::string dir = makeProgramDir(argv[0]);
+    // The links point at the built program's folder by its full path: a
+    // relative argv[0] would leave them dangling inside the new folder.
+    const std::string dir = makeProgramDir(bench_process::selfPath());
     if (dir.empty() || !bench_surface::ensure(surface, size))
         return 1;
     orvex_viewerFrame* frame = nullptr;
@@ -190,7 +184,7 @@ int main(int argc, char** argv)
         return 1;
     pumpPending();
 
-    std::printf("load average before: %s\n", loadAverage().c_str());
+    std::printf("load average before: %s\n", bench_process::loadAverage().c_str());
     std::vector<double> surfaceTimes, fullTimes;
     for (int r = 0; r < rounds; ++r)
     {
@@ -199,7 +193,7 @@ int main(int argc, char** argv)
         fullTimes.push_back(timeOpen(frame, fullProject));
         pumpPending();
     }
-    std::printf("load average after:  %s\n", loadAverage().c_str());
+    std::printf("load average after:  %s\n", bench_process::loadAverage().c_str());
     const double surfaceS = bench_canvas::median(surfaceTimes), fullS = bench_canvas::median(fullTimes);
     std::printf("surface of %d x %d vertices (%d triangles)\n", size, size, 2 * (size - 1) * (size - 1));
     std::printf("open surface alone                 %8.2f s\n", surfaceS);

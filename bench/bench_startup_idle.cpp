@@ -21,8 +21,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "BenchProcess.h"
 #include "view3d/OGLIncludes.h"
 #include "view3d/COGLPlatform.h"
 
@@ -123,45 +122,6 @@ bool hasWindow(Display* display, const std::string& titleEnd)
     return found;
 }
 
-pid_t start(const std::vector<std::string>& args)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        // The children print nothing the measurement needs.
-        if (FILE* null = std::fopen("/dev/null", "w"))
-        {
-            ::dup2(fileno(null), 1);
-            ::dup2(fileno(null), 2);
-        }
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
-// User + system CPU seconds of a process (and its waited-for children).
-double cpuSeconds(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1.0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    double ticks = 0.0;
-    // Fields from the state (3rd) on; utime and stime are the 14th and 15th.
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i >= 14)
-            ticks += std::atof(field.c_str());
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 struct Result
 {
     double startSeconds = -1.0;
@@ -172,7 +132,7 @@ Result measure(Display* display, const std::vector<std::string>& args, const std
 {
     Result result;
     const double t0 = now();
-    const pid_t pid = start(args);
+    const pid_t pid = bench_process::startQuiet(args);
     if (pid <= 0)
         return result;
     while (now() - t0 < 30.0)
@@ -192,30 +152,15 @@ Result measure(Display* display, const std::vector<std::string>& args, const std
         // Settle: the first frames, fonts and whatever the start-up leaves
         // to the first idle moments.
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        const double c0 = cpuSeconds(pid);
+        const double c0 = bench_process::cpuSeconds(pid);
         const double w0 = now();
         std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
-        const double c1 = cpuSeconds(pid);
+        const double c1 = bench_process::cpuSeconds(pid);
         result.idleCpuPercent = 100.0 * (c1 - c0) / (now() - w0);
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     return result;
-}
-
-std::string selfPath()
-{
-    char buf[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-}
-
-std::string loadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a + " " + b + " " + c;
 }
 } // namespace
 
@@ -254,7 +199,7 @@ int main(int argc, char** argv)
     };
     std::vector<Program> programs = {
         {"Orvex", {ORVEX_VIEWER_PATH}, " - Orvex", {}, {}},
-        {"wx GL window", {selfPath(), "--trivial"}, "bench trivial GL", {}, {}},
+        {"wx GL window", {bench_process::selfPath(), "--trivial"}, "bench trivial GL", {}, {}},
     };
     if (!also.empty())
         programs.push_back({"Orvex (also)", {also}, " - Orvex", {}, {}});
@@ -262,7 +207,7 @@ int main(int argc, char** argv)
         programs.push_back({"VTK window", {"/usr/bin/python3", std::string(ORVEX_BENCH_DIR) + "/vtk_window.py",
                                            "bench VTK window"},
                             "bench VTK window", {}, {}});
-    std::printf("load average before: %s\n", loadAverage().c_str());
+    std::printf("load average before: %s\n", bench_process::loadAverage().c_str());
     for (int r = 0; r < runs; ++r)
         for (Program& p : programs)
         {
@@ -275,7 +220,7 @@ int main(int argc, char** argv)
             p.start.push_back(result.startSeconds);
             p.cpu.push_back(result.idleCpuPercent);
         }
-    std::printf("load average after:  %s\n", loadAverage().c_str());
+    std::printf("load average after:  %s\n", bench_process::loadAverage().c_str());
     std::printf("%-14s %12s %12s %14s\n", "program", "start (ms)", "ratio", "idle CPU (%)");
     const double reference = programs[0].start.empty() ? 0.0 : median(programs[0].start);
     for (const Program& p : programs)

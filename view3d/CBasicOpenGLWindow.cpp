@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 
 #include "model/CConfiguration.h"
+#include "model/CStartupTrace.h"
 #include "view3d/CFCSGizmo.h"
 
 class CBasicOpenGLWindow::CommandRedrawFilter : public wxEventFilter, public wxModalDialogHook
@@ -140,6 +141,7 @@ void CBasicOpenGLWindow::initGL()
     initShaders();
     initCameras();
     initLighting();
+    CStartupTrace::mark("  programs, cameras and lights");
 
     const wxSize client = GetClientSize();
     m_width = std::max(1, client.GetWidth());
@@ -158,7 +160,9 @@ void CBasicOpenGLWindow::initGL()
     m_pointColourTexture.generate();
     updatePointColourTexture();
 
+    CStartupTrace::mark("  GL state and textures");
     initOverlays();
+    CStartupTrace::mark("  overlays (font, gizmo, markers, grid, stereo)");
 
     explosionValue = 0.0f;
     m_glReady = true;

@@ -82,6 +82,9 @@ public:
     // GL set-up once the context exists: programs, default cameras, GL state,
     // background and the line and point colour textures.
     void initGL();
+    // Marks the programs unbuilt: each is compiled and linked on its
+    // first getShader (the context current then), so the start-up builds
+    // only the programs the first frame draws with.
     void initShaders();
     // The four default cameras; camera 0 (perspective) becomes active.
     void initCameras();
@@ -349,6 +352,8 @@ private:
 
     CRessourceLoader m_resources;  // the cursor pictures
     COGLShader m_shaders[9];  // programs 600..608, index = number - 600
+    bool m_shaderBuilt[9] = {}; // compiled (or tried) since initShaders
+    void buildShader(int index);
     COGLTexture m_lineColourTexture;
     COGLTexture m_pointColourTexture;
     std::vector<COGLCamera> m_cameras;

@@ -92,31 +92,40 @@ void uploadMat3(COGLShader& shader, const char* name, const glm::mat3& m)
 
 void CBasicOpenGLWindow::initShaders()
 {
+    for (bool& built : m_shaderBuilt)
+        built = false;
+}
+
+void CBasicOpenGLWindow::buildShader(int index)
+{
+    m_shaderBuilt[index] = true;
     const wxString folder = shaderFolder();
-    for (const ProgramSetup& setup : programSetups())
+    const ProgramSetup& setup = programSetups()[static_cast<size_t>(index)];
+    COGLShader& shader = m_shaders[index];
+    // Built in the middle of drawing: the program in use stays in use.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    // A missing file is skipped; compile and link failures are reported
+    // by the shader and the set-up goes on.
+    shader.LoadFromFile(GL_VERTEX_SHADER, folder + setup.vertex);
+    if (setup.geometry)
+        shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + setup.geometry);
+    shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment);
+    shader.CreateAndLink();
+    shader.Use();
+    for (const char* name : setup.attributes)
+        shader.AddAttribute(name);
+    for (const char* name : setup.uniforms)
     {
-        COGLShader& shader = m_shaders[setup.number - PROGRAM_TEXT];
-        // A missing file is skipped; compile and link failures are reported
-        // by the shader and the set-up goes on.
-        shader.LoadFromFile(GL_VERTEX_SHADER, folder + setup.vertex);
-        if (setup.geometry)
-            shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + setup.geometry);
-        shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment);
-        shader.CreateAndLink();
-        shader.Use();
-        for (const char* name : setup.attributes)
-            shader.AddAttribute(name);
-        for (const char* name : setup.uniforms)
+        shader.AddUniform(name);
+        for (const auto& unit : setup.samplerUnits)
         {
-            shader.AddUniform(name);
-            for (const auto& unit : setup.samplerUnits)
-            {
-                if (std::string(unit.first) == name)
-                    glUniform1i(shader.GetUniformLocation(name), unit.second);
-            }
+            if (std::string(unit.first) == name)
+                glUniform1i(shader.GetUniformLocation(name), unit.second);
         }
-        shader.Unuse();
     }
+    shader.Unuse();
+    glUseProgram(static_cast<GLuint>(current));
 }
 
 int CBasicOpenGLWindow::facesProgram()
@@ -124,14 +133,20 @@ int CBasicOpenGLWindow::facesProgram()
     // Render modes whose faces pass draws no edges (lineMode 0 and 1).
     if (renderMode != RENDER_FACES && renderMode != RENDER_POINTS)
         return PROGRAM_LINE_FACE;
-    return m_shaders[PROGRAM_FACES - PROGRAM_TEXT].getProgram() != 0 ? PROGRAM_FACES : PROGRAM_LINE_FACE;
+    // Built on this first use; a program that failed to build is left for
+    // the combined one.
+    const COGLShader* faces = getShader(PROGRAM_FACES);
+    return faces && faces->getProgram() != 0 ? PROGRAM_FACES : PROGRAM_LINE_FACE;
 }
 
 COGLShader* CBasicOpenGLWindow::getShader(int program)
 {
     if (program < PROGRAM_TEXT || program > PROGRAM_FACES)
         return nullptr;
-    return &m_shaders[program - PROGRAM_TEXT];
+    const int index = program - PROGRAM_TEXT;
+    if (!m_shaderBuilt[index] && m_context)
+        buildShader(index);
+    return &m_shaders[index];
 }
 
 void CBasicOpenGLWindow::useShader(int program)

@@ -123,10 +123,16 @@ void COGLTexture::fillWithColour(GLuint texture, unsigned char red, unsigned cha
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // Levels 0 to 4, each of the one colour: exactly what generating the
+    // mipmaps would average them to, without the driver's mipmap pass (on
+    // the software renderer its first use costs a shader build of about
+    // 150 ms, paid while the program starts).
+    constexpr int kLevels = 4;
+    for (int level = 0; level <= kLevels; ++level)
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, kSize >> level, kSize >> level, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels);
 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);

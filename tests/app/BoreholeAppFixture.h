@@ -36,7 +36,7 @@ protected:
         ObjectTreeTest::SetUp();
         pane = frame->m_createBoreholePanel;
         ASSERT_NE(pane, nullptr);
-        viewer = frame->m_boreholeView;
+        viewer = frame->BoreholeView();
     }
     CObjects& objects() { return frame->m_project.objects; }
 

@@ -70,9 +70,9 @@ TEST_F(CameraCommandsTest, CameraAndLightPanesFloatHiddenBesideTheView)
         wxWindow* window;
         const char* caption;
     };
-    for (const Pane& p : {Pane{"CamEditPane", frame->m_createCamPanel, "Edit camera"},
-                          Pane{"LightEditPane", frame->m_lightEditPanel, "Edit light sources"},
-                          Pane{"PositionPane", frame->m_positionPanel, "Camera Positon"}})
+    for (const Pane& p : {Pane{"CamEditPane", frame->CreateCamPanel(), "Edit camera"},
+                          Pane{"LightEditPane", frame->LightEditPanel(), "Edit light sources"},
+                          Pane{"PositionPane", frame->PositionPanel(), "Camera Positon"}})
     {
         SCOPED_TRACE(p.name);
         wxAuiPaneInfo& info = pane(p.name);
@@ -162,7 +162,7 @@ TEST_F(CameraCommandsTest, ChoosingACameraMakesItTheViewsCamera)
     EXPECT_EQ(cameraArrows(), Arrows(true, true));
     // The panes follow (the front view fixes the position pane's "z");
     // looking around is no change to the project.
-    EXPECT_FALSE(frame->m_positionPanel->m_zText->IsEnabled());
+    EXPECT_FALSE(frame->PositionPanel()->m_zText->IsEnabled());
     EXPECT_FALSE(frame->m_project.modified);
     EXPECT_EQ(frame->GetTitle().Find("*"), wxNOT_FOUND);
 
@@ -182,8 +182,8 @@ TEST_F(CameraCommandsTest, ChoosingACameraMakesItTheViewsCamera)
 
 TEST_F(CameraCommandsTest, CreateAndPropertiesToolsShowHideAndSwitchTheCameraPane)
 {
+    CCreateCamPanel* cam = frame->CreateCamPanel();
     wxAuiPaneInfo& info = pane("CamEditPane");
-    CCreateCamPanel* cam = frame->m_createCamPanel;
 
     frame->SetModified(false);
     menu(F::ID_CREATECAMERATOOL);
@@ -259,7 +259,7 @@ TEST_F(CameraCommandsTest, DeletingACameraAsksFirstAndKeepsTheLastOne)
 
 TEST_F(CameraCommandsTest, LightChoiceAndArrowsLoadTheLightIntoTheEditor)
 {
-    CLightEditPanel* editor = frame->m_lightEditPanel;
+    CLightEditPanel* editor = frame->LightEditPanel();
     EXPECT_EQ(lightArrows(), Arrows(false, false));
     addLights(2);
     EXPECT_EQ(frame->m_lightChoice->GetCount(), 3u);
@@ -299,7 +299,7 @@ TEST_F(CameraCommandsTest, LightChoiceAndArrowsLoadTheLightIntoTheEditor)
 
 TEST_F(CameraCommandsTest, DeletingALightAsksFirstAndTheEditorFollows)
 {
-    CLightEditPanel* editor = frame->m_lightEditPanel;
+    CLightEditPanel* editor = frame->LightEditPanel();
     COGLLighting* lighting = canvas->getLighting();
     addLights(2);
     choose(frame->m_lightChoice, 2);

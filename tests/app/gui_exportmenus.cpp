@@ -176,7 +176,7 @@ TEST_F(ExportMenuTest, U3DSaysWhyItFailedAndTheConverterIsSetInSettings)
     start();
     ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/lagrit_input_small_TFACE.ts", false, true), 0);
     frame->m_config->convertIDTF.clear();
-    frame->m_settingsPanel->LoadSettings();
+    frame->SettingsPanel()->LoadSettings();
     const std::string target = (export_fixtures::freshFolder("menu_u3d") / "scene.u3d").string();
     ModalAnswerer answers(wxID_OK);
     answers.setHandler([&](wxDialog* dialog) {
@@ -197,9 +197,9 @@ TEST_F(ExportMenuTest, U3DSaysWhyItFailedAndTheConverterIsSetInSettings)
     // Settings > Edit settings, the field, "Apply".
     menu(orvex_viewerFrame::ID_EDITSETTINGSITEM);
     ConverterStub stub("menu_converter");
-    frame->m_settingsPanel->m_converterPicker->SetPath(wxString::FromUTF8(stub.script));
+    frame->SettingsPanel()->m_converterPicker->SetPath(wxString::FromUTF8(stub.script));
     wxCommandEvent apply(wxEVT_BUTTON, CSettingsPanel::ID_APPLYBUTT);
-    frame->m_settingsPanel->m_applyButt->ProcessWindowEvent(apply);
+    frame->SettingsPanel()->m_applyButt->ProcessWindowEvent(apply);
     answers.clearSeen();
     menu(orvex_viewerFrame::ID_EXPORTU3DITEM);
     ASSERT_EQ(answers.seen().size(), 2u);

@@ -100,7 +100,7 @@ TEST_F(FirstHourTest, AnaglyphCameraShowsTheModelToBothEyes)
     // A perspective camera south-west of the square and high above it,
     // looking at its centre, created through the camera pane.
     menu(F::ID_CREATECAMERATOOL);
-    CCreateCamPanel* cam = frame->m_createCamPanel;
+    CCreateCamPanel* cam = frame->CreateCamPanel();
     ASSERT_TRUE(pane("CamEditPane").IsShown());
     choose(cam->m_projectionRadio, 1);
     tick(cam->m_anaglyphCheck, true);
@@ -315,7 +315,7 @@ TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgra
         return c->GetSize().x >= c->GetSizeFromTextSize(c->GetTextExtent(text).x).x;
     };
     menu(F::ID_COORDSYSSETTINGSTOOL);
-    CCoordSysGridPanel* grid = frame->m_coordSysGridPanel;
+    CCoordSysGridPanel* grid = frame->CoordSysGridPanel();
     ASSERT_TRUE(pane("CoordSysGridPane").IsShown());
     EXPECT_GE(grid->m_calculateButt->GetSize().x, grid->m_calculateButt->GetBestSize().x);
     for (wxTextCtrl* field : {grid->m_rMinText, grid->m_rMaxText, grid->m_hMinText, grid->m_hMaxText})
@@ -323,10 +323,10 @@ TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgra
             << field->GetSize().x << " < " << field->GetSizeFromTextSize(field->GetTextExtent("5512345.67").x).x;
 
     menu(F::ID_CREATECAMERATOOL);
-    EXPECT_TRUE(fits(frame->m_createCamPanel->m_fovText, "179.99"));
+    EXPECT_TRUE(fits(frame->CreateCamPanel()->m_fovText, "179.99"));
     menu(F::ID_CREATELIGHTTOOL);
-    EXPECT_TRUE(fits(frame->m_lightEditPanel->m_diffuseIntensityText, "100.000"));
-    EXPECT_TRUE(fits(frame->m_lightEditPanel->m_ambientIntensityText, "100.000"));
+    EXPECT_TRUE(fits(frame->LightEditPanel()->m_diffuseIntensityText, "100.000"));
+    EXPECT_TRUE(fits(frame->LightEditPanel()->m_ambientIntensityText, "100.000"));
 
     // The coordinate dialog shows its whole title.
     CManPosEntryDlg coordinates(frame);
@@ -365,7 +365,7 @@ TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgra
     {
         ModalAnswerer answerer;
         menu(F::ID_CREATECAMERATOOL);
-        CCreateCamPanel* cam = frame->m_createCamPanel;
+        CCreateCamPanel* cam = frame->CreateCamPanel();
         if (!pane("CamEditPane").IsShown())
             menu(F::ID_CREATECAMERATOOL);
         cam->m_position.text[0]->ChangeValue("");

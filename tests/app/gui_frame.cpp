@@ -29,7 +29,8 @@ struct PaneSpec
 };
 
 // The 26 panes in the order they are registered (which is also the order of a
-// saved layout).
+// saved layout); the hidden edit and settings panes and the two viewers among
+// them are built and registered (after the others) when first needed.
 const PaneSpec kPanes[] = {
     {"BasicOpenGLPanel", "", wxAUI_DOCK_CENTER, 0, 0, 0, true},
     {"SettingsPane", "Settings", wxAUI_DOCK_LEFT, 0, 0, 0, false},
@@ -59,6 +60,18 @@ const PaneSpec kPanes[] = {
     {"PaneName", "Clipping", wxAUI_DOCK_BOTTOM, 10, 0, 0, true},
 };
 
+const char* const kBuiltWhenNeeded[] = {"SettingsPane",     "StdCooGrdGizmoPane", "PositionPane",
+                                        "CamEditPane",      "LightEditPane",      "CoordSysGridPane",
+                                        "HotKeyPane",       "BoreholeViewPane",   "CrossSecViewPane"};
+
+bool builtWhenNeeded(const char* name)
+{
+    for (const char* deferred : kBuiltWhenNeeded)
+        if (std::string(deferred) == name)
+            return true;
+    return false;
+}
+
 class FrameTest : public FrameFixture
 {
 protected:
@@ -66,6 +79,19 @@ protected:
     {
         TestLog::instance().clear();
         start();
+    }
+    // Every pane that is built when first needed.
+    void buildPanes()
+    {
+        frame->SettingsPanel();
+        frame->GizmoPanel();
+        frame->PositionPanel();
+        frame->CreateCamPanel();
+        frame->LightEditPanel();
+        frame->CoordSysGridPanel();
+        frame->KeyHelpPanel();
+        frame->BoreholeView();
+        frame->CrossSecView();
     }
     wxString tooltip(wxAuiToolBar* bar, long id)
     {
@@ -94,15 +120,35 @@ TEST_F(FrameTest, StartsUntitledAndUnmodified)
 
 TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
 {
+    // At start-up the panes shown and the viewers are registered in order;
+    // the edit and settings panes are not built yet.
     wxAuiPaneInfoArray& all = frame->m_auiManager->GetAllPanes();
+    ASSERT_EQ(all.GetCount(), std::size(kPanes) - std::size(kBuiltWhenNeeded));
+    size_t registered = 0;
+    for (const PaneSpec& spec : kPanes)
+    {
+        if (!builtWhenNeeded(spec.name))
+        {
+            EXPECT_EQ(all[registered++].name, spec.name);
+        }
+    }
+    for (const char* name : kBuiltWhenNeeded)
+        EXPECT_FALSE(pane(name).IsOk()) << name;
+    EXPECT_EQ(frame->m_settingsPanel, nullptr);
+    EXPECT_EQ(frame->m_keyHelpPanel, nullptr);
+    EXPECT_EQ(frame->m_boreholeView, nullptr);
+    EXPECT_EQ(frame->m_crossSecView, nullptr);
+
+    // Built, each is registered once with its caption and place.
+    buildPanes();
+    buildPanes();
     ASSERT_EQ(all.GetCount(), std::size(kPanes));
     int shown = 0;
-    for (size_t i = 0; i < all.GetCount(); ++i)
+    for (const PaneSpec& spec : kPanes)
     {
-        const PaneSpec& spec = kPanes[i];
-        const wxAuiPaneInfo& p = all[i];
         SCOPED_TRACE(spec.name);
-        EXPECT_EQ(p.name, spec.name);
+        const wxAuiPaneInfo& p = pane(spec.name);
+        ASSERT_TRUE(p.IsOk());
         EXPECT_EQ(p.caption, spec.caption);
         EXPECT_EQ(p.IsShown(), spec.shown);
         if (spec.shown)
@@ -116,6 +162,12 @@ TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
         else
         {
             EXPECT_TRUE(p.IsFloating());
+            EXPECT_EQ(p.dock_direction, spec.direction);
+            // A pane built later never flashes up before it is asked for.
+            if (builtWhenNeeded(spec.name))
+            {
+                EXPECT_FALSE(p.window->IsShownOnScreen());
+            }
         }
     }
     EXPECT_EQ(shown, 14);
@@ -128,6 +180,7 @@ TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
 
 TEST_F(FrameTest, PaneBehaviourFlags)
 {
+    buildPanes();
     wxAuiPaneInfo& canvas = pane("BasicOpenGLPanel");
     EXPECT_FALSE(canvas.HasCaption());
     EXPECT_FALSE(canvas.HasCloseButton());
@@ -294,7 +347,7 @@ TEST_F(FrameTest, KeyHelpShowsItsTexts)
         {"ID_STATICTEXT14", "Rotate camera with mouse"}, {"ID_STATICTEXT7", "Hold Ctrl"},
         {"ID_STATICTEXT5", "Toogle fullscreen"},      {"ID_STATICTEXT6", "Alt + Enter"},
     };
-    CKeyHelpPanel* help = frame->m_keyHelpPanel;
+    CKeyHelpPanel* help = frame->KeyHelpPanel();
     ASSERT_NE(help, nullptr);
     std::vector<std::string> order;
     for (wxWindow* child : help->GetChildren())

@@ -181,7 +181,7 @@ TEST_F(ObjectTreeTest, AppliedColoursRenewTheSectionViewersHighlight)
 
     // The viewer follows the lower layer; switching its canvas to follow mode
     // directly highlights nothing yet.
-    CCrossSecViewWindow* viewer = frame->m_crossSecView;
+    CCrossSecViewWindow* viewer = frame->CrossSecView();
     viewer->ResetGeometryChoice();
     viewer->AddGeometry(nullptr, mesh->layers[1]);
     viewer->m_geometryChoice->SetSelection(1);

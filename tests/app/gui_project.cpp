@@ -346,7 +346,8 @@ TEST_F(ProjectTest, EmptyProjectAsksAndNoChangesNothing)
         EXPECT_EQ(answers.seen()[0].message, "Reset scene? All camera settings, surfaces etc. will be removed.");
     }
     EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
-    frame->m_auiManager->GetPane("SettingsPane").Show();
+    menu(orvex_viewerFrame::ID_EDITSETTINGSITEM);
+    ASSERT_TRUE(frame->m_auiManager->GetPane("SettingsPane").IsShown());
     {
         ModalAnswerer answers(wxID_YES);
         menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
@@ -620,8 +621,8 @@ TEST_F(ProjectTest, DockingLayoutsOfTheWindowAndBothViewersComeBack)
     menu(orvex_viewerFrame::ID_OBJECTMANAGERITEM); // hides the object tree
     ASSERT_FALSE(pane("ObjectPane").IsShown());
     frame->ShowBoreholeView(true);
-    frame->m_boreholeView->ShowInfoPane(true);
-    wxAuiManager* sectionManager = frame->m_crossSecView->GetAuiManager();
+    frame->BoreholeView()->ShowInfoPane(true);
+    wxAuiManager* sectionManager = frame->CrossSecView()->GetAuiManager();
     sectionManager->GetPane("xyzPanel").Show();
     sectionManager->Update();
     const wxString path = dir.path() + "layout.orvw";
@@ -640,6 +641,37 @@ TEST_F(ProjectTest, DockingLayoutsOfTheWindowAndBothViewersComeBack)
     EXPECT_FALSE(pane("ObjectPane").IsShown());
     EXPECT_FALSE(frame->GetMenuBar()->IsChecked(orvex_viewerFrame::ID_OBJECTMANAGERITEM));
     EXPECT_TRUE(pane("BoreholeViewPane").IsShown());
-    EXPECT_TRUE(frame->m_boreholeView->GetAuiManager()->GetPane("BHUnitInfoPane").IsShown());
+    EXPECT_TRUE(frame->BoreholeView()->GetAuiManager()->GetPane("BHUnitInfoPane").IsShown());
     EXPECT_TRUE(sectionManager->GetPane("xyzPanel").IsShown());
+}
+
+TEST_F(ProjectTest, ASavedLayoutShowsPanesThatAreBuiltWhenFirstNeeded)
+{
+    // The settings and camera-position panes are built only when first
+    // shown: a layout saved with them open opens them in a window that never
+    // built them, and one that names them hidden builds them hidden.
+    start();
+    menu(orvex_viewerFrame::ID_EDITSETTINGSITEM);
+    menu(orvex_viewerFrame::ID_CAMERAPOSITIONTOOL);
+    frame->KeyHelpPanel();
+    ASSERT_TRUE(pane("SettingsPane").IsShown());
+    ASSERT_TRUE(pane("PositionPane").IsShown());
+    const wxString path = dir.path() + "panes.orvw";
+    saveAs(path);
+    quit();
+
+    start();
+    ASSERT_EQ(frame->m_settingsPanel, nullptr);
+    ASSERT_EQ(frame->m_positionPanel, nullptr);
+    ASSERT_EQ(frame->m_keyHelpPanel, nullptr);
+    frame->OpenProject(path);
+    ASSERT_NE(frame->m_settingsPanel, nullptr);
+    ASSERT_NE(frame->m_positionPanel, nullptr);
+    EXPECT_TRUE(pane("SettingsPane").IsShown());
+    EXPECT_TRUE(pane("PositionPane").IsShown());
+    EXPECT_TRUE(frame->m_settingsPanel->IsShownOnScreen());
+    EXPECT_FALSE(pane("HotKeyPane").IsShown());
+    EXPECT_EQ(frame->m_createCamPanel, nullptr) << "a pane the layout does not name stays unbuilt";
+    // The position pane shows the camera it was built after.
+    EXPECT_FALSE(frame->m_positionPanel->m_xText->GetValue().empty());
 }

@@ -112,7 +112,7 @@ TEST_F(ProjectViewsTest, SectionsMadeWithTheMouseToolAreCutListedAndShownEachANe
     EXPECT_EQ(first->name, "First");
     EXPECT_EQ(first->units.size(), 2u) << "cut through both horizons";
     EXPECT_EQ(treeLabels(panel->GetCrossSectionsItem()), (std::vector<std::string>{"First"}));
-    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), first);
+    EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), first);
     EXPECT_TRUE(frame->m_auiManager->GetPane("CrossSecViewPane").IsShown());
     EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Change");
 
@@ -121,7 +121,7 @@ TEST_F(ProjectViewsTest, SectionsMadeWithTheMouseToolAreCutListedAndShownEachANe
     EXPECT_EQ(first->name, "First");
     EXPECT_EQ(objects().getCrossSection(1)->name, "Second");
     EXPECT_EQ(treeLabels(panel->GetCrossSectionsItem()), (std::vector<std::string>{"First", "Second"}));
-    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), objects().getCrossSection(1));
+    EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), objects().getCrossSection(1));
 }
 
 TEST_F(ProjectViewsTest, EmptyProjectLetsGoOfTheShownSectionAndChangeMakesNothing)
@@ -141,7 +141,7 @@ TEST_F(ProjectViewsTest, EmptyProjectLetsGoOfTheShownSectionAndChangeMakesNothin
     EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Create");
     EXPECT_TRUE(sectionPane->m_nameText->GetValue().empty());
     EXPECT_EQ(sectionPane->m_pointList->GetItemCount(), 0);
-    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), nullptr);
+    EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
     EXPECT_TRUE(children(panel->GetCrossSectionsItem()).empty());
     EXPECT_EQ(frame->m_canvas->editedCrossSection, sectionPane->GetCurrentSection())
         << "the canvas draws the pane's new section, nothing that was emptied away";
@@ -164,7 +164,7 @@ TEST_F(ProjectViewsTest, DeletedSectionLeavesNoPointerBehind)
     treeMenuAnsweringYes(CObjectPanel::ID_CSDELETE);
     EXPECT_EQ(objects().getCrossSectionCount(), 0);
     EXPECT_TRUE(children(panel->GetCrossSectionsItem()).empty()) << "no tree payload points at it";
-    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), nullptr);
+    EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
     EXPECT_TRUE(frame->m_canvas->getTrackedPoints().empty());
     EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Create");
     EXPECT_EQ(frame->m_canvas->editedCrossSection, sectionPane->GetCurrentSection());
@@ -221,12 +221,12 @@ TEST_F(ProjectViewsTest, EveryPaneShowsWorldCoordinatesAndTypedOnesLandOnTheMode
     EXPECT_EQ(typedHole->getUnitCount(), 2);
 
     // Coordinate grid, camera position and camera panes show world values.
-    CCoordSysGridPanel* grid = frame->m_coordSysGridPanel;
+    CCoordSysGridPanel* grid = frame->CoordSysGridPanel();
     grid->UpdateFromGrid();
     EXPECT_GT(number(grid->m_rMaxText->GetValue()), 3456000.0);
     EXPECT_GT(number(grid->m_hMaxText->GetValue()), 5678000.0);
-    EXPECT_NEAR(number(frame->m_positionPanel->m_xText->GetValue()), 3456150.0, 1000.0);
-    EXPECT_NEAR(number(frame->m_positionPanel->m_zText->GetValue()), 5678150.0, 1000.0);
+    EXPECT_NEAR(number(frame->PositionPanel()->m_xText->GetValue()), 3456150.0, 1000.0);
+    EXPECT_NEAR(number(frame->PositionPanel()->m_zText->GetValue()), 5678150.0, 1000.0);
 }
 
 TEST_F(ProjectViewsTest, RenamedDrilledLayerKeepsEveryUnitAfterSaveAndOpen)
@@ -260,7 +260,7 @@ TEST_F(ProjectViewsTest, RenderPaneListsCamerasCreatedAfterStartUp)
     CRenderOffscreenPanel* render = frame->m_renderPanel;
     const unsigned before = render->m_cameraChoice->GetCount();
     menu(orvex_viewerFrame::ID_CREATECAMERATOOL);
-    CCreateCamPanel* cam = frame->m_createCamPanel;
+    CCreateCamPanel* cam = frame->CreateCamPanel();
     cam->m_nameText->ChangeValue("Survey");
     wxCommandEvent ok(wxEVT_BUTTON, cam->m_okButt->GetId());
     ok.SetEventObject(cam->m_okButt);
@@ -323,9 +323,9 @@ TEST_F(ProjectViewsTest, WorldAndSceneRoundTripsAgreeInEveryPane)
     CBasicOpenGLWindow* canvas = frame->m_canvas;
     // A world point: R 3456150, H 5678150, elevation 20.
     const double R = 3456150.0, H = 5678150.0, E = 20.0;
-    CPositionEntryPanel* position = frame->m_positionPanel;
-    CCreateCamPanel* camera = frame->m_createCamPanel;
-    CLightEditPanel* light = frame->m_lightEditPanel;
+    CPositionEntryPanel* position = frame->PositionPanel();
+    CCreateCamPanel* camera = frame->CreateCamPanel();
+    CLightEditPanel* light = frame->LightEditPanel();
     struct Pane
     {
         const char* name;
@@ -404,7 +404,7 @@ TEST_F(ProjectViewsTest, WorldAndSceneRoundTripsAgreeInEveryPane)
     w.rMax = R + 10.0;
     w.hMin = H;
     w.hMax = H + 10.0;
-    const CWorldFrame world = frame->m_coordSysGridPanel->World();
+    const CWorldFrame world = frame->CoordSysGridPanel()->World();
     CCoordSysGridPanel::WorldToGrid(w, world.refR, world.refH, grid);
     const CCoordSysGridPanel::WorldExtent back = CCoordSysGridPanel::GridToWorld(grid, world.refR, world.refH);
     EXPECT_DOUBLE_EQ(back.rMin, R);

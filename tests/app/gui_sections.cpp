@@ -206,7 +206,7 @@ TEST_F(SectionAppTest, DeletingASectionRemovesItsFileItsItemAndTheTrackingMarker
     ASSERT_EQ(items.size(), 2u);
     select(items[1]);
     treeMenu(CObjectPanel::ID_CSSHOW);
-    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), doomed);
+    EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), doomed);
     frame->m_canvas->setTrackedPoints({glm::vec3(1.0f, 2.0f, 3.0f)});
 
     const std::vector<ModalAnswerer::Seen> asked = treeMenuAnsweringYes(CObjectPanel::ID_CSDELETE);
@@ -220,7 +220,7 @@ TEST_F(SectionAppTest, DeletingASectionRemovesItsFileItsItemAndTheTrackingMarker
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(tree->GetItemText(items[0]), "Keep");
     EXPECT_TRUE(frame->m_canvas->getTrackedPoints().empty());
-    EXPECT_EQ(frame->m_crossSecView->GetCrossSection(), nullptr);
+    EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
     EXPECT_NE(sectionPane->GetCurrentSection(), doomed);
     EXPECT_EQ(frame->GetTitle(), "cuts* - Orvex");
 }

@@ -351,7 +351,7 @@ TEST_F(ViewCommandsTest, CoordinateSystemToolsFlipSettingsAndPictures)
     ASSERT_FALSE(same(gridOn, gridOff));
     ASSERT_FALSE(same(fontOn, fontOff));
 
-    frame->m_coordSysGridPanel->UpdateFromGrid();
+    frame->CoordSysGridPanel()->UpdateFromGrid();
     // Labels cannot be switched on while the grid is hidden.
     command(F::ID_SHOWCOORDINATESTOOL);
     EXPECT_FALSE(config->fontRender);

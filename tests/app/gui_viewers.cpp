@@ -29,8 +29,8 @@ protected:
         TestLog::instance().clear();
         start();
     }
-    bool boreholeSide(const char* name) { return frame->m_boreholeView->GetAuiManager()->GetPane(name).IsShown(); }
-    bool sectionSide(const char* name) { return frame->m_crossSecView->GetAuiManager()->GetPane(name).IsShown(); }
+    bool boreholeSide(const char* name) { return frame->BoreholeView()->GetAuiManager()->GetPane(name).IsShown(); }
+    bool sectionSide(const char* name) { return frame->CrossSecView()->GetAuiManager()->GetPane(name).IsShown(); }
     void key(int code, int modifiers)
     {
         wxKeyEvent ev(wxEVT_KEY_DOWN);
@@ -56,8 +56,8 @@ protected:
 
 TEST_F(ViewersTest, LayoutRepaintDrawsOnlyTheSideCanvasesOnScreen)
 {
-    CBoreholeOpenGLWindow* borehole = frame->m_boreholeView->GetCanvas();
-    CCrossSecOpenGLWindow* section = frame->m_crossSecView->GetCanvas();
+    CBoreholeOpenGLWindow* borehole = frame->BoreholeView()->GetCanvas();
+    CCrossSecOpenGLWindow* section = frame->CrossSecView()->GetCanvas();
     ASSERT_FALSE(pane("BoreholeViewPane").IsShown());
     ASSERT_FALSE(pane("CrossSecViewPane").IsShown());
     const unsigned long boreholeFrames = borehole->getFrameCount();
@@ -80,7 +80,7 @@ TEST_F(ViewersTest, LayoutRepaintDrawsOnlyTheSideCanvasesOnScreen)
 
 TEST_F(ViewersTest, SidePanesLeaveAndComeBackWithTheirViewer)
 {
-    CBoreholeViewWindow* viewer = frame->m_boreholeView;
+    CBoreholeViewWindow* viewer = frame->BoreholeView();
     frame->ShowBoreholeView(true);
     viewer->ShowInfoPane(true);
     ASSERT_TRUE(boreholeSide("BHUnitInfoPane"));
@@ -126,8 +126,8 @@ TEST_F(ViewersTest, ClosingTheSectionViewerHidesItsDockedAndFloatingSidePanes)
 {
     frame->ShowCrossSectionView(true);
     const bool scaleShown = sectionSide("ScaleSettpane");
-    frame->m_crossSecView->GetAuiManager()->GetPane("xyzPanel").Show();
-    frame->m_crossSecView->GetAuiManager()->Update();
+    frame->CrossSecView()->GetAuiManager()->GetPane("xyzPanel").Show();
+    frame->CrossSecView()->GetAuiManager()->Update();
 
     closeFloatingPane("CrossSecViewPane");
     EXPECT_FALSE(pane("CrossSecViewPane").IsShown());

@@ -31,8 +31,8 @@ protected:
         TestLog::instance().clear();
         start();
         canvas = frame->m_canvas;
-        cam = frame->m_createCamPanel;
-        pos = frame->m_positionPanel;
+        cam = frame->CreateCamPanel();
+        pos = frame->PositionPanel();
         ASSERT_TRUE(canvas->isGLReady());
     }
     // Reference position, scene centre and exaggeration the panes convert with.
@@ -530,16 +530,16 @@ TEST_F(CameraPanesTest, EveryPaneShowsTheElevationByTheSameRule)
     menu(F::ID_LIGHTPROPERTIESTOOL);
     EXPECT_EQ(text(pos->m_yText), "15.00");                               // b / X + Cy
     EXPECT_EQ(text(cam->m_position.text[1]), "15.00");                    // b / X + Cy
-    EXPECT_EQ(text(frame->m_lightEditPanel->m_position.text[1]), "10.00"); // y / e (lights are not centred)
+    EXPECT_EQ(text(frame->LightEditPanel()->m_position.text[1]), "10.00"); // y / e (lights are not centred)
 
     // An exaggeration of 0 is never divided by: the elevations are shown
     // unconverted.
     canvas->setVerticalExaggeration(0.0f, false);
     cam->LoadCamera();
-    frame->m_lightEditPanel->LoadLight(0);
+    frame->LightEditPanel()->LoadLight(0);
     EXPECT_EQ(text(pos->m_yText), "25.00");
     EXPECT_EQ(text(cam->m_position.text[1]), "25.00");
-    EXPECT_EQ(text(frame->m_lightEditPanel->m_position.text[1]), "20.00");
+    EXPECT_EQ(text(frame->LightEditPanel()->m_position.text[1]), "20.00");
     enter(pos->m_yText);
     EXPECT_NEAR(camera.eye.y, 20.0f, 1e-4f);
     EXPECT_EQ(TestLog::instance().errorCount(), 0u);

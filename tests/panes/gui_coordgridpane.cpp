@@ -33,7 +33,7 @@ protected:
     void boot()
     {
         ASSERT_NE(frame, nullptr);
-        p = frame->m_coordSysGridPanel;
+        p = frame->CoordSysGridPanel();
         grid = frame->m_canvas->getCoordSysGrid();
         config = frame->m_config;
         ASSERT_NE(grid, nullptr);

@@ -28,7 +28,7 @@ protected:
         TestLog::instance().clear();
         start();
         canvas = frame->m_canvas;
-        editor = frame->m_lightEditPanel;
+        editor = frame->LightEditPanel();
         lighting = canvas->getLighting();
         ASSERT_NE(lighting, nullptr);
     }

@@ -26,8 +26,8 @@ protected:
     {
         ASSERT_NE(frame, nullptr);
         config = frame->m_config;
-        settings = frame->m_settingsPanel;
-        gizmoPane = frame->m_gizmoPanel;
+        settings = frame->SettingsPanel();
+        gizmoPane = frame->GizmoPanel();
         gizmo = frame->m_canvas->getAxisGizmo();
         ASSERT_NE(gizmo, nullptr);
     }

@@ -56,9 +56,8 @@ protected:
     // and has been given its size.
     CCrossSecOpenGLWindow* showSectionViewer()
     {
-        frame->m_auiManager->GetPane("CrossSecViewPane").Show();
-        frame->m_auiManager->Update();
-        CCrossSecOpenGLWindow* canvas = frame->m_crossSecView->GetCanvas();
+        frame->ShowCrossSectionView(true);
+        CCrossSecOpenGLWindow* canvas = frame->CrossSecView()->GetCanvas();
         pumpUntil([&] { return canvas->IsShownOnScreen() && canvas->getDrawWidth() > 1; });
         return canvas;
     }
@@ -71,9 +70,9 @@ TEST_F(ViewerPanesTest, RenderPaneBoundToTheSectionViewerRendersItsCanvas)
 {
     CCrossSecOpenGLWindow* canvas = showSectionViewer();
     ASSERT_TRUE(canvas->IsShownOnScreen());
-    EXPECT_EQ(frame->m_crossSecView->m_renderPanel->m_crossSecCanvas, canvas);
-    EXPECT_EQ(frame->m_crossSecView->m_renderPanel->m_cameraChoice, nullptr);
-    auto* pane = new CRenderOffscreenPanel(frame->m_crossSecView);
+    EXPECT_EQ(frame->CrossSecView()->m_renderPanel->m_crossSecCanvas, canvas);
+    EXPECT_EQ(frame->CrossSecView()->m_renderPanel->m_cameraChoice, nullptr);
+    auto* pane = new CRenderOffscreenPanel(frame->CrossSecView());
     ASSERT_TRUE(hasBoxLabelled(pane, "Render camera"));
     pane->AttachToCrossSectionView(canvas);
     EXPECT_EQ(pane->m_crossSecCanvas, canvas);
@@ -106,9 +105,8 @@ TEST_F(ViewerPanesTest, RenderPaneBoundToTheSectionViewerRendersItsCanvas)
 
 TEST_F(ViewerPanesTest, TheBoreholeViewerPanesWorkOnItsCanvas)
 {
-    frame->m_auiManager->GetPane("BoreholeViewPane").Show();
-    frame->m_auiManager->Update();
-    CBoreholeViewWindow* viewer = frame->m_boreholeView;
+    frame->ShowBoreholeView(true);
+    CBoreholeViewWindow* viewer = frame->BoreholeView();
     CBoreholeOpenGLWindow* canvas = viewer->GetCanvas();
     ASSERT_TRUE(pumpUntil([&] { return canvas->IsShownOnScreen() && canvas->getDrawWidth() > 1; }));
 
@@ -149,10 +147,10 @@ TEST_F(ViewerPanesTest, ScaleBarPaneBindsItsViewerAndApplyRedrawsIt)
     CCrossSecOpenGLWindow* canvas = showSectionViewer();
     // The viewer's own pane, and asking it to bind a borehole viewer
     // (its parent is none) leaves that binding empty.
-    CScalebarSettingsPanel* pane = frame->m_crossSecView->m_scaleBarPanel;
+    CScalebarSettingsPanel* pane = frame->CrossSecView()->m_scaleBarPanel;
     pane->AttachToBoreholeView();
     EXPECT_EQ(pane->m_boreholeView, nullptr);
-    EXPECT_EQ(pane->m_crossSecView, frame->m_crossSecView);
+    EXPECT_EQ(pane->m_crossSecView, frame->CrossSecView());
 
     // Without a scale bar "Apply" neither writes nor draws.
     unsigned long frames = canvas->getFrameCount();

@@ -107,6 +107,35 @@ TEST(Canvas, SetUpBuildsNineProgramsWithTheirNames)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST(Canvas, ProgramsAreBuiltOnFirstUseKeepingTheProgramInUse)
+{
+    // Only the programs a frame draws with are compiled; the points program
+    // is not among those of an empty scene. Built in the middle of drawing
+    // with another program, that program stays in use.
+    CanvasTestFrame t;
+    ASSERT_TRUE(t.ok());
+    CBasicOpenGLWindow* c = t.canvas();
+    auto programCount = [] {
+        int count = 0;
+        for (GLuint name = 1; name < 256; ++name)
+            count += glIsProgram(name) ? 1 : 0;
+        return count;
+    };
+    c->useShader(CBasicOpenGLWindow::PROGRAM_FLAT);
+    const GLint flat = currentProgram();
+    ASSERT_NE(flat, 0);
+    const int before = programCount();
+    COGLShader* points = c->getShader(CBasicOpenGLWindow::PROGRAM_POINTS);
+    ASSERT_NE(points->getProgram(), 0u);
+    EXPECT_EQ(programCount(), before + 1);
+    EXPECT_EQ(currentProgram(), flat);
+    // Asked again, the same program.
+    EXPECT_EQ(c->getShader(CBasicOpenGLWindow::PROGRAM_POINTS)->getProgram(), points->getProgram());
+    EXPECT_EQ(programCount(), before + 1);
+    c->unuseShader(CBasicOpenGLWindow::PROGRAM_FLAT);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(Canvas, DefaultCamerasAndColourTextures)
 {
     CanvasTestFrame t(300, 200);

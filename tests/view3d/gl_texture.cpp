@@ -67,11 +67,19 @@ TEST_F(TextureTest, OneColourTextureIsOpaqueEverywhereAndRefillsUnderTheSameName
             if (px[i] != c.r || px[i + 1] != c.g || px[i + 2] != c.b || px[i + 3] != 255)
                 ++wrong;
         EXPECT_EQ(wrong, 0u);
-        // Mipmaps down to 16 pixels carry the same colour.
-        px = readTexture(name, 4, w, h);
-        EXPECT_EQ(w, 16);
-        EXPECT_EQ(px[0], c.r);
-        EXPECT_EQ(px[3], 255);
+        // Every mipmap level down to 16 pixels is complete and carries the
+        // same colour throughout.
+        for (int level = 1; level <= 4; ++level)
+        {
+            px = readTexture(name, level, w, h);
+            EXPECT_EQ(w, 256 >> level);
+            EXPECT_EQ(h, 256 >> level);
+            wrong = 0;
+            for (size_t i = 0; i < px.size(); i += 4)
+                if (px[i] != c.r || px[i + 1] != c.g || px[i + 2] != c.b || px[i + 3] != 255)
+                    ++wrong;
+            EXPECT_EQ(wrong, 0u) << "level " << level;
+        }
     }
     GLint alignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);

@@ -14,14 +14,14 @@ using BoreholeFrameTest = FrameFixture;
 TEST_F(BoreholeFrameTest, ViewerIsWiredAtStartUpAndDrawsWhenShown)
 {
     start();
-    CBoreholeViewWindow* viewer = frame->m_boreholeView;
+    CBoreholeViewWindow* viewer = frame->BoreholeView();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(pane("BoreholeViewPane").window, viewer);
     EXPECT_FALSE(pane("BoreholeViewPane").IsShown());
     CBoreholeOpenGLWindow* canvas = viewer->GetCanvas();
     EXPECT_TRUE(canvas->isGLReady());
     EXPECT_EQ(canvas->getMainCanvas(), frame->m_canvas);
-    EXPECT_EQ(canvas->getCrossSecCanvas(), frame->m_crossSecView->GetCanvas());
+    EXPECT_EQ(canvas->getCrossSecCanvas(), frame->CrossSecView()->GetCanvas());
     EXPECT_EQ(viewer->GetUnitInfoPanel()->m_objects, &frame->m_project.objects);
     // Hidden: nothing drawn.
     canvas->render();
@@ -40,7 +40,7 @@ TEST_F(BoreholeFrameTest, ViewerIsWiredAtStartUpAndDrawsWhenShown)
 TEST_F(BoreholeFrameTest, GeometryListFollowsTheScene)
 {
     start();
-    CBoreholeUnitInfoPanel* info = frame->m_boreholeView->GetUnitInfoPanel();
+    CBoreholeUnitInfoPanel* info = frame->BoreholeView()->GetUnitInfoPanel();
     EXPECT_EQ(info->m_geometryCombo->GetCount(), 0u);
     const wxString gridPath = dir.path() + "heights.asc";
     writeFile(gridPath, "ncols 3\nnrows 3\nxllcorner 3456000\nyllcorner 5678000\ncellsize 10\n"

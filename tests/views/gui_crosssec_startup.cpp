@@ -18,7 +18,7 @@ class CrossSecStartUp : public FrameFixture
 TEST_F(CrossSecStartUp, ViewerIsWiredAndDrawsOnlyWhileShown)
 {
     start();
-    CCrossSecViewWindow* viewer = frame->m_crossSecView;
+    CCrossSecViewWindow* viewer = frame->CrossSecView();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(pane("CrossSecViewPane").window, viewer);
     EXPECT_FALSE(pane("CrossSecViewPane").IsShown());
