@@ -72,6 +72,54 @@ void unbindAfterDraw(bool faceNormals)
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
 }
+
+// The buffers of one upload, each mapped for writing while it is filled.
+template <int N>
+struct MappedBuffers
+{
+    GLenum targets[N];
+    GLuint buffers[N];
+    void* mapped[N] = {};
+
+    bool allMapped() const
+    {
+        for (void* m : mapped)
+            if (!m)
+                return false;
+        return true;
+    }
+    // Unmaps what is still mapped; false when the driver lost a buffer's data.
+    bool unmap()
+    {
+        bool ok = true;
+        for (int k = 0; k < N; ++k)
+        {
+            if (!mapped[k])
+                continue;
+            glBindBuffer(targets[k], buffers[k]);
+            ok = glUnmapBuffer(targets[k]) == GL_TRUE && ok;
+            mapped[k] = nullptr;
+        }
+        return ok;
+    }
+    // Binds the vertex array the buffers are filled for, with no earlier GL
+    // error left over; answers the error of the bind.
+    GLenum bindVertexArray(GLuint vertexArray)
+    {
+        drainGLErrors();
+        glBindVertexArray(vertexArray);
+        return glGetError();
+    }
+    // After a failed upload: nothing left mapped or bound (vertex array and
+    // buffer targets).
+    void abandon()
+    {
+        unmap();
+        glBindVertexArray(0);
+        for (GLenum target : targets)
+            glBindBuffer(target, 0);
+    }
+};
 } // namespace
 
 // ----- context -------------------------------------------------------------
@@ -328,35 +376,18 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
     // Positions and normals get storage; the colours of a fresh surface are
     // all white, which the constant value of attribute 1 gives without a
     // buffer (the colour buffer gets storage when a ramp colours it).
-    const GLuint buffers[2] = {gl.positionBuffer, gl.normalBuffer};
+    MappedBuffers<2> maps{{GL_ARRAY_BUFFER, GL_ARRAY_BUFFER}, {gl.positionBuffer, gl.normalBuffer}};
+    const GLuint* buffers = maps.buffers;
     const GLuint locations[2] = {0, 2};
     static const UploadResult::Step kSteps[2] = {UploadResult::Positions, UploadResult::Normals};
     const std::size_t bytes = count * 3 * sizeof(float);
-    float* mapped[2] = {nullptr, nullptr};
-    // Unmaps what is still mapped; false when the driver lost a buffer's data.
-    auto unmapAll = [&]() {
-        bool ok = true;
-        for (int k = 0; k < 2; ++k)
-        {
-            if (!mapped[k])
-                continue;
-            glBindBuffer(GL_ARRAY_BUFFER, buffers[k]);
-            ok = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE && ok;
-            mapped[k] = nullptr;
-        }
-        return ok;
-    };
     auto fail = [&](UploadResult::Step step, GLenum e) {
-        unmapAll();
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        maps.abandon();
         return failed(step, e);
     };
     try
     {
-        drainGLErrors();
-        glBindVertexArray(gl.vertexArray);
-        GLenum e = glGetError();
+        GLenum e = maps.bindVertexArray(gl.vertexArray);
         if (e != GL_NO_ERROR)
             return fail(UploadResult::VertexArray, e);
         glDisableVertexAttribArray(1);
@@ -365,21 +396,21 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
         for (int k = 0; k < 2; ++k)
         {
             uploadVertexAttribute(buffers[k], locations[k], 3, nullptr, bytes);
-            mapped[k] = static_cast<float*>(glMapBufferRange(
-                GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+            maps.mapped[k] = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                              GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
             if ((e = glGetError()) != GL_NO_ERROR)
                 return fail(kSteps[k], e);
         }
-        if (mapped[0] && mapped[1])
+        if (maps.allMapped())
         {
-            fill(mapped[0], nullptr, mapped[1]);
-            if (!unmapAll())
+            fill(static_cast<float*>(maps.mapped[0]), nullptr, static_cast<float*>(maps.mapped[1]));
+            if (!maps.unmap())
                 return fail(UploadResult::Positions, glGetError());
         }
         else
         {
             // A driver that cannot map: fill plain arrays and copy them in.
-            unmapAll();
+            maps.unmap();
             std::vector<float> arrays[2];
             for (std::vector<float>& a : arrays)
                 a.resize(count * 3);
@@ -439,37 +470,21 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
     const std::size_t triangleIndexBytes = triangleCount * 3 * sizeof(unsigned int);
     const std::size_t indexBytes = triangleIndexBytes + pointIndices.size() * sizeof(unsigned int);
     const std::size_t normalBytes = triangleCount * 3 * sizeof(float);
-    const GLenum targets[3] = {GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_TEXTURE_BUFFER};
-    const GLuint buffers[3] = {gl.positionBuffer, gl.indexBuffer, gl.faceNormalBuffer};
+    MappedBuffers<3> maps{{GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_TEXTURE_BUFFER},
+                          {gl.positionBuffer, gl.indexBuffer, gl.faceNormalBuffer}};
+    const GLenum* targets = maps.targets;
+    const GLuint* buffers = maps.buffers;
+    void** mapped = maps.mapped;
     const std::size_t bytes[3] = {positionBytes, triangleIndexBytes, normalBytes};
     static const UploadResult::Step kSteps[3] = {UploadResult::Positions, UploadResult::Indices,
                                                  UploadResult::Normals};
-    void* mapped[3] = {nullptr, nullptr, nullptr};
-    // Unmaps what is still mapped; false when the driver lost a buffer's data.
-    auto unmapAll = [&]() {
-        bool ok = true;
-        for (int k = 0; k < 3; ++k)
-        {
-            if (!mapped[k])
-                continue;
-            glBindBuffer(targets[k], buffers[k]);
-            ok = glUnmapBuffer(targets[k]) == GL_TRUE && ok;
-            mapped[k] = nullptr;
-        }
-        return ok;
-    };
     auto fail = [&](UploadResult::Step step, GLenum e) {
-        unmapAll();
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+        maps.abandon();
         return failed(step, e);
     };
     try
     {
-        drainGLErrors();
-        glBindVertexArray(gl.vertexArray);
-        GLenum e = glGetError();
+        GLenum e = maps.bindVertexArray(gl.vertexArray);
         if (e != GL_NO_ERROR)
             return fail(UploadResult::VertexArray, e);
         glDisableVertexAttribArray(1);
@@ -489,17 +504,17 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
             if ((e = glGetError()) != GL_NO_ERROR)
                 return fail(kSteps[k], e);
         }
-        if (mapped[0] && mapped[1] && mapped[2])
+        if (maps.allMapped())
         {
             fill(static_cast<float*>(mapped[0]), static_cast<unsigned int*>(mapped[1]),
                  static_cast<float*>(mapped[2]));
-            if (!unmapAll())
+            if (!maps.unmap())
                 return fail(UploadResult::Positions, glGetError());
         }
         else
         {
             // A driver that cannot map: fill plain arrays and copy them in.
-            unmapAll();
+            maps.unmap();
             std::vector<float> positions(vertexCount * 3), normals(triangleCount * 3);
             std::vector<unsigned int> indices(triangleCount * 3);
             fill(positions.data(), indices.data(), normals.data());
