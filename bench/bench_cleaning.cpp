@@ -40,14 +40,13 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <glm/geometric.hpp>
 
 #include "BenchPLY.h"
+#include "BenchProcess.h"
 #include "cleaning/CMeshCleaning.h"
 #include "model/CTriangleLayer.h"
 
@@ -61,7 +60,6 @@
 #pragma GCC diagnostic pop
 #endif
 
-extern char** environ;
 
 namespace
 {
@@ -132,22 +130,10 @@ std::string findOnPath(const char* name)
 // wall time in seconds, or -1 when it could not run or failed.
 double runTimed(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const Clock::time_point start = Clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1.0;
+    const pid_t pid = bench_process::startQuiet(args);
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1.0;
     return secondsSince(start);
 }
