@@ -13,7 +13,7 @@
 //   scripts/run-under-xvfb.sh build/bin/bench_frame [options]
 // Options: --sizes=708,1001 (vertices per side: about 1M and 2M triangles),
 // --frames=N (default 10), --width=W --height=H (default 1024 x 768),
-// --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA, for checking
+// --modes=faces,lines (only these modes), --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA, for checking
 // that a change leaves the pixels alone).
 #include <cstdio>
 #include <filesystem>
@@ -49,6 +49,7 @@ int main(int argc, char** argv)
     int height = 768;
     bool vtk = true;
     std::string dump;
+    std::string onlyModes;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
             height = std::max(16, std::atoi(a.c_str() + 9));
         else if (a == "--no-vtk")
             vtk = false;
+        else if (a.rfind("--modes=", 0) == 0)
+            onlyModes = "," + a.substr(8) + ",";
         else if (a.rfind("--dump=", 0) == 0)
             dump = a.substr(7);
     }
@@ -105,6 +108,11 @@ int main(int argc, char** argv)
                         width, height, 1000.0 * importSeconds);
             for (const Mode& mode : kModes)
             {
+                if (!onlyModes.empty() && onlyModes.find("," + std::string(mode.name) + ",") == std::string::npos)
+                {
+                    ourMs.push_back(0.0);
+                    continue;
+                }
                 canvas->renderMode = mode.id;
                 scene.frame.renderAndRead(0, 0, 1, 1); // first frame of the mode
                 std::vector<double> times, cpuTimes;
