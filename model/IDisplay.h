@@ -79,7 +79,8 @@ public:
         PROGRAM_POINTS = 605,
         PROGRAM_NORMALS = 606,   // turns every vertex into its normal line
         PROGRAM_FACE_NORMALS = 607, // the same for the corners of shared-vertex triangles
-        PROGRAM_FACES = 608      // surfaces: lit faces without lines (lighter than 604)
+        PROGRAM_FACES = 608,     // surfaces: lit faces without lines (lighter than 604)
+        PROGRAM_FACES_SHARED = 609 // the same for shared-vertex surfaces, without a geometry stage
     };
     enum class Primitive
     {
@@ -171,9 +172,9 @@ public:
     // vertices), 0 from the normal attribute (attribute 2).
     virtual void setFaceNormalsByPrimitive(int program, bool byPrimitive) = 0;
     // The program that draws the faces pass, given that the pass selected
-    // 604: 608 while the render mode draws no lines (the same faces without
-    // the work for edges), else 604.
-    virtual int facesProgram() = 0;
+    // 604: while the render mode draws no lines, the same faces without the
+    // work for edges (609 for a shared-vertex record, else 608); else 604.
+    virtual int facesProgram(bool sharedVertices) = 0;
     // Depth test of the following draws.
     virtual void setDepthTest(DepthTest test) = 0;
     // Switches to filled polygons and answers the mode that was set, for

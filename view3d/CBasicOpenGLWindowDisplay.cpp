@@ -222,15 +222,24 @@ void CBasicOpenGLWindow::setLightUniforms(COGLCamera* camera)
     if (!camera || !m_lighting)
         return;
     m_lighting->setUniforms(CLightSource::kLightingPass, *camera);
-    // The faces program without lines is lit the same way: it is selected
-    // for a moment, then the program in use before again.
-    COGLShader* faces = getShader(PROGRAM_FACES);
-    if (!faces || faces->getProgram() == 0)
+    // The faces programs without lines are lit the same way: those built
+    // already now, one built later in this pass when it is built.
+    m_lightsCamera = camera;
+    for (int program : {PROGRAM_FACES, PROGRAM_FACES_SHARED})
+        if (m_shaderBuilt[program - PROGRAM_TEXT])
+            lightFacesProgram(program);
+}
+
+void CBasicOpenGLWindow::lightFacesProgram(int program)
+{
+    COGLShader* faces = getShader(program);
+    if (!m_lightsCamera || !m_lighting || !faces || faces->getProgram() == 0)
         return;
+    // Selected for a moment, then the program in use before again.
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     faces->Use();
-    m_lighting->setUniforms(*faces, CLightSource::kLightingPass, *camera);
+    m_lighting->setUniforms(*faces, CLightSource::kLightingPass, *m_lightsCamera);
     glUseProgram(static_cast<GLuint>(current));
 }
 

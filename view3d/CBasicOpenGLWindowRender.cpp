@@ -49,6 +49,8 @@ void CBasicOpenGLWindow::renderScene(COGLCamera& camera, GLenum drawBuffer)
     drawTrackingMarkers(camera);
     renderEditedCrossSection(camera);
     drawGridAndGizmo(camera, drawBuffer);
+    // The camera the faces programs were lit for belongs to this pass only.
+    m_lightsCamera = nullptr;
 }
 
 void CBasicOpenGLWindow::renderEditedCrossSection(COGLCamera& camera)

@@ -18,9 +18,10 @@ struct ProgramSetup
     std::vector<const char*> attributes;
     std::vector<const char*> uniforms;
     std::vector<std::pair<const char*, int>> samplerUnits;
+    const char* fragmentDefine = nullptr; // a macro defined in the fragment stage
 };
 
-// Sources, registered names and sampler units of the nine programs, in the
+// Sources, registered names and sampler units of the ten programs, in the
 // order they are built.
 const std::vector<ProgramSetup>& programSetups()
 {
@@ -75,6 +76,14 @@ const std::vector<ProgramSetup>& programSetups()
           "secondColour", "faceNormalMap"},
          {{"faceNormalMap", 2}}},
         {608, "ADS_line_face.vert", "ADS_face.geo", "ADS_face.frag", litAttributes, litUniforms, litUnits},
+        {609,
+         "ADS_face_shared.vert",
+         nullptr,
+         "ADS_face.frag",
+         litAttributes,
+         litUniforms,
+         litUnits,
+         "SHARED_VERTICES"},
     };
     return setups;
 }
@@ -110,7 +119,7 @@ void CBasicOpenGLWindow::buildShader(int index)
     shader.LoadFromFile(GL_VERTEX_SHADER, folder + setup.vertex);
     if (setup.geometry)
         shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + setup.geometry);
-    shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment);
+    shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment, setup.fragmentDefine);
     shader.CreateAndLink();
     shader.Use();
     for (const char* name : setup.attributes)
@@ -128,20 +137,26 @@ void CBasicOpenGLWindow::buildShader(int index)
     glUseProgram(static_cast<GLuint>(current));
 }
 
-int CBasicOpenGLWindow::facesProgram()
+int CBasicOpenGLWindow::facesProgram(bool sharedVertices)
 {
     // Render modes whose faces pass draws no edges (lineMode 0 and 1).
     if (renderMode != RENDER_FACES && renderMode != RENDER_POINTS)
         return PROGRAM_LINE_FACE;
     // Built on this first use; a program that failed to build is left for
     // the combined one.
-    const COGLShader* faces = getShader(PROGRAM_FACES);
-    return faces && faces->getProgram() != 0 ? PROGRAM_FACES : PROGRAM_LINE_FACE;
+    const int program = sharedVertices ? PROGRAM_FACES_SHARED : PROGRAM_FACES;
+    const bool built = m_shaderBuilt[program - PROGRAM_TEXT];
+    const COGLShader* faces = getShader(program);
+    if (!faces || faces->getProgram() == 0)
+        return PROGRAM_LINE_FACE;
+    if (!built)
+        lightFacesProgram(program);
+    return program;
 }
 
 COGLShader* CBasicOpenGLWindow::getShader(int program)
 {
-    if (program < PROGRAM_TEXT || program > PROGRAM_FACES)
+    if (program < PROGRAM_TEXT || program > PROGRAM_FACES_SHARED)
         return nullptr;
     const int index = program - PROGRAM_TEXT;
     if (!m_shaderBuilt[index] && m_context)
@@ -202,6 +217,7 @@ void CBasicOpenGLWindow::setCameraMatrices(int program, bool allowStereo)
         break;
     case PROGRAM_LINE_FACE:
     case PROGRAM_FACES:
+    case PROGRAM_FACES_SHARED:
         setShaderMatrices(program, mvp, mv, identity, v, camera->getNormalMatrix());
         break;
     case PROGRAM_POINTS:
@@ -252,6 +268,7 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
         break;
     case PROGRAM_LINE_FACE:
     case PROGRAM_FACES:
+    case PROGRAM_FACES_SHARED:
     {
         int lineMode = 1;
         switch (renderMode)

@@ -51,11 +51,20 @@ COGLShader& COGLShader::operator=(COGLShader&& other) noexcept
     return *this;
 }
 
-bool COGLShader::LoadFromFile(GLenum stageType, const wxString& path)
+bool COGLShader::LoadFromFile(GLenum stageType, const wxString& path, const char* define)
 {
     wxString source;
     if (!readTextFile(path, source))
         return false;
+    if (define && *define)
+    {
+        const size_t eol = source.find('\n');
+        const wxString line = wxString("#define ") + define + "\n";
+        if (eol == wxString::npos)
+            source = source + "\n" + line;
+        else
+            source.insert(eol + 1, line);
+    }
     return LoadFromString(stageType, source);
 }
 

@@ -19,9 +19,11 @@ public:
     COGLShader(COGLShader&& other) noexcept;
     COGLShader& operator=(COGLShader&& other) noexcept;
 
-    // Compiles the file's text as one stage. False, without a message, when
-    // the file cannot be read; otherwise what LoadFromString answers.
-    bool LoadFromFile(GLenum stageType, const wxString& path);
+    // Compiles the file's text as one stage; a macro name given as define is
+    // defined after the first line (the #version line), for files that build
+    // more than one variant. False, without a message, when the file cannot
+    // be read; otherwise what LoadFromString answers.
+    bool LoadFromFile(GLenum stageType, const wxString& path, const char* define = nullptr);
     // Compiles one stage (GL_VERTEX_SHADER, GL_GEOMETRY_SHADER or
     // GL_FRAGMENT_SHADER). A compile error is logged as "Compile log loading: "
     // with GL's log. A fourth stage is refused. True when stored.

@@ -2,6 +2,9 @@
 #extension GL_ARB_explicit_attrib_location : require
 // Ambient and diffuse lighting of faces by up to MAX_LIGHTS lights, without
 // lines (render modes that draw no edges): the faces of ADS_line_face.frag.
+// Built with SHARED_VERTICES after ADS_face_shared.vert, it takes each
+// triangle's normal from "faceNormalMap" (three floats per triangle, in
+// drawing order) by primitive number.
 #define MAX_LIGHTS 16
 
 struct LightInfo
@@ -30,16 +33,33 @@ uniform int perVertex;
 uniform sampler2D meshTextureMap;   // unit 1: the object's single colour
 
 in vec3 gEyePosition;
-in vec3 gEyeNormal;
 in vec3 gColour;
+#ifdef SHARED_VERTICES
+uniform mat3 NormalMatrix;
+uniform samplerBuffer faceNormalMap;
+#else
+in vec3 gEyeNormal;
+#endif
 
 layout(location = 0) out vec4 fragColour;
+
+vec3 eyeNormal()
+{
+#ifdef SHARED_VERTICES
+    int first = 3 * gl_PrimitiveID;
+    vec3 n = vec3(texelFetch(faceNormalMap, first).r, texelFetch(faceNormalMap, first + 1).r,
+                  texelFetch(faceNormalMap, first + 2).r);
+    return NormalMatrix * n;
+#else
+    return gEyeNormal;
+#endif
+}
 
 vec3 shade(vec3 base)
 {
     if (numLights <= 0)
         return base;
-    vec3 n = gEyeNormal;
+    vec3 n = eyeNormal();
     float len = length(n);
     n = len > 0.0 ? n / len : vec3(0.0, 0.0, 1.0);
     // Both sides of a surface are lit: turn the normal towards the viewer.

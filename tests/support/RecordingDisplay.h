@@ -84,7 +84,7 @@ public:
         calls.push_back("setPerVertexColour " + std::to_string(program) + " " + (perVertex ? "1" : "0"));
     }
     void setFaceNormalsByPrimitive(int, bool byPrimitive) override { faceNormalsByPrimitive = byPrimitive; }
-    int facesProgram() override { return PROGRAM_LINE_FACE; }
+    int facesProgram(bool) override { return PROGRAM_LINE_FACE; }
     void setDepthTest(DepthTest) override { calls.push_back("setDepthTest"); }
     int fillPolygons() override { return 0; }
     void restorePolygonMode(int) override {}
