@@ -12,7 +12,9 @@
 // Run it under its own X server:
 //   scripts/run-under-xvfb.sh build/bin/bench_frame [options]
 // Options: --sizes=708,1001 (vertices per side: about 1M and 2M triangles),
-// --frames=N (default 10), --width=W --height=H (default 1024 x 768),
+// --frames=N (default 10), --warmup=N (frames drawn in each mode before
+// timing, default 3, for both programs), --width=W --height=H (default
+// 1024 x 768),
 // --modes=faces,lines (only these modes), --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA, for checking
 // that a change leaves the pixels alone).
 #include <cstdio>
@@ -45,6 +47,7 @@ int main(int argc, char** argv)
 {
     std::vector<int> sizes = {708, 1001};
     int frames = 10;
+    int warmup = 3;
     int width = 1024;
     int height = 768;
     bool vtk = true;
@@ -63,6 +66,8 @@ int main(int argc, char** argv)
         }
         else if (a.rfind("--frames=", 0) == 0)
             frames = std::max(1, std::atoi(a.c_str() + 9));
+        else if (a.rfind("--warmup=", 0) == 0)
+            warmup = std::max(1, std::atoi(a.c_str() + 9));
         else if (a.rfind("--width=", 0) == 0)
             width = std::max(16, std::atoi(a.c_str() + 8));
         else if (a.rfind("--height=", 0) == 0)
@@ -114,7 +119,11 @@ int main(int argc, char** argv)
                     continue;
                 }
                 canvas->renderMode = mode.id;
-                scene.frame.renderAndRead(0, 0, 1, 1); // first frame of the mode
+                // The first frames of a mode (after the import, the first
+                // of all) are slower than the rest: memory the driver takes
+                // for its first scenes, programs built on first use.
+                for (int w = 0; w < warmup; ++w)
+                    scene.frame.renderAndRead(0, 0, 1, 1);
                 std::vector<double> times, cpuTimes;
                 for (int f = 0; f < frames; ++f)
                 {
@@ -155,14 +164,17 @@ int main(int argc, char** argv)
         {
             const std::string script = std::string(ORVEX_BENCH_DIR) + "/vtk_frame.py";
             const std::string out = bench_process::runAndRead(
-                {"/usr/bin/python3", script, ply, std::to_string(width), std::to_string(height), std::to_string(frames)});
+                {"/usr/bin/python3", script, ply, std::to_string(width), std::to_string(height), std::to_string(frames),
+                 std::to_string(warmup)});
             unsigned long long cells = 0;
             double ms[4] = {0.0, 0.0, 0.0, 0.0};
             if (std::sscanf(out.c_str(), "%llu %lf %lf %lf %lf", &cells, &ms[0], &ms[1], &ms[2], &ms[3]) == 5)
             {
                 for (size_t m = 0; m < 4 && m < ourMs.size(); ++m)
-                    std::printf("  VTK   %-12s %8.1f ms per frame (median of %d, %llu triangles); Orvex / VTK %.2f\n",
-                                kModes[m].name, ms[m], frames, cells, ms[m] > 0.0 ? ourMs[m] / ms[m] : 0.0);
+                    if (ourMs[m] > 0.0)
+                        std::printf(
+                            "  VTK   %-12s %8.1f ms per frame (median of %d, %llu triangles); Orvex / VTK %.2f\n",
+                            kModes[m].name, ms[m], frames, cells, ms[m] > 0.0 ? ourMs[m] / ms[m] : 0.0);
             }
             else
                 std::printf("  VTK   did not run (python3-vtk9 missing?)\n");

@@ -1,11 +1,12 @@
 """Frame time of VTK's vtkPolyDataMapper on a binary PLY mesh, for the frame
 benchmark (bench_frame) to compare with; run on the same X display.
 
-usage: vtk_frame.py MESH.ply WIDTH HEIGHT FRAMES
+usage: vtk_frame.py MESH.ply WIDTH HEIGHT FRAMES [WARMUP]
 Prints "<triangles> <faces ms> <faces+lines ms> <lines ms> <points ms>" on
 stdout: the median milliseconds per frame in each render mode, the modes of
 the 3D view: faces with flat lighting, faces with their edges, edges alone
-(wireframe) and the vertices as points.
+(wireframe) and the vertices as points. Each mode first draws WARMUP
+frames (default 1) that are not timed.
 
 The camera looks straight down the y axis (elevation), as the top camera of
 the 3D view does, and fits the mesh.
@@ -22,6 +23,7 @@ import vtkmodules.vtkInteractionStyle  # noqa: F401
 
 def main():
     path, width, height, frames = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+    warmup = int(sys.argv[5]) if len(sys.argv) > 5 else 1
     reader = vtkply.vtkPLYReader()
     reader.SetFileName(path)
     reader.Update()
@@ -68,7 +70,8 @@ def main():
     medians = []
     for mode in (faces, faces_lines, lines, points):
         mode()
-        window.Render()  # first frame of the mode: buffers uploaded, programs built
+        for _ in range(max(1, warmup)):
+            window.Render()  # first frames of the mode: buffers uploaded, programs built
         times = []
         for _ in range(frames):
             t0 = time.perf_counter()
