@@ -3,6 +3,31 @@
 #include <GL/glx.h>
 #include <gtk/gtk.h>
 #include <wx/log.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace
+{
+// A software rasteriser (Mesa's llvmpipe) draws in this process and
+// allocates and frees tens of megabytes on every frame of a big surface.
+// glibc's thresholds slide with the sizes freed: blocks then go back to the
+// kernel and fault in again on every frame, and how fast a frame is depends
+// on what was freed before (a big import, another render mode). Fixed
+// thresholds keep blocks below 4 MB in the heap and give free memory back
+// once 32 MB of it lie at the heap's top.
+void fixAllocatorThresholds()
+{
+#if defined(__GLIBC__)
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
+} // namespace
 
 const wxGLAttributes& COGLPlatform::canvasAttributes()
 {
@@ -22,6 +47,7 @@ wxGLContext* COGLPlatform::createContext(wxGLCanvas* canvas, bool* isCore)
         *isCore = false;
     if (!canvas)
         return nullptr;
+    fixAllocatorThresholds();
 
     wxGLContextAttrs coreAttrs;
     coreAttrs.PlatformDefaults().CoreProfile().OGLVersion(3, 2).ForwardCompatible().EndList();

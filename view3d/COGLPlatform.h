@@ -14,7 +14,8 @@ public:
 
     // Creates the context on the canvas; tries 3.2 core forward-compatible
     // first, then a legacy context. isCore tells which one came. Null when
-    // neither could be created. The caller owns the context.
+    // neither could be created. The caller owns the context. The first call
+    // also fixes the allocator's thresholds (see COGLPlatform.cpp).
     static wxGLContext* createContext(wxGLCanvas* canvas, bool* isCore = nullptr);
 
     // Gives the canvas its native window without showing its frame, so a
