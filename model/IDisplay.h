@@ -80,7 +80,8 @@ public:
         PROGRAM_NORMALS = 606,   // turns every vertex into its normal line
         PROGRAM_FACE_NORMALS = 607, // the same for the corners of shared-vertex triangles
         PROGRAM_FACES = 608,     // surfaces: lit faces without lines (lighter than 604)
-        PROGRAM_FACES_SHARED = 609 // the same for shared-vertex surfaces, without a geometry stage
+        PROGRAM_FACES_SHARED = 609, // the same for shared-vertex surfaces, without a geometry stage
+        PROGRAM_LINE_FACE_SHARED = 610 // 604 for shared-vertex surfaces (normals by primitive number)
     };
     enum class Primitive
     {
@@ -173,7 +174,8 @@ public:
     virtual void setFaceNormalsByPrimitive(int program, bool byPrimitive) = 0;
     // The program that draws the faces pass, given that the pass selected
     // 604: while the render mode draws no lines, the same faces without the
-    // work for edges (609 for a shared-vertex record, else 608); else 604.
+    // work for edges (609 for a shared-vertex record, else 608); else 604
+    // (610 for a shared-vertex record).
     virtual int facesProgram(bool sharedVertices) = 0;
     // Depth test of the following draws.
     virtual void setDepthTest(DepthTest test) = 0;

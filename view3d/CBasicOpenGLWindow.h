@@ -116,7 +116,7 @@ public:
 
     void useShader(int program) override;
     void unuseShader(int program) override;
-    // The program of that number; null outside 600-609.
+    // The program of that number; null outside 600-610.
     COGLShader* getShader(int program);
     // Uploads the matrices of the camera that draws into the program (which
     // must be current).
@@ -255,7 +255,7 @@ public:
     void setFaceNormalsByPrimitive(int program, bool byPrimitive) override;
     int facesProgram(bool sharedVertices) override;
     // Sets the lights of the faces pass (the camera of the last
-    // setLightUniforms in this pass) into program 608 or 609.
+    // setLightUniforms in this pass) into program 608, 609 or 610.
     void lightFacesProgram(int program);
     void setDepthTest(DepthTest test) override;
     int fillPolygons() override;
@@ -354,8 +354,8 @@ private:
     void releaseGL();
 
     CRessourceLoader m_resources;  // the cursor pictures
-    COGLShader m_shaders[10];  // programs 600..609, index = number - 600
-    bool m_shaderBuilt[10] = {}; // compiled (or tried) since initShaders
+    COGLShader m_shaders[11];  // programs 600..610, index = number - 600
+    bool m_shaderBuilt[11] = {}; // compiled (or tried) since initShaders
     COGLCamera* m_lightsCamera = nullptr; // lit the faces pass being drawn
     void buildShader(int index);
     COGLTexture m_lineColourTexture;

@@ -222,10 +222,10 @@ void CBasicOpenGLWindow::setLightUniforms(COGLCamera* camera)
     if (!camera || !m_lighting)
         return;
     m_lighting->setUniforms(CLightSource::kLightingPass, *camera);
-    // The faces programs without lines are lit the same way: those built
-    // already now, one built later in this pass when it is built.
+    // The other faces programs are lit the same way: those built already
+    // now, one built later in this pass when it is built.
     m_lightsCamera = camera;
-    for (int program : {PROGRAM_FACES, PROGRAM_FACES_SHARED})
+    for (int program : {PROGRAM_FACES, PROGRAM_FACES_SHARED, PROGRAM_LINE_FACE_SHARED})
         if (m_shaderBuilt[program - PROGRAM_TEXT])
             lightFacesProgram(program);
 }

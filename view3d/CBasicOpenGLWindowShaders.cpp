@@ -18,10 +18,10 @@ struct ProgramSetup
     std::vector<const char*> attributes;
     std::vector<const char*> uniforms;
     std::vector<std::pair<const char*, int>> samplerUnits;
-    const char* fragmentDefine = nullptr; // a macro defined in the fragment stage
+    const char* define = nullptr; // a macro defined in every stage
 };
 
-// Sources, registered names and sampler units of the ten programs, in the
+// Sources, registered names and sampler units of the eleven programs, in the
 // order they are built.
 const std::vector<ProgramSetup>& programSetups()
 {
@@ -84,6 +84,14 @@ const std::vector<ProgramSetup>& programSetups()
          litUniforms,
          litUnits,
          "SHARED_VERTICES"},
+        {610,
+         "ADS_line_face.vert",
+         "ADS_line_face.geo",
+         "ADS_line_face.frag",
+         litAttributes,
+         litUniforms,
+         litUnits,
+         "SHARED_VERTICES"},
     };
     return setups;
 }
@@ -116,10 +124,10 @@ void CBasicOpenGLWindow::buildShader(int index)
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     // A missing file is skipped; compile and link failures are reported
     // by the shader and the set-up goes on.
-    shader.LoadFromFile(GL_VERTEX_SHADER, folder + setup.vertex);
+    shader.LoadFromFile(GL_VERTEX_SHADER, folder + setup.vertex, setup.define);
     if (setup.geometry)
-        shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + setup.geometry);
-    shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment, setup.fragmentDefine);
+        shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + setup.geometry, setup.define);
+    shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment, setup.define);
     shader.CreateAndLink();
     shader.Use();
     for (const char* name : setup.attributes)
@@ -139,12 +147,14 @@ void CBasicOpenGLWindow::buildShader(int index)
 
 int CBasicOpenGLWindow::facesProgram(bool sharedVertices)
 {
-    // Render modes whose faces pass draws no edges (lineMode 0 and 1).
-    if (renderMode != RENDER_FACES && renderMode != RENDER_POINTS)
+    // Render modes whose faces pass draws no edges (lineMode 0 and 1) draw
+    // without the work for edges.
+    const bool edges = renderMode != RENDER_FACES && renderMode != RENDER_POINTS;
+    if (edges && !sharedVertices)
         return PROGRAM_LINE_FACE;
     // Built on this first use; a program that failed to build is left for
     // the combined one.
-    const int program = sharedVertices ? PROGRAM_FACES_SHARED : PROGRAM_FACES;
+    const int program = edges ? PROGRAM_LINE_FACE_SHARED : sharedVertices ? PROGRAM_FACES_SHARED : PROGRAM_FACES;
     const bool built = m_shaderBuilt[program - PROGRAM_TEXT];
     const COGLShader* faces = getShader(program);
     if (!faces || faces->getProgram() == 0)
@@ -156,7 +166,7 @@ int CBasicOpenGLWindow::facesProgram(bool sharedVertices)
 
 COGLShader* CBasicOpenGLWindow::getShader(int program)
 {
-    if (program < PROGRAM_TEXT || program > PROGRAM_FACES_SHARED)
+    if (program < PROGRAM_TEXT || program > PROGRAM_LINE_FACE_SHARED)
         return nullptr;
     const int index = program - PROGRAM_TEXT;
     if (!m_shaderBuilt[index] && m_context)
@@ -218,6 +228,7 @@ void CBasicOpenGLWindow::setCameraMatrices(int program, bool allowStereo)
     case PROGRAM_LINE_FACE:
     case PROGRAM_FACES:
     case PROGRAM_FACES_SHARED:
+    case PROGRAM_LINE_FACE_SHARED:
         setShaderMatrices(program, mvp, mv, identity, v, camera->getNormalMatrix());
         break;
     case PROGRAM_POINTS:
@@ -269,6 +280,7 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
     case PROGRAM_LINE_FACE:
     case PROGRAM_FACES:
     case PROGRAM_FACES_SHARED:
+    case PROGRAM_LINE_FACE_SHARED:
     {
         int lineMode = 1;
         switch (renderMode)

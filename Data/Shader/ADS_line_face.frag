@@ -33,8 +33,16 @@ uniform sampler2D lineTextureMap;   // unit 0: the line colour
 uniform sampler2D meshTextureMap;   // unit 1: the object's single colour
 
 in vec3 gEyePosition;
-in vec3 gEyeNormal;
 in vec3 gColour;
+#ifdef SHARED_VERTICES
+// Built after ADS_line_face.geo with SHARED_VERTICES: each triangle's normal
+// comes from the face normal table (three floats per triangle, in drawing
+// order) by primitive number.
+uniform mat3 NormalMatrix;
+uniform samplerBuffer faceNormalMap;
+#else
+in vec3 gEyeNormal;
+#endif
 noperspective in vec3 gEdge;
 
 layout(location = 0) out vec4 fragColour;
@@ -43,7 +51,13 @@ vec3 shade(vec3 base)
 {
     if (numLights <= 0)
         return base;
+#ifdef SHARED_VERTICES
+    int first = 3 * gl_PrimitiveID;
+    vec3 n = NormalMatrix * vec3(texelFetch(faceNormalMap, first).r, texelFetch(faceNormalMap, first + 1).r,
+                                 texelFetch(faceNormalMap, first + 2).r);
+#else
     vec3 n = gEyeNormal;
+#endif
     float len = length(n);
     n = len > 0.0 ? n / len : vec3(0.0, 0.0, 1.0);
     // Both sides of a surface are lit: turn the normal towards the viewer.

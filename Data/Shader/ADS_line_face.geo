@@ -3,7 +3,9 @@
 // coordinates, from which the fragment shader finds the edges (wireframe).
 // With "faceNormals" 1 the corners of a triangle share vertices with other
 // triangles and all three take the triangle's normal from "faceNormalMap"
-// (three floats per triangle, in drawing order).
+// (three floats per triangle, in drawing order). Built with SHARED_VERTICES
+// (surfaces whose triangles share their vertices) it passes the primitive
+// number on instead, and the fragment stage reads the normal itself.
 layout(triangles) in;
 layout(triangle_strip, max_vertices = 3) out;
 
@@ -16,12 +18,15 @@ in vec3 vEyeNormal[];
 in vec3 vColour[];
 
 out vec3 gEyePosition;
+#ifndef SHARED_VERTICES
 out vec3 gEyeNormal;
+#endif
 out vec3 gColour;
 noperspective out vec3 gEdge;
 
 void main()
 {
+#ifndef SHARED_VERTICES
     vec3 faceNormal = vec3(0.0);
     if (faceNormals == 1)
     {
@@ -30,10 +35,15 @@ void main()
                       texelFetch(faceNormalMap, first + 2).r);
         faceNormal = NormalMatrix * n;
     }
+#endif
     for (int i = 0; i < 3; ++i)
     {
         gEyePosition = vEyePosition[i];
+#ifdef SHARED_VERTICES
+        gl_PrimitiveID = gl_PrimitiveIDIn;
+#else
         gEyeNormal = faceNormals == 1 ? faceNormal : vEyeNormal[i];
+#endif
         gColour = vColour[i];
         gEdge = vec3(0.0);
         gEdge[i] = 1.0;

@@ -142,12 +142,14 @@ TEST(SharedVertices, DrawTheSamePicturesAsAVertexPerCorner)
     CanvasTestFrame::saveWhenAsked(shared[4], W, H, "shared_perspective.png");
     // The hill is lit at many angles in the perspective view.
     EXPECT_GT(colourCount(shared[4]), 40u);
-    // Faces alone are drawn by the program without a geometry stage, lit
-    // already in the frame that built it (the first of pictures()).
+    // Shared vertices are drawn by their own programs, which read the
+    // normals by primitive number: faces alone without a geometry stage,
+    // lit already in the frame that built it (the first of pictures()).
     CBasicOpenGLWindow* c = s.t.canvas();
     EXPECT_EQ(c->facesProgram(true), IDisplay::PROGRAM_FACES_SHARED);
     c->renderMode = CBasicOpenGLWindow::RENDER_FACES_LINES;
-    EXPECT_EQ(c->facesProgram(true), IDisplay::PROGRAM_LINE_FACE);
+    EXPECT_EQ(c->facesProgram(true), IDisplay::PROGRAM_LINE_FACE_SHARED);
+    EXPECT_EQ(c->facesProgram(false), IDisplay::PROGRAM_LINE_FACE);
     c->renderMode = CBasicOpenGLWindow::RENDER_FACES;
     c->selectTopCamera(true);
     EXPECT_TRUE(s.t.renderAndRead(0, 0, W, H) == shared[0]);

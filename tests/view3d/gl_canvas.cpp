@@ -1,4 +1,4 @@
-// The 3D canvas in a test frame: context, GLEW, the ten programs with
+// The 3D canvas in a test frame: context, GLEW, the eleven programs with
 // their names and sampler units, the default cameras, the matrices uploaded
 // per program and render mode, background colour in every render mode and
 // the continuous redraw.
@@ -41,7 +41,7 @@ GLint intUniform(COGLShader* s, const char* name)
 }
 } // namespace
 
-TEST(Canvas, SetUpBuildsTenProgramsWithTheirNames)
+TEST(Canvas, SetUpBuildsElevenProgramsWithTheirNames)
 {
     TestLog::instance().clear();
     ModalAnswerer answer;
@@ -68,8 +68,10 @@ TEST(Canvas, SetUpBuildsTenProgramsWithTheirNames)
          "faceNormals", "faceNormalMap"},
         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "perVertex", "meshTextureMap",
          "faceNormalMap"},
+        {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "lineMode", "perVertex",
+         "lineTextureMap", "meshTextureMap", "faceNormalMap"},
     };
-    for (int n = 600; n <= 609; ++n)
+    for (int n = 600; n <= 610; ++n)
     {
         SCOPED_TRACE(n);
         COGLShader* s = c->getShader(n);
@@ -82,7 +84,7 @@ TEST(Canvas, SetUpBuildsTenProgramsWithTheirNames)
             EXPECT_GE(s->GetUniformLocation(u), 0) << u;
     }
     EXPECT_EQ(c->getShader(599), nullptr);
-    EXPECT_EQ(c->getShader(610), nullptr);
+    EXPECT_EQ(c->getShader(611), nullptr);
     EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vVertex"), 0);
     EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vUV"), 1);
     EXPECT_EQ(c->getShader(604)->GetAttributeLocation("VertexNormal"), 2);
@@ -98,12 +100,14 @@ TEST(Canvas, SetUpBuildsTenProgramsWithTheirNames)
     EXPECT_EQ(intUniform(c->getShader(604), "meshTextureMap"), 1);
     EXPECT_EQ(intUniform(c->getShader(609), "meshTextureMap"), 1);
     EXPECT_EQ(intUniform(c->getShader(609), "faceNormalMap"), 2);
+    EXPECT_EQ(intUniform(c->getShader(610), "lineTextureMap"), 0);
+    EXPECT_EQ(intUniform(c->getShader(610), "faceNormalMap"), 2);
 
-    // Selecting by number; numbers outside 600-609 change nothing.
+    // Selecting by number; numbers outside 600-610 change nothing.
     c->useShader(604);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->useShader(599);
-    c->useShader(610);
+    c->useShader(611);
     c->unuseShader(599);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->unuseShader(604);
