@@ -21,10 +21,12 @@
 #include "app/orvex_viewerFrame.h"
 #include "model/CConfiguration.h"
 #include "model/CObjects.h"
+#include "model/CTriangleMesh.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "../support/CanvasTestFrame.h"
 #include "../support/EventPump.h"
 #include "../support/ModalAnswerer.h"
+#include "../support/PerCornerUpload.h"
 #include "../support/TestLog.h"
 #include "AppTestSupport.h"
 
@@ -301,6 +303,42 @@ TEST_F(ViewCommandsTest, RenderModeToolsSetTheCanvasModeAndNormalsFlip)
     EXPECT_EQ(frame->m_config->renderNormals, !normals);
     command(F::ID_NORMALSTOOL);
     EXPECT_EQ(frame->m_config->renderNormals, normals);
+}
+
+// The render mode tools draw an imported surface, whose triangles share
+// their vertices, with the programs made for that layout (faces without a
+// geometry stage, edges reading normals by primitive number), lit from the
+// first frame each tool shows: every picture equals the same surface drawn
+// with a vertex per corner.
+TEST_F(ViewCommandsTest, RenderModeToolsDrawSharedVertexSurfacesLikePerCorner)
+{
+    ASSERT_TRUE(startGL());
+    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    CTriangleLayer& layer = *frame->m_project.objects.getMesh(0)->layers.at(0);
+    ASSERT_TRUE(layer.gl.sharedVertices());
+    command(F::ID_ZOOMALLTOOL);
+    pumpPending();
+    const int w = canvas->getCanvasWidth(), h = canvas->getCanvasHeight();
+    const long tools[] = {F::ID_FACESTOOL, F::ID_LINESFACESTOOL, F::ID_LINESTOOL};
+    auto picturesOfTools = [&] {
+        std::vector<std::vector<unsigned char>> out;
+        for (long id : tools)
+        {
+            command(id);
+            canvas->render();
+            glFinish();
+            out.push_back(CanvasTestFrame::readBack(0, 0, w, h));
+        }
+        return out;
+    };
+    const std::vector<std::vector<unsigned char>> shared = picturesOfTools();
+    EXPECT_EQ(canvas->facesProgram(true), IDisplay::PROGRAM_LINE_FACE_SHARED);
+    EXPECT_FALSE(shared[0] == shared[1]);
+    uploadPerCorner(layer);
+    const std::vector<std::vector<unsigned char>> corners = picturesOfTools();
+    for (size_t k = 0; k < shared.size(); ++k)
+        EXPECT_TRUE(shared[k] == corners[k]) << "tool " << k;
 }
 
 TEST_F(ViewCommandsTest, ShowNormalsToolDrawsTheSameNormalLinesInEveryFrame)

@@ -16,6 +16,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 #include "tests/support/CanvasTestFrame.h"
+#include "tests/support/PerCornerUpload.h"
 #include "tests/support/ProjectScene.h"
 #include "tests/support/TestLog.h"
 
@@ -54,25 +55,6 @@ struct Scene : ProjectScene
 {
     Scene() : ProjectScene(W, H) {}
 };
-
-// Uploads the layer with a vertex per corner, as a surface with corner
-// normals of its own is uploaded, colouring it by its ramp when it is.
-void uploadPerCorner(CTriangleLayer& layer)
-{
-    IDisplay* display = layer.canvas;
-    ASSERT_TRUE(display && display->makeContextCurrent());
-    display->generateBuffers(layer.gl, true);
-    const std::size_t count = layer.fillCorners(nullptr, nullptr, nullptr);
-    ASSERT_TRUE(display
-                    ->uploadCorners(layer.gl, 3 * count,
-                                    [&](float* p, float* c, float* n) { layer.fillCorners(p, c, n); },
-                                    layer.pointCorners())
-                    .ok());
-    layer.gl.indexCount = static_cast<int>(3 * count);
-    ASSERT_FALSE(layer.gl.sharedVertices());
-    if (layer.perVertexColour)
-        layer.applyColourRamp(nullptr);
-}
 
 // The pictures of every render mode in the top view and in the perspective
 // view of camera 0, one after the other.
