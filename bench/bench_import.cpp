@@ -56,12 +56,12 @@ bool measureOnce(bench_canvas::Scene& scene, const std::string& file, Stages& st
             {
                 if (l->drawnWithSharedVertices())
                 {
-                    const size_t triangles = l->fillShared(nullptr, nullptr, nullptr);
-                    positions.resize(3 * l->vertices.size());
-                    indices.resize(3 * triangles);
-                    normals.resize(3 * triangles);
-                    l->fillShared(positions.data(), indices.data(), normals.data());
-                    indices = l->pointVertices();
+                    const CTriangleLayer::SharedOrder order = l->sharedOrder();
+                    positions.resize(3 * order.vertexCount());
+                    indices.resize(3 * order.slots);
+                    normals.resize(3 * order.vertexCount());
+                    l->fillShared(order, positions.data(), indices.data(), normals.data());
+                    indices = l->pointVertices(order);
                     continue;
                 }
                 const size_t floats = 9 * l->fillCorners(nullptr, nullptr, nullptr);

@@ -95,15 +95,36 @@ public:
     // has buffers, else as createBuffers would upload it (no triangle with
     // corner normals of its own).
     bool drawnWithSharedVertices() const;
-    // The arrays of a shared-vertex upload: every vertex's position (three
-    // floats per vertex, in vertex order) and, for every triangle whose
-    // corners are valid, in list order, its three vertex indices and its
-    // face normal. Answers the number of such triangles; with a null array
-    // only counts them.
-    std::size_t fillShared(float* positions, unsigned int* indices, float* faceNormals) const;
-    // Every vertex that a valid triangle uses, in vertex order: the points
-    // pass of a shared-vertex upload draws each position once through these.
-    std::vector<unsigned int> pointVertices() const;
+    // Vertex order of a shared-vertex upload. Every triangle has a last
+    // corner of its own, so a vertex stage can hand each triangle its face
+    // normal as a flat attribute: uploaded vertex s (s < slots) is a copy of
+    // the last corner of the valid triangle in slot s, and after those come
+    // the vertices that valid triangles use but never as their last corner
+    // (tail, in vertex order). firstCopy names, for each vertex, the first
+    // uploaded vertex holding its position (~0u for a vertex no valid
+    // triangle uses); low and high bound the vertices in use.
+    struct SharedOrder
+    {
+        std::size_t slots = 0;
+        std::vector<unsigned int> firstCopy;
+        std::vector<unsigned int> tail;
+        glm::vec3 low{0.0f};
+        glm::vec3 high{0.0f};
+        std::size_t vertexCount() const { return slots + tail.size(); }
+    };
+    SharedOrder sharedOrder() const;
+    // The arrays of a shared-vertex upload in the order above: the uploaded
+    // vertices' positions (three floats each), for every valid triangle in
+    // list order its three corners as uploaded vertices (the last one is
+    // its slot), and the uploaded vertices' normals (three floats each: the
+    // face normal of the slot's triangle; 0, 0, 0 for the tail). Answers the
+    // number of valid triangles.
+    std::size_t fillShared(const SharedOrder& order, float* positions, unsigned int* indices,
+                           float* normals) const;
+    // One uploaded vertex for every vertex that a valid triangle uses, in
+    // vertex order: the points pass of a shared-vertex upload draws each
+    // position once through these.
+    std::vector<unsigned int> pointVertices(const SharedOrder& order) const;
     // The per-corner arrays of the buffers: for every triangle whose corners
     // are valid, in list order, its corners' positions, white (1, 1, 1) and
     // its corner normals, nine floats per triangle in each array (no
@@ -130,7 +151,8 @@ public:
     // the per-vertex colouring flag.
     void applyColourRamp(const CColourRamp* ramp);
     // Colours of applyColourRamp in buffer order, three floats each: per
-    // vertex when drawnWithSharedVertices(), else per corner.
+    // uploaded vertex (sharedOrder()) when drawnWithSharedVertices(), else
+    // per corner.
     std::vector<float> rampColours() const;
 
     // Face normal of triangle t from its corner positions (0, 1, 0 for a

@@ -4,7 +4,6 @@
 // simply have no GL objects.
 #include "model/CTriangleLayer.h"
 
-#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -45,9 +44,14 @@ std::vector<float> CTriangleLayer::rampColours() const
     };
     if (drawnWithSharedVertices())
     {
-        colours.reserve(vertices.size() * 3);
-        for (const glm::vec3& p : vertices)
-            add(p);
+        const SharedOrder order = sharedOrder();
+        std::size_t count = 0;
+        const std::vector<std::size_t> valid = validTriangleIndices(count);
+        colours.reserve(order.vertexCount() * 3);
+        for (std::size_t s = 0; s < count; ++s)
+            add(vertices[static_cast<std::size_t>(triangles[valid.empty() ? s : valid[s]].c)]);
+        for (unsigned int v : order.tail)
+            add(vertices[v]);
         return colours;
     }
     colours.reserve(triangles.size() * 9);
@@ -154,18 +158,10 @@ std::vector<unsigned int> CTriangleLayer::pointCorners() const
     return points;
 }
 
-std::size_t CTriangleLayer::fillShared(float* positions, unsigned int* indices, float* faceNormals) const
+std::size_t CTriangleLayer::fillShared(const SharedOrder& order, float* positions, unsigned int* indices,
+                                       float* normals) const
 {
     std::size_t count = 0;
-    if (!positions || !indices || !faceNormals)
-    {
-        for (const CTriangle& t : triangles)
-            count += isValidTriangle(t) ? 1 : 0;
-        return count;
-    }
-    static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices are packed floats");
-    if (!vertices.empty())
-        std::memcpy(positions, vertices.data(), vertices.size() * sizeof(glm::vec3));
     const std::vector<std::size_t> valid = validTriangleIndices(count);
     const long slots = static_cast<long>(count);
 #pragma omp parallel for schedule(static) if (slots > 16384)
@@ -173,36 +169,73 @@ std::size_t CTriangleLayer::fillShared(float* positions, unsigned int* indices, 
     {
         const CTriangle& t = triangles[valid.empty() ? static_cast<std::size_t>(s) : valid[s]];
         const std::size_t base = static_cast<std::size_t>(s) * 3;
-        indices[base] = static_cast<unsigned int>(t.a);
-        indices[base + 1] = static_cast<unsigned int>(t.b);
-        indices[base + 2] = static_cast<unsigned int>(t.c);
-        faceNormals[base] = t.normal.x;
-        faceNormals[base + 1] = t.normal.y;
-        faceNormals[base + 2] = t.normal.z;
+        const glm::vec3& p = vertices[static_cast<std::size_t>(t.c)];
+        positions[base] = p.x;
+        positions[base + 1] = p.y;
+        positions[base + 2] = p.z;
+        indices[base] = order.firstCopy[static_cast<std::size_t>(t.a)];
+        indices[base + 1] = order.firstCopy[static_cast<std::size_t>(t.b)];
+        indices[base + 2] = static_cast<unsigned int>(s);
+        normals[base] = t.normal.x;
+        normals[base + 1] = t.normal.y;
+        normals[base + 2] = t.normal.z;
+    }
+    for (std::size_t k = 0; k < order.tail.size(); ++k)
+    {
+        const std::size_t base = (count + k) * 3;
+        const glm::vec3& p = vertices[order.tail[k]];
+        positions[base] = p.x;
+        positions[base + 1] = p.y;
+        positions[base + 2] = p.z;
+        normals[base] = normals[base + 1] = normals[base + 2] = 0.0f;
     }
     return count;
 }
 
-std::vector<unsigned int> CTriangleLayer::pointVertices() const
+CTriangleLayer::SharedOrder CTriangleLayer::sharedOrder() const
 {
-    std::vector<unsigned char> used(vertices.size(), 0);
-    std::size_t count = 0;
-    for (const CTriangle& t : triangles)
+    SharedOrder order;
+    const unsigned int none = ~0u;
+    const unsigned int onlyFirstOrSecond = none - 1;
+    const std::vector<std::size_t> valid = validTriangleIndices(order.slots);
+    order.firstCopy.assign(vertices.size(), none);
+    unsigned int* copies = order.firstCopy.data();
+    for (std::size_t s = 0; s < order.slots; ++s)
     {
-        if (!isValidTriangle(t))
-            continue;
-        for (int v : {t.a, t.b, t.c})
-        {
-            unsigned char& u = used[static_cast<std::size_t>(v)];
-            count += u ? 0 : 1;
-            u = 1;
-        }
+        const CTriangle& t = triangles[valid.empty() ? s : valid[s]];
+        unsigned int& a = copies[t.a];
+        unsigned int& b = copies[t.b];
+        a = a == none ? onlyFirstOrSecond : a;
+        b = b == none ? onlyFirstOrSecond : b;
+        unsigned int& c = copies[t.c];
+        c = c >= onlyFirstOrSecond ? static_cast<unsigned int>(s) : c;
     }
+    bool any = false;
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+    {
+        unsigned int& copy = copies[v];
+        if (copy == none)
+            continue;
+        if (copy == onlyFirstOrSecond)
+        {
+            copy = static_cast<unsigned int>(order.slots + order.tail.size());
+            order.tail.push_back(static_cast<unsigned int>(v));
+        }
+        const glm::vec3& p = vertices[v];
+        order.low = any ? glm::min(order.low, p) : p;
+        order.high = any ? glm::max(order.high, p) : p;
+        any = true;
+    }
+    return order;
+}
+
+std::vector<unsigned int> CTriangleLayer::pointVertices(const SharedOrder& order) const
+{
     std::vector<unsigned int> points;
-    points.reserve(count);
-    for (std::size_t v = 0; v < used.size(); ++v)
-        if (used[v])
-            points.push_back(static_cast<unsigned int>(v));
+    points.reserve(order.firstCopy.size());
+    for (unsigned int copy : order.firstCopy)
+        if (copy != ~0u)
+            points.push_back(copy);
     return points;
 }
 
@@ -216,7 +249,8 @@ bool CTriangleLayer::createBuffers()
     display->generateBuffers(gl, true);
 
     const std::size_t count = fillCorners(nullptr, nullptr, nullptr);
-    bool shared = count <= display->maxSharedSurfaceTriangles();
+    bool shared = true;
+    SharedOrder order;
     for (std::size_t i = 0; shared && i < triangles.size(); ++i)
         shared = !(isValidTriangle(triangles[i]) && triangles[i].hasOwnCornerNormals());
     if (count > 0)
@@ -230,13 +264,18 @@ bool CTriangleLayer::createBuffers()
         {
             if (shared)
             {
-                positionBytes = vertices.size() * 3 * sizeof(float);
+                order = sharedOrder();
+                shared = order.vertexCount() <= display->maxSharedSurfaceVertices();
+            }
+            if (shared)
+            {
+                positionBytes = order.vertexCount() * 3 * sizeof(float);
                 result = display->uploadSharedSurface(
-                    gl, vertices.size(), count,
-                    [this](float* positions, unsigned int* indices, float* faceNormals) {
-                        fillShared(positions, indices, faceNormals);
+                    gl, order.vertexCount(), count,
+                    [this, &order](float* positions, unsigned int* indices, float* normals) {
+                        fillShared(order, positions, indices, normals);
                     },
-                    pointVertices());
+                    pointVertices(order));
             }
             else
             {
@@ -259,6 +298,17 @@ bool CTriangleLayer::createBuffers()
         }
     }
     gl.indexCount = static_cast<int>(count * 3);
+    gl.boxSet = false;
+    if (gl.sharedVertices() && count > 0)
+    {
+        // The display decides from the box whether anything may need clipping.
+        for (int k = 0; k < 3; ++k)
+        {
+            gl.box[k] = order.low[k];
+            gl.box[3 + k] = order.high[k];
+        }
+        gl.boxSet = true;
+    }
     refreshColourTexture();
     boundingBox.update();
     return true;

@@ -21,9 +21,11 @@
 //   indexBuffer     32-bit unsigned indices
 //   faceNormalBuffer / faceNormalTexture
 //                   a surface with shared vertices: three floats per
-//                   triangle (its face normal, in the order the triangles
-//                   are drawn), read by the shaders through a buffer
-//                   texture by primitive number; 0 for every other layout
+//                   vertex, where vertex i is the last corner of triangle i
+//                   and holds its face normal; read by the shaders through
+//                   a buffer texture by primitive number, or as attribute 2
+//                   (flat, enabled only for the draw that takes it); 0 for
+//                   every other layout
 struct GLMeshHandles
 {
     unsigned int vertexArray = 0;
@@ -49,6 +51,11 @@ struct GLMeshHandles
     bool cornersInOrder = false;
     // Set while attribute 1 has no buffer data: every vertex is white.
     bool whiteColours = false;
+    // Box of the positions uploaded (minimum x, y, z, then maximum), set by
+    // the owner of a shared-vertex record after its upload; boxSet false:
+    // unknown.
+    float box[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    bool boxSet = false;
 
     bool hasBuffers() const { return vertexArray != 0; }
     // True for a surface uploaded with shared vertices: attributes per

@@ -33,7 +33,7 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     int passProgram = 0;
     if (pass == PASS_FACES)
     {
-        program = facesProgram(gl.sharedVertices());
+        program = facesProgram(gl, perVertex || texture != -1);
         if (program != PROGRAM_LINE_FACE)
         {
             useShader(program);

@@ -81,7 +81,8 @@ public:
         PROGRAM_FACE_NORMALS = 607, // the same for the corners of shared-vertex triangles
         PROGRAM_FACES = 608,     // surfaces: lit faces without lines (lighter than 604)
         PROGRAM_FACES_SHARED = 609, // the same for shared-vertex surfaces, without a geometry stage
-        PROGRAM_LINE_FACE_SHARED = 610 // 604 for shared-vertex surfaces (normals by primitive number)
+        PROGRAM_LINE_FACE_SHARED = 610, // 604 for shared-vertex surfaces (normals by primitive number)
+        PROGRAM_FACES_FLAT = 611 // 609 with flat normals and window positions of its own (see facesProgram)
     };
     enum class Primitive
     {
@@ -172,11 +173,14 @@ public:
     // of each triangle from the face normals of the record drawn (shared
     // vertices), 0 from the normal attribute (attribute 2).
     virtual void setFaceNormalsByPrimitive(int program, bool byPrimitive) = 0;
-    // The program that draws the faces pass, given that the pass selected
-    // 604: while the render mode draws no lines, the same faces without the
-    // work for edges (609 for a shared-vertex record, else 608); else 604
-    // (610 for a shared-vertex record).
-    virtual int facesProgram(bool sharedVertices) = 0;
+    // The program that draws the faces pass of the record, given that the
+    // pass selected 604: while the render mode draws no lines, the same
+    // faces without the work for edges (609 for a shared-vertex record, else
+    // 608); else 604 (610 for a shared-vertex record). A shared-vertex record
+    // drawn without per-vertex colours (perVertex off or a white record)
+    // under directional lights only, whose box lies wholly inside the view,
+    // takes 611 instead: the same pixels without primitive numbers.
+    virtual int facesProgram(const GLMeshHandles& gl, bool perVertex) = 0;
     // Depth test of the following draws.
     virtual void setDepthTest(DepthTest test) = 0;
     // Switches to filled polygons and answers the mode that was set, for
@@ -219,23 +223,27 @@ public:
     // Fills the buffers of a record made with normals for a surface whose
     // corners share their vertex's attributes: vertexCount positions (three
     // floats each, attribute 0), triangleCount triangles as three indices
-    // each and their face normals (three floats per triangle, in the same
-    // order), then the point indices after the triangle indices
-    // (pointIndexCount of them). fill receives the three arrays and writes
-    // every value in place (straight into GL memory where the driver maps
-    // the buffers; it may run parallel loops). The colours start white
-    // without a buffer. On success indexCount := 3 x triangleCount and the
-    // record answers sharedVertices(). Steps and errors as uploadBuffers
-    // (the face normals fail as Normals). triangleCount must not exceed
-    // maxSharedSurfaceTriangles(); 0 triangles upload nothing.
-    using SharedFill = std::function<void(float* positions, unsigned int* indices, float* faceNormals)>;
+    // each, and vertexCount normals (three floats each), then the point
+    // indices after the triangle indices (pointIndexCount of them). The
+    // last corner of triangle i must be vertex i (vertexCount >=
+    // triangleCount), and normal i is triangle i's face normal: programs
+    // read it by primitive number from the normal table, or as the flat
+    // attribute 2 of the triangle's last corner. fill receives the three
+    // arrays and writes every value in place (straight into GL memory where
+    // the driver maps the buffers; it may run parallel loops). The colours
+    // start white without a buffer. On success indexCount := 3 x
+    // triangleCount and the record answers sharedVertices(). Steps and
+    // errors as uploadBuffers (the normals fail as Normals). vertexCount
+    // must not exceed maxSharedSurfaceVertices(); 0 triangles upload
+    // nothing.
+    using SharedFill = std::function<void(float* positions, unsigned int* indices, float* normals)>;
     virtual UploadResult uploadSharedSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
                                              const SharedFill& fill,
                                              const std::vector<unsigned int>& pointIndices) = 0;
-    // The most triangles one shared-vertex upload can hold (the size of
-    // the face normal table the driver allows); a bigger surface is
-    // uploaded per corner.
-    virtual std::size_t maxSharedSurfaceTriangles() const = 0;
+    // The most vertices one shared-vertex upload can hold (the size of the
+    // normal table the driver allows); a bigger surface is uploaded per
+    // corner.
+    virtual std::size_t maxSharedSurfaceVertices() const = 0;
     // Refills one attribute buffer (location 0, 1 or 2) with components
     // floats per vertex, e.g. new ramp colours into attribute 1.
     virtual UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,

@@ -253,10 +253,22 @@ public:
     void setLightUniforms(COGLCamera* camera) override;
     void setPerVertexColour(int program, bool perVertex) override;
     void setFaceNormalsByPrimitive(int program, bool byPrimitive) override;
-    int facesProgram(bool sharedVertices) override;
+    int facesProgram(const GLMeshHandles& gl, bool perVertex) override;
+    // The program facesProgram answered last (0: none yet).
+    int lastFacesProgram() const { return m_lastFacesProgram; }
     // Sets the lights of the faces pass (the camera of the last
     // setLightUniforms in this pass) into program 608, 609 or 610.
     void lightFacesProgram(int program);
+    // Viewport for program 611 drawing into the viewport vp (x, y, width,
+    // height): centred on the same point, with power-of-two sizes. False
+    // when the driver cannot set it (too big, or a half-pixel origin
+    // without float viewports).
+    bool flatFacesViewport(const GLint vp[4], float out[4]) const;
+    // Whether program 611 may draw the record (see facesProgram).
+    bool flatFacesFit(const GLMeshHandles& gl, bool perVertex);
+    // Draws with program 611 in use: its window uniforms, its viewport and
+    // attribute 2 around the draw call.
+    void drawFlatFaces(const GLMeshHandles& gl, int count, const void* offset);
     void setDepthTest(DepthTest test) override;
     int fillPolygons() override;
     void restorePolygonMode(int mode) override;
@@ -269,7 +281,7 @@ public:
                                const std::vector<unsigned int>& pointIndices) override;
     UploadResult uploadSharedSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
                                      const SharedFill& fill, const std::vector<unsigned int>& pointIndices) override;
-    std::size_t maxSharedSurfaceTriangles() const override;
+    std::size_t maxSharedSurfaceVertices() const override;
     UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
                                  const std::vector<float>& data) override;
     bool fillColourTexture(GLMeshHandles& gl, unsigned char red, unsigned char green, unsigned char blue) override;
@@ -354,9 +366,10 @@ private:
     void releaseGL();
 
     CRessourceLoader m_resources;  // the cursor pictures
-    COGLShader m_shaders[11];  // programs 600..610, index = number - 600
-    bool m_shaderBuilt[11] = {}; // compiled (or tried) since initShaders
+    COGLShader m_shaders[12];  // programs 600..611, index = number - 600
+    bool m_shaderBuilt[12] = {}; // compiled (or tried) since initShaders
     COGLCamera* m_lightsCamera = nullptr; // lit the faces pass being drawn
+    int m_lastFacesProgram = 0;
     void buildShader(int index);
     COGLTexture m_lineColourTexture;
     COGLTexture m_pointColourTexture;

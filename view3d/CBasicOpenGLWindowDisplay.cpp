@@ -225,7 +225,7 @@ void CBasicOpenGLWindow::setLightUniforms(COGLCamera* camera)
     // The other faces programs are lit the same way: those built already
     // now, one built later in this pass when it is built.
     m_lightsCamera = camera;
-    for (int program : {PROGRAM_FACES, PROGRAM_FACES_SHARED, PROGRAM_LINE_FACE_SHARED})
+    for (int program : {PROGRAM_FACES, PROGRAM_FACES_SHARED, PROGRAM_LINE_FACE_SHARED, PROGRAM_FACES_FLAT})
         if (m_shaderBuilt[program - PROGRAM_TEXT])
             lightFacesProgram(program);
 }
@@ -466,10 +466,12 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
     gl.faceNormalTexture = 0;
     if (triangleCount == 0)
         return UploadResult();
-    if (triangleCount > maxSharedSurfaceTriangles())
+    if (vertexCount > maxSharedSurfaceVertices() || vertexCount < triangleCount)
         return failed(UploadResult::Normals, GL_INVALID_VALUE);
-    // The face normals live in the buffer made for normals; it is not an
-    // attribute of the vertex array but the store of a buffer texture.
+    // The face normals live in the buffer made for normals: the store of a
+    // buffer texture read by primitive number, and attribute 2, which stays
+    // disabled except while a program takes it as the flat normal of each
+    // triangle's last corner.
     if (gl.faceNormalBuffer == 0)
         std::swap(gl.faceNormalBuffer, gl.normalBuffer);
     // Three targets, each mapped for writing: one allocation per buffer,
@@ -478,7 +480,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
     const std::size_t positionBytes = vertexCount * 3 * sizeof(float);
     const std::size_t triangleIndexBytes = triangleCount * 3 * sizeof(unsigned int);
     const std::size_t indexBytes = triangleIndexBytes + pointIndices.size() * sizeof(unsigned int);
-    const std::size_t normalBytes = triangleCount * 3 * sizeof(float);
+    const std::size_t normalBytes = vertexCount * 3 * sizeof(float);
     MappedBuffers<3> maps{{GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_TEXTURE_BUFFER},
                           {gl.positionBuffer, gl.indexBuffer, gl.faceNormalBuffer}};
     const GLenum* targets = maps.targets;
@@ -524,7 +526,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
         {
             // A driver that cannot map: fill plain arrays and copy them in.
             maps.unmap();
-            std::vector<float> positions(vertexCount * 3), normals(triangleCount * 3);
+            std::vector<float> positions(vertexCount * 3), normals(vertexCount * 3);
             std::vector<unsigned int> indices(triangleCount * 3);
             fill(positions.data(), indices.data(), normals.data());
             const void* arrays[3] = {positions.data(), indices.data(), normals.data()};
@@ -545,10 +547,14 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
             if ((e = glGetError()) != GL_NO_ERROR)
                 return fail(UploadResult::Indices, e);
         }
+        glBindBuffer(GL_ARRAY_BUFFER, gl.faceNormalBuffer);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        if ((e = glGetError()) != GL_NO_ERROR)
+            return fail(UploadResult::Normals, e);
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_TEXTURE_BUFFER, 0);
-        // The face normals are read as single floats, three per triangle.
+        // The face normals are read as single floats, three per vertex.
         glGenTextures(1, &gl.faceNormalTexture);
         glBindTexture(GL_TEXTURE_BUFFER, gl.faceNormalTexture);
         glTexBuffer(GL_TEXTURE_BUFFER, GL_R32F, gl.faceNormalBuffer);
@@ -571,9 +577,9 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
     }
 }
 
-std::size_t CBasicOpenGLWindow::maxSharedSurfaceTriangles() const
+std::size_t CBasicOpenGLWindow::maxSharedSurfaceVertices() const
 {
-    // Three texels per triangle in the buffer texture; indices are signed
+    // Three texels per vertex in the buffer texture; indices are signed
     // ints in the draw calls.
     GLint texels = 0;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
@@ -678,9 +684,43 @@ void CBasicOpenGLWindow::drawElements(const GLMeshHandles& gl, Primitive primiti
         // Stored indices; after the implicit ones only the point indices are.
         const int stored = gl.cornersInOrder ? from - gl.indexCount : from;
         const auto offset = static_cast<std::size_t>(stored) * sizeof(unsigned int);
-        glDrawElements(glPrimitive(primitive), n, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+        // Program 611 (chosen by facesProgram for this record) needs its
+        // viewport and attribute 2 around the draw.
+        GLint program = 0;
+        const COGLShader& flat = m_shaders[PROGRAM_FACES_FLAT - PROGRAM_TEXT];
+        if (primitive == Primitive::Triangles && gl.sharedVertices() && flat.getProgram() != 0)
+            glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        if (program != 0 && static_cast<GLuint>(program) == flat.getProgram())
+            drawFlatFaces(gl, n, reinterpret_cast<const void*>(offset));
+        else
+            glDrawElements(glPrimitive(primitive), n, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
     }
     unbindAfterDraw(gl.faceNormalTexture != 0);
+}
+
+void CBasicOpenGLWindow::drawFlatFaces(const GLMeshHandles& gl, int count, const void* offset)
+{
+    const COGLShader& shader = m_shaders[PROGRAM_FACES_FLAT - PROGRAM_TEXT];
+    GLint vp[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    // facesProgram chose 611 for this viewport, so the power-of-two one
+    // can be set; were it not, the faces are still drawn in the right place
+    // through the viewport as it is.
+    float flat[4] = {static_cast<float>(vp[0]), static_cast<float>(vp[1]), static_cast<float>(vp[2]),
+                     static_cast<float>(vp[3])};
+    const bool own = flatFacesViewport(vp, flat);
+    glUniform2f(shader.GetUniformLocation("vpHalf"), 0.5f * static_cast<float>(vp[2]), 0.5f * static_cast<float>(vp[3]));
+    glUniform2f(shader.GetUniformLocation("vpToClip"), 2.0f / flat[2], 2.0f / flat[3]);
+    if (own && GLEW_ARB_viewport_array)
+        glViewportIndexedf(0, flat[0], flat[1], flat[2], flat[3]);
+    else if (own)
+        glViewport(static_cast<GLint>(flat[0]), static_cast<GLint>(flat[1]), static_cast<GLsizei>(flat[2]),
+                   static_cast<GLsizei>(flat[3]));
+    glEnableVertexAttribArray(2);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
+    glDisableVertexAttribArray(2);
+    if (own)
+        glViewport(vp[0], vp[1], vp[2], vp[3]);
 }
 
 void CBasicOpenGLWindow::drawArrays(const GLMeshHandles& gl, Primitive primitive, unsigned int texture,

@@ -4,7 +4,10 @@
 // lines (render modes that draw no edges): the faces of ADS_line_face.frag.
 // Built with SHARED_VERTICES after ADS_face_shared.vert, it takes each
 // triangle's normal from "faceNormalMap" (three floats per triangle, in
-// drawing order) by primitive number.
+// drawing order) by primitive number. Built with FLAT_NORMAL after
+// ADS_face_flat.vert, it takes the flat normal of the triangle's last
+// corner; that program is only drawn with directional lights and without
+// per-vertex colours, so it has no eye position or colour to interpolate.
 #define MAX_LIGHTS 16
 
 struct LightInfo
@@ -32,12 +35,18 @@ uniform mat4 ViewMatrix;
 uniform int perVertex;
 uniform sampler2D meshTextureMap;   // unit 1: the object's single colour
 
+#ifdef FLAT_NORMAL
+flat in vec3 gEyeNormal;
+const vec3 gEyePosition = vec3(0.0);
+const vec3 gColour = vec3(1.0);
+#else
 in vec3 gEyePosition;
 in vec3 gColour;
-#ifdef SHARED_VERTICES
+#endif
+#if defined(SHARED_VERTICES)
 uniform mat3 NormalMatrix;
 uniform samplerBuffer faceNormalMap;
-#else
+#elif !defined(FLAT_NORMAL)
 in vec3 gEyeNormal;
 #endif
 

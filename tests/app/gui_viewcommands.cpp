@@ -306,10 +306,10 @@ TEST_F(ViewCommandsTest, RenderModeToolsSetTheCanvasModeAndNormalsFlip)
 }
 
 // The render mode tools draw an imported surface, whose triangles share
-// their vertices, with the programs made for that layout (faces without a
-// geometry stage, edges reading normals by primitive number), lit from the
-// first frame each tool shows: every picture equals the same surface drawn
-// with a vertex per corner.
+// their vertices, with the programs made for that layout (faces from flat
+// normals with window positions of their own, edges reading normals by
+// primitive number), lit from the first frame each tool shows: every
+// picture equals the same surface drawn with a vertex per corner.
 TEST_F(ViewCommandsTest, RenderModeToolsDrawSharedVertexSurfacesLikePerCorner)
 {
     ASSERT_TRUE(startGL());
@@ -321,19 +321,23 @@ TEST_F(ViewCommandsTest, RenderModeToolsDrawSharedVertexSurfacesLikePerCorner)
     pumpPending();
     const int w = canvas->getCanvasWidth(), h = canvas->getCanvasHeight();
     const long tools[] = {F::ID_FACESTOOL, F::ID_LINESFACESTOOL, F::ID_LINESTOOL};
+    std::vector<int> programs;
     auto picturesOfTools = [&] {
         std::vector<std::vector<unsigned char>> out;
+        programs.clear();
         for (long id : tools)
         {
             command(id);
             canvas->render();
             glFinish();
             out.push_back(CanvasTestFrame::readBack(0, 0, w, h));
+            programs.push_back(canvas->lastFacesProgram());
         }
         return out;
     };
     const std::vector<std::vector<unsigned char>> shared = picturesOfTools();
-    EXPECT_EQ(canvas->facesProgram(true), IDisplay::PROGRAM_LINE_FACE_SHARED);
+    EXPECT_EQ(programs, (std::vector<int>{IDisplay::PROGRAM_FACES_FLAT, IDisplay::PROGRAM_LINE_FACE_SHARED,
+                                          IDisplay::PROGRAM_LINE_FACE_SHARED}));
     EXPECT_FALSE(shared[0] == shared[1]);
     uploadPerCorner(layer);
     const std::vector<std::vector<unsigned char>> corners = picturesOfTools();

@@ -589,7 +589,7 @@ TEST(CleaningEngine, RebuildsTheLayersGLObjects)
     cleaning.cleanLayer(&layer, reduce, result);
     ASSERT_LT(result.facesAfter, 32);
     const std::string upload = "upload vao=" + std::to_string(layer.gl.vertexArray) + " shared vertices=" +
-                               std::to_string(layer.vertices.size()) +
+                               std::to_string(layer.sharedOrder().vertexCount()) +
                                " triangles=" + std::to_string(result.facesAfter);
     ASSERT_GE(display.calls.size(), 6u);
     EXPECT_EQ(display.calls[0], "makeContextCurrent");

@@ -124,17 +124,24 @@ TEST(SharedVertices, DrawTheSamePicturesAsAVertexPerCorner)
     CanvasTestFrame::saveWhenAsked(shared[4], W, H, "shared_perspective.png");
     // The hill is lit at many angles in the perspective view.
     EXPECT_GT(colourCount(shared[4]), 40u);
-    // Shared vertices are drawn by their own programs, which read the
-    // normals by primitive number: faces alone without a geometry stage,
-    // lit already in the frame that built it (the first of pictures()).
+    // Shared vertices are drawn by their own programs. Faces alone: the
+    // flat normals of the triangles' last corners with positions worked out
+    // for the window (611) while the hill lies wholly in view and is not
+    // coloured per vertex; else by primitive number without a geometry
+    // stage (609). Faces with lines read the normals by primitive number
+    // too (610). The program is lit already in the frame that built it (the
+    // first of pictures()).
     CBasicOpenGLWindow* c = s.t.canvas();
-    EXPECT_EQ(c->facesProgram(true), IDisplay::PROGRAM_FACES_SHARED);
-    c->renderMode = CBasicOpenGLWindow::RENDER_FACES_LINES;
-    EXPECT_EQ(c->facesProgram(true), IDisplay::PROGRAM_LINE_FACE_SHARED);
-    EXPECT_EQ(c->facesProgram(false), IDisplay::PROGRAM_LINE_FACE);
-    c->renderMode = CBasicOpenGLWindow::RENDER_FACES;
     c->selectTopCamera(true);
     EXPECT_TRUE(s.t.renderAndRead(0, 0, W, H) == shared[0]);
+    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_FLAT);
+    c->selectCamera(0, false);
+    EXPECT_TRUE(s.t.renderAndRead(0, 0, W, H) == shared[4]);
+    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_FLAT);
+    c->renderMode = CBasicOpenGLWindow::RENDER_FACES_LINES;
+    s.t.renderAndRead(0, 0, W, H);
+    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_LINE_FACE_SHARED);
+    c->renderMode = CBasicOpenGLWindow::RENDER_FACES;
     uploadPerCorner(layer);
     expectSamePictures(shared, pictures(s));
 
@@ -145,8 +152,10 @@ TEST(SharedVertices, DrawTheSamePicturesAsAVertexPerCorner)
     ASSERT_TRUE(layer.createBuffers());
     ASSERT_TRUE(layer.gl.sharedVertices());
     s.project.objects.getMesh(0)->setColourRamp(ramp);
-    EXPECT_EQ(layer.rampColours().size(), 3 * layer.vertices.size());
+    EXPECT_EQ(layer.rampColours().size(), 3 * layer.sharedOrder().vertexCount());
     const std::vector<std::vector<unsigned char>> rampShared = pictures(s);
+    s.t.renderAndRead(0, 0, W, H);
+    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_SHARED); // coloured per vertex
     EXPECT_FALSE(rampShared[0] == shared[0]);
     uploadPerCorner(layer);
     EXPECT_EQ(layer.rampColours().size(), 9 * layer.triangles.size());
@@ -164,6 +173,94 @@ TEST(SharedVertices, DrawTheSamePicturesAsAVertexPerCorner)
     uploadPerCorner(layer);
     expectSamePictures(edited, pictures(s));
     EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
+}
+
+// Faces alone of a shared-vertex surface are drawn with flat normals and
+// window positions of their own (611) only where that is exact; elsewhere
+// they keep 609. In every case the picture equals the surface uploaded per
+// corner: a canvas of odd size (611 sets a viewport on half pixels), the
+// top view zoomed in until the hill leaves it (609: the rasteriser clips)
+// and a point light (609: it needs the eye position).
+TEST(SharedVertices, FlatFacesOnlyWhereTheyAreExact)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height, zoomSteps;
+        bool pointLight;
+        int program;
+    };
+    for (const Case& k : {Case{"odd size", 241, 181, 0, false, IDisplay::PROGRAM_FACES_FLAT},
+                          Case{"zoomed in", W, H, 14, false, IDisplay::PROGRAM_FACES_SHARED},
+                          Case{"point light", W, H, 0, true, IDisplay::PROGRAM_FACES_SHARED}})
+    {
+        SCOPED_TRACE(k.name);
+        ProjectScene s(k.width, k.height);
+        ASSERT_TRUE(s.t.ok());
+        ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("hill.ts", hill())), false, true), 0);
+        CTriangleLayer& layer = *s.project.objects.getMesh(0)->layers.at(0);
+        CBasicOpenGLWindow* c = s.t.canvas();
+        c->renderMode = CBasicOpenGLWindow::RENDER_FACES;
+        c->selectTopCamera(true);
+        for (int i = 0; i < k.zoomSteps; ++i)
+            c->getActiveCamera()->zoomStep(true, false, false);
+        if (k.pointLight)
+            c->getLighting()->getLight(0)->directional = false;
+        const std::vector<unsigned char> shared = s.t.renderAndRead(0, 0, k.width, k.height);
+        EXPECT_EQ(c->lastFacesProgram(), k.program);
+        uploadPerCorner(layer);
+        const std::vector<unsigned char> corners = s.t.renderAndRead(0, 0, k.width, k.height);
+        EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES);
+        EXPECT_TRUE(shared == corners);
+        EXPECT_GT(colourCount(shared), 20u);
+    }
+}
+
+// The window mapping of 611 must round as the rasteriser does behind the
+// other programs. On the frame benchmark's 708 x 708 surface in a 1024 x 768
+// top view, mapping with one rounding fewer (a fused multiply-add) draws
+// pixel (600, 655) of its northern edge, which the other programs leave
+// empty. The surface is kept whole but only its two northern rows of cells
+// are triangles, which keeps the view and the test small.
+TEST(SharedVertices, FlatFacesRoundTheWindowPositionsAsTheOtherPrograms)
+{
+    const int n = 708, width = 1024, height = 768;
+    std::string text = "GOCAD TSurf 1\nHEADER {\nname:north_edge\n*solid*color:0.6 0.5 0.3 1\n}\nTFACE\n";
+    char line[96];
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+        {
+            std::snprintf(line, sizeof line, "VRTX %d %.3f %.3f %.3f\n", j * n + i + 1, 512345.678 + 12.5 * i + 0.001 * j,
+                          5612345.432 + 12.5 * j + 0.002 * i, 300.0 + 50.0 * std::sin(i * 0.01) * std::cos(j * 0.013));
+            text += line;
+        }
+    for (int j = n - 3; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i)
+        {
+            const int a = j * n + i + 1, b = a + 1, c = a + n, d = c + 1;
+            std::snprintf(line, sizeof line, "TRGL %d %d %d\nTRGL %d %d %d\n", a, b, d, a, d, c);
+            text += line;
+        }
+    text += "END\n";
+    ProjectScene s(width, height);
+    ASSERT_TRUE(s.t.ok());
+    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("north_edge.ts", text)), true, true), 0);
+    CTriangleLayer& layer = *s.project.objects.getMesh(0)->layers.at(0);
+    CBasicOpenGLWindow* c = s.t.canvas();
+    c->renderMode = CBasicOpenGLWindow::RENDER_FACES;
+    c->selectTopCamera(true);
+    const std::vector<unsigned char> flat = s.t.renderAndRead(0, 0, width, height);
+    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_FLAT);
+    uploadPerCorner(layer);
+    const std::vector<unsigned char> corners = s.t.renderAndRead(0, 0, width, height);
+    auto pixel = [&](const std::vector<unsigned char>& px, int x, int y) {
+        const size_t at = 4 * (static_cast<size_t>(y) * width + x);
+        return std::vector<unsigned char>(px.begin() + at, px.begin() + at + 4);
+    };
+    // The edge runs through the neighbourhood: the pixel below is covered.
+    EXPECT_NE(pixel(corners, 600, 654), pixel(corners, 600, 656));
+    EXPECT_EQ(pixel(flat, 600, 655), pixel(corners, 600, 655));
+    EXPECT_TRUE(flat == corners);
 }
 
 TEST(SharedVertices, CornerNormalsOfTheirOwnKeepAVertexPerCorner)

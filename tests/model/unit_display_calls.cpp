@@ -1,6 +1,7 @@
 // The scene model's GL work as it reaches its display: a surface and a grid
 // imported, recoloured, drawn and removed against a recording stand-in, with
 // no OpenGL at all.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -292,10 +293,13 @@ TEST(DisplayCalls, CornerArraysLeaveOutInvalidTrianglesInOrder)
     }
 }
 
-// The shared-vertex arrays of a layer's buffers: every vertex's position in
-// order, the valid triangles' corners and face normals in list order (also
-// when filled in parallel), the vertices in use as point indices, drawn by
-// the points pass; the faces pass takes its normals by triangle.
+// The shared-vertex arrays of a layer's buffers: the valid triangles in list
+// order (also when filled in parallel), each with a last corner of its own
+// (uploaded vertex s for slot s) that carries its face normal, the other
+// corners sharing one uploaded vertex per vertex; after the slots only the
+// vertices in use that are no triangle's last corner. The point indices
+// name one uploaded vertex of every vertex in use, in vertex order, and the
+// points pass draws them; the faces pass takes its normals by triangle.
 TEST(DisplayCalls, SharedArraysLeaveOutInvalidTrianglesInOrder)
 {
     for (const int triangles : {3, 20000})
@@ -310,37 +314,75 @@ TEST(DisplayCalls, SharedArraysLeaveOutInvalidTrianglesInOrder)
 
         const size_t n = kept.size();
         EXPECT_EQ(layer.gl.indexCount, static_cast<int>(3 * n));
-        ASSERT_EQ(display.lastPositions.size(), 3 * layer.vertices.size());
-        for (size_t v = 0; v < layer.vertices.size(); ++v)
-            for (int c = 0; c < 3; ++c)
-                ASSERT_EQ(display.lastPositions[3 * v + c], layer.vertices[v][c]) << v;
+        std::vector<int> used(layer.vertices.size(), 0), last(layer.vertices.size(), 0);
+        for (size_t s = 0; s < n; ++s)
+        {
+            const CTriangle& t = layer.triangles[static_cast<size_t>(kept[s])];
+            for (int v : {t.a, t.b, t.c})
+                used[static_cast<size_t>(v)] = 1;
+            last[static_cast<size_t>(t.c)] = 1;
+        }
+        ASSERT_EQ(used.back(), 0);
+        size_t tail = 0;
+        for (size_t v = 0; v < used.size(); ++v)
+            tail += used[v] && !last[v] ? 1 : 0;
+        const size_t uploaded = n + tail;
+        ASSERT_EQ(display.lastPositions.size(), 3 * uploaded);
+        ASSERT_EQ(display.lastFaceNormals.size(), 3 * uploaded);
         ASSERT_EQ(display.lastIndices.size(), 3 * n);
-        ASSERT_EQ(display.lastFaceNormals.size(), 3 * n);
-        std::vector<int> used(layer.vertices.size(), 0);
+        auto positionOf = [&](unsigned int k) {
+            return glm::vec3(display.lastPositions[3 * k], display.lastPositions[3 * k + 1],
+                             display.lastPositions[3 * k + 2]);
+        };
+        // The uploaded vertex that each vertex's first and second corners use.
+        std::vector<unsigned int> shared(layer.vertices.size(), ~0u);
         for (size_t s = 0; s < n; ++s)
         {
             const CTriangle& t = layer.triangles[static_cast<size_t>(kept[s])];
             const int corners[3] = {t.a, t.b, t.c};
+            ASSERT_EQ(display.lastIndices[3 * s + 2], static_cast<unsigned int>(s)) << s;
             for (int k = 0; k < 3; ++k)
             {
-                ASSERT_EQ(display.lastIndices[3 * s + k], static_cast<unsigned int>(corners[k])) << s;
+                const unsigned int index = display.lastIndices[3 * s + k];
+                ASSERT_LT(index, uploaded) << s;
+                ASSERT_EQ(positionOf(index), layer.vertices[static_cast<size_t>(corners[k])]) << s;
                 ASSERT_EQ(display.lastFaceNormals[3 * s + k], t.normal[k]) << s;
-                used[static_cast<size_t>(corners[k])] = 1;
+                if (k == 2)
+                    continue;
+                unsigned int& first = shared[static_cast<size_t>(corners[k])];
+                first = first == ~0u ? index : first;
+                ASSERT_EQ(index, first) << s;
             }
         }
-        ASSERT_EQ(used.back(), 0);
-        std::vector<unsigned int> inUse;
+        for (size_t i = 3 * n; i < 3 * uploaded; ++i)
+            ASSERT_EQ(display.lastFaceNormals[i], 0.0f) << i;
+        ASSERT_EQ(display.lastPointIndices.size(), static_cast<size_t>(std::count(used.begin(), used.end(), 1)));
+        size_t point = 0;
+        for (size_t v = 0; v < used.size(); ++v)
+        {
+            if (!used[v])
+                continue;
+            ASSERT_EQ(positionOf(display.lastPointIndices[point]), layer.vertices[v]) << v;
+            ++point;
+        }
+        EXPECT_EQ(layer.gl.pointIndexCount, static_cast<int>(point));
+        // The display is told the box of the vertices in use.
+        glm::vec3 low(1e30f), high(-1e30f);
         for (size_t v = 0; v < used.size(); ++v)
             if (used[v])
-                inUse.push_back(static_cast<unsigned int>(v));
-        EXPECT_EQ(display.lastPointIndices, inUse);
-        EXPECT_EQ(layer.gl.pointIndexCount, static_cast<int>(inUse.size()));
+            {
+                low = glm::min(low, layer.vertices[v]);
+                high = glm::max(high, layer.vertices[v]);
+            }
+        ASSERT_TRUE(layer.gl.boxSet);
+        EXPECT_EQ(glm::vec3(layer.gl.box[0], layer.gl.box[1], layer.gl.box[2]), low);
+        EXPECT_EQ(glm::vec3(layer.gl.box[3], layer.gl.box[4], layer.gl.box[5]), high);
 
         display.calls.clear();
         display.drawSurfacePass(layer.gl, IDisplay::PASS_POINTS, 5, false);
         EXPECT_EQ(display.callsStartingWith("draw"),
                   (std::vector<std::string>{"draw vao=1 texture=5 unit=0 first=" + std::to_string(3 * n) +
-                                            " count=" + std::to_string(inUse.size())}));
+                                            " count=" + std::to_string(point)}));
         display.drawSurfacePass(layer.gl, IDisplay::PASS_FACES, -1, false);
         EXPECT_TRUE(display.faceNormalsByPrimitive);
     }

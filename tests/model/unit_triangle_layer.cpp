@@ -179,10 +179,12 @@ TEST(TriangleLayer, RampColoursFollowElevation)
     layer.addTriangle(0, 1, 2);
     layer.explosionLevel = 4;
     layer.applyColourRamp(&ramp);  // no GL here: the ramp is kept
+    // In upload order: the triangle's last corner (vertex 2) first, then
+    // the vertices that are no triangle's last corner.
     const std::vector<float> c = layer.rampColours();
     ASSERT_EQ(c.size(), 9u);
-    EXPECT_NEAR(c[0], 0.0f, 0.01f);
-    EXPECT_NEAR(c[3], 1.0f, 0.02f);
-    EXPECT_NEAR(c[6], 0.5f, 0.02f);
-    EXPECT_EQ(c[7], 0.0f);
+    EXPECT_NEAR(c[0], 0.5f, 0.02f);
+    EXPECT_EQ(c[1], 0.0f);
+    EXPECT_NEAR(c[3], 0.0f, 0.01f);
+    EXPECT_NEAR(c[6], 1.0f, 0.02f);
 }

@@ -30,7 +30,7 @@ public:
     // floats per triangle.
     std::vector<unsigned int> lastIndices;
     std::vector<float> lastFaceNormals;
-    // Answer of maxSharedSurfaceTriangles.
+    // Answer of maxSharedSurfaceVertices.
     std::size_t maxShared = ~std::size_t(0);
     // The last value given to setFaceNormalsByPrimitive.
     bool faceNormalsByPrimitive = false;
@@ -84,7 +84,7 @@ public:
         calls.push_back("setPerVertexColour " + std::to_string(program) + " " + (perVertex ? "1" : "0"));
     }
     void setFaceNormalsByPrimitive(int, bool byPrimitive) override { faceNormalsByPrimitive = byPrimitive; }
-    int facesProgram(bool) override { return PROGRAM_LINE_FACE; }
+    int facesProgram(const GLMeshHandles&, bool) override { return PROGRAM_LINE_FACE; }
     void setDepthTest(DepthTest) override { calls.push_back("setDepthTest"); }
     int fillPolygons() override { return 0; }
     void restorePolygonMode(int) override {}
@@ -148,7 +148,7 @@ public:
             return UploadResult{UploadResult::VertexArray, 0};
         lastPositions.assign(vertexCount * 3, 0.0f);
         lastIndices.assign(triangleCount * 3, 0u);
-        lastFaceNormals.assign(triangleCount * 3, 0.0f);
+        lastFaceNormals.assign(vertexCount * 3, 0.0f);
         lastColours.clear();
         lastNormals.clear();
         if (triangleCount > 0)
@@ -166,7 +166,7 @@ public:
         gl.pointIndexCount = triangleCount > 0 ? static_cast<int>(pointIndices.size()) : 0;
         return UploadResult();
     }
-    std::size_t maxSharedSurfaceTriangles() const override { return maxShared; }
+    std::size_t maxSharedSurfaceVertices() const override { return maxShared; }
     UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
                                  const std::vector<float>& data) override
     {

@@ -1,4 +1,4 @@
-// The 3D canvas in a test frame: context, GLEW, the eleven programs with
+// The 3D canvas in a test frame: context, GLEW, the twelve programs with
 // their names and sampler units, the default cameras, the matrices uploaded
 // per program and render mode, background colour in every render mode and
 // the continuous redraw.
@@ -41,7 +41,7 @@ GLint intUniform(COGLShader* s, const char* name)
 }
 } // namespace
 
-TEST(Canvas, SetUpBuildsElevenProgramsWithTheirNames)
+TEST(Canvas, SetUpBuildsTwelveProgramsWithTheirNames)
 {
     TestLog::instance().clear();
     ModalAnswerer answer;
@@ -70,8 +70,9 @@ TEST(Canvas, SetUpBuildsElevenProgramsWithTheirNames)
          "faceNormalMap"},
         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "lineMode", "perVertex",
          "lineTextureMap", "meshTextureMap", "faceNormalMap"},
+        {"NormalMatrix", "MVP", "numLights", "perVertex", "meshTextureMap", "vpHalf", "vpToClip"},
     };
-    for (int n = 600; n <= 610; ++n)
+    for (int n = 600; n <= 611; ++n)
     {
         SCOPED_TRACE(n);
         COGLShader* s = c->getShader(n);
@@ -84,7 +85,8 @@ TEST(Canvas, SetUpBuildsElevenProgramsWithTheirNames)
             EXPECT_GE(s->GetUniformLocation(u), 0) << u;
     }
     EXPECT_EQ(c->getShader(599), nullptr);
-    EXPECT_EQ(c->getShader(611), nullptr);
+    EXPECT_EQ(c->getShader(612), nullptr);
+    EXPECT_EQ(c->getShader(611)->GetAttributeLocation("VertexNormal"), 2);
     EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vVertex"), 0);
     EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vUV"), 1);
     EXPECT_EQ(c->getShader(604)->GetAttributeLocation("VertexNormal"), 2);
@@ -102,12 +104,13 @@ TEST(Canvas, SetUpBuildsElevenProgramsWithTheirNames)
     EXPECT_EQ(intUniform(c->getShader(609), "faceNormalMap"), 2);
     EXPECT_EQ(intUniform(c->getShader(610), "lineTextureMap"), 0);
     EXPECT_EQ(intUniform(c->getShader(610), "faceNormalMap"), 2);
+    EXPECT_EQ(intUniform(c->getShader(611), "meshTextureMap"), 1);
 
-    // Selecting by number; numbers outside 600-610 change nothing.
+    // Selecting by number; numbers outside 600-611 change nothing.
     c->useShader(604);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->useShader(599);
-    c->useShader(611);
+    c->useShader(612);
     c->unuseShader(599);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->unuseShader(604);
