@@ -45,11 +45,9 @@ std::vector<float> CTriangleLayer::rampColours() const
     if (drawnWithSharedVertices())
     {
         const SharedOrder order = sharedOrder();
-        std::size_t count = 0;
-        const std::vector<std::size_t> valid = validTriangleIndices(count);
         colours.reserve(order.vertexCount() * 3);
-        for (std::size_t s = 0; s < count; ++s)
-            add(vertices[static_cast<std::size_t>(triangles[valid.empty() ? s : valid[s]].c)]);
+        for (std::size_t s = 0; s < order.slots; ++s)
+            add(vertices[static_cast<std::size_t>(triangles[order.triangleOf(s)].c)]);
         for (unsigned int v : order.tail)
             add(vertices[v]);
         return colours;
@@ -161,13 +159,12 @@ std::vector<unsigned int> CTriangleLayer::pointCorners() const
 std::size_t CTriangleLayer::fillShared(const SharedOrder& order, float* positions, unsigned int* indices,
                                        float* normals) const
 {
-    std::size_t count = 0;
-    const std::vector<std::size_t> valid = validTriangleIndices(count);
+    const std::size_t count = order.slots;
     const long slots = static_cast<long>(count);
 #pragma omp parallel for schedule(static) if (slots > 16384)
     for (long s = 0; s < slots; ++s)
     {
-        const CTriangle& t = triangles[valid.empty() ? static_cast<std::size_t>(s) : valid[s]];
+        const CTriangle& t = triangles[order.triangleOf(static_cast<std::size_t>(s))];
         const std::size_t base = static_cast<std::size_t>(s) * 3;
         const glm::vec3& p = vertices[static_cast<std::size_t>(t.c)];
         positions[base] = p.x;
@@ -197,12 +194,12 @@ CTriangleLayer::SharedOrder CTriangleLayer::sharedOrder() const
     SharedOrder order;
     const unsigned int none = ~0u;
     const unsigned int onlyFirstOrSecond = none - 1;
-    const std::vector<std::size_t> valid = validTriangleIndices(order.slots);
+    order.valid = validTriangleIndices(order.slots);
     order.firstCopy.assign(vertices.size(), none);
     unsigned int* copies = order.firstCopy.data();
     for (std::size_t s = 0; s < order.slots; ++s)
     {
-        const CTriangle& t = triangles[valid.empty() ? s : valid[s]];
+        const CTriangle& t = triangles[order.triangleOf(s)];
         unsigned int& a = copies[t.a];
         unsigned int& b = copies[t.b];
         a = a == none ? onlyFirstOrSecond : a;

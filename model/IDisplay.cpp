@@ -33,6 +33,8 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     int passProgram = 0;
     if (pass == PASS_FACES)
     {
+        // A texture of the caller's leaves "perVertex" as it was: the
+        // colours may come from the colour buffer as well.
         program = facesProgram(gl, perVertex || texture != -1);
         if (program != PROGRAM_LINE_FACE)
         {

@@ -116,7 +116,7 @@ public:
 
     void useShader(int program) override;
     void unuseShader(int program) override;
-    // The program of that number; null outside 600-610.
+    // The program of that number; null outside 600-611.
     COGLShader* getShader(int program);
     // Uploads the matrices of the camera that draws into the program (which
     // must be current).
@@ -257,7 +257,7 @@ public:
     // The program facesProgram answered last (0: none yet).
     int lastFacesProgram() const { return m_lastFacesProgram; }
     // Sets the lights of the faces pass (the camera of the last
-    // setLightUniforms in this pass) into program 608, 609 or 610.
+    // setLightUniforms in this pass) into program 608, 609, 610 or 611.
     void lightFacesProgram(int program);
     // Viewport for program 611 drawing into the viewport vp (x, y, width,
     // height): centred on the same point, with power-of-two sizes. False
