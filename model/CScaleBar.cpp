@@ -13,23 +13,27 @@
 
 namespace
 {
-// A step read from a project file may be 0 or negative: the loops need a
-// positive one. A step so small that a layout would make more than maxTicks
-// ticks over the range is widened.
-long long usableStep(int step, long long range)
-{
-    long long s = step < 1 ? 1 : step;
-    if (range > 0 && range / s > CScaleBar::maxTicks)
-        s = (range + CScaleBar::maxTicks - 1) / CScaleBar::maxTicks;
-    return s;
-}
-
 long long wholePart(double v)
 {
     if (!std::isfinite(v))
         return 0;
     v = std::clamp(v, -1e15, 1e15);
     return static_cast<long long>(v); // cut toward zero
+}
+
+// The multiples k x step that lie within [lo, hi], as the first and last k;
+// false when none does.
+bool multiplesWithin(double lo, double hi, double step, long long& first, long long& last)
+{
+    if (!(step > 0.0) || !(lo <= hi))
+        return false;
+    const double a = std::ceil(lo / step - 1e-9);
+    const double b = std::floor(hi / step + 1e-9);
+    if (!(a <= b) || !std::isfinite(a) || !std::isfinite(b))
+        return false;
+    first = static_cast<long long>(std::clamp(a, -1e15, 1e15));
+    last = static_cast<long long>(std::clamp(b, -1e15, 1e15));
+    return first <= last;
 }
 } // namespace
 
@@ -63,7 +67,8 @@ void CScaleBar::copyData(const CScaleBar& o)
     position = o.position;
     baseTicks = o.baseTicks;
     labelTicks = o.labelTicks;
-    m_iTop = o.m_iTop;
+    m_labelValues = o.m_labelValues;
+    m_labelValuesHor = o.m_labelValuesHor;
     m_labelStep = o.m_labelStep;
     m_labelStepHor = o.m_labelStepHor;
 }
@@ -90,92 +95,177 @@ CScaleBar& CScaleBar::operator=(CScaleBar&& other) noexcept
     return *this;
 }
 
-void CScaleBar::computeTickPoints(bool elevationLabels, float baseTickLength, float labelTickLength,
-                                  bool verticalOnly, float verticalScale)
+double CScaleBar::roundStepAtLeast(double value)
 {
-    const long long iTop = wholePart(top + 1.0);
-    const long long iLen = wholePart(length + 1.0);
+    if (!(value > 1.0))
+        return 1.0;
+    if (!std::isfinite(value))
+        return HUGE_VAL;
+    double decade = std::pow(10.0, std::floor(std::log10(value)));
+    // log10 may land a hair below a power of ten.
+    if (decade * 10.0 <= value)
+        decade *= 10.0;
+    for (double f : {1.0, 2.0, 5.0, 10.0})
+        if (f * decade >= value * (1.0 - 1e-12))
+            return f * decade;
+    return 10.0 * decade;
+}
+
+double CScaleBar::shownStep(double setStep, double pixelsPerUnit, double minPixels, double range)
+{
+    double step = std::isfinite(setStep) && setStep >= 1.0 ? setStep : 1.0;
+    if (std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0 && step * pixelsPerUnit < minPixels)
+        step = roundStepAtLeast(minPixels / pixelsPerUnit);
+    if (std::isfinite(range) && range / step > static_cast<double>(maxTicks))
+        step = roundStepAtLeast(range / static_cast<double>(maxTicks));
+    return step;
+}
+
+wxString CScaleBar::labelText(double value)
+{
+    // A value that rounds to 0 reads "0.00", never "-0.00".
+    if (std::fabs(value) < 0.005)
+        value = 0.0;
+    return wxString::Format("%.2f", value);
+}
+
+void CScaleBar::computeTickPoints(bool elevationLabels, float baseTickLength, float labelTickLength,
+                                  bool verticalOnly, float verticalScale, const Window& window)
+{
     baseTicks.clear();
     labelTicks.clear();
+    m_labelValues.clear();
+    m_labelValuesHor.clear();
     labelCount = 0;
     labelCountHor = 0;
-    double lowest = 9999999.0;
 
     const double b = baseTickLength;
     const double c = labelTickLength;
     const double d = verticalScale;
     const double x0 = axisX - 0.1 * axisX;
-    auto valueAt = [&](long long i) {
-        return elevationLabels ? static_cast<double>(iTop - i) : top - static_cast<double>(i);
+
+    // The vertical scale runs down from its top value over whole distances:
+    // elevations count down from the top rounded up to a whole number,
+    // depths from the top itself. Unlabelled ticks reach to the multiple of
+    // the set base step at or below the length, labelled ones stop above it.
+    const long long iTop = wholePart(top + 1.0);
+    const double topValue = elevationLabels ? static_cast<double>(iTop) : top;
+    const long long iLen = std::max<long long>(wholePart(length + 1.0), 0);
+    const long long setBase = std::max(stepSize, 1);
+    const double reach = static_cast<double>(setBase) * std::ceil(static_cast<double>(iLen) / setBase);
+    const double lowest = topValue - reach;
+
+    // Distances from the top seen in the window.
+    const double seenNear = std::max(0.0, topValue - window.high);
+    const double seenFar = std::min(reach, topValue - window.low);
+    // A tick at distance t from the top, with its value on the scale; in
+    // elevation mode the values, in depth mode the distances are the
+    // multiples of the step.
+    auto verticalTicks = [&](double step, double farthest, bool strictlyAbove, const auto& add) {
+        double lo, hi;
+        if (elevationLabels)
+        {
+            lo = topValue - std::min(seenFar, farthest);
+            hi = topValue - seenNear;
+        }
+        else
+        {
+            lo = seenNear;
+            hi = std::min(seenFar, farthest);
+        }
+        long long first = 0, last = 0;
+        if (!multiplesWithin(lo, hi, step, first, last))
+            return;
+        // From the top down: elevations fall as k falls, depths rise with k.
+        for (long long i = 0; i <= last - first; ++i)
+        {
+            const long long k = elevationLabels ? last - i : first + i;
+            const double m = static_cast<double>(k) * step;
+            const double distance = elevationLabels ? topValue - m : m;
+            if (strictlyAbove && distance >= static_cast<double>(iLen))
+                continue;
+            add(topValue - distance, elevationLabels ? m : distance);
+        }
     };
 
-    const long long base = usableStep(stepSize, std::max<long long>(iLen, 0));
-    for (long long i = 0; i < iLen + base; i += base)
-    {
-        const double y = valueAt(i);
-        lowest = std::min(lowest, y);
+    // Steps keep the ticks seen below maxTicks.
+    const double seenRange = std::max(0.0, std::min(seenFar, reach) - seenNear);
+    const double baseStep = shownStep(stepSize, window.pixelsPerUnitY, minTickPixels, seenRange);
+    verticalTicks(baseStep, reach, false, [&](double y, double) {
         baseTicks.emplace_back(x0, y, 0.0);
         baseTicks.emplace_back(x0 + b, y, 0.0);
-    }
+    });
     // The vertical axis line from the axis top down to the lowest tick.
-    const glm::vec3 axisTop(static_cast<float>(x0), static_cast<float>(valueAt(0)), 0.0f);
-    baseTicks.push_back(axisTop);
-    baseTicks.emplace_back(axisTop.x, lowest, 0.0);
+    baseTicks.emplace_back(x0, topValue, 0.0);
+    baseTicks.emplace_back(x0, lowest, 0.0);
 
-    const long long lab = usableStep(stepSignSize, std::max<long long>(iLen, 0));
-    m_labelStep = lab;
-    m_iTop = iTop;
-    for (long long i = 0; i < iLen; i += lab)
-    {
-        const double y = valueAt(i);
-        lowest = std::min(lowest, y);
+    m_labelStep = shownStep(stepSignSize, window.pixelsPerUnitY, window.labelRoomY, seenRange);
+    verticalTicks(m_labelStep, reach, true, [&](double y, double value) {
         labelTicks.emplace_back(x0, y, 0.0);
         labelTicks.emplace_back(x0 + c, y, 0.0);
-        ++labelCount;
-    }
+        m_labelValues.push_back(value);
+    });
+    labelCount = static_cast<unsigned int>(m_labelValues.size());
 
-    if (!verticalOnly)
-    {
-        const long long iHor = wholePart(lengthHor + 0.5);
-        const long long baseHor = usableStep(stepSizeHor, std::max<long long>(iHor, 0));
-        for (long long i = 0; i <= iHor; i += baseHor)
-        {
-            const double x = static_cast<double>(i) + axisX;
-            baseTicks.emplace_back(x, lowest, 0.0);
-            baseTicks.emplace_back(x, lowest + b / d, 0.0);
-        }
-        baseTicks.emplace_back(axisX, lowest, 0.0);
-        baseTicks.emplace_back(axisX + lengthHor, lowest, 0.0);
+    if (verticalOnly)
+        return;
+    // The horizontal scale lies at the height of the lowest vertical tick,
+    // from the left edge over the width, measured from the left edge.
+    const long long iHor = std::max<long long>(wholePart(lengthHor + 0.5), 0);
+    const double lo = std::max(0.0, window.left - axisX);
+    const double hi = std::min(static_cast<double>(iHor), window.right - axisX);
+    auto horizontalTicks = [&](double step, const auto& add) {
+        long long first = 0, last = 0;
+        if (!multiplesWithin(lo, hi, step, first, last))
+            return;
+        for (long long k = first; k <= last; ++k)
+            add(static_cast<double>(k) * step);
+    };
+    const double seenHor = std::max(0.0, hi - lo);
+    const double baseHor = shownStep(stepSizeHor, window.pixelsPerUnitX, minTickPixels, seenHor);
+    horizontalTicks(baseHor, [&](double i) {
+        baseTicks.emplace_back(i + axisX, lowest, 0.0);
+        baseTicks.emplace_back(i + axisX, lowest + b / d, 0.0);
+    });
+    baseTicks.emplace_back(axisX, lowest, 0.0);
+    baseTicks.emplace_back(axisX + lengthHor, lowest, 0.0);
 
-        const long long labHor = usableStep(stepSignSizeHor, std::max<long long>(iHor, 0));
-        m_labelStepHor = labHor;
-        for (long long i = 0; i <= iHor; i += labHor)
-        {
-            const double x = static_cast<double>(i) + axisX;
-            labelTicks.emplace_back(x, lowest, 0.0);
-            labelTicks.emplace_back(x, lowest + c / d, 0.0);
-            ++labelCountHor;
-        }
-    }
+    m_labelStepHor = shownStep(stepSignSizeHor, window.pixelsPerUnitX, window.labelRoomX, seenHor);
+    horizontalTicks(m_labelStepHor, [&](double i) {
+        labelTicks.emplace_back(i + axisX, lowest, 0.0);
+        labelTicks.emplace_back(i + axisX, lowest + c / d, 0.0);
+        m_labelValuesHor.push_back(i);
+    });
+    labelCountHor = static_cast<unsigned int>(m_labelValuesHor.size());
+}
+
+void CScaleBar::computeTicks(bool elevationLabels, float baseTickLength, float labelTickLength, bool verticalOnly,
+                             float verticalScale, const Window& window)
+{
+    computeTickPoints(elevationLabels, baseTickLength, labelTickLength, verticalOnly, verticalScale, window);
+    buildGeometry();
+}
+
+void CScaleBar::computeTickPoints(bool elevationLabels, float baseTickLength, float labelTickLength,
+                                  bool verticalOnly, float verticalScale)
+{
+    computeTickPoints(elevationLabels, baseTickLength, labelTickLength, verticalOnly, verticalScale, Window());
 }
 
 void CScaleBar::computeTicks(bool elevationLabels, float baseTickLength, float labelTickLength, bool verticalOnly,
                              float verticalScale)
 {
-    computeTickPoints(elevationLabels, baseTickLength, labelTickLength, verticalOnly, verticalScale);
-    buildGeometry();
+    computeTicks(elevationLabels, baseTickLength, labelTickLength, verticalOnly, verticalScale, Window());
 }
 
-wxString CScaleBar::verticalLabel(size_t k, bool elevationLabels) const
+wxString CScaleBar::verticalLabel(size_t k) const
 {
-    const long long dist = static_cast<long long>(k) * m_labelStep;
-    const double value = elevationLabels ? static_cast<double>(m_iTop - dist) : static_cast<double>(dist);
-    return wxString::Format("%.2f", value);
+    return k < m_labelValues.size() ? labelText(m_labelValues[k]) : wxString();
 }
 
 wxString CScaleBar::horizontalLabel(size_t k) const
 {
-    return wxString::Format("%.2f", static_cast<double>(static_cast<long long>(k) * m_labelStepHor));
+    return k < m_labelValuesHor.size() ? labelText(m_labelValuesHor[k]) : wxString();
 }
 
 void CScaleBar::buildArrays(std::vector<float>& positions, std::vector<float>& texCoords,
@@ -257,14 +347,24 @@ namespace
 // Pixels kept free between two neighbouring labels.
 constexpr double kLabelGap = 2.0;
 
-// The smallest of 1, 2, 5, 10, 20, 50, ... labelled ticks per drawn label
-// that puts drawn labels at least `needed` pixels apart when neighbouring
-// ticks lie `spacing` pixels apart; the labels drawn stay on whole multiples
-// of the label step.
-long long thinning(double spacing, double needed)
+// How many labelled ticks of `step` make one drawn label, so that drawn
+// labels stand at least `needed` pixels apart when neighbouring ticks lie
+// `spacing` pixels apart: the fewest that make a round step (1, 2 or 5
+// times a power of ten), or for a step no round step is a multiple of, the
+// smallest of 1, 2, 5, 10, 20, ... that is far enough.
+long long thinning(double spacing, double needed, double step)
 {
     if (!(spacing > 0.0) || !std::isfinite(spacing))
         return std::numeric_limits<long long>::max();
+    if (spacing >= needed)
+        return 1;
+    for (double round = CScaleBar::roundStepAtLeast(step); round / step <= 1e12;
+         round = CScaleBar::roundStepAtLeast(round * 1.5))
+    {
+        const double every = std::round(round / step);
+        if (std::fabs(every * step - round) <= 1e-9 * round && every * spacing >= needed)
+            return static_cast<long long>(every);
+    }
     for (long long decade = 1; decade <= 1000000000000LL; decade *= 10)
         for (long long f : {1, 2, 5})
             if (static_cast<double>(decade * f) * spacing >= needed)
@@ -297,8 +397,7 @@ bool visibleRange(double first, double step, double lo, double hi, long long cou
 }
 } // namespace
 
-void CScaleBar::drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer, COGLCamera* camera,
-                           bool boreholeMode)
+void CScaleBar::drawLabels(bool, COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode)
 {
     if (!canvas || !camera)
         return;
@@ -342,61 +441,65 @@ void CScaleBar::drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer,
         canvas->renderText(textRenderer, camera, text, x, y, fontSize, rgb);
         drawn.push_back(box);
     };
-    // Only labels inside the view are visited (a long scale has far more
-    // ticks than the view shows), and they are thinned to whole multiples of
-    // the label step so that neighbours never overlap.
+    // Neighbouring labels of an axis lie one step apart, so the view shows
+    // a range of them that follows from the first two. Only that range is
+    // visited, and where the labels stand too close for their room they are
+    // thinned to the multiples of 2, 5, 10, ... steps, so those drawn keep
+    // round values.
     const double margin = 2.0 * std::max(fontSize, 1);
-    auto drawAxis = [&](long long count, size_t firstIndex, bool horizontal, double extent, double widest,
-                        const std::function<wxString(size_t)>& labelOf) {
-        if (count <= 0 || firstIndex + 1 >= labelTicks.size())
+    auto drawAxis = [&](const std::vector<double>& values, size_t firstPair, double step, bool horizontal,
+                        double room, double widest) {
+        const long long count = static_cast<long long>(values.size());
+        if (count <= 0 || 2 * (firstPair + values.size()) > labelTicks.size())
             return;
-        const glm::vec3 p0 = canvas->projectToWindow(camera, labelTicks[firstIndex + 1]);
+        const glm::vec3 p0 = canvas->projectToWindow(camera, labelTicks[2 * firstPair + 1]);
         // An axis lying wholly outside the view across its length shows no label.
         const double across = horizontal ? p0.y : p0.x;
         const double acrossSpan = horizontal ? H : W;
         if (!(across >= -margin - widest && across <= acrossSpan + margin + widest))
             return;
-        double step = 0.0;
-        if (count > 1 && firstIndex + 3 < labelTicks.size())
+        double spacing = 0.0;
+        if (count > 1)
         {
-            const glm::vec3 p1 = canvas->projectToWindow(camera, labelTicks[firstIndex + 3]);
-            step = horizontal ? p1.x - p0.x : p1.y - p0.y;
+            const glm::vec3 p1 = canvas->projectToWindow(camera, labelTicks[2 * firstPair + 3]);
+            spacing = horizontal ? p1.x - p0.x : p1.y - p0.y;
         }
         const double first = horizontal ? p0.x : p0.y;
         const double span = horizontal ? W : H;
+        const double extent = horizontal ? widest : std::max(fontSize, 1);
         long long kMin = 0, kMax = 0;
-        if (!visibleRange(first, step, -margin - extent, span + margin + extent, count, kMin, kMax))
+        if (!visibleRange(first, spacing, -margin - extent, span + margin + extent, count, kMin, kMax))
             return;
-        const long long every = count > 1 ? thinning(std::fabs(step), extent + kLabelGap) : 1;
-        long long k = every >= count ? (kMin == 0 ? 0 : count) : (kMin + every - 1) / every * every;
-        while (k <= kMax)
+        const long long every = count > 1 ? thinning(std::fabs(spacing), room, step) : 1;
+        for (long long k = kMin; k <= kMax; ++k)
         {
-            const size_t idx = firstIndex + 2 * static_cast<size_t>(k) + 1;
-            if (idx >= labelTicks.size())
-                break;
-            drawLabel(labelOf(static_cast<size_t>(k)), labelTicks[idx], horizontal);
-            if (kMax - k < every)
-                break;
-            k += every;
+            const long long multiple = std::llround(values[static_cast<size_t>(k)] / step);
+            if (every > 1 && multiple % every != 0)
+                continue;
+            drawLabel(labelText(values[static_cast<size_t>(k)]), labelTicks[2 * (firstPair + k) + 1], horizontal);
+            // Once the first drawn label is found the others follow every
+            // `every` labels.
+            if (every > 1)
+            {
+                if (kMax - k < every)
+                    break;
+                k += every - 1;
+            }
         }
     };
     // The widest label of an axis is one of its two ends.
-    auto widestOf = [&](const wxString& first, const wxString& last) {
+    auto widestOf = [&](const std::vector<double>& values) {
+        if (values.empty())
+            return 1;
         int a = 0, b = 0, lowest = 0;
-        canvas->getTextExtent(textRenderer, first.ToStdString(), fontSize, a, lowest);
-        canvas->getTextExtent(textRenderer, last.ToStdString(), fontSize, b, lowest);
+        canvas->getTextExtent(textRenderer, labelText(values.front()).ToStdString(), fontSize, a, lowest);
+        canvas->getTextExtent(textRenderer, labelText(values.back()).ToStdString(), fontSize, b, lowest);
         return std::max({a, b, 1});
     };
-    const long long vertical = std::min<long long>(labelCount, static_cast<long long>(labelTicks.size() / 2));
-    if (vertical > 0)
-        drawAxis(vertical, 0, false, std::max(fontSize, 1) + 0.0,
-                 widestOf(verticalLabel(0, elevationLabels),
-                          verticalLabel(static_cast<size_t>(vertical - 1), elevationLabels)) +
-                     5.0,
-                 [&](size_t k) { return verticalLabel(k, elevationLabels); });
-    if (boreholeMode || labelCountHor == 0)
+    const double gap = kLabelGap;
+    drawAxis(m_labelValues, 0, m_labelStep, false, std::max(fontSize, 1) + gap, widestOf(m_labelValues) + 5.0);
+    if (boreholeMode)
         return;
-    const double widest = widestOf(horizontalLabel(0), horizontalLabel(labelCountHor - 1));
-    drawAxis(labelCountHor, 2 * static_cast<size_t>(labelCount), true, widest, std::max(fontSize, 1),
-             [&](size_t k) { return horizontalLabel(k); });
+    const double widest = widestOf(m_labelValuesHor);
+    drawAxis(m_labelValuesHor, m_labelValues.size(), m_labelStepHor, true, widest + gap, widest);
 }

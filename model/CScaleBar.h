@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -28,16 +29,55 @@ public:
     CScaleBar(CScaleBar&& other) noexcept;
     CScaleBar& operator=(CScaleBar&& other) noexcept;
 
-    // Lays the ticks out: elevationLabels chooses whole elevations instead of
+    // The part of the scale a viewer shows, in the scale's own frame: the
+    // values seen along the vertical scale (low to high) and the x seen
+    // along the horizontal one, the screen pixels one unit takes along each,
+    // and the room one label needs (its height, or its width for the
+    // horizontal labels, with the gap to the next). The default sees
+    // everything at an unknown scale: the steps set are laid out as they are.
+    struct Window
+    {
+        double low = -HUGE_VAL;
+        double high = HUGE_VAL;
+        double left = -HUGE_VAL;
+        double right = HUGE_VAL;
+        double pixelsPerUnitY = 0.0;
+        double pixelsPerUnitX = 0.0;
+        double labelRoomY = 0.0;
+        double labelRoomX = 0.0;
+    };
+    // Fewest pixels between two neighbouring unlabelled ticks.
+    static constexpr double minTickPixels = 4.0;
+
+    // Lays the ticks out: elevationLabels chooses elevations instead of
     // distances from the top, the tick lengths are world units along x, and
-    // verticalScale is the viewer's vertical exaggeration. Steps of 0 or below
-    // are taken as 1. Rebuilds the geometry and uploads it when the display's
+    // verticalScale is the viewer's vertical exaggeration. Only ticks within
+    // the window are made, at multiples of the step drawn (shownStep), so a
+    // long scale costs no more than a short one. Steps of 0 or below are
+    // taken as 1. Rebuilds the geometry and uploads it when the display's
     // context is current.
+    void computeTicks(bool elevationLabels, float baseTickLength, float labelTickLength, bool verticalOnly,
+                      float verticalScale, const Window& window);
     void computeTicks(bool elevationLabels, float baseTickLength, float labelTickLength, bool verticalOnly,
                       float verticalScale);
     // Same layout without touching GL (the upload is left to the caller).
     void computeTickPoints(bool elevationLabels, float baseTickLength, float labelTickLength, bool verticalOnly,
+                           float verticalScale, const Window& window);
+    void computeTickPoints(bool elevationLabels, float baseTickLength, float labelTickLength, bool verticalOnly,
                            float verticalScale);
+
+    // The step drawn for a step set in the settings: the set step (at least
+    // 1) while neighbouring ticks stand minPixels apart on screen or the
+    // scale is unknown (pixelsPerUnit 0), else the smallest round step
+    // (1, 2 or 5 times a power of ten) above it that does. A step that
+    // would make more than maxTicks ticks over the range is widened to the
+    // next round step that does not.
+    static double shownStep(double setStep, double pixelsPerUnit, double minPixels, double range);
+    // The smallest of 1, 2 and 5 times a power of ten that is not below
+    // value (1 for values of 1 or less).
+    static double roundStepAtLeast(double value);
+    // The text of a scale value: two decimals, a minus sign only below 0.
+    static wxString labelText(double value);
 
     // Builds the arrays and uploads them (buildArrays, updateBuffers).
     void buildGeometry();
@@ -53,11 +93,14 @@ public:
     // Draws every tick as GL lines with the line-colour texture on unit 0;
     // the caller has selected the flat program and uploaded its matrices.
     void drawLines(unsigned int lineTexture);
-    // The numbers beside the labelled ticks in the font colour: "%.2f" of
-    // the elevation (elevationLabels) or of the distance from the top; the
-    // horizontal ones too unless boreholeMode. The camera's matrices are
-    // recomputed for the orthographic world frame moved by the position
-    // (borehole mode) or by minus the position.
+    // The numbers beside the labelled ticks in the font colour (labelText
+    // of the values laid out: elevations or distances from the top, and the
+    // distances along the horizontal scale unless boreholeMode); only those
+    // in the view, thinned to round multiples of the step where they would
+    // crowd. The camera's matrices are recomputed for the orthographic world
+    // frame moved by the position (borehole mode) or by minus the position.
+    // The first argument is kept for the viewers' calls; the layout already
+    // chose what the labels show.
     void drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode);
     // Frees the vertex array and buffers (the context must be current).
     void deleteBuffers();
@@ -65,7 +108,7 @@ public:
     bool hasBuffers() const { return gl.vertexArray != 0 && gl.indexCount > 0; }
 
     // Text of the k-th labelled vertical tick and of the k-th horizontal one.
-    wxString verticalLabel(size_t k, bool elevationLabels) const;
+    wxString verticalLabel(size_t k) const;
     wxString horizontalLabel(size_t k) const;
 
     // Largest number of ticks one layout makes per list; a step that would
@@ -108,7 +151,10 @@ public:
 private:
     void copyData(const CScaleBar& other);
 
-    long long m_iTop = 0;
-    long long m_labelStep = 5;
-    long long m_labelStepHor = 1000;
+    // Values the labelled ticks show (elevations or distances from the top,
+    // and distances from the left edge) and the steps they were laid out at.
+    std::vector<double> m_labelValues;
+    std::vector<double> m_labelValuesHor;
+    double m_labelStep = 5.0;
+    double m_labelStepHor = 1000.0;
 };

@@ -98,7 +98,13 @@ void CBoreholeOpenGLWindow::render()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_camera.setDepthRange(1000.0f);
     if (m_borehole)
+    {
+        // The ticks follow the view as it is now (a pan or a new
+        // exaggeration moves the part of the scale in view).
+        if (!layoutIsCurrent(m_borehole->scaleBar, absoluteElevation))
+            layoutScaleBar();
         drawBorehole(m_camera, m_width, m_height);
+    }
     else
         drawName(m_camera, m_width, m_height);
     COGLPlatform::swapBuffers(this);
@@ -192,22 +198,9 @@ void CBoreholeOpenGLWindow::layoutScaleBar()
     if (!m_borehole)
         return;
     CScaleBar& bar = m_borehole->scaleBar;
-    m_camera.computeProjection(true, false);
-    m_camera.computeViewMatrix(true, false);
-    // Tick lengths in pixels become scene units through the camera.
-    const glm::vec4 viewport = m_camera.viewportOrSize();
-    auto sceneX = [&](double pixels) {
-        return glm::unProject(glm::vec3(static_cast<float>(pixels), 0.0f, 0.0f), m_camera.view, m_camera.projection,
-                              viewport)
-            .x;
-    };
-    const float x0 = sceneX(0.0);
-    const float x1 = sceneX(bar.stepLineLength);
-    const float x2 = sceneX(bar.stepSignLineLength);
-    bar.computeTicks(absoluteElevation, x0 - x1, x0 - x2, true, 1.0f);
-    bar.viewZoom = m_camera.zoom;
-    bar.viewScaleY = m_camera.exaggeration;
-    bar.viewOffset = m_camera.pan;
+    // The bar is drawn moved to its position (drawBorehole).
+    m_camera.computeModelMatrix(bar.position.x, bar.position.y, bar.position.z, false, false);
+    COGLSideCanvas::layoutScaleBar(bar, absoluteElevation, true, 1.0f);
 }
 
 void CBoreholeOpenGLWindow::updateScaleBar()

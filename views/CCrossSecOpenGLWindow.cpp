@@ -111,7 +111,13 @@ void CCrossSecOpenGLWindow::render()
     glDepthFunc(GL_LESS);
 
     if (m_section)
+    {
+        // The ticks follow the view as it is now (a pan, centring or a new
+        // exaggeration moves the part of the scale in view).
+        if (!layoutIsCurrent(m_section->scaleBar, absoluteElevation))
+            layoutScaleBar();
         drawSection(m_camera, m_width, m_height);
+    }
     else
         drawName(m_camera, m_width, m_height);
 
@@ -223,22 +229,9 @@ void CCrossSecOpenGLWindow::layoutScaleBar()
 {
     if (!m_section)
         return;
-    CScaleBar& bar = m_section->scaleBar;
-    m_camera.computeProjection(true, false);
-    m_camera.computeViewMatrix(true, false);
-    const glm::vec4 viewport = m_camera.viewportOrSize();
-    auto unprojectX = [&](double x) {
-        return glm::unProject(glm::vec3(static_cast<float>(x), 0.0f, 0.0f), m_camera.view, m_camera.projection,
-                              viewport)
-            .x;
-    };
-    const float x0 = unprojectX(0.0);
-    const float x1 = unprojectX(bar.stepLineLength);
-    const float x2 = unprojectX(bar.stepSignLineLength);
-    bar.computeTicks(absoluteElevation, x0 - x1, x0 - x2, false, m_camera.exaggeration);
-    bar.viewZoom = m_camera.zoom;
-    bar.viewScaleY = m_camera.exaggeration;
-    bar.viewOffset = m_camera.pan;
+    // The bar is drawn in the section's own frame (drawSection).
+    computeSectionMatrices(m_camera);
+    COGLSideCanvas::layoutScaleBar(m_section->scaleBar, absoluteElevation, false, m_camera.exaggeration);
 }
 
 void CCrossSecOpenGLWindow::updateScaleBar()

@@ -1,5 +1,11 @@
 #include "views/COGLSideCanvas.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "model/CScaleBar.h"
 #include "model/CConfiguration.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLOffScreenCamera.h"
@@ -138,4 +144,75 @@ bool COGLSideCanvas::renderImage(int width, int height, const wxString& fileName
     }
     camera.deleteFrameBuffer();
     return written;
+}
+
+void COGLSideCanvas::layoutScaleBar(CScaleBar& bar, bool elevationLabels, bool verticalOnly, float verticalScale)
+{
+    COGLCamera& camera = m_camera;
+    const glm::mat4 model = camera.model;
+    camera.computeProjection(true, false);
+    camera.computeViewMatrix(true, false);
+    const glm::vec4 viewport = camera.viewportOrSize();
+    // Tick lengths in pixels become units along x through the camera.
+    auto unprojectX = [&](double pixels) {
+        return glm::unProject(glm::vec3(static_cast<float>(pixels), 0.0f, 0.0f), camera.view, camera.projection,
+                              viewport)
+            .x;
+    };
+    const float x0 = unprojectX(0.0);
+    const float x1 = unprojectX(bar.stepLineLength);
+    const float x2 = unprojectX(bar.stepSignLineLength);
+
+    // The view's corners in the bar's own frame.
+    CScaleBar::Window window;
+    const glm::vec3 a = glm::unProject(glm::vec3(viewport.x, viewport.y, 0.0f), camera.view * model,
+                                       camera.projection, viewport);
+    const glm::vec3 b = glm::unProject(glm::vec3(viewport.x + viewport.z, viewport.y + viewport.w, 0.0f),
+                                       camera.view * model, camera.projection, viewport);
+    if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) && a.x != b.x &&
+        a.y != b.y)
+    {
+        window.low = std::min(a.y, b.y);
+        window.high = std::max(a.y, b.y);
+        window.left = std::min(a.x, b.x);
+        window.right = std::max(a.x, b.x);
+        window.pixelsPerUnitY = viewport.w / (window.high - window.low);
+        window.pixelsPerUnitX = viewport.z / (window.right - window.left);
+    }
+    // A vertical label needs its height and as much again; a horizontal one
+    // the width of the widest distance and two font sizes.
+    const int fontSize = std::max(bar.fontSize, 1);
+    window.labelRoomY = 2.0 * fontSize;
+    int widest = 0, lowest = 0;
+    const wxString text = CScaleBar::labelText(std::round(bar.lengthHor));
+    if (COGLTextRenderer* renderer = m_mainCanvas ? m_mainCanvas->getTextRenderer() : nullptr)
+        renderer->getTextExtent(text, widest, lowest, fontSize);
+    if (widest <= 0)
+        widest = static_cast<int>(0.6 * fontSize * static_cast<double>(text.length()));
+    window.labelRoomX = widest + 2.0 * fontSize;
+
+    bar.computeTicks(elevationLabels, x0 - x1, x0 - x2, verticalOnly, verticalScale, window);
+    bar.viewZoom = camera.zoom;
+    bar.viewScaleY = camera.exaggeration;
+    bar.viewOffset = camera.pan;
+    camera.model = model;
+    m_laidOut = layoutKey(bar, elevationLabels);
+}
+
+COGLSideCanvas::LayoutKey COGLSideCanvas::layoutKey(const CScaleBar& bar, bool elevationLabels) const
+{
+    LayoutKey key;
+    key.bar = &bar;
+    key.zoom = m_camera.zoom;
+    key.exaggeration = m_camera.exaggeration;
+    key.pan = m_camera.pan;
+    key.width = m_camera.width;
+    key.height = m_camera.height;
+    key.elevationLabels = elevationLabels;
+    return key;
+}
+
+bool COGLSideCanvas::layoutIsCurrent(const CScaleBar& bar, bool elevationLabels) const
+{
+    return m_laidOut == layoutKey(bar, elevationLabels);
 }

@@ -6,6 +6,7 @@
 
 class CBasicOpenGLWindow;
 class CConfiguration;
+class CScaleBar;
 
 // What the borehole and cross-section canvases share: a 2D view that owns no
 // OpenGL context and borrows the one context of the main 3D canvas for every
@@ -74,6 +75,17 @@ protected:
     // frame buffer is cleared.
     bool renderImage(int width, int height, const wxString& fileName, bool transparent,
                      const std::function<void(COGLCamera& camera)>& draw);
+    // Lays the bar's ticks out for this canvas's camera, whose model matrix
+    // is the one the bar is drawn with: tick lengths from the bar's pixel
+    // settings, ticks and labels only for the part of the scale in view, at
+    // steps that leave the labels room; then the bar keeps the view (zoom,
+    // exaggeration, pan). The GL upload needs the context current.
+    void layoutScaleBar(CScaleBar& bar, bool elevationLabels, bool verticalOnly, float verticalScale);
+    // Whether the bar's last layout was made for the view as it is now (the
+    // same bar, camera zoom, pan, exaggeration, size and label kind); a
+    // redraw lays the bar out again only when not, since every layout
+    // uploads the ticks and so asks the 3D view for a frame as well.
+    bool layoutIsCurrent(const CScaleBar& bar, bool elevationLabels) const;
 
     CBasicOpenGLWindow* m_mainCanvas = nullptr;
     // The other side canvas; it releases the context before this one takes it.
@@ -86,6 +98,24 @@ protected:
     unsigned long m_frameCount = 0;
 
 private:
+    // The view a scale bar was last laid out for.
+    struct LayoutKey
+    {
+        const CScaleBar* bar = nullptr;
+        float zoom = 0.0f;
+        float exaggeration = 0.0f;
+        glm::vec3 pan{0.0f};
+        int width = 0;
+        int height = 0;
+        bool elevationLabels = false;
+        bool operator==(const LayoutKey& o) const
+        {
+            return bar == o.bar && zoom == o.zoom && exaggeration == o.exaggeration && pan == o.pan &&
+                   width == o.width && height == o.height && elevationLabels == o.elevationLabels;
+        }
+    };
+    LayoutKey layoutKey(const CScaleBar& bar, bool elevationLabels) const;
+    LayoutKey m_laidOut;
     // Whether the context was taken on the main canvas's surface.
     bool m_onMainSurface = false;
     bool m_redrawPending = false;

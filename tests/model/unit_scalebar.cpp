@@ -1,8 +1,12 @@
 // Scale-bar layout: tick positions, label counts and label texts of the
-// borehole and cross-section examples, and steps that would loop forever.
+// borehole and cross-section examples, round steps and labels at their
+// multiples, ticks only where the view looks, and steps that would loop
+// forever.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/CScaleBar.h"
@@ -48,22 +52,28 @@ TEST(ScaleBar, BoreholeDepthLabelsAndTicks)
     EXPECT_FLOAT_EQ(bar.baseTicks[44].y, 250.3f);
     EXPECT_FLOAT_EQ(bar.baseTicks[45].y, 145.3f);
     // Labels read the distance from the top while the ticks sit at top - i.
-    EXPECT_EQ(bar.verticalLabel(0, false), "0.00");
-    EXPECT_EQ(bar.verticalLabel(1, false), "5.00");
-    EXPECT_EQ(bar.verticalLabel(20, false), "100.00");
+    EXPECT_EQ(bar.verticalLabel(0), "0.00");
+    EXPECT_EQ(bar.verticalLabel(1), "5.00");
+    EXPECT_EQ(bar.verticalLabel(20), "100.00");
     EXPECT_FLOAT_EQ(bar.labelTicks[2].y, 245.3f);
 }
 
-TEST(ScaleBar, BoreholeElevationLabels)
+TEST(ScaleBar, BoreholeElevationLabelsStandAtMultiplesOfTheStep)
 {
+    // The scale runs down from 251 (the top 250.3 rounded up) to 146; the
+    // labels read whole multiples of 5 above the borehole's bottom (150.3),
+    // not 251, 246, ...
     CScaleBar bar = borehole(250.3, 100.0);
     bar.computeTickPoints(true, 2.0f, 4.0f, true, 1.0f);
-    ASSERT_EQ(bar.labelCount, 21u);
-    EXPECT_FLOAT_EQ(bar.labelTicks[0].y, 251.0f);
-    EXPECT_FLOAT_EQ(bar.labelTicks[40].y, 151.0f);
-    EXPECT_EQ(bar.verticalLabel(0, true), "251.00");
-    EXPECT_EQ(bar.verticalLabel(1, true), "246.00");
-    EXPECT_EQ(bar.verticalLabel(20, true), "151.00");
+    ASSERT_EQ(bar.labelCount, 20u);
+    EXPECT_FLOAT_EQ(bar.labelTicks[0].y, 250.0f);
+    EXPECT_FLOAT_EQ(bar.labelTicks[38].y, 155.0f);
+    EXPECT_EQ(bar.verticalLabel(0), "250.00");
+    EXPECT_EQ(bar.verticalLabel(1), "245.00");
+    EXPECT_EQ(bar.verticalLabel(19), "155.00");
+    // The axis still starts at the rounded top and ends at the lowest tick.
+    EXPECT_FLOAT_EQ(bar.baseTicks[bar.baseTicks.size() - 2].y, 251.0f);
+    EXPECT_FLOAT_EQ(bar.baseTicks.back().y, 146.0f);
 }
 
 TEST(ScaleBar, CrossSectionHorizontalTicks)
@@ -123,7 +133,7 @@ TEST(ScaleBar, NonPositiveStepsAreTakenAsOne)
         bar.computeTickPoints(false, 1.0f, 2.0f, false, 1.0f);
         EXPECT_EQ(bar.labelCount, 5u) << step;    // 0..4
         EXPECT_EQ(bar.labelCountHor, 4u) << step; // 0..3
-        EXPECT_EQ(bar.verticalLabel(1, false), "1.00");
+        EXPECT_EQ(bar.verticalLabel(1), "1.00");
     }
 }
 
@@ -234,8 +244,8 @@ TEST(ScaleBar, LabelsOnlyInsideTheViewAndNeverOverlapping)
             }
         }
     }
-    // The short borehole (500 down to 400, 5 units between labels) keeps
-    // its labels on whole multiples of the step, from the top.
+    // The short borehole (500 down to 400, 5 units between labels, one
+    // pixel a unit) thins its labels to a round step, from the top.
     RecordingDisplay display;
     display.cameraSize = glm::ivec2(800, 600);
     CScaleBar bar;
@@ -247,5 +257,132 @@ TEST(ScaleBar, LabelsOnlyInsideTheViewAndNeverOverlapping)
     const std::vector<DrawnLabel> labels = drawnLabels(display);
     ASSERT_GE(labels.size(), 3u);
     EXPECT_EQ(labels[0].text, "0.00");
-    EXPECT_EQ(labels[1].text, "25.00");
+    EXPECT_EQ(labels[1].text, "20.00");
+}
+
+TEST(ScaleBar, RoundStepsAtLeastAValue)
+{
+    const std::pair<double, double> cases[] = {{-3.0, 1.0}, {0.3, 1.0},  {1.0, 1.0},     {1.5, 2.0},
+                                               {2.0, 2.0},  {3.0, 5.0},  {7.0, 10.0},    {10.0, 10.0},
+                                               {11.0, 20.0}, {99.0, 100.0}, {1e7, 1e7}, {1.2e7, 2e7}};
+    for (const auto& [value, round] : cases)
+        EXPECT_DOUBLE_EQ(CScaleBar::roundStepAtLeast(value), round) << value;
+}
+
+TEST(ScaleBar, ShownStepKeepsTheSetStepWhileItFitsElseTheNextRoundOne)
+{
+    struct Case
+    {
+        double set, pixelsPerUnit, minPixels, range, shown;
+    };
+    const Case cases[] = {
+        {5, 10.0, 20.0, 100.0, 5},        // 50 pixels apart: as set
+        {5, 1.0, 20.0, 100.0, 20},        // 5 pixels apart: 20 units make 20 pixels
+        {7, 10.0, 20.0, 100.0, 7},        // a step that fits stays, round or not
+        {7, 2.0, 20.0, 100.0, 10},        // 14 pixels apart: the next round step
+        {5, 0.0, 20.0, 100.0, 5},         // scale unknown
+        {0, 0.0, 20.0, 100.0, 1},         // a step below 1 is 1
+        {-4, 100.0, 20.0, 100.0, 1},
+        {5, 700.0 / 5e5, 20.0, 5e5, 20000}, // 500 km in 700 pixels
+        {1, 0.0, 20.0, 1e12, 1e7},        // at most maxTicks ticks over the range
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(CScaleBar::shownStep(c.set, c.pixelsPerUnit, c.minPixels, c.range), c.shown)
+            << c.set << " at " << c.pixelsPerUnit;
+}
+
+namespace
+{
+// A window showing values low..high of the vertical scale over `pixels`
+// rows (x unbounded), labels needing `room` pixels.
+CScaleBar::Window verticalWindow(double low, double high, double pixels, double room)
+{
+    CScaleBar::Window w;
+    w.low = low;
+    w.high = high;
+    w.pixelsPerUnitY = pixels / (high - low);
+    w.labelRoomY = room;
+    return w;
+}
+
+std::vector<double> labelValues(const CScaleBar& bar)
+{
+    std::vector<double> out;
+    for (size_t k = 0; k < bar.labelCount; ++k)
+        out.push_back(std::stod(bar.verticalLabel(k).ToStdString()));
+    return out;
+}
+} // namespace
+
+TEST(ScaleBar, TicksFollowTheViewAtRoundStepsWhateverTheLength)
+{
+    struct Case
+    {
+        const char* what;
+        bool elevations;
+        double top, length, low, high, step;
+    };
+    // A 500 km borehole seen whole and zoomed in to 100 m of it, and a
+    // 1.7 km one seen whole, in both label modes; 700 rows, labels 20
+    // pixels apart.
+    const Case cases[] = {
+        {"500 km whole, depths", false, 1737.3, 5e5, 1737.3 - 5e5, 1737.3, 2e4},
+        {"500 km whole, elevations", true, 1737.3, 5e5, 1737.3 - 5e5, 1737.3, 2e4},
+        {"500 km, 100 m of it", false, 1737.3, 5e5, -250100.0, -250000.0, 5},
+        {"1.7 km whole, elevations", true, 1737.3, 1700.0, 37.3, 1737.3, 50},
+        {"1.7 km whole, depths", false, 1737.3, 1700.0, 37.3, 1737.3, 50},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CScaleBar bar = borehole(c.top, c.length);
+        bar.computeTickPoints(c.elevations, 1.0f, 2.0f, true, 1.0f, verticalWindow(c.low, c.high, 700.0, 20.0));
+        // A view's worth of ticks, not one every 5 m of the length.
+        EXPECT_LE(bar.baseTicks.size(), 2u * (700 / 4 + 3));
+        const std::vector<double> values = labelValues(bar);
+        ASSERT_GE(values.size(), 3u);
+        EXPECT_LE(values.size(), 700u / 20 + 1);
+        for (size_t k = 0; k < values.size(); ++k)
+        {
+            // Each label a whole multiple of the round step, one step on
+            // from the last, its tick inside the view.
+            EXPECT_DOUBLE_EQ(std::fmod(values[k], c.step), 0.0) << values[k];
+            if (k > 0)
+                EXPECT_NEAR(std::fabs(values[k] - values[k - 1]), c.step, 1e-6);
+            const float y = bar.labelTicks[2 * k].y;
+            // (Ticks are floats: at 500 km they are good to 1/32 m.)
+            EXPECT_GE(y, c.low - 0.1);
+            EXPECT_LE(y, c.high + 0.1);
+            EXPECT_FLOAT_EQ(y, c.elevations ? values[k] : c.top - values[k]);
+        }
+        // The axis line spans the whole scale, seen or not.
+        EXPECT_FLOAT_EQ(bar.baseTicks[bar.baseTicks.size() - 2].y,
+                        c.elevations ? std::floor(c.top + 1.0) : c.top);
+    }
+}
+
+TEST(ScaleBar, HorizontalTicksOnlyWhereTheViewLooks)
+{
+    CScaleBar bar;
+    bar.top = 100.0;
+    bar.length = 50.0;
+    bar.axisX = 10.0;
+    bar.lengthHor = 2e6;
+    CScaleBar::Window w;
+    w.left = 500000.0;
+    w.right = 520000.0;
+    w.pixelsPerUnitX = 800.0 / 20000.0;
+    w.labelRoomX = 100.0;
+    bar.computeTickPoints(false, 1.0f, 2.0f, false, 1.0f, w);
+    ASSERT_GT(bar.labelCountHor, 2u);
+    EXPECT_LE(bar.labelCountHor, 9u);
+    for (size_t k = 0; k < bar.labelCountHor; ++k)
+    {
+        const double d = std::stod(bar.horizontalLabel(k).ToStdString());
+        EXPECT_DOUBLE_EQ(std::fmod(d, 5000.0), 0.0) << d; // 2500 units fit 100 pixels; 5000 is round
+        const float x = bar.labelTicks[2 * (bar.labelCount + k)].x;
+        EXPECT_FLOAT_EQ(x, static_cast<float>(d + 10.0));
+        EXPECT_GE(x, 500000.0f);
+        EXPECT_LE(x, 520000.0f);
+    }
 }
