@@ -83,56 +83,71 @@ bool COGLTextRenderer::loadGlyphs(const wxString& fontPath, int pixelSize)
     m_quads.reserve(glyphCount * 16);
     for (int c = 0; c < glyphCount; ++c)
     {
-        GlyphBitmap& glyph = m_bitmaps[c];
-        glyph = GlyphBitmap();
-        m_advance[c] = m_descent[c] = m_bearingX[c] = m_bearingY[c] = m_glyphWidth[c] = m_glyphHeight[c] = 0;
-
-        const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
-        const bool ok = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0 &&
-                        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
-        if (ok)
-        {
-            const FT_GlyphSlot slot = face->glyph;
-            const FT_Bitmap& bm = slot->bitmap;
-            const int bw = static_cast<int>(bm.width);
-            const int rows = static_cast<int>(bm.rows);
-            glyph.width = nextPowerOfTwo(bw);
-            glyph.height = nextPowerOfTwo(rows);
-            glyph.texels.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
-            if (bm.buffer && bm.pixel_mode == FT_PIXEL_MODE_GRAY)
-            {
-                // Rows lie pitch bytes apart; a negative pitch means the
-                // buffer holds the rows bottom-up.
-                const int pitch = bm.pitch < 0 ? -bm.pitch : bm.pitch;
-                for (int j = 0; j < rows; ++j)
-                {
-                    const int bitmapRow = rows - 1 - j;
-                    const int storedRow = bm.pitch < 0 ? rows - 1 - bitmapRow : bitmapRow;
-                    const unsigned char* src = bm.buffer + static_cast<size_t>(storedRow) * pitch;
-                    std::copy(src, src + bw, glyph.texels.begin() + static_cast<size_t>(j) * glyph.width);
-                }
-            }
-            const FT_Glyph_Metrics& m = slot->metrics;
-            m_advance[c] = pixels(slot->advance.x);
-            m_bearingX[c] = pixels(m.horiBearingX);
-            m_glyphWidth[c] = pixels(m.width);
-            m_glyphHeight[c] = pixels(m.height);
-            m_descent[c] = pixels(m.height - m.horiBearingY);
-            m_bearingY[c] = pixels(m.horiBearingY);
-            if (c < 128)
-                m_lineHeight = std::max(m_lineHeight, m_glyphHeight[c]);
-        }
-
-        const float w = static_cast<float>(glyph.width);
-        const float h = static_cast<float>(glyph.height);
-        const float d = static_cast<float>(m_descent[c]);
-        m_quads.insert(m_quads.end(), {0.0f, h - d, 0.0f, 1.0f, 0.0f, -d, 0.0f, 0.0f, w, h - d, 1.0f, 1.0f, w, -d,
-                                       1.0f, 0.0f});
+        GlyphImage glyph = renderGlyph(face, c, false);
+        m_advance[c] = glyph.advance;
+        m_bearingX[c] = glyph.bearingX;
+        m_glyphWidth[c] = glyph.width;
+        m_glyphHeight[c] = glyph.height;
+        m_descent[c] = glyph.descent;
+        m_bearingY[c] = glyph.bearingY;
+        if (c < 128)
+            m_lineHeight = std::max(m_lineHeight, m_glyphHeight[c]);
+        appendQuad(m_quads, glyph.bitmap, m_descent[c]);
+        m_bitmaps[c] = std::move(glyph.bitmap);
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+    // Smaller sizes are rendered from the same font when first drawn.
+    m_fontBytes = std::move(fontBytes);
     m_loaded = true;
     return true;
+}
+
+COGLTextRenderer::GlyphImage COGLTextRenderer::renderGlyph(void* facePointer, int c, bool light)
+{
+    const FT_Face face = static_cast<FT_Face>(facePointer);
+    GlyphImage out;
+    GlyphBitmap& glyph = out.bitmap;
+    const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+    const FT_Int32 flags = light ? FT_LOAD_TARGET_LIGHT : FT_LOAD_DEFAULT;
+    if (FT_Load_Glyph(face, index, flags) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        return out;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    const int bw = static_cast<int>(bm.width);
+    const int rows = static_cast<int>(bm.rows);
+    glyph.width = nextPowerOfTwo(bw);
+    glyph.height = nextPowerOfTwo(rows);
+    glyph.texels.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
+    if (bm.buffer && bm.pixel_mode == FT_PIXEL_MODE_GRAY)
+    {
+        // Rows lie pitch bytes apart; a negative pitch means the buffer
+        // holds the rows bottom-up.
+        const int pitch = bm.pitch < 0 ? -bm.pitch : bm.pitch;
+        for (int j = 0; j < rows; ++j)
+        {
+            const int bitmapRow = rows - 1 - j;
+            const int storedRow = bm.pitch < 0 ? rows - 1 - bitmapRow : bitmapRow;
+            const unsigned char* src = bm.buffer + static_cast<size_t>(storedRow) * pitch;
+            std::copy(src, src + bw, glyph.texels.begin() + static_cast<size_t>(j) * glyph.width);
+        }
+    }
+    const FT_Glyph_Metrics& m = slot->metrics;
+    out.advance = pixels(slot->advance.x);
+    out.bearingX = pixels(m.horiBearingX);
+    out.width = pixels(m.width);
+    out.height = pixels(m.height);
+    out.descent = pixels(m.height - m.horiBearingY);
+    out.bearingY = pixels(m.horiBearingY);
+    return out;
+}
+
+void COGLTextRenderer::appendQuad(std::vector<float>& quads, const GlyphBitmap& bitmap, int descent)
+{
+    const float w = static_cast<float>(bitmap.width);
+    const float h = static_cast<float>(bitmap.height);
+    const float d = static_cast<float>(descent);
+    quads.insert(quads.end(), {0.0f, h - d, 0.0f, 1.0f, 0.0f, -d, 0.0f, 0.0f, w, h - d, 1.0f, 1.0f, w, -d, 1.0f, 0.0f});
 }
 
 void COGLTextRenderer::getTextExtent(const wxString& text, int& width, int& lowestLine, int size) const
@@ -146,6 +161,7 @@ void COGLTextRenderer::getTextExtent(const wxString& text, int& width, int& lowe
     if (size == -1)
         size = m_loadedSize;
     const long long loaded = m_loadedSize;
+    const SizedGlyphs* own = glyphsOfSize(size);
     const int step = mulDiv(size, m_lineHeight, loaded);
     long long lineOffset = -step;
     long long running = 0;
@@ -160,7 +176,8 @@ void COGLTextRenderer::getTextExtent(const wxString& text, int& width, int& lowe
             running = 0;
             continue;
         }
-        running += mulDiv(size, m_bearingX[c], loaded) + mulDiv(m_advance[c] - m_bearingX[c], size, loaded);
+        running += own ? own->advance[c]
+                       : mulDiv(size, m_bearingX[c], loaded) + mulDiv(m_advance[c] - m_bearingX[c], size, loaded);
         widest = std::max(widest, running);
         lowest = std::min(lowest, lineOffset);
     }
@@ -176,27 +193,28 @@ bool COGLTextRenderer::loadFont(const wxString& fontPath, int pixelSize)
     return uploadGL();
 }
 
-bool COGLTextRenderer::uploadGL()
+void COGLTextRenderer::uploadSet(std::array<COGLTexture, glyphCount>& textures, const GlyphBitmap* bitmaps,
+                                 const std::vector<float>& quads, GLuint& vao, GLuint& vbo)
 {
-    glGenVertexArrays(1, &m_vao);
-    glGenBuffers(1, &m_vbo);
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
     // Glyph rows may be 1 or 2 bytes wide.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int c = 0; c < glyphCount; ++c)
     {
-        const GlyphBitmap& glyph = m_bitmaps[c];
-        COGLTexture& tex = m_textures[c];
+        const GlyphBitmap& glyph = bitmaps[c];
+        COGLTexture& tex = textures[c];
         tex.generate();
         tex.upload(glyph.texels.data(), glyph.width, glyph.height, 8, GL_DEPTH_COMPONENT, false);
         tex.setFiltering(1, 3);
         tex.setSamplerParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         tex.setSamplerParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_quads.size() * sizeof(float)), m_quads.data(),
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(float)), quads.data(),
                  GL_STATIC_DRAW);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
     glEnableVertexAttribArray(0);
@@ -204,14 +222,73 @@ bool COGLTextRenderer::uploadGL()
     glEnableVertexAttribArray(1);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+bool COGLTextRenderer::uploadGL()
+{
+    uploadSet(m_textures, m_bitmaps.data(), m_quads, m_vao, m_vbo);
     // The bitmaps live on in the textures.
     for (GlyphBitmap& glyph : m_bitmaps)
         std::vector<unsigned char>().swap(glyph.texels);
     return true;
 }
 
+COGLTextRenderer::SizedGlyphs* COGLTextRenderer::glyphsOfSize(int size) const
+{
+    if (!m_loaded || size < 1 || size >= m_loadedSize)
+        return nullptr;
+    auto found = m_sizes.find(size);
+    if (found != m_sizes.end())
+        return found->second.get();
+    // Made once per size; a size that cannot be rendered is remembered as
+    // none and drawn by scaling.
+    std::unique_ptr<SizedGlyphs>& slot = m_sizes[size];
+    FT_Library library = nullptr;
+    if (m_fontBytes.empty() || FT_Init_FreeType(&library) != 0)
+        return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_fontBytes.data()),
+                           static_cast<FT_Long>(m_fontBytes.size()), 0, &face) != 0 ||
+        FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(size), static_cast<FT_UInt>(size)) != 0)
+    {
+        if (face)
+            FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        return nullptr;
+    }
+    auto glyphs = std::make_unique<SizedGlyphs>();
+    glyphs->bitmaps.resize(glyphCount);
+    glyphs->quads.reserve(glyphCount * 16);
+    for (int c = 0; c < glyphCount; ++c)
+    {
+        // Light hinting lines small glyphs up with the pixel rows, so a point
+        // of about one pixel keeps most of its ink in one pixel.
+        GlyphImage glyph = renderGlyph(face, c, true);
+        glyphs->advance[c] = glyph.advance;
+        glyphs->bearingX[c] = glyph.bearingX;
+        appendQuad(glyphs->quads, glyph.bitmap, glyph.descent);
+        glyphs->bitmaps[c] = std::move(glyph.bitmap);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    slot = std::move(glyphs);
+    return slot.get();
+}
+
 void COGLTextRenderer::release()
 {
+    for (auto& [size, glyphs] : m_sizes)
+    {
+        if (!glyphs)
+            continue;
+        for (COGLTexture& tex : glyphs->textures)
+            tex.release();
+        if (glyphs->vbo != 0)
+            glDeleteBuffers(1, &glyphs->vbo);
+        if (glyphs->vao != 0)
+            glDeleteVertexArrays(1, &glyphs->vao);
+    }
+    m_sizes.clear();
     for (COGLTexture& tex : m_textures)
         tex.release();
     if (m_vbo != 0)
@@ -241,8 +318,19 @@ void COGLTextRenderer::drawGlyphs(COGLCamera* camera, const glm::vec4& colour, c
     COGLShader* shader = m_canvas->getShader(600);
     if (!shader)
         return;
+    if (size == -1)
+        size = m_loadedSize;
+    // Text below the loaded size in the pixel frame takes glyphs of its own
+    // size, drawn one to one; all else scales the loaded glyphs.
+    SizedGlyphs* own = pixelFrame ? glyphsOfSize(size) : nullptr;
+    if (own && own->vao == 0)
+    {
+        uploadSet(own->textures, own->bitmaps.data(), own->quads, own->vao, own->vbo);
+        std::vector<GlyphBitmap>().swap(own->bitmaps);
+        std::vector<float>().swap(own->quads);
+    }
     glDepthFunc(GL_ALWAYS);
-    glBindVertexArray(m_vao);
+    glBindVertexArray(own ? own->vao : m_vao);
     camera->computeProjection(true, pixelFrame);
     camera->computeViewMatrix(true, pixelFrame);
     glUniform1i(shader->GetUniformLocation("gSampler"), 0);
@@ -251,10 +339,8 @@ void COGLTextRenderer::drawGlyphs(COGLCamera* camera, const glm::vec4& colour, c
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    if (size == -1)
-        size = m_loadedSize;
     const long long loaded = m_loadedSize;
-    const float scale = static_cast<float>(size) / static_cast<float>(m_loadedSize);
+    const float scale = own ? 1.0f : static_cast<float>(size) / static_cast<float>(m_loadedSize);
     long long penX = x;
     long long lineY = y;
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
@@ -269,13 +355,15 @@ void COGLTextRenderer::drawGlyphs(COGLCamera* camera, const glm::vec4& colour, c
         const long long glyphX = penX + mulDiv(size, m_bearingX[c], loaded);
         if (c != 32)
         {
-            m_textures[c].bind(0);
-            camera->setModelMatrix(static_cast<float>(glyphX), static_cast<float>(lineY), 0.0f, scale);
+            // A glyph of its own size stands at its own bearing from the pen.
+            const long long drawX = own ? penX + own->bearingX[c] : glyphX;
+            (own ? own->textures[c] : m_textures[c]).bind(0);
+            camera->setModelMatrix(static_cast<float>(drawX), static_cast<float>(lineY), 0.0f, scale);
             const glm::mat4 mvp = camera->projection * camera->view * camera->model;
             glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, &mvp[0][0]);
             glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(4 * c), 4);
         }
-        penX = glyphX + mulDiv(m_advance[c] - m_bearingX[c], size, loaded);
+        penX = own ? penX + own->advance[c] : glyphX + mulDiv(m_advance[c] - m_bearingX[c], size, loaded);
     }
     glBlendFunc(GL_ONE, GL_ZERO);
     glDisable(GL_BLEND);

@@ -1,5 +1,8 @@
 #pragma once
 #include <array>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,8 +18,12 @@ class COGLCamera;
 // characters 0 to 255 (Latin-1) of one TrueType font at one pixel size into
 // one texture each, with one textured quad per character in a single vertex
 // buffer; drawing scales those quads to the requested size and draws them with
-// the canvas's text program 600. Characters beyond Latin-1 are drawn and
-// measured as "?".
+// the canvas's text program 600. Text smaller than the loaded size is laid
+// out, measured and drawn with glyphs rendered at its own size (made on first
+// use and kept): the loaded glyphs shrunk lose strokes, and their advances,
+// each scaled and cut to whole pixels, crowd the characters so that a "."
+// between two digits vanished at 10 pixels. Characters beyond Latin-1 are
+// drawn and measured as "?".
 class COGLTextRenderer
 {
 public:
@@ -74,7 +81,37 @@ private:
         int height = 1;
         std::vector<unsigned char> texels{0};
     };
+    // One rendered glyph: its bitmap in a texture of power-of-two size
+    // (bottom row first) and its metrics in whole pixels.
+    struct GlyphImage
+    {
+        GlyphBitmap bitmap;
+        int advance = 0, bearingX = 0, bearingY = 0, descent = 0, width = 0, height = 0;
+    };
+    // The glyphs of one smaller size: advances and bearings, the bitmaps
+    // and quads until they are uploaded, then textures and a vertex buffer.
+    struct SizedGlyphs
+    {
+        std::array<int, glyphCount> advance{};
+        std::array<int, glyphCount> bearingX{};
+        std::vector<GlyphBitmap> bitmaps;
+        std::vector<float> quads;
+        std::array<COGLTexture, glyphCount> textures;
+        GLuint vao = 0;
+        GLuint vbo = 0;
+    };
+    // Renders character c of the face at its current pixel size, with
+    // FreeType's light hinting when asked.
+    static GlyphImage renderGlyph(void* face, int c, bool light);
+    // The four vertices (x, y, u, v) of a glyph's quad.
+    static void appendQuad(std::vector<float>& quads, const GlyphBitmap& bitmap, int descent);
+    // Textures from the bitmaps and one vertex buffer of the quads.
+    static void uploadSet(std::array<COGLTexture, glyphCount>& textures, const GlyphBitmap* bitmaps,
+                          const std::vector<float>& quads, GLuint& vao, GLuint& vbo);
     bool uploadGL();
+    // The glyphs of a size below the loaded one, rendered on first use
+    // (null for other sizes and when they cannot be rendered).
+    SizedGlyphs* glyphsOfSize(int size) const;
 
     CBasicOpenGLWindow* m_canvas = nullptr;
     std::array<COGLTexture, glyphCount> m_textures;
@@ -91,4 +128,8 @@ private:
     bool m_loaded = false;
     GLuint m_vao = 0;
     GLuint m_vbo = 0;
+    // The font file's bytes, kept to render the smaller sizes.
+    std::string m_fontBytes;
+    // A cache: measuring a text renders its size's glyphs when first asked.
+    mutable std::map<int, std::unique_ptr<SizedGlyphs>> m_sizes;
 };

@@ -136,13 +136,19 @@ TEST(CrossSectionRender, LineShowsInItsColourAlongItsPathInTheTopView)
     EXPECT_EQ(stray, 0);
 
     // Each point's name stands beside it, off the line: up and to the right
-    // of the point.
+    // of the point. (The thin strokes of small text blend with the blue
+    // ground: red ink is any pixel where red shows.)
+    auto redInk = [](const unsigned char* p) { return p[0] > 120 && p[1] < 100; };
+    auto inked = [&](int x, int y) {
+        const size_t i = 4 * static_cast<size_t>(y * W + x);
+        return redInk(&px[i]) && !redInk(&hidden[i]);
+    };
     for (size_t k = 0; k < window.size(); ++k)
     {
         int namePixels = 0;
         for (int y = static_cast<int>(window[k].y) + 2; y < std::min(H, static_cast<int>(window[k].y) + 24); ++y)
             for (int x = static_cast<int>(window[k].x) + 3; x < std::min(W, static_cast<int>(window[k].x) + 24); ++x)
-                if (drawnRed(x, y) && distanceToSegment(glm::vec2(x, y), window[0], window[1]) > 2.0 &&
+                if (inked(x, y) && distanceToSegment(glm::vec2(x, y), window[0], window[1]) > 2.0 &&
                     distanceToSegment(glm::vec2(x, y), window[1], window[2]) > 2.0)
                     ++namePixels;
         EXPECT_GT(namePixels, 3) << section->linePoints[k].name;

@@ -14,6 +14,7 @@
 #include <wx/sizer.h>
 
 #include "../support/EventPump.h"
+#include "../support/CanvasTestFrame.h"
 #include "../support/GLTestWindow.h"
 #include "../support/ModalAnswerer.h"
 #include "model/CConfiguration.h"
@@ -446,4 +447,42 @@ TEST_F(CanvasFixture, ScaleBarLabelsStandLeftOfTheirTicks)
     EXPECT_NEAR(maxY, 162, 8);
     EXPECT_NEAR(minY, 78, 8);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(CanvasFixture, SmallLabelsKeepTheirDecimalPoint)
+{
+    frontCamera();
+    canvas->makeCurrent(true);
+    COGLCamera& cam = *canvas->getActiveCamera();
+    COGLTextRenderer* text = canvas->getTextRenderer();
+    // The scale labels' default size and up (below 10 pixels the digits
+    // themselves lose their shapes).
+    for (int size : {10, 12, 14})
+    {
+        SCOPED_TRACE(size);
+        cam.setViewport();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // White on black, the pen at x -100 on the middle row.
+        text->renderText(&cam, 255.0f, 255.0f, 255.0f, 1.0f, "3248.00", -100, 0, size, true);
+        glFinish();
+        auto px = GLTestWindow::readPixels(0, 0, kW, kH);
+        CanvasTestFrame::saveWhenAsked(px, kW, kH, "/tmp/small_label_" + std::to_string(size) + ".png");
+        // The point's columns: from the end of "3248" to the end of "3248.".
+        int before = 0, with = 0, lowest = 0;
+        text->getTextExtent("3248", before, lowest, size);
+        text->getTextExtent("3248.", with, lowest, size);
+        ASSERT_GT(with, before);
+        const int x0 = kW / 2 - 100 + before, x1 = kW / 2 - 100 + with, base = kH / 2;
+        auto brightest = [&](int rowFrom, int rowTo) {
+            int most = 0;
+            for (int y = rowFrom; y <= rowTo; ++y)
+                for (int x = x0; x < x1; ++x)
+                    most = std::max<int>(most, px[(size_t(y) * kW + x) * 4]);
+            return most;
+        };
+        // A point stands there on the base line, clear of the digits beside
+        // it, which reach up to the figure's height.
+        EXPECT_GT(brightest(base - 1, base + size / 5), 128);
+        EXPECT_LT(brightest(base + size / 2, base + size), 64);
+    }
 }

@@ -1,6 +1,6 @@
 // Text measuring with the shipped font: the integer rules of scaled
-// advances, line feeds, the empty text, characters beyond Latin-1, glyph
-// bitmaps and quads.
+// advances, the own advances of sizes below the loaded one, line feeds, the
+// empty text, characters beyond Latin-1, glyph bitmaps and quads.
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
@@ -46,7 +46,8 @@ TEST(TextMetrics, ExtentFollowsIntegerRules)
 {
     COGLTextRenderer r(nullptr);
     ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
-    const int step16 = 16 * r.getLineHeight() / 32;
+    const int step48 = 48 * r.getLineHeight() / 32;
+    // At the loaded size and above, the loaded glyphs' advances scaled.
     struct Case
     {
         wxString text;
@@ -55,12 +56,11 @@ TEST(TextMetrics, ExtentFollowsIntegerRules)
         int lowest;
     };
     const Case cases[] = {
-        {"12.50", 16, expectedWidth(r, "12.50", 16), -step16},
+        {"12.50", 48, expectedWidth(r, "12.50", 48), -step48},
         {"12.50", -1, expectedWidth(r, "12.50", 32), -r.getLineHeight()},
-        {"ab\nlonger line", 16, expectedWidth(r, "longer line", 16), -2 * step16},
-        {"wide line\nx", 16, expectedWidth(r, "wide line", 16), -2 * step16},
-        {"end\n", 16, expectedWidth(r, "end", 16), -step16},
-        {"a b", 10, expectedWidth(r, "a b", 10), -(10 * r.getLineHeight() / 32)},
+        {"ab\nlonger line", 48, expectedWidth(r, "longer line", 48), -2 * step48},
+        {"wide line\nx", 48, expectedWidth(r, "wide line", 48), -2 * step48},
+        {"end\n", 48, expectedWidth(r, "end", 48), -step48},
     };
     for (const Case& c : cases)
     {
@@ -69,13 +69,32 @@ TEST(TextMetrics, ExtentFollowsIntegerRules)
         EXPECT_EQ(w, c.width) << c.text;
         EXPECT_EQ(low, c.lowest) << c.text;
     }
-    // Halving per character: at size 16 the width falls short of half the
-    // width at 32 by at most two pixels per character.
+    // Below it, each character takes the whole-pixel advance of its own
+    // size: a line is as wide as its characters one by one, at least as wide
+    // as the scaled advances (which, each cut, crowded the characters), and
+    // within a pixel a character of half the loaded width; lines still step
+    // by the scaled line height.
+    for (int size : {16, 10})
+    {
+        SCOPED_TRACE(size);
+        int w = 0, low = 0, sum = 0;
+        for (wxUniChar ch : wxString("12.50"))
+        {
+            r.getTextExtent(wxString(ch), w, low, size);
+            EXPECT_GT(w, 0);
+            sum += w;
+        }
+        r.getTextExtent("12.50", w, low, size);
+        EXPECT_EQ(w, sum);
+        EXPECT_GE(w, expectedWidth(r, "12.50", size));
+        EXPECT_EQ(low, -(size * r.getLineHeight() / 32));
+        r.getTextExtent("ab\nlonger line", w, low, size);
+        EXPECT_EQ(low, -2 * (size * r.getLineHeight() / 32));
+    }
     int w32 = 0, w16 = 0, low = 0;
     r.getTextExtent("12.50", w32, low, 32);
     r.getTextExtent("12.50", w16, low, 16);
-    EXPECT_LE(w16, w32 / 2 + 1);
-    EXPECT_GE(w16, w32 / 2 - 2 * 5);
+    EXPECT_NEAR(w16, w32 / 2, 5);
 }
 
 TEST(TextMetrics, EmptyTextAndNoFont)
