@@ -35,8 +35,12 @@ class IDisplay;
 class CBorehole
 {
 public:
-    // A depth a borehole can be drilled to: a finite number above 0.
-    static bool isValidDepth(double depth) { return depth > 0.0 && depth < 1e300; }
+    // Deepest borehole: ten thousand kilometres. Its geometry is kept in
+    // floats; far deeper ones (to 3e38 m) run past what a float holds once
+    // the depth is measured along a dipping borehole.
+    static constexpr double MAX_DEPTH = 1.0e7;
+    // A depth a borehole can be drilled to: above 0, at most MAX_DEPTH.
+    static bool isValidDepth(double depth) { return depth > 0.0 && depth <= MAX_DEPTH; }
 
     static constexpr double EMPTY_TOP = -9999999.0;
     static constexpr double EMPTY_BOTTOM = 9999999.0;

@@ -93,10 +93,12 @@ public:
         int layOrient = 0;
     };
     // Drills a new borehole and adds it; null (nothing changes) when no
-    // surface or grid lies under the position.
+    // surface or grid lies under the position or the depth is not one a
+    // borehole can have (CBorehole::isValidDepth).
     CBorehole* createBorehole(const BoreholeSpec& spec);
     // Drills the borehole again with the new position and course (Changed); false, and the
-    // borehole as it was, when nothing lies under the new position.
+    // borehole as it was, when nothing lies under the new position or the
+    // depth is not one a borehole can have.
     bool changeBorehole(CBorehole* borehole, const BoreholeSpec& spec);
     // Removed is announced while the borehole is still listed; then it
     // leaves the scene (the sections' points follow) and its file goes.

@@ -31,6 +31,8 @@ void applySpec(CBorehole& b, const CProject::BoreholeSpec& spec)
 
 CBorehole* CProject::createBorehole(const BoreholeSpec& spec)
 {
+    if (!CBorehole::isValidDepth(spec.depth))
+        return nullptr;
     auto borehole = std::make_unique<CBorehole>();
     applySpec(*borehole, spec);
     borehole->canvas = objects.canvas;
@@ -49,7 +51,7 @@ CBorehole* CProject::createBorehole(const BoreholeSpec& spec)
 
 bool CProject::changeBorehole(CBorehole* borehole, const BoreholeSpec& spec)
 {
-    if (!borehole || objects.getBoreholeIndex(borehole) < 0)
+    if (!borehole || objects.getBoreholeIndex(borehole) < 0 || !CBorehole::isValidDepth(spec.depth))
         return false;
     // Drilling again from the new place must find a surface, or the
     // borehole would be left without units.

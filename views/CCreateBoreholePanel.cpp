@@ -302,7 +302,12 @@ bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
     if (!CBorehole::isValidDepth(input.depth))
     {
         if (report)
-            wxLogError(_("Maximum depth must be greater than 0."));
+        {
+            if (input.depth > 0.0)
+                wxLogError(_("Maximum depth must not be greater than %.1f."), CBorehole::MAX_DEPTH);
+            else
+                wxLogError(_("Maximum depth must be greater than 0."));
+        }
         return false;
     }
     input.layOrient = m_layersRadio->GetSelection() == 1 ? 1 : 0;

@@ -85,6 +85,11 @@ TEST_F(BoreholeAppTest, CreateChecksEveryFieldInOrderAndCreatesNothingOnAFailure
         {"360", "0", "100", nullptr},
         {"0", "90", "0", "Maximum depth must be greater than 0."},
         {"0", "45", "-5", "Maximum depth must be greater than 0."},
+        // Deeper than a borehole's float geometry holds (at 45 degrees 3e38 m
+        // would run past the largest float along the borehole).
+        {"0", "45", "3e38", "Maximum depth must not be greater than 10000000.0."},
+        {"0", "90", "10000000.5", "Maximum depth must not be greater than 10000000.0."},
+        {"0", "90", "10000000", nullptr},
         {"360.001", "90", "100", "Dip direction must be a value between 0.0 and 360.0."},
         {"-0.1", "90", "100", "Dip direction must be a value between 0.0 and 360.0."},
         {"0", "-0.5", "100", "Dip angle must be a value between 0.0 and 90.0."},

@@ -345,6 +345,49 @@ TEST(BoreholeDrilling, LevelBoreholeHasFiniteGeometry)
     }
 }
 
+TEST(BoreholeDrilling, DepthsPastWhatFloatsHoldAreRefusedTheDeepestHasFiniteGeometry)
+{
+    struct Case
+    {
+        double depth, dip;
+        bool drilled;
+    };
+    // 3e38 m at 45 degrees runs 4.2e38 m along the borehole, past the
+    // largest float; the deepest depth taken stays finite even at the
+    // shallowest dip that is not level.
+    const Case cases[] = {{3e38, 45.0, false},
+                          {CBorehole::MAX_DEPTH * 1.0001, 90.0, false},
+                          {0.0, 90.0, false},
+                          {CBorehole::MAX_DEPTH, 45.0, true},
+                          {CBorehole::MAX_DEPTH, 90.0, true},
+                          {CBorehole::MAX_DEPTH, CBorehole::LEVEL_DIP * 1.1, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.depth << " at " << c.dip);
+        CProject project;
+        addFlatMesh(project.objects, "a", 100.0f);
+        CProject::BoreholeSpec spec;
+        spec.name = "B";
+        spec.position = kStart;
+        spec.dipangle = c.dip;
+        spec.depth = c.depth;
+        CBorehole* b = project.createBorehole(spec);
+        ASSERT_EQ(b != nullptr, c.drilled);
+        EXPECT_EQ(project.objects.getBoreholeCount(), c.drilled ? 1 : 0);
+        if (!b)
+            continue;
+        std::vector<float> p, t;
+        std::vector<unsigned int> idx;
+        b->buildGeometryArrays(p, t, idx);
+        ASSERT_FALSE(p.empty());
+        for (float v : p)
+            ASSERT_TRUE(std::isfinite(v));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(std::isfinite(b->boundingBox.getMinimum()[k]) &&
+                        std::isfinite(b->boundingBox.getMaximum()[k]));
+    }
+}
+
 TEST(BoreholePicking, RayMeetsTheUnitRectangles)
 {
     CProject project;
