@@ -155,8 +155,7 @@ void parse(const char* data, std::size_t size, const CProject& project, CBorehol
             unit = CBHUnit();
             const std::string name =
                 blank == std::string::npos ? std::string() : decodeFileText(line.substr(blank + 1));
-            unit.sourceGrid = project.findGridByName(name);
-            unit.sourceLayer = project.findLayerByName(name);
+            project.findUnitSource(name, unit.sourceLayer, unit.sourceGrid);
             coordinateLines = 0;
             reading = true;
         }

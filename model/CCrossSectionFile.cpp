@@ -14,6 +14,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
 #include "model/TextDecode.h"
+#include "model/UnitSourceName.h"
 
 namespace
 {
@@ -127,14 +128,6 @@ long long lineIndex(const std::string& line, size_t& blank)
     return index;
 }
 
-CGrid* gridByFileName(const CObjects& objects, const std::string& name)
-{
-    for (CGrid* grid : objects.grids)
-        if (grid->nameInFile == name)
-            return grid;
-    return nullptr;
-}
-
 bool isRegularFile(const std::string& path)
 {
     struct stat st;
@@ -149,11 +142,10 @@ std::string CCrossSectionFile::format(const CCrossSection& section)
     {
         const CCSUnit& unit = section.units[i];
         const std::string index = std::to_string(i);
-        std::string source;
-        if (unit.sourceLayer)
-            source = unit.sourceLayer->nameInFile;
-        else if (unit.sourceGrid)
-            source = unit.sourceGrid->nameInFile;
+        // The source's name as it is now, as the borehole files write it: a
+        // renamed layer or grid is found again by the name the project file
+        // gives it.
+        const std::string source = unitSourceName(unit);
         // A unit without a plane gets an empty plane name.
         const std::string planeName = unit.plane ? unit.plane->name : std::string();
         out += index + ' ' + toLatin1(source) + "\r\n";
@@ -209,9 +201,7 @@ void CCrossSectionFile::parse(const std::string& text, CCrossSection& section, c
         const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
         if (counter == 0)
         {
-            const std::string name = decodeFileText(rest);
-            open.sourceGrid = gridByFileName(project.objects, name);
-            open.sourceLayer = project.findLayerByFileName(name);
+            project.findUnitSource(decodeFileText(rest), open.sourceLayer, open.sourceGrid);
         }
         else if (counter == 1)
         {

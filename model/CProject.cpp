@@ -7,6 +7,7 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
+#include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 
@@ -196,6 +197,21 @@ CTriangleLayer* CProject::findLayerByFileName(const std::string& layerName) cons
         if (CTriangleLayer* layer = mesh->findLayerByFileName(layerName))
             return layer;
     return nullptr;
+}
+
+void CProject::findUnitSource(const std::string& sourceName, CTriangleLayer*& layer, CGrid*& grid) const
+{
+    layer = findLayerByName(sourceName);
+    grid = findGridByName(sourceName);
+    if (layer || grid)
+        return;
+    layer = findLayerByFileName(sourceName);
+    for (CGrid* g : objects.grids)
+        if (g->nameInFile == sourceName)
+        {
+            grid = g;
+            break;
+        }
 }
 
 CTriangleMesh* CProject::findMeshByName(const std::string& meshName) const

@@ -142,6 +142,12 @@ public:
     CTriangleLayer* findLayerByName(const std::string& layerName) const;
     CTriangleLayer* findLayerByFileName(const std::string& layerName) const;
     CTriangleMesh* findMeshByName(const std::string& meshName) const;
+    // The layer and grid a borehole or section unit file names as a unit's
+    // source: those of that name (a layer and a grid of one name are both
+    // given); when none has it, those with that name in their source file
+    // (section files of earlier versions recorded that name). Null for
+    // what matches nothing.
+    void findUnitSource(const std::string& sourceName, CTriangleLayer*& layer, CGrid*& grid) const;
     int getMeshIndex(const CTriangleMesh* mesh) const;
 
     // What the project needs from the layers above it. An empty link is

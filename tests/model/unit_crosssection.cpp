@@ -456,9 +456,9 @@ TEST(CrossSectionFile, WriterBytesAndRoundTrip)
 {
     CProject project;
     CTriangleMesh* mesh = addMesh(project, {{"Top", 50.0f}});
-    mesh->layers[0]->nameInFile = "Top 50%";
+    mesh->layers[0]->name = "Top 50%";
     CGrid* grid = addGrid(project, "G", 0.0);
-    grid->name = "renamed";   // the file keeps the grid's name in file
+    grid->name = "renamed G";   // the file follows a rename, as a borehole file does
     CCrossSection* s = addSection(project, {point(0, 0), point(100, 0)});
     cut(project, s);
     s->units[0].sectionPoints[1].y = 50.004f;
@@ -469,7 +469,7 @@ TEST(CrossSectionFile, WriterBytesAndRoundTrip)
               "0 Top 50%\r\n0 A-B\r\n0 2 2\r\n"
               "0 0.00 50.00 0.00\r\n0 100.00 50.00 0.00\r\n"
               "0 0.00 50.00 0.00\r\n0 100.00 50.00 0.00\r\n"
-              "1 G\r\n1 A-B\r\n1 2 2\r\n"
+              "1 renamed G\r\n1 A-B\r\n1 2 2\r\n"
               "1 0.00 0.00 0.00\r\n1 100.00 0.00 0.00\r\n"
               "1 0.00 0.00 0.00\r\n1 100.00 0.00 0.00\r\n"
               "2 \r\n2 \r\n2 0 0\r\nEOF");
@@ -490,8 +490,19 @@ TEST(CrossSectionFile, WriterBytesAndRoundTrip)
     EXPECT_EQ(back.units[2].sourceLayer, nullptr);
     EXPECT_EQ(back.units[2].plane, nullptr);
 
+    // A file of an earlier version named the sources by their names in
+    // their files; those are still found.
+    std::string earlier = text;
+    earlier.replace(earlier.find("Top 50%"), 7, "Top");
+    earlier.replace(earlier.find("renamed G"), 9, "G");
+    CCrossSection old;
+    CCrossSectionFile::parse(earlier, old, project);
+    ASSERT_EQ(old.units.size(), 3u);
+    EXPECT_EQ(old.units[0].sourceLayer, mesh->layers[0]);
+    EXPECT_EQ(old.units[1].sourceGrid, grid);
+
     // Names outside ASCII are written as ISO-8859-1 and found again.
-    mesh->layers[0]->nameInFile = "Gr\xC3\xB6\xC3\x9F" "e";
+    mesh->layers[0]->name = "Gr\xC3\xB6\xC3\x9F" "e";
     const std::string latin = CCrossSectionFile::format(*s);
     EXPECT_NE(latin.find("0 Gr\xF6\xDF" "e\r\n"), std::string::npos);
     CCrossSection again;
