@@ -309,12 +309,7 @@ void CCoordSysGridPanel::projectChanged(const ProjectEvent& event)
     if (event.kind != ProjectEvent::Kind::ReferenceSet && event.kind != ProjectEvent::Kind::Opened &&
         event.kind != ProjectEvent::Kind::Emptied)
         return;
-    // The grid labels its lines in world coordinates; the fields show them.
-    if (m_grid && m_project)
-    {
-        m_grid->referenceR = m_project->referenceR;
-        m_grid->referenceH = m_project->referenceH;
-    }
+    // The fields show the grid's extent in world coordinates.
     if (m_grid)
         UpdateFromGrid();
 }

@@ -8,6 +8,8 @@
 
 #include "model/CBoundingBox.h"
 #include "model/CConfiguration.h"
+#include "model/CObjects.h"
+#include "model/CProject.h"
 #include "model/CStringMod.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLCamera.h"
@@ -232,7 +234,20 @@ std::vector<glm::vec3> CCoordSysGrid::placements(int plane, int cameraType, cons
     return out;
 }
 
+CWorldFrame CCoordSysGrid::world() const
+{
+    if (canvas && canvas->objects && canvas->objects->project)
+        return canvas->objects->project->world();
+    return CWorldFrame();
+}
+
 std::vector<CCoordSysGrid::Label> CCoordSysGrid::labels(int cameraType, const LabelOptions& o) const
+{
+    return labels(cameraType, o, world());
+}
+
+std::vector<CCoordSysGrid::Label> CCoordSysGrid::labels(int cameraType, const LabelOptions& o,
+                                                        const CWorldFrame& frame) const
 {
     std::vector<Label> out;
     const double ddX = dX(), ddY = dY(), ddZ = dZ();
@@ -244,7 +259,7 @@ std::vector<CCoordSysGrid::Label> CCoordSysGrid::labels(int cameraType, const La
         for (int i = 0; i <= n; ++i)
         {
             const double d = static_cast<double>(i) * m_spacing[0];
-            out.push_back({0, minX + d + referenceR, glm::vec3(static_cast<float>(d), yA, zA)});
+            out.push_back({0, frame.eastingOfX(minX + d), glm::vec3(static_cast<float>(d), yA, zA)});
         }
     }
     if (o.showY && cameraType != 100)
@@ -266,7 +281,7 @@ std::vector<CCoordSysGrid::Label> CCoordSysGrid::labels(int cameraType, const La
         for (int k = 0; k <= n; ++k)
         {
             const double d = static_cast<double>(k) * m_spacing[2];
-            out.push_back({2, referenceH - (zAtMinNorthing - d), glm::vec3(xA, yA, static_cast<float>(-d))});
+            out.push_back({2, frame.northingOfZ(zAtMinNorthing - d), glm::vec3(xA, yA, static_cast<float>(-d))});
         }
     }
     return out;

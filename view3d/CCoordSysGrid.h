@@ -5,6 +5,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include "model/CWorldFrame.h"
 #include "view3d/COGLTexture.h"
 #include "view3d/OGLIncludes.h"
 
@@ -114,8 +115,15 @@ public:
     // Where a plane (0 x-y, 1 y-z, 2 x-z) is drawn for a camera type, given
     // the base translation (x0, y0, z0); empty for a hidden plane.
     std::vector<glm::vec3> placements(int plane, int cameraType, const glm::vec3& base) const;
-    // The labels shown for a camera type, in the order x, y, z.
+    // The labels shown for a camera type, in the order x, y, z, in world
+    // coordinates of the project the canvas shows (world()).
     std::vector<Label> labels(int cameraType, const LabelOptions& options) const;
+    // The same in the given world frame.
+    std::vector<Label> labels(int cameraType, const LabelOptions& options, const CWorldFrame& world) const;
+    // The world frame of the project whose scene the canvas shows (its
+    // reference position, read when the labels are made, so it is right
+    // whenever the position was set); the identity without a project.
+    CWorldFrame world() const;
     // Pixel offsets of a label from its projected anchor, for a text of width
     // w and lowest line offset L (negative).
     static void labelOffsets(int axis, int w, int L, int cameraType, bool firstSide, const LabelOptions& options,
@@ -137,10 +145,6 @@ public:
     wxColour xyColour{255, 255, 255};
     wxColour yzColour{255, 255, 255};
     wxColour xzColour{255, 255, 255};
-
-    // The project's reference position, added back for the labels.
-    double referenceR = 0.0;
-    double referenceH = 0.0;
 
 private:
     void fillTexture(COGLTexture& texture, const wxColour& colour);

@@ -137,12 +137,11 @@ TEST(CoordGrid, PlacementsOfBothSides)
 TEST(CoordGrid, LabelValuesAnchorsAndCameraTypes)
 {
     CCoordSysGrid grid(nullptr);
-    grid.referenceR = 3500000.0;
-    grid.referenceH = 5600000.0;
+    const CWorldFrame world(3500000.0, 5600000.0);
     CCoordSysGrid::LabelOptions o;
     o.showX = o.showY = o.showZ = true;
     o.xPosY = 1; // x labels at the bottom (yA = 0)
-    auto all = grid.labels(400, o);
+    auto all = grid.labels(400, o, world);
     ASSERT_EQ(all.size(), 21u * 3);
     EXPECT_DOUBLE_EQ(all[0].value, -1000.0 + 3500000.0);
     EXPECT_FLOAT_EQ(all[0].anchor.y, 0.0f);
@@ -156,7 +155,7 @@ TEST(CoordGrid, LabelValuesAnchorsAndCameraTypes)
 
     auto axesOf = [&](int type) {
         int n[3] = {0, 0, 0};
-        for (const auto& l : grid.labels(type, o))
+        for (const auto& l : grid.labels(type, o, world))
             n[l.axis]++;
         return std::vector<int>{n[0], n[1], n[2]};
     };
