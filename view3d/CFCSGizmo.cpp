@@ -1,5 +1,8 @@
 #include "view3d/CFCSGizmo.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <wx/colour.h>
 
@@ -32,12 +35,15 @@ float CFCSGizmo::scaleFor(COGLCamera& camera)
     }
     camera.computeProjection(false, false);
     camera.computeViewMatrix(false, false);
-    const glm::vec4 viewport = camera.viewportOrSize();
-    const float cx = static_cast<float>(camera.width) * 0.5f;
-    const float cy = static_cast<float>(camera.height) * 0.5f;
-    const glm::vec3 a = glm::unProject(glm::vec3(cx, cy, 0.0f), camera.view, camera.projection, viewport);
-    const glm::vec3 b = glm::unProject(glm::vec3(cx, cy + 1.0f, 0.0f), camera.view, camera.projection, viewport);
-    const float s = 10.0f * glm::distance(a, b);
+    // Ten pixels at the near fraction of the far distance (the near plane
+    // follows the target, whose distance must not shrink the markers).
+    float fraction = camera.nearFraction;
+    if (!std::isfinite(fraction) || fraction <= 0.0f || fraction >= 1.0f)
+        fraction = 0.01f;
+    const float depth = camera.far * fraction;
+    const float height = static_cast<float>(std::max(1, camera.height));
+    const float fov = std::isfinite(camera.fov) ? std::clamp(camera.fov, 0.01f, 179.0f) : 30.0f;
+    const float s = 10.0f * 2.0f * depth * std::tan(glm::radians(fov) / 2.0f) / height;
     return (s < 1.0f || !std::isfinite(s)) ? 1.0f : s;
 }
 

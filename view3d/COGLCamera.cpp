@@ -90,6 +90,21 @@ void COGLCamera::setDepthRange(float sceneSize)
     far = std::max(far, kMinFar);
 }
 
+float COGLCamera::perspectiveNear(float farDistance) const
+{
+    float fraction = nearFraction;
+    if (!std::isfinite(fraction) || fraction <= 0.0f || fraction >= 1.0f)
+        fraction = 0.01f;
+    const float f = (std::isfinite(farDistance) && farDistance > kMinFar) ? farDistance : kMinFar;
+    float distance = glm::length(target - eye);
+    if (!std::isfinite(distance))
+        distance = f;
+    // The near plane follows what the camera looks at: a plane at a fixed
+    // fraction of far lies beyond a small object fitted into view in a wide
+    // scene (a 4 m model beside a grid 4000 km away) and hid it.
+    return std::clamp(fraction * distance, kMinNearRatio * f, fraction * f);
+}
+
 void COGLCamera::computeProjection(bool ortho, bool pixel2D)
 {
     const float w = static_cast<float>(std::max(1, width));
@@ -113,10 +128,7 @@ void COGLCamera::computeProjection(bool ortho, bool pixel2D)
     }
     else
     {
-        float fraction = nearFraction;
-        if (!std::isfinite(fraction) || fraction <= 0.0f || fraction >= 1.0f)
-            fraction = 0.01f;
-        const float n = f * fraction;
+        const float n = perspectiveNear(f);
         float angle = std::isfinite(fov) ? std::clamp(fov, 0.01f, 179.0f) : 30.0f;
         const float t = std::tan(glm::radians(angle) / 2.0f);
         const float aspect = w / h;

@@ -28,6 +28,11 @@ public:
     float getAspectRatio() const;
     // far (and near for orthographic cameras) for a scene of the given size.
     void setDepthRange(float sceneSize);
+    // The near plane of the perspective projection for a far distance: the
+    // near fraction of the way to the target (what the camera looks at,
+    // however small against the scene), at most the near fraction of far
+    // and never nearer than kMinNearRatio of far.
+    float perspectiveNear(float farDistance) const;
 
     void computeProjection(bool ortho, bool pixel2D);
     void computeViewMatrix(bool ortho, bool pixel2D);
@@ -129,6 +134,9 @@ public:
     // its centre (the eye sits at z = 1000, looking down -z).
     static constexpr float kOrthoEyeDistance = 1000.0f;
     static constexpr float kMinDistance = 1e-6f;
+    // Nearest a perspective near plane comes as a fraction of far: the depth
+    // buffer's precision across the range stays usable.
+    static constexpr float kMinNearRatio = 1e-6f;
 
 private:
     // Look-at matrix from eye towards target; when the two coincide the

@@ -26,7 +26,7 @@ void COGLStereoCamera::copyCamera(const COGLCamera& c)
     width = c.width;
     height = c.height;
     updateLookAtRotation();
-    near = far * nearFraction;
+    near = perspectiveNear(far);
     stereoFar = far;
     stereoNear = near;
 }

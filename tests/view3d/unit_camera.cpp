@@ -68,16 +68,44 @@ TEST(Camera, DepthRangeAndPerspectiveProjection)
     persp.setDepthRange(10.0f);
     EXPECT_FLOAT_EQ(persp.far, 13.0f);
     persp.computeProjection(false, false);
-    const float n = 0.13f, f = 13.0f, t = std::tan(glm::radians(15.0f));
+    // The near plane lies 0.01 of the way to the target (1 away).
+    const float n = 0.01f, f = 13.0f, t = std::tan(glm::radians(15.0f));
     EXPECT_NEAR(persp.projection[0][0], 1.0f / ((800.0f / 600.0f) * t), 1e-5f);
     EXPECT_NEAR(persp.projection[1][1], 1.0f / t, 1e-5f);
     EXPECT_NEAR(persp.projection[2][2], -(f + n) / (f - n), 1e-5f);
     EXPECT_FLOAT_EQ(persp.projection[2][3], -1.0f);
     EXPECT_NEAR(persp.projection[3][2], -2.0f * f * n / (f - n), 1e-5f);
     EXPECT_FLOAT_EQ(persp.projection[3][3], 0.0f);
-    // The near plane lies at 0.01 x far in front of the eye.
     EXPECT_NEAR(apply(persp.projection, {0, 0, -n}).z, -1.0f, 1e-4f);
     EXPECT_NEAR(apply(persp.projection, {0, 0, -f}).z, 1.0f, 1e-4f);
+
+    // A small object fitted into view in a scene a million times its size:
+    // it lies between the planes (a near plane at 0.01 x far hid it), and so
+    // does the scene's far side; a larger near fraction (the clipping pane)
+    // moves the plane towards the target, never past far x fraction.
+    struct Case
+    {
+        float distance, scene, fraction, near;
+    };
+    // (0.01 x 13 would be nearer than a millionth of far: 2.4.)
+    for (const Case& c : {Case{13.0f, 2e6f, 0.01f, 2.4f}, Case{13.0f, 2e6f, 0.5f, 6.5f},
+                          Case{1000.0f, 10.0f, 0.01f, 10.0f}, Case{1e-9f, 2e6f, 0.01f, 2.4f}})
+    {
+        SCOPED_TRACE(testing::Message() << c.distance << " " << c.scene << " " << c.fraction);
+        COGLCamera cam = makeCamera(COGLCamera::Perspective);
+        cam.setEye(0.0f, 0.0f, c.distance);
+        cam.nearFraction = c.fraction;
+        cam.setDepthRange(c.scene);
+        EXPECT_NEAR(cam.perspectiveNear(cam.far), c.near, c.near * 1e-3f);
+        cam.computeProjection(false, false);
+        cam.computeViewMatrix(false, false);
+        const glm::mat4 pv = cam.projection * cam.view;
+        if (c.distance > 1.0f)
+        {
+            EXPECT_LT(std::fabs(apply(pv, {0, 0, 0}).z), 1.0f) << "the target is drawn";
+        }
+        EXPECT_LT(std::fabs(apply(pv, {0, 0, c.distance - 1.1f * c.scene}).z), 1.0f) << "the far side is drawn";
+    }
 
     for (int type : {100, 200, 300})
     {

@@ -266,7 +266,9 @@ TEST(StereoCamera, CopyScalesDepthRange)
 {
     COGLStereoCamera s(10, 10);
     s.copyCamera(perspective(800, 800));
-    EXPECT_FLOAT_EQ(static_cast<float>(s.stereoNear), 40.0f);
+    // Four times the far distance; the near plane, as the camera's own, 0.01
+    // of the way to the target (500 away).
+    EXPECT_FLOAT_EQ(static_cast<float>(s.stereoNear), 5.0f);
     EXPECT_FLOAT_EQ(static_cast<float>(s.stereoFar), 4000.0f);
     EXPECT_EQ(s.width, 800);
 }
@@ -314,7 +316,7 @@ TEST(StereoCamera, ZeroSeparationEqualsMonoProjection)
     s.computeRightEye();
     expectMatNear(left, s.stereoProjection, 1e-6f);
     expectMatNear(leftView, s.view, 1e-4f);
-    const glm::mat4 mono = glm::perspective(glm::radians(30.0f), 800.0f / 600.0f, 40.0f, 4000.0f);
+    const glm::mat4 mono = glm::perspective(glm::radians(30.0f), 800.0f / 600.0f, 5.0f, 4000.0f);
     expectMatNear(left, mono, 1e-4f);
 }
 

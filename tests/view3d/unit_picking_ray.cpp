@@ -99,7 +99,8 @@ TEST(PickingRay, PerspectiveRayStartsAtTheNearPlaneAndIsNotNormalised)
     const glm::vec3 dir = glm::normalize(ray.direction);
     expectVec(dir, glm::vec3(0, 0, -1));
     EXPECT_GT(glm::length(ray.direction), 1.0f);
-    const float nearDistance = cam.far * cam.nearFraction;
+    const float nearDistance = cam.perspectiveNear(cam.far);
+    EXPECT_FLOAT_EQ(nearDistance, 1.0f); // 0.01 of the way to the target
     expectVec(ray.origin, centre + glm::vec3(0, 0, 100 - nearDistance), 1e-2f);
     // A click right of the centre turns the ray to the east.
     ray.mouseX = 700;
