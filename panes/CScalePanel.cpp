@@ -36,16 +36,6 @@ CScalePanel::CScalePanel(wxWindow* parent, wxWindowID id, const wxPoint&, const 
 
 CScalePanel::~CScalePanel() = default;
 
-bool CScalePanel::ParseFactor(const wxString& text, double& factor)
-{
-    double value = 0.0;
-    if (!leadingDouble(text, value) || !(value > 0.0) || !std::isfinite(static_cast<float>(value)) ||
-        !(static_cast<float>(value) > 0.0f))
-        return false;
-    factor = value;
-    return true;
-}
-
 int CScalePanel::SliderPosition(double factor)
 {
     if (!(factor >= 1.0))
@@ -64,10 +54,10 @@ void CScalePanel::Apply(double factor)
 void CScalePanel::Onm_valueTextText(wxCommandEvent&)
 {
     // While a number is being typed every step that reads as a factor
-    // applies; a field that is empty, holds only a sign or reads 0 or less
-    // leaves the cameras and the slider as they are.
+    // applies; a field that is empty, holds only a sign or a factor the
+    // program does not take leaves the cameras and the slider as they are.
     double factor = 0.0;
-    if (!ParseFactor(m_valueText->GetValue(), factor))
+    if (!readExaggeration(m_valueText->GetValue(), factor))
         return;
     m_slider->SetValue(SliderPosition(factor));
     Apply(factor);

@@ -7,7 +7,7 @@ class CBasicOpenGLWindow;
 
 // The "Set exaggeration" bar: the vertical exaggeration of every camera of
 // the 3D view, by a slider for whole factors 1 to 100 or a text field for
-// any factor above 0. Both act at once on every change; the pane only
+// any factor the program takes (readExaggeration). Both act at once on every change; the pane only
 // passes the factor on to the canvas and shows what the canvas hands back
 // (SetValue). Changing the exaggeration does not mark the project modified.
 class CScalePanel : public wxPanel
@@ -23,10 +23,6 @@ public:
     // the slider stands at its whole part within 1..100.
     void SetValue(double value);
 
-    // The factor a text stands for: the number at its start (C locale),
-    // when there is one and it is above 0 and finite as a float; false
-    // otherwise (an empty field, a lone sign, 0, a negative number).
-    static bool ParseFactor(const wxString& text, double& factor);
     // The slider position of a factor: its whole part kept within 1..100.
     static int SliderPosition(double factor);
 
@@ -43,8 +39,8 @@ public:
     // and every camera takes the position as its factor.
     void Onm_sliderCmdSliderUpdated(wxCommandEvent& event);
     // Every change of the field's text, typed or written by the pane: a
-    // factor above 0 moves the slider (without a slider event) and goes to
-    // every camera; text without such a factor changes nothing.
+    // factor the program takes moves the slider (without a slider event)
+    // and goes to every camera; any other text changes nothing.
     void Onm_valueTextText(wxCommandEvent& event);
 
 private:

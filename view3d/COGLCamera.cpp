@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "model/CVerticalExaggeration.h"
 #include "view3d/OGLIncludes.h"
 
 namespace
@@ -384,6 +385,6 @@ void COGLCamera::restoreView(const glm::vec3& storedPan, float storedZoom, float
     pan = storedPan;
     if (std::isfinite(storedZoom) && storedZoom > 0.0f)
         zoom = std::max(storedZoom, kMinZoom);
-    if (std::isfinite(storedExaggeration) && storedExaggeration != 0.0f)
+    if (CVerticalExaggeration::accepts(storedExaggeration))
         exaggeration = storedExaggeration;
 }

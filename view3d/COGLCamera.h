@@ -71,8 +71,9 @@ public:
     void copyView(const COGLCamera& c);
     // Takes the view an object keeps for a side viewer: the pan as it is, the
     // zoom when it is a positive number (raised to kMinZoom), the vertical
-    // exaggeration when it is a number other than 0. A stored value that
-    // would make the view singular leaves this camera's own value in place.
+    // exaggeration when CVerticalExaggeration takes it. A stored value that
+    // would make the view singular or unusable leaves this camera's own
+    // value in place.
     void restoreView(const glm::vec3& storedPan, float storedZoom, float storedExaggeration);
     void setRotationFromEuler(float xDeg, float yDeg, float zDeg);
     glm::vec3 getEulerAngles() const;

@@ -27,6 +27,7 @@
 #include "views/CCrossSecUnitInfoPanel.h"
 #include "views/FloatingPane.h"
 #include "views/CXYZPanel.h"
+#include "views/FieldNumbers.h"
 
 const long CCrossSecViewWindow::ID_CANVAS = wxNewId();
 const long CCrossSecViewWindow::ID_BUTTON1 = wxNewId();
@@ -515,13 +516,11 @@ void CCrossSecViewWindow::OnExaggerationSliderUpdated(wxCommandEvent&)
 void CCrossSecViewWindow::OnExaggerationTextUpdated(wxCommandEvent&)
 {
     double value = 0.0;
-    // Text that is no number yet (empty, a lone sign or point while typing)
-    // leaves the factor and the slider as they are.
-    if (!m_exaggerationText->GetValue().ToCDouble(&value) || !std::isfinite(value))
-        return;
-    // A factor of 0 would flatten the section and make the view's matrix
-    // singular (every read-out NaN): the previous factor stays.
-    if (value == 0.0)
+    // The same rule as the 3D view's exaggeration bar: text that is no
+    // factor the program takes (empty, a lone sign or point while typing,
+    // 0, a negative or an out-of-range factor) leaves the factor and the
+    // slider as they are.
+    if (!readExaggeration(m_exaggerationText->GetValue(), value))
         return;
     SetSliderFromFactor(value);
     m_canvas->getCamera().exaggeration = static_cast<float>(value);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/CVerticalExaggeration.h"
+
 bool leadingDouble(const wxString& text, double& value)
 {
     const std::string s = text.utf8_string();
@@ -27,5 +29,14 @@ bool leadingInt(const wxString& text, int& value)
     if (end == s.c_str() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
         return false;
     value = static_cast<int>(v);
+    return true;
+}
+
+bool readExaggeration(const wxString& text, double& factor)
+{
+    double value = 0.0;
+    if (!leadingDouble(text, value) || !CVerticalExaggeration::accepts(value))
+        return false;
+    factor = value;
     return true;
 }

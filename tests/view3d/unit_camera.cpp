@@ -351,7 +351,8 @@ TEST(Camera, RestoreViewTakesOnlyUsableStoredValues)
     } cases[] = {
         {2.5f, 3.0f, 2.5f, 3.0f},                          // both taken
         {0.0f, 0.0f, 0.7f, 1.5f},                          // zeros keep the camera's own
-        {-1.0f, -2.0f, 0.7f, -2.0f},                       // a negative zoom is refused, a negative exaggeration flips
+        {-1.0f, -2.0f, 0.7f, 1.5f},                        // negative zoom and exaggeration refused
+        {1.0f, 2e4f, 1.0f, 1.5f},                          // an exaggeration out of range refused
         {nan, nan, 0.7f, 1.5f},                            // not numbers
         {inf, inf, 0.7f, 1.5f},                            // infinite
         {1e-9f, 1.0f, COGLCamera::kMinZoom, 1.0f},         // a tiny zoom is raised

@@ -416,7 +416,7 @@ TEST_F(ViewerFixture, ExaggerationSliderAndTextFollowEachOther)
         const char* typed;
         int slider;
         float factor;
-    } cases[] = {{"2.5", 2, 2.5f}, {"150", 100, 150.0f}, {"0.5", 1, 0.5f}, {"-3", 1, -3.0f}};
+    } cases[] = {{"2.5", 2, 2.5f}, {"150", 100, 150.0f}, {"0.5", 1, 0.5f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.typed);
@@ -424,9 +424,9 @@ TEST_F(ViewerFixture, ExaggerationSliderAndTextFollowEachOther)
         EXPECT_EQ(slider->GetValue(), c.slider);
         EXPECT_FLOAT_EQ(factor, c.factor);
     }
-    // Text that is no number yet leaves both as they are.
+    // Text that is no factor (yet) leaves both as they are.
     text->SetValue("4");
-    for (const char* partial : {"", "-", ".", "abc"})
+    for (const char* partial : {"", "-", ".", "abc", "-3"})
     {
         SCOPED_TRACE(partial);
         text->SetValue(partial);
