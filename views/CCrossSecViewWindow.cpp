@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "model/CBorehole.h"
 #include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CStringMod.h"
@@ -127,8 +128,13 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // 8-13: depth read-out and vertical exaggeration.
     m_exaggerationToolBar =
         new wxAuiToolBar(this, ID_EXAGGTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    // The read-out keeps the width of the longest reading it may show, so a
+    // reading longer than "0.0 m" neither runs into the next label nor
+    // moves it.
     m_depthLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT1, _("0.0 m"), wxDefaultPosition,
-                                    wxDefaultSize, 0, "ID_STATICTEXT1");
+                                    wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "ID_STATICTEXT1");
+    m_depthLabel->SetInitialSize(
+        wxSize(m_depthLabel->GetTextExtent(wxString::Format(_("%.2f m"), -CBorehole::MAX_DEPTH)).x, -1));
     m_exaggerationLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT2, _("Exaggeration"),
                                            wxDefaultPosition, wxDefaultSize, 0, "ID_STATICTEXT2");
     m_exaggerationSlider = new wxSlider(m_exaggerationToolBar, ID_SLIDER1, 1, 1, 100, wxDefaultPosition,
@@ -258,6 +264,10 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
 
     // 30: scale-bar settings, docked left.
     m_scaleBarPanel = new CScalebarSettingsPanel(this, ID_SCALEBARPANEL);
+    // Docked at the left, at least as wide as its controls: the docking
+    // manager would otherwise size the dock from the viewer's size when
+    // first laid out, which for a viewer built hidden is a sliver.
+    const wxSize scaleBarSize = m_scaleBarPanel->GetBestSize();
     m_auiManager->AddPane(m_scaleBarPanel, wxAuiPaneInfo()
                                                .Name("ScaleSettpane")
                                                .Caption(_("Scalebar settings"))
@@ -265,7 +275,9 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
                                                .Left()
                                                .TopDockable(false)
                                                .BottomDockable(false)
-                                               .RightDockable(false));
+                                               .RightDockable(false)
+                                               .BestSize(scaleBarSize)
+                                               .MinSize(scaleBarSize));
     m_auiManager->Update();
 
     // Handlers: tools, button, slider, text and choice by identifier; the

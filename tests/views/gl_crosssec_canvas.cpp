@@ -56,7 +56,9 @@ protected:
         main = std::make_unique<CanvasTestFrame>(320, 240, false);
         main->config().bgColour = "rgb(20,120,220)";
         ASSERT_TRUE(main->initGL());
-        frame = new wxFrame(nullptr, wxID_ANY, "section", wxPoint(400, 0), wxSize(700, 450));
+        // Wide enough for the canvas beside the docked scale-bar and layer
+        // panes at their full widths.
+        frame = new wxFrame(nullptr, wxID_ANY, "section", wxPoint(400, 0), wxSize(1000, 450));
         viewer = new CCrossSecViewWindow(frame);
         frame->Show();
         ASSERT_TRUE(pumpUntil([this] { return viewer->GetCanvas()->IsShownOnScreen(); }, 3000));
