@@ -252,8 +252,13 @@ void CBasicOpenGLWindow::OnKeyDown(wxKeyEvent& event)
     }
     if (key == WXK_ESCAPE)
     {
+        // Leaving a mode ends what it was showing, as a right click does:
+        // the rubber band to the mouse of a section being drawn goes.
         mouseMode = 0;
+        if (editedCrossSection && links.removeCrossSectionPreview)
+            links.removeCrossSectionPreview();
         applyCursor("arrow");
+        requestRedraw();
         return;
     }
     if (onlyCtrl && camera && camera->type == COGLCamera::Perspective && mouseMode == 1)
