@@ -473,16 +473,37 @@ TEST_F(CanvasFixture, SmallLabelsKeepTheirDecimalPoint)
         text->getTextExtent("3248.", with, lowest, size);
         ASSERT_GT(with, before);
         const int x0 = kW / 2 - 100 + before, x1 = kW / 2 - 100 + with, base = kH / 2;
-        auto brightest = [&](int rowFrom, int rowTo) {
-            int most = 0;
-            for (int y = rowFrom; y <= rowTo; ++y)
-                for (int x = x0; x < x1; ++x)
-                    most = std::max<int>(most, px[(size_t(y) * kW + x) * 4]);
-            return most;
+        auto at = [&](int x, int y) { return static_cast<int>(px[(size_t(y) * kW + x) * 4]); };
+        // Ink anywhere in a column of the line of text.
+        auto inked = [&](int x) {
+            for (int y = base - 2; y <= base + size; ++y)
+                if (at(x, y) > 64)
+                    return true;
+            return false;
         };
-        // A point stands there on the base line, clear of the digits beside
-        // it, which reach up to the figure's height.
-        EXPECT_GT(brightest(base - 1, base + size / 5), 128);
-        EXPECT_LT(brightest(base + size / 2, base + size), 64);
+        // The point: the brightest pixel on the base line in its columns ...
+        int point = -1, brightest = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = base - 1; y <= base + 1; ++y)
+                if (at(x, y) > brightest)
+                {
+                    brightest = at(x, y);
+                    point = x;
+                }
+        EXPECT_GT(brightest, 128) << "no point on the base line";
+        ASSERT_GE(point, 0);
+        // ... a mark of its own: blank columns part it from the digits on
+        // either side (squeezed between them it read "324800").
+        int left = point, right = point;
+        while (left > x0 - size && inked(left - 1))
+            --left;
+        while (right < x1 + size && inked(right + 1))
+            ++right;
+        EXPECT_LE(right - left + 1, 3) << "the point runs into the digits beside it";
+        int above = 0;
+        for (int x = left; x <= right; ++x)
+            for (int y = base + size / 2; y <= base + size; ++y)
+                above += at(x, y) > 64 ? 1 : 0;
+        EXPECT_EQ(above, 0) << "ink above the point";
     }
 }
