@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/filedlg.h>
-
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
 #include "model/CBorehole.h"
@@ -111,21 +109,6 @@ protected:
         tree->Unselect();
         tree->SelectItem(item);
         pumpPending();
-    }
-    wxString saveAs(const wxString& path)
-    {
-        struct FakeFileDialog : wxFileDialog
-        {
-            FakeFileDialog(wxWindow* parent, const wxString& p) : wxFileDialog(parent), path(p) {}
-            int ShowModal() override { return wxID_OK; }
-            wxString GetPath() const override { return path; }
-            wxString path;
-        };
-        frame->m_saveDialog = new FakeFileDialog(frame, path);
-        wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_SAVEPROJECTASITEM);
-        frame->ProcessWindowEvent(ev);
-        pumpPending();
-        return frame->GetTitle();
     }
     wxImage viewerImage()
     {

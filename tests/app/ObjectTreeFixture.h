@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/filedlg.h>
+
 #include "../support/EventPump.h"
 #include "AppTestSupport.h"
 #include "app/CObjectPanel.h"
@@ -57,6 +59,23 @@ protected:
         if (frame->m_project.importMesh(path, false, false) != 0)
             return nullptr;
         return frame->m_project.objects.meshes[0];
+    }
+    // File > Save project as, its file dialog answered with the path; the
+    // window's title afterwards.
+    wxString saveAs(const wxString& path)
+    {
+        struct FakeFileDialog : wxFileDialog
+        {
+            FakeFileDialog(wxWindow* parent, const wxString& p) : wxFileDialog(parent), path(p) {}
+            int ShowModal() override { return wxID_OK; }
+            wxString GetPath() const override { return path; }
+            wxString path;
+        };
+        frame->m_saveDialog = new FakeFileDialog(frame, path);
+        wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_SAVEPROJECTASITEM);
+        frame->ProcessWindowEvent(ev);
+        pumpPending();
+        return frame->GetTitle();
     }
     std::vector<wxTreeItemId> children(const wxTreeItemId& parent)
     {

@@ -1,0 +1,120 @@
+#pragma once
+// A user's journey through the real main window, started with nothing built
+// beforehand (no viewer or pane made by the fixture): commands as the menus
+// and tools send them, files imported as File > Import does, the windows a
+// user sees found among the program's windows, and read-backs of the 3D
+// view.
+#include "ObjectTreeFixture.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/event.h>
+#include <wx/toplevel.h>
+
+#include "../support/CanvasTestFrame.h"
+#include "view3d/CBasicOpenGLWindow.h"
+
+class JourneyTest : public ObjectTreeTest
+{
+protected:
+    void SetUp() override
+    {
+        // Settings left by an earlier session, read at start-up.
+        writeFile(dir.configPath(), "[Layout]\nshowSplash=0\n" + settings());
+        ObjectTreeTest::SetUp();
+        ASSERT_NE(canvas(), nullptr);
+        ASSERT_TRUE(canvas()->isGLReady());
+    }
+    // More of "config.ini" for the session (sections and keys).
+    virtual std::string settings() const { return std::string(); }
+
+    // A menu item or tool of the main window.
+    void command(long id)
+    {
+        wxCommandEvent ev(wxEVT_MENU, static_cast<int>(id));
+        frame->ProcessWindowEvent(ev);
+        pumpPending();
+    }
+    // A button of a pane, as a click sends it.
+    void press(wxWindow* pane, long id)
+    {
+        wxCommandEvent ev(wxEVT_BUTTON, static_cast<int>(id));
+        ev.SetEventObject(pane);
+        pane->ProcessWindowEvent(ev);
+        pumpPending();
+    }
+    // A file imported as File > Import does it; GOCAD files with "Flip y-z"
+    // ticked (their third coordinate is the elevation).
+    int importFile(const wxString& path, bool flipYZ = true)
+    {
+        const int index = frame->ImportFile(path, flipYZ, false);
+        pumpPending();
+        return index;
+    }
+    // A file of tests/data, as it comes.
+    int import(const char* dataFile) { return importFile(wxString(ORVEX_TEST_DATA_DIR) + "/" + dataFile, false); }
+
+    // The window of type T among all windows of the program (floating panes
+    // live in frames of their own); null while none is built.
+    template <class T>
+    T* find() const
+    {
+        std::function<T*(wxWindow*)> search = [&](wxWindow* w) -> T* {
+            if (T* hit = dynamic_cast<T*>(w))
+                return hit;
+            for (wxWindow* child : w->GetChildren())
+                if (T* hit = search(child))
+                    return hit;
+            return nullptr;
+        };
+        for (wxWindow* top : wxTopLevelWindows)
+            if (T* hit = search(top))
+                return hit;
+        return nullptr;
+    }
+    CBasicOpenGLWindow* canvas() const { return find<CBasicOpenGLWindow>(); }
+
+    // The 3D view drawn now, read back (RGBA, bottom row first).
+    std::vector<unsigned char> frameBuffer()
+    {
+        CBasicOpenGLWindow* view = canvas();
+        view->render();
+        return CanvasTestFrame::readBack(0, 0, view->getCanvasWidth(), view->getCanvasHeight());
+    }
+    // Pixels of two read-backs that differ by more than `tolerance` in a
+    // channel.
+    static int differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                         int tolerance = 24)
+    {
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(a[i + k] - b[i + k]) > tolerance)
+                {
+                    ++n;
+                    break;
+                }
+        return n;
+    }
+
+    // A mouse event on a window at (x, y); left says whether the left button
+    // goes (or is) down.
+    static void mouse(wxWindow* w, wxEventType type, int x, int y, bool left = false)
+    {
+        wxMouseEvent e(type);
+        e.SetEventObject(w);
+        e.SetPosition(wxPoint(x, y));
+        e.SetLeftDown(left);
+        w->GetEventHandler()->ProcessEvent(e);
+    }
+    static void key(wxWindow* w, int code)
+    {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.SetEventObject(w);
+        e.m_keyCode = code;
+        w->GetEventHandler()->ProcessEvent(e);
+    }
+};

@@ -1,0 +1,240 @@
+// Journeys through the real main window that meet the scene as a whole:
+// a layer renamed after a borehole and a section were made from it, saved and
+// opened again; the coordinate grid's labels in world coordinates while its
+// settings pane was never opened; "Zoom extend selection" on small models in
+// a scene of thousands of kilometres; and Esc leaving the section pick mode.
+#include "JourneyFixture.h"
+
+#include <wx/textctrl.h>
+
+#include "model/BoreholeFile.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
+#include "model/CProject.h"
+#include "panes/CCoordSysGridPanel.h"
+#include "projectfile/CFileIO.h"
+#include "view3d/CCoordSysGrid.h"
+#include "views/CCreateBoreholePanel.h"
+#include "views/CCreateCrossSectionPanel.h"
+
+namespace
+{
+using F = orvex_viewerFrame;
+
+// Two horizons, "upper" (red, elevation -10) and "lower" (blue, -40), over
+// R 3456100..3456200 and H 5678100..5678200.
+std::string worldHorizons()
+{
+    auto layer = [](const char* name, const char* colour, double e) {
+        const std::string z = std::to_string(e);
+        return "GOCAD TSurf 1\nHEADER {\nname:" + std::string(name) + "\n*solid*color:" + colour +
+               "\n}\nTFACE\nVRTX 1 3456100 5678100 " + z + "\nVRTX 2 3456200 5678100 " + z +
+               "\nVRTX 3 3456100 5678200 " + z + "\nVRTX 4 3456200 5678200 " + z + "\nTRGL 1 2 3\nTRGL 2 4 3\nEND\n";
+    };
+    return layer("upper", "1 0 0 1", -10) + layer("lower", "0 0 1 1", -40);
+}
+
+class SceneJourneyTest : public JourneyTest
+{
+protected:
+    void importHorizons() { ASSERT_EQ(importFile(writeSurface("world.ts", worldHorizons())), 0); }
+    // Create > Cross section, the pane's mouse tool and a click in the top
+    // view at (x, y).
+    CCreateCrossSectionPanel* startSectionWithAClick(int x, int y)
+    {
+        command(F::ID_CREATECROSSSECTIONITEM);
+        auto* pane = find<CCreateCrossSectionPanel>();
+        if (!pane)
+            return nullptr;
+        press(pane, CCreateCrossSectionPanel::ID_BITMAPBUTTON4);
+        EXPECT_EQ(canvas()->mouseMode, 5);
+        mouse(canvas(), wxEVT_LEFT_DOWN, x, y, true);
+        mouse(canvas(), wxEVT_LEFT_UP, x, y);
+        pumpPending();
+        return pane;
+    }
+};
+
+class GridLabelJourneyTest : public SceneJourneyTest
+{
+protected:
+    // An earlier session left the grid and its easting and northing labels on.
+    std::string settings() const override
+    {
+        return "[OpenGLSettings/Gizmos/Grid]\nrenderGrid=1\n"
+               "[OpenGLSettings/Gizmos/Grid/Font]\nfontRender=1\nshowFontX=1\nshowFontY=1\nshowFontZ=1\n";
+    }
+};
+} // namespace
+
+TEST_F(SceneJourneyTest, RenamedLayerReachesTheBoreholeAndSectionFilesAndComesBackAfterOpen)
+{
+    importHorizons();
+    // Create > Borehole, fields, Create.
+    command(F::ID_CREATEBOREHOLEITEM);
+    auto* boreholePane = find<CCreateBoreholePanel>();
+    ASSERT_NE(boreholePane, nullptr);
+    boreholePane->m_nameText->ChangeValue("Well");
+    boreholePane->m_rText->ChangeValue("3456150");
+    boreholePane->m_hText->ChangeValue("5678150");
+    boreholePane->m_depthText->ChangeValue("100");
+    press(boreholePane, CCreateBoreholePanel::ID_BUTTON1);
+    CObjects& objects = frame->m_project.objects;
+    ASSERT_EQ(objects.getBoreholeCount(), 1);
+    // Create > Cross section, mouse tool, two clicks across the top view,
+    // name, Create.
+    const wxSize size = canvas()->GetClientSize();
+    CCreateCrossSectionPanel* sectionPane = startSectionWithAClick(size.x / 4, size.y / 2);
+    ASSERT_NE(sectionPane, nullptr);
+    mouse(canvas(), wxEVT_LEFT_DOWN, 3 * size.x / 4, size.y / 2, true);
+    pumpPending();
+    sectionPane->m_nameText->SetValue("Profile");
+    press(sectionPane, CCreateCrossSectionPanel::ID_BUTTON1);
+    ASSERT_EQ(objects.getCrossSectionCount(), 1);
+    ASSERT_EQ(objects.getCrossSection(0)->units.size(), 2u);
+
+    // The object tree's Name field renames "upper".
+    const wxTreeItemId meshItem = children(panel->GetStratumItem()).at(0);
+    const wxTreeItemId upper = children(meshItem).at(0);
+    tree->SelectItem(upper);
+    pumpPending();
+    panel->m_nameText->SetValue("Top of aquifer");
+    pumpPending();
+
+    const wxString path = dir.path() + "renamed.orvw";
+    EXPECT_EQ(saveAs(path), "renamed - Orvex");
+    // Both companion files name the layer as it is called now.
+    const std::string bhf = readFile(wxString::FromUTF8(
+        BoreholeFile::filePath(BoreholeFile::boreholesFolder(path.utf8_string(), "renamed"), "Well")));
+    const std::string csf = readFile(wxString::FromUTF8(CFileIO::crossSectionFilePath(frame->m_project, "Profile")));
+    ASSERT_FALSE(bhf.empty());
+    ASSERT_FALSE(csf.empty());
+    EXPECT_NE(bhf.find("0 Top of aquifer\r\n"), std::string::npos);
+    EXPECT_NE(csf.find(" Top of aquifer\r\n"), std::string::npos) << csf.substr(0, 200);
+    EXPECT_EQ(csf.find(" upper\r\n"), std::string::npos);
+
+    // Opened again, both find their units' layer under its new name.
+    frame->OpenProject(path);
+    pumpPending();
+    ASSERT_EQ(objects.getBoreholeCount(), 1);
+    ASSERT_EQ(objects.getCrossSectionCount(), 1);
+    const CBorehole* well = objects.getBorehole(0);
+    ASSERT_EQ(well->getUnitCount(), 2);
+    ASSERT_NE(well->getUnit(0)->sourceLayer, nullptr);
+    EXPECT_EQ(well->getUnit(0)->sourceLayer->name, "Top of aquifer");
+    const CCrossSection* profile = objects.getCrossSection(0);
+    ASSERT_EQ(profile->units.size(), 2u);
+    int named = 0;
+    for (const CCSUnit& unit : profile->units)
+    {
+        ASSERT_NE(unit.sourceLayer, nullptr);
+        named += unit.sourceLayer->name == "Top of aquifer" ? 1 : 0;
+    }
+    EXPECT_EQ(named, 1);
+}
+
+TEST_F(GridLabelJourneyTest, GridLabelsReadWorldCoordinatesWithTheGridPaneNeverOpened)
+{
+    // File > Import of a surface in UTM coordinates sets the reference
+    // position (3450000, 5670000); the grid is fitted around the surface.
+    importHorizons();
+    ASSERT_EQ(frame->m_project.referenceR, 3450000.0);
+    CCoordSysGridPanel* gridPane = find<CCoordSysGridPanel>();
+    EXPECT_TRUE(gridPane == nullptr || !gridPane->IsShownOnScreen());
+
+    const CCoordSysGrid* grid = canvas()->getCoordSysGrid();
+    ASSERT_NE(grid, nullptr);
+    const std::vector<CCoordSysGrid::Label> labels =
+        grid->labels(canvas()->getActiveCamera()->type, grid->labelOptionsFromSettings());
+    int eastings = 0, northings = 0;
+    for (const CCoordSysGrid::Label& label : labels)
+    {
+        if (label.axis == 0)
+        {
+            ++eastings;
+            EXPECT_NEAR(label.value, 3456150.0, 1000.0) << "an easting";
+        }
+        else if (label.axis == 2)
+        {
+            ++northings;
+            EXPECT_NEAR(label.value, 5678150.0, 1000.0) << "a northing";
+        }
+    }
+    EXPECT_GT(eastings, 0);
+    EXPECT_GT(northings, 0);
+}
+
+TEST_F(SceneJourneyTest, ZoomExtendSelectionShowsEachSmallModelOfAWideScene)
+{
+    // A grid in UTM coordinates and two models of a few metres near the
+    // world's origin: the scene spans some 4000 km.
+    ASSERT_GE(import("grids/gdal_gsg_ascii.grd"), 0);
+    ASSERT_GE(import("dxf/assimp_PinkEggFromLW.dxf"), 0);
+    ASSERT_GE(import("vrml/assimp_Wuson.wrl"), 0);
+    ASSERT_EQ(canvas()->getActiveCamera()->type, COGLCamera::Perspective);
+    frame->m_project.objects.getGrid(0)->setColour(200, 200, 200);
+    command(F::ID_ZOOMALLTOOL);
+    // The scene fitted whole: the models are specks, the corner shows the
+    // background.
+    const std::vector<unsigned char> whole = frameBuffer();
+    const int all = canvas()->getCanvasWidth() * canvas()->getCanvasHeight();
+    const unsigned char* background = whole.data();
+    auto drawn = [&](const std::vector<unsigned char>& shot) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < shot.size(); i += 4)
+            n += (std::abs(shot[i] - background[0]) + std::abs(shot[i + 1] - background[1]) +
+                      std::abs(shot[i + 2] - background[2]) >
+                  48)
+                     ? 1
+                     : 0;
+        return n;
+    };
+    EXPECT_LT(drawn(whole), all / 100);
+
+    const std::vector<wxTreeItemId> items = children(panel->GetStratumItem());
+    ASSERT_EQ(items.size(), 3u);
+    for (const wxTreeItemId& item : items)
+    {
+        SCOPED_TRACE(tree->GetItemText(item).utf8_string());
+        // Everything else hidden by its box in the tree (the egg's shell
+        // would hide the figure inside it), the model selected.
+        for (const wxTreeItemId& other : items)
+            if ((tree->GetItemState(other) == CObjectPanel::BOX_TICKED) != (other == item))
+                panel->ToggleItemCheck(other);
+        tree->Unselect();
+        tree->SelectItem(item);
+        pumpPending();
+        command(F::ID_ZOOMSELTOOL);
+        // The selection fills much of the view (the grid, seen aslant, some
+        // eight in a hundred pixels).
+        const std::vector<unsigned char> shot = frameBuffer();
+        CanvasTestFrame::saveWhenAsked(shot, canvas()->getCanvasWidth(), canvas()->getCanvasHeight(),
+                                       "/tmp/zoomsel_" + tree->GetItemText(item).utf8_string() + ".png");
+        EXPECT_GT(drawn(shot), all / 20);
+    }
+}
+
+TEST_F(SceneJourneyTest, EscapeLeavesTheSectionPickModeWithoutItsRubberBand)
+{
+    importHorizons();
+    const wxSize size = canvas()->GetClientSize();
+    CCreateCrossSectionPanel* pane = startSectionWithAClick(size.x / 4, size.y / 3);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetCurrentSection(), nullptr);
+    ASSERT_EQ(canvas()->getActiveCamera()->type, COGLCamera::TopBottom);
+    const std::vector<unsigned char> onePoint = frameBuffer();
+    // Moving the mouse draws the rubber band from the point to the pointer.
+    mouse(canvas(), wxEVT_MOTION, 3 * size.x / 4, 2 * size.y / 3);
+    pumpPending();
+    const std::vector<unsigned char> band = frameBuffer();
+    const int bandPixels = differing(onePoint, band);
+    ASSERT_GT(bandPixels, size.x / 8) << "a segment across a quarter of the view";
+
+    key(canvas(), WXK_ESCAPE);
+    pumpPending();
+    EXPECT_EQ(canvas()->mouseMode, 0);
+    const std::vector<unsigned char> after = frameBuffer();
+    EXPECT_LT(differing(onePoint, after), bandPixels / 10) << "the rubber band is gone";
+    for (const CLinePoint& p : pane->GetCurrentSection()->linePoints)
+        EXPECT_FALSE(p.preview);
+}
