@@ -23,6 +23,7 @@
 
 #include "BenchCanvas.h"
 #include "BenchProcess.h"
+#include "BenchProgramDir.h"
 #include "app/CStartDlg.h"
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
@@ -33,23 +34,6 @@
 
 namespace
 {
-// A program folder of its own: "Data" links the built program's shaders,
-// pictures and models; the settings the frame writes stay inside.
-std::string makeProgramDir(const std::string& self)
-{
-    char templ[] = "/tmp/orvex_bench_borehole_XXXXXX";
-    const char* made = mkdtemp(templ);
-    if (!made)
-        return std::string();
-    const std::string dir = std::string(made) + "/";
-    const std::string shipped = wxFileName(wxString::FromUTF8(self)).GetPath().utf8_string() + "/Data/";
-    wxMkdir(wxString::FromUTF8(dir + "Data"));
-    for (const char* sub : {"Shader", "Graphics", "Geometry"})
-        if (symlink((shipped + sub).c_str(), (dir + "Data/" + sub).c_str()) != 0)
-            return std::string();
-    return dir;
-}
-
 // Median seconds of one finished frame of the viewer showing the borehole.
 double frameTime(orvex_viewerFrame* frame, CBorehole* borehole, int frames)
 {
@@ -86,7 +70,8 @@ int main(int argc, char** argv)
     int wxArgc = 1;
     if (!bench_canvas::startApp(wxArgc, argv))
         return 1;
-    const std::string dir = makeProgramDir(bench_process::selfPath());
+    const std::string dir =
+        bench_program::makeProgramDir(bench_process::selfPath(), "/tmp/orvex_bench_borehole_XXXXXX");
     if (dir.empty())
         return 1;
     const std::string surface = dir + "plain.ts";
@@ -99,7 +84,7 @@ int main(int argc, char** argv)
     if (frame->m_startDlg)
         frame->m_startDlg->Hide();
     pumpPending();
-    if (frame->ImportFile(wxString::FromUTF8(surface), false, false) < 0)
+    if (frame->ImportFile(wxString::FromUTF8(surface), true, false) < 0)
         return 1;
     frame->ShowBoreholeView(true);
     pumpPending();

@@ -25,6 +25,7 @@
 
 #include "BenchCanvas.h"
 #include "BenchProcess.h"
+#include "BenchProgramDir.h"
 #include "BenchSurface.h"
 #include "app/CStartDlg.h"
 #include "app/orvex_viewerApp.h"
@@ -36,23 +37,6 @@
 
 namespace
 {
-// A program folder of its own: "Data" links the built program's shaders,
-// pictures and models; the settings the frame writes stay inside.
-std::string makeProgramDir(const std::string& self)
-{
-    char templ[] = "/tmp/orvex_bench_open_XXXXXX";
-    const char* made = mkdtemp(templ);
-    if (!made)
-        return std::string();
-    const std::string dir = std::string(made) + "/";
-    const std::string shipped = wxFileName(wxString::FromUTF8(self)).GetPath().utf8_string() + "/Data/";
-    wxMkdir(wxString::FromUTF8(dir + "Data"));
-    for (const char* sub : {"Shader", "Graphics", "Geometry"})
-        if (symlink((shipped + sub).c_str(), (dir + "Data/" + sub).c_str()) != 0)
-            return std::string();
-    return dir;
-}
-
 // One drawn frame of the 3D view, finished.
 void drawOnce(orvex_viewerFrame* frame)
 {
@@ -126,7 +110,7 @@ int main(int argc, char** argv)
     const std::string surface = bench_surface::defaultFile(size);
     // The links point at the built program's folder by its full path: a
     // relative argv[0] would leave them dangling inside the new folder.
-    const std::string dir = makeProgramDir(bench_process::selfPath());
+    const std::string dir = bench_program::makeProgramDir(bench_process::selfPath(), "/tmp/orvex_bench_open_XXXXXX");
     if (dir.empty() || !bench_surface::ensure(surface, size))
         return 1;
     orvex_viewerFrame* frame = nullptr;

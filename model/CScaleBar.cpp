@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <functional>
 #include <limits>
 #include <utility>
 
@@ -158,21 +156,13 @@ void CScaleBar::computeTickPoints(bool elevationLabels, float baseTickLength, fl
     // Distances from the top seen in the window.
     const double seenNear = std::max(0.0, topValue - window.high);
     const double seenFar = std::min(reach, topValue - window.low);
-    // A tick at distance t from the top, with its value on the scale; in
-    // elevation mode the values, in depth mode the distances are the
-    // multiples of the step.
-    auto verticalTicks = [&](double step, double farthest, bool strictlyAbove, const auto& add) {
-        double lo, hi;
-        if (elevationLabels)
-        {
-            lo = topValue - std::min(seenFar, farthest);
-            hi = topValue - seenNear;
-        }
-        else
-        {
-            lo = seenNear;
-            hi = std::min(seenFar, farthest);
-        }
+    // The ticks of a step seen in the window, each handed on with its
+    // height and the value its label reads: in elevation mode the
+    // elevations, in depth mode the distances from the top are the
+    // multiples of the step. Labelled ticks stop above the length.
+    auto verticalTicks = [&](double step, bool strictlyAbove, const auto& add) {
+        const double lo = elevationLabels ? topValue - seenFar : seenNear;
+        const double hi = elevationLabels ? topValue - seenNear : seenFar;
         long long first = 0, last = 0;
         if (!multiplesWithin(lo, hi, step, first, last))
             return;
@@ -189,9 +179,9 @@ void CScaleBar::computeTickPoints(bool elevationLabels, float baseTickLength, fl
     };
 
     // Steps keep the ticks seen below maxTicks.
-    const double seenRange = std::max(0.0, std::min(seenFar, reach) - seenNear);
+    const double seenRange = std::max(0.0, seenFar - seenNear);
     const double baseStep = shownStep(stepSize, window.pixelsPerUnitY, minTickPixels, seenRange);
-    verticalTicks(baseStep, reach, false, [&](double y, double) {
+    verticalTicks(baseStep, false, [&](double y, double) {
         baseTicks.emplace_back(x0, y, 0.0);
         baseTicks.emplace_back(x0 + b, y, 0.0);
     });
@@ -200,7 +190,7 @@ void CScaleBar::computeTickPoints(bool elevationLabels, float baseTickLength, fl
     baseTicks.emplace_back(x0, lowest, 0.0);
 
     m_labelStep = shownStep(stepSignSize, window.pixelsPerUnitY, window.labelRoomY, seenRange);
-    verticalTicks(m_labelStep, reach, true, [&](double y, double value) {
+    verticalTicks(m_labelStep, true, [&](double y, double value) {
         labelTicks.emplace_back(x0, y, 0.0);
         labelTicks.emplace_back(x0 + c, y, 0.0);
         m_labelValues.push_back(value);

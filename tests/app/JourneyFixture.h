@@ -16,6 +16,7 @@
 
 #include "../support/CanvasTestFrame.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "views/CCreateCrossSectionPanel.h"
 
 class JourneyTest : public ObjectTreeTest
 {
@@ -56,6 +57,25 @@ protected:
     }
     // A file of tests/data, as it comes.
     int import(const char* dataFile) { return importFile(wxString(ORVEX_TEST_DATA_DIR) + "/" + dataFile, false); }
+
+    // Create > Cross section, the pane's mouse tool and left clicks at the
+    // points of the 3D view (a top view: the command selects one); the pane.
+    CCreateCrossSectionPanel* pickSection(const std::vector<wxPoint>& clicks)
+    {
+        command(orvex_viewerFrame::ID_CREATECROSSSECTIONITEM);
+        auto* pane = find<CCreateCrossSectionPanel>();
+        if (!pane)
+            return nullptr;
+        press(pane, CCreateCrossSectionPanel::ID_BITMAPBUTTON4);
+        EXPECT_EQ(canvas()->mouseMode, 5);
+        for (const wxPoint& p : clicks)
+        {
+            mouse(canvas(), wxEVT_LEFT_DOWN, p.x, p.y, true);
+            mouse(canvas(), wxEVT_LEFT_UP, p.x, p.y);
+        }
+        pumpPending();
+        return pane;
+    }
 
     // The window of type T among all windows of the program (floating panes
     // live in frames of their own); null while none is built.

@@ -38,21 +38,6 @@ class SceneJourneyTest : public JourneyTest
 {
 protected:
     void importHorizons() { ASSERT_EQ(importFile(writeSurface("world.ts", worldHorizons())), 0); }
-    // Create > Cross section, the pane's mouse tool and a click in the top
-    // view at (x, y).
-    CCreateCrossSectionPanel* startSectionWithAClick(int x, int y)
-    {
-        command(F::ID_CREATECROSSSECTIONITEM);
-        auto* pane = find<CCreateCrossSectionPanel>();
-        if (!pane)
-            return nullptr;
-        press(pane, CCreateCrossSectionPanel::ID_BITMAPBUTTON4);
-        EXPECT_EQ(canvas()->mouseMode, 5);
-        mouse(canvas(), wxEVT_LEFT_DOWN, x, y, true);
-        mouse(canvas(), wxEVT_LEFT_UP, x, y);
-        pumpPending();
-        return pane;
-    }
 };
 
 class GridLabelJourneyTest : public SceneJourneyTest
@@ -84,10 +69,9 @@ TEST_F(SceneJourneyTest, RenamedLayerReachesTheBoreholeAndSectionFilesAndComesBa
     // Create > Cross section, mouse tool, two clicks across the top view,
     // name, Create.
     const wxSize size = canvas()->GetClientSize();
-    CCreateCrossSectionPanel* sectionPane = startSectionWithAClick(size.x / 4, size.y / 2);
+    CCreateCrossSectionPanel* sectionPane =
+        pickSection({wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2)});
     ASSERT_NE(sectionPane, nullptr);
-    mouse(canvas(), wxEVT_LEFT_DOWN, 3 * size.x / 4, size.y / 2, true);
-    pumpPending();
     sectionPane->m_nameText->SetValue("Profile");
     press(sectionPane, CCreateCrossSectionPanel::ID_BUTTON1);
     ASSERT_EQ(objects.getCrossSectionCount(), 1);
@@ -218,7 +202,7 @@ TEST_F(SceneJourneyTest, EscapeLeavesTheSectionPickModeWithoutItsRubberBand)
 {
     importHorizons();
     const wxSize size = canvas()->GetClientSize();
-    CCreateCrossSectionPanel* pane = startSectionWithAClick(size.x / 4, size.y / 3);
+    CCreateCrossSectionPanel* pane = pickSection({wxPoint(size.x / 4, size.y / 3)});
     ASSERT_NE(pane, nullptr);
     ASSERT_NE(pane->GetCurrentSection(), nullptr);
     ASSERT_EQ(canvas()->getActiveCamera()->type, COGLCamera::TopBottom);

@@ -78,15 +78,11 @@ protected:
     // the name and Create.
     CCrossSection* cutSection(const char* name)
     {
-        command(F::ID_CREATECROSSSECTIONITEM);
-        auto* pane = find<CCreateCrossSectionPanel>();
+        const wxSize size = canvas()->GetClientSize();
+        CCreateCrossSectionPanel* pane =
+            pickSection({wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2)});
         if (!pane)
             return nullptr;
-        press(pane, CCreateCrossSectionPanel::ID_BITMAPBUTTON4);
-        const wxSize size = canvas()->GetClientSize();
-        mouse(canvas(), wxEVT_LEFT_DOWN, size.x / 4, size.y / 2, true);
-        mouse(canvas(), wxEVT_LEFT_DOWN, 3 * size.x / 4, size.y / 2, true);
-        pumpPending();
         pane->m_nameText->SetValue(name);
         press(pane, CCreateCrossSectionPanel::ID_BUTTON1);
         CObjects& objects = frame->m_project.objects;

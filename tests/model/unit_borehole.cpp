@@ -320,6 +320,22 @@ TEST(BoreholeDrilling, GridsAloneGiveTheTopPointAndAreDrilledAlongTheLine)
     EXPECT_EQ(mesh, 0);   // without the grid output: the highest layer
 }
 
+namespace
+{
+// The borehole's vertex arrays and bounding box hold finite numbers only.
+void expectFiniteGeometry(CBorehole& b)
+{
+    std::vector<float> p, t;
+    std::vector<unsigned int> idx;
+    b.buildGeometryArrays(p, t, idx);
+    ASSERT_FALSE(p.empty());
+    for (float v : p)
+        ASSERT_TRUE(std::isfinite(v));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(std::isfinite(b.boundingBox.getMinimum()[k]) && std::isfinite(b.boundingBox.getMaximum()[k]));
+}
+} // namespace
+
 TEST(BoreholeDrilling, LevelBoreholeHasFiniteGeometry)
 {
     for (const double dip : {0.0, 1e-9, 0.004})
@@ -330,15 +346,7 @@ TEST(BoreholeDrilling, LevelBoreholeHasFiniteGeometry)
         std::unique_ptr<CBorehole> b(makeBorehole("B", kStart, 90.0, dip, 100.0));
         ASSERT_TRUE(project.objects.drillBorehole(*b));
         EXPECT_DOUBLE_EQ(b->lengthAlong(100.0), 100.0);
-        std::vector<float> p, t;
-        std::vector<unsigned int> idx;
-        b->buildGeometryArrays(p, t, idx);
-        ASSERT_FALSE(p.empty());
-        for (float v : p)
-            ASSERT_TRUE(std::isfinite(v));
-        for (int k = 0; k < 3; ++k)
-            EXPECT_TRUE(std::isfinite(b->boundingBox.getMinimum()[k]) &&
-                        std::isfinite(b->boundingBox.getMaximum()[k]));
+        expectFiniteGeometry(*b);
         // The level line runs east for the depth.
         const glm::vec3 end = b->getUnit(b->getUnitCount() - 1)->points[1] - b->axisVector;
         EXPECT_NEAR(end.x - b->getTopPoint().x, 100.0f, 1e-2f);
@@ -376,15 +384,7 @@ TEST(BoreholeDrilling, DepthsPastWhatFloatsHoldAreRefusedTheDeepestHasFiniteGeom
         EXPECT_EQ(project.objects.getBoreholeCount(), c.drilled ? 1 : 0);
         if (!b)
             continue;
-        std::vector<float> p, t;
-        std::vector<unsigned int> idx;
-        b->buildGeometryArrays(p, t, idx);
-        ASSERT_FALSE(p.empty());
-        for (float v : p)
-            ASSERT_TRUE(std::isfinite(v));
-        for (int k = 0; k < 3; ++k)
-            EXPECT_TRUE(std::isfinite(b->boundingBox.getMinimum()[k]) &&
-                        std::isfinite(b->boundingBox.getMaximum()[k]));
+        expectFiniteGeometry(*b);
     }
 }
 

@@ -22,6 +22,15 @@ CScaleBar borehole(double top, double depth)
     return bar;
 }
 
+// A section's scale: 50 high from 100 down, its left edge at x 10.
+CScaleBar section(double width)
+{
+    CScaleBar bar = borehole(100.0, 50.0);
+    bar.axisX = 10.0;
+    bar.lengthHor = width;
+    return bar;
+}
+
 // Distinct y values of the tick pairs (the first point of each pair).
 std::vector<float> pairYs(const std::vector<glm::vec3>& pts, size_t pairs)
 {
@@ -78,11 +87,7 @@ TEST(ScaleBar, BoreholeElevationLabelsStandAtMultiplesOfTheStep)
 
 TEST(ScaleBar, CrossSectionHorizontalTicks)
 {
-    CScaleBar bar;
-    bar.top = 100.0;
-    bar.length = 50.0;
-    bar.axisX = 10.0;
-    bar.lengthHor = 2300.0;
+    CScaleBar bar = section(2300.0);
     bar.computeTickPoints(false, 3.0f, 6.0f, false, 2.0f);
     // Vertical: base ticks 0..55 (12) + axis line; 11 labelled ticks 0..50.
     const size_t vBase = 12 * 2 + 2;
@@ -348,7 +353,9 @@ TEST(ScaleBar, TicksFollowTheViewAtRoundStepsWhateverTheLength)
             // from the last, its tick inside the view.
             EXPECT_DOUBLE_EQ(std::fmod(values[k], c.step), 0.0) << values[k];
             if (k > 0)
+            {
                 EXPECT_NEAR(std::fabs(values[k] - values[k - 1]), c.step, 1e-6);
+            }
             const float y = bar.labelTicks[2 * k].y;
             // (Ticks are floats: at 500 km they are good to 1/32 m.)
             EXPECT_GE(y, c.low - 0.1);
@@ -363,11 +370,7 @@ TEST(ScaleBar, TicksFollowTheViewAtRoundStepsWhateverTheLength)
 
 TEST(ScaleBar, HorizontalTicksOnlyWhereTheViewLooks)
 {
-    CScaleBar bar;
-    bar.top = 100.0;
-    bar.length = 50.0;
-    bar.axisX = 10.0;
-    bar.lengthHor = 2e6;
+    CScaleBar bar = section(2e6);
     CScaleBar::Window w;
     w.left = 500000.0;
     w.right = 520000.0;
