@@ -72,6 +72,10 @@ protected:
         EXPECT_EQ(view->getBorehole(), borehole);
         EXPECT_TRUE(view->IsShownOnScreen());
         view->render();
+        if (std::getenv("ORVEX_SAVE_IMAGES"))
+            view->renderToImage(view->getDrawWidth(), view->getDrawHeight(),
+                                wxString::Format("/tmp/journey_%s_%d.png", borehole->name, view->absoluteElevation),
+                                false);
         return borehole->scaleBar;
     }
     // Create > Cross section, the mouse tool, two clicks across the top view,
