@@ -15,8 +15,10 @@
 // --frames=N (default 10), --warmup=N (frames drawn in each mode before
 // timing, default 3, for both programs), --width=W --height=H (default
 // 1024 x 768),
-// --modes=faces,lines (only these modes), --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA, for checking
-// that a change leaves the pixels alone).
+// --modes=faces,lines (only these modes), --zoom=F (both views magnified F
+// times from the fitted view, so the surface reaches past the window and is
+// clipped), --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA, for
+// comparing the pictures of two builds).
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -50,6 +52,7 @@ int main(int argc, char** argv)
     int warmup = 3;
     int width = 1024;
     int height = 768;
+    double zoom = 1.0;
     bool vtk = true;
     std::string dump;
     std::string onlyModes;
@@ -72,6 +75,8 @@ int main(int argc, char** argv)
             width = std::max(16, std::atoi(a.c_str() + 8));
         else if (a.rfind("--height=", 0) == 0)
             height = std::max(16, std::atoi(a.c_str() + 9));
+        else if (a.rfind("--zoom=", 0) == 0)
+            zoom = std::max(1e-3, std::atof(a.c_str() + 7));
         else if (a == "--no-vtk")
             vtk = false;
         else if (a.rfind("--modes=", 0) == 0)
@@ -106,11 +111,12 @@ int main(int argc, char** argv)
             glFinish();
             const double importSeconds = bench_canvas::seconds() - t0;
             canvas->selectTopCamera(true);
+            canvas->getActiveCamera()->zoom /= static_cast<float>(zoom);
             const CTriangleMesh* mesh = scene.project.objects.getMesh(0);
             for (const CTriangleLayer* l : mesh->layers)
                 triangles += l->triangles.size();
-            std::printf("\n%zu triangles (%d x %d vertices), window %d x %d, import %.0f ms\n", triangles, n, n,
-                        width, height, 1000.0 * importSeconds);
+            std::printf("\n%zu triangles (%d x %d vertices), window %d x %d, zoom %g, import %.0f ms\n", triangles, n,
+                        n, width, height, zoom, 1000.0 * importSeconds);
             for (const Mode& mode : kModes)
             {
                 if (!onlyModes.empty() && onlyModes.find("," + std::string(mode.name) + ",") == std::string::npos)
@@ -165,7 +171,7 @@ int main(int argc, char** argv)
             const std::string script = std::string(ORVEX_BENCH_DIR) + "/vtk_frame.py";
             const std::string out = bench_process::runAndRead(
                 {"/usr/bin/python3", script, ply, std::to_string(width), std::to_string(height), std::to_string(frames),
-                 std::to_string(warmup)});
+                 std::to_string(warmup), std::to_string(zoom)});
             unsigned long long cells = 0;
             double ms[4] = {0.0, 0.0, 0.0, 0.0};
             if (std::sscanf(out.c_str(), "%llu %lf %lf %lf %lf", &cells, &ms[0], &ms[1], &ms[2], &ms[3]) == 5)
