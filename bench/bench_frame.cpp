@@ -17,8 +17,10 @@
 // 1024 x 768),
 // --modes=faces,lines (only these modes), --zoom=F (both views magnified F
 // times from the fitted view, so the surface reaches past the window and is
-// clipped), --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA, for
-// comparing the pictures of two builds).
+// clipped), --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA),
+// --compare=DIR (compares each mode's picture with the one an earlier run
+// dumped into DIR, within the tolerance of the drawing tests: edges may
+// round to the neighbouring pixel, colours by a rounding step).
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -28,6 +30,7 @@
 #include "BenchPLY.h"
 #include "BenchProcess.h"
 #include "BenchSurface.h"
+#include "tests/support/PictureCompare.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 
@@ -55,6 +58,7 @@ int main(int argc, char** argv)
     double zoom = 1.0;
     bool vtk = true;
     std::string dump;
+    std::string compare;
     std::string onlyModes;
     for (int i = 1; i < argc; ++i)
     {
@@ -83,6 +87,8 @@ int main(int argc, char** argv)
             onlyModes = "," + a.substr(8) + ",";
         else if (a.rfind("--dump=", 0) == 0)
             dump = a.substr(7);
+        else if (a.rfind("--compare=", 0) == 0)
+            compare = a.substr(10);
     }
     int wxArgc = 1;
     if (!bench_canvas::startApp(wxArgc, argv))
@@ -144,15 +150,36 @@ int main(int argc, char** argv)
                 ourMs.push_back(ms);
                 std::printf("  Orvex %-12s %8.1f ms per frame (median of %d; drawing thread's CPU %.1f ms)\n",
                             mode.name, ms, frames, 1000.0 * bench_canvas::median(cpuTimes));
+                if (dump.empty() && compare.empty())
+                    continue;
+                const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, 0, width, height);
+                char zoomed[32] = "";
+                if (zoom != 1.0)
+                    std::snprintf(zoomed, sizeof zoomed, "_zoom%g", zoom);
+                const std::string name =
+                    "/frame_" + std::to_string(n) + "_" + std::to_string(mode.id) + zoomed + ".rgba";
                 if (!dump.empty())
                 {
-                    const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, 0, width, height);
-                    const std::string out = dump + "/frame_" + std::to_string(n) + "_" + std::to_string(mode.id) +
-                                            ".rgba";
-                    if (FILE* f = std::fopen(out.c_str(), "wb"))
+                    if (FILE* f = std::fopen((dump + name).c_str(), "wb"))
                     {
                         std::fwrite(px.data(), 1, px.size(), f);
                         std::fclose(f);
+                    }
+                }
+                if (!compare.empty())
+                {
+                    std::vector<unsigned char> earlier(px.size());
+                    FILE* f = std::fopen((compare + name).c_str(), "rb");
+                    const bool read = f && std::fread(earlier.data(), 1, earlier.size(), f) == earlier.size();
+                    if (f)
+                        std::fclose(f);
+                    if (!read)
+                        std::printf("  picture  %-12s no picture of the same size in %s\n", mode.name, compare.c_str());
+                    else
+                    {
+                        const testing::AssertionResult alike = picturesAlike(px, earlier, width, height);
+                        std::printf("  picture  %-12s %s: %s\n", mode.name, alike ? "alike" : "NOT ALIKE",
+                                    alike.message());
                     }
                 }
             }

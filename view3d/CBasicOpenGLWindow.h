@@ -256,7 +256,8 @@ public:
     // The program facesProgram answered last (0: none yet).
     int lastFacesProgram() const { return m_lastFacesProgram; }
     // Sets the lights of the faces pass (the camera of the last
-    // setLightUniforms in this pass) into program 608, 609 or 610.
+    // setLightUniforms in this pass) into program 608, 609 or 610. Called
+    // in the faces pass, whose program 604 is in use again afterwards.
     void lightFacesProgram(int program);
     void setDepthTest(DepthTest test) override;
     int fillPolygons() override;

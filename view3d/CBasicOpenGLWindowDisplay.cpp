@@ -230,12 +230,10 @@ void CBasicOpenGLWindow::lightFacesProgram(int program)
     COGLShader* faces = getShader(program);
     if (!m_lightsCamera || !m_lighting || !faces || faces->getProgram() == 0)
         return;
-    // Selected for a moment, then the program in use before again.
-    GLint current = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    // Selected for a moment; the faces pass goes on with 604.
     faces->Use();
     m_lighting->setUniforms(*faces, CLightSource::kLightingPass, *m_lightsCamera);
-    glUseProgram(static_cast<GLuint>(current));
+    useShader(PROGRAM_LINE_FACE);
 }
 
 void CBasicOpenGLWindow::setPerVertexColour(int program, bool perVertex)
