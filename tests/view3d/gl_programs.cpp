@@ -161,6 +161,18 @@ protected:
         s.AddUniform(name);
         glUniformMatrix3fv(s.GetUniformLocation(name), 1, GL_FALSE, glm::value_ptr(m));
     }
+    // Light 0 of a lit program: directional, along z (eye space; the sign of
+    // z says from which side), white, with the given ambient part.
+    static void setDirectionalLight(COGLShader& s, float z, float ambient)
+    {
+        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Position"), 0, 0, z, 0);
+        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Target"), 0, 0, 0, 0);
+        glUniform2f(s.GetArrayUniformLocation("Light", 0, "Intensity"), 1, 1);
+        glUniform1f(s.GetArrayUniformLocation("Light", 0, "Multiplier"), 1);
+        glUniform1i(s.GetArrayUniformLocation("Light", 0, "Mode"), 1);
+        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Ka"), ambient, ambient, ambient);
+        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Kd"), 1, 1, 1);
+    }
     static void setInt(COGLShader& s, const char* name, int v)
     {
         s.AddUniform(name);
@@ -236,21 +248,12 @@ TEST_F(ProgramTest, LitFacesAndWireframeModes)
     setInt(s, "lineMode", 1);
     setInt(s, "perVertex", 0);
     setInt(s, "numLights", 1);
-    auto light = [&](float z) {
-        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Position"), 0, 0, z, 0);
-        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Target"), 0, 0, 0, 0);
-        glUniform2f(s.GetArrayUniformLocation("Light", 0, "Intensity"), 1, 1);
-        glUniform1f(s.GetArrayUniformLocation("Light", 0, "Multiplier"), 1);
-        glUniform1i(s.GetArrayUniformLocation("Light", 0, "Mode"), 1);
-        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Ka"), 0.1f, 0.1f, 0.1f);
-        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Kd"), 1, 1, 1);
-    };
     ASSERT_GE(s.GetArrayUniformLocation("Light", 0, "Position"), 0);
-    light(1.0f);
+    setDirectionalLight(s, 1.0f, 0.1f);
     glClear(GL_COLOR_BUFFER_BIT);
     mesh.draw(GL_TRIANGLES);
     expectPixel(32, 28, {0, 0, 220});
-    light(-1.0f);
+    setDirectionalLight(s, -1.0f, 0.1f);
     glClear(GL_COLOR_BUFFER_BIT);
     mesh.draw(GL_TRIANGLES);
     expectPixel(32, 28, {0, 0, 20});
@@ -286,14 +289,8 @@ TEST_F(ProgramTest, SharedVertexFacesTakeTheLastCornersNormalFlat)
         setInt(s, "lineMode", 1);
         setInt(s, "perVertex", 0);
         setInt(s, "numLights", 1);
-        // One directional light along +z (eye space), diffuse only.
-        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Position"), 0, 0, 1, 0);
-        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Target"), 0, 0, 0, 0);
-        glUniform2f(s.GetArrayUniformLocation("Light", 0, "Intensity"), 1, 1);
-        glUniform1f(s.GetArrayUniformLocation("Light", 0, "Multiplier"), 1);
-        glUniform1i(s.GetArrayUniformLocation("Light", 0, "Mode"), 1);
-        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Ka"), 0, 0, 0);
-        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Kd"), 1, 1, 1);
+        // Diffuse light only.
+        setDirectionalLight(s, 1.0f, 0.0f);
         bindOn(1, colourTexture(200, 160, 100));
 
         // Corners lower left, lower right, top; the last faces the light,
