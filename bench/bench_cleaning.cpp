@@ -53,7 +53,6 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +61,7 @@
 #include "BenchPLY.h"
 #include "BenchProcess.h"
 #include "cleaning/CMeshCleaning.h"
+#include "model/AllocatorThresholds.h"
 #include "model/CTriangleLayer.h"
 
 #ifdef ORVEX_HAVE_CGAL
@@ -437,17 +437,13 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    // The thresholds the program fixes at its first GL context
-    // (view3d/COGLPlatform.cpp): blocks above 4 MB are mapped afresh, free
-    // memory goes back once 32 MB of it lie at the heap's top. Without them
-    // glibc's thresholds slide with what was freed before, so that a
-    // benchmark's smaller sizes reuse heap memory that the larger ones map
-    // afresh.
+    // The thresholds the program fixes at its first GL context on a software
+    // rasteriser: blocks above 4 MB are mapped afresh, free memory goes back
+    // once 32 MB of it lie at the heap's top. Without them glibc's thresholds
+    // slide with what was freed before, so that a benchmark's smaller sizes
+    // reuse heap memory that the larger ones map afresh.
     if (programAllocator)
-    {
-        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
-    }
+        fixAllocatorThresholds();
     if (scaling)
         return mergeScaling(rounds > 0 ? rounds : 5);
     if (rounds == 0)

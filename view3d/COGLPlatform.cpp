@@ -1,13 +1,12 @@
 #include "view3d/COGLPlatform.h"
 
+#include "model/AllocatorThresholds.h"
+
 #include <cstring>
 
 #include <GL/glx.h>
 #include <gtk/gtk.h>
 #include <wx/log.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 const wxGLAttributes& COGLPlatform::canvasAttributes()
 {
@@ -139,7 +138,6 @@ void COGLPlatform::fitAllocatorToRenderer()
     // settings.
     if (!isSoftwareRasteriser(renderer))
         return;
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+    fixAllocatorThresholds();
 #endif
 }
