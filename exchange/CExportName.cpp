@@ -38,6 +38,15 @@ std::string CExportName::csvField(const std::string& name)
     return quoted + '"';
 }
 
+std::string CExportName::idtfString(const std::string& name)
+{
+    std::string text = line(name);
+    for (char& c : text)
+        if (c == '"')
+            c = '\'';
+    return '"' + text + '"';
+}
+
 std::string CExportName::dxfLayer(const std::string& name)
 {
     static const std::string refused = "<>/\\\":;?*|=`";

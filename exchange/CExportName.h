@@ -15,6 +15,8 @@
 //   comma in a name becomes ';';
 // - CSV fields holding the separator ';' or a double quote are quoted as CSV
 //   does, double quotes inside doubled;
+// - IDTF strings stand in double quotes without an escape, so a double
+//   quote in a name becomes ' there;
 // - DXF layer names may not hold < > / \ " : ; ? * | = or `, which DXF
 //   readers refuse; each becomes '_'.
 class CExportName
@@ -31,6 +33,9 @@ public:
     static std::string surpacField(const std::string& name);
     // One field of a ';'-separated CSV row.
     static std::string csvField(const std::string& name);
+    // A name inside an IDTF double-quoted string (node, resource, modifier
+    // and parent names), quotes included.
+    static std::string idtfString(const std::string& name);
     // A DXF layer name (the LAYER table entry and every entity's layer).
     static std::string dxfLayer(const std::string& name);
 };
