@@ -27,6 +27,19 @@
 //
 // Options: --rounds=N, --size=N (vertices per side), --no-meshlab, --no-cgal,
 // --surface=noisy|smooth (reduce that surface only).
+//
+// --merge-scaling instead times the close-vertex merge alone at 250k, 500k,
+// 1M and 2M vertices, the sizes interleaved in every round (default 5),
+// on two inputs: the noisy surface (radius 0.01, far below the spacing: no
+// vertex merges, nearly every one is alone in its cell) and the same
+// surface as a triangle soup, every triangle with corners of its own as a
+// DXF import of 3DFACEs gives them (about six copies of each point to weld
+// at radius 0.01). Beside each, the first touch of as much fresh memory as
+// the merge allocates (56 bytes a vertex), which on a virtual machine can
+// cost more than the work itself and grows with the size as a run lands on
+// memory the host has not yet backed. The program's allocator settings
+// (fixed thresholds, as the GL platform sets them at the first context) are
+// used unless --default-allocator is given.
 // meshlabserver is looked up on PATH (Debian package meshlab); it is run
 // under xvfb-run when DISPLAY is unset.
 #include <algorithm>
@@ -48,6 +61,7 @@
 #include "BenchPLY.h"
 #include "BenchProcess.h"
 #include "cleaning/CMeshCleaning.h"
+#include "model/AllocatorThresholds.h"
 #include "model/CTriangleLayer.h"
 
 #ifdef ORVEX_HAVE_CGAL
@@ -300,6 +314,82 @@ double cgalReduce(CgalMesh& sm, std::size_t target, CTriangleLayer& out)
 }
 #endif
 
+// The close-vertex merge at several sizes (see --merge-scaling above).
+int mergeScaling(int rounds)
+{
+    struct Size
+    {
+        int side;        // vertices per side of the noisy surface
+        int soupSide;    // vertices per side of the surface made a soup
+        CCleanMesh grid, soup;
+        std::vector<double> gridTimes, soupTimes, touchTimes[2];
+        int gridMerged = 0, soupMerged = 0;
+    };
+    Size sizes[] = {{500, 204, {}, {}, {}, {}, {}, 0, 0},
+                    {708, 289, {}, {}, {}, {}, {}, 0, 0},
+                    {1000, 408, {}, {}, {}, {}, {}, 0, 0},
+                    {1415, 577, {}, {}, {}, {}, {}, 0, 0}};
+    for (Size& size : sizes)
+    {
+        CTriangleLayer layer;
+        makeTerrain(layer, size.side, true);
+        CMeshCleaning::copyIn(layer, size.grid);
+        CTriangleLayer small;
+        makeTerrain(small, size.soupSide, true);
+        for (const CTriangle& t : small.triangles)
+        {
+            const int k = static_cast<int>(size.soup.vertices.size());
+            for (int corner : {t.a, t.c, t.b})
+                size.soup.vertices.push_back(small.vertices[static_cast<size_t>(corner)]);
+            size.soup.faces.push_back(CCleanMesh::Face{k, k + 1, k + 2});
+        }
+    }
+    // The first touch of fresh memory, as a merge's buffers get it.
+    auto touch = [](size_t vertices) {
+        const Clock::time_point start = Clock::now();
+        std::vector<char> block(vertices * 56, 1);
+        const double t = secondsSince(start);
+        return block[block.size() / 2] == 1 ? t : -1.0;
+    };
+    std::printf("load average before: %s\n", bench_process::loadAverage().c_str());
+    for (int round = 0; round < rounds; ++round)
+    {
+        // Each round takes the sizes in another order.
+        for (std::size_t k = 0; k < std::size(sizes); ++k)
+        {
+            Size& size = sizes[(k + static_cast<std::size_t>(round)) % std::size(sizes)];
+            CMeshCleaning cleaning;
+            for (int soup = 0; soup < 2; ++soup)
+            {
+                CCleanMesh mesh = soup ? size.soup : size.grid;
+                const Clock::time_point start = Clock::now();
+                const int merged = cleaning.mergeCloseVertices(mesh, 0.01);
+                (soup ? size.soupTimes : size.gridTimes).push_back(secondsSince(start));
+                (soup ? size.soupMerged : size.gridMerged) = merged;
+                size.touchTimes[soup].push_back(touch((soup ? size.soup : size.grid).vertices.size()));
+            }
+        }
+    }
+    std::printf("load average after:  %s\n\nmedian (min) of %d rounds\n", bench_process::loadAverage().c_str(), rounds);
+    std::printf("  %-6s %9s %8s %17s %9s %8s %17s\n", "input", "vertices", "merged", "merge", "ns/vertex",
+                "x 250k", "first touch");
+    for (int soup = 0; soup < 2; ++soup)
+    {
+        const double base = median(soup ? sizes[0].soupTimes : sizes[0].gridTimes);
+        for (const Size& size : sizes)
+        {
+            const std::vector<double>& times = soup ? size.soupTimes : size.gridTimes;
+            const double m = median(times);
+            const std::size_t n = (soup ? size.soup : size.grid).vertices.size();
+            std::printf("  %-6s %9zu %8d %8.3f (%.3f) s %9.0f %8.2f %8.3f (%.3f) s\n", soup ? "soup" : "grid", n,
+                        soup ? size.soupMerged : size.gridMerged, m, *std::min_element(times.begin(), times.end()),
+                        m / double(n) * 1e9, m / base, median(size.touchTimes[soup]),
+                        *std::min_element(size.touchTimes[soup].begin(), size.touchTimes[soup].end()));
+        }
+    }
+    return 0;
+}
+
 // One reduction input with its peers' timings and results.
 struct ReductionCase
 {
@@ -315,14 +405,20 @@ struct ReductionCase
 
 int main(int argc, char** argv)
 {
-    int rounds = 3;
+    int rounds = 0;
     int n = 708;
     bool meshlab = true;
     bool cgal = true;
     std::string only;
+    bool scaling = false;
+    bool programAllocator = true;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+        if (std::strcmp(argv[i], "--merge-scaling") == 0)
+            scaling = true;
+        else if (std::strcmp(argv[i], "--default-allocator") == 0)
+            programAllocator = false;
+        else if (std::strncmp(argv[i], "--rounds=", 9) == 0)
             rounds = std::max(1, std::atoi(argv[i] + 9));
         else if (std::strncmp(argv[i], "--size=", 7) == 0)
             n = std::max(3, std::atoi(argv[i] + 7));
@@ -334,10 +430,24 @@ int main(int argc, char** argv)
             only = argv[i] + 10;
         else
         {
-            std::fprintf(stderr, "usage: %s [--rounds=N] [--size=N] [--no-meshlab] [--no-cgal] [--surface=noisy|smooth]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--rounds=N] [--size=N] [--no-meshlab] [--no-cgal] [--surface=noisy|smooth]\n"
+                         "       %s --merge-scaling [--rounds=N] [--default-allocator]\n",
+                         argv[0], argv[0]);
             return 2;
         }
     }
+    // The thresholds the program fixes at its first GL context on a software
+    // rasteriser: blocks above 4 MB are mapped afresh, free memory goes back
+    // once 32 MB of it lie at the heap's top. Without them glibc's thresholds
+    // slide with what was freed before, so that a benchmark's smaller sizes
+    // reuse heap memory that the larger ones map afresh.
+    if (programAllocator)
+        fixAllocatorThresholds();
+    if (scaling)
+        return mergeScaling(rounds > 0 ? rounds : 5);
+    if (rounds == 0)
+        rounds = 3;
 #ifndef ORVEX_HAVE_CGAL
     if (cgal)
         std::printf("built without CGAL: CGAL skipped\n");

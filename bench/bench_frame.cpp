@@ -15,8 +15,12 @@
 // --frames=N (default 10), --warmup=N (frames drawn in each mode before
 // timing, default 3, for both programs), --width=W --height=H (default
 // 1024 x 768),
-// --modes=faces,lines (only these modes), --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA, for checking
-// that a change leaves the pixels alone).
+// --modes=faces,lines (only these modes), --zoom=F (both views magnified F
+// times from the fitted view, so the surface reaches past the window and is
+// clipped), --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA),
+// --compare=DIR (compares each mode's picture with the one an earlier run
+// dumped into DIR, within the tolerance of the drawing tests: edges may
+// round to the neighbouring pixel, colours by a rounding step).
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -26,6 +30,7 @@
 #include "BenchPLY.h"
 #include "BenchProcess.h"
 #include "BenchSurface.h"
+#include "tests/support/PictureCompare.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 
@@ -50,8 +55,10 @@ int main(int argc, char** argv)
     int warmup = 3;
     int width = 1024;
     int height = 768;
+    double zoom = 1.0;
     bool vtk = true;
     std::string dump;
+    std::string compare;
     std::string onlyModes;
     for (int i = 1; i < argc; ++i)
     {
@@ -72,12 +79,16 @@ int main(int argc, char** argv)
             width = std::max(16, std::atoi(a.c_str() + 8));
         else if (a.rfind("--height=", 0) == 0)
             height = std::max(16, std::atoi(a.c_str() + 9));
+        else if (a.rfind("--zoom=", 0) == 0)
+            zoom = std::max(1e-3, std::atof(a.c_str() + 7));
         else if (a == "--no-vtk")
             vtk = false;
         else if (a.rfind("--modes=", 0) == 0)
             onlyModes = "," + a.substr(8) + ",";
         else if (a.rfind("--dump=", 0) == 0)
             dump = a.substr(7);
+        else if (a.rfind("--compare=", 0) == 0)
+            compare = a.substr(10);
     }
     int wxArgc = 1;
     if (!bench_canvas::startApp(wxArgc, argv))
@@ -106,11 +117,12 @@ int main(int argc, char** argv)
             glFinish();
             const double importSeconds = bench_canvas::seconds() - t0;
             canvas->selectTopCamera(true);
+            canvas->getActiveCamera()->zoom /= static_cast<float>(zoom);
             const CTriangleMesh* mesh = scene.project.objects.getMesh(0);
             for (const CTriangleLayer* l : mesh->layers)
                 triangles += l->triangles.size();
-            std::printf("\n%zu triangles (%d x %d vertices), window %d x %d, import %.0f ms\n", triangles, n, n,
-                        width, height, 1000.0 * importSeconds);
+            std::printf("\n%zu triangles (%d x %d vertices), window %d x %d, zoom %g, import %.0f ms\n", triangles, n,
+                        n, width, height, zoom, 1000.0 * importSeconds);
             for (const Mode& mode : kModes)
             {
                 if (!onlyModes.empty() && onlyModes.find("," + std::string(mode.name) + ",") == std::string::npos)
@@ -138,15 +150,36 @@ int main(int argc, char** argv)
                 ourMs.push_back(ms);
                 std::printf("  Orvex %-12s %8.1f ms per frame (median of %d; drawing thread's CPU %.1f ms)\n",
                             mode.name, ms, frames, 1000.0 * bench_canvas::median(cpuTimes));
+                if (dump.empty() && compare.empty())
+                    continue;
+                const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, 0, width, height);
+                char zoomed[32] = "";
+                if (zoom != 1.0)
+                    std::snprintf(zoomed, sizeof zoomed, "_zoom%g", zoom);
+                const std::string name =
+                    "/frame_" + std::to_string(n) + "_" + std::to_string(mode.id) + zoomed + ".rgba";
                 if (!dump.empty())
                 {
-                    const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, 0, width, height);
-                    const std::string out = dump + "/frame_" + std::to_string(n) + "_" + std::to_string(mode.id) +
-                                            ".rgba";
-                    if (FILE* f = std::fopen(out.c_str(), "wb"))
+                    if (FILE* f = std::fopen((dump + name).c_str(), "wb"))
                     {
                         std::fwrite(px.data(), 1, px.size(), f);
                         std::fclose(f);
+                    }
+                }
+                if (!compare.empty())
+                {
+                    std::vector<unsigned char> earlier(px.size());
+                    FILE* f = std::fopen((compare + name).c_str(), "rb");
+                    const bool read = f && std::fread(earlier.data(), 1, earlier.size(), f) == earlier.size();
+                    if (f)
+                        std::fclose(f);
+                    if (!read)
+                        std::printf("  picture  %-12s no picture of the same size in %s\n", mode.name, compare.c_str());
+                    else
+                    {
+                        const testing::AssertionResult alike = picturesAlike(px, earlier, width, height);
+                        std::printf("  picture  %-12s %s: %s\n", mode.name, alike ? "alike" : "NOT ALIKE",
+                                    alike.message());
                     }
                 }
             }
@@ -165,7 +198,7 @@ int main(int argc, char** argv)
             const std::string script = std::string(ORVEX_BENCH_DIR) + "/vtk_frame.py";
             const std::string out = bench_process::runAndRead(
                 {"/usr/bin/python3", script, ply, std::to_string(width), std::to_string(height), std::to_string(frames),
-                 std::to_string(warmup)});
+                 std::to_string(warmup), std::to_string(zoom)});
             unsigned long long cells = 0;
             double ms[4] = {0.0, 0.0, 0.0, 0.0};
             if (std::sscanf(out.c_str(), "%llu %lf %lf %lf %lf", &cells, &ms[0], &ms[1], &ms[2], &ms[3]) == 5)

@@ -1,12 +1,13 @@
 """Frame time of VTK's vtkPolyDataMapper on a binary PLY mesh, for the frame
 benchmark (bench_frame) to compare with; run on the same X display.
 
-usage: vtk_frame.py MESH.ply WIDTH HEIGHT FRAMES [WARMUP]
+usage: vtk_frame.py MESH.ply WIDTH HEIGHT FRAMES [WARMUP [ZOOM]]
 Prints "<triangles> <faces ms> <faces+lines ms> <lines ms> <points ms>" on
 stdout: the median milliseconds per frame in each render mode, the modes of
 the 3D view: faces with flat lighting, faces with their edges, edges alone
 (wireframe) and the vertices as points. Each mode first draws WARMUP
-frames (default 1) that are not timed.
+frames (default 1) that are not timed. ZOOM (default 1) magnifies the
+fitted view.
 
 The camera looks straight down the y axis (elevation), as the top camera of
 the 3D view does, and fits the mesh.
@@ -24,6 +25,7 @@ import vtkmodules.vtkInteractionStyle  # noqa: F401
 def main():
     path, width, height, frames = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
     warmup = int(sys.argv[5]) if len(sys.argv) > 5 else 1
+    zoom = float(sys.argv[6]) if len(sys.argv) > 6 else 1.0
     reader = vtkply.vtkPLYReader()
     reader.SetFileName(path)
     reader.Update()
@@ -47,6 +49,7 @@ def main():
     camera.SetViewUp(0.0, 0.0, -1.0)
     camera.ParallelProjectionOn()
     renderer.ResetCamera()
+    camera.Zoom(zoom)
     prop = actor.GetProperty()
     prop.SetEdgeColor(0.0, 0.0, 0.0)
     prop.SetPointSize(2.5)

@@ -30,218 +30,280 @@ struct CellKey
 {
     std::int64_t x, y, z;
     bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
-};
-
-std::uint64_t mixBits(std::uint64_t x)
-{
-    x ^= x >> 30;
-    x *= 0xBF58476D1CE4E5B9ull;
-    x ^= x >> 27;
-    x *= 0x94D049BB133111EBull;
-    x ^= x >> 31;
-    return x;
-}
-
-// The cells of a hash grid, each a range of the vertices sorted by cell, in
-// an open-addressing table. Most cells around a vertex are empty when the
-// radius is small against the vertex spacing; a bit filter answers those
-// without touching the table.
-class CellTable
-{
-public:
-    // order: vertex indices sorted by their key in keys.
-    CellTable(const std::vector<CellKey>& keys, const std::vector<int>& order)
+    bool operator<(const CellKey& o) const
     {
-        m_cells.reserve(order.size());
-        for (size_t i = 0; i < order.size();)
-        {
-            size_t j = i + 1;
-            while (j < order.size() && keys[order[j]] == keys[order[i]])
-                ++j;
-            m_cells.push_back(Cell{keys[order[i]], static_cast<int>(i), static_cast<int>(j)});
-            i = j;
-        }
-        size_t slots = 16;
-        while (slots < m_cells.size() * 2)
-            slots *= 2;
-        m_slotMask = slots - 1;
-        m_slots.assign(slots, -1);
-        // 8 to 16 filter bits per cell.
-        m_filter.assign(slots / 8, 0);
-        m_filterMask = slots * 8 - 1;
-        for (size_t c = 0; c < m_cells.size(); ++c)
-        {
-            const std::uint64_t h = hash(m_cells[c].key);
-            size_t slot = h & m_slotMask;
-            while (m_slots[slot] >= 0)
-                slot = (slot + 1) & m_slotMask;
-            m_slots[slot] = static_cast<int>(c);
-            const std::uint64_t bit = (h >> 24) & m_filterMask;
-            m_filter[bit / 64] |= 1ull << (bit % 64);
-        }
+        if (x != o.x)
+            return x < o.x;
+        if (y != o.y)
+            return y < o.y;
+        return z < o.z;
     }
-
-    // The cells in key order, each a range [first, last) of the sorted
-    // vertices.
-    size_t cellCount() const { return m_cells.size(); }
-    int first(size_t cell) const { return m_cells[cell].first; }
-    int last(size_t cell) const { return m_cells[cell].last; }
-
-    // The range [first, last) of the sorted vertices in the cell; false for
-    // an empty cell.
-    bool find(const CellKey& key, int& first, int& last) const
-    {
-        const std::uint64_t h = hash(key);
-        const std::uint64_t bit = (h >> 24) & m_filterMask;
-        if (!(m_filter[bit / 64] & (1ull << (bit % 64))))
-            return false;
-        for (size_t slot = h & m_slotMask; m_slots[slot] >= 0; slot = (slot + 1) & m_slotMask)
-        {
-            const Cell& cell = m_cells[static_cast<size_t>(m_slots[slot])];
-            if (cell.key == key)
-            {
-                first = cell.first;
-                last = cell.last;
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    struct Cell
-    {
-        CellKey key;
-        int first;
-        int last;
-    };
-
-    static std::uint64_t hash(const CellKey& k)
-    {
-        return mixBits(static_cast<std::uint64_t>(k.x) ^
-                       mixBits(static_cast<std::uint64_t>(k.y) ^ mixBits(static_cast<std::uint64_t>(k.z))));
-    }
-
-    std::vector<Cell> m_cells;
-    std::vector<int> m_slots;
-    std::vector<std::uint64_t> m_filter;
-    size_t m_slotMask = 0;
-    std::uint64_t m_filterMask = 0;
 };
 
 // Cells of the close-vertex search are as wide as the radius. A coordinate
 // whose cell number would reach 2^52 lies where neighbouring floats are at
 // least 2^27 radii apart, so any vertex closer than the radius has the very
 // same value on that axis: such a coordinate is keyed by its own bits (past
-// the range of cell numbers) and has no neighbour cells on that axis. So a
-// far-away vertex (a no-data marker at 1e30, say) takes a cell of its own
-// and the others keep cells of the radius's width, whatever the spread.
+// the range of cell numbers). Its neighbour cells on that axis then hold
+// only floats far more than a radius away, which the distance test turns
+// down. So a far-away vertex (a no-data marker at 1e30, say) takes a cell
+// of its own and the others keep cells of the radius's width, whatever the
+// spread.
 constexpr double kCellNumberLimit = 4503599627370496.0; // 2^52
 constexpr std::int64_t kExactKeyBase = std::int64_t(1) << 60;
 
-std::int64_t axisCell(float v, double radius, bool& exact)
+std::int64_t axisCell(float v, double radius)
 {
     const double cell = std::floor(static_cast<double>(v) / radius);
-    exact = !(std::fabs(cell) < kCellNumberLimit);
-    if (!exact)
+    if (std::fabs(cell) < kCellNumberLimit)
         return static_cast<std::int64_t>(cell);
     std::uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
     return kExactKeyBase + bits;
 }
 
+// Cell keys of the search: the three cell numbers as they are.
+class WideKeys
+{
+public:
+    using Key = CellKey;
+    explicit WideKeys(double radius) : m_radius(radius) {}
+    Key key(const glm::vec3& p) const
+    {
+        return Key{axisCell(p.x, m_radius), axisCell(p.y, m_radius), axisCell(p.z, m_radius)};
+    }
+    // The cell (x + dx, y + dy, z - 1) of the cell k = (x, y, z).
+    static Key rowStart(const Key& k, int dx, int dy) { return Key{k.x + dx, k.y + dy, k.z - 1}; }
+    // Whether n lies in the row of start and not past z + 1 of k.
+    static bool inRow(const Key& n, const Key& start, const Key& k)
+    {
+        return n.x == start.x && n.y == start.y && n.z <= k.z + 1;
+    }
+
+private:
+    double m_radius;
+};
+
+// The same cells as one 64-bit number when the cell numbers of all vertices
+// span at most 63 bits together (every surface of sensible extent and
+// radius): x, y and z as bit fields from the smallest number less one, so
+// that the number orders as the cells do and a neighbour's field never
+// leaves its bits. Half the bytes to sort and walk.
+class PackedKeys
+{
+public:
+    using Key = std::uint64_t;
+    // False when the cells do not fit (a far-away vertex, a tiny radius).
+    bool fit(const std::vector<glm::vec3>& vertices, const WideKeys& wide)
+    {
+        bool any = false;
+        CellKey low{}, high{};
+        for (const glm::vec3& p : vertices)
+        {
+            if (!isFinite(p))
+                continue;
+            const CellKey k = wide.key(p);
+            if (!any)
+                low = high = k;
+            low = CellKey{std::min(low.x, k.x), std::min(low.y, k.y), std::min(low.z, k.z)};
+            high = CellKey{std::max(high.x, k.x), std::max(high.y, k.y), std::max(high.z, k.z)};
+            any = true;
+        }
+        auto bits = [](std::int64_t span) {
+            int b = 0;
+            while (b < 63 && (std::int64_t(1) << b) <= span)
+                ++b;
+            return b;
+        };
+        // One spare cell on each side of the range.
+        const int bx = bits(high.x - low.x + 2), by = bits(high.y - low.y + 2), bz = bits(high.z - low.z + 2);
+        if (bx + by + bz > 63)
+            return false;
+        m_low = CellKey{low.x - 1, low.y - 1, low.z - 1};
+        m_yShift = bz;
+        m_xShift = by + bz;
+        m_zMask = (Key(1) << bz) - 1;
+        m_wide = &wide;
+        return true;
+    }
+    Key key(const glm::vec3& p) const
+    {
+        const CellKey k = m_wide->key(p);
+        return (Key(k.x - m_low.x) << m_xShift) | (Key(k.y - m_low.y) << m_yShift) | Key(k.z - m_low.z);
+    }
+    Key rowStart(Key k, int dx, int dy) const
+    {
+        return k + (Key(std::int64_t(dx)) << m_xShift) + (Key(std::int64_t(dy)) << m_yShift) - 1;
+    }
+    bool inRow(Key n, Key start, Key k) const
+    {
+        return (n >> m_yShift) == (start >> m_yShift) && (n & m_zMask) <= (k & m_zMask) + 1;
+    }
+
+private:
+    const WideKeys* m_wide = nullptr;
+    CellKey m_low{};
+    int m_xShift = 0, m_yShift = 0;
+    Key m_zMask = 0;
+};
+
+// The vertices sorted by cell (then by number), each cell a range of them,
+// and for each cell the other cells around it (of the 26 neighbours) that
+// hold vertices. Built by walking the sorted cells with one cursor per row
+// of neighbours (x + dx, y + dy), so every access runs forward through
+// memory: the cost per vertex does not grow with the number of vertices,
+// as the probes of a hash table do once it outgrows the caches.
+class CellGrid
+{
+public:
+    CellGrid(const std::vector<glm::vec3>& vertices, double radius)
+    {
+        const WideKeys wide(radius);
+        PackedKeys packed;
+        if (packed.fit(vertices, wide))
+            build(vertices, packed);
+        else
+            build(vertices, wide);
+    }
+
+    size_t cellCount() const { return m_cellStart.size() - 1; }
+    // The range [first, last) of the sorted vertices in the cell.
+    int first(size_t cell) const { return m_cellStart[cell]; }
+    int last(size_t cell) const { return m_cellStart[cell + 1]; }
+    int vertex(int k) const { return m_vertices[static_cast<size_t>(k)]; }
+    // The cells around the cell that hold vertices: [neighbourFirst,
+    // neighbourLast) of neighbour().
+    int neighbourFirst(size_t cell) const { return m_neighbourStart[cell]; }
+    int neighbourLast(size_t cell) const { return m_neighbourStart[cell + 1]; }
+    size_t neighbour(int k) const { return static_cast<size_t>(m_neighbours[static_cast<size_t>(k)]); }
+
+private:
+    template <class Keys>
+    void build(const std::vector<glm::vec3>& points, const Keys& keys)
+    {
+        using Key = typename Keys::Key;
+        struct Entry
+        {
+            Key key;
+            int vertex;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(points.size());
+        for (size_t i = 0; i < points.size(); ++i)
+            if (isFinite(points[i]))
+                entries.push_back(Entry{keys.key(points[i]), static_cast<int>(i)});
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            if (!(a.key == b.key))
+                return a.key < b.key;
+            return a.vertex < b.vertex;
+        });
+        m_vertices.resize(entries.size());
+        size_t cells = entries.empty() ? 0 : 1;
+        for (size_t i = 1; i < entries.size(); ++i)
+            cells += entries[i].key == entries[i - 1].key ? 0 : 1;
+        std::vector<Key> cellKeys;
+        cellKeys.reserve(cells);
+        m_cellStart.reserve(cells + 1);
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            m_vertices[i] = entries[i].vertex;
+            if (i == 0 || !(entries[i].key == entries[i - 1].key))
+            {
+                m_cellStart.push_back(static_cast<int>(i));
+                cellKeys.push_back(entries[i].key);
+            }
+        }
+        m_cellStart.push_back(static_cast<int>(entries.size()));
+        entries = std::vector<Entry>();
+
+        m_neighbourStart.assign(cells + 1, 0);
+        // Cursor of row (dx, dy): the first cell not before (x + dx, y + dy,
+        // z - 1) of the current cell (x, y, z). The targets rise with the
+        // cells, so each cursor only moves forward.
+        size_t cursor[9] = {};
+        for (size_t c = 0; c < cells; ++c)
+        {
+            const Key k = cellKeys[c];
+            for (int row = 0; row < 9; ++row)
+            {
+                const Key start = keys.rowStart(k, row / 3 - 1, row % 3 - 1);
+                size_t& q = cursor[row];
+                while (q < cells && cellKeys[q] < start)
+                    ++q;
+                for (size_t s = q; s < cells && keys.inRow(cellKeys[s], start, k); ++s)
+                    if (s != c)
+                        m_neighbours.push_back(static_cast<int>(s));
+            }
+            m_neighbourStart[c + 1] = static_cast<int>(m_neighbours.size());
+        }
+    }
+
+    // The finite vertices by cell.
+    std::vector<int> m_vertices;
+    std::vector<int> m_cellStart;
+    std::vector<int> m_neighbourStart;
+    std::vector<int> m_neighbours;
+};
+
 } // namespace
 
 // Moves vertices onto earlier ones closer than the radius (see
-// mergeCloseVertices); answers how many moved. Only finite vertices take
-// part. Candidates are found through a hash grid of cells as wide as the
-// radius, so the 27 cells around a vertex hold every vertex that can be
-// closer than the radius. Centres lie at least the radius apart, so each
-// cell is searched from a bounded number of centres and the work stays
+// mergeCloseVertices) and records in target where each one went; answers
+// how many moved. Only finite vertices take part. A vertex's cell and the 26
+// around it, each as wide as the radius, hold every vertex that can be
+// closer than the radius. The vertices are still visited in their order, as
+// the rule asks, but a vertex alone in its cell with no occupied cell around
+// it (nearly every vertex when the radius is small against the spacing) is
+// passed over without a look-up. Centres lie at least the radius apart, so
+// each cell is searched from a bounded number of centres and the work stays
 // linear for any radius. Stops early (answering -1) when the run is
 // cancelled.
-int CMeshCleaning::clusterVertices(std::vector<glm::vec3>& vertices, double radius)
+int CMeshCleaning::clusterVertices(std::vector<glm::vec3>& vertices, double radius, std::vector<int>& target)
 {
     const size_t n = vertices.size();
-    // Per vertex, bit a set: axis a is keyed by its exact value.
-    std::vector<unsigned char> exactAxes(n, 0);
-    auto cellOf = [radius, &exactAxes](size_t i, const glm::vec3& p) {
-        bool ex = false, ey = false, ez = false;
-        const CellKey key{axisCell(p.x, radius, ex), axisCell(p.y, radius, ey), axisCell(p.z, radius, ez)};
-        exactAxes[i] = static_cast<unsigned char>((ex ? 1 : 0) | (ey ? 2 : 0) | (ez ? 4 : 0));
-        return key;
-    };
-
-    // Vertices sorted by cell; each cell is a range of that order.
-    std::vector<CellKey> keys(n);
-    std::vector<int> order;
-    order.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-    {
-        if (!isFinite(vertices[i]))
-            continue;
-        keys[i] = cellOf(i, vertices[i]);
-        order.push_back(static_cast<int>(i));
-    }
-    std::sort(order.begin(), order.end(), [&keys](int a, int b) {
-        const CellKey& ka = keys[a];
-        const CellKey& kb = keys[b];
-        if (ka.x != kb.x)
-            return ka.x < kb.x;
-        if (ka.y != kb.y)
-            return ka.y < kb.y;
-        if (ka.z != kb.z)
-            return ka.z < kb.z;
-        return a < b;
-    });
-    const CellTable cells(keys, order);
-    // Each vertex's own cell, taken from the sorted order.
-    std::vector<int> ownCell(n, -1);
-    for (size_t c = 0; c < cells.cellCount(); ++c)
-        for (int k = cells.first(c); k < cells.last(c); ++k)
-            ownCell[static_cast<size_t>(order[static_cast<size_t>(k)])] = static_cast<int>(c);
+    const CellGrid grid(vertices, radius);
+    // Each vertex's cell, or -1 for one that has no vertex within reach
+    // (alone in its cell, no occupied cell around) or is not finite.
+    std::vector<int> cellOf(n, -1);
+    for (size_t c = 0; c < grid.cellCount(); ++c)
+        if (grid.last(c) - grid.first(c) > 1 || grid.neighbourLast(c) > grid.neighbourFirst(c))
+            for (int k = grid.first(c); k < grid.last(c); ++k)
+                cellOf[static_cast<size_t>(grid.vertex(k))] = static_cast<int>(c);
 
     // done: visited as a centre, or moved.
     std::vector<char> done(n, 0);
     int moved = 0;
+    auto take = [&](int first, int last, const glm::vec3& centre, int v) {
+        for (int k = first; k < last; ++k)
+        {
+            const int w = grid.vertex(k);
+            if (done[static_cast<size_t>(w)])
+                continue;
+            const glm::dvec3 d = glm::dvec3(vertices[static_cast<size_t>(w)]) - glm::dvec3(centre);
+            if (std::sqrt(glm::dot(d, d)) < radius)
+            {
+                done[static_cast<size_t>(w)] = 1;
+                vertices[static_cast<size_t>(w)] = centre;
+                target[static_cast<size_t>(w)] = v;
+                ++moved;
+            }
+        }
+    };
     for (size_t v = 0; v < n; ++v)
     {
         if ((v & 0xFFFF) == 0xFFFF && !reportStep(double(v) / double(n)))
             return -1;
-        if (done[v] || !isFinite(vertices[v]))
+        if (done[v])
             continue;
         done[v] = 1;
+        const int cell = cellOf[v];
+        if (cell < 0)
+            continue;
         const glm::vec3 centre = vertices[v];
-        const CellKey c = keys[v];
-        const std::int64_t rx = (exactAxes[v] & 1) ? 0 : 1;
-        const std::int64_t ry = (exactAxes[v] & 2) ? 0 : 1;
-        const std::int64_t rz = (exactAxes[v] & 4) ? 0 : 1;
-        for (std::int64_t dx = -rx; dx <= rx; ++dx)
-            for (std::int64_t dy = -ry; dy <= ry; ++dy)
-                for (std::int64_t dz = -rz; dz <= rz; ++dz)
-                {
-                    int first = 0, last = 0;
-                    if (dx == 0 && dy == 0 && dz == 0)
-                    {
-                        first = cells.first(static_cast<size_t>(ownCell[v]));
-                        last = cells.last(static_cast<size_t>(ownCell[v]));
-                    }
-                    else if (!cells.find(CellKey{c.x + dx, c.y + dy, c.z + dz}, first, last))
-                        continue;
-                    for (int k = first; k < last; ++k)
-                    {
-                        const int w = order[static_cast<size_t>(k)];
-                        if (done[w])
-                            continue;
-                        const glm::dvec3 d = glm::dvec3(vertices[w]) - glm::dvec3(centre);
-                        if (std::sqrt(glm::dot(d, d)) < radius)
-                        {
-                            done[w] = 1;
-                            vertices[w] = centre;
-                            ++moved;
-                        }
-                    }
-                }
+        const size_t c = static_cast<size_t>(cell);
+        take(grid.first(c), grid.last(c), centre, static_cast<int>(v));
+        for (int k = grid.neighbourFirst(c); k < grid.neighbourLast(c); ++k)
+            take(grid.first(grid.neighbour(k)), grid.last(grid.neighbour(k)), centre, static_cast<int>(v));
     }
     return moved;
 }
@@ -351,39 +413,53 @@ bool CMeshCleaning::reportStep(double fraction)
 
 int CMeshCleaning::mergeCloseVertices(CCleanMesh& mesh, double radius)
 {
-    // A radius that is not above 0 (or NaN) brings no vertex closer than it.
-    const int moved = radius > 0.0 ? clusterVertices(mesh.vertices, radius) : 0;
-    if (moved < 0)
-        return 0;
-
-    // Vertices at equal positions become the first of them.
+    // Each vertex becomes the first vertex at its position: target.
     const size_t n = mesh.vertices.size();
-    std::vector<int> order;
-    order.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        if (isFinite(mesh.vertices[i]))
-            order.push_back(static_cast<int>(i));
-    std::sort(order.begin(), order.end(), [&mesh](int a, int b) {
-        const glm::vec3& pa = mesh.vertices[a];
-        const glm::vec3& pb = mesh.vertices[b];
-        if (pa != pb)
-            return positionLess(pa, pb);
-        return a < b;
-    });
     std::vector<int> target(n);
     std::iota(target.begin(), target.end(), 0);
+    int moved = 0;
+    if (radius > 0.0)
+    {
+        // A vertex at the position of another is closer than any radius, so
+        // the clustering has already moved it onto the first of them (the
+        // centre, visited before the others), and a moved vertex shares a
+        // position only with its centre and the others moved there.
+        moved = clusterVertices(mesh.vertices, radius, target);
+        if (moved <= 0)
+            return 0;
+    }
+    else
+    {
+        // A radius that is not above 0 (or NaN) brings no vertex closer
+        // than it; vertices at equal positions still become one.
+        struct Entry
+        {
+            glm::vec3 p;
+            int index;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            if (isFinite(mesh.vertices[i]))
+                entries.push_back(Entry{mesh.vertices[i], static_cast<int>(i)});
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            if (a.p != b.p)
+                return positionLess(a.p, b.p);
+            return a.index < b.index;
+        });
+        for (size_t i = 1; i < entries.size(); ++i)
+            if (entries[i].p == entries[i - 1].p)
+                target[static_cast<size_t>(entries[i].index)] = target[static_cast<size_t>(entries[i - 1].index)];
+    }
+
     std::vector<char> vertexGone(n, 0);
     bool anyGone = false;
-    for (size_t i = 1; i < order.size(); ++i)
-    {
-        const int first = target[order[i - 1]];
-        if (mesh.vertices[order[i]] == mesh.vertices[first])
+    for (size_t i = 0; i < n; ++i)
+        if (target[i] != static_cast<int>(i))
         {
-            target[order[i]] = first;
-            vertexGone[order[i]] = 1;
+            vertexGone[i] = 1;
             anyGone = true;
         }
-    }
     if (!anyGone)
         return moved;
 

@@ -119,9 +119,11 @@ private:
         Count
     };
 
-    // Moves vertices onto earlier ones closer than the radius; answers how
-    // many moved, or -1 when the run was cancelled.
-    int clusterVertices(std::vector<glm::vec3>& vertices, double radius);
+    // Moves vertices onto earlier ones closer than the radius and sets
+    // target[w] to the vertex w moved onto (target holds each vertex's own
+    // number before); answers how many moved, or -1 when the run was
+    // cancelled.
+    int clusterVertices(std::vector<glm::vec3>& vertices, double radius, std::vector<int>& target);
 
     // Cleans the layer as one part of the current run; false when the run
     // was cancelled before the layer changed.

@@ -1,6 +1,7 @@
 #include "exchange/CCsvWriter.h"
 
 #include "exchange/CExportFile.h"
+#include "exchange/CExportName.h"
 #include "exchange/CUnitSource.h"
 #include "exchange/CWorldFrame.h"
 #include "model/CBorehole.h"
@@ -13,12 +14,12 @@ bool CCsvWriter::exportCrossSection(const CProject& project, std::string basePat
     CExportFile out;
     if (!out.open(basePath += ".csv"))
         return false;
-    out.text(section.name).line(";");
+    out.text(CExportName::csvField(section.name)).line(";");
     const CWorldFrame world(project);
     long long number = 1;
     for (const CCSUnit& unit : section.units)
     {
-        const std::string name = CUnitSource::name(unit);
+        const std::string name = CExportName::csvField(CUnitSource::name(unit));
         for (std::size_t j = 0; j + 1 < unit.linePoints.size(); j += 2)
         {
             out.integer(number).ch(';');
@@ -36,13 +37,13 @@ bool CCsvWriter::exportBorehole(const CProject& project, std::string basePath,
     CExportFile out;
     if (!out.open(basePath += ".csv"))
         return false;
-    out.text(borehole.name).line(";");
+    out.text(CExportName::csvField(borehole.name)).line(";");
     const CWorldFrame world(project);
     for (int i = 0; i < borehole.getUnitCount(); ++i)
     {
         const CBHUnit& unit = *borehole.getUnit(i);
         world.writePoint(out, unit.topPoint, true, ';');
-        out.ch(';').text(CUnitSource::name(unit)).line(";");
+        out.ch(';').text(CExportName::csvField(CUnitSource::name(unit))).line(";");
     }
     return out.close();
 }

@@ -3,8 +3,9 @@
 #include <glm/vec3.hpp>
 
 #include "exchange/CExportFile.h"
-#include "exchange/CFixedFormat.h"
+#include "exchange/CExportName.h"
 #include "exchange/CGridNodes.h"
+#include "exchange/CSegmentChains.h"
 #include "exchange/CUnitSource.h"
 #include "exchange/CWorldFrame.h"
 #include "model/CAutoCadColourHandler.h"
@@ -25,15 +26,6 @@ glm::dvec3 worldPoint(const CWorldFrame& world, const glm::vec3& p, bool northin
 {
     return northingSecond ? glm::dvec3(world.easting(p), world.northing(p), world.elevation(p))
                           : glm::dvec3(world.easting(p), world.elevation(p), world.northing(p));
-}
-
-// Two points that the file shows as the same point (five decimals).
-bool samePointInFile(const glm::dvec3& a, const glm::dvec3& b)
-{
-    for (int k = 0; k < 3; ++k)
-        if (CFixedFormat::fixedString(a[k], 5) != CFixedFormat::fixedString(b[k], 5))
-            return false;
-    return true;
 }
 } // namespace
 
@@ -100,7 +92,7 @@ void CDXFWriter::writeMeshHeader(const CProject& project, CExportFile& out,
 
 void CDXFWriter::writeLayerEntry(CExportFile& out, const std::string& name, int colourNumber)
 {
-    out.line("  0").line("LAYER").line("  2").line(name);
+    out.line("  0").line("LAYER").line("  2").line(CExportName::dxfLayer(name));
     out.line(" 62").integer(colourNumber).newline();
     out.line("  6").line("CONTINUOUS").line(" 70").line("0");
 }
@@ -144,6 +136,7 @@ int CDXFWriter::write3DFaces(const CProject& project, CExportFile& out,
                              int& handle, int colourNumber, bool flipYZ)
 {
     const CWorldFrame world(project);
+    const std::string layer = CExportName::dxfLayer(layerName);
     int written = 0;
     for (const CTriangle& t : triangles)
     {
@@ -152,7 +145,7 @@ int CDXFWriter::write3DFaces(const CProject& project, CExportFile& out,
         const glm::dvec3 corners[3] = {worldPoint(world, vertices[t.a], flipYZ),
                                        worldPoint(world, vertices[t.b], flipYZ),
                                        worldPoint(world, vertices[t.c], flipYZ)};
-        writeFace(out, layerName, handle + 1, corners, colourNumber);
+        writeFace(out, layer, handle + 1, corners, colourNumber);
         ++handle;
         ++written;
     }
@@ -213,6 +206,7 @@ bool CDXFWriter::exportGrid(const CProject& project, std::string basePath, const
     writeTablesEnd(out);
     const CWorldFrame world(project);
     const CGridNodes nodes(grid);
+    const std::string layer = CExportName::dxfLayer(grid.name);
     int handle = 0;
     for (int r = 0; r + 1 < nodes.rows; ++r)
         for (int c = 0; c + 1 < nodes.cols; ++c)
@@ -226,27 +220,12 @@ bool CDXFWriter::exportGrid(const CProject& project, std::string basePath, const
                                          worldPoint(world, p3, true)};
             const glm::dvec3 second[3] = {worldPoint(world, p2, true), worldPoint(world, p4, true),
                                           worldPoint(world, p3, true)};
-            writeFace(out, grid.name, handle + 1, first, number);
-            writeFace(out, grid.name, handle + 2, second, number);
+            writeFace(out, layer, handle + 1, first, number);
+            writeFace(out, layer, handle + 2, second, number);
             handle += 2;
         }
     writeFileEnd(out);
     return out.close();
-}
-
-std::vector<std::vector<glm::dvec3>> CDXFWriter::connectedRuns(const CWorldFrame& world,
-                                                               const std::vector<glm::vec3>& linePoints)
-{
-    std::vector<std::vector<glm::dvec3>> runs;
-    for (std::size_t j = 0; j + 1 < linePoints.size(); j += 2)
-    {
-        const glm::dvec3 start = worldPoint(world, linePoints[j], true);
-        const glm::dvec3 end = worldPoint(world, linePoints[j + 1], true);
-        if (runs.empty() || !samePointInFile(runs.back().back(), start))
-            runs.push_back({start});
-        runs.back().push_back(end);
-    }
-    return runs;
 }
 
 bool CDXFWriter::exportCrossSection(const CProject& project, std::string basePath,
@@ -272,18 +251,18 @@ bool CDXFWriter::exportCrossSection(const CProject& project, std::string basePat
     for (std::size_t i = 0; i < section.units.size(); ++i)
     {
         const CCSUnit& unit = section.units[i];
-        const std::string name = CUnitSource::name(unit);
-        for (const std::vector<glm::dvec3>& run : connectedRuns(world, unit.linePoints))
+        const std::string name = CExportName::dxfLayer(CUnitSource::name(unit));
+        for (const std::vector<glm::vec3>& run : CSegmentChains::join(unit.linePoints))
         {
             out.line("  0").line("POLYLINE").line("  8").line(name);
             out.line("  5").hex(handle++).newline();
             out.line(" 62").integer(numbers[i]).newline();
             out.line(" 70").line("8");
-            for (const glm::dvec3& p : run)
+            for (const glm::vec3& p : run)
             {
                 out.line("  0").line("VERTEX").line("  8").line(name);
                 out.line("  5").hex(handle++).newline();
-                writeCorner(out, 0, p);
+                writeCorner(out, 0, worldPoint(world, p, true));
                 out.line(" 70").line("32");
             }
             out.line("  0").line("SEQEND");
@@ -323,7 +302,7 @@ bool CDXFWriter::exportBorehole(const CProject& project, std::string basePath,
             break;
         else
             end = CUnitSource::bottomPoint(borehole);
-        out.line("  0").line("LINE").line("  8").line(CUnitSource::name(unit));
+        out.line("  0").line("LINE").line("  8").line(CExportName::dxfLayer(CUnitSource::name(unit)));
         out.line("  5").hex(static_cast<unsigned>(i) + 1).newline();
         out.line(" 62").integer(numbers[static_cast<std::size_t>(i)]).newline();
         writeCorner(out, 0, worldPoint(world, unit.topPoint, true));

@@ -15,7 +15,6 @@ class CProject;
 class CTriangle;
 class CTriangleLayer;
 class CTriangleMesh;
-class CWorldFrame;
 
 // ASCII DXF writers: a mesh or a layer as one DXF layer per surface layer
 // with one 3DFACE per triangle, a grid as two 3DFACEs per cell. Colours
@@ -23,7 +22,8 @@ class CWorldFrame;
 // configuration's colour folder, loaded afresh on every call; without a
 // usable table every colour number is -1. Handles are written in lowercase
 // hexadecimal and run 1, 2, 3, ... through every file (0 is no valid handle,
-// and no two entities share one). Each export writes base path + ".dxf" and
+// and no two entities share one). Names become layer names through
+// CExportName::dxfLayer. Each export writes base path + ".dxf" and
 // answers false when the file could not be opened or completely written.
 class CDXFWriter
 {
@@ -35,10 +35,11 @@ public:
     static bool exportLayer(const CProject& project, std::string basePath,
                             const CTriangleLayer& layer, bool flipYZ);
     static bool exportGrid(const CProject& project, std::string basePath, const CGrid& grid);
-    // The cut lines of every unit as open 3D POLYLINEs: one per run of
-    // segments (the line points in pairs) in which each segment starts where
-    // the one before ended. No line joins two runs or closes a run; a lone
-    // last point and a unit without segments give no entity.
+    // The cut lines of every unit as open 3D POLYLINEs: one per polyline
+    // its segments (the line points in pairs) join into (CSegmentChains).
+    // No line joins two polylines; a ring ends on its first point without
+    // the closed flag; a lone last point and a unit without segments give no
+    // entity.
     static bool exportCrossSection(const CProject& project, std::string basePath,
                                    const CCrossSection& section);
     // One LINE per unit from its top point to the next unit's, the last one
@@ -73,12 +74,6 @@ public:
     // A coordinate value line: three blanks and five decimals.
     static void writeCoordinate(CExportFile& out, double value);
 
-    // The segments of a unit's line points (pairs) in world coordinates
-    // (X, N, E), joined into runs where a segment starts at the point (as
-    // written) at which the previous one ended.
-    static std::vector<std::vector<glm::dvec3>> connectedRuns(const CWorldFrame& world,
-                                                              const std::vector<glm::vec3>& linePoints);
-
     // The colour table of the project's configuration (empty without one).
     static void loadColourTable(const CProject& project, CAutoCadColourHandler& table);
     // Nearest colour number of the table, -1 when the table is empty.
@@ -89,7 +84,8 @@ private:
                              double maxSecond);
     // Three coordinate lines, codes 10 + n, 20 + n and 30 + n: X, N, E.
     static void writeCorner(CExportFile& out, int n, const glm::dvec3& p);
-    // A 3DFACE of corners a, b, c, c in world coordinates.
+    // A 3DFACE of corners a, b, c, c in world coordinates, on a layer name
+    // made fit for DXF (CExportName::dxfLayer).
     static void writeFace(CExportFile& out, const std::string& layerName, int handle,
                           const glm::dvec3 corners[3], int colourNumber);
     static bool exportLayers(const CProject& project, std::string basePath,

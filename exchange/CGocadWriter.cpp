@@ -1,6 +1,7 @@
 #include "exchange/CGocadWriter.h"
 
 #include "exchange/CExportFile.h"
+#include "exchange/CExportName.h"
 #include "exchange/CGridNodes.h"
 #include "exchange/CUnitSource.h"
 #include "exchange/CWorldFrame.h"
@@ -25,7 +26,7 @@ float component(int value)
 void CGocadWriter::writeHeaderStart(CExportFile& out, const char* first, const std::string& name,
                                     bool visible)
 {
-    out.line(first).line("HEADER {").text("name:").line(name);
+    out.line(first).line("HEADER {").text("name:").line(CExportName::line(name));
     out.line(visible ? "*visible:true" : "*visible:false");
 }
 
@@ -186,7 +187,7 @@ bool CGocadWriter::exportBorehole(const CProject& project, std::string basePath,
     // Marker lines follow the vertices; they are gathered on the way.
     std::string markerLines;
     auto addMarker = [&](const std::string& name, double elevation) {
-        markerLines += "MRKR 1 " + name + " " + CFixedFormat::fixedString(elevation, 5) + "\n";
+        markerLines += "MRKR 1 " + CExportName::gocadItem(name) + " " + CFixedFormat::fixedString(elevation, 5) + "\n";
     };
     const int count = borehole.getUnitCount();
     for (int i = 0; i < count; ++i)

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include "exchange/CExportName.h"
 #include "exchange/CFixedFormat.h"
 #include "exchange/CTgaWriter.h"
 #include "model/CConfiguration.h"
@@ -20,9 +21,10 @@ namespace
 {
 const int kBlock = 10;
 
-std::string quoted(const std::string& text)
+// Names of objects and fixed names alike, made safe for the string.
+std::string quoted(const std::string& name)
 {
-    return "\"" + text + "\"";
+    return CExportName::idtfString(name);
 }
 
 std::string number(double v)
@@ -362,7 +364,9 @@ void CIDTFile::writeTextureResource()
         return;
     beginResourceList("TEXTURE");
     line(2, "RESOURCE_NAME \"texture\"");
-    line(2, "TEXTURE_PATH " + quoted(m_base + ".tga"));
+    // The path is written as it is: it names the texture file beside the
+    // IDTF file, which the converter must find.
+    line(2, "TEXTURE_PATH \"" + m_base + ".tga\"");
     endResourceList();
 }
 

@@ -1,7 +1,9 @@
 #include "exchange/CSurpacWriter.h"
 
 #include "exchange/CExportFile.h"
+#include "exchange/CExportName.h"
 #include "exchange/CGridNodes.h"
+#include "exchange/CSegmentChains.h"
 #include "exchange/CUnitSource.h"
 #include "exchange/CWorldFrame.h"
 #include "model/CBorehole.h"
@@ -44,7 +46,7 @@ std::string CSurpacWriter::dateText(std::time_t when)
 
 void CSurpacWriter::writeHeader(CExportFile& out, const std::string& name, std::time_t when)
 {
-    out.text(name).ch(',').text(dateText(when)).line(",,SSI_STYLES:styles.ssi");
+    out.text(CExportName::surpacField(name)).ch(',').text(dateText(when)).line(",,SSI_STYLES:styles.ssi");
     out.line("0, 0.000, 0.000, 0.000, 0.000, 0.000, 0.000");
 }
 
@@ -232,16 +234,24 @@ bool CSurpacWriter::exportCrossSection(const CProject& project, std::string base
     long long string = 1;
     for (const CCSUnit& unit : section.units)
     {
-        bool first = true;
-        for (const glm::vec3& p : unit.linePoints)
+        const std::string name = CExportName::surpacField(CUnitSource::name(unit));
+        const std::vector<std::vector<glm::vec3>> runs = CSegmentChains::join(unit.linePoints);
+        for (const std::vector<glm::vec3>& run : runs)
         {
-            writePointStart(out, string, world.northing(p), world.easting(p), world.elevation(p));
-            if (first)
-                out.text(", ").text(CUnitSource::name(unit));
-            out.line(",");
-            first = false;
+            bool first = true;
+            for (const glm::vec3& p : run)
+            {
+                writePointStart(out, string, world.northing(p), world.easting(p), world.elevation(p));
+                if (first)
+                    out.text(", ").text(name);
+                out.line(",");
+                first = false;
+            }
+            writeSeparator(out);
         }
-        writeSeparator(out);
+        // A unit without a line still takes its string number.
+        if (runs.empty())
+            writeSeparator(out);
         ++string;
     }
     writeEnd(out);
@@ -261,7 +271,7 @@ bool CSurpacWriter::exportBorehole(const CProject& project, std::string basePath
         const CBHUnit& unit = *borehole.getUnit(i);
         const glm::vec3& p = unit.topPoint;
         writePointStart(out, i + 1, world.northing(p), world.easting(p), world.elevation(p));
-        out.text(", ").text(CUnitSource::name(unit)).line(",");
+        out.text(", ").text(CExportName::surpacField(CUnitSource::name(unit))).line(",");
         writeSeparator(out);
     }
     writeEnd(out);

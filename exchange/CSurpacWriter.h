@@ -33,8 +33,10 @@ public:
     static bool exportGrid(const CProject& project, std::string basePath, const CGrid& grid,
                            std::time_t when = std::time(nullptr));
 
-    // String file only: string k holds the line points of unit k (its
-    // source name on the first point), closed by a separator record.
+    // String file only: string k holds the cut line of unit k, one segment
+    // (closed by a separator record) per polyline its segments join into
+    // (CSegmentChains), the unit's source name on each segment's first
+    // point; a unit without a line gives a lone separator record.
     static bool exportCrossSection(const CProject& project, std::string basePath,
                                    const CCrossSection& section, std::time_t when = std::time(nullptr));
     // String file only: unit i's top point with its source name as string i.

@@ -102,7 +102,7 @@ public:
     // the vertices that valid triangles use but never as their last corner
     // (tail, in vertex order). firstCopy names, for each vertex, the first
     // uploaded vertex holding its position (~0u for a vertex no valid
-    // triangle uses); low and high bound the vertices in use. valid names
+    // triangle uses). valid names
     // the triangle of each slot (empty: every triangle is valid and fills
     // the slot of its own number).
     struct SharedOrder
@@ -111,8 +111,6 @@ public:
         std::vector<std::size_t> valid;
         std::vector<unsigned int> firstCopy;
         std::vector<unsigned int> tail;
-        glm::vec3 low{0.0f};
-        glm::vec3 high{0.0f};
         std::size_t vertexCount() const { return slots + tail.size(); }
         std::size_t triangleOf(std::size_t slot) const { return valid.empty() ? slot : valid[slot]; }
     };

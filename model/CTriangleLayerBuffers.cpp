@@ -207,21 +207,14 @@ CTriangleLayer::SharedOrder CTriangleLayer::sharedOrder() const
         unsigned int& c = copies[t.c];
         c = c >= onlyFirstOrSecond ? static_cast<unsigned int>(s) : c;
     }
-    bool any = false;
     for (std::size_t v = 0; v < vertices.size(); ++v)
     {
         unsigned int& copy = copies[v];
-        if (copy == none)
-            continue;
         if (copy == onlyFirstOrSecond)
         {
             copy = static_cast<unsigned int>(order.slots + order.tail.size());
             order.tail.push_back(static_cast<unsigned int>(v));
         }
-        const glm::vec3& p = vertices[v];
-        order.low = any ? glm::min(order.low, p) : p;
-        order.high = any ? glm::max(order.high, p) : p;
-        any = true;
     }
     return order;
 }
@@ -295,17 +288,6 @@ bool CTriangleLayer::createBuffers()
         }
     }
     gl.indexCount = static_cast<int>(count * 3);
-    gl.boxSet = false;
-    if (gl.sharedVertices() && count > 0)
-    {
-        // The display decides from the box whether anything may need clipping.
-        for (int k = 0; k < 3; ++k)
-        {
-            gl.box[k] = order.low[k];
-            gl.box[3 + k] = order.high[k];
-        }
-        gl.boxSet = true;
-    }
     refreshColourTexture();
     boundingBox.update();
     return true;

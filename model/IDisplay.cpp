@@ -33,9 +33,7 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     int passProgram = 0;
     if (pass == PASS_FACES)
     {
-        // A texture of the caller's leaves "perVertex" as it was: the
-        // colours may come from the colour buffer as well.
-        program = facesProgram(gl, perVertex || texture != -1);
+        program = facesProgram(gl);
         if (program != PROGRAM_LINE_FACE)
         {
             useShader(program);
@@ -49,8 +47,6 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     }
     if (program)
         setCameraMatrices(program, true);
-    if (pass == PASS_FACES)
-        setFaceNormalsByPrimitive(program, gl.sharedVertices());
     int first = 0;
     int count = -1;
     if (pass == PASS_POINTS && gl.pointIndexCount > 0)

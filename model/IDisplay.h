@@ -80,9 +80,8 @@ public:
         PROGRAM_NORMALS = 606,   // turns every vertex into its normal line
         PROGRAM_FACE_NORMALS = 607, // the same for the corners of shared-vertex triangles
         PROGRAM_FACES = 608,     // surfaces: lit faces without lines (lighter than 604)
-        PROGRAM_FACES_SHARED = 609, // the same for shared-vertex surfaces, without a geometry stage
-        PROGRAM_LINE_FACE_SHARED = 610, // 604 for shared-vertex surfaces (normals by primitive number)
-        PROGRAM_FACES_FLAT = 611 // 609 with flat normals and window positions of its own (see facesProgram)
+        PROGRAM_FACES_SHARED = 609, // the same for shared-vertex surfaces: flat normals, no geometry stage
+        PROGRAM_LINE_FACE_SHARED = 610 // 604 for shared-vertex surfaces (flat normals)
     };
     enum class Primitive
     {
@@ -169,18 +168,14 @@ public:
     // The integer uniform "perVertex" of the program: 1 colours by the colour
     // buffer (attribute 1), 0 by the texture on unit 1.
     virtual void setPerVertexColour(int program, bool perVertex) = 0;
-    // The integer uniform "faceNormals" of the program: 1 takes the normal
-    // of each triangle from the face normals of the record drawn (shared
-    // vertices), 0 from the normal attribute (attribute 2).
-    virtual void setFaceNormalsByPrimitive(int program, bool byPrimitive) = 0;
     // The program that draws the faces pass of the record, given that the
     // pass selected 604: while the render mode draws no lines, the same
     // faces without the work for edges (609 for a shared-vertex record, else
-    // 608); else 604 (610 for a shared-vertex record). A shared-vertex record
-    // drawn without per-vertex colours (perVertex off or a white record)
-    // under directional lights only, whose box lies wholly inside the view,
-    // takes 611 instead: the same pixels without primitive numbers.
-    virtual int facesProgram(const GLMeshHandles& gl, bool perVertex) = 0;
+    // 608); else 604 (610 for a shared-vertex record). A program that cannot
+    // be built leaves 604. 609 and 610 take each triangle's normal from its
+    // last corner, flat; every one of these programs takes every kind of
+    // light and per-vertex colours.
+    virtual int facesProgram(const GLMeshHandles& gl) = 0;
     // Depth test of the following draws.
     virtual void setDepthTest(DepthTest test) = 0;
     // Switches to filled polygons and answers the mode that was set, for
@@ -202,8 +197,9 @@ public:
     // coordinates), normals to attribute 2 when given (three floats), then
     // the indices; pending GL errors are drained first. Stops at the first
     // GL error and answers the failed step. On success indexCount becomes
-    // the number of indices. Unbinds the vertex array in every case. A
-    // record without a vertex array answers VertexArray.
+    // the number of indices and the layout Indexed. Unbinds the vertex
+    // array in every case. A record without a vertex array answers
+    // VertexArray.
     virtual UploadResult uploadBuffers(GLMeshHandles& gl, const std::vector<float>& positions,
                                        const std::vector<float>& attribute1, int attribute1Size,
                                        const std::vector<float>* normals,
@@ -213,10 +209,11 @@ public:
     // implicit), followed by the point indices (pointIndexCount of them):
     // fill receives the positions, the colours (attribute 1; null when the
     // display gives every vertex white without a buffer) and the normals,
-    // count x 3 floats each, and writes every value in place. Where the driver maps the buffers the
-    // arrays are written straight into GL memory, so a big surface is never
-    // held twice; fill may run parallel loops. Steps and errors as
-    // uploadBuffers; on success indexCount := count. count 0 uploads nothing.
+    // count x 3 floats each, and writes every value in place. Where the
+    // driver maps the buffers the arrays are written straight into GL
+    // memory, so a big surface is never held twice; fill may run parallel
+    // loops. Steps and errors as uploadBuffers; on success indexCount :=
+    // count and the layout is CornersInOrder. count 0 uploads nothing.
     using CornerFill = std::function<void(float* positions, float* colours, float* normals)>;
     virtual UploadResult uploadCorners(GLMeshHandles& gl, std::size_t count, const CornerFill& fill,
                                        const std::vector<unsigned int>& pointIndices) = 0;
@@ -226,22 +223,21 @@ public:
     // each, and vertexCount normals (three floats each), then the point
     // indices after the triangle indices (pointIndexCount of them). The
     // last corner of triangle i must be vertex i (vertexCount >=
-    // triangleCount), and normal i is triangle i's face normal: programs
-    // read it by primitive number from the normal table, or as the flat
-    // attribute 2 of the triangle's last corner. fill receives the three
-    // arrays and writes every value in place (straight into GL memory where
-    // the driver maps the buffers; it may run parallel loops). The colours
-    // start white without a buffer. On success indexCount := 3 x
-    // triangleCount and the record answers sharedVertices(). Steps and
-    // errors as uploadBuffers (the normals fail as Normals). vertexCount
-    // must not exceed maxSharedSurfaceVertices(); 0 triangles upload
-    // nothing.
+    // triangleCount), and normal i (attribute 2) is triangle i's face
+    // normal, which the programs take flat from that last corner. fill
+    // receives the three arrays and writes every value in place (straight
+    // into GL memory where the driver maps the buffers; it may run parallel
+    // loops). The colours start white without a buffer. On success
+    // indexCount := 3 x triangleCount and the layout is SharedVertices.
+    // Steps and errors as uploadBuffers (the normals fail as Normals).
+    // vertexCount must not exceed maxSharedSurfaceVertices(); 0 triangles
+    // upload nothing.
     using SharedFill = std::function<void(float* positions, unsigned int* indices, float* normals)>;
     virtual UploadResult uploadSharedSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
                                              const SharedFill& fill,
                                              const std::vector<unsigned int>& pointIndices) = 0;
-    // The most vertices one shared-vertex upload can hold (the size of the
-    // normal table the driver allows); a bigger surface is uploaded per
+    // The most vertices one shared-vertex upload can hold (counts and
+    // indices are ints in the draw calls); a bigger surface is uploaded per
     // corner.
     virtual std::size_t maxSharedSurfaceVertices() const = 0;
     // Refills one attribute buffer (location 0, 1 or 2) with components
@@ -261,8 +257,7 @@ public:
 
     // ----- drawing a record ------------------------------------------------
     // Binds the record's vertex array and, when texture is not 0, binds that
-    // texture to texture unit textureUnit (and the face normals of a
-    // shared-vertex record to unit 2); draws count indices starting at
+    // texture to texture unit textureUnit; draws count indices starting at
     // index first (count < 0: all indexCount indices); then clears the 2D
     // texture binding of units 0 and 1 (unit 0 left active) and unbinds the
     // vertex array. The texture need not be the record's own: a borehole or
@@ -306,14 +301,13 @@ public:
     // the record has them: a position shared by many corners is drawn once,
     // which leaves the picture as it was). A shared-vertex record draws its
     // normals with program 607 from its triangles (one line per corner, as
-    // per-corner records draw them) and its faces with "faceNormals" set.
+    // per-corner records draw them).
     // Normal lines are drawn unsmoothed (smoothing is put back after): on
     // the software rasteriser (Mesa llvmpipe) smoothed lines that a geometry
     // stage emits come out wrong from the second draw on, as stray strokes
     // from wrong points in wrong colours that differ from draw to draw.
     // The faces pass draws with facesProgram() and selects 604 again after.
-    // Any other pass: points
-    // without matrices. texture -1 (the faces pass): "perVertex" of the
+    // Any other pass: points without matrices. texture -1 (the faces pass): "perVertex" of the
     // program in use (604 when no program) follows perVertex, and without
     // per-vertex colours the record's own texture is bound to unit 1;
     // any other texture is bound to unit 0 and colours everything.

@@ -118,6 +118,7 @@ bool CBasicOpenGLWindow::createContext()
         m_context = nullptr;
         return false;
     }
+    COGLPlatform::fitAllocatorToRenderer();
     return true;
 }
 

@@ -116,7 +116,7 @@ public:
 
     void useShader(int program) override;
     void unuseShader(int program) override;
-    // The program of that number; null outside 600-611.
+    // The program of that number; null outside 600-610.
     COGLShader* getShader(int program);
     // Uploads the matrices of the camera that draws into the program (which
     // must be current).
@@ -252,23 +252,13 @@ public:
     void setModelTranslation(COGLCamera* camera, const glm::vec3& t) override;
     void setLightUniforms(COGLCamera* camera) override;
     void setPerVertexColour(int program, bool perVertex) override;
-    void setFaceNormalsByPrimitive(int program, bool byPrimitive) override;
-    int facesProgram(const GLMeshHandles& gl, bool perVertex) override;
+    int facesProgram(const GLMeshHandles& gl) override;
     // The program facesProgram answered last (0: none yet).
     int lastFacesProgram() const { return m_lastFacesProgram; }
     // Sets the lights of the faces pass (the camera of the last
-    // setLightUniforms in this pass) into program 608, 609, 610 or 611.
+    // setLightUniforms in this pass) into program 608, 609 or 610. Called
+    // in the faces pass, whose program 604 is in use again afterwards.
     void lightFacesProgram(int program);
-    // Viewport for program 611 drawing into the viewport vp (x, y, width,
-    // height): centred on the same point, with power-of-two sizes. False
-    // when the driver cannot set it (too big, or a half-pixel origin
-    // without float viewports).
-    bool flatFacesViewport(const GLint vp[4], float out[4]) const;
-    // Whether program 611 may draw the record (see facesProgram).
-    bool flatFacesFit(const GLMeshHandles& gl, bool perVertex);
-    // Draws with program 611 in use: its window uniforms, its viewport and
-    // attribute 2 around the draw call.
-    void drawFlatFaces(const GLMeshHandles& gl, int count, const void* offset);
     void setDepthTest(DepthTest test) override;
     int fillPolygons() override;
     void restorePolygonMode(int mode) override;
@@ -366,8 +356,8 @@ private:
     void releaseGL();
 
     CRessourceLoader m_resources;  // the cursor pictures
-    COGLShader m_shaders[12];  // programs 600..611, index = number - 600
-    bool m_shaderBuilt[12] = {}; // compiled (or tried) since initShaders
+    COGLShader m_shaders[11];  // programs 600..610, index = number - 600
+    bool m_shaderBuilt[11] = {}; // compiled (or tried) since initShaders
     COGLCamera* m_lightsCamera = nullptr; // lit the faces pass being drawn
     int m_lastFacesProgram = 0;
     void buildShader(int index);

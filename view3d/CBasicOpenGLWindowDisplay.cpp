@@ -57,15 +57,10 @@ void bindDrawTexture(unsigned int texture, int unit)
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-// After a draw: no 2D texture on units 0 and 1, no buffer texture on unit 2,
-// unit 0 active, no vertex array.
-void unbindAfterDraw(bool faceNormals)
+// After a draw: no 2D texture on units 0 and 1, unit 0 active, no vertex
+// array.
+void unbindAfterDraw()
 {
-    if (faceNormals)
-    {
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_BUFFER, 0);
-    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -225,7 +220,7 @@ void CBasicOpenGLWindow::setLightUniforms(COGLCamera* camera)
     // The other faces programs are lit the same way: those built already
     // now, one built later in this pass when it is built.
     m_lightsCamera = camera;
-    for (int program : {PROGRAM_FACES, PROGRAM_FACES_SHARED, PROGRAM_LINE_FACE_SHARED, PROGRAM_FACES_FLAT})
+    for (int program : {PROGRAM_FACES, PROGRAM_FACES_SHARED, PROGRAM_LINE_FACE_SHARED})
         if (m_shaderBuilt[program - PROGRAM_TEXT])
             lightFacesProgram(program);
 }
@@ -235,12 +230,10 @@ void CBasicOpenGLWindow::lightFacesProgram(int program)
     COGLShader* faces = getShader(program);
     if (!m_lightsCamera || !m_lighting || !faces || faces->getProgram() == 0)
         return;
-    // Selected for a moment, then the program in use before again.
-    GLint current = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    // Selected for a moment; the faces pass goes on with 604.
     faces->Use();
     m_lighting->setUniforms(*faces, CLightSource::kLightingPass, *m_lightsCamera);
-    glUseProgram(static_cast<GLuint>(current));
+    useShader(PROGRAM_LINE_FACE);
 }
 
 void CBasicOpenGLWindow::setPerVertexColour(int program, bool perVertex)
@@ -248,13 +241,6 @@ void CBasicOpenGLWindow::setPerVertexColour(int program, bool perVertex)
     COGLShader* shader = getShader(program);
     const GLint location = shader ? shader->GetUniformLocation("perVertex") : -1;
     glUniform1i(location, perVertex ? 1 : 0);
-}
-
-void CBasicOpenGLWindow::setFaceNormalsByPrimitive(int program, bool byPrimitive)
-{
-    COGLShader* shader = getShader(program);
-    const GLint location = shader ? shader->GetUniformLocation("faceNormals") : -1;
-    glUniform1i(location, byPrimitive ? 1 : 0);
 }
 
 void CBasicOpenGLWindow::setDepthTest(DepthTest test)
@@ -359,7 +345,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadBuffers(GLMeshHandles& gl, cons
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         gl.indexCount = static_cast<int>(indices.size());
         gl.pointIndexCount = 0;
-        gl.cornersInOrder = false;
+        gl.layout = GLMeshHandles::Layout::Indexed;
         gl.whiteColours = false;
         return UploadResult();
     }
@@ -378,7 +364,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
     if (gl.vertexArray == 0 || gl.normalBuffer == 0)
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
     gl.pointIndexCount = 0;
-    gl.cornersInOrder = false;
+    gl.layout = GLMeshHandles::Layout::Empty;
     gl.whiteColours = false;
     if (count == 0)
         return UploadResult();
@@ -441,7 +427,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         gl.indexCount = static_cast<int>(count);
         gl.pointIndexCount = static_cast<int>(pointIndices.size());
-        gl.cornersInOrder = true;
+        gl.layout = GLMeshHandles::Layout::CornersInOrder;
         gl.whiteColours = true;
         return UploadResult();
     }
@@ -459,34 +445,26 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
     if (gl.vertexArray == 0 || gl.normalBuffer == 0)
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
     gl.pointIndexCount = 0;
-    gl.cornersInOrder = false;
+    gl.layout = GLMeshHandles::Layout::Empty;
     gl.whiteColours = false;
-    if (gl.faceNormalTexture != 0)
-        glDeleteTextures(1, &gl.faceNormalTexture);
-    gl.faceNormalTexture = 0;
     if (triangleCount == 0)
         return UploadResult();
     if (vertexCount > maxSharedSurfaceVertices() || vertexCount < triangleCount)
         return failed(UploadResult::Normals, GL_INVALID_VALUE);
-    // The face normals live in the buffer made for normals: the store of a
-    // buffer texture read by primitive number, and attribute 2, which stays
-    // disabled except while a program takes it as the flat normal of each
-    // triangle's last corner.
-    if (gl.faceNormalBuffer == 0)
-        std::swap(gl.faceNormalBuffer, gl.normalBuffer);
-    // Three targets, each mapped for writing: one allocation per buffer,
-    // no copy. The triangle indices come first in the element buffer, the
+    // Three buffers, each mapped for writing: one allocation per buffer, no
+    // copy. The triangle indices come first in the element buffer, the
     // point indices after them.
-    const std::size_t positionBytes = vertexCount * 3 * sizeof(float);
+    const std::size_t vertexBytes = vertexCount * 3 * sizeof(float);
     const std::size_t triangleIndexBytes = triangleCount * 3 * sizeof(unsigned int);
     const std::size_t indexBytes = triangleIndexBytes + pointIndices.size() * sizeof(unsigned int);
-    const std::size_t normalBytes = vertexCount * 3 * sizeof(float);
-    MappedBuffers<3> maps{{GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_TEXTURE_BUFFER},
-                          {gl.positionBuffer, gl.indexBuffer, gl.faceNormalBuffer}};
+    MappedBuffers<3> maps{{GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_ARRAY_BUFFER},
+                          {gl.positionBuffer, gl.indexBuffer, gl.normalBuffer}};
     const GLenum* targets = maps.targets;
     const GLuint* buffers = maps.buffers;
     void** mapped = maps.mapped;
-    const std::size_t bytes[3] = {positionBytes, triangleIndexBytes, normalBytes};
+    const std::size_t bytes[3] = {vertexBytes, triangleIndexBytes, vertexBytes};
+    // Attributes 0 (positions) and 2 (normals) read the array buffers.
+    const int attributes[3] = {0, -1, 2};
     static const UploadResult::Step kSteps[3] = {UploadResult::Positions, UploadResult::Indices,
                                                  UploadResult::Normals};
     auto fail = [&](UploadResult::Step step, GLenum e) {
@@ -499,16 +477,16 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
         if (e != GL_NO_ERROR)
             return fail(UploadResult::VertexArray, e);
         glDisableVertexAttribArray(1);
-        glDisableVertexAttribArray(2);
         for (int k = 0; k < 3; ++k)
         {
             glBindBuffer(targets[k], buffers[k]);
             glBufferData(targets[k], static_cast<GLsizeiptr>(k == 1 ? indexBytes : bytes[k]), nullptr,
                          GL_DYNAMIC_DRAW);
-            if (k == 0)
+            if (attributes[k] >= 0)
             {
-                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-                glEnableVertexAttribArray(0);
+                const GLuint location = static_cast<GLuint>(attributes[k]);
+                glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+                glEnableVertexAttribArray(location);
             }
             mapped[k] = glMapBufferRange(targets[k], 0, static_cast<GLsizeiptr>(bytes[k]),
                                          GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
@@ -547,27 +525,11 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
             if ((e = glGetError()) != GL_NO_ERROR)
                 return fail(UploadResult::Indices, e);
         }
-        glBindBuffer(GL_ARRAY_BUFFER, gl.faceNormalBuffer);
-        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        if ((e = glGetError()) != GL_NO_ERROR)
-            return fail(UploadResult::Normals, e);
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_TEXTURE_BUFFER, 0);
-        // The face normals are read as single floats, three per vertex.
-        glGenTextures(1, &gl.faceNormalTexture);
-        glBindTexture(GL_TEXTURE_BUFFER, gl.faceNormalTexture);
-        glTexBuffer(GL_TEXTURE_BUFFER, GL_R32F, gl.faceNormalBuffer);
-        glBindTexture(GL_TEXTURE_BUFFER, 0);
-        if ((e = glGetError()) != GL_NO_ERROR || gl.faceNormalTexture == 0)
-        {
-            if (gl.faceNormalTexture != 0)
-                glDeleteTextures(1, &gl.faceNormalTexture);
-            gl.faceNormalTexture = 0;
-            return failed(UploadResult::Normals, e);
-        }
         gl.indexCount = static_cast<int>(triangleCount * 3);
         gl.pointIndexCount = static_cast<int>(pointIndices.size());
+        gl.layout = GLMeshHandles::Layout::SharedVertices;
         gl.whiteColours = true;
         return UploadResult();
     }
@@ -579,13 +541,8 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
 
 std::size_t CBasicOpenGLWindow::maxSharedSurfaceVertices() const
 {
-    // Three texels per vertex in the buffer texture; indices are signed
-    // ints in the draw calls.
-    GLint texels = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
-    const std::size_t byTexels = texels > 0 ? static_cast<std::size_t>(texels) / 3 : 0;
-    const std::size_t byIndices = static_cast<std::size_t>(std::numeric_limits<int>::max()) / 4;
-    return std::min(byTexels, byIndices);
+    // Counts and indices are signed ints in the draw calls.
+    return static_cast<std::size_t>(std::numeric_limits<int>::max()) / 4;
 }
 
 IDisplay::UploadResult CBasicOpenGLWindow::uploadAttribute(GLMeshHandles& gl, int location, int components,
@@ -633,15 +590,12 @@ bool CBasicOpenGLWindow::fillColourTexture(GLMeshHandles& gl, unsigned char red,
 void CBasicOpenGLWindow::releaseBuffers(GLMeshHandles& gl)
 {
     requestRedraw();
-    if (gl.faceNormalTexture != 0)
-        glDeleteTextures(1, &gl.faceNormalTexture);
-    gl.faceNormalTexture = 0;
-    GLuint buffers[5] = {gl.positionBuffer, gl.colourBuffer, gl.normalBuffer, gl.indexBuffer, gl.faceNormalBuffer};
+    GLuint buffers[4] = {gl.positionBuffer, gl.colourBuffer, gl.normalBuffer, gl.indexBuffer};
     deleteVertexArray(gl.vertexArray, buffers);
-    gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = gl.faceNormalBuffer = 0;
+    gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = 0;
     gl.indexCount = 0;
     gl.pointIndexCount = 0;
-    gl.cornersInOrder = false;
+    gl.layout = GLMeshHandles::Layout::Empty;
     gl.whiteColours = false;
 }
 
@@ -667,14 +621,9 @@ void CBasicOpenGLWindow::drawElements(const GLMeshHandles& gl, Primitive primiti
     const int from = first < 0 ? 0 : first;
     glBindVertexArray(gl.vertexArray);
     bindDrawTexture(texture, textureUnit);
-    if (gl.faceNormalTexture != 0)
-    {
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_BUFFER, gl.faceNormalTexture);
-    }
     if (gl.whiteColours)
         glVertexAttrib3f(1, 1.0f, 1.0f, 1.0f);
-    if (gl.cornersInOrder && from < gl.indexCount)
+    if (gl.cornersInOrder() && from < gl.indexCount)
     {
         // Indices 0, 1, 2, ... are implicit.
         glDrawArrays(glPrimitive(primitive), from, n);
@@ -682,45 +631,11 @@ void CBasicOpenGLWindow::drawElements(const GLMeshHandles& gl, Primitive primiti
     else
     {
         // Stored indices; after the implicit ones only the point indices are.
-        const int stored = gl.cornersInOrder ? from - gl.indexCount : from;
+        const int stored = gl.cornersInOrder() ? from - gl.indexCount : from;
         const auto offset = static_cast<std::size_t>(stored) * sizeof(unsigned int);
-        // Program 611 (chosen by facesProgram for this record) needs its
-        // viewport and attribute 2 around the draw.
-        GLint program = 0;
-        const COGLShader& flat = m_shaders[PROGRAM_FACES_FLAT - PROGRAM_TEXT];
-        if (primitive == Primitive::Triangles && gl.sharedVertices() && flat.getProgram() != 0)
-            glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        if (program != 0 && static_cast<GLuint>(program) == flat.getProgram())
-            drawFlatFaces(gl, n, reinterpret_cast<const void*>(offset));
-        else
-            glDrawElements(glPrimitive(primitive), n, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+        glDrawElements(glPrimitive(primitive), n, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
     }
-    unbindAfterDraw(gl.faceNormalTexture != 0);
-}
-
-void CBasicOpenGLWindow::drawFlatFaces(const GLMeshHandles& gl, int count, const void* offset)
-{
-    const COGLShader& shader = m_shaders[PROGRAM_FACES_FLAT - PROGRAM_TEXT];
-    GLint vp[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, vp);
-    // facesProgram chose 611 for this viewport, so the power-of-two one
-    // can be set; were it not, the faces are still drawn in the right place
-    // through the viewport as it is.
-    float flat[4] = {static_cast<float>(vp[0]), static_cast<float>(vp[1]), static_cast<float>(vp[2]),
-                     static_cast<float>(vp[3])};
-    const bool own = flatFacesViewport(vp, flat);
-    glUniform2f(shader.GetUniformLocation("vpHalf"), 0.5f * static_cast<float>(vp[2]), 0.5f * static_cast<float>(vp[3]));
-    glUniform2f(shader.GetUniformLocation("vpToClip"), 2.0f / flat[2], 2.0f / flat[3]);
-    if (own && GLEW_ARB_viewport_array)
-        glViewportIndexedf(0, flat[0], flat[1], flat[2], flat[3]);
-    else if (own)
-        glViewport(static_cast<GLint>(flat[0]), static_cast<GLint>(flat[1]), static_cast<GLsizei>(flat[2]),
-                   static_cast<GLsizei>(flat[3]));
-    glEnableVertexAttribArray(2);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
-    glDisableVertexAttribArray(2);
-    if (own)
-        glViewport(vp[0], vp[1], vp[2], vp[3]);
+    unbindAfterDraw();
 }
 
 void CBasicOpenGLWindow::drawArrays(const GLMeshHandles& gl, Primitive primitive, unsigned int texture,
@@ -731,7 +646,7 @@ void CBasicOpenGLWindow::drawArrays(const GLMeshHandles& gl, Primitive primitive
     glBindVertexArray(gl.vertexArray);
     bindDrawTexture(texture, textureUnit);
     glDrawArrays(glPrimitive(primitive), first < 0 ? 0 : first, count);
-    unbindAfterDraw(false);
+    unbindAfterDraw();
 }
 
 // ----- text labels ------------------------------------------------------------

@@ -23,7 +23,7 @@ struct ProgramSetup
     const char* define = nullptr; // a macro defined in every stage
 };
 
-// Sources, registered names and sampler units of the twelve programs, in the
+// Sources, registered names and sampler units of the eleven programs, in the
 // order they are built.
 const std::vector<ProgramSetup>& programSetups()
 {
@@ -33,11 +33,10 @@ const std::vector<ProgramSetup>& programSetups()
         "ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "Light.Position", "Light.Target",
         "Light.Intensity", "Light.Multiplier", "Light.lightConstAtt", "Light.lightLinAtt", "Light.lightQuadAtt",
         "Light.Mode", "Material.Ka", "Material.Kd", "numLights", "lineMode", "perVertex", "lineTextureMap",
-        "meshTextureMap", "faceNormals", "faceNormalMap"};
-    std::vector<const char*> flatUniforms = litUniforms;
-    flatUniforms.insert(flatUniforms.end(), {"vpHalf", "vpToClip"});
-    const std::vector<std::pair<const char*, int>> litUnits = {
-        {"lineTextureMap", 0}, {"meshTextureMap", 1}, {"faceNormalMap", 2}};
+        "meshTextureMap"};
+    const std::vector<std::pair<const char*, int>> litUnits = {{"lineTextureMap", 0}, {"meshTextureMap", 1}};
+    const std::vector<const char*> normalUniforms = {"ModelViewMatrix",  "ProjectionMatrix", "NormalMatrix",
+                                                     "normLengthFaktor", "firstColour",      "secondColour"};
     static const std::vector<ProgramSetup> setups = {
         {600, "shaderTTF.vert", nullptr, "shaderTTF.frag", {}, {"MVP", "gSampler", "vColour"}, {}},
         {601, "shaderTriTexFlat.vert", nullptr, "shaderTriTexFlat.frag", {"vVertex", "vUV"}, {"MVP"}, {}},
@@ -63,22 +62,8 @@ const std::vector<ProgramSetup>& programSetups()
          {"VertexPosition"},
          {"ModelViewMatrix", "ProjectionMatrix", "Size2"},
          {}},
-        {606,
-         "ADS_normals.vert",
-         "ADS_normals.geo",
-         "ADS_normals.frag",
-         {"VertexPosition", "VertexTexCoord", "VertexNormal"},
-         {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour",
-          "secondColour"},
-         {}},
-        {607,
-         "ADS_point.vert",
-         "ADS_face_normals.geo",
-         "ADS_normals.frag",
-         {"VertexPosition"},
-         {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour",
-          "secondColour", "faceNormalMap"},
-         {{"faceNormalMap", 2}}},
+        {606, "ADS_normals.vert", "ADS_normals.geo", "ADS_normals.frag", litAttributes, normalUniforms, {}},
+        {607, "ADS_normals.vert", "ADS_face_normals.geo", "ADS_normals.frag", litAttributes, normalUniforms, {}},
         {608, "ADS_line_face.vert", "ADS_face.geo", "ADS_face.frag", litAttributes, litUniforms, litUnits},
         {609,
          "ADS_face_shared.vert",
@@ -87,7 +72,7 @@ const std::vector<ProgramSetup>& programSetups()
          litAttributes,
          litUniforms,
          litUnits,
-         "SHARED_VERTICES"},
+         "FLAT_NORMAL"},
         {610,
          "ADS_line_face.vert",
          "ADS_line_face.geo",
@@ -95,8 +80,7 @@ const std::vector<ProgramSetup>& programSetups()
          litAttributes,
          litUniforms,
          litUnits,
-         "SHARED_VERTICES"},
-        {611, "ADS_face_flat.vert", nullptr, "ADS_face.frag", litAttributes, flatUniforms, litUnits, "FLAT_NORMAL"},
+         "FLAT_NORMAL"},
     };
     return setups;
 }
@@ -150,89 +134,30 @@ void CBasicOpenGLWindow::buildShader(int index)
     glUseProgram(static_cast<GLuint>(current));
 }
 
-int CBasicOpenGLWindow::facesProgram(const GLMeshHandles& gl, bool perVertex)
+int CBasicOpenGLWindow::facesProgram(const GLMeshHandles& gl)
 {
     // Render modes whose faces pass draws no edges (lineMode 0 and 1) draw
-    // without the work for edges.
+    // without the work for edges; shared-vertex records take the normal of
+    // each triangle's last corner.
     const bool sharedVertices = gl.sharedVertices();
     const bool edges = renderMode != RENDER_FACES && renderMode != RENDER_POINTS;
     if (edges && !sharedVertices)
-        return PROGRAM_LINE_FACE;
-    // Built on this first use; a program that failed to build is left for
-    // the next one (611 for 609, any other for the combined one).
-    auto usable = [this](int program) {
-        const bool built = m_shaderBuilt[program - PROGRAM_TEXT];
-        const COGLShader* faces = getShader(program);
-        if (!faces || faces->getProgram() == 0)
-            return false;
-        if (!built)
-            lightFacesProgram(program);
-        return true;
-    };
-    if (!edges && sharedVertices && flatFacesFit(gl, perVertex) && usable(PROGRAM_FACES_FLAT))
-        return m_lastFacesProgram = PROGRAM_FACES_FLAT;
+        return m_lastFacesProgram = PROGRAM_LINE_FACE;
     const int program = edges ? PROGRAM_LINE_FACE_SHARED : sharedVertices ? PROGRAM_FACES_SHARED : PROGRAM_FACES;
-    return m_lastFacesProgram = usable(program) ? program : PROGRAM_LINE_FACE;
-}
-
-bool CBasicOpenGLWindow::flatFacesViewport(const GLint vp[4], float out[4]) const
-{
-    if (vp[2] <= 0 || vp[3] <= 0)
-        return false;
-    GLint most[2] = {0, 0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
-    float size[2] = {1.0f, 1.0f};
-    for (int k = 0; k < 2; ++k)
-    {
-        while (size[k] < static_cast<float>(vp[2 + k]))
-            size[k] *= 2.0f;
-        if (size[k] > static_cast<float>(most[k]))
-            return false;
-        // Same centre, so the same offset: origin + half the old size - half the new one.
-        out[k] = static_cast<float>(vp[k]) + 0.5f * static_cast<float>(vp[2 + k]) - 0.5f * size[k];
-        out[2 + k] = size[k];
-    }
-    const bool whole = out[0] == std::floor(out[0]) && out[1] == std::floor(out[1]);
-    return whole || GLEW_ARB_viewport_array;
-}
-
-bool CBasicOpenGLWindow::flatFacesFit(const GLMeshHandles& gl, bool perVertex)
-{
-    // The program has no colour attribute and no eye position: per-vertex
-    // colours (unless all white) and point lights need 609.
-    if (!gl.sharedVertices() || !gl.boxSet || (perVertex && !gl.whiteColours))
-        return false;
-    if (m_lighting && m_lighting->hasUploadedPointLight())
-        return false;
-    GLint vp[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, vp);
-    float flat[4];
-    if (!flatFacesViewport(vp, flat))
-        return false;
-    // Nothing of the record may need clipping, which would work on the
-    // positions the program hands on instead of the true ones: every corner
-    // of its box in front of the camera and inside the view, with a margin
-    // for rounding.
-    const COGLCamera* camera = matrixCamera(PROGRAM_FACES_FLAT, true);
-    if (!camera)
-        return false;
-    const glm::dmat4 mvp = glm::dmat4(camera->projection) * glm::dmat4(camera->view) * glm::dmat4(camera->model);
-    const double inside = 0.999;
-    for (int k = 0; k < 8; ++k)
-    {
-        const glm::dvec4 corner((k & 1) ? gl.box[3] : gl.box[0], (k & 2) ? gl.box[4] : gl.box[1],
-                                (k & 4) ? gl.box[5] : gl.box[2], 1.0);
-        const glm::dvec4 c = mvp * corner;
-        const double limit = inside * c.w;
-        if (!(c.w > 0.0) || !(std::abs(c.x) <= limit && std::abs(c.y) <= limit && std::abs(c.z) <= limit))
-            return false;
-    }
-    return true;
+    // Built on this first use and lit for the pass under way; a program
+    // that failed to build leaves the combined one.
+    const bool built = m_shaderBuilt[program - PROGRAM_TEXT];
+    const COGLShader* faces = getShader(program);
+    if (!faces || faces->getProgram() == 0)
+        return m_lastFacesProgram = PROGRAM_LINE_FACE;
+    if (!built)
+        lightFacesProgram(program);
+    return m_lastFacesProgram = program;
 }
 
 COGLShader* CBasicOpenGLWindow::getShader(int program)
 {
-    if (program < PROGRAM_TEXT || program > PROGRAM_FACES_FLAT)
+    if (program < PROGRAM_TEXT || program > PROGRAM_LINE_FACE_SHARED)
         return nullptr;
     const int index = program - PROGRAM_TEXT;
     if (!m_shaderBuilt[index] && m_context)
@@ -295,7 +220,6 @@ void CBasicOpenGLWindow::setCameraMatrices(int program, bool allowStereo)
     case PROGRAM_FACES:
     case PROGRAM_FACES_SHARED:
     case PROGRAM_LINE_FACE_SHARED:
-    case PROGRAM_FACES_FLAT:
         setShaderMatrices(program, mvp, mv, identity, v, camera->getNormalMatrix());
         break;
     case PROGRAM_POINTS:
@@ -348,7 +272,6 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
     case PROGRAM_FACES:
     case PROGRAM_FACES_SHARED:
     case PROGRAM_LINE_FACE_SHARED:
-    case PROGRAM_FACES_FLAT:
     {
         int lineMode = 1;
         switch (renderMode)

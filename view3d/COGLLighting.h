@@ -34,8 +34,6 @@ public:
     void setUniforms(int pass, const COGLCamera& camera);
     // The same into a given program; answers the number of lights uploaded.
     int setUniforms(COGLShader& program, int pass, const COGLCamera& camera);
-    // Whether a light that setUniforms uploads is a point light.
-    bool hasUploadedPointLight() const;
 
     // Light i, or null for an index outside the list.
     CLightSource* getLight(int i);

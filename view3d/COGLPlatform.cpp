@@ -1,33 +1,12 @@
 #include "view3d/COGLPlatform.h"
 
+#include "model/AllocatorThresholds.h"
+
+#include <cstring>
+
 #include <GL/glx.h>
 #include <gtk/gtk.h>
 #include <wx/log.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-namespace
-{
-// A software rasteriser (Mesa's llvmpipe) draws in this process and
-// allocates and frees tens of megabytes on every frame of a big surface.
-// glibc's thresholds slide with the sizes freed: blocks then go back to the
-// kernel and fault in again on every frame, and how fast a frame is depends
-// on what was freed before (a big import, another render mode). Fixed
-// thresholds keep blocks below 4 MB in the heap and give free memory back
-// once 32 MB of it lie at the heap's top.
-void fixAllocatorThresholds()
-{
-#if defined(__GLIBC__)
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
-#endif
-}
-} // namespace
 
 const wxGLAttributes& COGLPlatform::canvasAttributes()
 {
@@ -47,7 +26,6 @@ wxGLContext* COGLPlatform::createContext(wxGLCanvas* canvas, bool* isCore)
         *isCore = false;
     if (!canvas)
         return nullptr;
-    fixAllocatorThresholds();
 
     wxGLContextAttrs coreAttrs;
     coreAttrs.PlatformDefaults().CoreProfile().OGLVersion(3, 2).ForwardCompatible().EndList();
@@ -123,4 +101,43 @@ void COGLPlatform::swapBuffers(wxGLCanvas* canvas)
 {
     if (canvas && canvas->IsShownOnScreen())
         canvas->SwapBuffers();
+}
+
+bool COGLPlatform::isSoftwareRasteriser(const char* renderer)
+{
+    if (!renderer)
+        return false;
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (std::strstr(renderer, name))
+            return true;
+    return false;
+}
+
+void COGLPlatform::fitAllocatorToRenderer()
+{
+#if defined(__GLIBC__)
+    static bool done = false;
+    if (done)
+        return;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    // Without a current context there is no answer yet: asked again with
+    // the next context.
+    if (!renderer)
+        return;
+    done = true;
+    // A software rasteriser (Mesa's llvmpipe) draws in this process and
+    // allocates and frees tens of megabytes on every frame of a big
+    // surface. glibc's thresholds slide with the sizes freed: blocks then
+    // go back to the kernel and fault in again on every frame, so how fast
+    // a frame is depends on what was freed before (a big import, another
+    // render mode), and an import keeps more memory than it needs. Fixed
+    // thresholds keep blocks below 4 MB in the heap and give free memory
+    // back once 32 MB of it lie at the heap's top; bench_frame and
+    // bench_import show what they save on llvmpipe. A driver that keeps its
+    // buffers on a graphics card was not measured and keeps glibc's own
+    // settings.
+    if (!isSoftwareRasteriser(renderer))
+        return;
+    fixAllocatorThresholds();
+#endif
 }

@@ -14,8 +14,7 @@ public:
 
     // Creates the context on the canvas; tries 3.2 core forward-compatible
     // first, then a legacy context. isCore tells which one came. Null when
-    // neither could be created. The caller owns the context. The first call
-    // also fixes the allocator's thresholds (see COGLPlatform.cpp).
+    // neither could be created. The caller owns the context.
     static wxGLContext* createContext(wxGLCanvas* canvas, bool* isCore = nullptr);
 
     // Gives the canvas its native window without showing its frame, so a
@@ -37,6 +36,14 @@ public:
     // Initialises GLEW once a context is current; drains the GL error that
     // GLEW leaves behind in core profiles. Answers whether GLEW came up.
     static bool initGlew();
+
+    // Once per process, with a context current: fixes the C library
+    // allocator's thresholds when the context draws with a software
+    // rasteriser in this process, where that is measured to help (see
+    // COGLPlatform.cpp); any other renderer keeps the library's settings.
+    static void fitAllocatorToRenderer();
+    // Whether GL_RENDERER names one of Mesa's software rasterisers.
+    static bool isSoftwareRasteriser(const char* renderer);
 
     static void swapBuffers(wxGLCanvas* canvas);
 };

@@ -3,11 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include "model/files/TextFile.h"
+#include "view3d/ShaderSource.h"
 
 COGLShader::COGLShader() = default;
 
@@ -56,14 +58,14 @@ bool COGLShader::LoadFromFile(GLenum stageType, const wxString& path, const char
     wxString source;
     if (!readTextFile(path, source))
         return false;
-    if (define && *define)
+    const wxString folder = wxFileName(path).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    wxString error;
+    if (!expandShaderSource(
+            source, define,
+            [&folder](const wxString& name, wxString& text) { return readTextFile(folder + name, text); }, error))
     {
-        const size_t eol = source.find('\n');
-        const wxString line = wxString("#define ") + define + "\n";
-        if (eol == wxString::npos)
-            source = source + "\n" + line;
-        else
-            source.insert(eol + 1, line);
+        wxLogError("%s", wxString("Compile log loading: ") + path + ": " + error);
+        return false;
     }
     return LoadFromString(stageType, source);
 }

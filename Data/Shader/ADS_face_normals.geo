@@ -1,7 +1,7 @@
 #version 150 core
-// The normals of a surface whose triangles share their vertices: for every
-// triangle, one line per corner along the triangle's normal (from
-// "faceNormalMap", three floats per triangle in drawing order),
+// The normals of a surface whose triangles share their vertices (after
+// ADS_normals.vert): for every triangle, one line per corner along the
+// normal of its last corner (the triangle's face normal in that upload),
 // "normLengthFaktor" scene units long, coloured from "firstColour" at the
 // vertex to "secondColour" at the tip, as ADS_normals.geo draws the normal
 // of each corner of a surface stored per corner.
@@ -9,25 +9,21 @@ layout(triangles) in;
 layout(line_strip, max_vertices = 6) out;
 
 uniform mat4 ProjectionMatrix;
-uniform mat3 NormalMatrix;
 uniform float normLengthFaktor;
 uniform vec4 firstColour;
 uniform vec4 secondColour;
-uniform samplerBuffer faceNormalMap;
+
+in vec3 vEyeNormal[];
 
 out vec4 gColour;
 
 void main()
 {
-    int first = 3 * gl_PrimitiveIDIn;
-    vec3 faceNormal = vec3(texelFetch(faceNormalMap, first).r, texelFetch(faceNormalMap, first + 1).r,
-                           texelFetch(faceNormalMap, first + 2).r);
-    vec3 eyeNormal = NormalMatrix * faceNormal;
+    vec3 n = vEyeNormal[2];
+    float len = length(n);
+    n = len > 0.0 ? n / len : vec3(0.0);
     for (int i = 0; i < 3; ++i)
     {
-        vec3 n = eyeNormal;
-        float len = length(n);
-        n = len > 0.0 ? n / len : vec3(0.0);
         vec4 base = gl_in[i].gl_Position;
         vec4 from = ProjectionMatrix * base;
         vec4 to = ProjectionMatrix * (base + vec4(n * normLengthFaktor, 0.0));

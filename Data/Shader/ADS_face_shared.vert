@@ -1,30 +1,27 @@
 #version 150 core
 #extension GL_ARB_explicit_attrib_location : require
-#ifdef GL_ARB_shader_viewport_layer_array
-#extension GL_ARB_shader_viewport_layer_array : enable
-#endif
-// Faces without lines of surfaces whose triangles share their vertices,
-// without a geometry stage: the fragment stage (ADS_face.frag built with
-// SHARED_VERTICES) takes each triangle's normal from the face normal table.
+// Faces without lines of surfaces whose triangles share their vertices
+// (before ADS_face.frag built with FLAT_NORMAL), without a geometry stage.
+// The upload gives every triangle a last corner of its own whose normal is
+// the face normal; the last corner is the provoking vertex of GL's default
+// convention, so that normal reaches every fragment of its triangle as it
+// is. Positions, colours and eye positions are those of any other program.
 layout(location = 0) in vec3 VertexPosition;
 layout(location = 1) in vec3 VertexTexCoord;
+layout(location = 2) in vec3 VertexNormal;
 
 uniform mat4 ModelViewMatrix;
+uniform mat3 NormalMatrix;
 uniform mat4 MVP;
 
 out vec3 gEyePosition;
 out vec3 gColour;
+flat out vec3 gEyeNormal;
 
 void main()
 {
     gEyePosition = (ModelViewMatrix * vec4(VertexPosition, 1.0)).xyz;
+    gEyeNormal = NormalMatrix * VertexNormal;
     gColour = VertexTexCoord;
     gl_Position = MVP * vec4(VertexPosition, 1.0);
-#ifdef GL_ARB_shader_viewport_layer_array
-    // Naming the (only) viewport makes Mesa's software rasteriser map to the
-    // window after the vertex stage, in the same steps as behind a geometry
-    // stage, so these faces cover exactly the pixels that the program with
-    // a geometry stage (608) covers.
-    gl_ViewportIndex = 0;
-#endif
 }

@@ -1,32 +1,11 @@
 #version 150 core
 #extension GL_ARB_explicit_attrib_location : require
-// Ambient and diffuse lighting of faces by up to MAX_LIGHTS lights, and the
-// triangle edges drawn in the line colour:
-// lineMode 0 and 1 faces, 2 faces and lines, 3 lines only.
-#define MAX_LIGHTS 16
+// Lit faces and the triangle edges drawn in the line colour:
+// lineMode 0 and 1 faces, 2 faces and lines, 3 lines only. Built with
+// FLAT_NORMAL (after ADS_line_face.geo built alike), every fragment of a
+// triangle takes the normal of its last corner.
+#include "ADS_lighting.glsl"
 
-struct LightInfo
-{
-    vec4 Position;      // directional: already in eye space; point: scene frame
-    vec4 Target;
-    vec2 Intensity;     // ambient, diffuse
-    float Multiplier;
-    int Mode;           // 1 directional, 0 point
-    float lightConstAtt;
-    float lightLinAtt;
-    float lightQuadAtt;
-};
-
-struct MaterialInfo
-{
-    vec3 Ka;
-    vec3 Kd;
-};
-
-uniform LightInfo Light[MAX_LIGHTS];
-uniform MaterialInfo Material[MAX_LIGHTS];
-uniform int numLights;
-uniform mat4 ViewMatrix;
 uniform int lineMode;
 uniform int perVertex;
 uniform sampler2D lineTextureMap;   // unit 0: the line colour
@@ -34,63 +13,14 @@ uniform sampler2D meshTextureMap;   // unit 1: the object's single colour
 
 in vec3 gEyePosition;
 in vec3 gColour;
-#ifdef SHARED_VERTICES
-// Built after ADS_line_face.geo with SHARED_VERTICES: each triangle's normal
-// comes from the face normal table (three floats per triangle, in drawing
-// order) by primitive number.
-uniform mat3 NormalMatrix;
-uniform samplerBuffer faceNormalMap;
+#ifdef FLAT_NORMAL
+flat in vec3 gEyeNormal;
 #else
 in vec3 gEyeNormal;
 #endif
 noperspective in vec3 gEdge;
 
 layout(location = 0) out vec4 fragColour;
-
-vec3 shade(vec3 base)
-{
-    if (numLights <= 0)
-        return base;
-#ifdef SHARED_VERTICES
-    int first = 3 * gl_PrimitiveID;
-    vec3 n = NormalMatrix * vec3(texelFetch(faceNormalMap, first).r, texelFetch(faceNormalMap, first + 1).r,
-                                 texelFetch(faceNormalMap, first + 2).r);
-#else
-    vec3 n = gEyeNormal;
-#endif
-    float len = length(n);
-    n = len > 0.0 ? n / len : vec3(0.0, 0.0, 1.0);
-    // Both sides of a surface are lit: turn the normal towards the viewer.
-    if (!gl_FrontFacing)
-        n = -n;
-
-    vec3 sum = vec3(0.0);
-    int count = min(numLights, MAX_LIGHTS);
-    for (int i = 0; i < count; ++i)
-    {
-        vec3 toLight;
-        float attenuation = 1.0;
-        if (Light[i].Mode == 1)
-        {
-            toLight = Light[i].Position.xyz - Light[i].Target.xyz;
-        }
-        else
-        {
-            vec3 lightEye = (ViewMatrix * vec4(Light[i].Position.xyz, 1.0)).xyz;
-            toLight = lightEye - gEyePosition;
-            float d = length(toLight);
-            float denom = Light[i].lightConstAtt + Light[i].lightLinAtt * d
-                        + Light[i].lightQuadAtt * d * d;
-            attenuation = denom > 0.0 ? 1.0 / denom : 1.0;
-        }
-        float l = length(toLight);
-        vec3 L = l > 0.0 ? toLight / l : vec3(0.0, 0.0, 1.0);
-        vec3 ambient = Material[i].Ka * Light[i].Intensity.x;
-        vec3 diffuse = Material[i].Kd * Light[i].Intensity.y * max(dot(n, L), 0.0);
-        sum += Light[i].Multiplier * attenuation * (ambient + diffuse);
-    }
-    return clamp(base * sum, 0.0, 1.0);
-}
 
 void main()
 {
@@ -115,6 +45,6 @@ void main()
         fragColour = vec4(lineColour, 1.0);
         return;
     }
-    vec3 face = shade(base);
+    vec3 face = shade(base, gEyeNormal, gEyePosition);
     fragColour = vec4(mix(face, lineColour, lineAmount), 1.0);
 }

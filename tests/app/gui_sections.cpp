@@ -1,12 +1,21 @@
 // Cross sections in the running program: a section with points on
 // boreholes saved, opened again and saved the same; deleting a borehole
-// it names; deleting the section from the object tree.
+// it names; deleting the section from the object tree; boreholes and
+// sections exported through the File menu and read by other programs'
+// readers.
 #include "BoreholeAppFixture.h"
 
+#include <filesystem>
+
+#include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
+#include "../exchange/ExportFixtures.h"
+#include "../exchange/ExternalReaders.h"
 #include "../support/ModalAnswerer.h"
+#include "exchange/CUnitSource.h"
+#include "exchange/dialogs/CExportDlg.h"
 #include "model/CCrossSection.h"
 #include "projectfile/CFileIO.h"
 #include "view3d/CBasicOpenGLWindow.h"
@@ -223,4 +232,108 @@ TEST_F(SectionAppTest, DeletingASectionRemovesItsFileItsItemAndTheTrackingMarker
     EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
     EXPECT_NE(sectionPane->GetCurrentSection(), doomed);
     EXPECT_EQ(frame->GetTitle(), "cuts* - Orvex");
+}
+
+namespace
+{
+// A tilted surface over R 100..200, H 100..200 (a 9 x 9 grid of vertices)
+// whose triangles the file lists out of order, as surface files often do.
+std::string scrambledSurface(const std::string& name, const char* colour)
+{
+    std::string text = "GOCAD TSurf 1\nHEADER {\nname:" + name + "\n*solid*color:" + colour + "\n}\nTFACE\n";
+    for (int j = 0; j < 9; ++j)
+        for (int i = 0; i < 9; ++i)
+            text += "VRTX " + std::to_string(j * 9 + i + 1) + " " + std::to_string(100 + 12.5 * i) + " " +
+                    std::to_string(100 + 12.5 * j) + " " + std::to_string(-10 - 1.25 * i - 0.5 * j) + "\n";
+    std::vector<std::string> triangles;
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i)
+        {
+            const int v = j * 9 + i + 1;
+            triangles.push_back("TRGL " + std::to_string(v) + " " + std::to_string(v + 1) + " " +
+                                std::to_string(v + 9) + "\n");
+            triangles.push_back("TRGL " + std::to_string(v + 1) + " " + std::to_string(v + 10) + " " +
+                                std::to_string(v + 9) + "\n");
+        }
+    // 128 triangles in the order k x 37 mod 128.
+    for (std::size_t k = 0; k < triangles.size(); ++k)
+        text += triangles[k * 37 % triangles.size()];
+    return text + "END\n";
+}
+} // namespace
+
+// Layer names with blanks, a comma and double quotes reach the GOCAD Well
+// markers and the Surpac strings whole, and the cut line of a surface whose
+// triangles come out of order is one Surpac segment per layer: read back by
+// readers that split as other programs do.
+TEST_F(SectionAppTest, ExportedBoreholesAndSectionsKeepNamesAndCutLinesWhole)
+{
+    const wxString surface = writeSurface(
+        "named.ts", scrambledSurface("H1b top", "1 0 0 1") + tsurfObject("Base, \"soft\" clay", "0 0 1 1", -40.0));
+    ASSERT_EQ(frame->m_project.importMesh(surface, true, false), 0);
+    pumpPending();
+    CBorehole* borehole = create("B1 east", "150", "150");
+    ASSERT_NE(borehole, nullptr);
+    ASSERT_EQ(borehole->getUnitCount(), 2);
+    CCrossSection* section = createSection("Section 1, north", {{at(103.3, 111.7), -1}, {at(196.1, 187.9), -1}});
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(section->units.size(), 2u);
+    ASSERT_GT(section->units[0].linePoints.size(), 20u) << "the line crosses many triangles";
+
+    // File > Export > Borehole(s) and Cross-section(s): every object, GOCAD
+    // and Surpac.
+    const std::filesystem::path folder = export_fixtures::freshFolder("journey_names");
+    ModalAnswerer answers(wxID_OK);
+    answers.setHandler([&](wxDialog* dialog) {
+        auto* d = dynamic_cast<CExportDlg*>(dialog);
+        if (!d)
+            return int(wxID_NONE);
+        d->m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+        d->m_gocadCheck->SetValue(true);
+        d->m_surpacCheck->SetValue(true);
+        for (long id : {CExportDlg::ID_BUTTON3, CExportDlg::ID_BUTTON1})
+        {
+            wxCommandEvent press(wxEVT_BUTTON, id);
+            d->ProcessWindowEvent(press);
+        }
+        return -1;
+    });
+    for (long id : {orvex_viewerFrame::ID_EXPORTBOREHOLESITEM, orvex_viewerFrame::ID_EXPORTCROSSSECTIONSITEM})
+    {
+        wxCommandEvent ev(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(ev);
+        pumpPending();
+    }
+    ASSERT_EQ(export_fixtures::filesIn(folder),
+              (std::vector<std::string>{"B1 east.str", "B1 east.wl", "Section 1, north.str", "Section 1, north.ts"}));
+
+    using namespace external_readers;
+    const CProject& project = frame->m_project;
+    auto world = [&](const glm::vec3& p) {
+        return Point{p.x + project.referenceR, project.referenceH - p.z, p.y};
+    };
+    // A double quote cannot stand inside GOCAD's quotes and becomes ';
+    // Surpac knows no quoting and its commas become ';'.
+    const std::string top = "H1b top", base = "Base, 'soft' clay", baseSurpac = "Base; \"soft\" clay";
+    std::string markers = "[" + quoted(top) + ", " + number(borehole->getUnit(0)->topPoint.y) + "], [" +
+                          quoted(base) + ", " + number(borehole->getUnit(1)->topPoint.y) + "]";
+    if (borehole->layOrient == 0)
+        markers += ", [" + quoted(base) + ", " + number(CUnitSource::bottomPoint(*borehole).y) + "]";
+    std::string strings;
+    for (std::size_t u = 0; u < 2; ++u)
+    {
+        std::vector<std::string> pairs;
+        const std::vector<glm::vec3>& points = section->units[u].linePoints;
+        for (std::size_t j = 0; j + 1 < points.size(); j += 2)
+            pairs.push_back("[" + json(world(points[j])) + "," + json(world(points[j + 1])) + "]");
+        strings += (u ? ", " : "") + quoted(std::to_string(u + 1)) +
+                   ": {\"description\": " + quoted(u == 0 ? top : baseSurpac) + ", \"segments\": 1, \"cut\": " +
+                   jsonList(pairs, [](const std::string& pair) { return pair; }) + "}";
+    }
+    const std::string spec = "{\"wells\": [{\"path\": " + quoted((folder / "B1 east.wl").string()) +
+                             ", \"markers\": [" + markers + "]}], \"surpac\": [{\"path\": " +
+                             quoted((folder / "Section 1, north.str").string()) +
+                             ", \"name\": \"Section 1; north\", \"strings\": {" + strings + "}}]}";
+    const auto [status, output] = readBack(spec, (folder / "expect.json").string());
+    EXPECT_EQ(status, 0) << output << kReadersHint;
 }

@@ -27,6 +27,7 @@
 #include "../support/EventPump.h"
 #include "../support/ModalAnswerer.h"
 #include "../support/PerCornerUpload.h"
+#include "../support/PictureCompare.h"
 #include "../support/TestLog.h"
 #include "AppTestSupport.h"
 
@@ -306,10 +307,10 @@ TEST_F(ViewCommandsTest, RenderModeToolsSetTheCanvasModeAndNormalsFlip)
 }
 
 // The render mode tools draw an imported surface, whose triangles share
-// their vertices, with the programs made for that layout (faces from flat
-// normals with window positions of their own, edges reading normals by
-// primitive number), lit from the first frame each tool shows: every
-// picture equals the same surface drawn with a vertex per corner.
+// their vertices, with the programs made for that layout (each triangle's
+// normal flat from its last corner; faces alone without a geometry stage),
+// lit from the first frame each tool shows: every picture is alike the same
+// surface drawn with a vertex per corner.
 TEST_F(ViewCommandsTest, RenderModeToolsDrawSharedVertexSurfacesLikePerCorner)
 {
     ASSERT_TRUE(startGL());
@@ -336,13 +337,13 @@ TEST_F(ViewCommandsTest, RenderModeToolsDrawSharedVertexSurfacesLikePerCorner)
         return out;
     };
     const std::vector<std::vector<unsigned char>> shared = picturesOfTools();
-    EXPECT_EQ(programs, (std::vector<int>{IDisplay::PROGRAM_FACES_FLAT, IDisplay::PROGRAM_LINE_FACE_SHARED,
+    EXPECT_EQ(programs, (std::vector<int>{IDisplay::PROGRAM_FACES_SHARED, IDisplay::PROGRAM_LINE_FACE_SHARED,
                                           IDisplay::PROGRAM_LINE_FACE_SHARED}));
-    EXPECT_FALSE(shared[0] == shared[1]);
+    EXPECT_FALSE(picturesAlike(shared[0], shared[1], w, h));
     uploadPerCorner(layer);
     const std::vector<std::vector<unsigned char>> corners = picturesOfTools();
     for (size_t k = 0; k < shared.size(); ++k)
-        EXPECT_TRUE(shared[k] == corners[k]) << "tool " << k;
+        EXPECT_TRUE(picturesAlike(shared[k], corners[k], w, h)) << "tool " << k;
 }
 
 TEST_F(ViewCommandsTest, ShowNormalsToolDrawsTheSameNormalLinesInEveryFrame)

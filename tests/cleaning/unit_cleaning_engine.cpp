@@ -664,7 +664,8 @@ std::uint64_t nextRandom(std::uint64_t& state)
 // Far-away vertices (no-data markers at 1e30, the float limit, huge
 // coordinates on one axis only) merge exactly as the plain pairwise rule
 // says, and the others around them still merge with their neighbours: equal
-// far markers join, far vertices one float step apart do not.
+// far markers join, far vertices one float step apart do not. Without the
+// far ones (cells that fit one 64-bit key) the same rule holds.
 TEST(CleaningEngine, MergeMatchesPairwiseRuleWhateverTheSpread)
 {
     const float big = 1e30f;
@@ -679,14 +680,15 @@ TEST(CleaningEngine, MergeMatchesPairwiseRuleWhateverTheSpread)
                                             {1e7f, 0, 1e7f},
                                             {1e7f, 0.3f, 1e7f},
                                             {kNaN, 0, 0}};
-    for (double radius : {0.35, 1e-30, 5e-324, 2.0, 1e25, 1e38, HUGE_VAL})
-        for (std::uint64_t seed : {1u, 2u, 3u})
+    for (double radius : {0.35, 1e-30, 5e-324, 2.0, 1e25, 1e38, HUGE_VAL, 0.1, 0.05})
+        for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u})
         {
             std::uint64_t state = seed;
             std::vector<glm::vec3> vertices;
+            const bool withFarOnes = seed <= 3;
             for (int i = 0; i < 120; ++i)
             {
-                if (nextRandom(state) % 6 == 0)
+                if (withFarOnes && nextRandom(state) % 6 == 0)
                     vertices.push_back(farOnes[nextRandom(state) % farOnes.size()]);
                 else
                     vertices.emplace_back(float(nextRandom(state) % 40) * 0.1f, float(nextRandom(state) % 3) * 0.2f,

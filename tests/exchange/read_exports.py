@@ -1,10 +1,14 @@
 #!/usr/bin/python3
 """Reads exported files with readers that share no code with Orvex: every DXF
-with ezdxf (strict), the Esri and Surfer grids with GDAL, and compares them
-with what the exporting test expects (a JSON file named on the command line).
-Prints one line per problem and exits with 1 when there is any."""
+with ezdxf (strict), the Esri and Surfer grids with GDAL, GOCAD Well markers
+split as the GOCAD grammar splits a line, Surpac string files and CSV files
+with Python's csv module, and compares them with what the exporting test
+expects (a JSON file named on the command line). Every part of the JSON is
+optional. Prints one line per problem and exits with 1 when there is any."""
 
+import csv
 import json
+import re
 import sys
 
 import ezdxf
@@ -51,6 +55,13 @@ def check_dxf(entry):
     handles = [e.dxf.handle for e in msp]
     if len(set(handles)) != len(handles) or any(int(h, 16) == 0 for h in handles):
         problem(f"{path}: handles not unique or 0: {handles}")
+    if "layers" in entry:
+        used = sorted({e.dxf.layer for e in msp})
+        if used != sorted(entry["layers"]):
+            problem(f"{path}: entities on the layers {used}, expected {sorted(entry['layers'])}")
+        missing = [name for name in used if name not in doc.layers]
+        if missing:
+            problem(f"{path}: layers {missing} not in the LAYER table")
 
     faces = msp.query("3DFACE")
     want = entry.get("faces", 0)
@@ -119,12 +130,138 @@ def check_grids(spec):
                     problem(f"{path}: node ({r}, {c}) reads {got[r][c]}, expected {v}")
 
 
+def gocad_items(line):
+    """The items of a GOCAD keyword line: split at blanks, text between double
+    quotes one item."""
+    return [quoted if quoted or plain == "" else plain
+            for quoted, plain in re.findall(r'"([^"]*)"|(\S+)', line)]
+
+
+def check_well(entry):
+    """Every MRKR line is: MRKR, a flag, the name, the elevation."""
+    path = entry["path"]
+    markers = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            items = gocad_items(line)
+            if not items or items[0] != "MRKR":
+                continue
+            if len(items) != 4:
+                problem(f"{path}: marker line {line.strip()!r} has {len(items)} items, expected 4")
+                continue
+            try:
+                markers.append([items[2], float(items[3])])
+            except ValueError:
+                problem(f"{path}: marker {items[2]!r} has no elevation but {items[3]!r}")
+    want = entry["markers"]
+    if [m[0] for m in markers] != [w[0] for w in want]:
+        problem(f"{path}: marker names {[m[0] for m in markers]}, expected {[w[0] for w in want]}")
+    elif not all(abs(m[1] - w[1]) <= 1e-4 for m, w in zip(markers, want)):
+        problem(f"{path}: marker elevations {[m[1] for m in markers]}, expected {[w[1] for w in want]}")
+
+
+def surpac_records(path):
+    """The header's fields and the records of a Surpac string file; a record is
+    (string number, [x, y, z], descriptions)."""
+    with open(path, encoding="utf-8", newline="") as f:
+        rows = list(csv.reader(f, skipinitialspace=True))
+    header, records = rows[0], []
+    for row in rows[2:]:
+        if len(row) >= 5 and row[4] == "END":
+            break
+        if len(row) < 5 or row[-1] != "":
+            problem(f"{path}: record {row} does not end with ','")
+            continue
+        try:
+            number = int(row[0])
+            y, x, z = (float(v) for v in row[1:4])
+        except ValueError:
+            problem(f"{path}: record {row} has no string number and coordinates")
+            continue
+        records.append((number, [x, y, z], row[4:-1]))
+    return header, records
+
+
+def on_segment(a, b, cut):
+    return any((close(a, p) and close(b, q)) or (close(a, q) and close(b, p)) for p, q in cut)
+
+
+def check_surpac(entry):
+    """Segments of a string run between separator records (string number 0).
+    Each step along a segment must be one segment of the unit's cut (or stay
+    on its point), every cut segment must be drawn, and a unit's line gives
+    the expected number of segments (one per connected piece), each point
+    described by no more than the unit's name."""
+    path = entry["path"]
+    header, records = surpac_records(path)
+    if header[0] != entry["name"] or header[-1] != "SSI_STYLES:styles.ssi" or len(header) != 4:
+        problem(f"{path}: header {header}, expected the name {entry['name']!r} and three fields after it")
+    segments = {}
+    current = None
+    for number, point, descriptions in records:
+        if number == 0:
+            current = None
+            continue
+        if current is None or current[0] != number:
+            current = (number, [])
+            segments.setdefault(number, []).append(current[1])
+        current[1].append(point)
+        for d in descriptions:
+            want = entry["strings"].get(str(number), {}).get("description")
+            if d != want:
+                problem(f"{path}: string {number} described as {descriptions}, expected {want!r}")
+    for number, spec in entry["strings"].items():
+        got = segments.get(int(number), [])
+        cut = spec["cut"]
+        if len(got) != spec["segments"]:
+            problem(f"{path}: string {number} has {len(got)} segments, expected {spec['segments']}")
+        for k, points in enumerate(got):
+            for a, b in zip(points, points[1:]):
+                if not close(a, b) and not on_segment(a, b, cut):
+                    problem(f"{path}: string {number} segment {k} jumps from {a} to {b}")
+                    break
+        drawn = [(a, b) for points in got for a, b in zip(points, points[1:])]
+        for p, q in cut:
+            if not close(p, q) and not any(on_segment(a, b, [(p, q)]) for a, b in drawn):
+                problem(f"{path}: string {number} misses the cut segment {p} {q}")
+
+
+def check_csv(entry):
+    """Rows split at ';' as CSV readers do; numbers compared to 1e-4, text
+    exactly."""
+    path = entry["path"]
+    with open(path, encoding="utf-8", newline="") as f:
+        rows = list(csv.reader(f, delimiter=";"))
+    want = entry["rows"]
+    if len(rows) != len(want):
+        problem(f"{path}: {len(rows)} rows, expected {len(want)}")
+        return
+    def same_field(g, w):
+        if isinstance(w, str):
+            return g == w
+        try:
+            return abs(float(g) - w) <= 1e-4
+        except ValueError:
+            return False
+
+    for got, expected in zip(rows, want):
+        if len(got) != len(expected) or not all(same_field(g, w) for g, w in zip(got, expected)):
+            problem(f"{path}: row {got}, expected {expected}")
+
+
 def main():
     with open(sys.argv[1], encoding="utf-8") as f:
         spec = json.load(f)
-    for entry in spec["dxf"]:
+    for entry in spec.get("dxf", []):
         check_dxf(entry)
-    check_grids(spec["grids"])
+    if "grids" in spec:
+        check_grids(spec["grids"])
+    for entry in spec.get("wells", []):
+        check_well(entry)
+    for entry in spec.get("surpac", []):
+        check_surpac(entry)
+    for entry in spec.get("csv", []):
+        check_csv(entry)
     for p in problems:
         print(p)
     return 1 if problems else 0

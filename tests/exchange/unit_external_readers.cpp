@@ -1,17 +1,18 @@
 // A scene exported in every format and read back by readers that share no
 // code with ours: ezdxf (strict) for every DXF, GDAL for the Esri and Surfer
-// grids against GDAL's own reading of the source grid (read_exports.py does
-// both), and the TSurf through the program's importer.
+// grids against GDAL's own reading of the source grid, the GOCAD Well
+// markers split as the GOCAD grammar splits, the Surpac strings and the CSV
+// rows by Python's csv module (read_exports.py does all these), and the
+// TSurf through the program's importer. Names hold blanks, commas, a
+// semicolon and double quotes; one cut line comes in the order and
+// directions the cut leaves its segments.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <iomanip>
-#include <sstream>
+#include <cmath>
+#include <limits>
 
 #include "ExportFixtures.h"
+#include "ExternalReaders.h"
 #include "exchange/CAsciiGridWriter.h"
 #include "exchange/CCsvWriter.h"
 #include "exchange/CDXFWriter.h"
@@ -21,61 +22,18 @@
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
 
-extern char** environ;
-
 using namespace export_fixtures;
+using namespace external_readers;
 namespace fs = std::filesystem;
 
 namespace
 {
-// Debian installs python3-ezdxf and python3-gdal for the system interpreter.
-const char* const kPython = "/usr/bin/python3";
-
-using Point = std::array<double, 3>;
-
-std::string json(const Point& p)
+// A CSV row as read_exports.py expects it: the unit number (when given), X,
+// N, E, the name and the empty field after the last ';'.
+std::string csvRow(const std::string& unit, const Point& p, const std::string& name)
 {
-    std::ostringstream s;
-    s << std::setprecision(17) << "[" << p[0] << "," << p[1] << "," << p[2] << "]";
-    return s.str();
-}
-
-template <class T, class F>
-std::string jsonList(const std::vector<T>& items, F each)
-{
-    std::string s = "[";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        s += (i ? "," : "") + each(items[i]);
-    return s + "]";
-}
-
-std::string quoted(const std::string& text)
-{
-    std::string s = "\"";
-    for (char c : text)
-        s += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
-    return s + "\"";
-}
-
-// Runs argv with no shell; its exit status and what it printed.
-std::pair<int, std::string> run(const std::vector<std::string>& args, const std::string& outputFile)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return {-1, std::string("could not start ") + args[0]};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outputFile)};
+    return "[" + (unit.empty() ? std::string() : unit + ", ") + number(p[0]) + ", " + number(p[1]) + ", " +
+           number(p[2]) + ", " + quoted(name) + ", \"\"]";
 }
 
 Point worldOf(const CProject& project, const glm::vec3& p)
@@ -88,18 +46,22 @@ struct ReaderScene : ExportScene
     ReaderScene()
     {
         project.setReference(3450000.0, 5670000.0);
-        top = makeLayer("Top", {{1.5f, 250.25f, -20.125f}, {11.5f, 251.0f, -20.125f}, {1.5f, 252.5f, -30.0f},
+        top = makeLayer("H1b top; upper", {{1.5f, 250.25f, -20.125f}, {11.5f, 251.0f, -20.125f}, {1.5f, 252.5f, -30.0f},
                                 {11.5f, 253.0f, -30.0f}},
                         {{0, 1, 2}, {1, 3, 2}}, 200, 10, 10);
-        base = makeLayer("Base", {{0, 100, 0}, {10, 101, 0}, {0, 102, -10}}, {{0, 2, 1}}, 10, 10, 200);
+        base = makeLayer("Base, \"soft\" clay", {{0, 100, 0}, {10, 101, 0}, {0, 102, -10}}, {{0, 2, 1}}, 10, 10, 200);
         mesh = addMesh("Geology", {top, base}, true);
 
-        // Two segments of Top apart from each other, two joined ones of Base.
-        section.name = "S1";
+        // Two segments of Top apart from each other, two joined ones of Base,
+        // and a line of five segments of Top stored out of order, some
+        // reversed, the shared ends a few float steps apart.
+        section.name = "Section 1, north";
         addCut(top, {{1, 250, -20}, {5, 251, -20}, {7, 251, -20}, {11, 252, -20}});
         addCut(base, {{0, 100, -5}, {4, 101, -5}, {4, 101, -5}, {9, 102, -5}});
+        addCut(top, {line[2], nudged(line[3]), nudged(line[1]), line[0], line[4], nudged(line[5]), line[1],
+                     nudged(line[2]), nudged(line[4]), line[3]});
 
-        borehole.name = "B1";
+        borehole.name = "B1 east";
         borehole.dipangle = 90.0;
         borehole.depth = 200.0;
         borehole.direction = glm::vec3(0.0f, -1.0f, 0.0f);
@@ -128,6 +90,42 @@ struct ReaderScene : ExportScene
     }
 
     Point world(const glm::vec3& p) const { return worldOf(project, p); }
+
+    // The point a few float steps away, as a shared edge's cut point worked
+    // out from the other triangle.
+    static glm::vec3 nudged(const glm::vec3& p)
+    {
+        glm::vec3 q = p;
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 3; ++i)
+                q[k] = std::nextafter(q[k], std::numeric_limits<float>::infinity());
+        return q;
+    }
+
+    // The cut segments (pairs of world points) of a unit.
+    std::string cutSegments(const CCSUnit& unit) const
+    {
+        std::vector<std::string> pairs;
+        for (std::size_t j = 0; j + 1 < unit.linePoints.size(); j += 2)
+            pairs.push_back("[" + json(world(unit.linePoints[j])) + "," + json(world(unit.linePoints[j + 1])) + "]");
+        return jsonList(pairs, [](const std::string& pair) { return pair; });
+    }
+
+    // The section's CSV rows: each segment's first point.
+    std::string csvRows() const
+    {
+        std::string rows;
+        for (std::size_t u = 0; u < section.units.size(); ++u)
+        {
+            const CCSUnit& unit = section.units[u];
+            for (std::size_t j = 0; j + 1 < unit.linePoints.size(); j += 2)
+                rows += ", " + csvRow(std::to_string(u + 1), world(unit.linePoints[j]), unit.sourceLayer->name);
+        }
+        return rows;
+    }
+
+    const glm::vec3 line[6] = {{20, 250, -40}, {30, 251, -44}, {40, 252, -48},
+                               {50, 253, -52}, {60, 254, -56}, {70, 255, -60}};
 
     // The triangles of the layers as lists of three world points.
     std::string faces(const std::vector<const CTriangleLayer*>& layers) const
@@ -189,6 +187,7 @@ TEST(ExternalReaders, EveryExportReadsBackInOtherProgramsAndOurs)
     ASSERT_TRUE(CSurpacWriter::exportMesh(p, at("mesh"), *scene.mesh, true));
     ASSERT_TRUE(CSurpacWriter::exportCrossSection(p, at("section"), scene.section));
     ASSERT_TRUE(CCsvWriter::exportBorehole(p, at("borehole"), scene.borehole));
+    ASSERT_TRUE(CCsvWriter::exportCrossSection(p, at("section"), scene.section));
 
     // What the independent readers must find.
     const auto& cuts = scene.section.units;
@@ -199,26 +198,39 @@ TEST(ExternalReaders, EveryExportReadsBackInOtherProgramsAndOurs)
     const glm::vec3 top1 = scene.borehole.getUnit(0)->topPoint, top2 = scene.borehole.getUnit(1)->topPoint;
     const std::string spec =
         "{\"dxf\": [" +
-        ("{\"path\": " + quoted(at("mesh.dxf")) + ", \"faces\": " + scene.faces({scene.top, scene.base}) + "},") +
+        // DXF layer names may not hold ";" or a double quote.
+        ("{\"path\": " + quoted(at("mesh.dxf")) + ", \"faces\": " + scene.faces({scene.top, scene.base}) +
+         ", \"layers\": [\"H1b top_ upper\", \"Base, _soft_ clay\"]},") +
         ("{\"path\": " + quoted(at("layer.dxf")) + ", \"faces\": " + scene.faces({scene.base}) + "},") +
         // 19 x 19 cells, 4 of them touch the no-data node.
         ("{\"path\": " + quoted(at("grid.dxf")) + ", \"faces\": " + std::to_string(2 * (19 * 19 - 4)) + "},") +
         ("{\"path\": " + quoted(at("section.dxf")) + ", \"polylines\": [" +
          points({cuts[0].linePoints[0], cuts[0].linePoints[1]}) + "," +
          points({cuts[0].linePoints[2], cuts[0].linePoints[3]}) + "," +
-         points({cuts[1].linePoints[0], cuts[1].linePoints[1], cuts[1].linePoints[3]}) + "]},") +
+         points({cuts[1].linePoints[0], cuts[1].linePoints[1], cuts[1].linePoints[3]}) + "," +
+         points({scene.line[0], scene.line[1], scene.line[2], scene.line[3], scene.line[4], scene.line[5]}) +
+         "]},") +
         ("{\"path\": " + quoted(at("borehole.dxf")) + ", \"lines\": [[" + json(scene.world(top1)) + "," +
          json(scene.world(top2)) + "],[" + json(scene.world(top2)) + "," + json(scene.world(bottom)) + "]]}") +
         "], \"grids\": {\"source\": " + quoted(source) + ", \"blank_nodes\": [[3, 7]], \"exports\": [[" +
-        quoted(at("grid.asc")) + ", \"AAIGrid\"], [" + quoted(at("grid.grd")) + ", \"GSAG\"]]}}";
-    std::ofstream(at("expect.json")) << spec;
-
-    const auto [status, output] =
-        run({kPython, std::string(ORVEX_SOURCE_DIR) + "/tests/exchange/read_exports.py", at("expect.json")},
-            at("readers.txt"));
-    EXPECT_EQ(status, 0) << output
-                         << "(the readers come from Debian's python3-ezdxf and python3-gdal: "
-                            "scripts/install-deps.sh)";
+        quoted(at("grid.asc")) + ", \"AAIGrid\"], [" + quoted(at("grid.grd")) + ", \"GSAG\"]]}," +
+        // GOCAD keeps every name whole (a double quote cannot stand inside
+        // quotes and becomes '); Surpac knows no quoting, so its commas
+        // become ';'; CSV quotes what holds its separator or a quote.
+        "\"wells\": [{\"path\": " + quoted(at("borehole.wl")) + ", \"markers\": [" +
+        "[\"H1b top; upper\", " + number(top1.y) + "], [\"Base, 'soft' clay\", " + number(top2.y) +
+        "], [\"Base, 'soft' clay\", " + number(bottom.y) + "]]}]," +
+        "\"surpac\": [{\"path\": " + quoted(at("section.str")) + ", \"name\": \"Section 1; north\", " +
+        "\"strings\": {\"1\": {\"description\": \"H1b top; upper\", \"segments\": 2, \"cut\": " +
+        scene.cutSegments(cuts[0]) + "}, \"2\": {\"description\": \"Base; \\\"soft\\\" clay\", \"segments\": 1, " +
+        "\"cut\": " + scene.cutSegments(cuts[1]) + "}, \"3\": {\"description\": \"H1b top; upper\", " +
+        "\"segments\": 1, \"cut\": " + scene.cutSegments(cuts[2]) + "}}}]," +
+        "\"csv\": [{\"path\": " + quoted(at("borehole.csv")) + ", \"rows\": [[\"B1 east\", \"\"], " +
+        csvRow("", scene.world(top1), scene.top->name) + ", " + csvRow("", scene.world(top2), scene.base->name) +
+        "]}, {\"path\": " + quoted(at("section.csv")) + ", \"rows\": [[\"Section 1, north\", \"\"]" +
+        scene.csvRows() + "]}]}";
+    const auto [status, output] = readBack(spec, at("expect.json"));
+    EXPECT_EQ(status, 0) << output << kReadersHint;
 
     // The TSurf through our own importer: the same layers, triangles and
     // world coordinates.

@@ -141,6 +141,30 @@ TEST(IDTFile, OneLayerSceneTextBlocksAndTabs)
     }
 }
 
+// IDTF strings know no escape: a name holding a double quote or a line
+// break would end its string early and garble the rest of the file, which
+// the converter then refuses.
+TEST(IDTFile, NamesWithQuotesAndLineBreaksStayInsideTheirStrings)
+{
+    ExportScene scene;
+    CTriangleLayer* layer = makeLayer("Top \"A\"\nB", {{1, 2, 0}, {3, 2, 0}, {1, 4, -5}}, {{0, 1, 2}});
+    scene.addMesh("Mesh \"1\"", {layer});
+    ConverterStub stub("conv_names");
+    scene.config.convertIDTF = wxString::FromUTF8(stub.script);
+    for (bool animate : {false, true})
+    {
+        SCOPED_TRACE(animate ? "animated" : "still");
+        CIDTFile file(glm::vec3(0.0f), &scene.project, base("names.u3d"));
+        ASSERT_EQ(file.write(animate), 0);
+        const auto l = lines(readFile(base("names.idtf")));
+        for (const std::string& text : l)
+            EXPECT_EQ(std::count(text.begin(), text.end(), '"') % 2, 0) << text;
+        EXPECT_GE(find(l, "\tNODE_NAME \"Top 'A' B\""), 0);
+        EXPECT_GE(find(l, "\t\t\tPARENT_NAME \"Mesh '1'\""), 0);
+        EXPECT_GE(find(l, "\tMODIFIER_NAME \"Top 'A' B\""), 0);
+    }
+}
+
 TEST(IDTFile, TextureBytesOfOneAndTwoMeshes)
 {
     ExportScene scene;

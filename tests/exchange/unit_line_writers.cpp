@@ -254,7 +254,7 @@ TEST(SectionWriters, SurpacAndCsvOfTheExample)
     EXPECT_EQ(readFile(base("S1") + ".str"),
               join({"S1,3-December-2013,,SSI_STYLES:styles.ssi", kAxis, kSep,
                     "2, 220.00000, 101.00000, 5.00000, Top,", "2, 220.00000, 111.00000, 6.00000,",
-                    "2, 220.00000, 111.00000, 6.00000,", "2, 220.00000, 121.00000, 7.00000,", kSep, kEnd}));
+                    "2, 220.00000, 121.00000, 7.00000,", kSep, kEnd}));
     ASSERT_TRUE(CCsvWriter::exportCrossSection(scene.project, base("S1"), scene.section));
     EXPECT_EQ(readFile(base("S1") + ".csv"),
               join({"S1;", "2;101.00000;220.00000;5.00000;Top;", "2;111.00000;220.00000;6.00000;Top;"}));

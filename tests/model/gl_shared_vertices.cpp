@@ -1,9 +1,12 @@
-// Surfaces drawn with shared vertices (positions per vertex, face normals by
-// triangle) against the same surfaces drawn with a vertex per corner: the
-// pictures are the same to the byte in every render mode, in the top and in
-// a perspective view, after a recolour by a ramp and after an edit that
-// uploads again; a surface with corner normals of its own keeps a vertex per
-// corner and is drawn smooth.
+// Surfaces drawn with shared vertices (positions per vertex, each
+// triangle's face normal on a last corner of its own) against the same
+// surfaces drawn with a vertex per corner: the pictures are alike (edges may
+// round to the neighbouring pixel) in every render mode, in the top and in a
+// perspective view, after a recolour by a ramp and after an edit that
+// uploads again; the faces program of shared vertices clips at the window
+// and at the near plane, takes point lights and any canvas size; a surface
+// with corner normals of its own keeps a vertex per corner and is drawn
+// smooth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +18,11 @@
 #include "model/CColourRamp.h"
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
+#include "view3d/CLightSource.h"
+#include "view3d/COGLLighting.h"
 #include "tests/support/CanvasTestFrame.h"
 #include "tests/support/PerCornerUpload.h"
+#include "tests/support/PictureCompare.h"
 #include "tests/support/ProjectScene.h"
 #include "tests/support/TestLog.h"
 
@@ -89,27 +95,16 @@ size_t colourCount(const std::vector<unsigned char>& px)
     return static_cast<size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
 }
 
-void expectSamePictures(const std::vector<std::vector<unsigned char>>& shared,
-                        const std::vector<std::vector<unsigned char>>& corners)
+void expectPicturesAlike(const std::vector<std::vector<unsigned char>>& shared,
+                         const std::vector<std::vector<unsigned char>>& corners)
 {
     ASSERT_EQ(shared.size(), corners.size());
     for (size_t k = 0; k < shared.size(); ++k)
-    {
-        size_t differ = 0;
-        int most = 0;
-        for (size_t i = 0; i < shared[k].size() && i < corners[k].size(); ++i)
-        {
-            const int d = std::abs(shared[k][i] - corners[k][i]);
-            differ += d ? 1 : 0;
-            most = std::max(most, d);
-        }
-        EXPECT_TRUE(shared[k] == corners[k]) << "picture " << k << ": " << differ << " bytes differ, by up to "
-                                             << most;
-    }
+        EXPECT_TRUE(picturesAlike(shared[k], corners[k], W, H)) << "picture " << k;
 }
 } // namespace
 
-TEST(SharedVertices, DrawTheSamePicturesAsAVertexPerCorner)
+TEST(SharedVertices, DrawAlikeAVertexPerCorner)
 {
     TestLog::instance().clear();
     Scene s;
@@ -124,26 +119,24 @@ TEST(SharedVertices, DrawTheSamePicturesAsAVertexPerCorner)
     CanvasTestFrame::saveWhenAsked(shared[4], W, H, "shared_perspective.png");
     // The hill is lit at many angles in the perspective view.
     EXPECT_GT(colourCount(shared[4]), 40u);
-    // Shared vertices are drawn by their own programs. Faces alone: the
-    // flat normals of the triangles' last corners with positions worked out
-    // for the window (611) while the hill lies wholly in view and is not
-    // coloured per vertex; else by primitive number without a geometry
-    // stage (609). Faces with lines read the normals by primitive number
-    // too (610). The program is lit already in the frame that built it (the
-    // first of pictures()).
+    // Shared vertices are drawn by their own programs: faces alone without
+    // a geometry stage (609), faces with lines through one (610). A program
+    // draws the same picture every time, lit already in the frame that
+    // built it (the first of pictures()).
     CBasicOpenGLWindow* c = s.t.canvas();
     c->selectTopCamera(true);
     EXPECT_TRUE(s.t.renderAndRead(0, 0, W, H) == shared[0]);
-    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_FLAT);
+    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_SHARED);
     c->selectCamera(0, false);
     EXPECT_TRUE(s.t.renderAndRead(0, 0, W, H) == shared[4]);
-    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_FLAT);
     c->renderMode = CBasicOpenGLWindow::RENDER_FACES_LINES;
-    s.t.renderAndRead(0, 0, W, H);
+    EXPECT_TRUE(s.t.renderAndRead(0, 0, W, H) == shared[5]);
     EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_LINE_FACE_SHARED);
     c->renderMode = CBasicOpenGLWindow::RENDER_FACES;
     uploadPerCorner(layer);
-    expectSamePictures(shared, pictures(s));
+    expectPicturesAlike(shared, pictures(s));
+    s.t.renderAndRead(0, 0, W, H);
+    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES);
 
     // Coloured by a ramp: per vertex on shared vertices, per corner else.
     CColourRamp ramp;
@@ -155,11 +148,11 @@ TEST(SharedVertices, DrawTheSamePicturesAsAVertexPerCorner)
     EXPECT_EQ(layer.rampColours().size(), 3 * layer.sharedOrder().vertexCount());
     const std::vector<std::vector<unsigned char>> rampShared = pictures(s);
     s.t.renderAndRead(0, 0, W, H);
-    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_SHARED); // coloured per vertex
-    EXPECT_FALSE(rampShared[0] == shared[0]);
+    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_SHARED);
+    EXPECT_FALSE(picturesAlike(rampShared[0], shared[0], W, H));
     uploadPerCorner(layer);
     EXPECT_EQ(layer.rampColours().size(), 9 * layer.triangles.size());
-    expectSamePictures(rampShared, pictures(s));
+    expectPicturesAlike(rampShared, pictures(s));
 
     // An edit that uploads again: triangles taken out leave a hole in both
     // layouts alike.
@@ -169,30 +162,27 @@ TEST(SharedVertices, DrawTheSamePicturesAsAVertexPerCorner)
     ASSERT_TRUE(layer.gl.sharedVertices());
     EXPECT_EQ(layer.gl.indexCount, 3 * 240);
     const std::vector<std::vector<unsigned char>> edited = pictures(s);
-    EXPECT_FALSE(edited[4] == rampShared[4]);
+    EXPECT_FALSE(picturesAlike(edited[4], rampShared[4], W, H));
     uploadPerCorner(layer);
-    expectSamePictures(edited, pictures(s));
+    expectPicturesAlike(edited, pictures(s));
     EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
 }
 
-// Faces alone of a shared-vertex surface are drawn with flat normals and
-// window positions of their own (611) only where that is exact; elsewhere
-// they keep 609. In every case the picture equals the surface uploaded per
-// corner: a canvas of odd size (611 sets a viewport on half pixels), the
-// top view zoomed in until the hill leaves it (609: the rasteriser clips)
-// and a point light (609: it needs the eye position).
-TEST(SharedVertices, FlatFacesOnlyWhereTheyAreExact)
+// The faces program of shared vertices draws in ordinary clip space, so it
+// draws alike the per-corner program wherever that one draws: on a canvas of
+// odd size, zoomed in until the hill leaves the window, with the camera
+// among the hills (triangles cut by the near plane and behind the eye), and
+// lit by a point light, which needs the position of every fragment.
+TEST(SharedVertices, FacesProgramClipsAndTakesEveryLight)
 {
     struct Case
     {
         const char* name;
         int width, height, zoomSteps;
-        bool pointLight;
-        int program;
+        bool amongTheHills, pointLight;
     };
-    for (const Case& k : {Case{"odd size", 241, 181, 0, false, IDisplay::PROGRAM_FACES_FLAT},
-                          Case{"zoomed in", W, H, 14, false, IDisplay::PROGRAM_FACES_SHARED},
-                          Case{"point light", W, H, 0, true, IDisplay::PROGRAM_FACES_SHARED}})
+    for (const Case& k : {Case{"odd size", 241, 181, 0, false, false}, Case{"zoomed in", W, H, 14, false, false},
+                          Case{"among the hills", W, H, 0, true, false}, Case{"point light", W, H, 0, false, true}})
     {
         SCOPED_TRACE(k.name);
         ProjectScene s(k.width, k.height);
@@ -204,63 +194,33 @@ TEST(SharedVertices, FlatFacesOnlyWhereTheyAreExact)
         c->selectTopCamera(true);
         for (int i = 0; i < k.zoomSteps; ++i)
             c->getActiveCamera()->zoomStep(true, false, false);
+        if (k.amongTheHills)
+        {
+            // Low over the western slopes, looking east along the valley.
+            c->selectCamera(0, false);
+            c->getActiveCamera()->setEye(-900.0f, 150.0f, 0.0f);
+            c->getActiveCamera()->setTarget(600.0f, -50.0f, 200.0f);
+        }
         if (k.pointLight)
-            c->getLighting()->getLight(0)->directional = false;
+        {
+            // Above the middle of the hill, fading slowly: each face is lit
+            // from where it lies.
+            c->selectCamera(0, false);
+            CLightSource& light = *c->getLighting()->getLight(0);
+            light.directional = false;
+            light.position = glm::vec4(0.0f, 700.0f, 0.0f, 1.0f);
+            light.linearAttenuation = 0.0;
+            light.quadraticAttenuation = 1e-6;
+        }
         const std::vector<unsigned char> shared = s.t.renderAndRead(0, 0, k.width, k.height);
-        EXPECT_EQ(c->lastFacesProgram(), k.program);
+        CanvasTestFrame::saveWhenAsked(shared, k.width, k.height, std::string("shared_") + k.name + ".png");
+        EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_SHARED);
         uploadPerCorner(layer);
         const std::vector<unsigned char> corners = s.t.renderAndRead(0, 0, k.width, k.height);
         EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES);
-        EXPECT_TRUE(shared == corners);
+        EXPECT_TRUE(picturesAlike(shared, corners, k.width, k.height));
         EXPECT_GT(colourCount(shared), 20u);
     }
-}
-
-// The window mapping of 611 must round as the rasteriser does behind the
-// other programs. On the frame benchmark's 708 x 708 surface in a 1024 x 768
-// top view, mapping with one rounding fewer (a fused multiply-add) draws
-// pixel (600, 655) of its northern edge, which the other programs leave
-// empty. The surface is kept whole but only its two northern rows of cells
-// are triangles, which keeps the view and the test small.
-TEST(SharedVertices, FlatFacesRoundTheWindowPositionsAsTheOtherPrograms)
-{
-    const int n = 708, width = 1024, height = 768;
-    std::string text = "GOCAD TSurf 1\nHEADER {\nname:north_edge\n*solid*color:0.6 0.5 0.3 1\n}\nTFACE\n";
-    char line[96];
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-        {
-            std::snprintf(line, sizeof line, "VRTX %d %.3f %.3f %.3f\n", j * n + i + 1, 512345.678 + 12.5 * i + 0.001 * j,
-                          5612345.432 + 12.5 * j + 0.002 * i, 300.0 + 50.0 * std::sin(i * 0.01) * std::cos(j * 0.013));
-            text += line;
-        }
-    for (int j = n - 3; j + 1 < n; ++j)
-        for (int i = 0; i + 1 < n; ++i)
-        {
-            const int a = j * n + i + 1, b = a + 1, c = a + n, d = c + 1;
-            std::snprintf(line, sizeof line, "TRGL %d %d %d\nTRGL %d %d %d\n", a, b, d, a, d, c);
-            text += line;
-        }
-    text += "END\n";
-    ProjectScene s(width, height);
-    ASSERT_TRUE(s.t.ok());
-    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("north_edge.ts", text)), true, true), 0);
-    CTriangleLayer& layer = *s.project.objects.getMesh(0)->layers.at(0);
-    CBasicOpenGLWindow* c = s.t.canvas();
-    c->renderMode = CBasicOpenGLWindow::RENDER_FACES;
-    c->selectTopCamera(true);
-    const std::vector<unsigned char> flat = s.t.renderAndRead(0, 0, width, height);
-    EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_FLAT);
-    uploadPerCorner(layer);
-    const std::vector<unsigned char> corners = s.t.renderAndRead(0, 0, width, height);
-    auto pixel = [&](const std::vector<unsigned char>& px, int x, int y) {
-        const size_t at = 4 * (static_cast<size_t>(y) * width + x);
-        return std::vector<unsigned char>(px.begin() + at, px.begin() + at + 4);
-    };
-    // The edge runs through the neighbourhood: the pixel below is covered.
-    EXPECT_NE(pixel(corners, 600, 654), pixel(corners, 600, 656));
-    EXPECT_EQ(pixel(flat, 600, 655), pixel(corners, 600, 655));
-    EXPECT_TRUE(flat == corners);
 }
 
 TEST(SharedVertices, CornerNormalsOfTheirOwnKeepAVertexPerCorner)

@@ -299,7 +299,7 @@ TEST(DisplayCalls, CornerArraysLeaveOutInvalidTrianglesInOrder)
 // corners sharing one uploaded vertex per vertex; after the slots only the
 // vertices in use that are no triangle's last corner. The point indices
 // name one uploaded vertex of every vertex in use, in vertex order, and the
-// points pass draws them; the faces pass takes its normals by triangle.
+// points pass draws them.
 TEST(DisplayCalls, SharedArraysLeaveOutInvalidTrianglesInOrder)
 {
     for (const int triangles : {3, 20000})
@@ -366,25 +366,12 @@ TEST(DisplayCalls, SharedArraysLeaveOutInvalidTrianglesInOrder)
             ++point;
         }
         EXPECT_EQ(layer.gl.pointIndexCount, static_cast<int>(point));
-        // The display is told the box of the vertices in use.
-        glm::vec3 low(1e30f), high(-1e30f);
-        for (size_t v = 0; v < used.size(); ++v)
-            if (used[v])
-            {
-                low = glm::min(low, layer.vertices[v]);
-                high = glm::max(high, layer.vertices[v]);
-            }
-        ASSERT_TRUE(layer.gl.boxSet);
-        EXPECT_EQ(glm::vec3(layer.gl.box[0], layer.gl.box[1], layer.gl.box[2]), low);
-        EXPECT_EQ(glm::vec3(layer.gl.box[3], layer.gl.box[4], layer.gl.box[5]), high);
 
         display.calls.clear();
         display.drawSurfacePass(layer.gl, IDisplay::PASS_POINTS, 5, false);
         EXPECT_EQ(display.callsStartingWith("draw"),
                   (std::vector<std::string>{"draw vao=1 texture=5 unit=0 first=" + std::to_string(3 * n) +
                                             " count=" + std::to_string(point)}));
-        display.drawSurfacePass(layer.gl, IDisplay::PASS_FACES, -1, false);
-        EXPECT_TRUE(display.faceNormalsByPrimitive);
     }
 }
 

@@ -26,14 +26,12 @@ public:
     std::vector<float> lastColours;
     std::vector<float> lastNormals;
     std::vector<unsigned int> lastPointIndices;
-    // Of the last shared-vertex upload: three indices and three normal
-    // floats per triangle.
+    // Of the last shared-vertex upload: three indices per triangle and
+    // three normal floats per uploaded vertex.
     std::vector<unsigned int> lastIndices;
     std::vector<float> lastFaceNormals;
     // Answer of maxSharedSurfaceVertices.
     std::size_t maxShared = ~std::size_t(0);
-    // The last value given to setFaceNormalsByPrimitive.
-    bool faceNormalsByPrimitive = false;
 
     // The calls whose text starts with the prefix.
     std::vector<std::string> callsStartingWith(const std::string& prefix) const
@@ -83,8 +81,7 @@ public:
     {
         calls.push_back("setPerVertexColour " + std::to_string(program) + " " + (perVertex ? "1" : "0"));
     }
-    void setFaceNormalsByPrimitive(int, bool byPrimitive) override { faceNormalsByPrimitive = byPrimitive; }
-    int facesProgram(const GLMeshHandles&, bool) override { return PROGRAM_LINE_FACE; }
+    int facesProgram(const GLMeshHandles&) override { return PROGRAM_LINE_FACE; }
     void setDepthTest(DepthTest) override { calls.push_back("setDepthTest"); }
     int fillPolygons() override { return 0; }
     void restorePolygonMode(int) override {}
@@ -119,6 +116,7 @@ public:
         lastPositions = positions;
         lastColours = attribute1;
         gl.indexCount = static_cast<int>(indices.size());
+        gl.layout = GLMeshHandles::Layout::Indexed;
         return UploadResult();
     }
     // Fills plain arrays and records the upload as uploadBuffers does.
@@ -137,6 +135,7 @@ public:
         lastPointIndices = pointIndices;
         const UploadResult result = uploadBuffers(gl, positions, colours, 3, &normals, indices);
         gl.pointIndexCount = static_cast<int>(pointIndices.size());
+        gl.layout = count > 0 ? GLMeshHandles::Layout::CornersInOrder : GLMeshHandles::Layout::Empty;
         return result;
     }
     // Fills plain arrays and records "upload vao=N shared vertices=V
@@ -157,11 +156,7 @@ public:
         calls.push_back("upload vao=" + std::to_string(gl.vertexArray) + " shared vertices=" +
                         std::to_string(vertexCount) + " triangles=" + std::to_string(triangleCount) +
                         " points=" + std::to_string(pointIndices.size()));
-        // The face normals take the normal buffer's name, as the canvas
-        // keeps them in that buffer.
-        if (triangleCount > 0 && gl.faceNormalBuffer == 0)
-            std::swap(gl.faceNormalBuffer, gl.normalBuffer);
-        gl.faceNormalTexture = triangleCount > 0 ? gl.faceNormalBuffer : 0;
+        gl.layout = triangleCount > 0 ? GLMeshHandles::Layout::SharedVertices : GLMeshHandles::Layout::Empty;
         gl.indexCount = static_cast<int>(triangleCount * 3);
         gl.pointIndexCount = triangleCount > 0 ? static_cast<int>(pointIndices.size()) : 0;
         return UploadResult();
@@ -188,7 +183,7 @@ public:
         if (gl.vertexArray != 0)
             calls.push_back("release vao=" + std::to_string(gl.vertexArray));
         gl.vertexArray = gl.positionBuffer = gl.colourBuffer = gl.normalBuffer = gl.indexBuffer = 0;
-        gl.faceNormalBuffer = gl.faceNormalTexture = 0;
+        gl.layout = GLMeshHandles::Layout::Empty;
         gl.indexCount = 0;
         gl.pointIndexCount = 0;
     }

@@ -41,7 +41,7 @@ GLint intUniform(COGLShader* s, const char* name)
 }
 } // namespace
 
-TEST(Canvas, SetUpBuildsTwelveProgramsWithTheirNames)
+TEST(Canvas, SetUpBuildsElevenProgramsWithTheirNames)
 {
     TestLog::instance().clear();
     ModalAnswerer answer;
@@ -59,20 +59,16 @@ TEST(Canvas, SetUpBuildsTwelveProgramsWithTheirNames)
         {"MVP", "NormalMatrix", "ModelViewMatrix"},
         {"MVP", "leftTextureMap", "rightTextureMap"},
         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "lineMode", "perVertex",
-         "lineTextureMap", "meshTextureMap", "faceNormals", "faceNormalMap"},
+         "lineTextureMap", "meshTextureMap"},
         {"ModelViewMatrix", "ProjectionMatrix", "Size2"},
         {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour", "secondColour"},
-        {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour", "secondColour",
-         "faceNormalMap"},
-        {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "perVertex", "meshTextureMap",
-         "faceNormals", "faceNormalMap"},
-        {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "perVertex", "meshTextureMap",
-         "faceNormalMap"},
+        {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour", "secondColour"},
+        {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "perVertex", "meshTextureMap"},
+        {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "perVertex", "meshTextureMap"},
         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "lineMode", "perVertex",
-         "lineTextureMap", "meshTextureMap", "faceNormalMap"},
-        {"NormalMatrix", "MVP", "numLights", "perVertex", "meshTextureMap", "vpHalf", "vpToClip"},
+         "lineTextureMap", "meshTextureMap"},
     };
-    for (int n = 600; n <= 611; ++n)
+    for (int n = 600; n <= 610; ++n)
     {
         SCOPED_TRACE(n);
         COGLShader* s = c->getShader(n);
@@ -85,8 +81,9 @@ TEST(Canvas, SetUpBuildsTwelveProgramsWithTheirNames)
             EXPECT_GE(s->GetUniformLocation(u), 0) << u;
     }
     EXPECT_EQ(c->getShader(599), nullptr);
-    EXPECT_EQ(c->getShader(612), nullptr);
-    EXPECT_EQ(c->getShader(611)->GetAttributeLocation("VertexNormal"), 2);
+    EXPECT_EQ(c->getShader(611), nullptr);
+    EXPECT_EQ(c->getShader(609)->GetAttributeLocation("VertexNormal"), 2);
+    EXPECT_EQ(c->getShader(607)->GetAttributeLocation("VertexNormal"), 2);
     EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vVertex"), 0);
     EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vUV"), 1);
     EXPECT_EQ(c->getShader(604)->GetAttributeLocation("VertexNormal"), 2);
@@ -101,16 +98,13 @@ TEST(Canvas, SetUpBuildsTwelveProgramsWithTheirNames)
     EXPECT_EQ(intUniform(c->getShader(604), "lineTextureMap"), 0);
     EXPECT_EQ(intUniform(c->getShader(604), "meshTextureMap"), 1);
     EXPECT_EQ(intUniform(c->getShader(609), "meshTextureMap"), 1);
-    EXPECT_EQ(intUniform(c->getShader(609), "faceNormalMap"), 2);
     EXPECT_EQ(intUniform(c->getShader(610), "lineTextureMap"), 0);
-    EXPECT_EQ(intUniform(c->getShader(610), "faceNormalMap"), 2);
-    EXPECT_EQ(intUniform(c->getShader(611), "meshTextureMap"), 1);
 
-    // Selecting by number; numbers outside 600-611 change nothing.
+    // Selecting by number; numbers outside 600-610 change nothing.
     c->useShader(604);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->useShader(599);
-    c->useShader(612);
+    c->useShader(611);
     c->unuseShader(599);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->unuseShader(604);

@@ -5,6 +5,7 @@
 
 #include "../support/GLTestWindow.h"
 #include "../support/ModalAnswerer.h"
+#include "view3d/COGLPlatform.h"
 
 TEST(Harness, CanvasClearsToColourAndReadsBack)
 {
@@ -35,4 +36,20 @@ TEST(Harness, MessageBoxesAreAnsweredAndRecorded)
     ASSERT_EQ(answer.seen().size(), 1u);
     EXPECT_EQ(answer.seen()[0].message, "Delete everything?");
     EXPECT_EQ(answer.seen()[0].title, "Confirm");
+}
+
+// The allocator is fitted only to a software rasteriser drawing in this
+// process: the one these tests draw with is recognised as such, the names
+// of drivers on graphics cards are not.
+TEST(Harness, TheSoftwareRasteriserIsRecognised)
+{
+    GLTestWindow win(16, 16);
+    ASSERT_TRUE(win.ok());
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(COGLPlatform::isSoftwareRasteriser(renderer)) << renderer;
+    for (const char* card : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2",
+                             "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)"})
+        EXPECT_FALSE(COGLPlatform::isSoftwareRasteriser(card)) << card;
+    EXPECT_FALSE(COGLPlatform::isSoftwareRasteriser(nullptr));
 }

@@ -117,13 +117,20 @@ protected:
 
     void build(COGLShader& s, const std::string& base, bool geometry)
     {
+        build(s, base + ".vert", geometry ? base + ".geo" : "", base + ".frag", nullptr);
+    }
+    // A program of the given files (no geometry stage for ""), every stage
+    // built with the macro define when one is given.
+    void build(COGLShader& s, const std::string& vertex, const std::string& geometry, const std::string& fragment,
+               const char* define)
+    {
         ModalAnswerer answer;
-        ASSERT_TRUE(s.LoadFromFile(GL_VERTEX_SHADER, "Data/Shader/" + base + ".vert"));
-        if (geometry)
+        ASSERT_TRUE(s.LoadFromFile(GL_VERTEX_SHADER, "Data/Shader/" + vertex, define));
+        if (!geometry.empty())
         {
-            ASSERT_TRUE(s.LoadFromFile(GL_GEOMETRY_SHADER, "Data/Shader/" + base + ".geo"));
+            ASSERT_TRUE(s.LoadFromFile(GL_GEOMETRY_SHADER, "Data/Shader/" + geometry, define));
         }
-        ASSERT_TRUE(s.LoadFromFile(GL_FRAGMENT_SHADER, "Data/Shader/" + base + ".frag"));
+        ASSERT_TRUE(s.LoadFromFile(GL_FRAGMENT_SHADER, "Data/Shader/" + fragment, define));
         s.CreateAndLink();
         ASSERT_TRUE(answer.seen().empty());
         s.Use();
@@ -153,6 +160,18 @@ protected:
     {
         s.AddUniform(name);
         glUniformMatrix3fv(s.GetUniformLocation(name), 1, GL_FALSE, glm::value_ptr(m));
+    }
+    // Light 0 of a lit program: directional, along z (eye space; the sign of
+    // z says from which side), white, with the given ambient part.
+    static void setDirectionalLight(COGLShader& s, float z, float ambient)
+    {
+        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Position"), 0, 0, z, 0);
+        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Target"), 0, 0, 0, 0);
+        glUniform2f(s.GetArrayUniformLocation("Light", 0, "Intensity"), 1, 1);
+        glUniform1f(s.GetArrayUniformLocation("Light", 0, "Multiplier"), 1);
+        glUniform1i(s.GetArrayUniformLocation("Light", 0, "Mode"), 1);
+        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Ka"), ambient, ambient, ambient);
+        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Kd"), 1, 1, 1);
     }
     static void setInt(COGLShader& s, const char* name, int v)
     {
@@ -189,9 +208,6 @@ TEST_F(ProgramTest, LitFacesAndWireframeModes)
     setMat3(s, "NormalMatrix", glm::mat3(1.0f));
     setInt(s, "lineTextureMap", 0);
     setInt(s, "meshTextureMap", 1);
-    // The face normal table (unused here) on a unit of its own: samplers of
-    // different types may not share one.
-    setInt(s, "faceNormalMap", 2);
     setInt(s, "numLights", 0);
     // Filling a texture uses unit 0, so all are filled before binding.
     const GLuint lineColour = colourTexture(255, 255, 0);
@@ -232,24 +248,69 @@ TEST_F(ProgramTest, LitFacesAndWireframeModes)
     setInt(s, "lineMode", 1);
     setInt(s, "perVertex", 0);
     setInt(s, "numLights", 1);
-    auto light = [&](float z) {
-        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Position"), 0, 0, z, 0);
-        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Target"), 0, 0, 0, 0);
-        glUniform2f(s.GetArrayUniformLocation("Light", 0, "Intensity"), 1, 1);
-        glUniform1f(s.GetArrayUniformLocation("Light", 0, "Multiplier"), 1);
-        glUniform1i(s.GetArrayUniformLocation("Light", 0, "Mode"), 1);
-        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Ka"), 0.1f, 0.1f, 0.1f);
-        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Kd"), 1, 1, 1);
-    };
     ASSERT_GE(s.GetArrayUniformLocation("Light", 0, "Position"), 0);
-    light(1.0f);
+    setDirectionalLight(s, 1.0f, 0.1f);
     glClear(GL_COLOR_BUFFER_BIT);
     mesh.draw(GL_TRIANGLES);
     expectPixel(32, 28, {0, 0, 220});
-    light(-1.0f);
+    setDirectionalLight(s, -1.0f, 0.1f);
     glClear(GL_COLOR_BUFFER_BIT);
     mesh.draw(GL_TRIANGLES);
     expectPixel(32, 28, {0, 0, 20});
+}
+
+// The programs of shared-vertex surfaces light each triangle with the
+// normal of its last corner, flat: a triangle whose corners carry three
+// different normals is lit evenly by the last one. Without a geometry stage
+// the last corner is GL's provoking vertex (once the first vertex provokes,
+// the first normal lights it); the geometry stage names the last corner.
+TEST_F(ProgramTest, SharedVertexFacesTakeTheLastCornersNormalFlat)
+{
+    struct Case
+    {
+        const char* name;
+        const char* vertex;
+        const char* geometry;
+        const char* fragment;
+        Pixel firstProvoking;
+    };
+    for (const Case& k : {Case{"faces", "ADS_face_shared.vert", "", "ADS_face.frag", {100, 80, 50}},
+                          Case{"faces with lines", "ADS_line_face.vert", "ADS_line_face.geo", "ADS_line_face.frag",
+                               {200, 160, 100}}})
+    {
+        SCOPED_TRACE(k.name);
+        COGLShader s;
+        build(s, k.vertex, k.geometry, k.fragment, "FLAT_NORMAL");
+        for (const char* m : {"MVP", "ModelViewMatrix", "ViewMatrix"})
+            setMat4(s, m, glm::mat4(1.0f));
+        setMat3(s, "NormalMatrix", glm::mat3(1.0f));
+        setInt(s, "lineTextureMap", 0);
+        setInt(s, "meshTextureMap", 1);
+        setInt(s, "lineMode", 1);
+        setInt(s, "perVertex", 0);
+        setInt(s, "numLights", 1);
+        // Diffuse light only.
+        setDirectionalLight(s, 1.0f, 0.0f);
+        bindOn(1, colourTexture(200, 160, 100));
+
+        // Corners lower left, lower right, top; the last faces the light,
+        // the first stands at 60 degrees to it, the second across it.
+        const std::vector<float> tri = {-0.9f, -0.9f, 0, 0.9f, -0.9f, 0, 0, 0.9f, 0};
+        const std::vector<float> normals = {0.866f, 0, 0.5f, 1, 0, 0, 0, 0, 1};
+        Mesh mesh(tri, 3, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 3, normals, 3);
+        glClear(GL_COLOR_BUFFER_BIT);
+        mesh.draw(GL_TRIANGLES);
+        // Near every corner and in the middle: the last corner's light.
+        for (const auto& at : {std::array<int, 2>{8, 5}, {55, 5}, {32, 50}, {32, 25}})
+            expectPixel(at[0], at[1], {200, 160, 100});
+
+        glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+        glClear(GL_COLOR_BUFFER_BIT);
+        mesh.draw(GL_TRIANGLES);
+        glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
+        for (const auto& at : {std::array<int, 2>{8, 5}, {55, 5}, {32, 50}, {32, 25}})
+            expectPixel(at[0], at[1], k.firstProvoking);
+    }
 }
 
 TEST_F(ProgramTest, PointsBecomeDiscsOfTheGivenSize)

@@ -152,6 +152,33 @@ TEST_F(ShaderTest, MissingFileIsSkippedQuietly)
     EXPECT_EQ(status, GL_TRUE);
 }
 
+// A stage takes in the files its #include lines name beside it; one whose
+// include is missing is left out with the reason logged.
+TEST_F(ShaderTest, IncludedFilesComeFromBesideTheStage)
+{
+    const std::string dir = test_scratch::dir();
+    {
+        std::ofstream(dir + "orvex_colour.glsl") << "uniform vec4 colour;\nvec4 shown() { return colour; }\n";
+        std::ofstream(dir + "orvex_inc.frag") << "#version 150 core\n#include \"orvex_colour.glsl\"\n"
+                                                 "out vec4 frag;\nvoid main() { frag = shown(); }\n";
+        std::ofstream(dir + "orvex_bad_inc.frag") << "#version 150 core\n#include \"orvex_gone.glsl\"\n";
+    }
+    COGLShader s;
+    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
+    EXPECT_FALSE(s.LoadFromFile(GL_FRAGMENT_SHADER, wxString::FromUTF8(dir + "orvex_bad_inc.frag")));
+    EXPECT_EQ(s.getStageCount(), 1);
+    ASSERT_EQ(TestLog::instance().errorCount(), 1u);
+    EXPECT_NE(TestLog::instance().dump().find("Compile log loading: "), std::string::npos);
+    EXPECT_NE(TestLog::instance().dump().find("orvex_gone.glsl"), std::string::npos);
+
+    EXPECT_TRUE(s.LoadFromFile(GL_FRAGMENT_SHADER, wxString::FromUTF8(dir + "orvex_inc.frag")));
+    ModalAnswerer answer;
+    s.CreateAndLink();
+    EXPECT_TRUE(answer.seen().empty());
+    s.AddUniform("colour");
+    EXPECT_GE(s.GetUniformLocation("colour"), 0);
+}
+
 TEST_F(ShaderTest, ArrayUniformNamesAskGl)
 {
     COGLShader s;

@@ -190,7 +190,7 @@ TEST(LightSource, OrthographicVectors)
 
 TEST(LightShader, ArraySizeMatchesTheProgram)
 {
-    std::ifstream in(std::string(ORVEX_SOURCE_DIR) + "/Data/Shader/ADS_line_face.frag");
+    std::ifstream in(std::string(ORVEX_SOURCE_DIR) + "/Data/Shader/ADS_lighting.glsl");
     ASSERT_TRUE(in.good());
     std::stringstream text;
     text << in.rdbuf();

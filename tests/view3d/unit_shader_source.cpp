@@ -1,0 +1,91 @@
+// The text a shader stage is compiled from: #include lines replaced by the
+// files they name beside the stage, a variant's macro defined right after
+// the #version line, and includes that cannot be taken refused whole.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "view3d/ShaderSource.h"
+
+namespace
+{
+// The files beside the stage, by name; every name read is counted.
+struct Folder
+{
+    std::map<wxString, wxString> files;
+    std::map<wxString, int> reads;
+    ShaderIncludeReader reader()
+    {
+        return [this](const wxString& name, wxString& text) {
+            ++reads[name];
+            auto it = files.find(name);
+            if (it == files.end())
+                return false;
+            text = it->second;
+            return true;
+        };
+    }
+};
+} // namespace
+
+TEST(ShaderSource, IncludesAndTheVariantMacroMakeTheStageText)
+{
+    Folder folder;
+    folder.files["light.glsl"] = "vec3 shade(vec3 c) { return c; }\n#include \"deeper.glsl\"\n";
+    folder.files["no_newline.glsl"] = "float k = 1.0;";
+    struct Case
+    {
+        const char* name;
+        const char* source;
+        const char* define;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nothing to do", "#version 150 core\nvoid main() {}\n", nullptr, "#version 150 core\nvoid main() {}\n"},
+        {"macro after the version line", "#version 150 core\nvoid main() {}\n", "FLAT_NORMAL",
+         "#version 150 core\n#define FLAT_NORMAL\nvoid main() {}\n"},
+        {"macro without a line break", "#version 150 core", "A", "#version 150 core\n#define A\n"},
+        // Included text is not searched again: its own include stays (and
+        // would not compile), so nothing can include itself for ever.
+        {"include, macro first", "#version 150 core\n#extension X : require\n  #  include  \"light.glsl\"  \nmain\n",
+         "FLAT_NORMAL",
+         "#version 150 core\n#define FLAT_NORMAL\n#extension X : require\nvec3 shade(vec3 c) { return c; }\n"
+         "#include \"deeper.glsl\"\nmain\n"},
+        {"included text ends its line", "#version 150 core\n#include \"no_newline.glsl\"\nmain", nullptr,
+         "#version 150 core\nfloat k = 1.0;\nmain"},
+        {"mentioned in a comment", "#version 150 core\n// see #include \"x\" lines\n", nullptr,
+         "#version 150 core\n// see #include \"x\" lines\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxString source = wxString::FromUTF8(c.source);
+        wxString error;
+        ASSERT_TRUE(expandShaderSource(source, c.define, folder.reader(), error)) << error;
+        EXPECT_EQ(std::string(source.utf8_str()), c.expected);
+    }
+    EXPECT_EQ(folder.reads["light.glsl"], 1);
+    EXPECT_EQ(folder.reads.count("deeper.glsl"), 0u);
+}
+
+TEST(ShaderSource, IncludesThatCannotBeTakenAreRefused)
+{
+    Folder folder;
+    folder.files["light.glsl"] = "x\n";
+    for (const char* line : {"#include \"missing.glsl\"", "#include \"../Shader/light.glsl\"",
+                             "#include \"/etc/light.glsl\"", "#include \"..\"", "#include light.glsl",
+                             "#include \"\""})
+    {
+        SCOPED_TRACE(line);
+        const wxString original = wxString("#version 150 core\n") + line + "\nmain\n";
+        wxString source = original;
+        wxString error;
+        EXPECT_FALSE(expandShaderSource(source, "A", folder.reader(), error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(source, original);
+    }
+    // Only the plain name reached the folder.
+    EXPECT_EQ(folder.reads.size(), 1u);
+    EXPECT_EQ(folder.reads["missing.glsl"], 1);
+}
