@@ -6,6 +6,7 @@
 
 #include <wx/xml/xml.h>
 
+#include "model/CVerticalExaggeration.h"
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/COGLCamera.h"
 
@@ -108,7 +109,7 @@ void CFileIO::readCameras(const wxXmlNode* node, int width, int height, std::vec
     activeIndex = index;
 
     float factor = 1.0f;
-    if (!attrReal(node, "vertExagg", factor) || !(factor > 0.0f))
+    if (!attrReal(node, "vertExagg", factor) || !CVerticalExaggeration::accepts(factor))
         factor = 1.0f;
     vertExagg = factor;
     for (COGLCamera& cam : cameras)

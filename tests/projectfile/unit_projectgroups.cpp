@@ -206,6 +206,9 @@ TEST(ProjectCameras, BadActiveIndexAndExaggerationFallBack)
     for (const Case& c : {Case{"activeCamera='5' vertExagg='0'", 0, 1.0f},
                           Case{"activeCamera='-1' vertExagg='-2'", 0, 1.0f},
                           Case{"activeCamera='x' vertExagg='nan'", 0, 1.0f}, Case{"", 0, 1.0f},
+                          Case{"activeCamera='0' vertExagg='inf'", 0, 1.0f},
+                          Case{"activeCamera='0' vertExagg='1e30'", 0, 1.0f},
+                          Case{"activeCamera='0' vertExagg='0.001'", 0, 1.0f},
                           Case{"activeCamera='1' vertExagg='0.5'", 1, 0.5f}})
     {
         wxXmlDocument doc;
