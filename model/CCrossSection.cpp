@@ -86,17 +86,19 @@ std::string CCrossSection::pointLabel(size_t k)
     return label;
 }
 
+std::string CCrossSection::linePointName(size_t k, int boreholeIndex, const CObjects* container)
+{
+    std::string name = pointLabel(k);
+    if (boreholeIndex != -1 && container)
+        if (const std::string* boreholeName = container->getBoreholeName(boreholeIndex))
+            name += "\n" + *boreholeName;
+    return name;
+}
+
 void CCrossSection::renameLinePoints()
 {
     for (size_t k = 0; k < linePoints.size(); ++k)
-    {
-        CLinePoint& p = linePoints[k];
-        p.name = pointLabel(k);
-        // A borehole index that names no borehole counts as a plain point.
-        if (p.bhIndex != -1 && container)
-            if (const std::string* boreholeName = container->getBoreholeName(p.bhIndex))
-                p.name += "\n" + *boreholeName;
-    }
+        linePoints[k].name = linePointName(k, linePoints[k].bhIndex, container);
 }
 
 bool CCrossSection::boreholeRemoved(int removedIndex)

@@ -62,6 +62,10 @@ public:
     // then two characters of the same 62 symbols ("AA", "AB", ...), three
     // after those, and so on; always printable ASCII without '-'.
     static std::string pointLabel(size_t k);
+    // The name of line point k: its label; for a point on a borehole of the
+    // container a line feed and the borehole's name follow. A borehole index
+    // that names no borehole counts as a plain point.
+    static std::string linePointName(size_t k, int boreholeIndex, const CObjects* container);
     // Renames the line points (label; for a point on an existing borehole a
     // line feed and the borehole's name).
     void renameLinePoints();

@@ -344,8 +344,7 @@ void CCreateCrossSectionPanel::AddPoint(const glm::vec3& point, int boreholeInde
 {
     if (!preview)
     {
-        AppendRow(wxString::FromUTF8(CCrossSection::pointLabel(static_cast<size_t>(m_pointList->GetItemCount()))),
-                  point.x, point.z, boreholeIndex);
+        AppendRow(RowName(m_pointList->GetItemCount(), boreholeIndex), point.x, point.z, boreholeIndex);
         m_pointsChanged = true;
     }
     MarkEdited();
@@ -409,7 +408,7 @@ void CCreateCrossSectionPanel::BoreholeRemoved(int removedIndex)
             continue;
         if (mapped == -1 && static_cast<long>(row) < m_pointList->GetItemCount())
         {
-            m_pointList->SetItem(static_cast<long>(row), COL_NR, wxString::FromUTF8(CCrossSection::pointLabel(row)));
+            m_pointList->SetItem(static_cast<long>(row), COL_NR, RowName(static_cast<long>(row), -1));
             m_pointList->SetItem(static_cast<long>(row), COL_TYPE, "M");
         }
         source = mapped;
@@ -423,10 +422,19 @@ void CCreateCrossSectionPanel::BoreholeRemoved(int removedIndex)
     }
 }
 
+wxString CCreateCrossSectionPanel::RowName(long row, int boreholeIndex) const
+{
+    return wxString::FromUTF8(CCrossSection::linePointName(static_cast<size_t>(row), boreholeIndex, m_objects));
+}
+
 void CCreateCrossSectionPanel::RenumberRows()
 {
+    // A row on a borehole keeps the borehole's name beside its new letter.
     for (long row = 0; row < m_pointList->GetItemCount(); ++row)
-        m_pointList->SetItem(row, COL_NR, wxString::FromUTF8(CCrossSection::pointLabel(static_cast<size_t>(row))));
+    {
+        const size_t k = static_cast<size_t>(row);
+        m_pointList->SetItem(row, COL_NR, RowName(row, k < m_pointSources.size() ? m_pointSources[k] : -1));
+    }
 }
 
 std::vector<long> CCreateCrossSectionPanel::SelectedRows() const

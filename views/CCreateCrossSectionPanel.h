@@ -147,8 +147,11 @@ private:
     // The section is gone or the project emptied: Create mode with a new
     // section.
     void StartAfresh();
-    // Nr. column of every row from its position: "A", "B", ...
+    // Nr. column of every row from its position and source, as the section
+    // names its points: "A", "B\nNorth" (a point on borehole North), ...
     void RenumberRows();
+    // The Nr. text of a row at that position with that source.
+    wxString RowName(long row, int boreholeIndex) const;
     // Moves row 'from' to 'to' (next to it) with its texts and selection and
     // swaps the two point sources.
     void MoveRow(long from, long to);

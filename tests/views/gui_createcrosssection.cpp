@@ -412,7 +412,7 @@ TEST_F(CreatePaneFixture, BoreholeButtonAddsTheChosenBoreholesTopPoint)
     EXPECT_TRUE(choice.messageShown);
     EXPECT_EQ(choice.listed, (std::vector<std::string>{"North", "South"}));
     ASSERT_EQ(rows(), 2);
-    EXPECT_EQ(cell(1, 0), "B");
+    EXPECT_EQ(cell(1, 0), "B\nSouth") << "the row shows the name the section gives the point";
     EXPECT_EQ(cell(1, 1), "540.00");
     EXPECT_EQ(cell(1, 2), "730.00");
     EXPECT_EQ(cell(1, 3), "B");
@@ -431,6 +431,34 @@ TEST_F(CreatePaneFixture, BoreholeButtonAddsTheChosenBoreholesTopPoint)
     EXPECT_EQ(answers.seen().size(), 2u);
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(section->linePoints.size(), 2u);
+}
+
+// A section on two boreholes, shown for a change: deleting or moving a point
+// renumbers the rows, and the rows on boreholes keep their boreholes' names
+// as the section names its points.
+TEST_F(CreatePaneFixture, RowsOnBoreholesKeepTheirNamesAfterDeleteAndMove)
+{
+    addTwoBoreholes(project);
+    pane->m_nameText->SetValue("Across");
+    pane->AddPoint(glm::vec3(0.0f), -1, false);
+    pane->AddPoint(glm::vec3(20.0f, 50.0f, -10.0f), 0, false);
+    pane->AddPoint(glm::vec3(40.0f, 50.0f, -30.0f), 1, false);
+    pane->AddPoint(glm::vec3(60.0f, 0.0f, -40.0f), -1, false);
+    press(CCreateCrossSectionPanel::ID_BUTTON1);
+    ASSERT_TRUE(pane->IsChangeMode());
+    ASSERT_EQ(labels(), (std::vector<std::string>{"A", "B\nNorth", "C\nSouth", "D"}));
+
+    ModalAnswerer answers(wxID_YES);
+    select({0});
+    press(CCreateCrossSectionPanel::ID_BITMAPBUTTON3);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"A\nNorth", "B\nSouth", "C"}));
+    select({2});
+    press(CCreateCrossSectionPanel::ID_BITMAPBUTTON6);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"A\nNorth", "B", "C\nSouth"}));
+    const CCrossSection* section = pane->GetCurrentSection();
+    ASSERT_EQ(section->linePoints.size(), 3u);
+    for (long row = 0; row < rows(); ++row)
+        EXPECT_EQ(section->linePoints[static_cast<size_t>(row)].name, labels()[static_cast<size_t>(row)]);
 }
 
 TEST_F(CreatePaneFixture, RemovingABoreholeRenumbersTheListAndEachSectionOnce)
@@ -469,7 +497,7 @@ TEST_F(CreatePaneFixture, RemovingABoreholeRenumbersTheListAndEachSectionOnce)
 
     project.objects.removeBorehole(south);
     EXPECT_EQ(pane->PointSources(), (std::vector<int>{0, -1, -1}));
-    EXPECT_EQ(labels(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"A\nNorth", "B", "C"}));
     EXPECT_EQ(cell(0, 3), "B");
     EXPECT_EQ(cell(2, 3), "M");
     ASSERT_EQ(unsaved->linePoints.size(), 3u);
