@@ -1,6 +1,7 @@
 #include "cleaning/dialogs/CCleanSelectionDlg.h"
 
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
@@ -169,8 +170,24 @@ void CCleanSelectionDlg::Onm_removeAllButtClick(wxCommandEvent&)
     m_entries.clear();
 }
 
+bool CCleanSelectionDlg::HasCleanableEntry() const
+{
+    for (const CleanListItemData* entry : m_entries)
+        if (entry->mesh || entry->layer)
+            return true;
+    return false;
+}
+
 void CCleanSelectionDlg::Onm_cleanButtClick(wxCommandEvent&)
 {
+    // An empty list (or grids only, which are not cleaned) would open an
+    // empty results window: the user is told what is missing instead.
+    if (!HasCleanableEntry())
+    {
+        wxMessageBox(_("Nothing was chosen to clean: add surfaces or layers to the list first."),
+                     _("Cleaning and repairing"), wxOK | wxICON_INFORMATION, this);
+        return;
+    }
     const CleanParam param = ReadParam();
     CMeshCleaning cleaning;
     CCleanLogDlg log(this, -1, wxDefaultPosition, wxDefaultSize);

@@ -45,8 +45,11 @@ public:
     void Onm_addSelButtClick(wxCommandEvent& event);
     void Onm_removeSelButtClick(wxCommandEvent& event);
     void Onm_removeAllButtClick(wxCommandEvent& event);
+    // Whether the list holds a surface or a layer (grids are not cleaned).
+    bool HasCleanableEntry() const;
     // Cleans the listed entries in row order (surfaces layer by layer,
-    // single layers by themselves, grids skipped) and shows all results. A
+    // single layers by themselves, grids skipped) and shows all results;
+    // with no surface or layer listed it says that nothing was chosen. A
     // long run shows its progress and may be cancelled: the layer being
     // cleaned stays as it was, later entries are not cleaned, and only the
     // results of layers finished before are shown.

@@ -429,7 +429,8 @@ TEST(CleanSelectionDialog, TreeAndList)
 
 // "Clean seleted" cleans the rows in order: a surface layer by layer, a
 // layer by itself (so a layer listed twice is cleaned and reported twice),
-// grids not at all. An empty list or only grids still shows an empty log.
+// grids not at all. An empty list or only grids opens no empty results
+// window: a message says that nothing was chosen.
 TEST(CleanSelectionDialog, CleansTheListInOrder)
 {
     CProject project;
@@ -445,6 +446,13 @@ TEST(CleanSelectionDialog, CleansTheListInOrder)
     dlg.m_chosenList->SetSelection(0);
     press(dlg.m_removeSelButt);  // only the grid is left
     press(dlg.m_cleanButt);
+    EXPECT_TRUE(catcher.shown.empty());
+    ASSERT_EQ(catcher.answers.seen().size(), 2u);
+    for (const ModalAnswerer::Seen& message : catcher.answers.seen())
+    {
+        EXPECT_EQ(message.title, "Cleaning and repairing");
+        EXPECT_EQ(message.message, "Nothing was chosen to clean: add surfaces or layers to the list first.");
+    }
 
     wxTreeItemIdValue cookie;
     const wxTreeItemId north = dlg.m_objTree->GetFirstChild(dlg.m_root, cookie);
@@ -454,10 +462,8 @@ TEST(CleanSelectionDialog, CleansTheListInOrder)
     click(dlg.m_mergeCheck);
     dlg.m_radiusText->ChangeValue("0.5");
     press(dlg.m_cleanButt);
-    ASSERT_EQ(catcher.shown.size(), 3u);
-    EXPECT_EQ(catcher.shown[0], "");
-    EXPECT_EQ(catcher.shown[1], "");
-    const std::string& log = catcher.shown[2];
+    ASSERT_EQ(catcher.shown.size(), 1u);
+    const std::string& log = catcher.shown[0];
     // Base alone, then North's Top and Base; the list stays for another run.
     const size_t base1 = log.find("name: Base\nVertices before cleaning 17\n");
     const size_t top = log.find("name: Top\n");
