@@ -138,7 +138,7 @@ CObjectPanel::CObjectPanel(wxWindow* parent)
     m_objTree->AssignStateImageList(m_stateImageList);
     m_objTree->AssignImageList(m_imageList);
 
-    AddCategoryItems(true);
+    AddCategoryItems();
     SetScrollRate(10, 10);
 
     m_colourRampDlg = new CColourRampDlg(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
@@ -174,24 +174,27 @@ void CObjectPanel::MakeContextCurrent()
         m_frame->m_canvas->makeCurrent(true);
 }
 
-void CObjectPanel::AddCategoryItems(bool crossSectionsTicked)
+void CObjectPanel::AddCategoryItems()
 {
+    // A category's box is its show flag: a box that disagreed with the flag
+    // would need two clicks to do anything.
+    const auto box = [this](bool CObjects::*flag) { return !m_objects || m_objects->*flag ? BOX_TICKED : BOX_EMPTY; };
     wxTreeItemId root = m_objTree->AddRoot(_("Scenery"));
     wxTreeItemId surfaces = m_objTree->AppendItem(root, _("Surfaces"));
-    m_objTree->SetItemState(surfaces, BOX_TICKED);
+    m_objTree->SetItemState(surfaces, box(&CObjects::showSurfaces));
     wxTreeItemId stratum = m_objTree->AppendItem(surfaces, _("Stratum"));
     m_objTree->SetItemState(stratum, BOX_TICKED);
     wxTreeItemId boreholes = m_objTree->AppendItem(root, _("Boreholes"));
-    m_objTree->SetItemState(boreholes, BOX_TICKED);
+    m_objTree->SetItemState(boreholes, box(&CObjects::showBoreholes));
     wxTreeItemId sections = m_objTree->AppendItem(root, _("Cross sections"));
-    m_objTree->SetItemState(sections, crossSectionsTicked ? BOX_TICKED : BOX_EMPTY);
+    m_objTree->SetItemState(sections, box(&CObjects::showCrossSections));
     m_objTree->ExpandAll();
 }
 
 void CObjectPanel::BuildTree()
 {
     m_objTree->DeleteAllItems();
-    AddCategoryItems(false);
+    AddCategoryItems();
 }
 
 ObjTreeItemData* CObjectPanel::GetItemData(const wxTreeItemId& item) const

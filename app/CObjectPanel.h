@@ -56,8 +56,9 @@ public:
 
     void SetConfiguration(CConfiguration* config);
 
-    // Empties the tree and recreates the category items ("Cross sections"
-    // with an empty box).
+    // Empties the tree and recreates the category items, each box showing
+    // the container's show flag of its category (all ticked for a new
+    // scene).
     void BuildTree();
 
     void AddGridItem(CGrid* grid);
@@ -234,7 +235,7 @@ public:
     static const long ID_CSDELETE;
 
 private:
-    void AddCategoryItems(bool crossSectionsTicked);
+    void AddCategoryItems();
     // Appends a swatch to the image list and answers its index.
     int AppendSwatch(CGrid* grid, CTriangleLayer* layer);
     // The selected item's payload; null without selection or payload.

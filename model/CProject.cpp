@@ -53,6 +53,9 @@ void CProject::clear()
     referenceR = 0.0;
     referenceH = 0.0;
     referenceSet = false;
+    // A new scene shows every category; the views read the flags as they
+    // empty themselves.
+    objects.showSurfaces = objects.showBoreholes = objects.showCrossSections = true;
     // The views let go of the objects while they still exist.
     notify(ProjectEvent::of(ProjectEvent::Kind::Emptied));
     objects.clear();

@@ -30,9 +30,11 @@ TEST_F(ObjectTreeTest, CategoriesAtStartAndAfterBuildTree)
     EXPECT_FALSE(panel->m_nameText->IsEnabled());
     EXPECT_FALSE(panel->m_exploLevelChoice->IsEnabled());
 
+    // Rebuilt, each category's box shows the container's show flag.
+    frame->m_project.objects.showBoreholes = false;
     panel->BuildTree();
-    EXPECT_EQ(tree->GetItemState(panel->GetCrossSectionsItem()), CObjectPanel::BOX_EMPTY);
-    EXPECT_EQ(tree->GetItemState(panel->GetBoreholesItem()), CObjectPanel::BOX_TICKED);
+    EXPECT_EQ(tree->GetItemState(panel->GetCrossSectionsItem()), CObjectPanel::BOX_TICKED);
+    EXPECT_EQ(tree->GetItemState(panel->GetBoreholesItem()), CObjectPanel::BOX_EMPTY);
     EXPECT_EQ(tree->GetItemState(panel->GetSurfacesItem()), CObjectPanel::BOX_TICKED);
     EXPECT_EQ(tree->GetItemState(panel->GetStratumItem()), CObjectPanel::BOX_TICKED);
 }
