@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/time.h>
+#include <wx/toplevel.h>
 
 CProgressDisplay::CProgressDisplay(wxWindow* parent) : m_parent(parent) {}
 
@@ -12,8 +13,11 @@ void CProgressDisplay::onProgress(const std::string& title, double fraction)
 {
     if (fraction < 0.0)
     {
+        const bool wasShown = m_dialog != nullptr;
         m_dialog.reset();
         m_startMs = 0;
+        if (wasShown)
+            ResyncEnabledState();
         return;
     }
     const long long now = wxGetLocalTimeMillis().GetValue();
@@ -32,4 +36,21 @@ void CProgressDisplay::onProgress(const std::string& title, double fraction)
     m_dialog->Update(percent, wxString::FromUTF8(title));
     if (shown)
         shown(*m_dialog, percent);
+}
+
+void CProgressDisplay::ResyncEnabledState()
+{
+    // While the dialog was up the other windows were greyed. A window built
+    // inside the greyed frame and moved into a window of its own meanwhile
+    // (a floating pane placed by a layout that the work read) keeps the
+    // greyed state under GTK, although wx reports it enabled: it ignores
+    // all input. Switching every enabled top-level window off and on again
+    // makes each window inside it take its own state once more.
+    for (wxWindow* top : wxTopLevelWindows)
+    {
+        if (!top->IsThisEnabled() || top->IsBeingDeleted())
+            continue;
+        top->Disable();
+        top->Enable();
+    }
 }

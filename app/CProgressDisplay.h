@@ -29,6 +29,10 @@ public:
     std::function<void(wxProgressDialog& dialog, int percent)> shown;
 
 private:
+    // Gives every window that takes input its enabled look and input back
+    // after the dialog closed (see the definition).
+    static void ResyncEnabledState();
+
     wxWindow* m_parent;
     std::unique_ptr<wxProgressDialog> m_dialog;
     long long m_startMs = 0;
