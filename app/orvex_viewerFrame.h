@@ -464,6 +464,10 @@ private:
     void AddDeferredPane(wxWindow* window, const wxAuiPaneInfo& info);
     void BuildPanesNamedIn(const wxString& perspective);
     void BuildViewers();
+    // Each floating viewer at least big enough that its drawing keeps room
+    // beside its shown side panes (a layout saved smaller, or the panes'
+    // own widths, would squeeze it to nothing).
+    void GiveViewersRoom();
 
     // A plain panel holding its pane's caption, standing in for a pane whose
     // own window is built elsewhere.

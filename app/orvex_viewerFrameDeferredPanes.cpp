@@ -161,6 +161,8 @@ void orvex_viewerFrame::BuildViewers()
                                         .MinSize(wxSize(500, 250))
                                         .Hide());
 
+    GiveViewersRoom();
+
     CBoreholeOpenGLWindow* boreholeCanvas = m_boreholeView->GetCanvas();
     CCrossSecOpenGLWindow* crossSecCanvas = m_crossSecView->GetCanvas();
     boreholeCanvas->setConfiguration(m_config);
@@ -196,6 +198,16 @@ void orvex_viewerFrame::BuildViewers()
     if (crossSecCanvas->setupPixelFormat())
         crossSecCanvas->initGL();
     m_canvas->makeCurrent(true);
+}
+
+void orvex_viewerFrame::GiveViewersRoom()
+{
+    if (!m_boreholeView)
+        return;
+    // The smallest drawing that still shows a borehole or a section.
+    const wxSize drawing(300, 200);
+    giveCentreRoom(m_auiManager->GetPane(m_boreholeView), *m_boreholeView->GetAuiManager(), drawing);
+    giveCentreRoom(m_auiManager->GetPane(m_crossSecView), *m_crossSecView->GetAuiManager(), drawing);
 }
 
 void orvex_viewerFrame::BuildPanesNamedIn(const wxString& perspective)

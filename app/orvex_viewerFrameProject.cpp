@@ -302,5 +302,7 @@ void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString& b
     {
         m_boreholeView->GetAuiManager()->LoadPerspective(borehole, true);
         m_crossSecView->GetAuiManager()->LoadPerspective(section, true);
+        GiveViewersRoom();
+        m_auiManager->Update();
     }
 }

@@ -155,6 +155,8 @@ void CCrossSection::setupScaleBar()
     scaleBar.axisX = box2D.minimum.x;
     scaleBar.length = std::fabs((box2D.maximum.y + offset) - (box2D.minimum.y + offset));
     scaleBar.lengthHor = std::fabs(box2D.maximum.x - box2D.minimum.x);
+    // A new extent: the view kept for the old one may not show it.
+    scaleBar.viewFitted = false;
 }
 
 void CCrossSection::drawLine()

@@ -119,6 +119,11 @@ public:
     glm::vec3 viewOffset{0.0f, 0.0f, 0.0f};
     float viewZoom = 1.0f;
     float viewScaleY = 1.0f;
+    // Whether a viewer has fitted the view above to the object (or the user
+    // has set it) since the object was made, read or cut again. A view not
+    // fitted yet does not show the object: the viewer fits it when it first
+    // shows the object. Not stored in files.
+    bool viewFitted = false;
     double stepLineLength = 7.0;
     double stepSignLineLength = 12.0;
 

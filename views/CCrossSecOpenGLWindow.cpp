@@ -106,6 +106,7 @@ void CCrossSecOpenGLWindow::render()
     }
     m_camera.setSize(m_width, m_height);
     m_camera.setViewport();
+    fitSectionIfDue();
     m_camera.setDepthRange(1000.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LESS);
@@ -190,6 +191,7 @@ void CCrossSecOpenGLWindow::updateView()
     {
         m_camera.setSize(m_width, m_height);
         m_camera.setViewport();
+        fitSectionIfDue();
         if (m_section)
             layoutScaleBar();
         m_marker.updateBuffers(m_camera);
@@ -256,16 +258,40 @@ void CCrossSecOpenGLWindow::updateScaleBarColour()
     returnContext();
 }
 
-void CCrossSecOpenGLWindow::centreSection()
+void CCrossSecOpenGLWindow::fitSection()
 {
-    if (!m_section)
-        return;
     CBoundingBox box = m_section->box2D;
     box.scaleY(m_camera.exaggeration);
     const double r = box.getRadius(true);
     m_camera.zoomToSize(r);
     m_camera.computeViewMatrix(true, false);
     m_camera.pan = glm::vec3(0.0f);
+}
+
+void CCrossSecOpenGLWindow::fitSectionIfDue()
+{
+    if (!m_section || m_section->scaleBar.viewFitted || !IsShownOnScreen())
+        return;
+    // The size on screen now: a floating viewer shown for the first time
+    // may draw before its size event arrives.
+    const wxSize size = GetClientSize();
+    if (size.x < 2 || size.y < 2)
+        return;
+    m_width = size.x;
+    m_height = size.y;
+    m_camera.setSize(m_width, m_height);
+    m_camera.setViewport();
+    fitSection();
+    m_section->scaleBar.viewFitted = true;
+    layoutScaleBar();
+}
+
+void CCrossSecOpenGLWindow::centreSection()
+{
+    if (!m_section)
+        return;
+    fitSection();
+    m_section->scaleBar.viewFitted = true;
     render();
 }
 

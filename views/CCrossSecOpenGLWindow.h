@@ -93,6 +93,12 @@ private:
     glm::vec3 unprojectToSection(const glm::vec3& window);
     // Scale bar ticks for the current zoom; the view stored in the section.
     void layoutScaleBar();
+    // Zoom and pan that show the whole section at the canvas's size.
+    void fitSection();
+    // Fits the shown section when its view was never fitted (a new, opened
+    // or re-cut section) and the canvas has its size on screen; the scale
+    // bar keeps the fitted view.
+    void fitSectionIfDue();
     // Steps 1-11 of a frame with a section, with the given camera.
     void drawSection(COGLCamera& camera, int width, int height);
     // The mode's cursor when the mouse enters.

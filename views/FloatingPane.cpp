@@ -1,6 +1,8 @@
 #include "views/FloatingPane.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include <wx/aui/floatpane.h>
 #include <wx/display.h>
@@ -131,5 +133,57 @@ void showFloatingPane(wxAuiManager& manager, wxAuiPaneInfo& pane, bool show, con
         placeFloatingPaneBeside(pane, anchor);
         if (pane.floating_pos != before)
             manager.Update();
+    }
+}
+
+wxSize sizeAroundCentre(wxAuiManager& manager, const wxSize& centre)
+{
+    // A sash and the borders around a row of docked panes.
+    const int rowGap = 8;
+    std::map<std::tuple<int, int, int>, int> rows;
+    const wxAuiPaneInfoArray& panes = manager.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+    {
+        const wxAuiPaneInfo& pane = panes[i];
+        if (!pane.IsShown() || pane.IsFloating() || !pane.window || pane.dock_direction == wxAUI_DOCK_CENTER)
+            continue;
+        const bool sideways = pane.dock_direction == wxAUI_DOCK_LEFT || pane.dock_direction == wxAUI_DOCK_RIGHT;
+        wxSize best = pane.best_size;
+        best.IncTo(pane.window->GetBestSize());
+        best.IncTo(pane.min_size);
+        int& extent = rows[std::make_tuple(pane.dock_direction, pane.dock_layer, pane.dock_row)];
+        extent = std::max(extent, (sideways ? best.x : best.y) + rowGap);
+    }
+    wxSize size = centre;
+    for (const auto& [row, extent] : rows)
+    {
+        const int direction = std::get<0>(row);
+        if (direction == wxAUI_DOCK_LEFT || direction == wxAUI_DOCK_RIGHT)
+            size.x += extent;
+        else
+            size.y += extent;
+    }
+    return size;
+}
+
+void giveCentreRoom(wxAuiPaneInfo& pane, wxAuiManager& inner, const wxSize& centre)
+{
+    if (!pane.IsOk())
+        return;
+    const wxSize needed = sizeAroundCentre(inner, centre);
+    wxSize floating = pane.floating_size;
+    floating.IncTo(needed);
+    pane.FloatingSize(floating);
+    wxSize best = pane.best_size;
+    best.IncTo(needed);
+    pane.BestSize(best);
+    if (pane.frame)
+    {
+        // The frame's border and caption come on top of the window's size.
+        const wxSize around = pane.frame->GetSize() - pane.frame->GetClientSize();
+        wxSize frameSize = pane.frame->GetSize();
+        frameSize.IncTo(needed + around);
+        if (frameSize != pane.frame->GetSize())
+            pane.frame->SetSize(frameSize);
     }
 }

@@ -45,3 +45,15 @@ wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::
 // Shows a pane (placed as above when it floats) or hides it, then updates
 // the docking manager.
 void showFloatingPane(wxAuiManager& manager, wxAuiPaneInfo& pane, bool show, const wxWindow* anchor);
+
+// The size a window whose panes `manager` docks needs so that its centre pane
+// keeps at least `centre` while every shown docked pane has its best size:
+// each row of panes docked left or right adds its widest pane, each row docked
+// at the top or bottom its tallest (toolbars side by side in one row count
+// once), plus the sashes between them.
+wxSize sizeAroundCentre(wxAuiManager& manager, const wxSize& centre);
+
+// Makes a floating pane holding such a window (a viewer with side panes) at
+// least big enough that the window's centre keeps `centre`: its floating
+// size, and its frame when it is open. A larger pane stays as it is.
+void giveCentreRoom(wxAuiPaneInfo& pane, wxAuiManager& inner, const wxSize& centre);
