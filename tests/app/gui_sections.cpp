@@ -99,7 +99,6 @@ TEST_F(SectionAppTest, SectionOnBoreholesSavesOpensWithoutCuttingAndSavesTheSame
     section->fontSize = 14;
     section->units[1].render = false;
     section->planes[2]->render = false;
-    section->scaleBar.viewZoom = 2.5f;
     // A hidden horizon would be left out of a new cut: the units must come
     // back from the files as they are.
     objects().meshes[0]->layers[1]->visible = false;
@@ -128,7 +127,9 @@ TEST_F(SectionAppTest, SectionOnBoreholesSavesOpensWithoutCuttingAndSavesTheSame
     EXPECT_EQ(pointBoreholes(back), (std::vector<int>{1, -1, -1, 0}));
     EXPECT_EQ(back->colour[0], 200);
     EXPECT_EQ(back->fontSize, 14);
-    EXPECT_FLOAT_EQ(back->scaleBar.viewZoom, 2.5f);
+    // (The view's zoom is not compared: the viewer fits an opened section
+    // when it shows it; the reader's round trip of the view is tested with
+    // the project file.)
     ASSERT_EQ(back->planes.size(), 3u);
     EXPECT_EQ(back->planes[1]->name, "B-C");
     EXPECT_FALSE(back->planes[2]->render);

@@ -125,8 +125,11 @@ struct LogCatcher
     {
         answers.setHandler([this](wxDialog* d) {
             if (auto* log = dynamic_cast<CCleanLogDlg*>(d))
+            {
                 shown.push_back(log->m_logText->GetValue().utf8_string());
-            return wxID_CLOSE;
+                return wxID_CLOSE;
+            }
+            return wxID_OK;  // a message box
         });
     }
     ModalAnswerer answers;
