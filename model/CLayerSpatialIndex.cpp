@@ -9,8 +9,6 @@ namespace
 {
 // Bin columns and rows are kept in 16 bits while building.
 constexpr int kMaxBinsPerSide = 4096;
-// Below this many triangles the passes are not worth a team of threads.
-constexpr long kParallelFrom = 1L << 15;
 
 inline bool validCorners(const CTriangle& t, size_t n)
 {
@@ -40,12 +38,8 @@ Extent vertexExtent(const std::vector<glm::vec3>& vertices)
     float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
     float minZ = minX, maxZ = maxX, minY = minX, maxY = maxX;
     int bad = 0;
-    const long nv = static_cast<long>(vertices.size());
-#pragma omp parallel for schedule(static) if (nv > kParallelFrom) \
-    reduction(min : minX, minY, minZ) reduction(max : maxX, maxY, maxZ) reduction(| : bad)
-    for (long i = 0; i < nv; ++i)
+    for (const glm::vec3& p : vertices)
     {
-        const glm::vec3& p = vertices[static_cast<size_t>(i)];
         bad |= !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
@@ -54,7 +48,7 @@ Extent vertexExtent(const std::vector<glm::vec3>& vertices)
         minZ = std::min(minZ, p.z);
         maxZ = std::max(maxZ, p.z);
     }
-    return {minX, maxX, minY, maxY, minZ, maxZ, bad == 0 && nv > 0};
+    return {minX, maxX, minY, maxY, minZ, maxZ, bad == 0 && !vertices.empty()};
 }
 
 // Extent of the corners of the valid triangles alone, for a vertex list
@@ -168,8 +162,6 @@ void CLayerSpatialIndex::build(const std::vector<glm::vec3>& vertices,
     };
     long valid = 0, coarse = 0;
     unsigned usedLevels = 0;
-#pragma omp parallel for schedule(static) if (nt > kParallelFrom) reduction(+ : valid, coarse) \
-    reduction(| : usedLevels)
     for (long i = 0; i < nt; ++i)
     {
         const CTriangle& t = triangles[static_cast<size_t>(i)];

@@ -165,8 +165,9 @@ void CTriangleMesh::buildSpatialIndices()
     for (CTriangleLayer* layer : layers)
         if (layer && !layer->triangles.empty())
             todo.push_back(layer);
-    // One layer builds with all cores itself; several share them out (each
-    // build touches only its own layer).
+    // Each build runs on one core (teams of threads only wait for each other
+    // on a loaded machine); several layers share the cores out, each build
+    // touching only its own layer.
     if (todo.size() == 1)
     {
         todo.front()->spatialIndex();
