@@ -171,8 +171,8 @@ int runHostile(const char* self, const std::string& folder, int runs)
         return 1;
     }
     std::printf("load average: %s\n", bench_process::loadAverage().c_str());
-    std::printf("%-22s %9s %8s %8s %8s %8s %7s %9s\n", "hostile surface", "triangles", "file kB", "parse",
-                "index", "import", "/parse", "peak MB");
+    std::printf("%-20s %9s %7s %8s %8s %8s %8s %8s %7s %8s\n", "hostile surface", "triangles", "file kB", "parse",
+                "normals", "index", "buffers", "import", "/parse", "peak MB");
     for (const hostile_surfaces::Surface& surface : hostile_surfaces::all())
     {
         const std::string file = folder + "/orvex_hostile_" + surface.file;
@@ -195,9 +195,10 @@ int runHostile(const char* self, const std::string& folder, int runs)
         long peak = -1, kept = -1;
         childMemory(self, file, peak, kept);
         const double parse = bench_canvas::median(st.parse), import = bench_canvas::median(st.import);
-        std::printf("%-22s %9zu %8ld %6.0f ms %5.0f ms %5.0f ms %6.2fx %9.1f\n", surface.file.c_str(),
-                    surface.triangles, fileKB(file), 1000.0 * parse,
-                    1000.0 * bench_canvas::median(st.index), 1000.0 * import, import / parse, peak / 1024.0);
+        std::printf("%-20s %9zu %7ld %5.0f ms %5.0f ms %5.0f ms %5.0f ms %5.0f ms %6.2fx %8.1f\n",
+                    surface.file.c_str(), surface.triangles, fileKB(file), 1000.0 * parse,
+                    1000.0 * bench_canvas::median(st.normals), 1000.0 * bench_canvas::median(st.index),
+                    1000.0 * bench_canvas::median(st.buffers), 1000.0 * import, import / parse, peak / 1024.0);
         std::fflush(stdout);
         std::remove(file.c_str());
     }
