@@ -20,6 +20,17 @@
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 
+namespace
+{
+// AddressSanitizer pads every block and holds freed ones back in its
+// quarantine (up to 256 MB): there the peak says nothing about the reader.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakMeasurable = false;
+#else
+constexpr bool kPeakMeasurable = true;
+#endif
+} // namespace
+
 TEST(HostileSurfaces, ImportWithAnIndexLinearInTheTriangles)
 {
     for (const hostile_surfaces::Surface& surface : hostile_surfaces::all())
@@ -70,7 +81,10 @@ TEST(HostileSurfaces, ImportWithAnIndexLinearInTheTriangles)
         // The scene keeps about 100 bytes per triangle; reading and indexing
         // may take a few times that, never the square of the triangles.
         ASSERT_GE(child.peakIncreaseKb, 0);
-        EXPECT_LT(child.peakIncreaseKb, 32 * 1024 + static_cast<long long>(triangles) * 600 / 1024)
-            << child.peakIncreaseKb << " kB";
+        if (kPeakMeasurable)
+        {
+            EXPECT_LT(child.peakIncreaseKb, 32 * 1024 + static_cast<long long>(triangles) * 600 / 1024)
+                << child.peakIncreaseKb << " kB";
+        }
     }
 }
