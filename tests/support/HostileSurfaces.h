@@ -64,7 +64,7 @@ inline std::string vrmlConvex(size_t count)
     {
         const double a = step * static_cast<double>(i);
         std::snprintf(buf, sizeof buf, "%.3f %.3f %.3f,\n", 1000.0 * std::cos(a), 0.01 * static_cast<double>(i % 7),
-                      -1000.0 * std::sin(a));
+                      1000.0 * std::sin(a));
         points += buf;
         indices += std::to_string(i);
         indices += ' ';
