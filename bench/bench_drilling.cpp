@@ -18,8 +18,8 @@
 
 #include <wx/init.h>
 
-#include "model/AllocatorThresholds.h"
 #include "BenchSurface.h"
+#include "model/AllocatorThresholds.h"
 #include "model/CBorehole.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"

@@ -17,8 +17,8 @@
 
 #include <wx/init.h>
 
-#include "model/AllocatorThresholds.h"
 #include "BenchSurface.h"
+#include "model/AllocatorThresholds.h"
 #include "model/CGrid.h"
 #include "model/CLayerSpatialIndex.h"
 #include "model/CPlane.h"
