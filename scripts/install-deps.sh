@@ -15,7 +15,7 @@ PACKAGES=(
   libfast-float-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils mesa-utils libgl1-mesa-dri
+  xvfb xauth x11-utils libxtst-dev mesa-utils libgl1-mesa-dri
   adwaita-icon-theme fonts-crosextra-carlito fonts-dejavu-core
   python3
   # independent readers of the exported files (DXF, Surfer and Esri grids)
