@@ -87,30 +87,29 @@ public:
     // CompanionFiles::find finds it; false (borehole untouched) when there
     // is none or it cannot be read.
     bool loadBorehole(const CProject& project, CBorehole& borehole);
-    // Removes the borehole's file from the project's own "Boreholes" folder
-    // (CompanionFiles::remove); nothing for a project never saved.
-    void deleteBoreholeFile(const CProject& project, const CBorehole& borehole);
     // "boreholes": one "borehole" per borehole, each with "position",
     // "direction" and "scalebar". The units' files are saveProject's.
     static wxXmlNode* writeBoreholes(const CProject& project);
     // Builds every stored borehole with the units of its file (a borehole
-    // whose file cannot be read is left out) and adds it to the project.
+    // whose file is missing or cannot be read is left out, with a warning)
+    // and adds it to the project.
     static void readBoreholes(const wxXmlNode* node, CProject& project);
+    // Appends the units of the file to the borehole as loadBorehole does;
+    // false with a reason when the file is "" (none found) or unreadable.
+    static bool readBoreholeFile(const std::string& file, const CProject& project, CBorehole& borehole,
+                                 std::string& reason);
     // "scalebar" with "lineColour", "fontColour" and "camSettings".
     static wxXmlNode* writeScaleBar(const CScaleBar& bar);
     static void readScaleBar(const wxXmlNode* node, CScaleBar& bar);
     // "cross_sections" (CFileIOSections.cpp). The units' files are
     // saveProject's. The reader adds every section whose units file it
-    // finds and can read (CompanionFiles::find) to the project (without
-    // cutting again) and leaves the others out.
+    // finds and can read (CompanionFiles::findAll) to the project (without
+    // cutting again) and leaves the others out, with a warning.
     static wxXmlNode* writeCrossSections(const CProject& project);
     void readCrossSections(const wxXmlNode* group, CProject& project);
     // The units file a save of the project writes for a section of that
     // name ("" before any save or open).
     static std::string crossSectionFilePath(const CProject& project, const std::string& sectionName);
-    // Removes the section's file from the project's own data folder
-    // (CompanionFiles::remove); nothing for a project never saved.
-    static void deleteCrossSectionFile(const CProject& project, const std::string& sectionName);
 
     // "meshes" (CFileIOMeshes.cpp): grids, then surfaces.
     static wxXmlNode* writeMeshes(const CProject& project);
