@@ -187,12 +187,16 @@ std::vector<std::string> fields(const std::string& line)
 
 bool parseNumber(const std::string& text, unsigned long long& value, int base)
 {
+    // Digits only: strtoull alone would pass over blanks and take a sign.
     if (text.empty() || text.size() > 20)
         return false;
+    for (const char c : text)
+        if (!(c >= '0' && c <= '9') && !(base == 16 && hexDigit(c) >= 0))
+            return false;
     char* end = nullptr;
     errno = 0;
     value = std::strtoull(text.c_str(), &end, base);
-    return errno == 0 && end == text.c_str() + text.size() && text[0] != '-' && text[0] != '+';
+    return errno == 0 && end == text.c_str() + text.size() && (base != 10 || value <= 0x7FFFFFFFFFFFFFFFull);
 }
 
 // ".<base>.<word><digits>_<digits>": what stageWrite (word "tmp") and the
