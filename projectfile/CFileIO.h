@@ -65,12 +65,18 @@ public:
     // success the project's name becomes the file's name without extension
     // and its data path the path. False also when a directory stands at
     // path, the folder cannot take the file, a companion folder is a
-    // symbolic link, a name cannot be kept by the project file or two
-    // objects of one name have different units. A symbolic link at path
-    // stays a link: the file it names is replaced, keeping its permissions
-    // and owner (see RegularFile::writeAtomically).
+    // symbolic link, a name cannot be kept by the project file, two
+    // objects of one name have different units or two names give one file
+    // name. A symbolic link at path stays a link: the file it names is
+    // replaced, keeping its permissions and owner (see
+    // RegularFile::writeAtomically). A save of the same file cut short
+    // before is completed or undone first (SaveJournal::recover); the files
+    // of the project's deleted objects in this data folder go with the save
+    // (CProject::deletedFiles).
     bool saveProject(const wxString& path, CProject& project, wxString* reason = nullptr);
-    // Rebuilds the (already emptied) project from the file. False when the
+    // Rebuilds the (already emptied) project from the file, once a save of
+    // it cut short is completed or undone (SaveJournal::recover; a journal
+    // that cannot be settled is logged as a warning). False when the
     // file does not exist, is no readable regular file, is refused by the
     // XML byte pass (logged as a warning with the reason), is not
     // well-formed XML or its root element is not "project"; nothing is
