@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <wx/filehistory.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 #include "app/CKeyHelpPanel.h"
@@ -202,6 +203,9 @@ void orvex_viewerFrame::LinkProject()
     };
     links.loadPerspectives = [this](const wxString& main, const wxString& borehole, const wxString& section) {
         LoadPerspectives(main, borehole, section);
+    };
+    links.confirm = [this](const wxString& question) {
+        return wxMessageBox(question, _("Confirm"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) == wxYES;
     };
 }
 

@@ -64,10 +64,12 @@ bool saveProject(orvex_viewerFrame& frame, bool askForName)
     if (!ok)
     {
         // The flags and the title stay as they were; the user learns that
-        // the work is not on disk, where and why.
+        // the work is not on disk, where and why (no reason: the user chose
+        // not to overwrite).
         frame.UpdateTitle();
-        wxMessageBox(wxString::Format(_("The project could not be saved to \"%s\": %s."), path, reason), _("Error"),
-                     wxOK | wxICON_ERROR, &frame);
+        if (!reason.empty())
+            wxMessageBox(wxString::Format(_("The project could not be saved to \"%s\": %s."), path, reason),
+                         _("Error"), wxOK | wxICON_ERROR, &frame);
         return false;
     }
     if (frame.m_config)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 #include <wx/log.h>
 #include <wx/string.h>
 
@@ -50,6 +52,8 @@ void CProject::clear()
 {
     name = "untitled";
     neverSaved = true;
+    deletedFiles.clear();
+    fileStamp = FileStamp();
     referenceR = 0.0;
     referenceH = 0.0;
     referenceSet = false;
@@ -70,6 +74,7 @@ bool CProject::load(const wxString& filePath)
     if (ok)
     {
         neverSaved = false;
+        fileStamp = stampOf(filePath.utf8_string());
         if (links.projectLoaded)
             links.projectLoaded();
     }
@@ -91,6 +96,35 @@ bool CProject::save(const wxString& filePath, wxString* reason)
             *reason = "no project file writer is connected";
         return false;
     }
+    // Another window or program may have saved this project since it was
+    // read or written here: overwriting it would lose that work.
+    const std::string targetPath = target.utf8_string();
+    if (fileStamp.exists && !targetPath.empty())
+    {
+        const FileStamp now = stampOf(targetPath);
+        const FileStamp then = stampOf(fileStamp.path);
+        const bool sameFile = targetPath == fileStamp.path || (now.exists && then.exists && now.device == then.device &&
+                                                              now.inode == then.inode);
+        if (sameFile && now.exists && !now.sameFileState(fileStamp))
+        {
+            const wxString question = wxString::Format(
+                "The project file \"%s\" was changed on disk since it was opened or last saved here, perhaps by "
+                "another window. Overwrite it with this project?",
+                target);
+            if (!links.confirm)
+            {
+                if (reason)
+                    *reason = "the project file was changed on disk since it was opened or last saved here";
+                return false;
+            }
+            if (!links.confirm(question))
+            {
+                if (reason)
+                    reason->clear();
+                return false;
+            }
+        }
+    }
     const bool ok = links.writeProject(target, *this, reason);
     if (ok && !filePath.empty())
     {
@@ -98,8 +132,34 @@ bool CProject::save(const wxString& filePath, wxString* reason)
         neverSaved = false;
     }
     if (ok)
+    {
+        fileStamp = stampOf(targetPath);
         setModified(false);
+    }
     return ok;
+}
+
+CProject::FileStamp CProject::stampOf(const std::string& filePath)
+{
+    FileStamp stamp;
+    stamp.path = filePath;
+    struct stat info;
+    if (filePath.empty() || ::stat(filePath.c_str(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<unsigned long long>(info.st_dev);
+    stamp.inode = static_cast<unsigned long long>(info.st_ino);
+    stamp.size = static_cast<long long>(info.st_size);
+    stamp.seconds = static_cast<long long>(info.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<long long>(info.st_mtim.tv_nsec);
+    return stamp;
+}
+
+bool CProject::FileStamp::sameFileState(const FileStamp& other) const
+{
+    // Saves replace the file by a new one: a new inode as well as a new time.
+    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+           seconds == other.seconds && nanoseconds == other.nanoseconds;
 }
 
 void CProject::getPerspectives(wxString& mainFrame, wxString& boreholeView, wxString& sectionView) const

@@ -62,7 +62,11 @@ public:
     // change nothing.
     bool load(const wxString& path);
     // Writes the project file (an empty path: the stored one). On failure
-    // reason, when given, says why, for the user.
+    // reason, when given, says why, for the user. When the file to be
+    // written is the one this project was opened from or last saved to and
+    // it changed on disk since (another window or program saved it), the
+    // user is asked first (links.confirm; without it the save is refused):
+    // a "no" answers false with an empty reason and writes nothing.
     bool save(const wxString& path, wxString* reason = nullptr);
     void getPerspectives(wxString& mainFrame, wxString& boreholeView, wxString& sectionView) const;
     void setPerspectives(const std::string& mainFrame, const std::string& boreholeView,
@@ -101,7 +105,8 @@ public:
     // depth is not one a borehole can have.
     bool changeBorehole(CBorehole* borehole, const BoreholeSpec& spec);
     // Removed is announced while the borehole is still listed; then it
-    // leaves the scene (the sections' points follow) and its file goes.
+    // leaves the scene (the sections' points follow). Its file goes with
+    // the next save (deletedFiles), like every other change.
     void deleteBorehole(CBorehole* borehole);
 
     // ----- cross-section commands (CProjectSections.cpp) -----
@@ -111,7 +116,7 @@ public:
     // The section's name, look or line changed; cut again when recut.
     void changeCrossSection(CCrossSection* section, bool recut);
     // Removed is announced while the section is still listed; then it
-    // leaves the scene and its file goes.
+    // leaves the scene. Its file goes with the next save (deletedFiles).
     void deleteCrossSection(CCrossSection* section);
     // Cuts the section through every surface and grid and lays out its
     // units (no event).
@@ -166,9 +171,8 @@ public:
         std::function<void(wxString& mainFrame, wxString& boreholeView, wxString& sectionView)> savePerspectives;
         std::function<void(const wxString& mainFrame, const wxString& boreholeView, const wxString& sectionView)>
             loadPerspectives;
-        // The companion files of a deleted borehole or section go (CFileIO).
-        std::function<void(const CProject& project, const CBorehole& borehole)> deleteBoreholeFile;
-        std::function<void(const CProject& project, const std::string& sectionName)> deleteCrossSectionFile;
+        // A yes/no question to the user (true: yes).
+        std::function<bool(const wxString& question)> confirm;
     };
     Links links;
 
@@ -183,6 +187,30 @@ public:
     double referenceR = 0.0;
     double referenceH = 0.0;
     bool referenceSet = false;
+
+    // The files of boreholes and sections deleted since they were last
+    // saved (the file each was last read from or written to): a save
+    // removes those in its data folder and takes them off the list; until
+    // then the saved project keeps them.
+    struct DeletedFile
+    {
+        bool borehole = true;
+        std::string file;
+    };
+    std::vector<DeletedFile> deletedFiles;
+
+    // The project file on disk as this project last read or wrote it: a
+    // save that finds it otherwise asks first (see save).
+    struct FileStamp
+    {
+        std::string path;
+        bool exists = false;
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, seconds = 0, nanoseconds = 0;
+        bool sameFileState(const FileStamp& other) const;
+    };
+    static FileStamp stampOf(const std::string& path);
+    FileStamp fileStamp;
 
 private:
     // Marks every borehole and section with a unit from the layer or grid

@@ -73,11 +73,10 @@ void CProject::deleteBorehole(CBorehole* borehole)
     if (!borehole || objects.getBoreholeIndex(borehole) < 0)
         return;
     notify(ProjectEvent::of(ProjectEvent::Kind::Removed, borehole));
-    // Out of the scene first (its GL objects go); its name still finds its
-    // file until releaseRemoved.
+    // Its file leaves the disk with the next save.
+    if (!borehole->unitFile.empty())
+        deletedFiles.push_back({true, borehole->unitFile});
     objects.removeBorehole(borehole);
-    if (links.deleteBoreholeFile)
-        links.deleteBoreholeFile(*this, *borehole);
     objects.releaseRemoved();
     setModified(true);
 }

@@ -59,11 +59,10 @@ void CProject::deleteCrossSection(CCrossSection* section)
     if (!section || objects.getCrossSectionIndex(section) < 0)
         return;
     notify(ProjectEvent::of(ProjectEvent::Kind::Removed, section));
-    // The name finds the file; removal empties the section.
-    const std::string sectionName = section->name;
+    // Its file leaves the disk with the next save.
+    if (!section->unitFile.empty())
+        deletedFiles.push_back({false, section->unitFile});
     objects.removeCrossSection(section);
-    if (links.deleteCrossSectionFile)
-        links.deleteCrossSectionFile(*this, sectionName);
     objects.releaseRemoved();
     setModified(true);
 }

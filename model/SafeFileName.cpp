@@ -177,6 +177,15 @@ std::vector<std::string> earlierSafeFileNames(const std::string& name)
     return forms;
 }
 
+std::vector<std::string> fileNameForms(const std::string& name)
+{
+    std::string plain;
+    if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+        name.find('\0') == std::string::npos && name.size() <= 255)
+        plain = name;
+    return {safeFileName(name), earlierForm(name, false), earlierForm(name, true), plain};
+}
+
 bool isDirectlyInside(const std::string& path, const std::string& folder)
 {
     if (path.empty() || folder.empty())

@@ -36,6 +36,16 @@ std::string nameOfSafeFileName(const std::string& safe);
 // plain name where it is a single path component.
 std::vector<std::string> earlierSafeFileNames(const std::string& name);
 
+// The name's file name under each naming the program has used, by layout:
+// [0] today's (safeFileName), [1] the form that escaped only separators and
+// control bytes, [2] the form that escaped every "%" too, [3] the plain name
+// ("" where it is no single path component). Two layouts may give one form.
+// A folder is written under one layout, so a form names the object only
+// where that folder holds its layout: "a%25bc" is today's form of "a%bc"
+// and the form [1] of "a%25bc".
+constexpr int kFileNameLayouts = 4;
+std::vector<std::string> fileNameForms(const std::string& name);
+
 // Whether 'path' names an entry directly inside 'folder' (compared after
 // removing "." and ".." steps; nothing on disk is touched).
 bool isDirectlyInside(const std::string& path, const std::string& folder);

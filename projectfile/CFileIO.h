@@ -65,12 +65,18 @@ public:
     // success the project's name becomes the file's name without extension
     // and its data path the path. False also when a directory stands at
     // path, the folder cannot take the file, a companion folder is a
-    // symbolic link, a name cannot be kept by the project file or two
-    // objects of one name have different units. A symbolic link at path
-    // stays a link: the file it names is replaced, keeping its permissions
-    // and owner (see RegularFile::writeAtomically).
+    // symbolic link, a name cannot be kept by the project file, two
+    // objects of one name have different units or two names give one file
+    // name. A symbolic link at path stays a link: the file it names is
+    // replaced, keeping its permissions and owner (see
+    // RegularFile::writeAtomically). A save of the same file cut short
+    // before is completed or undone first (SaveJournal::recover); the files
+    // of the project's deleted objects in this data folder go with the save
+    // (CProject::deletedFiles).
     bool saveProject(const wxString& path, CProject& project, wxString* reason = nullptr);
-    // Rebuilds the (already emptied) project from the file. False when the
+    // Rebuilds the (already emptied) project from the file, once a save of
+    // it cut short is completed or undone (SaveJournal::recover; a journal
+    // that cannot be settled is logged as a warning). False when the
     // file does not exist, is no readable regular file, is refused by the
     // XML byte pass (logged as a warning with the reason), is not
     // well-formed XML or its root element is not "project"; nothing is
@@ -87,30 +93,29 @@ public:
     // CompanionFiles::find finds it; false (borehole untouched) when there
     // is none or it cannot be read.
     bool loadBorehole(const CProject& project, CBorehole& borehole);
-    // Removes the borehole's file from the project's own "Boreholes" folder
-    // (CompanionFiles::remove); nothing for a project never saved.
-    void deleteBoreholeFile(const CProject& project, const CBorehole& borehole);
     // "boreholes": one "borehole" per borehole, each with "position",
     // "direction" and "scalebar". The units' files are saveProject's.
     static wxXmlNode* writeBoreholes(const CProject& project);
     // Builds every stored borehole with the units of its file (a borehole
-    // whose file cannot be read is left out) and adds it to the project.
+    // whose file is missing or cannot be read is left out, with a warning)
+    // and adds it to the project.
     static void readBoreholes(const wxXmlNode* node, CProject& project);
+    // Appends the units of the file to the borehole as loadBorehole does;
+    // false with a reason when the file is "" (none found) or unreadable.
+    static bool readBoreholeFile(const std::string& file, const CProject& project, CBorehole& borehole,
+                                 std::string& reason);
     // "scalebar" with "lineColour", "fontColour" and "camSettings".
     static wxXmlNode* writeScaleBar(const CScaleBar& bar);
     static void readScaleBar(const wxXmlNode* node, CScaleBar& bar);
     // "cross_sections" (CFileIOSections.cpp). The units' files are
     // saveProject's. The reader adds every section whose units file it
-    // finds and can read (CompanionFiles::find) to the project (without
-    // cutting again) and leaves the others out.
+    // finds and can read (CompanionFiles::findAll) to the project (without
+    // cutting again) and leaves the others out, with a warning.
     static wxXmlNode* writeCrossSections(const CProject& project);
     void readCrossSections(const wxXmlNode* group, CProject& project);
     // The units file a save of the project writes for a section of that
     // name ("" before any save or open).
     static std::string crossSectionFilePath(const CProject& project, const std::string& sectionName);
-    // Removes the section's file from the project's own data folder
-    // (CompanionFiles::remove); nothing for a project never saved.
-    static void deleteCrossSectionFile(const CProject& project, const std::string& sectionName);
 
     // "meshes" (CFileIOMeshes.cpp): grids, then surfaces.
     static wxXmlNode* writeMeshes(const CProject& project);

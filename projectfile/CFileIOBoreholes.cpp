@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include "model/BoreholeFile.h"
@@ -117,13 +118,17 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
 {
     CProgress::Task progress("");
     size_t count = 0, index = 0;
-    for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
-        ++count;
+    std::vector<std::string> names;
+    for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n), ++count)
+        names.push_back(cutObjectName(attrUtf8(n, "name")));
+    // All at once: which naming the folder holds is told by all files.
+    const std::vector<std::string> files = CompanionFiles::findAll(project, CompanionFiles::Kind::Borehole, names);
     for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
     {
+        const size_t k = index;
         CProgress::report(index++, count);
         auto b = std::make_unique<CBorehole>();
-        b->name = cutObjectName(attrUtf8(n, "name"));
+        b->name = names[k];
         attrReal(n, "dipdir", b->dipdir);
         attrReal(n, "dipangle", b->dipangle);
         attrReal(n, "depth", b->depth);
@@ -138,9 +143,14 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
             else if (isNamed(c, "direction"))
                 readPointAttrs(c, b->direction);
         }
-        // A borehole whose file is missing or unreadable is left out.
-        if (!CFileIO().loadBorehole(project, *b))
+        // A borehole whose file is missing or unreadable is left out, and
+        // the user told so.
+        std::string why;
+        if (!readBoreholeFile(files[k], project, *b, why))
+        {
+            wxLogWarning("The borehole \"%s\" is left out: %s.", wxString::FromUTF8(b->name), wxString::FromUTF8(why));
             continue;
+        }
         // The stored direction is replaced by the one of the angles.
         b->updateDirection();
         b->canvas = project.objects.canvas;
@@ -164,17 +174,29 @@ bool CFileIO::saveBorehole(const wxString& path, CBorehole& borehole)
 
 bool CFileIO::loadBorehole(const CProject& project, CBorehole& borehole)
 {
-    const std::string file = CompanionFiles::find(project, CompanionFiles::Kind::Borehole, borehole.name);
-    std::string bytes, why;
-    if (file.empty() || !RegularFile::read(file, bytes, why))
+    std::string why;
+    return readBoreholeFile(CompanionFiles::find(project, CompanionFiles::Kind::Borehole, borehole.name), project,
+                            borehole, why);
+}
+
+bool CFileIO::readBoreholeFile(const std::string& file, const CProject& project, CBorehole& borehole,
+                               std::string& reason)
+{
+    if (file.empty())
+    {
+        reason = "its file \"" + CompanionFiles::pathIn(CompanionFiles::dataFolderOf(project.path),
+                                                        CompanionFiles::Kind::Borehole, borehole.name) +
+                 "\" was not found";
         return false;
+    }
+    std::string bytes, why;
+    if (!RegularFile::read(file, bytes, why))
+    {
+        reason = "its file \"" + file + "\" cannot be read: " + why;
+        return false;
+    }
     BoreholeFile::parse(bytes.data(), bytes.size(), project, borehole);
     borehole.modified = false;
     borehole.unitFile = file;
     return true;
-}
-
-void CFileIO::deleteBoreholeFile(const CProject& project, const CBorehole& borehole)
-{
-    CompanionFiles::remove(project, CompanionFiles::Kind::Borehole, borehole.name);
 }

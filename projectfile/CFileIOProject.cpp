@@ -2,6 +2,7 @@
 // top-level groups, the safe write and the dispatch over the groups on load.
 #include "projectfile/CFileIO.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/filename.h>
@@ -16,9 +17,11 @@
 #include "model/CObjects.h"
 #include "model/CProject.h"
 #include "model/ObjectName.h"
+#include "model/SafeFileName.h"
 #include "model/files/RegularFile.h"
 #include "model/files/XmlBytePass.h"
 #include "projectfile/CompanionFiles.h"
+#include "projectfile/SaveJournal.h"
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "model/CProgress.h"
@@ -49,6 +52,12 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     const wxString targetFolder = wxFileName(targetPath).GetPath().empty() ? wxString(".") : wxFileName(targetPath).GetPath();
     if (wxFileName::FileExists(targetPath) && !wxFileName::IsDirWritable(targetFolder))
         return refuse("its folder is write-protected, so the old file cannot be replaced");
+    // A save of this project cut short before (a kill, a power loss) is
+    // completed or undone first, and its leftovers go. A journal this
+    // program did not write is replaced by the save's own.
+    if (SaveJournal::recover(path.utf8_string(), why) == SaveJournal::Recovery::Failed)
+        return refuse(wxString::FromUTF8(why));
+    why.clear();
 
     // The data folder and its two subfolders, made also for a project
     // without boreholes and sections; where files go into them they must be
@@ -93,6 +102,9 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
                 },
                 why))
             return refuse(wxString::FromUTF8(why));
+    for (const CProject::DeletedFile& gone : project.deletedFiles)
+        companions.removeWhenSaved(gone.borehole ? CompanionFiles::Kind::Borehole : CompanionFiles::Kind::CrossSection,
+                                   gone.file);
 
     wxXmlDocument doc;
     doc.SetVersion("1.0");
@@ -125,15 +137,22 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     RegularFile::StagedWrite projectFile;
     if (!RegularFile::stageWrite(path.utf8_string(), bytes, projectFile, why))
         return refuse(wxString::FromUTF8(why));
-    // Everything is written: now into place, the companion files first.
-    if (!companions.commit(why))
+    // Everything is written: now into place, the project file last.
+    if (!companions.commit(path.utf8_string(), projectFile, bytes, why))
     {
         RegularFile::discardWrite(projectFile);
         return refuse(wxString::FromUTF8(why));
     }
-    if (!RegularFile::commitWrite(projectFile, why))
-        return refuse(wxString::FromUTF8(why));
-    companions.finish();
+    // The deleted objects' files in this data folder went with the save;
+    // those of another (a project saved elsewhere since) wait for a save
+    // there.
+    auto& gone = project.deletedFiles;
+    gone.erase(std::remove_if(gone.begin(), gone.end(),
+                              [&data, &sep](const CProject::DeletedFile& d) {
+                                  const wxString folder = data + sep + (d.borehole ? "Boreholes" : "CrossSections");
+                                  return isDirectlyInside(d.file, folder.utf8_string());
+                              }),
+               gone.end());
     project.name = projectName.utf8_string();
     project.dataPath = path.utf8_string();
     return true;
@@ -151,12 +170,6 @@ void CFileIO::linkProject(CProject& project, CBasicOpenGLWindow* canvas)
         io.setCanvas(canvas);
         return io.saveProject(path, target, reason);
     };
-    project.links.deleteBoreholeFile = [](const CProject& target, const CBorehole& borehole) {
-        CFileIO().deleteBoreholeFile(target, borehole);
-    };
-    project.links.deleteCrossSectionFile = [](const CProject& target, const std::string& sectionName) {
-        CFileIO::deleteCrossSectionFile(target, sectionName);
-    };
     project.links.projectLoaded = nullptr;
     if (canvas)
         project.links.projectLoaded = [canvas] { canvas->resizeCameras(); };
@@ -164,12 +177,23 @@ void CFileIO::linkProject(CProject& project, CBasicOpenGLWindow* canvas)
 
 bool CFileIO::loadProject(const wxString& path, CProject& project)
 {
-    if (path.empty() || !wxFileName::Exists(path))
+    if (path.empty())
+        return false;
+    // A save cut short is completed or undone before anything is read, so
+    // what opens is one saved project.
+    std::string reason;
+    if (SaveJournal::recover(path.utf8_string(), reason) != SaveJournal::Recovery::Settled)
+    {
+        wxString text = wxString::FromUTF8(reason);
+        if (!text.empty())
+            text[0] = wxToupper(text[0]);
+        wxLogWarning("%s.", text);
+    }
+    if (!wxFileName::Exists(path))
         return false;
     project.dataPath = path.utf8_string();
 
     wxXmlDocument doc;
-    std::string reason;
     if (XmlBytePass::loadDocument(path.utf8_string(), doc, reason) != XmlBytePass::LoadResult::Loaded)
     {
         wxLogWarning("The project file %s could not be opened: %s.", path, wxString::FromUTF8(reason));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/xml/xml.h>
 
 #include "model/CCrossSection.h"
@@ -136,16 +137,21 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
 {
     CProgress::Task progress("");
     size_t count = 0, index = 0;
-    for (const wxXmlNode* node = firstElement(group); node; node = nextElement(node))
-        ++count;
+    std::vector<std::string> names;
+    for (const wxXmlNode* node = firstElement(group); node; node = nextElement(node), ++count)
+        names.push_back(cutObjectName(attrUtf8(node, "name")));
+    // All at once: which naming the folder holds is told by all files.
+    const std::vector<std::string> files =
+        CompanionFiles::findAll(project, CompanionFiles::Kind::CrossSection, names);
     for (const wxXmlNode* node = firstElement(group); node; node = nextElement(node))
     {
+        const size_t k = index;
         CProgress::report(index++, count);
         auto section = std::make_unique<CCrossSection>();
         section->canvas = m_canvas;
         section->container = &project.objects;
         section->createBuffers();
-        section->name = cutObjectName(attrUtf8(node, "name"));
+        section->name = names[k];
         section->active = !isFalse(node, "active");
         section->render = !isFalse(node, "render");
 
@@ -219,10 +225,15 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
         // Labels and the line once, after all points.
         section->updateLine();
 
-        // Without its units' file the section is left out.
-        const std::string file = CompanionFiles::find(project, CompanionFiles::Kind::CrossSection, section->name);
+        // Without its units' file the section is left out, and the user
+        // told so.
+        const std::string& file = files[k];
         if (file.empty() || !CCrossSectionFile::read(file, *section, project))
         {
+            wxLogWarning("The cross section \"%s\" is left out: its file \"%s\" %s.",
+                         wxString::FromUTF8(section->name),
+                         wxString::FromUTF8(file.empty() ? crossSectionFilePath(project, section->name) : file),
+                         file.empty() ? "was not found" : "cannot be read");
             section->releaseGL();
             continue;
         }
@@ -236,9 +247,4 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
         section->setupScaleBar();
         project.addCrossSection(section.release());
     }
-}
-
-void CFileIO::deleteCrossSectionFile(const CProject& project, const std::string& sectionName)
-{
-    CompanionFiles::remove(project, CompanionFiles::Kind::CrossSection, sectionName);
 }

@@ -1,6 +1,7 @@
 #include "projectfile/CompanionFiles.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -9,6 +10,7 @@
 
 #include "model/CProject.h"
 #include "model/SafeFileName.h"
+#include "projectfile/SaveJournal.h"
 
 namespace CompanionFiles
 {
@@ -42,12 +44,6 @@ bool isRegularNoLink(const std::string& path)
 {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool isRealFolder(const std::string& path)
-{
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 const std::string& projectPathOf(const CProject& project)
@@ -89,11 +85,12 @@ std::string dataFolderOf(const std::string& projectPath)
     return slash == std::string::npos ? name : projectPath.substr(0, slash + 1) + name;
 }
 
-std::string find(const CProject& project, Kind kind, const std::string& name)
+std::vector<std::string> findAll(const CProject& project, Kind kind, const std::vector<std::string>& names)
 {
+    std::vector<std::string> found(names.size());
     const std::string& projectPath = projectPathOf(project);
     if (projectPath.empty())
-        return std::string();
+        return found;
     // The folder named after the file, then those named after the stored
     // project name (as earlier versions wrote it).
     std::vector<std::string> folders{dataFolderOf(projectPath)};
@@ -101,40 +98,64 @@ std::string find(const CProject& project, Kind kind, const std::string& name)
     for (const std::string& form : formsOf(project.name))
     {
         const std::string folder = parent.empty() ? form : join(parent, form);
-        bool seen = false;
-        for (const std::string& f : folders)
-            seen = seen || f == folder;
-        if (!seen && !form.empty())
+        if (!form.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     }
-    const std::vector<std::string> forms = formsOf(name);
-    for (const std::string& folder : folders)
-        for (const std::string& form : forms)
-        {
-            const std::string path = join(join(folder, folderName(kind)), form + extension(kind));
-            if (RegularFile::exists(path))
-                return path;
-        }
-    return std::string();
+    std::vector<std::vector<std::string>> forms;
+    for (const std::string& name : names)
+        forms.push_back(fileNameForms(name));
+
+    for (const std::string& data : folders)
+    {
+        const std::string folder = join(data, folderName(kind));
+        const auto fileOf = [&](size_t k, int layout) {
+            const std::string& form = forms[k][static_cast<size_t>(layout)];
+            return form.empty() ? std::string() : join(folder, form + extension(kind));
+        };
+        std::vector<std::vector<char>> exists(names.size(), std::vector<char>(kFileNameLayouts, 0));
+        int counts[kFileNameLayouts] = {};
+        for (size_t k = 0; k < names.size(); ++k)
+            for (int layout = 0; layout < kFileNameLayouts && found[k].empty(); ++layout)
+            {
+                const std::string file = fileOf(k, layout);
+                exists[k][layout] = !file.empty() && RegularFile::exists(file);
+                counts[layout] += exists[k][layout];
+            }
+        int taken = 0;
+        for (int layout = 1; layout < kFileNameLayouts; ++layout)
+            if (counts[layout] > counts[taken])
+                taken = layout;
+        if (counts[taken] == 0)
+            continue;
+        // Under the naming taken, each file is its object's.
+        std::vector<std::string> claimed;
+        for (size_t k = 0; k < names.size(); ++k)
+            claimed.push_back(forms[k][static_cast<size_t>(taken)]);
+        for (size_t k = 0; k < names.size(); ++k)
+            if (found[k].empty() && exists[k][taken])
+                found[k] = fileOf(k, taken);
+        // Another naming only for a file no object names under it.
+        for (size_t k = 0; k < names.size(); ++k)
+            for (int layout = 0; layout < kFileNameLayouts && found[k].empty(); ++layout)
+            {
+                if (!exists[k][layout])
+                    continue;
+                const std::string& form = forms[k][static_cast<size_t>(layout)];
+                bool other = false;
+                for (size_t j = 0; j < names.size(); ++j)
+                    other = other || (names[j] != names[k] && claimed[j] == form);
+                for (size_t j = 0; j < names.size(); ++j)
+                    other = other || (names[j] != names[k] && found[j] == fileOf(k, layout));
+                if (!other)
+                    found[k] = fileOf(k, layout);
+            }
+    }
+    return found;
 }
 
-void remove(const CProject& project, Kind kind, const std::string& name)
+std::string find(const CProject& project, Kind kind, const std::string& name)
 {
-    // A project never saved has no data folder of its own: its path may
-    // name another project's.
-    const std::string& projectPath = projectPathOf(project);
-    if (project.neverSaved || projectPath.empty())
-        return;
-    const std::string data = dataFolderOf(projectPath);
-    const std::string folder = join(data, folderName(kind));
-    if (!isRealFolder(data) || !isRealFolder(folder))
-        return;
-    for (const std::string& form : formsOf(name))
-    {
-        const std::string path = join(folder, form + extension(kind));
-        if (isRegularNoLink(path))
-            ::unlink(path.c_str());
-    }
+    return findAll(project, kind, {name}).front();
 }
 
 bool makeRealFolder(const std::string& folder, std::string& reason)
@@ -212,8 +233,15 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
             continue;
         if (other->bytes() != bytes())
         {
-            reason = std::string("two ") + objectWord(kind) + "s are named \"" + name +
-                     "\"; their units would share the file \"" + entry->target + "\"";
+            // Names too long for a file name are cut and end in a hash,
+            // which two names may share.
+            if (other->name != name)
+                reason = std::string("the file names of the ") + objectWord(kind) + "s \"" + other->name +
+                         "\" and \"" + name + "\" collide: both would be \"" + entry->target +
+                         "\"; rename one of them";
+            else
+                reason = std::string("two ") + objectWord(kind) + "s are named \"" + name +
+                         "\"; their units would share the file \"" + entry->target + "\"";
             return false;
         }
         m_entries.push_back(std::move(entry));
@@ -240,46 +268,79 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
     return true;
 }
 
-bool Transaction::commit(std::string& reason)
+void Transaction::removeWhenSaved(Kind kind, const std::string& file)
 {
-    for (auto& e : m_entries)
+    if (!file.empty())
+        m_removals.emplace_back(kind, file);
+}
+
+bool Transaction::commit(const std::string& projectPath, RegularFile::StagedWrite& project,
+                         const std::string& projectBytes, std::string& reason)
+{
+    SaveJournal::Places places;
+    if (!SaveJournal::placesOf(projectPath, places, reason))
+        return false;
+    const auto folderLetter = [](Kind kind) { return kind == Kind::Borehole ? 'B' : 'C'; };
+    const auto baseName = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+
+    SaveJournal::Journal journal;
+    journal.pid = static_cast<long long>(::getpid());
+    journal.projectSize = projectBytes.size();
+    journal.projectHash = SaveJournal::hashOf(projectBytes);
+    journal.project.folder = 'P';
+    journal.project.temporary = baseName(project.temporary);
+    journal.project.target = baseName(places.projectFile);
+    journal.project.backup = SaveJournal::backupName(places.projectFolder, journal.project.target);
+    for (const auto& e : m_entries)
     {
         if (e->staged.temporary.empty())
             continue;
-        std::string why;
-        if (!RegularFile::commitWrite(e->staged, why))
-        {
-            reason = std::string("the ") + objectWord(e->kind) + " file \"" + e->target + "\" cannot be put in place: " + why;
-            return false;
-        }
+        SaveJournal::Move m;
+        m.folder = folderLetter(e->kind);
+        m.temporary = baseName(e->staged.temporary);
+        m.target = baseName(e->target);
+        m.backup = SaveJournal::backupName(places.folderOf(m.folder), m.target);
+        journal.companions.push_back(std::move(m));
     }
-    return true;
-}
 
-void Transaction::finish()
-{
-    for (auto& e : m_entries)
-        if (e->committed)
-            e->committed(e->target);
+    // The files objects of the save leave behind (renamed ones) and those
+    // of deleted objects, where no object of the save uses them: compared
+    // as files, not as spellings of paths.
+    std::vector<std::pair<Kind, std::string>> candidates = m_removals;
     for (const auto& e : m_entries)
+        if (!e->previousFile.empty() && e->previousFile != e->target)
+            candidates.emplace_back(e->kind, e->previousFile);
+    for (const auto& [kind, file] : candidates)
     {
-        const std::string& old = e->previousFile;
-        if (old.empty() || old == e->target || !isDirectlyInside(old, join(m_dataFolder, folderName(e->kind))))
-            continue;
-        // Compared as files, not as spellings of paths: a file that any
-        // object of the save now uses stays.
         struct stat gone;
-        if (::lstat(old.c_str(), &gone) != 0 || !S_ISREG(gone.st_mode))
+        if (!isDirectlyInside(file, join(m_dataFolder, folderName(kind))) || ::lstat(file.c_str(), &gone) != 0 ||
+            !S_ISREG(gone.st_mode))
             continue;
         bool used = false;
         for (const auto& other : m_entries)
         {
             struct stat info;
-            used = used || (::stat(other->target.c_str(), &info) == 0 && info.st_dev == gone.st_dev &&
-                             info.st_ino == gone.st_ino);
+            used = used || other->target == file ||
+                   (::stat(other->target.c_str(), &info) == 0 && info.st_dev == gone.st_dev &&
+                    info.st_ino == gone.st_ino);
         }
-        if (!used)
-            ::unlink(old.c_str());
+        bool listed = false;
+        for (const SaveJournal::Removal& r : journal.removals)
+            listed = listed || (r.folder == folderLetter(kind) && r.name == baseName(file));
+        if (!used && !listed)
+            journal.removals.push_back({folderLetter(kind), baseName(file)});
     }
+
+    // From here on the journal's run owns the temporary files.
+    const bool ok = SaveJournal::run(journal, places, reason);
+    project.temporary.clear();
+    for (auto& e : m_entries)
+        e->staged.temporary.clear();
+    if (!ok)
+        return false;
+    for (auto& e : m_entries)
+        if (e->committed)
+            e->committed(e->target);
+    return true;
 }
 } // namespace CompanionFiles

@@ -14,8 +14,10 @@
 // link is refused. A save is one transaction: every companion file that
 // must be written is first written beside its target (nothing old is
 // touched), then the project file likewise, and only when all of them were
-// written are they put in place, so a failed save leaves the previous
-// project as it was.
+// written are they put in place, the project file last, through a journal
+// that lets the next open or save complete or undo a save that was cut
+// short (SaveJournal.h). The files of deleted objects go with the save
+// too, so what is on disk is always one saved project.
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,12 +51,15 @@ std::string dataFolderOf(const std::string& projectPath);
 // The existing file of an object of the project being opened (see above);
 // "" when there is none.
 std::string find(const CProject& project, Kind kind, const std::string& name);
-
-// Removes an object's file from the project's own data folder (the one
-// named after its file), under today's form and earlier ones. Nothing for a
-// project never saved, for anything but a regular file, and when the data
-// folder or the kind's folder is a symbolic link.
-void remove(const CProject& project, Kind kind, const std::string& name);
+// The existing files of all objects of one kind of the project being
+// opened, one per name ("" where there is none). Each folder was written
+// under one naming (fileNameForms), which the objects' files in it tell:
+// the naming that finds the most of them is taken, so a name whose form in
+// another naming is that of another object ("a%25bc" is today's file of
+// "a%bc" and an earlier version's file of "a%25bc") finds its own file.
+// The other objects there take a file under another naming only when no
+// object of the project names that file under the naming taken.
+std::vector<std::string> findAll(const CProject& project, Kind kind, const std::vector<std::string>& names);
 
 // Makes the folder when it is missing. False with a reason when it cannot
 // be made or is no real folder (a symbolic link, a file).
@@ -80,19 +85,25 @@ public:
     bool add(Kind kind, const std::string& name, const std::string& unitFile, bool modified,
              const std::function<std::string()>& bytes, const std::function<void(const std::string& file)>& committed,
              std::string& reason);
-    // Puts every staged file in place. False with a reason when one cannot
-    // be (the files not yet in place are discarded).
-    bool commit(std::string& reason);
-    // Once the project file is in place too: tells each object its file,
-    // then removes the files that objects of this save were last tied to in
-    // the same folders (renamed objects) where no object of the save uses
-    // them.
-    void finish();
+    // The file a deleted object was last tied to (its unitFile): removed
+    // when this save is done, where it lies directly in the data folder's
+    // folder of its kind and no object of the save uses it.
+    void removeWhenSaved(Kind kind, const std::string& file);
+    // Puts every staged file in place, the project file (staged at
+    // projectPath with projectBytes) last, through a save journal
+    // (SaveJournal.h); then tells each object its file and removes the files
+    // that objects of this save were last tied to in the same folders
+    // (renamed objects) and those of removeWhenSaved, where no object of the
+    // save uses them. False with a reason when the files cannot be put in
+    // place; the previous project then stays.
+    bool commit(const std::string& projectPath, RegularFile::StagedWrite& project, const std::string& projectBytes,
+                std::string& reason);
 
 private:
     struct Entry;
     std::string m_dataFolder;
     std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<std::pair<Kind, std::string>> m_removals;
     bool m_foldersChecked[2] = {false, false};
 };
 } // namespace CompanionFiles

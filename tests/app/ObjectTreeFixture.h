@@ -77,6 +77,13 @@ protected:
         pumpPending();
         return frame->GetTitle();
     }
+    // A menu command of the main window.
+    void mainMenu(long id)
+    {
+        wxCommandEvent ev(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(ev);
+        pumpPending();
+    }
     std::vector<wxTreeItemId> children(const wxTreeItemId& parent)
     {
         std::vector<wxTreeItemId> out;

@@ -399,7 +399,7 @@ TEST_F(BoreholeAppTest, SaveThatCannotWriteABoreholesFileSaysWhichAndKeepsThePre
     EXPECT_EQ(objects().getBorehole(0)->name, "First");
 }
 
-TEST_F(BoreholeAppTest, DeletingABoreholeRemovesItsFileAndFreesItsSurfaces)
+TEST_F(BoreholeAppTest, DeletingABoreholeFreesItsSurfacesAndItsFileGoesWithTheNextSave)
 {
     importHorizons();
     CBorehole* b = create("Doomed");
@@ -419,13 +419,14 @@ TEST_F(BoreholeAppTest, DeletingABoreholeRemovesItsFileAndFreesItsSurfaces)
     EXPECT_EQ(asked[1].title, "Operation aborted");
     EXPECT_EQ(objects().meshes[0]->layers.size(), 2u);
 
-    // The borehole goes with its file and its item; the title is marked.
+    // The borehole goes with its item; the title is marked. Its file stays
+    // until the project is saved.
     select(children(panel->GetBoreholesItem())[0]);
     asked = treeMenuAnsweringYes(CObjectPanel::ID_BHDELETE);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].message, "Delete borehole 'Doomed'?");
     EXPECT_EQ(objects().getBoreholeCount(), 0);
-    EXPECT_FALSE(wxFileExists(file));
+    EXPECT_TRUE(wxFileExists(file));
     EXPECT_TRUE(children(panel->GetBoreholesItem()).empty());
     EXPECT_EQ(viewer->GetCanvas()->getBorehole(), nullptr);
     EXPECT_EQ(frame->GetTitle(), "deleting* - Orvex");
@@ -434,4 +435,24 @@ TEST_F(BoreholeAppTest, DeletingABoreholeRemovesItsFileAndFreesItsSurfaces)
     select(children(meshItems[0])[0]);
     EXPECT_EQ(treeMenuAnsweringYes(CObjectPanel::ID_SURFDELETE).size(), 1u);
     EXPECT_EQ(objects().meshes[0]->layers.size(), 1u);
+
+    // Closed without saving: the saved project still holds the borehole.
+    {
+        ModalAnswerer answers(wxID_YES);
+        answers.pushAnswer(wxID_NO);  // "Save them first?"
+        mainMenu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 2u);
+    }
+    frame->OpenProject(path);
+    ASSERT_EQ(objects().getBoreholeCount(), 1);
+    EXPECT_EQ(objects().getBorehole(0)->name, "Doomed");
+    EXPECT_GT(objects().getBorehole(0)->getUnitCount(), 0);
+
+    // Deleted and saved: the file goes with the save.
+    select(children(panel->GetBoreholesItem())[0]);
+    treeMenuAnsweringYes(CObjectPanel::ID_BHDELETE);
+    EXPECT_TRUE(wxFileExists(file));
+    mainMenu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
+    EXPECT_FALSE(wxFileExists(file));
+    EXPECT_EQ(frame->GetTitle(), "deleting - Orvex");
 }

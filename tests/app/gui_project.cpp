@@ -27,6 +27,7 @@
 #include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "projectfile/CFileIO.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLLighting.h"
 #include "view3d/CCoordSysGrid.h"
@@ -314,6 +315,48 @@ TEST_F(ProjectTest, SaveOntoAFolderFailsAndKeepsStateAndTitle)
     fileDialog()->path.clear();
     menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
     EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
+}
+
+TEST_F(ProjectTest, SaveOverAProjectAnotherWindowSavedAsksBeforeOverwriting)
+{
+    start();
+    ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
+    const wxString path = dir.path() + "shared.orvw";
+    saveAs(path);
+    // Another window (here a project of its own) opens and saves the file.
+    CProject other;
+    CFileIO::linkProject(other, nullptr);
+    ASSERT_TRUE(other.load(path));
+    ASSERT_TRUE(other.save(wxString()));
+    const std::string otherDoc = readFile(path);
+
+    frame->SetModified(true);
+    const std::string question = "The project file \"" + path.utf8_string() +
+                                 "\" was changed on disk since it was opened or last saved here, perhaps by another "
+                                 "window. Overwrite it with this project?";
+    {
+        ModalAnswerer no(wxID_NO);
+        menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
+        // Asked once; "No" writes nothing and shows no error.
+        ASSERT_EQ(no.seen().size(), 1u);
+        EXPECT_EQ(no.seen()[0].title, "Confirm");
+        EXPECT_EQ(no.seen()[0].message, question);
+        EXPECT_EQ(frame->GetTitle(), "shared* - Orvex");
+    }
+    EXPECT_EQ(readFile(path), otherDoc);
+    {
+        ModalAnswerer yes(wxID_YES);
+        menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
+        ASSERT_EQ(yes.seen().size(), 1u);
+        EXPECT_EQ(yes.seen()[0].message, question);
+        EXPECT_EQ(frame->GetTitle(), "shared - Orvex");
+    }
+    // Its own file now: the next save asks nothing.
+    ModalAnswerer none(wxID_CANCEL);
+    frame->SetModified(true);
+    menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
+    EXPECT_TRUE(none.seen().empty());
+    EXPECT_EQ(frame->GetTitle(), "shared - Orvex");
 }
 
 TEST_F(ProjectTest, TitleShowsTheNameAsUtf8WhateverTheLocale)

@@ -195,7 +195,7 @@ TEST_F(SectionAppTest, DeletingABoreholeKeepsTheSectionsPointsOnTheirBoreholes)
     EXPECT_EQ(pointNames(objects().getCrossSection(0)), (std::vector<std::string>{"A\nB2", "B", "C"}));
 }
 
-TEST_F(SectionAppTest, DeletingASectionRemovesItsFileItsItemAndTheTrackingMarkers)
+TEST_F(SectionAppTest, DeletingASectionRemovesItsItemAndTheTrackingMarkersAndItsFileWithTheNextSave)
 {
     importHorizons();
     CCrossSection* keep = createSection("Keep", {{at(110, 120), -1}, {at(190, 120), -1}});
@@ -224,7 +224,8 @@ TEST_F(SectionAppTest, DeletingASectionRemovesItsFileItsItemAndTheTrackingMarker
     EXPECT_EQ(asked[0].message, "Delete cross section 'Doomed'?");
     ASSERT_EQ(objects().getCrossSectionCount(), 1);
     EXPECT_EQ(objects().getCrossSection(0), keep);
-    EXPECT_FALSE(wxFileExists(doomedFile));
+    // The file stays until the project is saved.
+    EXPECT_TRUE(wxFileExists(doomedFile));
     EXPECT_TRUE(wxFileExists(keptFile));
     items = children(panel->GetCrossSectionsItem());
     ASSERT_EQ(items.size(), 1u);
@@ -233,6 +234,10 @@ TEST_F(SectionAppTest, DeletingASectionRemovesItsFileItsItemAndTheTrackingMarker
     EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
     EXPECT_NE(sectionPane->GetCurrentSection(), doomed);
     EXPECT_EQ(frame->GetTitle(), "cuts* - Orvex");
+    mainMenu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
+    EXPECT_FALSE(wxFileExists(doomedFile));
+    EXPECT_TRUE(wxFileExists(keptFile));
+    EXPECT_EQ(frame->GetTitle(), "cuts - Orvex");
 }
 
 namespace

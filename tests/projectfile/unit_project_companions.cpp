@@ -309,6 +309,20 @@ std::vector<Case> cases()
              expectRefused(p, dir + "/site.orvw", {"ctl\x01x", "control characters"});
              return std::make_pair(dir + "/site.orvw", previous);
          }},
+        {"two long names whose cut file names collide",
+         [](const std::string& dir) {
+             const Contents previous = savePrevious(dir);
+             FileProject p;
+             changeOpened(p, dir);
+             // 237 bytes each; they share the cut and the hash of the cut form.
+             const std::string a = std::string(221, 'x') + "e4efe168b14de43f";
+             const std::string b = std::string(221, 'x') + "36cc72313d7f3d9c";
+             addBorehole(p, a, 5.0f);
+             addBorehole(p, b, 6.0f);
+             expectRefused(p, dir + "/site.orvw",
+                           {"the file names of the boreholes \"" + a + "\" and \"" + b + "\" collide"});
+             return std::make_pair(dir + "/site.orvw", previous);
+         }},
         {"a companion folder that is a symbolic link is neither written nor emptied",
          [](const std::string& dir) {
              const Contents previous = savePrevious(dir);
@@ -319,8 +333,6 @@ std::vector<Case> cases()
              changeOpened(p, dir);
              addSection(p, "S2", 3);
              expectRefused(p, dir + "/site.orvw", {"site/CrossSections", "symbolic link"});
-             // A tree Delete leaves the link's folder alone too.
-             CFileIO::deleteCrossSectionFile(p, "S1");
              EXPECT_EQ(filesIn(dir + "/elsewhere/CrossSections"), (std::vector<std::string>{"S1.csf"}));
              return std::make_pair(dir + "/site.orvw", previous);
          }},

@@ -152,7 +152,7 @@ TEST(ProjectSections, SectionSurvivesSaveOpenAndSaveAgainWithoutCutting)
     EXPECT_EQ(readAll(dir + "/two/CrossSections/North%2FSouth.csf"), readAll(csf));
 }
 
-TEST(ProjectSections, SectionWithoutItsUnitsFileIsLeftOutAndNeverSavedProjectsDeleteNothing)
+TEST(ProjectSections, SectionWithoutItsUnitsFileIsLeftOutAndDeletedFilesGoWithTheSave)
 {
     const std::string dir = folder("sections_missing");
     const std::string surfacePath = writeFile("sections_missing.ts", twoObjects(false));
@@ -160,8 +160,10 @@ TEST(ProjectSections, SectionWithoutItsUnitsFileIsLeftOutAndNeverSavedProjectsDe
     ASSERT_EQ(first.importMesh(wx(surfacePath), false, true), 0);
     addCutSection(first, "kept");
     addCutSection(first, "lost");
-    // Before any save there is no folder: deleting removes nothing.
-    CFileIO::deleteCrossSectionFile(first, "kept");
+    // A section never saved leaves no file to remove.
+    addCutSection(first, "gone");
+    first.deleteCrossSection(first.objects.crossSections.back());
+    EXPECT_TRUE(first.deletedFiles.empty());
     ASSERT_TRUE(first.save(wx(dir + "/p.orvw")));
     ASSERT_TRUE(wxRemoveFile(wx(dir + "/p/CrossSections/lost.csf")));
 
@@ -170,8 +172,10 @@ TEST(ProjectSections, SectionWithoutItsUnitsFileIsLeftOutAndNeverSavedProjectsDe
     ASSERT_EQ(second.objects.crossSections.size(), 1u);
     EXPECT_EQ(second.objects.crossSections[0]->name, "kept");
 
-    // A saved project's delete removes the file.
-    CFileIO::deleteCrossSectionFile(second, "kept");
+    // A saved project's delete removes the file with the next save.
+    second.deleteCrossSection(second.objects.crossSections[0]);
+    EXPECT_TRUE(wxFileName::FileExists(wx(dir + "/p/CrossSections/kept.csf")));
+    ASSERT_TRUE(second.save(wxString()));
     EXPECT_FALSE(wxFileName::FileExists(wx(dir + "/p/CrossSections/kept.csf")));
 }
 

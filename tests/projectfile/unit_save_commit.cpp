@@ -1,0 +1,441 @@
+// A save that is cut short (a failed rename, a kill at any moment) leaves
+// the old project or the new one, never a mix, and the next open or save
+// removes what it left behind. Deletions reach the disk with the next save,
+// files of earlier namings open for the right object, and a save over a
+// project file another window wrote since asks first.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <csignal>
+
+#include <unistd.h>
+
+#include "../support/ChildProcess.h"
+#include "../support/TestLog.h"
+#include "ProjectFileFixtures.h"
+#include "model/BoreholeFile.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
+#include "model/CCrossSectionFile.h"
+#include "model/SafeFileName.h"
+#include "model/files/RegularFile.h"
+#include "projectfile/SaveJournal.h"
+
+namespace fs = std::filesystem;
+using namespace projectfile_fixtures;
+
+namespace
+{
+using Contents = std::map<std::string, std::string>;
+
+Contents contentsOf(const CProject& p)
+{
+    Contents c;
+    for (const CBorehole* b : p.objects.boreholes)
+        c["B " + b->name] = BoreholeFile::format(*b);
+    for (const CCrossSection* s : p.objects.crossSections)
+        c["S " + s->name] = CCrossSectionFile::format(*s);
+    return c;
+}
+
+// A borehole whose one unit tells it apart by x.
+CBorehole* addBorehole(CProject& p, const std::string& name, float x)
+{
+    auto* b = new CBorehole();
+    b->name = name;
+    CBHUnit unit;
+    unit.topPoint = glm::vec3(x, 10.0f, 0.0f);
+    for (int k = 0; k < 6; ++k)
+        unit.quad[k] = glm::vec3(x + k, 10.0f - k, 0.0f);
+    unit.points = {glm::vec3(x, 10.0f, 1.0f), glm::vec3(x, 0.0f, 1.0f)};
+    b->addUnit(unit);
+    p.objects.addBorehole(b);
+    return b;
+}
+
+CCrossSection* addSection(CProject& p, const std::string& name, float shift)
+{
+    auto* s = new CCrossSection();
+    s->name = name;
+    CCSUnit unit;
+    for (int k = 0; k < 3; ++k)
+    {
+        unit.sectionPoints.push_back(glm::vec3(k + shift, 1.0f, 0.0f));
+        unit.linePoints.push_back(glm::vec3(k, 2.0f, -shift));
+    }
+    s->units.push_back(std::move(unit));
+    p.objects.addCrossSection(s);
+    return s;
+}
+
+CBorehole* boreholeNamed(CProject& p, const std::string& name)
+{
+    for (CBorehole* b : p.objects.boreholes)
+        if (b->name == name)
+            return b;
+    return nullptr;
+}
+
+CCrossSection* sectionNamed(CProject& p, const std::string& name)
+{
+    for (CCrossSection* s : p.objects.crossSections)
+        if (s->name == name)
+            return s;
+    return nullptr;
+}
+
+// Every entry of the folder, hidden ones too.
+std::vector<std::string> entriesOf(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Hidden entries (temporary files, backups, journals) in the project's
+// folders.
+std::vector<std::string> leftovers(const std::string& dir)
+{
+    std::vector<std::string> out;
+    for (const std::string& sub : {std::string(), std::string("/site/Boreholes"), std::string("/site/CrossSections")})
+        for (const std::string& name : entriesOf(dir + sub))
+            if (name[0] == '.')
+                out.push_back(sub + "/" + name);
+    return out;
+}
+
+// The old project: seven objects.
+Contents saveOld(const std::string& dir)
+{
+    FileProject p;
+    addBorehole(p, "B1", 10.0f);
+    addBorehole(p, "B2", 20.0f);
+    addBorehole(p, "B3", 30.0f);
+    addBorehole(p, "B4", 40.0f);
+    addSection(p, "S1", 1.0f);
+    addSection(p, "S2", 2.0f);
+    addSection(p, "S3", 3.0f);
+    EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
+    return contentsOf(p);
+}
+
+// The new project, made from the old one as a user would: every kind of
+// change that moves or removes a file. Each object that stays differs from
+// its old self, so a mix shows.
+void changeToNew(FileProject& p, const std::string& dir)
+{
+    ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+    for (CBorehole* b : p.objects.boreholes)
+    {
+        b->getUnit(0)->topPoint.z = 5.0f;
+        b->modified = true;
+    }
+    for (CCrossSection* s : p.objects.crossSections)
+    {
+        s->units[0].sectionPoints[0].y = 9.0f;
+        s->modified = true;
+    }
+    boreholeNamed(p, "B2")->name = "B2 renamed";
+    p.deleteBorehole(boreholeNamed(p, "B3"));
+    p.deleteCrossSection(sectionNamed(p, "S2"));
+    addBorehole(p, "B5", 50.0f);
+    addSection(p, "S4", 4.0f);
+}
+
+Contents newContents(const std::string& dir)
+{
+    FileProject p;
+    changeToNew(p, dir);
+    return contentsOf(p);
+}
+
+// The steps a save of the new project takes in its move phase.
+int stepsOfSave(const std::string& dir)
+{
+    saveOld(dir);
+    int steps = 0;
+    SaveJournal::setStepHook([&steps](const char*) {
+        ++steps;
+        return true;
+    });
+    FileProject p;
+    changeToNew(p, dir);
+    EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
+    SaveJournal::setStepHook(nullptr);
+    return steps;
+}
+
+struct ResetHook
+{
+    ~ResetHook() { SaveJournal::setStepHook(nullptr); }
+};
+
+// Opens the project: it must be the old or the new one (both have four
+// boreholes and three sections); then the open and a save of it leave
+// nothing behind.
+void expectOldOrNew(const std::string& dir, const Contents& oldOne, const Contents* newOne)
+{
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    const Contents got = contentsOf(opened);
+    EXPECT_TRUE(got == oldOne || (newOne && got == *newOne)) << "a mix of the old and the new project opened";
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+    EXPECT_EQ(entriesOf(dir + "/site/Boreholes").size(), 4u);
+    EXPECT_EQ(entriesOf(dir + "/site/CrossSections").size(), 3u);
+    EXPECT_TRUE(opened.save(wxString()));
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), got);
+}
+} // namespace
+
+TEST(SaveCommit, AFailureAtAnyStepOfTheMovesLeavesTheOldProject)
+{
+    ResetHook reset;
+    const int steps = stepsOfSave(folder("commit_count"));
+    ASSERT_GT(steps, 10);
+    for (int failing = 0; failing < steps; ++failing)
+    {
+        SCOPED_TRACE("step " + std::to_string(failing) + " of " + std::to_string(steps) + " fails");
+        const std::string dir = folder("commit_fail");
+        const Contents oldOne = saveOld(dir);
+        const Contents newOne = newContents(dir);
+        FileProject p;
+        changeToNew(p, dir);
+        int step = 0;
+        SaveJournal::setStepHook([&step, failing](const char*) { return step++ != failing; });
+        wxString reason;
+        const bool saved = p.save(wx(dir + "/site.orvw"), &reason);
+        SaveJournal::setStepHook(nullptr);
+        // Once the project file is in place the save holds, whatever fails
+        // in the tidying after it; before, it is undone.
+        if (!saved)
+        {
+            EXPECT_FALSE(reason.empty());
+            EXPECT_TRUE(p.modified);
+        }
+        if (saved)
+            expectOldOrNew(dir, newOne, nullptr);
+        else
+            expectOldOrNew(dir, oldOne, nullptr);
+    }
+}
+
+TEST(SaveCommit, AKillAtAnyStepLeavesTheOldOrTheNewProjectAndTheNextOpenTidiesUp)
+{
+    const int steps = stepsOfSave(folder("commit_count_kill"));
+    // Step -1: killed while the files are written, before any move.
+    for (int killed = -1; killed < steps; ++killed)
+    {
+        SCOPED_TRACE("killed before step " + std::to_string(killed) + " of " + std::to_string(steps));
+        const std::string dir = folder("commit_kill");
+        const Contents oldOne = saveOld(dir);
+        const Contents newOne = newContents(dir);
+        const ChildResult child = runInChild([&dir, killed] {
+            FileProject p;
+            changeToNew(p, dir);
+            int step = 0;
+            SaveJournal::setStepHook([&step, killed](const char*) {
+                if (step++ == killed)
+                    ::kill(::getpid(), SIGKILL);
+                return true;
+            });
+            if (killed < 0)
+            {
+                // Temporary files written, then the process dies.
+                RegularFile::StagedWrite staged;
+                std::string why;
+                RegularFile::stageWrite(dir + "/site/Boreholes/B1.bhf", "partial", staged, why);
+                RegularFile::stageWrite(dir + "/site.orvw", "partial", staged, why);
+                ::kill(::getpid(), SIGKILL);
+            }
+            p.save(wx(dir + "/site.orvw"));
+            return std::string("not killed");
+        });
+        EXPECT_FALSE(child.completed) << child.output;
+        EXPECT_FALSE(leftovers(dir).empty());
+        expectOldOrNew(dir, oldOne, &newOne);
+    }
+}
+
+TEST(SaveCommit, AJournalThatIsNotOursTouchesNothing)
+{
+    const std::string dir = folder("commit_hostile");
+    const Contents oldOne = saveOld(dir);
+    const std::string journal = dir + "/.site.orvw.journal";
+    const std::string head = "orvex save journal 1\npid 1\nproject 1 0000000000000000 .site.orvw.tmp1_0 site.orvw "
+                             ".site.orvw.bak1_0\n";
+    // Paths outside the project's folders, names not of our form, broken
+    // lines and a file cut short.
+    for (const std::string& text :
+         {head + "move B .x.tmp1_0 ../../site.orvw .x.bak1_0\nend\n", head + "move B .x.tmp1_0 B1.bhf B2.bhf\nend\n",
+          head + "remove B ../site.orvw\nend\n", head + "remove C /etc/passwd\nend\n", head + "remove B B1\nend\n",
+          head + "move B .x.tmp1_0 B1.bhf\nend\n", head + "move B .x.tmp1_0 B1.bhf .x.bak1_0%zz\nend\n",
+          head + "remove B B1.bhf\n", std::string("orvex save journal 1\nend\n"), std::string("\x01\x02\n"),
+          std::string()})
+    {
+        SCOPED_TRACE(text);
+        { std::ofstream(journal, std::ios::binary) << text; }
+        TestLog::install().clear();
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(opened), oldOne);
+        EXPECT_TRUE(TestLog::instance().contains("cannot be read")) << TestLog::instance().dump();
+        EXPECT_TRUE(fs::exists(journal));
+    }
+    // A save writes its own journal and goes through.
+    FileProject p;
+    changeToNew(p, dir);
+    EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+}
+
+TEST(SaveCommit, TemporaryFilesOfASaveRunningElsewhereStay)
+{
+    const std::string dir = folder("commit_running");
+    saveOld(dir);
+    // pid 1 runs for as long as the system does.
+    const std::string running = dir + "/site/Boreholes/.B1.bhf.tmp1_0";
+    const std::string dead = dir + "/site/Boreholes/.B1.bhf.tmp999999999_0";
+    const std::string other = dir + "/site/Boreholes/.hidden notes";
+    for (const std::string& f : {running, dead, other})
+        std::ofstream(f) << "x";
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+TEST(SaveCommit, DeletedObjectsStayOnDiskUntilTheNextSave)
+{
+    const std::string dir = folder("commit_delete");
+    const Contents oldOne = saveOld(dir);
+    {
+        // Deleted, then closed without saving.
+        FileProject p;
+        ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+        p.deleteBorehole(boreholeNamed(p, "B1"));
+        p.deleteCrossSection(sectionNamed(p, "S1"));
+    }
+    FileProject reopened;
+    ASSERT_TRUE(reopened.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(reopened), oldOne);
+
+    // Deleted and saved elsewhere: the first project keeps them.
+    reopened.deleteBorehole(boreholeNamed(reopened, "B1"));
+    ASSERT_TRUE(reopened.save(wx(dir + "/elsewhere.orvw")));
+    EXPECT_TRUE(fs::exists(dir + "/site/Boreholes/B1.bhf"));
+    // A deleted object whose name a new one takes keeps the new one's file.
+    reopened.deleteCrossSection(sectionNamed(reopened, "S1"));
+    addSection(reopened, "S1", 7.0f);
+    ASSERT_TRUE(reopened.save(wx(dir + "/site.orvw")));
+    EXPECT_FALSE(fs::exists(dir + "/site/Boreholes/B1.bhf"));
+    EXPECT_EQ(entriesOf(dir + "/site/Boreholes"), (std::vector<std::string>{"B2.bhf", "B3.bhf", "B4.bhf"}));
+    FileProject last;
+    ASSERT_TRUE(last.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(last), contentsOf(reopened));
+}
+
+TEST(SaveCommit, FilesOfTheEarlierNamingOpenForTheirOwnObjects)
+{
+    const std::string dir = folder("commit_percent");
+    const std::vector<std::string> names = {"a%bc", "a%25bc", "solo%25AB", "50% off", "plain"};
+    Contents saved;
+    {
+        FileProject p;
+        float x = 0.0f;
+        for (const std::string& name : names)
+        {
+            addBorehole(p, name, x += 10.0f);
+            addSection(p, name, x);
+        }
+        ASSERT_TRUE(p.save(wx(dir + "/site.orvw")));
+        saved = contentsOf(p);
+    }
+    // The folders as the previous version wrote them: only separators and
+    // control bytes escaped, so "a%25bc.bhf" is the file of "a%25bc".
+    for (const auto& [sub, ext] : {std::pair<std::string, std::string>{"/site/Boreholes/", ".bhf"},
+                                   std::pair<std::string, std::string>{"/site/CrossSections/", ".csf"}})
+    {
+        fs::create_directory(dir + "/moving");
+        for (const std::string& name : names)
+            fs::rename(dir + sub + fileNameForms(name)[0] + ext, dir + "/moving/" + fileNameForms(name)[1] + ext);
+        for (const std::string& name : names)
+            fs::rename(dir + "/moving/" + fileNameForms(name)[1] + ext, dir + sub + fileNameForms(name)[1] + ext);
+        fs::remove(dir + "/moving");
+    }
+    ASSERT_TRUE(fs::exists(dir + "/site/Boreholes/a%bc.bhf"));
+    {
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(opened), saved);
+        // The next save writes today's names and removes the old files.
+        for (CBorehole* b : opened.objects.boreholes)
+            b->modified = true;
+        ASSERT_TRUE(opened.save(wxString()));
+    }
+    EXPECT_EQ(entriesOf(dir + "/site/Boreholes"),
+              (std::vector<std::string>{"50% off.bhf", "a%2525bc.bhf", "a%25bc.bhf", "plain.bhf", "solo%2525AB.bhf"}));
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), saved);
+
+    // An object whose file is gone is left out, and said so.
+    fs::remove(dir + "/site/Boreholes/a%2525bc.bhf");
+    TestLog::install().clear();
+    FileProject missing;
+    ASSERT_TRUE(missing.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(missing.objects.boreholes.size(), names.size() - 1);
+    EXPECT_TRUE(TestLog::instance().contains("The borehole \"a%25bc\" is left out: its file")) << TestLog::instance().dump();
+}
+
+TEST(SaveCommit, ASaveOverAProjectFileAnotherWindowSavedAsksFirst)
+{
+    const std::string dir = folder("commit_two_windows");
+    const std::string path = dir + "/site.orvw";
+    saveOld(dir);
+    FileProject first, second;
+    ASSERT_TRUE(first.load(wx(path)));
+    ASSERT_TRUE(second.load(wx(path)));
+    std::vector<std::string> asked;
+    bool answer = false;
+    second.links.confirm = [&](const wxString& question) {
+        asked.push_back(question.utf8_string());
+        return answer;
+    };
+    // The first window saves: the second has not seen that.
+    boreholeNamed(first, "B1")->modified = true;
+    addSection(first, "S9", 9.0f);
+    ASSERT_TRUE(first.save(wxString()));
+    const std::string firstDoc = readAll(path);
+
+    wxString reason = "unset";
+    EXPECT_FALSE(second.save(wxString(), &reason));
+    EXPECT_TRUE(reason.empty()) << reason;  // the user said no: nothing to report
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("\"" + path + "\" was changed on disk"), std::string::npos) << asked[0];
+    EXPECT_EQ(readAll(path), firstDoc);
+    EXPECT_TRUE(fs::exists(dir + "/site/CrossSections/S9.csf"));
+
+    answer = true;
+    EXPECT_TRUE(second.save(wxString()));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(readAll(path).find("S9"), std::string::npos);
+    // Its own file since: no question.
+    EXPECT_TRUE(second.save(wxString()));
+    EXPECT_EQ(asked.size(), 2u);
+
+    // Without anyone to ask, the save is refused.
+    EXPECT_FALSE(first.save(wxString(), &reason));
+    EXPECT_NE(reason.utf8_string().find("changed on disk"), std::string::npos) << reason;
+}
