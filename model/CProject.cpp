@@ -53,6 +53,8 @@ void CProject::clear()
     referenceR = 0.0;
     referenceH = 0.0;
     referenceSet = false;
+    setCurrentBorehole(nullptr);
+    setCurrentSection(nullptr);
     // The views let go of the objects while they still exist.
     notify(ProjectEvent::of(ProjectEvent::Kind::Emptied));
     objects.clear();
@@ -70,10 +72,31 @@ bool CProject::load(const wxString& filePath)
         if (links.projectLoaded)
             links.projectLoaded();
     }
+    // The viewers open on the last borehole and section the file listed.
+    if (!objects.boreholes.empty())
+        setCurrentBorehole(objects.boreholes.back());
+    if (!objects.crossSections.empty())
+        setCurrentSection(objects.crossSections.back());
     // What was read is what the file holds (a failed read may leave part).
     setModified(false);
     notify(ProjectEvent::of(ProjectEvent::Kind::Opened));
     return ok;
+}
+
+void CProject::setCurrentBorehole(CBorehole* borehole)
+{
+    if (borehole == m_currentBorehole || (borehole && objects.getBoreholeIndex(borehole) < 0))
+        return;
+    m_currentBorehole = borehole;
+    notify(ProjectEvent::of(ProjectEvent::Kind::CurrentChanged, borehole));
+}
+
+void CProject::setCurrentSection(CCrossSection* section)
+{
+    if (section == m_currentSection || (section && objects.getCrossSectionIndex(section) < 0))
+        return;
+    m_currentSection = section;
+    notify(ProjectEvent::of(ProjectEvent::Kind::CurrentChanged, section));
 }
 
 bool CProject::save(const wxString& filePath, wxString* reason)
