@@ -89,11 +89,6 @@ public:
     // Wires the create-borehole pane and the canvas's borehole placement
     // (orvex_viewerFrameBoreholes.cpp).
     void LinkBoreholes();
-    // The borehole (or none) in the borehole viewer and as the create
-    // pane's current borehole, loaded there (fields reset for none).
-    void LoadBoreholeInViews(CBorehole* borehole);
-    // The create pane in Create mode without a current borehole.
-    void ResetCreateBoreholePane();
 
     // View menu check marks from the visibility of their panes.
     void UpdateToolbarsMenu();
@@ -135,7 +130,11 @@ public:
     CBoreholeViewWindow* BoreholeView();
     CCrossSecViewWindow* CrossSecView();
 
-    // Pane toggles used by the object tree and the edit panes.
+    // The open project, for the object tree and the dialogs it opens.
+    CProject& Project() { return m_project; }
+
+    // Pane toggles used by the object tree and the edit panes. A create pane
+    // shown by them edits the project's current object.
     void ShowBoreholeView(bool show);
     void ShowCreateBoreholePane(bool show);
     void ShowCrossSectionView(bool show);

@@ -21,14 +21,6 @@
 
 namespace
 {
-// The panes that follow the active camera and the lights (position entry,
-// clipping, create camera, light editor) through the canvas's links.
-void refreshCameraPanes(orvex_viewerFrame& frame)
-{
-    if (frame.m_canvas && frame.m_canvas->getActiveCamera())
-        frame.m_canvas->cameraRefresh();
-}
-
 // A name typed without extension gets ".orvw": the data folder beside the
 // file takes the name without extension, so a file named just so could
 // never be written next to it.
@@ -161,20 +153,15 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
     if (!ConfirmDiscardChanges())
         return;
     // The views empty themselves and show what was read on the project's
-    // events.
+    // events (the 3D view and the camera, light and grid panes too).
     CProgress::Task progress(wxString::Format(_("Opening %s"), wxFileName(path).GetFullName()).utf8_string());
     const bool ok = m_project.load(path);
     if (ok)
     {
-        if (m_coordSysGridPanel)
-            m_coordSysGridPanel->UpdateFromGrid();
         UpdateCoordSysToolbar();
         if (m_config)
             m_config->addProjectToHistory(path);
     }
-    refreshCameraPanes(*this);
-    if (m_lightEditPanel)
-        m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
 }
 
 void orvex_viewerFrame::OnSaveProjectSelected(wxCommandEvent&)
@@ -221,12 +208,11 @@ int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNo
         result = m_project.importMesh(path, flipYZ, corrNorm);
     if (result == -1)
         return -1;
-    if (m_coordSysGridPanel)
-        m_coordSysGridPanel->UpdateFromGrid();
+    // The 3D view, the camera panes and the grid pane follow the new scene
+    // box by themselves.
     UpdateCoordSysToolbar();
     if (m_config)
         m_config->addImportToHistory(path, flipYZ, corrNorm);
-    refreshCameraPanes(*this);
     return result;
 }
 

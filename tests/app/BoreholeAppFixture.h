@@ -34,7 +34,8 @@ protected:
         ObjectTreeTest::SetUp();
         pane = frame->m_createBoreholePanel;
         ASSERT_NE(pane, nullptr);
-        viewer = frame->BoreholeView();
+        // The viewer is not built here: the first Create opens it, as it
+        // does for a user (create() takes it then).
     }
     CObjects& objects() { return frame->m_project.objects; }
 
@@ -78,6 +79,7 @@ protected:
         pane->SetCreateMode();
         fill({name, r, h, "0.0", "90.0", depth});
         press();
+        viewer = frame->m_boreholeView;
         for (int i = 0; i < objects().getBoreholeCount(); ++i)
             if (objects().getBorehole(i)->name == name)
                 return objects().getBorehole(i);
@@ -122,5 +124,6 @@ protected:
     }
 
     CCreateBoreholePanel* pane = nullptr;
+    // The borehole viewer once a Create opened it.
     CBoreholeViewWindow* viewer = nullptr;
 };

@@ -270,8 +270,8 @@ TEST_F(BoreholeAppTest, ViewerDrawsZoomsPansReadsOutAndPicksUnits)
     EXPECT_EQ(info->m_bottomField->GetValue(), "-40.000");
     EXPECT_EQ(info->GetRememberedEntry(), 0);
 
-    // Showing no borehole lets go of the unit.
-    frame->LoadBoreholeInViews(nullptr);
+    // No current borehole: the viewer lets go of the unit.
+    frame->Project().setCurrentBorehole(nullptr);
     EXPECT_EQ(info->GetShownUnit(), nullptr);
     EXPECT_EQ(info->GetRememberedEntry(), -1);
 }

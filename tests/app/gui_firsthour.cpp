@@ -294,6 +294,7 @@ TEST_F(FirstHourTest, PanesOpenSideBySideInsideTheView)
 
     // The borehole viewer's information pane opens inside the view too,
     // clear of the bars docked along the bottom and of the open panes.
+    viewer = frame->BoreholeView();
     viewer->ShowInfoPane(true);
     pumpPending();
     wxWindow* infoFrame = wxGetTopLevelParent(viewer->GetUnitInfoPanel());
