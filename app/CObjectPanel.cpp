@@ -170,8 +170,8 @@ void CObjectPanel::MarkModified()
 
 void CObjectPanel::MakeContextCurrent()
 {
-    if (m_frame && m_frame->m_canvas && m_frame->m_canvas->isGLReady())
-        m_frame->m_canvas->makeCurrent(true);
+    if (m_frame && m_frame->Canvas() && m_frame->Canvas()->isGLReady())
+        m_frame->Canvas()->makeCurrent(true);
 }
 
 void CObjectPanel::AddCategoryItems(bool crossSectionsTicked)

@@ -39,8 +39,8 @@ void CObjectPanel::SetCrossSectionShown(CCrossSection* section, bool on)
 
 void CObjectPanel::ClearTrackingMarkers()
 {
-    if (m_frame && m_frame->m_canvas)
-        m_frame->m_canvas->setTrackedPoints({});
+    if (m_frame && m_frame->Canvas())
+        m_frame->Canvas()->setTrackedPoints({});
 }
 
 // Show, Edit and Show and edit all load the selected cross section into the

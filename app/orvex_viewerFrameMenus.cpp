@@ -142,6 +142,14 @@ wxFileDialog* orvex_viewerFrame::SaveDialog()
     return m_saveDialog;
 }
 
+void orvex_viewerFrame::SetSaveDialog(wxFileDialog* dialog)
+{
+    // The one made before goes with its native window.
+    if (m_saveDialog && m_saveDialog != dialog)
+        m_saveDialog->Destroy();
+    m_saveDialog = dialog;
+}
+
 wxFileDialog* orvex_viewerFrame::OpenDialog()
 {
     if (!m_openDialog)

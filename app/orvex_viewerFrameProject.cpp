@@ -36,7 +36,7 @@ wxString withProjectExtension(const wxString& path)
 // saved) and Save as (askForName true). True when the file was written.
 bool saveProject(orvex_viewerFrame& frame, bool askForName)
 {
-    CProject& project = frame.m_project;
+    CProject& project = frame.Project();
     bool ok = false;
     wxString path;
     wxString reason;
@@ -62,8 +62,8 @@ bool saveProject(orvex_viewerFrame& frame, bool askForName)
                      wxOK | wxICON_ERROR, &frame);
         return false;
     }
-    if (frame.m_config)
-        frame.m_config->addProjectToHistory(path);
+    if (frame.Configuration())
+        frame.Configuration()->addProjectToHistory(path);
     frame.SetModified(false);
     // The name may have changed while the flag did not (an unchanged project
     // saved under a new name): the title shows the new name either way.

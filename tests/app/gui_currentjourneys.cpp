@@ -172,7 +172,7 @@ TEST_F(CurrentObjectJourney, ViewersOpenedByTheSavedLayoutOnOpenShowTheProjectsO
     ASSERT_NE(drill("B1"), nullptr);
     ASSERT_NE(cut("S1"), nullptr);
     // Both viewers are open (floating) when the project is saved.
-    wxAuiManager* docking = wxAuiManager::GetManager(frame->m_canvas);
+    wxAuiManager* docking = wxAuiManager::GetManager(frame->Canvas());
     ASSERT_NE(docking, nullptr);
     ASSERT_TRUE(docking->GetPane("BoreholeViewPane").IsShown());
     ASSERT_TRUE(docking->GetPane("CrossSecViewPane").IsShown());
@@ -185,7 +185,7 @@ TEST_F(CurrentObjectJourney, ViewersOpenedByTheSavedLayoutOnOpenShowTheProjectsO
     pumpPending();
     frame = nullptr;
     ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-    panel = frame->m_objectPanel;
+    panel = drive(frame).objectPanel();
     tree = panel->m_objTree;
     pumpPending();
     ASSERT_EQ(find<CBoreholeViewWindow>(), nullptr);

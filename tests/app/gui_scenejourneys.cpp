@@ -64,7 +64,7 @@ TEST_F(SceneJourneyTest, RenamedLayerReachesTheBoreholeAndSectionFilesAndComesBa
     boreholePane->m_hText->ChangeValue("5678150");
     boreholePane->m_depthText->ChangeValue("100");
     press(boreholePane, CCreateBoreholePanel::ID_BUTTON1);
-    CObjects& objects = frame->m_project.objects;
+    CObjects& objects = frame->Project().objects;
     ASSERT_EQ(objects.getBoreholeCount(), 1);
     // Create > Cross section, mouse tool, two clicks across the top view,
     // name, Create.
@@ -90,7 +90,7 @@ TEST_F(SceneJourneyTest, RenamedLayerReachesTheBoreholeAndSectionFilesAndComesBa
     // Both companion files name the layer as it is called now.
     const std::string bhf = readFile(wxString::FromUTF8(
         BoreholeFile::filePath(BoreholeFile::boreholesFolder(path.utf8_string(), "renamed"), "Well")));
-    const std::string csf = readFile(wxString::FromUTF8(CFileIO::crossSectionFilePath(frame->m_project, "Profile")));
+    const std::string csf = readFile(wxString::FromUTF8(CFileIO::crossSectionFilePath(frame->Project(), "Profile")));
     ASSERT_FALSE(bhf.empty());
     ASSERT_FALSE(csf.empty());
     EXPECT_NE(bhf.find("0 Top of aquifer\r\n"), std::string::npos);
@@ -122,7 +122,7 @@ TEST_F(GridLabelJourneyTest, GridLabelsReadWorldCoordinatesWithTheGridPaneNeverO
     // File > Import of a surface in UTM coordinates sets the reference
     // position (3450000, 5670000); the grid is fitted around the surface.
     importHorizons();
-    ASSERT_EQ(frame->m_project.referenceR, 3450000.0);
+    ASSERT_EQ(frame->Project().referenceR, 3450000.0);
     CCoordSysGridPanel* gridPane = find<CCoordSysGridPanel>();
     EXPECT_TRUE(gridPane == nullptr || !gridPane->IsShownOnScreen());
 
@@ -156,7 +156,7 @@ TEST_F(SceneJourneyTest, ZoomExtendSelectionShowsEachSmallModelOfAWideScene)
     ASSERT_GE(import("dxf/assimp_PinkEggFromLW.dxf"), 0);
     ASSERT_GE(import("vrml/assimp_Wuson.wrl"), 0);
     ASSERT_EQ(canvas()->getActiveCamera()->type, COGLCamera::Perspective);
-    frame->m_project.objects.getGrid(0)->setColour(200, 200, 200);
+    frame->Project().objects.getGrid(0)->setColour(200, 200, 200);
     command(F::ID_ZOOMALLTOOL);
     // The scene fitted whole: the models are specks, the corner shows the
     // background.
