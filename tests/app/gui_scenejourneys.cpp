@@ -234,7 +234,7 @@ TEST_F(SceneJourneyTest, AConvexPolygonOfFiftyThousandPointsIsImportedDrilledAnd
     // disc (an index that lists each triangle in every bin it covers grows
     // with the square of them).
     ASSERT_EQ(importFile(writeSurface("disc.wrl", hostile_surfaces::vrmlConvex(50000)), false), 0);
-    CObjects& objects = frame->m_project.objects;
+    CObjects& objects = frame->Project().objects;
     const CTriangleLayer* layer = objects.getMesh(0)->layers.at(0);
     ASSERT_EQ(layer->triangles.size(), 49998u);
     glm::vec3 lo = layer->vertices.at(0), hi = lo;
@@ -242,7 +242,7 @@ TEST_F(SceneJourneyTest, AConvexPolygonOfFiftyThousandPointsIsImportedDrilledAnd
         lo = glm::min(lo, v), hi = glm::max(hi, v);
 
     // Create > Borehole inside the surface, fields, Create: drilled through it.
-    const CWorldFrame world(frame->m_project);
+    const CWorldFrame world(frame->Project());
     const glm::vec3 inside = lo + glm::vec3(0.4f, 0.0f, 0.45f) * (hi - lo);
     command(F::ID_CREATEBOREHOLEITEM);
     auto* boreholePane = find<CCreateBoreholePanel>();
