@@ -170,8 +170,8 @@ void CObjectPanel::MarkModified()
 
 void CObjectPanel::MakeContextCurrent()
 {
-    if (m_frame && m_frame->m_canvas && m_frame->m_canvas->isGLReady())
-        m_frame->m_canvas->makeCurrent(true);
+    if (m_frame && m_frame->Canvas() && m_frame->Canvas()->isGLReady())
+        m_frame->Canvas()->makeCurrent(true);
 }
 
 void CObjectPanel::AddCategoryItems()
@@ -346,8 +346,24 @@ void CObjectPanel::projectChanged(const ProjectEvent& event)
     switch (event.kind)
     {
     case Kind::Emptied:
+        // Deleting every item selects none: the name field and the
+        // explosion choice would go on naming an object that is gone.
         BuildTree();
+        ResetSelectionControls();
         break;
+    case Kind::CurrentChanged:
+    {
+        // The tree selects the current borehole or section (a new one too).
+        const wxTreeItemId item = event.borehole  ? FindBoreholeItem(event.borehole)
+                                  : event.section ? FindCrossSectionItem(event.section)
+                                                  : wxTreeItemId();
+        if (item.IsOk() && m_objTree->GetSelection() != item)
+        {
+            m_objTree->SelectItem(item);
+            m_objTree->EnsureVisible(item);
+        }
+        break;
+    }
     case Kind::Opened:
         RefreshSurfaceItems();
         break;
@@ -378,7 +394,11 @@ void CObjectPanel::projectChanged(const ProjectEvent& event)
                                   : event.section ? FindCrossSectionItem(event.section)
                                                   : wxTreeItemId();
         if (item.IsOk())
+        {
+            if (m_objTree->GetSelection() == item)
+                ResetSelectionControls();
             m_objTree->Delete(item);
+        }
         break;
     }
     case Kind::Renamed:

@@ -32,8 +32,10 @@ void CObjectPanel::UpdateBoreholeItem(CBorehole* borehole)
 
 void CObjectPanel::LoadBorehole(CBorehole* borehole)
 {
+    // The viewer, the create pane and this tree follow the project's
+    // current borehole.
     if (m_frame)
-        m_frame->LoadBoreholeInViews(borehole);
+        m_frame->Project().setCurrentBorehole(borehole);
 }
 
 void CObjectPanel::SetBoreholeShown(CBorehole* borehole, bool on)
@@ -78,7 +80,7 @@ void CObjectPanel::OnBoreholeExportSelected(wxCommandEvent&)
     if (!data || !data->borehole || !m_frame)
         return;
     CExportDlg dialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
-    dialog.m_project = &m_frame->m_project;
+    dialog.m_project = &m_frame->Project();
     dialog.m_boreholeMode = true;
     dialog.UseLineFormats();
     dialog.AddBoreholeItem(data->borehole);
@@ -100,6 +102,6 @@ void CObjectPanel::OnBoreholeDeleteSelected(wxCommandEvent&)
     if (borehole && m_frame)
     {
         MakeContextCurrent();
-        m_frame->m_project.deleteBorehole(borehole);
+        m_frame->Project().deleteBorehole(borehole);
     }
 }

@@ -221,7 +221,7 @@ void CObjectPanel::Onm_nameTextText(wxCommandEvent&)
     const auto rename = [this, data](const std::string& to) {
         if (!m_frame)
             return;
-        CProject& project = m_frame->m_project;
+        CProject& project = m_frame->Project();
         if (data->grid)
             project.renameGrid(data->grid, to);
         else if (data->mesh)

@@ -11,7 +11,6 @@
 #include "model/CObjects.h"
 #include "projectfile/CFileIO.h"
 #include "view3d/CBasicOpenGLWindow.h"
-#include "views/CCreateCrossSectionPanel.h"
 
 void CObjectPanel::AddCrossSectionItem(CCrossSection* section)
 {
@@ -26,18 +25,10 @@ void CObjectPanel::AddCrossSectionItem(CCrossSection* section)
 
 void CObjectPanel::LoadCrossSection(CCrossSection* section)
 {
-    if (!m_frame)
-        return;
-    // A viewer not built yet has nothing to let go of.
-    if (section || m_frame->m_crossSecView)
-        m_frame->CrossSecView()->ShowCrossSection(section);
-    if (m_frame->m_createCrossSectionPanel)
-    {
-        m_frame->m_createCrossSectionPanel->SetCurrentSection(section);
-        m_frame->m_createCrossSectionPanel->LoadCrossSection();
-        if (!m_frame->m_createCrossSectionPanel->GetCurrentSection())
-            m_frame->m_createCrossSectionPanel->ClearPoints();
-    }
+    // The viewer, the create pane and this tree follow the project's
+    // current section.
+    if (m_frame)
+        m_frame->Project().setCurrentSection(section);
 }
 
 void CObjectPanel::SetCrossSectionShown(CCrossSection* section, bool on)
@@ -48,8 +39,8 @@ void CObjectPanel::SetCrossSectionShown(CCrossSection* section, bool on)
 
 void CObjectPanel::ClearTrackingMarkers()
 {
-    if (m_frame && m_frame->m_canvas)
-        m_frame->m_canvas->setTrackedPoints({});
+    if (m_frame && m_frame->Canvas())
+        m_frame->Canvas()->setTrackedPoints({});
 }
 
 // Show, Edit and Show and edit all load the selected cross section into the
@@ -88,7 +79,7 @@ void CObjectPanel::OnCrossSectionExportSelected(wxCommandEvent&)
     if (!data || !data->crossSection || !m_frame)
         return;
     CExportDlg dialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
-    dialog.m_project = &m_frame->m_project;
+    dialog.m_project = &m_frame->Project();
     dialog.m_crossSectionMode = true;
     dialog.UseLineFormats();
     dialog.AddCrossSectionItem(data->crossSection);
@@ -110,6 +101,6 @@ void CObjectPanel::OnCrossSectionDeleteSelected(wxCommandEvent&)
     if (data && data->crossSection && m_frame)
     {
         MakeContextCurrent();
-        m_frame->m_project.deleteCrossSection(data->crossSection);
+        m_frame->Project().deleteCrossSection(data->crossSection);
     }
 }

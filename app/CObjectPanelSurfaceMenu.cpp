@@ -22,7 +22,7 @@ void CObjectPanel::OnSurfaceExportSelected(wxCommandEvent&)
         return;
     CExportDlg dialog(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
     dialog.m_surfaceMode = true;
-    dialog.m_project = &m_frame->m_project;
+    dialog.m_project = &m_frame->Project();
     if (data->mesh)
         dialog.AddMeshItem(data->mesh);
     else if (data->layer)
@@ -74,7 +74,7 @@ void CObjectPanel::OnRenameLayersSelected(wxCommandEvent&)
         ShowNameTaken();
         return;
     }
-    CProject& project = m_frame->m_project;
+    CProject& project = m_frame->Project();
     if (data->grid)
         project.renameGrid(data->grid, name);
     else if (data->mesh)

@@ -32,9 +32,9 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
     CStartupTrace::mark("frame built");
     // The settings: "config.ini" from the data folder, or the defaults. This
     // fills the recent-file menus and places the window.
-    frame->m_config = new CConfiguration(programDir);
+    frame->SetConfiguration(new CConfiguration(programDir));
     frame->LinkConfiguration();
-    frame->m_config->load();
+    frame->Configuration()->load();
     CStartupTrace::mark("settings loaded");
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -55,8 +55,8 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
     CStartupTrace::mark("frame shown");
     // The start dialog was shown before its frame; without a window manager
     // keeping it above its parent it would sit behind the frame.
-    if (frame->m_startDlg && frame->m_startDlg->IsShown())
-        frame->m_startDlg->Raise();
+    if (frame->StartDialog() && frame->StartDialog()->IsShown())
+        frame->StartDialog()->Raise();
     if (wxTheApp)
         wxTheApp->SetTopWindow(frame);
     if (frameOut)

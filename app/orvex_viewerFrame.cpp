@@ -392,14 +392,11 @@ bool orvex_viewerFrame::InitViews()
     m_canvas->initGL();
     CStartupTrace::mark("3D view GL set-up");
     m_canvas->objects = &m_project.objects;
+    // The 3D view redraws itself after every change of the project.
+    m_project.addObserver(m_canvas);
     m_canvas->resizeCameras();
     m_objectPanel->m_objects = &m_project.objects;
 
-    // The borehole and cross-section viewers are built when first needed.
-    m_canvas->links.highlightSectionGeometry = [this] {
-        if (m_crossSecView)
-            m_crossSecView->HighlightGeometryInTree();
-    };
     m_canvas->makeCurrent(false);
 
     // The create-cross-section pane: points come from clicks in the top view;
@@ -407,10 +404,6 @@ bool orvex_viewerFrame::InitViews()
     m_createCrossSectionPanel->SetMainCanvas(m_canvas);
     m_createCrossSectionPanel->SetProject(&m_project);
     m_createCrossSectionPanel->links.showCrossSectionView = [this](bool show) { ShowCrossSectionView(show); };
-    m_canvas->links.addCrossSectionPoint = [this](const glm::vec3& point, int borehole, bool preview) {
-        m_createCrossSectionPanel->AddPoint(point, borehole, preview);
-    };
-    m_canvas->links.removeCrossSectionPreview = [this] { m_createCrossSectionPanel->RemovePreviewPoint(); };
 
     m_canvas->makeCurrent(true);
     m_createCrossSectionPanel->SetMode(false);
@@ -468,7 +461,4 @@ void orvex_viewerFrame::projectChanged(const ProjectEvent& event)
     using Kind = ProjectEvent::Kind;
     if (event.kind == Kind::ModifiedChanged || event.kind == Kind::Emptied || event.kind == Kind::Opened)
         UpdateTitle();
-    // The 3D view draws what the project holds now.
-    if (event.kind != Kind::ModifiedChanged && m_canvas)
-        m_canvas->Refresh(false);
 }

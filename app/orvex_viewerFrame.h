@@ -89,11 +89,6 @@ public:
     // Wires the create-borehole pane and the canvas's borehole placement
     // (orvex_viewerFrameBoreholes.cpp).
     void LinkBoreholes();
-    // The borehole (or none) in the borehole viewer and as the create
-    // pane's current borehole, loaded there (fields reset for none).
-    void LoadBoreholeInViews(CBorehole* borehole);
-    // The create pane in Create mode without a current borehole.
-    void ResetCreateBoreholePane();
 
     // View menu check marks from the visibility of their panes.
     void UpdateToolbarsMenu();
@@ -135,7 +130,12 @@ public:
     CBoreholeViewWindow* BoreholeView();
     CCrossSecViewWindow* CrossSecView();
 
-    // Pane toggles used by the object tree and the edit panes.
+    // The open project, for the object tree, the dialogs it opens and the
+    // start dialog.
+    CProject& Project() { return m_project; }
+
+    // Pane toggles used by the object tree and the edit panes. A create pane
+    // shown by them edits the project's current object.
     void ShowBoreholeView(bool show);
     void ShowCreateBoreholePane(bool show);
     void ShowCrossSectionView(bool show);
@@ -169,94 +169,24 @@ public:
     // The title text for a project name and modified flag.
     static wxString MakeTitle(const wxString& projectName, bool modified);
 
-    // Settings object; set by the application after construction, owned by
-    // the frame from then on.
-    CConfiguration* m_config = nullptr;
-    // The open project (it owns the scene container).
-    CProject m_project;
-
-    // Progress of long work (imports, opening projects, cleaning); owned,
-    // created by InitViews.
-    std::unique_ptr<CProgressDisplay> m_progressDisplay;
-
-    // ----- members (non-owning unless stated) -----
-    CStartDlg* m_startDlg = nullptr;
-    wxString m_fullScreenPerspective;
-    CBoreholeViewWindow* m_boreholeView = nullptr; // "BoreholeViewPane", built when first needed
-    wxMenuItem* m_lightToolbarItem = nullptr;
-    wxMenuItem* m_creationToolbarItem = nullptr;
-    CExplosionPanel* m_explosionPanel = nullptr; // "ExploToolbar"
-    wxMenuItem* m_createBoreholeItem = nullptr;
-    wxMenuItem* m_clippingToolbarItem = nullptr;
-    CScalePanel* m_scalePanel = nullptr;          // "VertExaggPane"
-    CObjectPanel* m_objectPanel = nullptr;        // "ObjectPane"
-    CCrossSecViewWindow* m_crossSecView = nullptr; // "CrossSecViewPane", built when first needed
-    wxAuiToolBar* m_cameraSwitchToolbar = nullptr;
-    wxMenuItem* m_coordSysToolbarItem = nullptr;
-    wxMenuItem* m_exportSceneItem = nullptr;
-    wxAuiToolBar* m_lightSourceToolbar = nullptr;
-    wxAuiManager* m_auiManager = nullptr;         // owned
-    CLightEditPanel* m_lightEditPanel = nullptr;  // "LightEditPane", built when first needed
-    CRenderOffscreenPanel* m_renderPanel = nullptr; // "OffscreenRenderPane"
-    wxStaticText* m_lightLabel = nullptr;
-    wxMenuItem* m_exaggerationItem = nullptr;
-    wxMenuItem* m_importItem = nullptr;
-    wxMenuItem* m_saveProjectItem = nullptr;
-    wxMenu* m_viewMenu = nullptr;
-    wxMenuItem* m_openProjectItem = nullptr;
-    CCreateCamPanel* m_createCamPanel = nullptr;  // "CamEditPane", built when first needed
-    wxMenuItem* m_exportCrossSectionsItem = nullptr;
-    wxMenu* m_exportMenu = nullptr;
-    wxMenuItem* m_explosionItem = nullptr;
-    wxMenuItem* m_stereoItem = nullptr;
-    wxMenu* m_windowsMenu = nullptr;
-    wxMenuItem* m_meshCleaningItem = nullptr;
-    wxAuiToolBar* m_geomViewToolbar = nullptr;
-    CCoordSysGridPanel* m_coordSysGridPanel = nullptr; // "CoordSysGridPane", built when first needed
-    wxStaticText* m_cameraLabel = nullptr;
-    wxMenuItem* m_emptyProjectItem = nullptr;
-    CSettingsPanel* m_settingsPanel = nullptr;    // "SettingsPane", built when first needed
-    wxMenuItem* m_objectManagerItem = nullptr;
-    wxAuiToolBar* m_stdToolbar = nullptr;
-    wxMenuItem* m_mouseToolbarItem = nullptr;
-    wxMenuItem* m_cameraToolbarItem = nullptr;
-    wxMenuItem* m_hotkeysItem = nullptr;
-    wxMenuItem* m_createCrossSectionItem = nullptr;
-    CClippingPanel* m_clippingPanel = nullptr;    // "PaneName"
-    wxFileDialog* m_saveDialog = nullptr;
-    wxMenu* m_recentProjectsMenu = nullptr;
-    wxMenuItem* m_editSettingsItem = nullptr;
-    CPositionEntryPanel* m_positionPanel = nullptr; // "PositionPane", built when first needed
-    wxMenu* m_settingsMenu = nullptr;
-    wxMenuItem* m_exportBoreholesItem = nullptr;
-    CCreateCrossSectionPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
-    CStdCoordSysGizmoPanel* m_gizmoPanel = nullptr; // "StdCooGrdGizmoPane", built when first needed
-    wxAuiToolBar* m_coordSysToolbar = nullptr;
-    wxStatusBar* m_statusBar = nullptr;
-    CCreateBoreholePanel* m_createBoreholePanel = nullptr; // "CreateBoreholePane"
-    wxMenuItem* m_quickShotItem = nullptr;
-    CBasicOpenGLWindow* m_canvas = nullptr;       // "BasicOpenGLPanel"
-    wxMenuItem* m_clearProjectHistoryItem = nullptr;
-    wxAuiToolBar* m_cameraToolsToolbar = nullptr;
-    wxMenuItem* m_exportU3DItem = nullptr;
-    wxChoice* m_cameraChoice = nullptr;
-    wxFileDialog* m_openDialog = nullptr;
-    wxMenuItem* m_exportPNGToolbarItem = nullptr;
-    wxMenuItem* m_renderModeToolbarItem = nullptr;
-    wxMenuItem* m_exportGeologyItem = nullptr;
-    wxMenu* m_toolbarsMenu = nullptr;
-    CKeyHelpPanel* m_keyHelpPanel = nullptr;      // "HotKeyPane", built when first needed
-    wxChoice* m_lightChoice = nullptr;
-    CStereoSettingsPanel* m_stereoPanel = nullptr; // "StereoSettToolbar"
-    wxMenuItem* m_clearImportHistoryItem = nullptr;
-    wxAuiToolBar* m_creationToolbar = nullptr;
-    wxMenu* m_cleaningMenu = nullptr;
-    wxMenu* m_recentImportMenu = nullptr;
-    wxMenuItem* m_projectToolbarItem = nullptr;
-    wxMenu* m_pngExportMenu = nullptr;
-    wxMenu* m_createMenu = nullptr;
-    wxAuiToolBar* m_renderToolbar = nullptr;
-    wxMenuItem* m_saveProjectAsItem = nullptr;
+    // The settings; created by the application after construction and
+    // handed over here, owned by the frame from then on (saved and freed by
+    // the destructor).
+    void SetConfiguration(CConfiguration* config) { m_config = config; }
+    CConfiguration* Configuration() const { return m_config; }
+    // The 3D view.
+    CBasicOpenGLWindow* Canvas() const { return m_canvas; }
+    // The start dialog, built by InitViews.
+    CStartDlg* StartDialog() const { return m_startDlg; }
+    // What shows the progress of long work, made by InitViews.
+    CProgressDisplay* ProgressDisplay() const { return m_progressDisplay.get(); }
+    // The layout kept while the window is in full screen (empty otherwise).
+    const wxString& FullScreenPerspective() const { return m_fullScreenPerspective; }
+    // Another dialog in place of the Save dialog (owned from then on), as a
+    // caller that chooses the path itself hands it over.
+    void SetSaveDialog(wxFileDialog* dialog);
+    // The same for the Open dialog.
+    void SetOpenDialog(wxFileDialog* dialog);
 
     // ----- control identifiers, allocated once at start-up -----
     // pane windows
@@ -515,6 +445,95 @@ private:
     void ModeTool(wxWindow* window, bool createTool, bool paneInCreateMode, const std::function<void()>& enterMode);
     // Box of what the object tree has selected; null when nothing is.
     CBoundingBox* SelectionBox();
+
+    // Settings object; set by the application after construction, owned by
+    // the frame from then on.
+    CConfiguration* m_config = nullptr;
+    // The open project (it owns the scene container).
+    CProject m_project;
+
+    // Progress of long work (imports, opening projects, cleaning); owned,
+    // created by InitViews.
+    std::unique_ptr<CProgressDisplay> m_progressDisplay;
+
+    // ----- members (non-owning unless stated) -----
+    CStartDlg* m_startDlg = nullptr;
+    wxString m_fullScreenPerspective;
+    CBoreholeViewWindow* m_boreholeView = nullptr; // "BoreholeViewPane", built when first needed
+    wxMenuItem* m_lightToolbarItem = nullptr;
+    wxMenuItem* m_creationToolbarItem = nullptr;
+    CExplosionPanel* m_explosionPanel = nullptr; // "ExploToolbar"
+    wxMenuItem* m_createBoreholeItem = nullptr;
+    wxMenuItem* m_clippingToolbarItem = nullptr;
+    CScalePanel* m_scalePanel = nullptr;          // "VertExaggPane"
+    CObjectPanel* m_objectPanel = nullptr;        // "ObjectPane"
+    CCrossSecViewWindow* m_crossSecView = nullptr; // "CrossSecViewPane", built when first needed
+    wxAuiToolBar* m_cameraSwitchToolbar = nullptr;
+    wxMenuItem* m_coordSysToolbarItem = nullptr;
+    wxMenuItem* m_exportSceneItem = nullptr;
+    wxAuiToolBar* m_lightSourceToolbar = nullptr;
+    wxAuiManager* m_auiManager = nullptr;         // owned
+    CLightEditPanel* m_lightEditPanel = nullptr;  // "LightEditPane", built when first needed
+    CRenderOffscreenPanel* m_renderPanel = nullptr; // "OffscreenRenderPane"
+    wxStaticText* m_lightLabel = nullptr;
+    wxMenuItem* m_exaggerationItem = nullptr;
+    wxMenuItem* m_importItem = nullptr;
+    wxMenuItem* m_saveProjectItem = nullptr;
+    wxMenu* m_viewMenu = nullptr;
+    wxMenuItem* m_openProjectItem = nullptr;
+    CCreateCamPanel* m_createCamPanel = nullptr;  // "CamEditPane", built when first needed
+    wxMenuItem* m_exportCrossSectionsItem = nullptr;
+    wxMenu* m_exportMenu = nullptr;
+    wxMenuItem* m_explosionItem = nullptr;
+    wxMenuItem* m_stereoItem = nullptr;
+    wxMenu* m_windowsMenu = nullptr;
+    wxMenuItem* m_meshCleaningItem = nullptr;
+    wxAuiToolBar* m_geomViewToolbar = nullptr;
+    CCoordSysGridPanel* m_coordSysGridPanel = nullptr; // "CoordSysGridPane", built when first needed
+    wxStaticText* m_cameraLabel = nullptr;
+    wxMenuItem* m_emptyProjectItem = nullptr;
+    CSettingsPanel* m_settingsPanel = nullptr;    // "SettingsPane", built when first needed
+    wxMenuItem* m_objectManagerItem = nullptr;
+    wxAuiToolBar* m_stdToolbar = nullptr;
+    wxMenuItem* m_mouseToolbarItem = nullptr;
+    wxMenuItem* m_cameraToolbarItem = nullptr;
+    wxMenuItem* m_hotkeysItem = nullptr;
+    wxMenuItem* m_createCrossSectionItem = nullptr;
+    CClippingPanel* m_clippingPanel = nullptr;    // "PaneName"
+    wxFileDialog* m_saveDialog = nullptr;
+    wxMenu* m_recentProjectsMenu = nullptr;
+    wxMenuItem* m_editSettingsItem = nullptr;
+    CPositionEntryPanel* m_positionPanel = nullptr; // "PositionPane", built when first needed
+    wxMenu* m_settingsMenu = nullptr;
+    wxMenuItem* m_exportBoreholesItem = nullptr;
+    CCreateCrossSectionPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
+    CStdCoordSysGizmoPanel* m_gizmoPanel = nullptr; // "StdCooGrdGizmoPane", built when first needed
+    wxAuiToolBar* m_coordSysToolbar = nullptr;
+    wxStatusBar* m_statusBar = nullptr;
+    CCreateBoreholePanel* m_createBoreholePanel = nullptr; // "CreateBoreholePane"
+    wxMenuItem* m_quickShotItem = nullptr;
+    CBasicOpenGLWindow* m_canvas = nullptr;       // "BasicOpenGLPanel"
+    wxMenuItem* m_clearProjectHistoryItem = nullptr;
+    wxAuiToolBar* m_cameraToolsToolbar = nullptr;
+    wxMenuItem* m_exportU3DItem = nullptr;
+    wxChoice* m_cameraChoice = nullptr;
+    wxFileDialog* m_openDialog = nullptr;
+    wxMenuItem* m_exportPNGToolbarItem = nullptr;
+    wxMenuItem* m_renderModeToolbarItem = nullptr;
+    wxMenuItem* m_exportGeologyItem = nullptr;
+    wxMenu* m_toolbarsMenu = nullptr;
+    CKeyHelpPanel* m_keyHelpPanel = nullptr;      // "HotKeyPane", built when first needed
+    wxChoice* m_lightChoice = nullptr;
+    CStereoSettingsPanel* m_stereoPanel = nullptr; // "StereoSettToolbar"
+    wxMenuItem* m_clearImportHistoryItem = nullptr;
+    wxAuiToolBar* m_creationToolbar = nullptr;
+    wxMenu* m_cleaningMenu = nullptr;
+    wxMenu* m_recentImportMenu = nullptr;
+    wxMenuItem* m_projectToolbarItem = nullptr;
+    wxMenu* m_pngExportMenu = nullptr;
+    wxMenu* m_createMenu = nullptr;
+    wxAuiToolBar* m_renderToolbar = nullptr;
+    wxMenuItem* m_saveProjectAsItem = nullptr;
 
     bool m_projectHistoryBound = false;
     bool m_importHistoryBound = false;

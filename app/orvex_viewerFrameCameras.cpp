@@ -11,12 +11,8 @@
 
 void orvex_viewerFrame::LinkCameraPanes()
 {
-    // The canvas hands the light it selects to the editor; the camera panes
-    // follow its camera-changed event by themselves (InitViews).
-    m_canvas->links.selectLightInEditor = [this](int index) {
-        if (m_lightEditPanel)
-            m_lightEditPanel->SelectLight(index);
-    };
+    // The light editor follows the canvas's light event and the camera
+    // panes its camera-changed event by themselves (when they are built).
 }
 
 // ----- arrow tools -----

@@ -81,10 +81,9 @@ CLightEditPanel* orvex_viewerFrame::LightEditPanel()
     {
         m_lightEditPanel = new CLightEditPanel(this, ID_LIGHTEDITPANEL);
         AddDeferredPane(m_lightEditPanel, floatingPane("LightEditPane", _("Edit light sources"), false).Left());
-        m_lightEditPanel->m_canvas = m_canvas;
         m_lightEditPanel->SetProject(&m_project);
-        // The light the toolbar shows, as the canvas would have handed it.
-        m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
+        // From the light the toolbar shows on, as the canvas hands it over.
+        m_lightEditPanel->FollowCanvas(m_canvas, m_lightChoice->GetSelection());
     }
     return m_lightEditPanel;
 }
@@ -167,9 +166,6 @@ void orvex_viewerFrame::BuildViewers()
     CCrossSecOpenGLWindow* crossSecCanvas = m_crossSecView->GetCanvas();
     boreholeCanvas->setConfiguration(m_config);
     crossSecCanvas->setConfiguration(m_config);
-    // The viewers follow the project by themselves from now on.
-    m_project.addObserver(m_boreholeView);
-    m_project.addObserver(m_crossSecView);
     // The create-borehole pane redraws the viewer's canvas after a change.
     if (m_createBoreholePanel)
         m_createBoreholePanel->m_bhCanvas = boreholeCanvas;
@@ -180,9 +176,14 @@ void orvex_viewerFrame::BuildViewers()
     m_crossSecView->setTreeLinks(treeLinks);
 
     // The canvases set themselves up on the shared context; a canvas without
-    // a usable GL visual stays unwired.
+    // a usable GL visual stays unwired. Either way the viewers follow the
+    // project by themselves from now on, starting with its current objects.
     if (!m_canvas->isGLReady())
+    {
+        m_boreholeView->FollowProject(&m_project);
+        m_crossSecView->FollowProject(&m_project);
         return;
+    }
     boreholeCanvas->setMainCanvas(m_canvas);
     boreholeCanvas->setCrossSecCanvas(crossSecCanvas);
     m_canvas->makeCurrent(false);
@@ -198,6 +199,8 @@ void orvex_viewerFrame::BuildViewers()
     if (crossSecCanvas->setupPixelFormat())
         crossSecCanvas->initGL();
     m_canvas->makeCurrent(true);
+    m_boreholeView->FollowProject(&m_project);
+    m_crossSecView->FollowProject(&m_project);
 }
 
 void orvex_viewerFrame::GiveViewersRoom()

@@ -8,15 +8,13 @@
 
 void orvex_viewerFrame::LinkDisplayPanes()
 {
-    // The canvas shows an exaggeration set elsewhere (a loaded project) in
-    // its bar; a new explosion marks the project modified.
-    m_canvas->links.showExaggeration = [this](double value) { m_scalePanel->SetValue(value); };
+    // A new explosion marks the project modified.
     m_explosionPanel->m_project = &m_project;
 }
 
 void orvex_viewerFrame::InitDisplayPanes()
 {
-    m_scalePanel->m_canvas = m_canvas;
+    m_scalePanel->FollowCanvas(m_canvas);
     m_explosionPanel->m_canvas = m_canvas;
     m_stereoPanel->m_stereoCamera = m_canvas->getStereoCamera();
     m_stereoPanel->LoadStereo();

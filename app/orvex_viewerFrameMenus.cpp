@@ -142,6 +142,21 @@ wxFileDialog* orvex_viewerFrame::SaveDialog()
     return m_saveDialog;
 }
 
+void orvex_viewerFrame::SetSaveDialog(wxFileDialog* dialog)
+{
+    // The one made before goes with its native window.
+    if (m_saveDialog && m_saveDialog != dialog)
+        m_saveDialog->Destroy();
+    m_saveDialog = dialog;
+}
+
+void orvex_viewerFrame::SetOpenDialog(wxFileDialog* dialog)
+{
+    if (m_openDialog && m_openDialog != dialog)
+        m_openDialog->Destroy();
+    m_openDialog = dialog;
+}
+
 wxFileDialog* orvex_viewerFrame::OpenDialog()
 {
     if (!m_openDialog)

@@ -21,14 +21,6 @@
 
 namespace
 {
-// The panes that follow the active camera and the lights (position entry,
-// clipping, create camera, light editor) through the canvas's links.
-void refreshCameraPanes(orvex_viewerFrame& frame)
-{
-    if (frame.m_canvas && frame.m_canvas->getActiveCamera())
-        frame.m_canvas->cameraRefresh();
-}
-
 // A name typed without extension gets ".orvw": the data folder beside the
 // file takes the name without extension, so a file named just so could
 // never be written next to it.
@@ -44,7 +36,7 @@ wxString withProjectExtension(const wxString& path)
 // saved) and Save as (askForName true). True when the file was written.
 bool saveProject(orvex_viewerFrame& frame, bool askForName)
 {
-    CProject& project = frame.m_project;
+    CProject& project = frame.Project();
     bool ok = false;
     wxString path;
     wxString reason;
@@ -72,8 +64,8 @@ bool saveProject(orvex_viewerFrame& frame, bool askForName)
                          _("Error"), wxOK | wxICON_ERROR, &frame);
         return false;
     }
-    if (frame.m_config)
-        frame.m_config->addProjectToHistory(path);
+    if (frame.Configuration())
+        frame.Configuration()->addProjectToHistory(path);
     frame.SetModified(false);
     // The name may have changed while the flag did not (an unchanged project
     // saved under a new name): the title shows the new name either way.
@@ -163,20 +155,15 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
     if (!ConfirmDiscardChanges())
         return;
     // The views empty themselves and show what was read on the project's
-    // events.
+    // events (the 3D view and the camera, light and grid panes too).
     CProgress::Task progress(wxString::Format(_("Opening %s"), wxFileName(path).GetFullName()).utf8_string());
     const bool ok = m_project.load(path);
     if (ok)
     {
-        if (m_coordSysGridPanel)
-            m_coordSysGridPanel->UpdateFromGrid();
         UpdateCoordSysToolbar();
         if (m_config)
             m_config->addProjectToHistory(path);
     }
-    refreshCameraPanes(*this);
-    if (m_lightEditPanel)
-        m_lightEditPanel->SelectLight(m_lightChoice->GetSelection());
 }
 
 void orvex_viewerFrame::OnSaveProjectSelected(wxCommandEvent&)
@@ -223,12 +210,11 @@ int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNo
         result = m_project.importMesh(path, flipYZ, corrNorm);
     if (result == -1)
         return -1;
-    if (m_coordSysGridPanel)
-        m_coordSysGridPanel->UpdateFromGrid();
+    // The 3D view, the camera panes and the grid pane follow the new scene
+    // box by themselves.
     UpdateCoordSysToolbar();
     if (m_config)
         m_config->addImportToHistory(path, flipYZ, corrNorm);
-    refreshCameraPanes(*this);
     return result;
 }
 

@@ -98,6 +98,10 @@ void orvex_viewerFrame::ShowBoreholeView(bool show)
 
 void orvex_viewerFrame::ShowCreateBoreholePane(bool show)
 {
+    // Opened from the tree the pane edits, even when the Create tool left it
+    // in Create mode.
+    if (show)
+        m_createBoreholePanel->EditCurrent();
     showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_createBoreholePanel), show, m_canvas);
 }
 
@@ -109,6 +113,8 @@ void orvex_viewerFrame::ShowCrossSectionView(bool show)
 
 void orvex_viewerFrame::ShowCreateCrossSectionPane(bool show)
 {
+    if (show)
+        m_createCrossSectionPanel->EditCurrent();
     showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_createCrossSectionPanel), show, m_canvas);
 }
 
@@ -218,7 +224,7 @@ void orvex_viewerFrame::ShowCreationPane(bool borehole)
     // The edit pane starts in Create mode with empty fields (a section pane
     // with a new section, never the one shown before).
     if (borehole)
-        ResetCreateBoreholePane();
+        m_createBoreholePanel->SetCreateMode();
     else
         m_createCrossSectionPanel->SetMode(false);
     showFloatingPane(*m_auiManager, m_auiManager->GetPane(window), true, m_canvas);

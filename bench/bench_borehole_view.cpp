@@ -81,8 +81,8 @@ int main(int argc, char** argv)
     orvex_viewerFrame* frame = nullptr;
     if (!orvex_viewerApp::StartUp(wxString::FromUTF8(dir), &frame) || !frame)
         return 1;
-    if (frame->m_startDlg)
-        frame->m_startDlg->Hide();
+    if (frame->StartDialog())
+        frame->StartDialog()->Hide();
     pumpPending();
     if (frame->ImportFile(wxString::FromUTF8(surface), true, false) < 0)
         return 1;
@@ -91,9 +91,9 @@ int main(int argc, char** argv)
     auto drill = [&](const char* name, double d) {
         CProject::BoreholeSpec spec;
         spec.name = name;
-        spec.position = frame->m_project.world().toScene(500.0, 500.0, 100.0);
+        spec.position = frame->Project().world().toScene(500.0, 500.0, 100.0);
         spec.depth = d;
-        return frame->m_project.createBorehole(spec);
+        return frame->Project().createBorehole(spec);
     };
     CBorehole* shallow = drill("shallow", 100.0);
     CBorehole* deep = drill("deep", depth);
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     std::printf("borehole viewer frame, %.0f m borehole %8.4f s   ratio %.2f\n", depth, d, s > 0.0 ? d / s : 0.0);
     std::printf("scale ticks of the deep borehole: %zu\n",
                 (deep->scaleBar.baseTicks.size() + deep->scaleBar.labelTicks.size()) / 2);
-    frame->m_project.modified = false;
+    frame->Project().modified = false;
     frame->Destroy();
     bench_canvas::stopApp();
     wxFileName::Rmdir(wxString::FromUTF8(dir), wxPATH_RMDIR_RECURSIVE);

@@ -29,6 +29,8 @@
 #include "BenchSurface.h"
 #include "app/CStartDlg.h"
 #include "app/orvex_viewerApp.h"
+#include <wx/aui/aui.h>
+
 #include "app/orvex_viewerFrame.h"
 #include "model/CBorehole.h"
 #include "model/CObjects.h"
@@ -37,16 +39,24 @@
 
 namespace
 {
+// A pane of the main window, by its name in the docking manager.
+template <class T>
+T* paneOf(orvex_viewerFrame* frame, const char* name)
+{
+    wxAuiManager* manager = wxAuiManager::GetManager(frame->Canvas());
+    return manager ? dynamic_cast<T*>(manager->GetPane(name).window) : nullptr;
+}
+
 // One drawn frame of the 3D view, finished.
 void drawOnce(orvex_viewerFrame* frame)
 {
-    frame->m_canvas->render();
+    frame->Canvas()->render();
     glFinish();
 }
 
 double timeOpen(orvex_viewerFrame* frame, const std::string& path)
 {
-    frame->m_project.modified = false;
+    frame->Project().modified = false;
     const double t0 = bench_canvas::seconds();
     frame->OpenProject(wxString::FromUTF8(path));
     drawOnce(frame);
@@ -55,7 +65,7 @@ double timeOpen(orvex_viewerFrame* frame, const std::string& path)
 
 void pressCreateBorehole(orvex_viewerFrame* frame, double r, double h, int index)
 {
-    CCreateBoreholePanel* pane = frame->m_createBoreholePanel;
+    CCreateBoreholePanel* pane = paneOf<CCreateBoreholePanel>(frame, "CreateBoreholePane");
     pane->SetCreateMode();
     pane->m_nameText->ChangeValue(wxString::Format("bh%03d", index));
     pane->m_rText->ChangeValue(wxString::Format("%.3f", r));
@@ -70,7 +80,7 @@ void pressCreateBorehole(orvex_viewerFrame* frame, double r, double h, int index
 
 void createSection(orvex_viewerFrame* frame, const glm::vec3& a, const glm::vec3& b, int index)
 {
-    CCreateCrossSectionPanel* pane = frame->m_createCrossSectionPanel;
+    CCreateCrossSectionPanel* pane = paneOf<CCreateCrossSectionPanel>(frame, "CreateCSPane");
     pane->SetMode(false);
     pane->m_nameText->SetValue(wxString::Format("cs%03d", index));
     pane->AddPoint(a, -1, false);
@@ -82,7 +92,7 @@ void createSection(orvex_viewerFrame* frame, const glm::vec3& a, const glm::vec3
 bool save(orvex_viewerFrame* frame, const std::string& path)
 {
     wxString reason;
-    if (frame->m_project.save(wxString::FromUTF8(path), &reason))
+    if (frame->Project().save(wxString::FromUTF8(path), &reason))
         return true;
     std::fprintf(stderr, "Cannot save %s: %s\n", path.c_str(), reason.utf8_string().c_str());
     return false;
@@ -116,8 +126,8 @@ int main(int argc, char** argv)
     orvex_viewerFrame* frame = nullptr;
     if (!orvex_viewerApp::StartUp(wxString::FromUTF8(dir), &frame) || !frame)
         return 1;
-    if (frame->m_startDlg)
-        frame->m_startDlg->Hide();
+    if (frame->StartDialog())
+        frame->StartDialog()->Hide();
     pumpPending();
 
     // The surface alone.
@@ -142,14 +152,14 @@ int main(int argc, char** argv)
         if (i >= boreholes - 10)
             createTimes.push_back(bench_canvas::seconds() - t0);
     }
-    if (frame->m_project.objects.getBoreholeCount() != boreholes)
+    if (frame->Project().objects.getBoreholeCount() != boreholes)
     {
-        std::fprintf(stderr, "%d of %d boreholes were created\n", frame->m_project.objects.getBoreholeCount(),
+        std::fprintf(stderr, "%d of %d boreholes were created\n", frame->Project().objects.getBoreholeCount(),
                      boreholes);
         return 1;
     }
     // Sections: west-east lines spread from south to north.
-    const double refR = frame->m_project.referenceR, refH = frame->m_project.referenceH;
+    const double refR = frame->Project().referenceR, refH = frame->Project().referenceH;
     for (int i = 0; i < sections; ++i)
     {
         const double h = h0 + extent * (i + 0.5) / sections;
@@ -157,9 +167,9 @@ int main(int argc, char** argv)
         const glm::vec3 b(static_cast<float>(r0 + extent - refR), 0.0f, static_cast<float>(refH - h));
         createSection(frame, a, b, i);
     }
-    if (frame->m_project.objects.getCrossSectionCount() != sections)
+    if (frame->Project().objects.getCrossSectionCount() != sections)
     {
-        std::fprintf(stderr, "%d of %d sections were created\n", frame->m_project.objects.getCrossSectionCount(),
+        std::fprintf(stderr, "%d of %d sections were created\n", frame->Project().objects.getCrossSectionCount(),
                      sections);
         return 1;
     }
@@ -185,7 +195,7 @@ int main(int argc, char** argv)
                 surfaceS > 0.0 ? fullS / surfaceS : 0.0);
     std::printf("create one borehole in the pane    %8.3f s   (median of the last %zu)\n",
                 bench_canvas::median(createTimes), createTimes.size());
-    frame->m_project.modified = false;
+    frame->Project().modified = false;
     frame->Destroy();
     bench_canvas::stopApp();
     wxFileName::Rmdir(wxString::FromUTF8(dir), wxPATH_RMDIR_RECURSIVE);

@@ -60,6 +60,8 @@ void CProject::clear()
     // A new scene shows every category; the views read the flags as they
     // empty themselves.
     objects.showSurfaces = objects.showBoreholes = objects.showCrossSections = true;
+    setCurrentBorehole(nullptr);
+    setCurrentSection(nullptr);
     // The views let go of the objects while they still exist.
     notify(ProjectEvent::of(ProjectEvent::Kind::Emptied));
     objects.clear();
@@ -78,10 +80,31 @@ bool CProject::load(const wxString& filePath)
         if (links.projectLoaded)
             links.projectLoaded();
     }
+    // The viewers open on the last borehole and section the file listed.
+    if (!objects.boreholes.empty())
+        setCurrentBorehole(objects.boreholes.back());
+    if (!objects.crossSections.empty())
+        setCurrentSection(objects.crossSections.back());
     // What was read is what the file holds (a failed read may leave part).
     setModified(false);
     notify(ProjectEvent::of(ProjectEvent::Kind::Opened));
     return ok;
+}
+
+void CProject::setCurrentBorehole(CBorehole* borehole)
+{
+    if (borehole == m_currentBorehole || (borehole && objects.getBoreholeIndex(borehole) < 0))
+        return;
+    m_currentBorehole = borehole;
+    notify(ProjectEvent::of(ProjectEvent::Kind::CurrentChanged, borehole));
+}
+
+void CProject::setCurrentSection(CCrossSection* section)
+{
+    if (section == m_currentSection || (section && objects.getCrossSectionIndex(section) < 0))
+        return;
+    m_currentSection = section;
+    notify(ProjectEvent::of(ProjectEvent::Kind::CurrentChanged, section));
 }
 
 bool CProject::save(const wxString& filePath, wxString* reason)

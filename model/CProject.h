@@ -51,7 +51,8 @@ public:
     void setModified(bool value);
     bool isModified() const { return modified; }
     // Back to a new, empty, untitled, unmodified project without a
-    // reference position (announced as Emptied).
+    // reference position and without current objects (announced as
+    // Emptied).
     void clear();
 
     // World (easting, northing, elevation) to scene and back.
@@ -84,6 +85,18 @@ public:
     // marks the project modified (CProjectSections.cpp).
     void addCrossSection(CCrossSection* section);
 
+    // ----- the current borehole and section -----
+    // The borehole the borehole viewer shows and the create pane edits, and
+    // the section of the section viewer and its create pane; null for none.
+    // Each is one of the project's own, cleared when it is deleted and when
+    // the project is emptied. A change is announced once (CurrentChanged);
+    // setting the one that is current already, or an object the project does
+    // not hold, announces nothing.
+    CBorehole* currentBorehole() const { return m_currentBorehole; }
+    CCrossSection* currentSection() const { return m_currentSection; }
+    void setCurrentBorehole(CBorehole* borehole);
+    void setCurrentSection(CCrossSection* section);
+
     // ----- borehole commands (CProjectBoreholes.cpp) -----
     // Where and how a borehole is drilled: its top point in scene
     // coordinates (x, elevation, z), angles in degrees, depth along it.
@@ -96,7 +109,8 @@ public:
         double depth = 0.0;
         int layOrient = 0;
     };
-    // Drills a new borehole and adds it; null (nothing changes) when no
+    // Drills a new borehole, adds it and makes it the current one; null
+    // (nothing changes) when no
     // surface or grid lies under the position or the depth is not one a
     // borehole can have (CBorehole::isValidDepth).
     CBorehole* createBorehole(const BoreholeSpec& spec);
@@ -111,7 +125,8 @@ public:
 
     // ----- cross-section commands (CProjectSections.cpp) -----
     // A section built by the caller (its line points set) joins the
-    // project, cut through every surface and grid first.
+    // project, cut through every surface and grid first, and becomes the
+    // current one.
     void createCrossSection(CCrossSection* section);
     // The section's name, look or line changed; cut again when recut.
     void changeCrossSection(CCrossSection* section, bool recut);
@@ -218,4 +233,6 @@ private:
     void sourceRenamed(const CTriangleLayer* layer, const CGrid* grid);
 
     std::vector<IProjectObserver*> m_observers;
+    CBorehole* m_currentBorehole = nullptr;
+    CCrossSection* m_currentSection = nullptr;
 };

@@ -46,7 +46,9 @@ CBorehole* CProject::createBorehole(const BoreholeSpec& spec)
         return nullptr;
     }
     borehole->setupScaleBar();
-    return addBorehole(borehole.release());
+    CBorehole* added = addBorehole(borehole.release());
+    setCurrentBorehole(added);
+    return added;
 }
 
 bool CProject::changeBorehole(CBorehole* borehole, const BoreholeSpec& spec)
@@ -72,6 +74,8 @@ void CProject::deleteBorehole(CBorehole* borehole)
 {
     if (!borehole || objects.getBoreholeIndex(borehole) < 0)
         return;
+    if (borehole == m_currentBorehole)
+        setCurrentBorehole(nullptr);
     notify(ProjectEvent::of(ProjectEvent::Kind::Removed, borehole));
     // Its file leaves the disk with the next save.
     if (!borehole->unitFile.empty())

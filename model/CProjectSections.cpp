@@ -40,6 +40,7 @@ void CProject::createCrossSection(CCrossSection* section)
     section->container = &objects;
     cutCrossSection(section);
     addCrossSection(section);
+    setCurrentSection(section);
 }
 
 void CProject::changeCrossSection(CCrossSection* section, bool recut)
@@ -58,6 +59,8 @@ void CProject::deleteCrossSection(CCrossSection* section)
 {
     if (!section || objects.getCrossSectionIndex(section) < 0)
         return;
+    if (section == m_currentSection)
+        setCurrentSection(nullptr);
     notify(ProjectEvent::of(ProjectEvent::Kind::Removed, section));
     // Its file leaves the disk with the next save.
     if (!section->unitFile.empty())

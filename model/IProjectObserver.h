@@ -22,6 +22,8 @@ struct ProjectEvent
         ReferenceSet,    // the reference position (world <-> scene) was set
         ModifiedChanged, // the unsaved-changes flag changed (project.modified holds the new value)
         SceneBoxChanged, // the box around all objects changed
+        CurrentChanged,  // the current borehole (object Borehole) or section (object Section)
+                         // changed; the pointer is the new one, null for none
     };
     enum class Object
     {
@@ -42,6 +44,7 @@ struct ProjectEvent
     CCrossSection* section = nullptr;
 
     static ProjectEvent of(Kind kind) { return ProjectEvent{kind, Object::Nothing}; }
+    // The object kind is kept with a null pointer ("current borehole: none").
     static ProjectEvent of(Kind kind, CTriangleMesh* m) { return with(kind, Object::Mesh, &ProjectEvent::mesh, m); }
     static ProjectEvent of(Kind kind, CTriangleLayer* l) { return with(kind, Object::Layer, &ProjectEvent::layer, l); }
     static ProjectEvent of(Kind kind, CGrid* g) { return with(kind, Object::Grid, &ProjectEvent::grid, g); }

@@ -307,9 +307,10 @@ void CCoordSysGridPanel::SetProject(CProject* project)
 void CCoordSysGridPanel::projectChanged(const ProjectEvent& event)
 {
     if (event.kind != ProjectEvent::Kind::ReferenceSet && event.kind != ProjectEvent::Kind::Opened &&
-        event.kind != ProjectEvent::Kind::Emptied)
+        event.kind != ProjectEvent::Kind::Emptied && event.kind != ProjectEvent::Kind::SceneBoxChanged)
         return;
-    // The fields show the grid's extent in world coordinates.
+    // The fields show the grid's extent in world coordinates (an import
+    // may have moved it).
     if (m_grid)
         UpdateFromGrid();
 }

@@ -407,6 +407,15 @@ void CLightEditPanel::Onm_okButtClick(wxCommandEvent&)
         m_project->setModified(true);
 }
 
+void CLightEditPanel::FollowCanvas(CBasicOpenGLWindow* canvas, int selectedLight)
+{
+    m_canvas = canvas;
+    if (!canvas)
+        return;
+    canvas->Bind(EVT_LIGHT_SELECTED, [this](CCanvasGestureEvent& event) { SelectLight(event.GetInt()); });
+    SelectLight(selectedLight);
+}
+
 void CLightEditPanel::SetProject(CProject* project)
 {
     m_project = project;

@@ -65,6 +65,10 @@ public:
     // its observer and shows the new reference position when one is set.
     void SetProject(CProject* project);
     void projectChanged(const ProjectEvent& event) override;
+    // The 3D canvas whose lights the pane edits (not owned); the pane
+    // follows the light the canvas selects (its light event) and shows the
+    // one selected now.
+    void FollowCanvas(CBasicOpenGLWindow* canvas, int selectedLight);
 
     CBasicOpenGLWindow* m_canvas = nullptr;
     // Not owned; set by SetProject.

@@ -71,6 +71,13 @@ void CScalePanel::Onm_sliderCmdSliderUpdated(wxCommandEvent&)
     Apply(position);
 }
 
+void CScalePanel::FollowCanvas(CBasicOpenGLWindow* canvas)
+{
+    m_canvas = canvas;
+    if (canvas)
+        canvas->Bind(EVT_EXAGGERATION_TAKEN, [this](CCanvasGestureEvent& event) { SetValue(event.value); });
+}
+
 void CScalePanel::SetValue(double value)
 {
     m_valueText->SetValue(wxString::Format("%.2lf", value));

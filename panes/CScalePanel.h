@@ -26,7 +26,10 @@ public:
     // The slider position of a factor: its whole part kept within 1..100.
     static int SliderPosition(double factor);
 
-    // The 3D canvas (not owned); set by the main window.
+    // The 3D canvas (not owned): the pane applies its factors there and
+    // shows the factors the canvas takes from elsewhere (its exaggeration
+    // event).
+    void FollowCanvas(CBasicOpenGLWindow* canvas);
     CBasicOpenGLWindow* m_canvas = nullptr;
 
     wxSlider* m_slider = nullptr;

@@ -240,8 +240,7 @@ void CBasicOpenGLWindow::updateColours()
     }
     // The tree highlight needs no GL, so it follows the new colour even
     // while the view has no context.
-    if (links.highlightSectionGeometry)
-        links.highlightSectionGeometry();
+    raiseGesture(EVT_SECTION_UNIT_HIGHLIGHTED);
 }
 
 wxCursor CBasicOpenGLWindow::cursorFromPicture(const wxString& name) const

@@ -8,6 +8,7 @@
 #include <wx/cursor.h>
 
 #include "model/IDisplay.h"
+#include "model/IProjectObserver.h"
 #include "view3d/OGLIncludes.h"
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLLighting.h"
@@ -53,7 +54,37 @@ class orvex_viewerFrame;
 // The camera-changed event of the 3D canvas (see notifyCameraChanged).
 wxDECLARE_EVENT(EVT_CAMERA_CHANGED, wxCommandEvent);
 
-class CBasicOpenGLWindow : public wxGLCanvas, public IDisplay
+// A gesture in the 3D view that a pane acts on: a scene point picked (with
+// the borehole it lies on, -1 for none, and whether it only follows the
+// mouse), or a value the view took (a light's index in GetInt, an
+// exaggeration in value). Raised on the canvas; panes bind to it there.
+class CCanvasGestureEvent : public wxCommandEvent
+{
+public:
+    explicit CCanvasGestureEvent(wxEventType type = wxEVT_NULL, int id = 0) : wxCommandEvent(type, id) {}
+    wxEvent* Clone() const override { return new CCanvasGestureEvent(*this); }
+
+    glm::vec3 point{0.0f};
+    int borehole = -1;
+    bool preview = false;
+    double value = 0.0;
+};
+// A click in the top view in the borehole pick mode (4): the top of the
+// borehole being made.
+wxDECLARE_EVENT(EVT_BOREHOLE_POSITION_PICKED, CCanvasGestureEvent);
+// A click (or, as a preview, the mouse moving) in the top view in the
+// section pick mode (5): a point of the section being drawn.
+wxDECLARE_EVENT(EVT_SECTION_POINT_PICKED, CCanvasGestureEvent);
+// The section pick mode ended: the preview point goes.
+wxDECLARE_EVENT(EVT_SECTION_PREVIEW_REMOVED, CCanvasGestureEvent);
+// A light was selected in the view (its index in GetInt()).
+wxDECLARE_EVENT(EVT_LIGHT_SELECTED, CCanvasGestureEvent);
+// The view took a vertical exaggeration set elsewhere (a loaded project).
+wxDECLARE_EVENT(EVT_EXAGGERATION_TAKEN, CCanvasGestureEvent);
+// The marker colour of the highlighted section unit changed.
+wxDECLARE_EVENT(EVT_SECTION_UNIT_HIGHLIGHTED, CCanvasGestureEvent);
+
+class CBasicOpenGLWindow : public wxGLCanvas, public IDisplay, public IProjectObserver
 {
 public:
     // Render modes written by the main window.
@@ -106,6 +137,11 @@ public:
     // before then is served by that one frame. Requests made while a frame
     // is being drawn are dropped (that frame shows the change already).
     void requestRedraw();
+    // As an observer of the project the view draws what the project holds
+    // after every change; a new scene box or an opened project also sets the
+    // cameras' depth ranges anew and raises the camera-changed event, so
+    // the camera panes show the cameras as they are now.
+    void projectChanged(const ProjectEvent& event) override;
     // Whether a requested frame has not been drawn yet.
     bool isRedrawPending() const { return m_redrawPending; }
     // The scene passes and overlays of one image.
@@ -297,22 +333,9 @@ public:
         std::function<void(const std::vector<std::string>&, int)> fillLightChoice;
         // orvex_viewerFrame::ToggleFullScreen.
         std::function<void()> toggleFullScreen;
-        // CLightEditPanel::SelectLight.
-        std::function<void(int)> selectLightInEditor;
-        // CScalePanel::SetValue.
-        std::function<void(double)> showExaggeration;
-        // CCreateBoreholePanel::SetPosition (scene point).
-        std::function<void(const glm::vec3&)> setBoreholePosition;
-        // CCreateCrossSectionPanel::AddPoint (scene point, borehole, preview).
-        std::function<void(const glm::vec3&, int, bool)> addCrossSectionPoint;
-        // CCrossSection::removePreviewPoint of the edited cross section.
-        std::function<void()> removeCrossSectionPreview;
         // CObjects::pick (ray origin, direction, apply explosion, exaggeration):
         // moves the camera target to the picked point.
         std::function<void(const glm::vec3&, const glm::vec3&, bool, float)> pickScene;
-        // CCrossSecViewWindow::HighlightGeometryInTree: the object tree's
-        // highlight of the tracked geometry takes the new marker colour.
-        std::function<void()> highlightSectionGeometry;
     };
     Links links;
 
@@ -345,6 +368,10 @@ protected:
     void OnChar(wxKeyEvent& event);
 
 private:
+    // Raises a gesture event of the type on this canvas (handlers bound on
+    // the canvas run before it returns).
+    void raiseGesture(wxEventType type, const glm::vec3& point = glm::vec3(0.0f), int borehole = -1,
+                      bool preview = false, double value = 0.0, int index = 0);
     // Settings the canvas reads, with the defaults used while it has none.
     wxString shaderFolder() const;
     // The camera whose matrices a program receives.

@@ -74,8 +74,8 @@ void CBasicOpenGLWindow::applyCursor(const wxString& name)
 
 void CBasicOpenGLWindow::setMouseMode(int mode)
 {
-    if (editedCrossSection && links.removeCrossSectionPreview)
-        links.removeCrossSectionPreview();
+    if (editedCrossSection)
+        raiseGesture(EVT_SECTION_PREVIEW_REMOVED);
     if (mode == mouseMode && mode >= 1 && mode <= 5)
     {
         // Selecting the current mode again leaves it.
@@ -178,13 +178,12 @@ void CBasicOpenGLWindow::OnMouse(wxMouseEvent& event)
             {
                 if (mouseMode == 4)
                 {
-                    if (links.setBoreholePosition)
-                        links.setBoreholePosition(point);
+                    raiseGesture(EVT_BOREHOLE_POSITION_PICKED, point);
                     setMouseMode(previousMouseMode);
                 }
-                else if (links.addCrossSectionPoint)
+                else
                 {
-                    links.addCrossSectionPoint(point, -1, false);
+                    raiseGesture(EVT_SECTION_POINT_PICKED, point, -1, false);
                 }
             }
             updateCursor(event);
@@ -194,8 +193,8 @@ void CBasicOpenGLWindow::OnMouse(wxMouseEvent& event)
     {
         SetFocus();
         mouseMode = 0;
-        if (editedCrossSection && links.removeCrossSectionPreview)
-            links.removeCrossSectionPreview();
+        if (editedCrossSection)
+            raiseGesture(EVT_SECTION_PREVIEW_REMOVED);
         updateCursor(event);
     }
     else if (type == wxEVT_MIDDLE_DOWN)
@@ -225,8 +224,7 @@ void CBasicOpenGLWindow::OnMouse(wxMouseEvent& event)
         glm::vec3 point;
         if (topViewPoint(event.GetX(), event.GetY(), point))
         {
-            if (links.addCrossSectionPoint)
-                links.addCrossSectionPoint(point, -1, true);
+            raiseGesture(EVT_SECTION_POINT_PICKED, point, -1, true);
             updateCursor(event);
         }
     }
@@ -255,8 +253,8 @@ void CBasicOpenGLWindow::OnKeyDown(wxKeyEvent& event)
         // Leaving a mode ends what it was showing, as a right click does:
         // the rubber band to the mouse of a section being drawn goes.
         mouseMode = 0;
-        if (editedCrossSection && links.removeCrossSectionPreview)
-            links.removeCrossSectionPreview();
+        if (editedCrossSection)
+            raiseGesture(EVT_SECTION_PREVIEW_REMOVED);
         applyCursor("arrow");
         requestRedraw();
         return;

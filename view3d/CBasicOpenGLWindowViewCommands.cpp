@@ -109,8 +109,8 @@ void CBasicOpenGLWindow::setVerticalExaggeration(float value, bool updatePane)
         return;
     for (COGLCamera& camera : m_cameras)
         camera.exaggeration = value;
-    if (updatePane && links.showExaggeration)
-        links.showExaggeration(value);
+    if (updatePane)
+        raiseGesture(EVT_EXAGGERATION_TAKEN, glm::vec3(0.0f), -1, false, value);
     cameraRefresh();
 }
 
@@ -208,12 +208,41 @@ void CBasicOpenGLWindow::fitToScene(COGLCamera* camera)
 }
 
 wxDEFINE_EVENT(EVT_CAMERA_CHANGED, wxCommandEvent);
+wxDEFINE_EVENT(EVT_BOREHOLE_POSITION_PICKED, CCanvasGestureEvent);
+wxDEFINE_EVENT(EVT_SECTION_POINT_PICKED, CCanvasGestureEvent);
+wxDEFINE_EVENT(EVT_SECTION_PREVIEW_REMOVED, CCanvasGestureEvent);
+wxDEFINE_EVENT(EVT_LIGHT_SELECTED, CCanvasGestureEvent);
+wxDEFINE_EVENT(EVT_EXAGGERATION_TAKEN, CCanvasGestureEvent);
+wxDEFINE_EVENT(EVT_SECTION_UNIT_HIGHLIGHTED, CCanvasGestureEvent);
+
+void CBasicOpenGLWindow::raiseGesture(wxEventType type, const glm::vec3& point, int borehole, bool preview,
+                                      double value, int index)
+{
+    CCanvasGestureEvent event(type, GetId());
+    event.SetEventObject(this);
+    event.point = point;
+    event.borehole = borehole;
+    event.preview = preview;
+    event.value = value;
+    event.SetInt(index);
+    ProcessWindowEvent(event);
+}
 
 void CBasicOpenGLWindow::notifyCameraChanged()
 {
     wxCommandEvent event(EVT_CAMERA_CHANGED, GetId());
     event.SetEventObject(this);
     ProcessWindowEvent(event);
+}
+
+void CBasicOpenGLWindow::projectChanged(const ProjectEvent& event)
+{
+    using Kind = ProjectEvent::Kind;
+    if (event.kind == Kind::ModifiedChanged)
+        return;
+    if ((event.kind == Kind::SceneBoxChanged || event.kind == Kind::Opened) && getActiveCamera())
+        cameraRefresh();
+    Refresh(false);
 }
 
 void CBasicOpenGLWindow::cameraRefresh()
@@ -240,8 +269,7 @@ void CBasicOpenGLWindow::selectLight(int index, bool updatePanes)
         return;
     if (links.fillLightChoice)
         links.fillLightChoice(toNames(m_lighting->getLightNames()), index);
-    if (links.selectLightInEditor)
-        links.selectLightInEditor(index);
+    raiseGesture(EVT_LIGHT_SELECTED, glm::vec3(0.0f), -1, false, 0.0, index);
 }
 
 void CBasicOpenGLWindow::removeLight(int index)

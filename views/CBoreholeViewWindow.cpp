@@ -1,5 +1,7 @@
 #include "views/CBoreholeViewWindow.h"
 
+#include "model/CProject.h"
+
 #include <wx/intl.h>
 
 #include "model/CBorehole.h"
@@ -274,6 +276,14 @@ void CBoreholeViewWindow::OnSize(wxSizeEvent&)
     // The docking manager lays the panes out on size changes.
 }
 
+void CBoreholeViewWindow::FollowProject(CProject* project)
+{
+    if (!project)
+        return;
+    project->addObserver(this);
+    ShowBorehole(project->currentBorehole());
+}
+
 void CBoreholeViewWindow::projectChanged(const ProjectEvent& event)
 {
     using Kind = ProjectEvent::Kind;
@@ -293,13 +303,18 @@ void CBoreholeViewWindow::projectChanged(const ProjectEvent& event)
     case Kind::Renamed:
         if (event.object == Object::Borehole)
         {
-            if (event.kind == Kind::Added)
-                ShowBorehole(event.borehole);
-            else if (event.kind == Kind::Removed && event.borehole == shown)
+            if (event.kind == Kind::Removed && event.borehole == shown)
                 ShowBorehole(nullptr);
         }
         else if (event.object != Object::Section)
             m_unitInfoPanel->UpdateGeometryList();
+        break;
+    case Kind::CurrentChanged:
+        if (event.object == Object::Borehole)
+        {
+            ShowBorehole(event.borehole);
+            m_canvas->Refresh(false);
+        }
         break;
     case Kind::Changed:
         if (event.borehole && event.borehole == shown)

@@ -8,6 +8,7 @@
 #include "model/IProjectObserver.h"
 
 class CBorehole;
+class CProject;
 class CBoreholeOpenGLWindow;
 class CBoreholeUnitInfoPanel;
 class CRenderOffscreenPanel;
@@ -20,9 +21,10 @@ class CScalebarSettingsPanel;
 // hidden. Its docking manager refuses every pane close; a closed side pane is
 // hidden instead.
 //
-// As an observer of the project it shows a borehole that joins or changes,
-// lets go of one that leaves (or of all when the project is emptied) and
-// keeps the information pane's list of surfaces and grids current.
+// As an observer of the project it shows the project's current borehole
+// (again when it changes), lets go of one that leaves (or of all when the
+// project is emptied) and keeps the information pane's list of surfaces and
+// grids current.
 class CBoreholeViewWindow : public wxPanel, public IProjectObserver
 {
 public:
@@ -43,6 +45,9 @@ public:
     void RestorePanes();
     // Shows the borehole (none: the canvas shows only its name).
     void ShowBorehole(CBorehole* borehole);
+    // Registers with the project and shows its current borehole at once (a
+    // viewer built after the borehole was made shows it all the same).
+    void FollowProject(CProject* project);
     void projectChanged(const ProjectEvent& event) override;
     // The depth read-out: the value formatted "%.2f m".
     void SetDepthLabel(float value);

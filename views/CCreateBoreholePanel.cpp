@@ -380,21 +380,36 @@ void CCreateBoreholePanel::ChangeBorehole(const Input& input)
     ShowResult(b);
 }
 
-void CCreateBoreholePanel::ShowResult(CBorehole* borehole)
+void CCreateBoreholePanel::EditCurrent()
 {
-    m_curBorehole = borehole;
+    m_curBorehole = m_project ? m_project->currentBorehole() : nullptr;
     LoadBorehole();
+}
+
+void CCreateBoreholePanel::ShowResult(CBorehole*)
+{
+    // The project made the borehole current (or loaded it again after the
+    // change), so the pane shows it already; the viewer opens on it.
     if (m_bhCanvas)
         m_bhCanvas->render();
     if (links.showBoreholeView)
         links.showBoreholeView(true);
 }
 
+void CCreateBoreholePanel::FollowCanvas(CBasicOpenGLWindow* canvas)
+{
+    m_mainCanvas = canvas;
+    if (canvas)
+        canvas->Bind(EVT_BOREHOLE_POSITION_PICKED, [this](CCanvasGestureEvent& event) { SetPosition(event.point); });
+}
+
 void CCreateBoreholePanel::SetProject(CProject* project)
 {
     m_project = project;
-    if (project)
-        project->addObserver(this);
+    if (!project)
+        return;
+    project->addObserver(this);
+    EditCurrent();
 }
 
 void CCreateBoreholePanel::projectChanged(const ProjectEvent& event)
@@ -406,8 +421,8 @@ void CCreateBoreholePanel::projectChanged(const ProjectEvent& event)
         m_curBorehole = nullptr;
         LoadBorehole();
         break;
-    case Kind::Added:
-        if (event.borehole)
+    case Kind::CurrentChanged:
+        if (event.object == ProjectEvent::Object::Borehole)
         {
             m_curBorehole = event.borehole;
             LoadBorehole();

@@ -26,8 +26,9 @@ class CProject;
 // "Change" (the current borehole is drilled again when a value changed).
 // Invalid input is reported as error-level log messages, every check on
 // every press; nothing is built while one fails. The project drills and
-// announces; as its observer the pane loads a borehole that joins or
-// changes and lets go of one that leaves.
+// announces; as its observer the pane follows the project's current
+// borehole (a new one is current at once), loads it again when it changes
+// and lets go of it when it leaves.
 class CCreateBoreholePanel : public wxPanel, public IProjectObserver
 {
 public:
@@ -52,6 +53,9 @@ public:
     // Fills the pane from m_curBorehole and switches to Change mode; without
     // one, resets the fields and switches to Create mode.
     void LoadBorehole();
+    // Change mode with the project's current borehole (Create mode without
+    // one), as the tree's "Edit" asks after the pane was put in Create mode.
+    void EditCurrent();
     // The main button: checks every field and creates or changes the borehole.
     void CreateNewBorehole();
     bool IsChangeMode() const { return m_changeMode; }
@@ -70,15 +74,20 @@ public:
     };
     Links links;
 
-    // The project the pane drills in; the pane registers as its observer.
+    // The project the pane drills in; the pane registers as its observer and
+    // loads the project's current borehole.
     void SetProject(CProject* project);
     void projectChanged(const ProjectEvent& event) override;
+
+    // The 3D view (not owned): its pick mode places the borehole, and a
+    // click there (its borehole-position event) fills the position fields.
+    void FollowCanvas(CBasicOpenGLWindow* canvas);
 
     // Set by the main window at start-up (not owned).
     CBasicOpenGLWindow* m_mainCanvas = nullptr;
     CBoreholeOpenGLWindow* m_bhCanvas = nullptr;
     CProject* m_project = nullptr;
-    // The borehole that "Change" edits; none in Create mode.
+    // The project's current borehole, which "Change" edits.
     CBorehole* m_curBorehole = nullptr;
 
     // Controls.

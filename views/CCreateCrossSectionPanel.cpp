@@ -159,6 +159,16 @@ CCreateCrossSectionPanel::~CCreateCrossSectionPanel()
     ReleaseUnsavedSection();
 }
 
+void CCreateCrossSectionPanel::SetMainCanvas(CBasicOpenGLWindow* canvas)
+{
+    m_mainCanvas = canvas;
+    if (!canvas)
+        return;
+    canvas->Bind(EVT_SECTION_POINT_PICKED,
+                 [this](CCanvasGestureEvent& event) { AddPoint(event.point, event.borehole, event.preview); });
+    canvas->Bind(EVT_SECTION_PREVIEW_REMOVED, [this](CCanvasGestureEvent&) { RemovePreviewPoint(); });
+}
+
 void CCreateCrossSectionPanel::SetProject(CProject* project)
 {
     m_project = project;
@@ -182,12 +192,16 @@ void CCreateCrossSectionPanel::projectChanged(const ProjectEvent& event)
         // The project's sections are about to go: the pane keeps none.
         StartAfresh();
         break;
-    case Kind::Added:
+    case Kind::CurrentChanged:
+        if (event.object != ProjectEvent::Object::Section)
+            break;
         if (event.section)
         {
             SetCurrentSection(event.section);
             LoadCrossSection();
         }
+        else if (!m_ownsSection)
+            StartAfresh();
         break;
     case Kind::Changed:
         if (event.section && event.section == m_curSection)
@@ -338,6 +352,20 @@ void CCreateCrossSectionPanel::LoadCrossSection()
         if (!p.preview)
             AppendRow(wxString::FromUTF8(p.name), p.x, p.z, p.bhIndex);
     SetChangeMode();
+}
+
+void CCreateCrossSectionPanel::EditCurrent()
+{
+    CCrossSection* current = m_project ? m_project->currentSection() : nullptr;
+    if (!current)
+    {
+        // Create mode already: the section being made stays.
+        if (!m_ownsSection)
+            StartAfresh();
+        return;
+    }
+    SetCurrentSection(current);
+    LoadCrossSection();
 }
 
 void CCreateCrossSectionPanel::AddPoint(const glm::vec3& point, int boreholeIndex, bool preview)

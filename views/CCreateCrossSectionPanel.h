@@ -28,9 +28,10 @@ class wxTextCtrl;
 // of the scene). The button hands the section to the project, which cuts it
 // through every surface and grid when its points changed and announces it
 // (the tree lists it, the viewer shows it); the pane shows the section viewer.
-// As an observer of the project it lets go of a section that is deleted or
-// emptied away, shows a section that joins, and lists coordinates in the
-// project's world frame.
+// As an observer of the project it follows the project's current section
+// (a new one is current at once), lets go of a section that is deleted or
+// emptied away, and lists coordinates in the project's world frame. A
+// section being made in Create mode stays while the current one changes.
 //
 // Row i of the point list and entry i of the point sources describe line
 // point i of the current section; the section may hold one more point, the
@@ -50,8 +51,10 @@ public:
     // Frees the section of Create mode (see ReleaseUnsavedSection).
     ~CCreateCrossSectionPanel() override;
 
-    // Set by the main window at start-up.
-    void SetMainCanvas(CBasicOpenGLWindow* canvas) { m_mainCanvas = canvas; }
+    // The 3D view (not owned), set by the main window at start-up: clicks
+    // in its section pick mode add points (its section-point events), and
+    // leaving the mode drops the preview point.
+    void SetMainCanvas(CBasicOpenGLWindow* canvas);
     // The project whose sections the pane makes and edits; the pane
     // registers as its observer.
     void SetProject(CProject* project);
@@ -72,6 +75,9 @@ public:
     // Fills the pane from the current section (Change mode); without one,
     // Create mode with a new section.
     void LoadCrossSection();
+    // Change mode with the project's current section (Create mode without
+    // one), as the tree's "Edit" asks after the pane was put in Create mode.
+    void EditCurrent();
     // Appends a point from the mouse, typed coordinates (borehole -1) or a
     // borehole; a preview only moves the line's loose end.
     void AddPoint(const glm::vec3& point, int boreholeIndex, bool preview);

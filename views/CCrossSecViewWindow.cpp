@@ -1,5 +1,7 @@
 #include "views/CCrossSecViewWindow.h"
 
+#include "model/CProject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -628,6 +630,23 @@ void CCrossSecViewWindow::OnSize(wxSizeEvent&)
     m_canvas->render();
 }
 
+void CCrossSecViewWindow::setMainCanvas(CBasicOpenGLWindow* canvas)
+{
+    if (canvas == m_mainCanvas)
+        return;
+    m_mainCanvas = canvas;
+    if (canvas)
+        canvas->Bind(EVT_SECTION_UNIT_HIGHLIGHTED, [this](CCanvasGestureEvent&) { HighlightGeometryInTree(); });
+}
+
+void CCrossSecViewWindow::FollowProject(CProject* project)
+{
+    if (!project)
+        return;
+    project->addObserver(this);
+    ShowCrossSection(project->currentSection());
+}
+
 void CCrossSecViewWindow::projectChanged(const ProjectEvent& event)
 {
     using Kind = ProjectEvent::Kind;
@@ -638,9 +657,17 @@ void CCrossSecViewWindow::projectChanged(const ProjectEvent& event)
         if (m_mainCanvas)
             m_mainCanvas->setTrackedPoints({});
         break;
-    case Kind::Added:
+    case Kind::CurrentChanged:
+        if (event.object == ProjectEvent::Object::Section)
+        {
+            ShowCrossSection(event.section);
+            if (!event.section && m_mainCanvas)
+                m_mainCanvas->setTrackedPoints({});
+            m_canvas->Refresh(false);
+        }
+        break;
     case Kind::Changed:
-        if (event.section && (event.kind == Kind::Added || event.section == m_section))
+        if (event.section && event.section == m_section)
             ShowCrossSection(event.section);
         break;
     case Kind::Removed:

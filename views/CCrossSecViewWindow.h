@@ -10,6 +10,7 @@ class CBasicOpenGLWindow;
 class CCrossSecOpenGLWindow;
 class CCrossSecUnitInfoPanel;
 class CCrossSection;
+class CProject;
 class CCrSecLayerPanel;
 class CGrid;
 class CRenderOffscreenPanel;
@@ -31,8 +32,9 @@ class wxTextCtrl;
 // settings). The manager never lets a pane close: the three side panes with
 // tools of their own are hidden instead.
 //
-// As an observer of the project it shows a section that joins or changes and
-// lets go of one that leaves (its tracking markers in the 3D view too).
+// As an observer of the project it shows the project's current section
+// (again when it changes) and lets go of one that leaves (its tracking
+// markers in the 3D view too).
 class CCrossSecViewWindow : public wxPanel, public IProjectObserver
 {
 public:
@@ -50,6 +52,9 @@ public:
     // pane and loads it, lays the bar out and sets the exaggeration controls.
     // None empties the tree and the geometry choice and detaches the bar.
     void ShowCrossSection(CCrossSection* section);
+    // Registers with the project and shows its current section at once (a
+    // viewer built after the section was made shows it all the same).
+    void FollowProject(CProject* project);
     void projectChanged(const ProjectEvent& event) override;
     CCrossSection* GetCrossSection() const { return m_section; }
     // The depth read-out: the value formatted "%.2f m".
@@ -81,7 +86,9 @@ public:
     };
 
     // Set by the main frame at start-up.
-    void setMainCanvas(CBasicOpenGLWindow* canvas) { m_mainCanvas = canvas; }
+    // The 3D view: the tree highlight follows its marker colour (its
+    // section-unit event).
+    void setMainCanvas(CBasicOpenGLWindow* canvas);
     void setTreeLinks(const TreeLinks& links) { m_treeLinks = links; }
 
     // Handlers.

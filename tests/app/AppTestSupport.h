@@ -18,6 +18,7 @@
 #include "../support/EventPump.h"
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
+#include "FrameDriver.h"
 
 class TempProgramDir
 {
@@ -82,7 +83,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return !alive; }, 3000));
         frame = nullptr;
     }
-    wxAuiPaneInfo& pane(const char* name) { return frame->m_auiManager->GetPane(name); }
+    wxAuiPaneInfo& pane(const char* name) { return drive(frame).auiManager()->GetPane(name); }
     void menu(long id)
     {
         wxCommandEvent ev(wxEVT_MENU, id);
@@ -92,10 +93,10 @@ protected:
     void clickCloseButton(const char* name)
     {
         wxAuiManagerEvent ev(wxEVT_AUI_PANE_BUTTON);
-        ev.SetManager(frame->m_auiManager);
+        ev.SetManager(drive(frame).auiManager());
         ev.SetPane(&pane(name));
         ev.SetButton(wxAUI_BUTTON_CLOSE);
-        frame->m_auiManager->ProcessEvent(ev);
+        drive(frame).auiManager()->ProcessEvent(ev);
     }
     // The close box of a floating pane's window.
     void closeFloatingPane(const char* name)

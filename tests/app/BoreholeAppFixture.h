@@ -32,11 +32,12 @@ protected:
     void SetUp() override
     {
         ObjectTreeTest::SetUp();
-        pane = frame->m_createBoreholePanel;
+        pane = drive(frame).createBoreholePanel();
         ASSERT_NE(pane, nullptr);
-        viewer = frame->BoreholeView();
+        // The viewer is not built here: the first Create opens it, as it
+        // does for a user (create() takes it then).
     }
-    CObjects& objects() { return frame->m_project.objects; }
+    CObjects& objects() { return frame->Project().objects; }
 
     // One surface file holding two horizons: red at elevation -10 and blue
     // at -40, both covering R 100..200, H 100..200.
@@ -44,7 +45,7 @@ protected:
     {
         const wxString path = writeSurface("horizons.ts", tsurfObject("upper", "1 0 0 1", -10.0) +
                                                               tsurfObject("lower", "0 0 1 1", -40.0));
-        ASSERT_EQ(frame->m_project.importMesh(path, true, false), 0);
+        ASSERT_EQ(frame->Project().importMesh(path, true, false), 0);
         ASSERT_EQ(objects().meshes[0]->layers.size(), 2u);
         pumpPending();
     }
@@ -78,6 +79,7 @@ protected:
         pane->SetCreateMode();
         fill({name, r, h, "0.0", "90.0", depth});
         press();
+        viewer = drive(frame).boreholeView();
         for (int i = 0; i < objects().getBoreholeCount(); ++i)
             if (objects().getBorehole(i)->name == name)
                 return objects().getBorehole(i);
@@ -122,5 +124,6 @@ protected:
     }
 
     CCreateBoreholePanel* pane = nullptr;
+    // The borehole viewer once a Create opened it.
     CBoreholeViewWindow* viewer = nullptr;
 };

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-        panel = frame->m_objectPanel;
+        panel = drive(frame).objectPanel();
         tree = panel->m_objTree;
         pumpPending();
     }
@@ -56,9 +56,9 @@ protected:
     {
         const wxString path = writeSurface("Pair.ts", tsurfObject("upper", "1 1 0 1", 10) +
                                                            tsurfObject("lower", "0 1 1 1", 0));
-        if (frame->m_project.importMesh(path, false, false) != 0)
+        if (frame->Project().importMesh(path, false, false) != 0)
             return nullptr;
-        return frame->m_project.objects.meshes[0];
+        return frame->Project().objects.meshes[0];
     }
     // File > Save project as, its file dialog answered with the path; the
     // window's title afterwards.
@@ -71,7 +71,7 @@ protected:
             wxString GetPath() const override { return path; }
             wxString path;
         };
-        frame->m_saveDialog = new FakeFileDialog(frame, path);
+        frame->SetSaveDialog(new FakeFileDialog(frame, path));
         wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_SAVEPROJECTASITEM);
         frame->ProcessWindowEvent(ev);
         pumpPending();

@@ -126,8 +126,8 @@ TEST_F(BoreholeAppTest, CreateDrillsListsShowsAndChangeDrillsOnlyOnAChange)
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(tree->GetItemText(items[0]), "BH 1");
     EXPECT_EQ(viewer->GetCanvas()->getBorehole(), b);
-    EXPECT_TRUE(frame->m_auiManager->GetPane(viewer).IsShown());
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_TRUE(drive(frame).auiManager()->GetPane(viewer).IsShown());
+    EXPECT_TRUE(frame->Project().modified);
     // The pane now edits it: E shows where it enters its top surface.
     EXPECT_TRUE(pane->IsChangeMode());
     EXPECT_EQ(pane->m_okButt->GetLabel(), "Change");
@@ -140,13 +140,13 @@ TEST_F(BoreholeAppTest, CreateDrillsListsShowsAndChangeDrillsOnlyOnAChange)
     // Unchanged values: nothing is drilled, nothing marked.
     frame->SetModified(false);
     press();
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
     EXPECT_EQ(b->depth, 100.0);
 
     // A shallower depth ends above the lower horizon's unit.
     pane->m_depthText->ChangeValue("20");
     press();
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_TRUE(frame->Project().modified);
     EXPECT_EQ(objects().getBoreholeCount(), 1);
     EXPECT_EQ(b->depth, 20.0);
     EXPECT_NEAR(b->getTopPoint().y, -10.0f, 1e-3f);
@@ -161,7 +161,7 @@ TEST_F(BoreholeAppTest, CreateDrillsListsShowsAndChangeDrillsOnlyOnAChange)
     press();
     EXPECT_EQ(errors(), std::vector<std::string>{"A borehole with this name already exists."});
     EXPECT_EQ(second->name, "BH 2");
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
     // In Create mode too; a position outside every surface makes nothing.
     EXPECT_EQ(create("BH 1"), b);
     EXPECT_EQ(errors(), std::vector<std::string>{"A borehole with this name already exists."});
@@ -184,7 +184,7 @@ TEST_F(BoreholeAppTest, CreateDrillsListsShowsAndChangeDrillsOnlyOnAChange)
 TEST_F(BoreholeAppTest, PickButtonPlacesTheBoreholeWithAClickInTheTopView)
 {
     importHorizons();
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    CBasicOpenGLWindow* canvas = frame->Canvas();
     ASSERT_TRUE(canvas->selectTopCamera(true));
     pumpPending();
     wxCommandEvent ev(wxEVT_BUTTON, CCreateBoreholePanel::ID_BITMAPBUTTON1);
@@ -270,8 +270,8 @@ TEST_F(BoreholeAppTest, ViewerDrawsZoomsPansReadsOutAndPicksUnits)
     EXPECT_EQ(info->m_bottomField->GetValue(), "-40.000");
     EXPECT_EQ(info->GetRememberedEntry(), 0);
 
-    // Showing no borehole lets go of the unit.
-    frame->LoadBoreholeInViews(nullptr);
+    // No current borehole: the viewer lets go of the unit.
+    frame->Project().setCurrentBorehole(nullptr);
     EXPECT_EQ(info->GetShownUnit(), nullptr);
     EXPECT_EQ(info->GetRememberedEntry(), -1);
 }
@@ -279,7 +279,7 @@ TEST_F(BoreholeAppTest, ViewerDrawsZoomsPansReadsOutAndPicksUnits)
 TEST_F(BoreholeAppTest, InclinedTubeIsDrawnInTheTopView)
 {
     importHorizons();
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    CBasicOpenGLWindow* canvas = frame->Canvas();
     ASSERT_TRUE(canvas->selectTopCamera(true));
     // Inclined, so that the top view looks onto its wall.
     fill({"Tube", "120", "120", "0.0", "45.0", "100"});
@@ -355,7 +355,7 @@ TEST_F(BoreholeAppTest, ProjectWithTwoBoreholesSavesOpensAndSavesTheSame)
     EXPECT_EQ(c->scaleBar.lineColour[0], 200);
     EXPECT_FALSE(a->modified);
     EXPECT_EQ(children(panel->GetBoreholesItem()).size(), 2u);
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 
     // Saved under another name: the same document and the same files, also
     // for boreholes that did not change since they were read.

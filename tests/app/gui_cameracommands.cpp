@@ -29,11 +29,11 @@ protected:
     {
         TestLog::instance().clear();
         start();
-        canvas = frame->m_canvas;
+        canvas = frame->Canvas();
         ASSERT_TRUE(canvas->isGLReady());
     }
-    bool cameraArrow(long id) { return frame->m_cameraSwitchToolbar->GetToolEnabled(id); }
-    bool lightArrow(long id) { return frame->m_lightSourceToolbar->GetToolEnabled(id); }
+    bool cameraArrow(long id) { return drive(frame).cameraSwitchToolbar()->GetToolEnabled(id); }
+    bool lightArrow(long id) { return drive(frame).lightSourceToolbar()->GetToolEnabled(id); }
     // The camera tools' arrows as (previous, next).
     std::pair<bool, bool> cameraArrows() { return {cameraArrow(F::ID_PREVCAMERATOOL), cameraArrow(F::ID_NEXTCAMERATOOL)}; }
     std::pair<bool, bool> lightArrows() { return {lightArrow(F::ID_PREVLIGHTTOOL), lightArrow(F::ID_NEXTLIGHTTOOL)}; }
@@ -97,19 +97,19 @@ TEST_F(CameraCommandsTest, CameraAndLightPanesFloatHiddenBesideTheView)
 TEST_F(CameraCommandsTest, ArrowsFollowTheSelectionAndStepThroughTheCameras)
 {
     ASSERT_EQ(canvas->getCameras().size(), 4u);
-    EXPECT_EQ(frame->m_cameraChoice->GetCount(), 4u);
-    EXPECT_EQ(frame->m_cameraChoice->GetSelection(), 0);
+    EXPECT_EQ(drive(frame).cameraChoice()->GetCount(), 4u);
+    EXPECT_EQ(drive(frame).cameraChoice()->GetSelection(), 0);
     EXPECT_EQ(cameraArrows(), Arrows(false, true));
 
     frame->SetModified(false);
     for (int expected = 1; expected <= 3; ++expected)
     {
         menu(F::ID_NEXTCAMERATOOL);
-        EXPECT_EQ(frame->m_cameraChoice->GetSelection(), expected);
+        EXPECT_EQ(drive(frame).cameraChoice()->GetSelection(), expected);
         EXPECT_EQ(canvas->getActiveCameraIndex(), expected);
     }
     EXPECT_EQ(cameraArrows(), Arrows(true, false));
-    EXPECT_FALSE(frame->m_project.modified) << "switching cameras is looking around";
+    EXPECT_FALSE(frame->Project().modified) << "switching cameras is looking around";
     EXPECT_EQ(frame->GetTitle().Find("*"), wxNOT_FOUND);
     // Past the end nothing moves.
     menu(F::ID_NEXTCAMERATOOL);
@@ -128,8 +128,8 @@ TEST_F(CameraCommandsTest, ChoosingACameraMakesItTheViewsCamera)
 {
     // A surface seen from above fills the top view once fitted; the front
     // view sees it edge-on.
-    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
-    frame->m_config->bgColour = "rgb(20,140,60)";
+    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    frame->Configuration()->bgColour = "rgb(20,140,60)";
     canvas->updateColours();
     ASSERT_TRUE(canvas->selectTopCamera(true));
     menu(F::ID_ZOOMALLTOOL);
@@ -149,21 +149,21 @@ TEST_F(CameraCommandsTest, ChoosingACameraMakesItTheViewsCamera)
         return n;
     };
 
-    choose(frame->m_cameraChoice, 1);
+    choose(drive(frame).cameraChoice(), 1);
     ASSERT_EQ(canvas->getActiveCamera()->name, "top");
     const std::vector<unsigned char> top = frameBuffer();
     const int middle = (w / 2) * (h / 2);
     EXPECT_GT(covered(top, w / 4, h / 4, 3 * w / 4, 3 * h / 4), middle / 2);
 
     frame->SetModified(false);
-    choose(frame->m_cameraChoice, 2);
+    choose(drive(frame).cameraChoice(), 2);
     EXPECT_EQ(canvas->getActiveCamera()->name, "front");
     EXPECT_EQ(canvas->getActiveCameraIndex(), 2);
     EXPECT_EQ(cameraArrows(), Arrows(true, true));
     // The panes follow (the front view fixes the position pane's "z");
     // looking around is no change to the project.
     EXPECT_FALSE(frame->PositionPanel()->m_zText->IsEnabled());
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
     EXPECT_EQ(frame->GetTitle().Find("*"), wxNOT_FOUND);
 
     const std::vector<unsigned char> front = frameBuffer();
@@ -189,7 +189,7 @@ TEST_F(CameraCommandsTest, CreateAndPropertiesToolsShowHideAndSwitchTheCameraPan
     menu(F::ID_CREATECAMERATOOL);
     EXPECT_TRUE(info.IsShown());
     EXPECT_TRUE(cam->IsCreateMode());
-    EXPECT_FALSE(frame->m_project.modified) << "opening the pane changes nothing";
+    EXPECT_FALSE(frame->Project().modified) << "opening the pane changes nothing";
     // The pane opens inside the 3D view, not over the menu bar.
     ASSERT_NE(info.frame, nullptr);
     pumpUntil([&] { return info.frame->IsShownOnScreen(); });
@@ -203,7 +203,7 @@ TEST_F(CameraCommandsTest, CreateAndPropertiesToolsShowHideAndSwitchTheCameraPan
     EXPECT_TRUE(info.IsShown());
     EXPECT_FALSE(cam->IsCreateMode());
     EXPECT_EQ(cam->m_nameText->GetValue(), "perspective");
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
     // Create on a pane in Change mode switches it over and keeps it shown,
     // and properties switches it back to the active camera.
     menu(F::ID_CREATECAMERATOOL);
@@ -222,14 +222,14 @@ TEST_F(CameraCommandsTest, DeletingACameraAsksFirstAndKeepsTheLastOne)
 {
     ModalAnswerer answerer(wxID_NO);
     frame->SetModified(false);
-    choose(frame->m_cameraChoice, 2);
+    choose(drive(frame).cameraChoice(), 2);
     frame->SetModified(false);
     menu(F::ID_DELETECAMERATOOL);
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(answerer.seen()[0].title, "Confirm");
     EXPECT_EQ(answerer.seen()[0].message, "Delete this camera?");
     EXPECT_EQ(canvas->getCameras().size(), 4u);
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 
     // Yes on the third of four: the second becomes active and selected.
     answerer.setDefaultAnswer(wxID_YES);
@@ -237,13 +237,13 @@ TEST_F(CameraCommandsTest, DeletingACameraAsksFirstAndKeepsTheLastOne)
     ASSERT_EQ(canvas->getCameras().size(), 3u);
     EXPECT_EQ(canvas->getCameraNames(), (std::vector<std::string>{"perspective", "top", "left"}));
     EXPECT_EQ(canvas->getActiveCameraIndex(), 1);
-    EXPECT_EQ(frame->m_cameraChoice->GetSelection(), 1);
-    EXPECT_EQ(frame->m_cameraChoice->GetCount(), 3u);
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_EQ(drive(frame).cameraChoice()->GetSelection(), 1);
+    EXPECT_EQ(drive(frame).cameraChoice()->GetCount(), 3u);
+    EXPECT_TRUE(frame->Project().modified);
 
     // With no camera selected nothing is asked or deleted.
     answerer.clearSeen();
-    frame->m_cameraChoice->SetSelection(wxNOT_FOUND);
+    drive(frame).cameraChoice()->SetSelection(wxNOT_FOUND);
     menu(F::ID_DELETECAMERATOOL);
     EXPECT_TRUE(answerer.seen().empty());
     EXPECT_EQ(canvas->getCameras().size(), 3u);
@@ -254,7 +254,7 @@ TEST_F(CameraCommandsTest, DeletingACameraAsksFirstAndKeepsTheLastOne)
     frame->SetModified(false);
     menu(F::ID_DELETECAMERATOOL);
     EXPECT_EQ(canvas->getCameras().size(), 1u);
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_TRUE(frame->Project().modified);
 }
 
 TEST_F(CameraCommandsTest, LightChoiceAndArrowsLoadTheLightIntoTheEditor)
@@ -262,23 +262,23 @@ TEST_F(CameraCommandsTest, LightChoiceAndArrowsLoadTheLightIntoTheEditor)
     CLightEditPanel* editor = frame->LightEditPanel();
     EXPECT_EQ(lightArrows(), Arrows(false, false));
     addLights(2);
-    EXPECT_EQ(frame->m_lightChoice->GetCount(), 3u);
+    EXPECT_EQ(drive(frame).lightChoice()->GetCount(), 3u);
     EXPECT_EQ(lightArrows(), Arrows(false, true));
 
     // In Create mode the editor ignores the choice.
     frame->SetModified(false);
-    choose(frame->m_lightChoice, 1);
+    choose(drive(frame).lightChoice(), 1);
     EXPECT_EQ(lightArrows(), Arrows(true, true));
     EXPECT_TRUE(editor->IsCreateMode());
     EXPECT_EQ(editor->GetEditedLight(), -1);
-    EXPECT_FALSE(frame->m_project.modified) << "choosing a light changes nothing stored";
+    EXPECT_FALSE(frame->Project().modified) << "choosing a light changes nothing stored";
 
     menu(F::ID_LIGHTPROPERTIESTOOL);
     EXPECT_TRUE(pane("LightEditPane").IsShown());
     EXPECT_EQ(editor->GetEditedLight(), 1);
     EXPECT_EQ(editor->m_nameText->GetValue(), "extra0");
     menu(F::ID_NEXTLIGHTTOOL);
-    EXPECT_EQ(frame->m_lightChoice->GetSelection(), 2);
+    EXPECT_EQ(drive(frame).lightChoice()->GetSelection(), 2);
     EXPECT_EQ(editor->m_nameText->GetValue(), "extra1");
     EXPECT_EQ(editor->m_multiplierText->GetValue(), "3.000");
     EXPECT_EQ(lightArrows(), Arrows(true, false));
@@ -292,7 +292,7 @@ TEST_F(CameraCommandsTest, LightChoiceAndArrowsLoadTheLightIntoTheEditor)
     menu(F::ID_CREATELIGHTTOOL);
     EXPECT_TRUE(pane("LightEditPane").IsShown());
     EXPECT_TRUE(editor->IsCreateMode());
-    EXPECT_FALSE(frame->m_project.modified) << "opening the pane changes nothing";
+    EXPECT_FALSE(frame->Project().modified) << "opening the pane changes nothing";
     menu(F::ID_CREATELIGHTTOOL);
     EXPECT_FALSE(pane("LightEditPane").IsShown());
 }
@@ -302,7 +302,7 @@ TEST_F(CameraCommandsTest, DeletingALightAsksFirstAndTheEditorFollows)
     CLightEditPanel* editor = frame->LightEditPanel();
     COGLLighting* lighting = canvas->getLighting();
     addLights(2);
-    choose(frame->m_lightChoice, 2);
+    choose(drive(frame).lightChoice(), 2);
     menu(F::ID_LIGHTPROPERTIESTOOL);
     ASSERT_EQ(editor->m_nameText->GetValue(), "extra1");
 
@@ -313,20 +313,20 @@ TEST_F(CameraCommandsTest, DeletingALightAsksFirstAndTheEditorFollows)
     EXPECT_EQ(answerer.seen()[0].title, "Confirm");
     EXPECT_EQ(answerer.seen()[0].message, "Delete this light source?");
     EXPECT_EQ(lighting->getLightCount(), 3);
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 
     answerer.setDefaultAnswer(wxID_YES);
     menu(F::ID_DELETELIGHTTOOL);
     ASSERT_EQ(lighting->getLightCount(), 2);
-    EXPECT_EQ(frame->m_lightChoice->GetSelection(), 1);
-    EXPECT_EQ(frame->m_lightChoice->GetStringSelection(), "extra0");
+    EXPECT_EQ(drive(frame).lightChoice()->GetSelection(), 1);
+    EXPECT_EQ(drive(frame).lightChoice()->GetStringSelection(), "extra0");
     EXPECT_EQ(editor->GetEditedLight(), 1);
     EXPECT_EQ(editor->m_nameText->GetValue(), "extra0");
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_TRUE(frame->Project().modified);
 
     // No selection: nothing asked, nothing removed.
     answerer.clearSeen();
-    frame->m_lightChoice->SetSelection(wxNOT_FOUND);
+    drive(frame).lightChoice()->SetSelection(wxNOT_FOUND);
     menu(F::ID_DELETELIGHTTOOL);
     EXPECT_TRUE(answerer.seen().empty());
     EXPECT_EQ(lighting->getLightCount(), 2);

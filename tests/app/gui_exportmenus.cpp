@@ -29,15 +29,15 @@ TEST_F(ExportMenuTest, GeologyListsMeshesWithTheirLayersThenGrids)
     start();
     ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/grids/landlab_4_x_3.asc", false, true), 0);
     ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/lagrit_input_small_TFACE.ts", false, true), 0);
-    const CTriangleMesh* mesh = frame->m_project.objects.getMesh(0);
+    const CTriangleMesh* mesh = frame->Project().objects.getMesh(0);
     ASSERT_NE(mesh, nullptr);
 
     ExportDialogProbe probe;
     menu(orvex_viewerFrame::ID_EXPORTGEOLOGYITEM);
     ASSERT_EQ(probe.opened, 1);
     EXPECT_TRUE(probe.surfaceMode);
-    EXPECT_EQ(probe.project, &frame->m_project);
-    EXPECT_EQ(probe.roots, (std::vector<std::string>{mesh->name, frame->m_project.objects.getGrid(0)->name}));
+    EXPECT_EQ(probe.project, &frame->Project());
+    EXPECT_EQ(probe.roots, (std::vector<std::string>{mesh->name, frame->Project().objects.getGrid(0)->name}));
     EXPECT_EQ(probe.children, mesh->layers.size());
 }
 
@@ -48,16 +48,16 @@ TEST_F(ExportMenuTest, SectionsAndBoreholesOpenInTheirModesFromTheMenuAndFromThe
     {
         auto* section = new CCrossSection;
         section->name = name;
-        frame->m_project.addCrossSection(section);
+        frame->Project().addCrossSection(section);
     }
     for (const char* name : {"B1", "B2"})
     {
         auto* borehole = new CBorehole;
         borehole->name = name;
-        frame->m_project.addBorehole(borehole);
+        frame->Project().addBorehole(borehole);
     }
     pumpPending();
-    CObjectPanel* panel = frame->m_objectPanel;
+    CObjectPanel* panel = drive(frame).objectPanel();
     wxTreeCtrl* tree = panel->m_objTree;
     auto secondChild = [&](const wxTreeItemId& branch) {
         wxTreeItemIdValue cookie;
@@ -100,7 +100,7 @@ TEST_F(ExportMenuTest, SectionsAndBoreholesOpenInTheirModesFromTheMenuAndFromThe
         EXPECT_EQ(probe.sectionMode, c.sections);
         EXPECT_EQ(probe.boreholeMode, !c.sections);
         EXPECT_TRUE(probe.lineFormats);
-        EXPECT_EQ(probe.project, &frame->m_project);
+        EXPECT_EQ(probe.project, &frame->Project());
         EXPECT_EQ(probe.roots, c.roots);
         EXPECT_EQ(probe.children, 0u);
     }
@@ -115,7 +115,7 @@ TEST_F(ExportMenuTest, SceneAsU3DGetsTheCanvasAndTheProject)
         auto* d = dynamic_cast<CExportU3DDlg*>(dialog);
         if (!d)
             return int(wxID_NONE);
-        wired = d->m_canvas == frame->m_canvas && d->m_canvas && d->m_project == &frame->m_project;
+        wired = d->m_canvas == frame->Canvas() && d->m_canvas && d->m_project == &frame->Project();
         return 0;
     });
     menu(orvex_viewerFrame::ID_EXPORTU3DITEM);
@@ -175,7 +175,7 @@ TEST_F(ExportMenuTest, U3DSaysWhyItFailedAndTheConverterIsSetInSettings)
 {
     start();
     ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/lagrit_input_small_TFACE.ts", false, true), 0);
-    frame->m_config->convertIDTF.clear();
+    frame->Configuration()->convertIDTF.clear();
     frame->SettingsPanel()->LoadSettings();
     const std::string target = (export_fixtures::freshFolder("menu_u3d") / "scene.u3d").string();
     ModalAnswerer answers(wxID_OK);

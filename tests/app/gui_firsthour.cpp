@@ -64,7 +64,7 @@ protected:
     {
         BoreholeAppTest::SetUp();
         TestLog::instance().clear();
-        canvas = frame->m_canvas;
+        canvas = frame->Canvas();
         ASSERT_TRUE(canvas->isGLReady());
     }
     void menu(long id)
@@ -77,8 +77,8 @@ protected:
     void importUtmSquare()
     {
         const wxString path = writeSurface("utm.ts", square("plain", "1 1 1 1", 3500000, 5500000, 10000, 0));
-        ASSERT_EQ(frame->m_project.importMesh(path, true, false), 0);
-        frame->m_config->bgColour = "rgb(0,0,0)";
+        ASSERT_EQ(frame->Project().importMesh(path, true, false), 0);
+        frame->Configuration()->bgColour = "rgb(0,0,0)";
         canvas->updateColours();
         pumpPending();
     }
@@ -87,7 +87,7 @@ protected:
         canvas->render();
         return CanvasTestFrame::readBack(0, 0, canvas->getCanvasWidth(), canvas->getCanvasHeight());
     }
-    wxAuiPaneInfo& pane(const char* name) { return frame->m_auiManager->GetPane(name); }
+    wxAuiPaneInfo& pane(const char* name) { return drive(frame).auiManager()->GetPane(name); }
 
     CBasicOpenGLWindow* canvas = nullptr;
 };
@@ -187,13 +187,13 @@ TEST_F(FirstHourTest, ZoomExtendSelectionFitsThePerspectiveCameraToTheSelection)
         grid += "100 110 120 130 140\n";
     const wxString gridPath = dir.path() + "small.asc";
     writeFile(gridPath, grid);
-    ASSERT_EQ(frame->m_project.importGrid(gridPath), 0);
+    ASSERT_EQ(frame->Project().importGrid(gridPath), 0);
     // A new grid takes a random colour; this one is light grey, so that
     // its pixels tell from the black background and the blue surface.
-    frame->m_project.objects.getGrid(0)->setColour(200, 200, 200);
+    frame->Project().objects.getGrid(0)->setColour(200, 200, 200);
     const wxString path = writeSurface("big.ts", square("big", "0 0 1 1", 3520000, 5520000, 5000, -500));
-    ASSERT_EQ(frame->m_project.importMesh(path, true, false), 0);
-    frame->m_config->bgColour = "rgb(0,0,0)";
+    ASSERT_EQ(frame->Project().importMesh(path, true, false), 0);
+    frame->Configuration()->bgColour = "rgb(0,0,0)";
     canvas->updateColours();
     ASSERT_EQ(canvas->getActiveCamera()->type, COGLCamera::Perspective);
     menu(F::ID_ZOOMALLTOOL);
@@ -238,7 +238,7 @@ TEST_F(FirstHourTest, RenderPaneTakesATypedPathAndSaysTheFileWasWritten)
 {
     importUtmSquare();
     menu(F::ID_RENDERTOOL);
-    CRenderOffscreenPanel* render = frame->m_renderPanel;
+    CRenderOffscreenPanel* render = drive(frame).renderPanel();
     ASSERT_TRUE(pane("OffscreenRenderPane").IsShown());
     const wxString path = dir.path() + "typed.png";
     EXPECT_TRUE(render->m_fileText->IsEditable());
@@ -294,13 +294,14 @@ TEST_F(FirstHourTest, PanesOpenSideBySideInsideTheView)
 
     // The borehole viewer's information pane opens inside the view too,
     // clear of the bars docked along the bottom and of the open panes.
+    viewer = frame->BoreholeView();
     viewer->ShowInfoPane(true);
     pumpPending();
     wxWindow* infoFrame = wxGetTopLevelParent(viewer->GetUnitInfoPanel());
     ASSERT_NE(infoFrame, nullptr);
     ASSERT_TRUE(infoFrame->IsShown());
     const wxRect info = infoFrame->GetScreenRect();
-    EXPECT_FALSE(info.Intersects(frame->m_scalePanel->GetScreenRect()));
+    EXPECT_FALSE(info.Intersects(drive(frame).scalePanel()->GetScreenRect()));
     EXPECT_GE(info.GetTop(), view.GetTop());
     for (const wxRect& other : rects)
         EXPECT_FALSE(info.Intersects(other)) << info.x << "," << info.y << " " << info.width << "x" << info.height
@@ -337,7 +338,7 @@ TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgra
     importHorizons();
     for (const char* name : {"first borehole", "second borehole", "third borehole"})
         ASSERT_NE(create(name), nullptr);
-    frame->m_createCrossSectionPanel->SetMode(false);
+    drive(frame).createCrossSectionPanel()->SetMode(false);
     int perPage = -1;
     {
         ModalAnswerer answerer(wxID_CANCEL);
@@ -350,7 +351,7 @@ TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgra
             dialog->Hide();
             return wxID_NONE;
         });
-        click(frame->m_createCrossSectionPanel->m_boreholeButt);
+        click(drive(frame).createCrossSectionPanel()->m_boreholeButt);
         ASSERT_EQ(answerer.seen().size(), 1u);
     }
     EXPECT_GE(perPage, 3);

@@ -113,16 +113,16 @@ TEST_F(FrameTest, StartsUntitledAndUnmodified)
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
     EXPECT_EQ(orvex_viewerFrame::MakeTitle("proj", false), "proj - Orvex");
     // The shipped colour-ramp presets are read at start-up.
-    ASSERT_EQ(frame->m_config->rampPresets.size(), 6u);
-    EXPECT_FALSE(frame->m_config->rampPresets[0].name.empty());
-    EXPECT_GE(frame->m_config->rampPresets[0].stops.size(), 2u);
+    ASSERT_EQ(frame->Configuration()->rampPresets.size(), 6u);
+    EXPECT_FALSE(frame->Configuration()->rampPresets[0].name.empty());
+    EXPECT_GE(frame->Configuration()->rampPresets[0].stops.size(), 2u);
 }
 
 TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
 {
     // At start-up the panes shown and the viewers are registered in order;
     // the edit and settings panes are not built yet.
-    wxAuiPaneInfoArray& all = frame->m_auiManager->GetAllPanes();
+    wxAuiPaneInfoArray& all = drive(frame).auiManager()->GetAllPanes();
     ASSERT_EQ(all.GetCount(), std::size(kPanes) - std::size(kBuiltWhenNeeded));
     size_t registered = 0;
     for (const PaneSpec& spec : kPanes)
@@ -134,10 +134,10 @@ TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
     }
     for (const char* name : kBuiltWhenNeeded)
         EXPECT_FALSE(pane(name).IsOk()) << name;
-    EXPECT_EQ(frame->m_settingsPanel, nullptr);
-    EXPECT_EQ(frame->m_keyHelpPanel, nullptr);
-    EXPECT_EQ(frame->m_boreholeView, nullptr);
-    EXPECT_EQ(frame->m_crossSecView, nullptr);
+    EXPECT_EQ(drive(frame).settingsPanel(), nullptr);
+    EXPECT_EQ(drive(frame).keyHelpPanel(), nullptr);
+    EXPECT_EQ(drive(frame).boreholeView(), nullptr);
+    EXPECT_EQ(drive(frame).crossSecView(), nullptr);
 
     // Built, each is registered once with its caption and place.
     buildPanes();
@@ -235,7 +235,7 @@ TEST_F(FrameTest, MenusInOrderWithEveryViewItemChecked)
         EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
 
     std::vector<wxMenuItem*> viewItems;
-    for (wxMenu* sub : {frame->m_windowsMenu, frame->m_toolbarsMenu})
+    for (wxMenu* sub : {drive(frame).windowsMenu(), drive(frame).toolbarsMenu()})
         for (wxMenuItem* item : sub->GetMenuItems())
             viewItems.push_back(item);
     ASSERT_EQ(viewItems.size(), 13u);
@@ -253,9 +253,9 @@ TEST_F(FrameTest, MenusInOrderWithEveryViewItemChecked)
     for (size_t i = 0; i < std::size(fileItems); ++i)
         EXPECT_EQ(file->FindItemByPosition(i)->GetItemLabelText(), fileItems[i]) << i;
     EXPECT_EQ(file->FindItemByPosition(13)->GetHelp(), "Quit the application");
-    EXPECT_EQ(frame->m_recentProjectsMenu->GetMenuItemCount(), 1u);
-    EXPECT_EQ(frame->m_recentImportMenu->GetMenuItemCount(), 1u);
-    EXPECT_EQ(frame->m_clearProjectHistoryItem->GetItemLabelText(), "Clear");
+    EXPECT_EQ(drive(frame).recentProjectsMenu()->GetMenuItemCount(), 1u);
+    EXPECT_EQ(drive(frame).recentImportMenu()->GetMenuItemCount(), 1u);
+    EXPECT_EQ(drive(frame).clearProjectHistoryItem()->GetItemLabelText(), "Clear");
 }
 
 TEST_F(FrameTest, ToolbarsCarryTheirTooltipsAndLabels)
@@ -269,41 +269,41 @@ TEST_F(FrameTest, ToolbarsCarryTheirTooltipsAndLabels)
         const char* label;
     };
     const Tool tools[] = {
-        {frame->m_cameraSwitchToolbar, F::ID_PREVCAMERATOOL, "", "Item label"},
-        {frame->m_cameraSwitchToolbar, F::ID_NEXTCAMERATOOL, "", "Item label"},
-        {frame->m_cameraSwitchToolbar, F::ID_CREATECAMERATOOL, "Create new camera", "createCam"},
-        {frame->m_cameraSwitchToolbar, F::ID_DELETECAMERATOOL, "Delete camera", "delCamera"},
-        {frame->m_cameraSwitchToolbar, F::ID_SETCAMERATARGETTOOL, "Set camera target", "camFocus"},
-        {frame->m_cameraSwitchToolbar, F::ID_CAMERAPROPERTIESTOOL, "Camera properties", "Cam properties"},
-        {frame->m_geomViewToolbar, F::ID_POINTSTOOL, "Points", "VertexView"},
-        {frame->m_geomViewToolbar, F::ID_POINTSLINESTOOL, "Points and lines", "VertexLineView"},
-        {frame->m_geomViewToolbar, F::ID_LINESTOOL, "Lines", "LineView"},
-        {frame->m_geomViewToolbar, F::ID_LINESFACESTOOL, "Lines and faces", "LineFaceView"},
-        {frame->m_geomViewToolbar, F::ID_FACESTOOL, "Faces", "FaceView"},
-        {frame->m_geomViewToolbar, F::ID_NORMALSTOOL, "Show normals", "NormalRender"},
-        {frame->m_cameraToolsToolbar, F::ID_EXAMINETOOL, "Examine", "Item label"},
-        {frame->m_cameraToolsToolbar, F::ID_WALKTOOL, "Walk though", "Item label"},
-        {frame->m_cameraToolsToolbar, F::ID_CENTERSELTOOL, "Center on selection", "Item label"},
-        {frame->m_cameraToolsToolbar, F::ID_CENTERALLTOOL, "Center all", "Item label"},
-        {frame->m_cameraToolsToolbar, F::ID_ZOOMSELTOOL, "Zoom extend selection", "Item label"},
-        {frame->m_cameraToolsToolbar, F::ID_ZOOMALLTOOL, "Zoom extend all", "Item label"},
-        {frame->m_cameraToolsToolbar, F::ID_CAMERAPOSITIONTOOL, "Set camera position and target", "Item label"},
-        {frame->m_lightSourceToolbar, F::ID_PREVLIGHTTOOL, "", "Item label"},
-        {frame->m_lightSourceToolbar, F::ID_NEXTLIGHTTOOL, "", "Item label"},
-        {frame->m_lightSourceToolbar, F::ID_CREATELIGHTTOOL, "Create new light source", "Item label"},
-        {frame->m_lightSourceToolbar, F::ID_DELETELIGHTTOOL, "Delete light source", "Item label"},
-        {frame->m_lightSourceToolbar, F::ID_LIGHTPROPERTIESTOOL, "Light source properties", "Light properties"},
-        {frame->m_renderToolbar, F::ID_RENDERTOOL, "Render scene to a file", "Item label"},
-        {frame->m_renderToolbar, F::ID_QUICKSHOTTOOL, "Quickshot", "Item label"},
-        {frame->m_creationToolbar, F::ID_CREATEBOREHOLETOOL, "Create a virtual borehole", "Item label"},
-        {frame->m_creationToolbar, F::ID_CREATECROSSSECTIONTOOL, "Create a virtual cross section", "Item label"},
-        {frame->m_coordSysToolbar, F::ID_SHOWCOORDSYSTOOL, "Show/hide coordinate system", ""},
-        {frame->m_coordSysToolbar, F::ID_SHOWCOORDINATESTOOL, "Show/hide coordinates", "Item label"},
-        {frame->m_coordSysToolbar, F::ID_COORDSYSSETTINGSTOOL, "Coordinate system settings", "Item label"},
-        {frame->m_stdToolbar, F::ID_EMPTYPROJECTTOOL, "Empty project", "Item label"},
-        {frame->m_stdToolbar, F::ID_OPENPROJECTTOOL, "Open project", "Item label"},
-        {frame->m_stdToolbar, F::ID_SAVEPROJECTTOOL, "Save project", "Item label"},
-        {frame->m_stdToolbar, F::ID_SAVEPROJECTASTOOL, "Save project as", "Item label"},
+        {drive(frame).cameraSwitchToolbar(), F::ID_PREVCAMERATOOL, "", "Item label"},
+        {drive(frame).cameraSwitchToolbar(), F::ID_NEXTCAMERATOOL, "", "Item label"},
+        {drive(frame).cameraSwitchToolbar(), F::ID_CREATECAMERATOOL, "Create new camera", "createCam"},
+        {drive(frame).cameraSwitchToolbar(), F::ID_DELETECAMERATOOL, "Delete camera", "delCamera"},
+        {drive(frame).cameraSwitchToolbar(), F::ID_SETCAMERATARGETTOOL, "Set camera target", "camFocus"},
+        {drive(frame).cameraSwitchToolbar(), F::ID_CAMERAPROPERTIESTOOL, "Camera properties", "Cam properties"},
+        {drive(frame).geomViewToolbar(), F::ID_POINTSTOOL, "Points", "VertexView"},
+        {drive(frame).geomViewToolbar(), F::ID_POINTSLINESTOOL, "Points and lines", "VertexLineView"},
+        {drive(frame).geomViewToolbar(), F::ID_LINESTOOL, "Lines", "LineView"},
+        {drive(frame).geomViewToolbar(), F::ID_LINESFACESTOOL, "Lines and faces", "LineFaceView"},
+        {drive(frame).geomViewToolbar(), F::ID_FACESTOOL, "Faces", "FaceView"},
+        {drive(frame).geomViewToolbar(), F::ID_NORMALSTOOL, "Show normals", "NormalRender"},
+        {drive(frame).cameraToolsToolbar(), F::ID_EXAMINETOOL, "Examine", "Item label"},
+        {drive(frame).cameraToolsToolbar(), F::ID_WALKTOOL, "Walk though", "Item label"},
+        {drive(frame).cameraToolsToolbar(), F::ID_CENTERSELTOOL, "Center on selection", "Item label"},
+        {drive(frame).cameraToolsToolbar(), F::ID_CENTERALLTOOL, "Center all", "Item label"},
+        {drive(frame).cameraToolsToolbar(), F::ID_ZOOMSELTOOL, "Zoom extend selection", "Item label"},
+        {drive(frame).cameraToolsToolbar(), F::ID_ZOOMALLTOOL, "Zoom extend all", "Item label"},
+        {drive(frame).cameraToolsToolbar(), F::ID_CAMERAPOSITIONTOOL, "Set camera position and target", "Item label"},
+        {drive(frame).lightSourceToolbar(), F::ID_PREVLIGHTTOOL, "", "Item label"},
+        {drive(frame).lightSourceToolbar(), F::ID_NEXTLIGHTTOOL, "", "Item label"},
+        {drive(frame).lightSourceToolbar(), F::ID_CREATELIGHTTOOL, "Create new light source", "Item label"},
+        {drive(frame).lightSourceToolbar(), F::ID_DELETELIGHTTOOL, "Delete light source", "Item label"},
+        {drive(frame).lightSourceToolbar(), F::ID_LIGHTPROPERTIESTOOL, "Light source properties", "Light properties"},
+        {drive(frame).renderToolbar(), F::ID_RENDERTOOL, "Render scene to a file", "Item label"},
+        {drive(frame).renderToolbar(), F::ID_QUICKSHOTTOOL, "Quickshot", "Item label"},
+        {drive(frame).creationToolbar(), F::ID_CREATEBOREHOLETOOL, "Create a virtual borehole", "Item label"},
+        {drive(frame).creationToolbar(), F::ID_CREATECROSSSECTIONTOOL, "Create a virtual cross section", "Item label"},
+        {drive(frame).coordSysToolbar(), F::ID_SHOWCOORDSYSTOOL, "Show/hide coordinate system", ""},
+        {drive(frame).coordSysToolbar(), F::ID_SHOWCOORDINATESTOOL, "Show/hide coordinates", "Item label"},
+        {drive(frame).coordSysToolbar(), F::ID_COORDSYSSETTINGSTOOL, "Coordinate system settings", "Item label"},
+        {drive(frame).stdToolbar(), F::ID_EMPTYPROJECTTOOL, "Empty project", "Item label"},
+        {drive(frame).stdToolbar(), F::ID_OPENPROJECTTOOL, "Open project", "Item label"},
+        {drive(frame).stdToolbar(), F::ID_SAVEPROJECTTOOL, "Save project", "Item label"},
+        {drive(frame).stdToolbar(), F::ID_SAVEPROJECTASTOOL, "Save project as", "Item label"},
     };
     std::set<long> ids;
     for (const Tool& t : tools)
@@ -318,22 +318,22 @@ TEST_F(FrameTest, ToolbarsCarryTheirTooltipsAndLabels)
     // After start-up the camera choice lists the canvas's cameras with the
     // first one active: "previous" is off, "next" on. The light choice lists
     // the one default light, so both of its arrows are off.
-    ASSERT_GT(frame->m_cameraChoice->GetCount(), 1u);
-    EXPECT_EQ(frame->m_cameraChoice->GetSelection(), 0);
-    EXPECT_FALSE(frame->m_cameraSwitchToolbar->GetToolEnabled(orvex_viewerFrame::ID_PREVCAMERATOOL));
-    EXPECT_TRUE(frame->m_cameraSwitchToolbar->GetToolEnabled(orvex_viewerFrame::ID_NEXTCAMERATOOL));
-    ASSERT_EQ(frame->m_lightChoice->GetCount(), 1u);
-    EXPECT_EQ(frame->m_lightChoice->GetSelection(), 0);
-    EXPECT_FALSE(frame->m_lightSourceToolbar->GetToolEnabled(orvex_viewerFrame::ID_PREVLIGHTTOOL));
-    EXPECT_FALSE(frame->m_lightSourceToolbar->GetToolEnabled(orvex_viewerFrame::ID_NEXTLIGHTTOOL));
-    EXPECT_TRUE(frame->m_stdToolbar->GetToolEnabled(orvex_viewerFrame::ID_SAVEPROJECTASTOOL));
+    ASSERT_GT(drive(frame).cameraChoice()->GetCount(), 1u);
+    EXPECT_EQ(drive(frame).cameraChoice()->GetSelection(), 0);
+    EXPECT_FALSE(drive(frame).cameraSwitchToolbar()->GetToolEnabled(orvex_viewerFrame::ID_PREVCAMERATOOL));
+    EXPECT_TRUE(drive(frame).cameraSwitchToolbar()->GetToolEnabled(orvex_viewerFrame::ID_NEXTCAMERATOOL));
+    ASSERT_EQ(drive(frame).lightChoice()->GetCount(), 1u);
+    EXPECT_EQ(drive(frame).lightChoice()->GetSelection(), 0);
+    EXPECT_FALSE(drive(frame).lightSourceToolbar()->GetToolEnabled(orvex_viewerFrame::ID_PREVLIGHTTOOL));
+    EXPECT_FALSE(drive(frame).lightSourceToolbar()->GetToolEnabled(orvex_viewerFrame::ID_NEXTLIGHTTOOL));
+    EXPECT_TRUE(drive(frame).stdToolbar()->GetToolEnabled(orvex_viewerFrame::ID_SAVEPROJECTASTOOL));
 
     // Labels and choices on the camera and light toolbars.
-    EXPECT_EQ(frame->m_cameraLabel->GetLabel(), "Cameras");
-    EXPECT_EQ(frame->m_lightLabel->GetLabel(), "Light sources");
-    EXPECT_EQ(frame->m_cameraChoice->GetName(), "ID_CHOICE1");
-    EXPECT_EQ(frame->m_lightChoice->GetName(), "ID_CHOICE2");
-    EXPECT_EQ(frame->m_cameraChoice->GetFont().GetPointSize(), 7);
+    EXPECT_EQ(drive(frame).cameraLabel()->GetLabel(), "Cameras");
+    EXPECT_EQ(drive(frame).lightLabel()->GetLabel(), "Light sources");
+    EXPECT_EQ(drive(frame).cameraChoice()->GetName(), "ID_CHOICE1");
+    EXPECT_EQ(drive(frame).lightChoice()->GetName(), "ID_CHOICE2");
+    EXPECT_EQ(drive(frame).cameraChoice()->GetFont().GetPointSize(), 7);
 }
 
 TEST_F(FrameTest, KeyHelpShowsItsTexts)
@@ -377,14 +377,14 @@ TEST_F(FrameTest, KeyHelpShowsItsTexts)
         SCOPED_TRACE(name);
         const wxString keys = static_cast<wxStaticText*>(help->FindWindowByName(name, help))->GetLabel();
         ASSERT_TRUE(keys.StartsWith("Ctrl + Shift + "));
-        frame->m_canvas->mouseMode = 0;
+        frame->Canvas()->mouseMode = 0;
         wxKeyEvent e(wxEVT_KEY_DOWN);
-        e.SetEventObject(frame->m_canvas);
+        e.SetEventObject(frame->Canvas());
         e.m_keyCode = static_cast<int>(wxToupper(keys.Last()));
         e.SetControlDown(true);
         e.SetShiftDown(true);
-        frame->m_canvas->GetEventHandler()->ProcessEvent(e);
-        EXPECT_EQ(frame->m_canvas->mouseMode, mode);
+        frame->Canvas()->GetEventHandler()->ProcessEvent(e);
+        EXPECT_EQ(frame->Canvas()->mouseMode, mode);
     }
 
     // Help > Hotkeys shows the pane.
@@ -400,17 +400,17 @@ TEST_F(FrameTest, ViewItemsToggleTheirPanesAndCheckMarks)
     frame->ProcessWindowEvent(ev);
     EXPECT_FALSE(pane("PaneName").IsShown());
     frame->UpdateToolbarsMenu();
-    EXPECT_FALSE(frame->m_clippingToolbarItem->IsChecked());
+    EXPECT_FALSE(drive(frame).clippingToolbarItem()->IsChecked());
     frame->ProcessWindowEvent(ev);
     EXPECT_TRUE(pane("PaneName").IsShown());
     frame->UpdateToolbarsMenu();
-    EXPECT_TRUE(frame->m_clippingToolbarItem->IsChecked());
+    EXPECT_TRUE(drive(frame).clippingToolbarItem()->IsChecked());
 
     wxCommandEvent objEv(wxEVT_MENU, orvex_viewerFrame::ID_OBJECTMANAGERITEM);
     frame->ProcessWindowEvent(objEv);
     frame->UpdateWindowsMenu();
     EXPECT_FALSE(pane("ObjectPane").IsShown());
-    EXPECT_FALSE(frame->m_objectManagerItem->IsChecked());
+    EXPECT_FALSE(drive(frame).objectManagerItem()->IsChecked());
 }
 
 TEST_F(FrameTest, QuitClosesTheFrame)

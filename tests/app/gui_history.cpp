@@ -41,10 +41,10 @@ protected:
 TEST_F(HistoryTest, FirstStartHasEmptyHistoriesAndQuitWritesEverything)
 {
     start();
-    CConfiguration* cfg = frame->m_config;
+    CConfiguration* cfg = frame->Configuration();
     ASSERT_NE(cfg, nullptr);
-    EXPECT_EQ(menuLabels(frame->m_recentProjectsMenu), std::vector<std::string>{"Clear"});
-    EXPECT_EQ(menuLabels(frame->m_recentImportMenu), std::vector<std::string>{"Clear"});
+    EXPECT_EQ(menuLabels(drive(frame).recentProjectsMenu()), std::vector<std::string>{"Clear"});
+    EXPECT_EQ(menuLabels(drive(frame).recentImportMenu()), std::vector<std::string>{"Clear"});
 
     const wxString p1 = existingFile("one.orvw");
     const wxString p2 = existingFile("two.orvw");
@@ -55,10 +55,10 @@ TEST_F(HistoryTest, FirstStartHasEmptyHistoriesAndQuitWritesEverything)
     cfg->addImportToHistory(surf, true, false);
     cfg->addImportToHistory(grid, false, true);
     // Projects: newest first behind "Clear" and a separator.
-    ASSERT_EQ(frame->m_recentProjectsMenu->GetMenuItemCount(), 4u);
-    EXPECT_TRUE(frame->m_recentProjectsMenu->FindItemByPosition(1)->IsSeparator());
-    EXPECT_EQ(frame->m_recentProjectsMenu->FindItemByPosition(2)->GetId(), CConfiguration::PROJECT_HISTORY_ID_BASE);
-    EXPECT_EQ(frame->m_recentImportMenu->FindItemByPosition(3)->GetId(), CConfiguration::IMPORT_HISTORY_ID_BASE + 1);
+    ASSERT_EQ(drive(frame).recentProjectsMenu()->GetMenuItemCount(), 4u);
+    EXPECT_TRUE(drive(frame).recentProjectsMenu()->FindItemByPosition(1)->IsSeparator());
+    EXPECT_EQ(drive(frame).recentProjectsMenu()->FindItemByPosition(2)->GetId(), CConfiguration::PROJECT_HISTORY_ID_BASE);
+    EXPECT_EQ(drive(frame).recentImportMenu()->FindItemByPosition(3)->GetId(), CConfiguration::IMPORT_HISTORY_ID_BASE + 1);
 
     frame->SetPosition(wxPoint(40, 30));
     frame->SetSize(wxSize(900, 700));
@@ -101,25 +101,25 @@ TEST_F(HistoryTest, MissingFilesAreDroppedAtStartAndFlagsStayWithTheirEntries)
                                     "[FileHistory/Meshes/File1]\nflipYZ=1\n"
                                     "[Layout]\nWndMax=0\n[Layout/WndPos]\nX=10\nY=20\n[Layout/WndDim]\nW=700\nH=500\n");
     start();
-    wxMenu* projects = frame->m_recentProjectsMenu;
+    wxMenu* projects = drive(frame).recentProjectsMenu();
     ASSERT_EQ(projects->GetMenuItemCount(), 3u);
     EXPECT_EQ(projects->FindItemByPosition(0)->GetItemLabelText(), "Clear");
     EXPECT_TRUE(projects->FindItemByPosition(1)->IsSeparator());
     EXPECT_NE(projects->FindItemByPosition(2)->GetItemLabelText().Find("kept.orvw"), wxNOT_FOUND);
-    EXPECT_EQ(frame->m_config->projectHistory.getCount(), 1u);
+    EXPECT_EQ(frame->Configuration()->projectHistory.getCount(), 1u);
 
-    ASSERT_EQ(frame->m_config->importHistory.getCount(), 1u);
-    EXPECT_EQ(frame->m_config->importHistory.getFile(0), keptImport);
-    ASSERT_EQ(frame->m_config->importFlags.size(), 1u);
-    EXPECT_TRUE(frame->m_config->importFlags[0].flipYZ);
-    EXPECT_FALSE(frame->m_config->importFlags[0].corrNorm); // missing key reads as off
+    ASSERT_EQ(frame->Configuration()->importHistory.getCount(), 1u);
+    EXPECT_EQ(frame->Configuration()->importHistory.getFile(0), keptImport);
+    ASSERT_EQ(frame->Configuration()->importFlags.size(), 1u);
+    EXPECT_TRUE(frame->Configuration()->importFlags[0].flipYZ);
+    EXPECT_FALSE(frame->Configuration()->importFlags[0].corrNorm); // missing key reads as off
     EXPECT_EQ(frame->GetSize(), wxSize(700, 500));
 }
 
 TEST_F(HistoryTest, AddingMovesEntriesWithTheirFlagsAndFullHistoriesDropTheOldest)
 {
     start();
-    CConfiguration* cfg = frame->m_config;
+    CConfiguration* cfg = frame->Configuration();
     const wxString a = existingFile("a.ts"), b = existingFile("b.ts");
     cfg->addImportToHistory(a, true, true);
     cfg->addImportToHistory(b, false, false);
@@ -147,13 +147,13 @@ TEST_F(HistoryTest, AddingMovesEntriesWithTheirFlagsAndFullHistoriesDropTheOldes
     EXPECT_EQ(cfg->projectHistory.getCount(), 1u);
     cfg->removeProjectFromHistory(p);
     EXPECT_EQ(cfg->projectHistory.getCount(), 0u);
-    EXPECT_EQ(menuLabels(frame->m_recentProjectsMenu), std::vector<std::string>{"Clear"});
+    EXPECT_EQ(menuLabels(drive(frame).recentProjectsMenu()), std::vector<std::string>{"Clear"});
 }
 
 TEST_F(HistoryTest, ClearAsksAndEmptiesTheMenu)
 {
     start();
-    CConfiguration* cfg = frame->m_config;
+    CConfiguration* cfg = frame->Configuration();
     wxCommandEvent clearProjects(wxEVT_MENU, orvex_viewerFrame::ID_CLEARPROJECTHISTORYITEM);
     wxCommandEvent clearImports(wxEVT_MENU, orvex_viewerFrame::ID_CLEARIMPORTHISTORYITEM);
     {
@@ -172,19 +172,19 @@ TEST_F(HistoryTest, ClearAsksAndEmptiesTheMenu)
         EXPECT_EQ(answers.seen()[0].title, "Confirm");
         EXPECT_EQ(answers.seen()[0].message, "Clear the project file history?");
         EXPECT_EQ(cfg->projectHistory.getCount(), 2u);
-        EXPECT_EQ(frame->m_recentProjectsMenu->GetMenuItemCount(), 4u);
+        EXPECT_EQ(drive(frame).recentProjectsMenu()->GetMenuItemCount(), 4u);
     }
     {
         ModalAnswerer answers(wxID_YES);
         frame->ProcessWindowEvent(clearProjects);
         EXPECT_EQ(cfg->projectHistory.getCount(), 0u);
-        EXPECT_EQ(menuLabels(frame->m_recentProjectsMenu), std::vector<std::string>{"Clear"});
+        EXPECT_EQ(menuLabels(drive(frame).recentProjectsMenu()), std::vector<std::string>{"Clear"});
         frame->ProcessWindowEvent(clearImports);
         ASSERT_EQ(answers.seen().size(), 2u);
         EXPECT_EQ(answers.seen()[1].message, "Clear the import file history?");
         EXPECT_EQ(cfg->importHistory.getCount(), 0u);
         EXPECT_TRUE(cfg->importFlags.empty());
-        EXPECT_EQ(menuLabels(frame->m_recentImportMenu), std::vector<std::string>{"Clear"});
+        EXPECT_EQ(menuLabels(drive(frame).recentImportMenu()), std::vector<std::string>{"Clear"});
     }
     EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
 }

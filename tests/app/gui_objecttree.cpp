@@ -31,7 +31,7 @@ TEST_F(ObjectTreeTest, CategoriesAtStartAndAfterBuildTree)
     EXPECT_FALSE(panel->m_exploLevelChoice->IsEnabled());
 
     // Rebuilt, each category's box shows the container's show flag.
-    frame->m_project.objects.showBoreholes = false;
+    frame->Project().objects.showBoreholes = false;
     panel->BuildTree();
     EXPECT_EQ(tree->GetItemState(panel->GetCrossSectionsItem()), CObjectPanel::BOX_TICKED);
     EXPECT_EQ(tree->GetItemState(panel->GetBoreholesItem()), CObjectPanel::BOX_EMPTY);
@@ -44,11 +44,11 @@ TEST_F(ObjectTreeTest, ImportedSurfacesAppearWithLayersSwatchesAndLevels)
     const wxString first = writeSurface("Horizons.ts", tsurfObject("top", "1 0 0 1", 10) +
                                                             tsurfObject("middle", "0 1 0 1", 5) +
                                                             tsurfObject("base", "0 0 1 1", 0));
-    ASSERT_EQ(frame->m_project.importMesh(first, false, false), 0);
+    ASSERT_EQ(frame->Project().importMesh(first, false, false), 0);
     const wxTreeItemId stratum = panel->GetStratumItem();
     std::vector<wxTreeItemId> surfaces = children(stratum);
     ASSERT_EQ(surfaces.size(), 1u);
-    CTriangleMesh* mesh = frame->m_project.objects.meshes[0];
+    CTriangleMesh* mesh = frame->Project().objects.meshes[0];
     EXPECT_EQ(tree->GetItemText(surfaces[0]), wxString::FromUTF8(mesh->name));
     ObjTreeItemData* meshData = panel->GetItemData(surfaces[0]);
     ASSERT_NE(meshData, nullptr);
@@ -80,13 +80,13 @@ TEST_F(ObjectTreeTest, ImportedSurfacesAppearWithLayersSwatchesAndLevels)
     // A second surface, named like a category, goes under "Stratum" as a
     // surface and gets the next explosion level.
     const wxString second = writeSurface("Boreholes.ts", tsurfObject("one", "0.5 0.5 0.5 1", 20));
-    ASSERT_EQ(frame->m_project.importMesh(second, false, false), 1);
+    ASSERT_EQ(frame->Project().importMesh(second, false, false), 1);
     surfaces = children(stratum);
     ASSERT_EQ(surfaces.size(), 2u);
     EXPECT_EQ(tree->GetItemText(surfaces[1]), "Boreholes");
     EXPECT_EQ(panel->GetItemCategory(surfaces[1]), CObjectPanel::CAT_SURFACES);
     EXPECT_EQ(panel->GetBoreholesItem(), children(tree->GetRootItem())[1]);
-    EXPECT_EQ(frame->m_project.objects.meshes[1]->layers[0]->explosionLevel, 1);
+    EXPECT_EQ(frame->Project().objects.meshes[1]->layers[0]->explosionLevel, 1);
     EXPECT_EQ(choiceItems(), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(tree->GetItemImage(children(surfaces[1])[0]), 3);
 }
@@ -113,7 +113,7 @@ TEST_F(ObjectTreeTest, HighlightSelectionBoxesAndRefresh)
     tree->Unselect();
     EXPECT_EQ(panel->GetSelectionBoundingBox(), nullptr);
     tree->SelectItem(panel->GetStratumItem());
-    EXPECT_EQ(panel->GetSelectionBoundingBox(), &frame->m_project.objects.sceneBox);
+    EXPECT_EQ(panel->GetSelectionBoundingBox(), &frame->Project().objects.sceneBox);
     tree->SelectItem(lowerItem);
     EXPECT_EQ(panel->GetSelectionBoundingBox(), &mesh->layers[1]->boundingBox);
     tree->SelectItem(meshItem);
@@ -136,8 +136,8 @@ TEST_F(ObjectTreeTest, GridsAndSurfacesShareStratumAndExplosionLevels)
 {
     const wxString gridPath = writeSurface("Relief.asc", "ncols 3\nnrows 3\nxllcenter 1000\nyllcenter 2000\n"
                                                          "cellsize 100\n50 60 70\n55 65 75\n60 70 80\n");
-    ASSERT_EQ(frame->m_project.importGrid(gridPath), 0);
-    CGrid* grid = frame->m_project.objects.grids[0];
+    ASSERT_EQ(frame->Project().importGrid(gridPath), 0);
+    CGrid* grid = frame->Project().objects.grids[0];
     std::vector<wxTreeItemId> items = children(panel->GetStratumItem());
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(tree->GetItemText(items[0]), wxString::FromUTF8(grid->name));
@@ -152,9 +152,9 @@ TEST_F(ObjectTreeTest, GridsAndSurfacesShareStratumAndExplosionLevels)
     const wxString meshPath = writeSurface("Three.ts", tsurfObject("a", "1 0 0 1", 10) +
                                                            tsurfObject("b", "0 1 0 1", 5) +
                                                            tsurfObject("c", "0 0 1 1", 0));
-    ASSERT_EQ(frame->m_project.importMesh(meshPath, false, false), 0);
+    ASSERT_EQ(frame->Project().importMesh(meshPath, false, false), 0);
     EXPECT_EQ(choiceItems(), (std::vector<std::string>{"0", "1"}));
-    for (CTriangleLayer* layer : frame->m_project.objects.meshes[0]->layers)
+    for (CTriangleLayer* layer : frame->Project().objects.meshes[0]->layers)
         EXPECT_EQ(layer->explosionLevel, 1);
     items = children(panel->GetStratumItem());
     ASSERT_EQ(items.size(), 2u);
@@ -191,16 +191,16 @@ TEST_F(ObjectTreeTest, AppliedColoursRenewTheSectionViewersHighlight)
     const wxColour before = tree->GetItemTextColour(lowerItem);
 
     // Applying colours highlights the followed layer in the new marker colour.
-    frame->m_config->fcsColour = "rgb(0,0,255)";
-    frame->m_canvas->updateColours();
+    frame->Configuration()->fcsColour = "rgb(0,0,255)";
+    frame->Canvas()->updateColours();
     EXPECT_EQ(tree->GetItemTextColour(lowerItem), wxColour(0, 0, 255));
     EXPECT_NE(tree->GetItemTextColour(upperItem), wxColour(0, 0, 255));
     EXPECT_NE(before, wxColour(0, 0, 255));
 
     // Outside follow mode the same apply only clears the highlight.
     viewer->GetCanvas()->setMouseMode(CCrossSecOpenGLWindow::MODE_FOLLOW);
-    frame->m_config->fcsColour = "rgb(0,255,0)";
-    frame->m_canvas->updateColours();
+    frame->Configuration()->fcsColour = "rgb(0,255,0)";
+    frame->Canvas()->updateColours();
     EXPECT_NE(tree->GetItemTextColour(lowerItem), wxColour(0, 0, 255));
     EXPECT_NE(tree->GetItemTextColour(lowerItem), wxColour(0, 255, 0));
 }

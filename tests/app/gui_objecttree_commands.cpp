@@ -78,19 +78,19 @@ bool anyProgressDialogLeft()
 class ObjectTreeCommandsTest : public ObjectTreeTest
 {
 protected:
-    CObjects& objects() { return frame->m_project.objects; }
+    CObjects& objects() { return frame->Project().objects; }
 
     // Imports the three squares side by side; the tree's items of the mesh
     // and its layers "west", "middle", "east".
     void importSquares()
     {
-        ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts", false, false), 0);
+        ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts", false, false), 0);
         mesh = objects().meshes[0];
         ASSERT_EQ(mesh->layers.size(), 3u);
         meshItem = children(panel->GetStratumItem()).back();
         layerItems = children(meshItem);
         ASSERT_EQ(layerItems.size(), 3u);
-        ASSERT_TRUE(frame->m_canvas->selectTopCamera(true));
+        ASSERT_TRUE(frame->Canvas()->selectTopCamera(true));
         pumpPending();
     }
     wxString importGrid()
@@ -98,10 +98,10 @@ protected:
         // In the gap between the west and the middle square, above both.
         const wxString path = writeSurface("Relief.asc", "ncols 3\nnrows 3\nxllcenter 501200\nyllcenter 6000200\n"
                                                           "cellsize 100\n200 250 300\n250 300 350\n300 350 400\n");
-        EXPECT_EQ(frame->m_project.importGrid(path), 0);
+        EXPECT_EQ(frame->Project().importGrid(path), 0);
         // A new grid takes a random colour: grey here, so that it never
         // counts as one of the red, green and blue squares.
-        if (CGrid* grid = frame->m_project.objects.getGrid(frame->m_project.objects.getGridCount() - 1))
+        if (CGrid* grid = frame->Project().objects.getGrid(frame->Project().objects.getGridCount() - 1))
             grid->setColour(128, 128, 128);
         return path;
     }
@@ -182,7 +182,7 @@ protected:
     // Renders the 3D view and tells which squares it shows.
     Seen view()
     {
-        CBasicOpenGLWindow* canvas = frame->m_canvas;
+        CBasicOpenGLWindow* canvas = frame->Canvas();
         const wxSize size = canvas->GetClientSize();
         canvas->render();
         glFinish();
@@ -298,7 +298,7 @@ TEST_F(ObjectTreeCommandsTest, CheckBoxesCascadeAndTheViewFollows)
     EXPECT_FALSE(objects().showCrossSections);
 
     // Boxes never mark the project modified.
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 }
 
 TEST_F(ObjectTreeCommandsTest, HidingAllLayersButOneShowsOnlyThatOne)
@@ -352,7 +352,7 @@ TEST_F(ObjectTreeCommandsTest, NameFieldRenamesAndRefusesTakenNames)
     panel->m_nameText->SetValue("Base");
     EXPECT_EQ(mesh->layers[0]->name, "Base");
     EXPECT_EQ(tree->GetItemText(layerItems[0]), "Base");
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_TRUE(frame->Project().modified);
 
     // Another layer's name, and the grid's: refused, back to the name in file.
     for (const std::string& taken : {std::string("east"), objects().grids[0]->name})
@@ -405,7 +405,7 @@ TEST_F(ObjectTreeCommandsTest, ExplosionLevels)
     }
     EXPECT_EQ(panel->m_exploLevelChoice->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(mesh->layers[1]->explosionLevel, 1);
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_TRUE(frame->Project().modified);
     {
         ModalAnswerer answers(wxID_YES);
         chooseLevel(0);
@@ -453,7 +453,7 @@ TEST_F(ObjectTreeCommandsTest, RenameMeshLayers)
         EXPECT_EQ(tree->GetItemText(layerItems[i]).utf8_string(), expected[i]);
     }
     EXPECT_EQ(tree->GetItemText(meshItem), "Top");
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_TRUE(frame->Project().modified);
 
     // The grid's name, or a name whose generated layer names are taken by
     // another surface: refused, nothing renamed, project not modified.
@@ -468,7 +468,7 @@ TEST_F(ObjectTreeCommandsTest, RenameMeshLayers)
         EXPECT_EQ(refused[1].title, "Action aborted");
         EXPECT_EQ(mesh->name, "Top");
         EXPECT_EQ(mesh->layers[1]->name, "Top_2");
-        EXPECT_FALSE(frame->m_project.modified);
+        EXPECT_FALSE(frame->Project().modified);
     }
 }
 
@@ -505,8 +505,8 @@ TEST_F(ObjectTreeCommandsTest, DeletingSurfacesLetsGoOfThemFirst)
     EXPECT_EQ(mesh->layers[1]->name, "east");
     EXPECT_EQ(children(meshItem).size(), 2u);
     EXPECT_EQ(objects().pendingRemovals(), 0);
-    EXPECT_TRUE(frame->m_project.modified);
-    frame->m_canvas->makeCurrent(true);
+    EXPECT_TRUE(frame->Project().modified);
+    frame->Canvas()->makeCurrent(true);
     EXPECT_EQ(glIsVertexArray(middleVertexArray), GL_FALSE);
     EXPECT_NE(panel->GetItemData(tree->GetSelection()) ? panel->GetItemData(tree->GetSelection())->layer : nullptr,
               middle);
@@ -578,7 +578,7 @@ TEST_F(ObjectTreeCommandsTest, CleaningOpensTheMeshCleaningDialog)
     EXPECT_EQ(logs[0].rfind("name: middle\n", 0), 0u);
     EXPECT_EQ(std::count(logs[1].begin(), logs[1].end(), '\n'), 33);
     EXPECT_EQ(view(), all);
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 
     importGrid();
     select(children(panel->GetStratumItem())[1]);  // the grid, after the mesh
@@ -666,7 +666,7 @@ TEST_F(ObjectTreeCommandsTest, DoubleClickOnAPictureEditsColours)
         ASSERT_EQ(answers.seen().size(), 1u);
         EXPECT_EQ(answers.seen()[0].title, "Colour settings");
     }
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
     EXPECT_EQ(tree->GetSelection(), gridItem);
 
     // "Apply" with a single colour, then "Cancel": applied all the same, the
@@ -687,7 +687,7 @@ TEST_F(ObjectTreeCommandsTest, DoubleClickOnAPictureEditsColours)
               (std::vector<int>{0, 128, 255}));
     EXPECT_EQ(tree->GetItemImage(gridItem), gridPicture);
     EXPECT_EQ(swatchCentre(gridPicture), wxColour(0, 128, 255));
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_TRUE(frame->Project().modified);
 
     // A mesh item has no picture to double-click; edited all the same, one
     // single colour for the mesh renews every layer's picture with the one
@@ -714,7 +714,7 @@ TEST_F(ObjectTreeCommandsTest, DoubleClickOnAPictureEditsColours)
 
 TEST_F(ObjectTreeCommandsTest, RecolouredGridIsSavedAndOpenedWithItsRamp)
 {
-    ASSERT_GE(frame->m_config->rampPresets.size(), 2u);
+    ASSERT_GE(frame->Configuration()->rampPresets.size(), 2u);
     importGrid();
     const wxTreeItemId gridItem = children(panel->GetStratumItem())[0];
     {
@@ -739,12 +739,12 @@ TEST_F(ObjectTreeCommandsTest, RecolouredGridIsSavedAndOpenedWithItsRamp)
     ASSERT_TRUE(grid->perVertexColour);
     EXPECT_EQ(grid->presetID, 1);
     const std::vector<ColourStop> stops = grid->colourRamp.getStops();
-    ASSERT_EQ(stops.size(), frame->m_config->rampPresets[1].stops.size());
+    ASSERT_EQ(stops.size(), frame->Configuration()->rampPresets[1].stops.size());
     EXPECT_DOUBLE_EQ(stops.front().value, 200.0);
     EXPECT_DOUBLE_EQ(stops.back().value, 400.0);
 
     const wxString project = dir.path() + "coloured.orvw";
-    ASSERT_TRUE(frame->m_project.save(project));
+    ASSERT_TRUE(frame->Project().save(project));
     frame->OpenProject(project);
     pumpPending();
     ASSERT_EQ(objects().grids.size(), 1u);
@@ -785,7 +785,7 @@ TEST_F(ObjectTreeCommandsTest, ExportOpensTheDialogOnTheSelectedSurface)
         menu(CObjectPanel::ID_SURFEXPORT);
         ASSERT_EQ(probe.opened, 1);
         EXPECT_TRUE(probe.surfaceMode);
-        EXPECT_EQ(probe.project, &frame->m_project);
+        EXPECT_EQ(probe.project, &frame->Project());
         EXPECT_EQ(probe.roots, c.roots);
         EXPECT_EQ(probe.children, c.children);
     }

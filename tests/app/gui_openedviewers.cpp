@@ -79,7 +79,7 @@ protected:
         pane->m_hText->ChangeValue("5678000");
         pane->m_depthText->ChangeValue("300");
         press(pane, CCreateBoreholePanel::ID_BUTTON1);
-        CObjects& objects = frame->m_project.objects;
+        CObjects& objects = frame->Project().objects;
         return objects.getBoreholeCount() > 0 ? objects.getBorehole(objects.getBoreholeCount() - 1) : nullptr;
     }
     // Create > Cross section in the top view, the mouse tool, two clicks
@@ -95,7 +95,7 @@ protected:
             return nullptr;
         pane->m_nameText->SetValue(name);
         press(pane, CCreateCrossSectionPanel::ID_BUTTON1);
-        CObjects& objects = frame->m_project.objects;
+        CObjects& objects = frame->Project().objects;
         return objects.getCrossSectionCount() > 0 ? objects.getCrossSection(objects.getCrossSectionCount() - 1)
                                                   : nullptr;
     }
@@ -113,7 +113,7 @@ protected:
     // File > Open, its dialog answered with the path.
     void openThroughMenu(const wxString& path)
     {
-        frame->m_openDialog = new FakeOpenDialog(frame, path);
+        frame->SetOpenDialog(new FakeOpenDialog(frame, path));
         command(F::ID_OPENPROJECTITEM);
     }
 
@@ -125,7 +125,7 @@ protected:
         pumpPending();
         frame = nullptr;
         ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-        panel = frame->m_objectPanel;
+        panel = drive(frame).objectPanel();
         tree = panel->m_objTree;
         pumpPending();
     }
@@ -198,19 +198,19 @@ TEST_F(OpenedViewersTest, BothViewersTakeInputAfterOpenWithTheProgressDialog)
     ASSERT_NE(drill("Well"), nullptr);
     treeCommand(panel->GetBoreholesItem(), CObjectPanel::ID_BHSHOW);
     ASSERT_NE(cut("Profile"), nullptr);
-    ASSERT_TRUE(frame->m_auiManager->GetPane("BoreholeViewPane").IsFloating());
-    ASSERT_TRUE(frame->m_auiManager->GetPane("CrossSecViewPane").IsFloating());
+    ASSERT_TRUE(drive(frame).auiManager()->GetPane("BoreholeViewPane").IsFloating());
+    ASSERT_TRUE(drive(frame).auiManager()->GetPane("CrossSecViewPane").IsFloating());
     const wxString path = dir.path() + "floating.orvw";
     saveAs(path);
 
     restart();
-    frame->m_progressDisplay->setShowDelay(0);
+    frame->ProgressDisplay()->setShowDelay(0);
     bool progressShown = false;
-    frame->m_progressDisplay->shown = [&](wxProgressDialog& dialog, int) { progressShown = dialog.IsShown(); };
+    frame->ProgressDisplay()->shown = [&](wxProgressDialog& dialog, int) { progressShown = dialog.IsShown(); };
     openThroughMenu(path);
     ASSERT_TRUE(progressShown);
-    ASSERT_FALSE(frame->m_progressDisplay->isShowing());
-    ASSERT_EQ(frame->m_project.objects.getCrossSectionCount(), 1);
+    ASSERT_FALSE(frame->ProgressDisplay()->isShowing());
+    ASSERT_EQ(frame->Project().objects.getCrossSectionCount(), 1);
     treeCommand(panel->GetBoreholesItem(), CObjectPanel::ID_BHSHOW);
     treeCommand(panel->GetCrossSectionsItem(), CObjectPanel::ID_CSSHOW);
     CCrossSecViewWindow* sectionViewer = frame->CrossSecView();
@@ -303,8 +303,8 @@ TEST_F(OpenedViewersTest, CategoryBoxesTickAfterOpenAndEmptyProject)
     const wxString path = dir.path() + "boxes.orvw";
     saveAs(path);
     openThroughMenu(path);
-    ASSERT_EQ(frame->m_project.objects.getCrossSectionCount(), 1);
-    const CObjects& objects = frame->m_project.objects;
+    ASSERT_EQ(frame->Project().objects.getCrossSectionCount(), 1);
+    const CObjects& objects = frame->Project().objects;
     EXPECT_TRUE(objects.showCrossSections);
     EXPECT_EQ(tree->GetItemState(panel->GetCrossSectionsItem()), CObjectPanel::BOX_TICKED);
 

@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         ObjectTreeTest::SetUp();
-        display = frame->m_progressDisplay.get();
+        display = frame->ProgressDisplay();
         ASSERT_NE(display, nullptr);
         display->setShowDelay(0);
         display->shown = [this](wxProgressDialog& dialog, int percent) {
@@ -91,9 +91,9 @@ TEST_F(ProgressTest, ImportAndOpenShowProgressOverTheWindowUntilDone)
     expectShownThenGone("Importing field.ts");
 
     const wxString project = dir.path() + "field.orvw";
-    ASSERT_TRUE(frame->m_project.save(project));
+    ASSERT_TRUE(frame->Project().save(project));
     frame->OpenProject(project);
-    ASSERT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    ASSERT_EQ(frame->Project().objects.getMeshCount(), 1);
     expectShownThenGone("Opening field.orvw");
 }
 

@@ -84,7 +84,7 @@ protected:
         if (!showStart)
             writeFile(dir.configPath(), "[Layout]\nshowSplash=0\n");
         FrameFixture::start();
-        canvas = dynamic_cast<CBasicOpenGLWindow*>(frame->m_canvas);
+        canvas = dynamic_cast<CBasicOpenGLWindow*>(frame->Canvas());
         ASSERT_NE(canvas, nullptr);
     }
     wxString saveAs(const wxString& path)
@@ -106,7 +106,7 @@ protected:
         if (!m_fake)
         {
             m_fake = new FakeFileDialog(frame);
-            frame->m_saveDialog = m_fake;
+            frame->SetSaveDialog(m_fake);
         }
         return m_fake;
     }
@@ -119,7 +119,7 @@ protected:
         writeFile(gridPath, "ncols 3\nnrows 3\nxllcorner 3456000\nyllcorner 5678000\ncellsize 10\n"
                             "NODATA_value -9999\n1 2 3\n4 5 6\n7 8 9\n");
         ASSERT_EQ(frame->ImportFile(gridPath, false, true), 0);
-        CGrid* grid = frame->m_project.objects.getGrid(0);
+        CGrid* grid = frame->Project().objects.getGrid(0);
         grid->name = "Heights";
         grid->setColour(12, 34, 56);
         grid->explPos = 4;
@@ -139,10 +139,10 @@ protected:
         coords->setSpacing(50, 60, 70);
         coords->setPlanePositions(2, 3, 1);
         coords->xzColour = wxColour(1, 2, 3);
-        frame->m_config->fontCol = "rgb(255, 128, 0)";
-        frame->m_config->fontSize = 17;
+        frame->Configuration()->fontCol = "rgb(255, 128, 0)";
+        frame->Configuration()->fontSize = 17;
         ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
-        CTriangleMesh* mesh = frame->m_project.objects.getMesh(0);
+        CTriangleMesh* mesh = frame->Project().objects.getMesh(0);
         mesh->name = "Surfaces";
         mesh->layers[0]->name = "Upper";
         mesh->layers[0]->setColour(10, 200, 30);
@@ -186,7 +186,7 @@ TEST_F(ProjectTest, EmptyProjectOnTheCanvasWritesDefaultCamerasAndLight)
         EXPECT_NE(doc.find(piece), std::string::npos) << piece;
     EXPECT_TRUE(wxDirExists(dir.path() + "empty/Boreholes"));
     EXPECT_TRUE(wxDirExists(dir.path() + "empty/CrossSections"));
-    EXPECT_EQ(frame->m_config->projectHistory.getFile(0), path);
+    EXPECT_EQ(frame->Configuration()->projectHistory.getFile(0), path);
 }
 
 TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
@@ -195,7 +195,7 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     buildScene();
     const wxString first = dir.path() + "first.orvw";
     EXPECT_EQ(saveAs(first), "first - Orvex");
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
     const std::string doc1 = readFile(first);
 
     // Everything changes before the project comes back.
@@ -206,18 +206,18 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     canvas->getCoordSysGrid()->setSpacing(100, 100, 100);
     canvas->getCoordSysGrid()->setPlanePositions(0, 0, 0);
     canvas->getCoordSysGrid()->xzColour = *wxWHITE;
-    frame->m_config->fontCol = "rgb(0, 0, 0)";
-    frame->m_config->fontSize = 10;
+    frame->Configuration()->fontCol = "rgb(0, 0, 0)";
+    frame->Configuration()->fontSize = 10;
     {
         ModalAnswerer answers(wxID_YES);
         menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
     }
-    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0);
+    EXPECT_EQ(frame->Project().objects.getMeshCount(), 0);
 
     frame->OpenProject(first);
     EXPECT_EQ(frame->GetTitle(), "first - Orvex");
-    ASSERT_EQ(frame->m_project.objects.getMeshCount(), 1);
-    const CTriangleMesh* mesh = frame->m_project.objects.getMesh(0);
+    ASSERT_EQ(frame->Project().objects.getMeshCount(), 1);
+    const CTriangleMesh* mesh = frame->Project().objects.getMesh(0);
     EXPECT_EQ(mesh->name, "Surfaces");
     EXPECT_EQ(mesh->layers[0]->name, "Upper");
     EXPECT_EQ(mesh->layers[0]->colour[1], 200);
@@ -234,9 +234,9 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     EXPECT_FALSE(canvas->getLighting()->lights[0].active);
     EXPECT_EQ(canvas->getLighting()->lights[0].position, glm::vec4(100.0f, 200.0f, 300.0f, 1.0f));
     EXPECT_EQ(canvas->getLighting()->lights[1].diffuseColour, glm::vec4(0.5f, 0.25f, 0.13f, 1.0f));
-    EXPECT_EQ(frame->m_config->projectHistory.getFile(0), first);
-    ASSERT_EQ(frame->m_project.objects.getGridCount(), 1);
-    const CGrid* grid = frame->m_project.objects.getGrid(0);
+    EXPECT_EQ(frame->Configuration()->projectHistory.getFile(0), first);
+    ASSERT_EQ(frame->Project().objects.getGridCount(), 1);
+    const CGrid* grid = frame->Project().objects.getGrid(0);
     EXPECT_EQ(grid->name, "Heights");
     EXPECT_EQ(grid->nameInFile, "heights");
     EXPECT_EQ(grid->g, 34);
@@ -254,8 +254,8 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     EXPECT_EQ(yz, 3);
     EXPECT_EQ(xz, 1);
     EXPECT_EQ(coords->xzColour, wxColour(1, 2, 3));
-    EXPECT_EQ(frame->m_config->fontCol, "rgb(255, 128, 0)");
-    EXPECT_EQ(frame->m_config->fontSize, 17);
+    EXPECT_EQ(frame->Configuration()->fontCol, "rgb(255, 128, 0)");
+    EXPECT_EQ(frame->Configuration()->fontSize, 17);
 
     const wxString second = dir.path() + "second.orvw";
     saveAs(second);
@@ -273,9 +273,9 @@ TEST_F(ProjectTest, UnreadableProjectsLeaveAnEmptyUntitledProject)
         ModalAnswerer discard(wxID_NO);  // the unsaved import is given up
         frame->OpenProject(dir.path() + name);
         EXPECT_EQ(discard.seen().size(), 1u);
-        EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0) << name;
+        EXPECT_EQ(frame->Project().objects.getMeshCount(), 0) << name;
         EXPECT_EQ(frame->GetTitle(), "untitled - Orvex") << name;
-        EXPECT_EQ(frame->m_config->projectHistory.getCount(), 0u) << name;
+        EXPECT_EQ(frame->Configuration()->projectHistory.getCount(), 0u) << name;
         EXPECT_NE(canvas->getActiveCamera(), nullptr);
     }
 }
@@ -298,8 +298,8 @@ TEST_F(ProjectTest, SaveOntoAFolderFailsAndKeepsStateAndTitle)
                                                  (dir.path() + "taken.orvw").utf8_string() +
                                                  "\": a folder stands at that path.");
     }
-    EXPECT_EQ(frame->m_project.path, good.utf8_string());
-    EXPECT_EQ(frame->m_config->projectHistory.getCount(), 1u);
+    EXPECT_EQ(frame->Project().path, good.utf8_string());
+    EXPECT_EQ(frame->Configuration()->projectHistory.getCount(), 1u);
 
     // Save writes to the stored path without asking.
     ModalAnswerer answers(wxID_CANCEL);
@@ -388,16 +388,16 @@ TEST_F(ProjectTest, EmptyProjectAsksAndNoChangesNothing)
         EXPECT_EQ(answers.seen()[0].title, "Confirm");
         EXPECT_EQ(answers.seen()[0].message, "Reset scene? All camera settings, surfaces etc. will be removed.");
     }
-    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->Project().objects.getMeshCount(), 1);
     menu(orvex_viewerFrame::ID_EDITSETTINGSITEM);
-    ASSERT_TRUE(frame->m_auiManager->GetPane("SettingsPane").IsShown());
+    ASSERT_TRUE(drive(frame).auiManager()->GetPane("SettingsPane").IsShown());
     {
         ModalAnswerer answers(wxID_YES);
         menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
     }
-    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0);
+    EXPECT_EQ(frame->Project().objects.getMeshCount(), 0);
     EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
-    EXPECT_FALSE(frame->m_auiManager->GetPane("SettingsPane").IsShown());
+    EXPECT_FALSE(drive(frame).auiManager()->GetPane("SettingsPane").IsShown());
 }
 
 TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
@@ -426,7 +426,7 @@ TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
         EXPECT_EQ(answers.seen().size(), 3u);  // one question each, nothing after it
     }
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->Project().objects.getMeshCount(), 1);
 
     // Yes with a save that does not happen (dialog cancelled) keeps it too.
     {
@@ -435,7 +435,7 @@ TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
         menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
         EXPECT_EQ(answers.seen().size(), 1u);
     }
-    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->Project().objects.getMeshCount(), 1);
     EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
 
     // Yes saves, then the command goes on.
@@ -449,7 +449,7 @@ TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
         EXPECT_EQ(answers.seen()[1].message, "Reset scene? All camera settings, surfaces etc. will be removed.");
     }
     EXPECT_TRUE(wxFileName::FileExists(saved));
-    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 0);
+    EXPECT_EQ(frame->Project().objects.getMeshCount(), 0);
 
     // No goes on without saving: opening replaces the changed scene.
     const std::string savedText = readFile(saved);
@@ -460,7 +460,7 @@ TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
         frame->OpenProject(saved);
         EXPECT_EQ(answers.seen().size(), 1u);
     }
-    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->Project().objects.getMeshCount(), 1);
     EXPECT_EQ(frame->GetTitle(), "kept - Orvex");
     EXPECT_EQ(readFile(saved), savedText);
 }
@@ -485,20 +485,20 @@ TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
         return static_cast<int>(wxID_OK);
     });
     menu(orvex_viewerFrame::ID_IMPORTITEM);
-    ASSERT_EQ(frame->m_project.objects.getMeshCount(), 1);
-    EXPECT_EQ(frame->m_project.objects.getMesh(0)->filePath, surface.utf8_string());
-    ASSERT_EQ(frame->m_config->importHistory.getCount(), 1u);
-    EXPECT_EQ(frame->m_config->importHistory.getFile(0), surface);
-    EXPECT_TRUE(frame->m_config->getImportFlags(0).flipYZ); // the disabled box still reports its tick
-    EXPECT_FALSE(frame->m_config->getImportFlags(0).corrNorm);
+    ASSERT_EQ(frame->Project().objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->Project().objects.getMesh(0)->filePath, surface.utf8_string());
+    ASSERT_EQ(frame->Configuration()->importHistory.getCount(), 1u);
+    EXPECT_EQ(frame->Configuration()->importHistory.getFile(0), surface);
+    EXPECT_TRUE(frame->Configuration()->getImportFlags(0).flipYZ); // the disabled box still reports its tick
+    EXPECT_FALSE(frame->Configuration()->getImportFlags(0).corrNorm);
     EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
 
     // "Ok" with an empty list imports nothing and changes nothing.
     frame->SetModified(false);
     answers.setHandler([](wxDialog* d) { return dynamic_cast<CImportDlg*>(d) ? wxID_OK : wxID_NONE; });
     menu(orvex_viewerFrame::ID_IMPORTITEM);
-    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_EQ(frame->Project().objects.getMeshCount(), 1);
+    EXPECT_FALSE(frame->Project().modified);
 
     // Capitals and names without a dot are surfaces, not grids.
     EXPECT_EQ(frame->ImportFile(dir.path() + "NOGRID.ASC", false, true), -1);
@@ -519,7 +519,7 @@ TEST_F(ProjectTest, MeshCleaningMenuOpensTheSelectionDialog)
     answers.setHandler([&](wxDialog* d) {
         if (auto* dlg = dynamic_cast<CCleanSelectionDlg*>(d))
         {
-            EXPECT_EQ(dlg->m_project, &frame->m_project);
+            EXPECT_EQ(dlg->m_project, &frame->Project());
             wxTreeItemIdValue cookie;
             const wxTreeItemId mesh = dlg->m_objTree->GetFirstChild(dlg->m_root, cookie);
             labels.push_back(dlg->m_objTree->GetItemText(mesh).utf8_string());
@@ -536,13 +536,13 @@ TEST_F(ProjectTest, MeshCleaningMenuOpensTheSelectionDialog)
         return static_cast<int>(wxID_CANCEL);
     });
     menu(orvex_viewerFrame::ID_MESHCLEANINGITEM);
-    const CTriangleMesh* mesh = frame->m_project.objects.getMesh(0);
+    const CTriangleMesh* mesh = frame->Project().objects.getMesh(0);
     ASSERT_EQ(labels.size(), 1 + mesh->layers.size());
     EXPECT_EQ(labels[0], mesh->name);
     EXPECT_EQ(labels[1], mesh->layers[0]->name);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 11 * static_cast<long>(mesh->layers.size()));
     EXPECT_EQ(log.rfind("name: " + mesh->layers[0]->name + "\n", 0), 0u);
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 }
 
 TEST_F(ProjectTest, RecentEntriesOpenAndImportAndMoveToTheFront)
@@ -552,16 +552,16 @@ TEST_F(ProjectTest, RecentEntriesOpenAndImportAndMoveToTheFront)
     const wxString a = dir.path() + "a.orvw", b = dir.path() + "b.orvw";
     saveAs(a);
     saveAs(b);
-    ASSERT_EQ(frame->m_config->projectHistory.getFile(1), a);
+    ASSERT_EQ(frame->Configuration()->projectHistory.getFile(1), a);
     menu(CConfiguration::PROJECT_HISTORY_ID_BASE + 1);
     EXPECT_EQ(frame->GetTitle(), "a - Orvex");
-    EXPECT_EQ(frame->m_config->projectHistory.getFile(0), a);
-    EXPECT_EQ(frame->m_project.objects.getMeshCount(), 1);
+    EXPECT_EQ(frame->Configuration()->projectHistory.getFile(0), a);
+    EXPECT_EQ(frame->Project().objects.getMeshCount(), 1);
 
     frame->SetModified(false);
     menu(CConfiguration::IMPORT_HISTORY_ID_BASE);
-    ASSERT_EQ(frame->m_project.objects.getMeshCount(), 2);
-    EXPECT_TRUE(frame->m_project.objects.getMesh(1)->flipYZ);
+    ASSERT_EQ(frame->Project().objects.getMeshCount(), 2);
+    EXPECT_TRUE(frame->Project().objects.getMesh(1)->flipYZ);
     EXPECT_EQ(frame->GetTitle(), "a* - Orvex");
 }
 
@@ -574,13 +574,13 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
         start();
         ASSERT_EQ(frame->ImportFile(surfPath, true, false), 0);
         saveAs(proj);
-        frame->m_config->showSplash = true;
+        frame->Configuration()->showSplash = true;
         quit();
         m_fake = nullptr;
     }
     ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
     pumpPending();
-    CStartDlg* dlg = frame->m_startDlg;
+    CStartDlg* dlg = drive(frame).startDlg();
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->IsShown());
     waitMapped(dlg);
@@ -604,15 +604,15 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     }
 
     // The import entry: the options are those stored for its path now.
-    frame->m_config->addImportToHistory(dir.path() + "other.ts", false, true);
+    frame->Configuration()->addImportToHistory(dir.path() + "other.ts", false, true);
     frame->SetModified(false);
     wxHyperlinkEvent click(importEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
     importEntry->m_link->GetEventHandler()->ProcessEvent(click);
     pumpPending();
     EXPECT_FALSE(dlg->IsShown());
-    ASSERT_EQ(frame->m_project.objects.getMeshCount(), 1);
-    EXPECT_TRUE(frame->m_project.objects.getMesh(0)->flipYZ);
-    EXPECT_TRUE(frame->m_project.modified);
+    ASSERT_EQ(frame->Project().objects.getMeshCount(), 1);
+    EXPECT_TRUE(frame->Project().objects.getMesh(0)->flipYZ);
+    EXPECT_TRUE(frame->Project().modified);
 
     // The project entry opens its project.
     // (Shown again only for the test; a dialog is hidden for good otherwise.)
@@ -632,7 +632,7 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     dlg->m_showOnStartCheck->SetValue(false);
     wxCommandEvent check(wxEVT_CHECKBOX, CStartDlg::ID_CHECKBOX1);
     dlg->ProcessWindowEvent(check);
-    EXPECT_FALSE(frame->m_config->showSplash);
+    EXPECT_FALSE(frame->Configuration()->showSplash);
     wxCommandEvent newProj(wxEVT_BUTTON, CStartDlg::ID_BITMAPBUTTON1);
     dlg->ProcessWindowEvent(newProj);
     pumpPending();
@@ -704,17 +704,17 @@ TEST_F(ProjectTest, ASavedLayoutShowsPanesThatAreBuiltWhenFirstNeeded)
     quit();
 
     start();
-    ASSERT_EQ(frame->m_settingsPanel, nullptr);
-    ASSERT_EQ(frame->m_positionPanel, nullptr);
-    ASSERT_EQ(frame->m_keyHelpPanel, nullptr);
+    ASSERT_EQ(drive(frame).settingsPanel(), nullptr);
+    ASSERT_EQ(drive(frame).positionPanel(), nullptr);
+    ASSERT_EQ(drive(frame).keyHelpPanel(), nullptr);
     frame->OpenProject(path);
-    ASSERT_NE(frame->m_settingsPanel, nullptr);
-    ASSERT_NE(frame->m_positionPanel, nullptr);
+    ASSERT_NE(drive(frame).settingsPanel(), nullptr);
+    ASSERT_NE(drive(frame).positionPanel(), nullptr);
     EXPECT_TRUE(pane("SettingsPane").IsShown());
     EXPECT_TRUE(pane("PositionPane").IsShown());
-    EXPECT_TRUE(frame->m_settingsPanel->IsShownOnScreen());
+    EXPECT_TRUE(drive(frame).settingsPanel()->IsShownOnScreen());
     EXPECT_FALSE(pane("HotKeyPane").IsShown());
-    EXPECT_EQ(frame->m_createCamPanel, nullptr) << "a pane the layout does not name stays unbuilt";
+    EXPECT_EQ(drive(frame).createCamPanel(), nullptr) << "a pane the layout does not name stays unbuilt";
     // The position pane shows the camera it was built after.
-    EXPECT_FALSE(frame->m_positionPanel->m_xText->GetValue().empty());
+    EXPECT_FALSE(drive(frame).positionPanel()->m_xText->GetValue().empty());
 }

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         BoreholeAppTest::SetUp();
-        sectionPane = frame->m_createCrossSectionPanel;
+        sectionPane = drive(frame).createCrossSectionPanel();
     }
     // Two horizons (elevations -10 and -40) over R 3456100..3456200,
     // H 5678100..5678200, imported as File > Import does.
@@ -74,10 +74,10 @@ protected:
     {
         menu(orvex_viewerFrame::ID_CREATECROSSSECTIONITEM);
         pressSection(CCreateCrossSectionPanel::ID_BITMAPBUTTON4);
-        ASSERT_EQ(frame->m_canvas->mouseMode, 5);
-        const wxSize size = frame->m_canvas->GetClientSize();
-        leftClick(frame->m_canvas, size.x / 2 - size.x / 4, row);
-        leftClick(frame->m_canvas, size.x / 2 + size.x / 4, row);
+        ASSERT_EQ(frame->Canvas()->mouseMode, 5);
+        const wxSize size = frame->Canvas()->GetClientSize();
+        leftClick(frame->Canvas(), size.x / 2 - size.x / 4, row);
+        leftClick(frame->Canvas(), size.x / 2 + size.x / 4, row);
         pumpPending();
         sectionPane->m_nameText->SetValue(name);
         pressSection(CCreateCrossSectionPanel::ID_BUTTON1);
@@ -103,9 +103,9 @@ protected:
 TEST_F(ProjectViewsTest, SectionsMadeWithTheMouseToolAreCutListedAndShownEachANewOne)
 {
     importHorizons();
-    ASSERT_TRUE(frame->m_canvas->selectTopCamera(true));
+    ASSERT_TRUE(frame->Canvas()->selectTopCamera(true));
     pumpPending();
-    const int middle = frame->m_canvas->GetClientSize().y / 2;
+    const int middle = frame->Canvas()->GetClientSize().y / 2;
     makeSectionInTheWindow("First", middle);
     ASSERT_EQ(objects().getCrossSectionCount(), 1) << "the first section after start-up is made";
     CCrossSection* first = objects().getCrossSection(0);
@@ -113,7 +113,7 @@ TEST_F(ProjectViewsTest, SectionsMadeWithTheMouseToolAreCutListedAndShownEachANe
     EXPECT_EQ(first->units.size(), 2u) << "cut through both horizons";
     EXPECT_EQ(treeLabels(panel->GetCrossSectionsItem()), (std::vector<std::string>{"First"}));
     EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), first);
-    EXPECT_TRUE(frame->m_auiManager->GetPane("CrossSecViewPane").IsShown());
+    EXPECT_TRUE(drive(frame).auiManager()->GetPane("CrossSecViewPane").IsShown());
     EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Change");
 
     makeSectionInTheWindow("Second", middle + 10);
@@ -127,8 +127,8 @@ TEST_F(ProjectViewsTest, SectionsMadeWithTheMouseToolAreCutListedAndShownEachANe
 TEST_F(ProjectViewsTest, EmptyProjectLetsGoOfTheShownSectionAndChangeMakesNothing)
 {
     importHorizons();
-    ASSERT_TRUE(frame->m_canvas->selectTopCamera(true));
-    makeSectionInTheWindow("Doomed", frame->m_canvas->GetClientSize().y / 2);
+    ASSERT_TRUE(frame->Canvas()->selectTopCamera(true));
+    makeSectionInTheWindow("Doomed", frame->Canvas()->GetClientSize().y / 2);
     ASSERT_EQ(objects().getCrossSectionCount(), 1);
     {
         ModalAnswerer answers;
@@ -143,7 +143,7 @@ TEST_F(ProjectViewsTest, EmptyProjectLetsGoOfTheShownSectionAndChangeMakesNothin
     EXPECT_EQ(sectionPane->m_pointList->GetItemCount(), 0);
     EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
     EXPECT_TRUE(children(panel->GetCrossSectionsItem()).empty());
-    EXPECT_EQ(frame->m_canvas->editedCrossSection, sectionPane->GetCurrentSection())
+    EXPECT_EQ(frame->Canvas()->editedCrossSection, sectionPane->GetCurrentSection())
         << "the canvas draws the pane's new section, nothing that was emptied away";
     // The button of the emptied pane makes nothing and does not crash.
     TestLog::instance().clear();
@@ -154,10 +154,10 @@ TEST_F(ProjectViewsTest, EmptyProjectLetsGoOfTheShownSectionAndChangeMakesNothin
 TEST_F(ProjectViewsTest, DeletedSectionLeavesNoPointerBehind)
 {
     importHorizons();
-    ASSERT_TRUE(frame->m_canvas->selectTopCamera(true));
-    makeSectionInTheWindow("Gone", frame->m_canvas->GetClientSize().y / 2);
+    ASSERT_TRUE(frame->Canvas()->selectTopCamera(true));
+    makeSectionInTheWindow("Gone", frame->Canvas()->GetClientSize().y / 2);
     ASSERT_EQ(objects().getCrossSectionCount(), 1);
-    frame->m_canvas->setTrackedPoints({glm::vec3(1.0f)});
+    frame->Canvas()->setTrackedPoints({glm::vec3(1.0f)});
     const std::vector<wxTreeItemId> items = children(panel->GetCrossSectionsItem());
     ASSERT_EQ(items.size(), 1u);
     select(items[0]);
@@ -165,23 +165,23 @@ TEST_F(ProjectViewsTest, DeletedSectionLeavesNoPointerBehind)
     EXPECT_EQ(objects().getCrossSectionCount(), 0);
     EXPECT_TRUE(children(panel->GetCrossSectionsItem()).empty()) << "no tree payload points at it";
     EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
-    EXPECT_TRUE(frame->m_canvas->getTrackedPoints().empty());
+    EXPECT_TRUE(frame->Canvas()->getTrackedPoints().empty());
     EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Create");
-    EXPECT_EQ(frame->m_canvas->editedCrossSection, sectionPane->GetCurrentSection());
+    EXPECT_EQ(frame->Canvas()->editedCrossSection, sectionPane->GetCurrentSection());
 }
 
 TEST_F(ProjectViewsTest, EveryPaneShowsWorldCoordinatesAndTypedOnesLandOnTheModel)
 {
     importWorldHorizons();
-    ASSERT_TRUE(frame->m_canvas->selectTopCamera(true));
+    ASSERT_TRUE(frame->Canvas()->selectTopCamera(true));
     pumpPending();
-    const wxSize size = frame->m_canvas->GetClientSize();
+    const wxSize size = frame->Canvas()->GetClientSize();
 
     // Borehole pane: a click in the top view gives world values.
     frame->ShowCreateBoreholePane(true);
     wxCommandEvent pick(wxEVT_BUTTON, CCreateBoreholePanel::ID_BITMAPBUTTON1);
     pane->GetEventHandler()->ProcessEvent(pick);
-    leftClick(frame->m_canvas, size.x / 2, size.y / 2);
+    leftClick(frame->Canvas(), size.x / 2, size.y / 2);
     pumpPending();
     EXPECT_NEAR(number(pane->m_rText->GetValue()), 3456150.0, 60.0);
     EXPECT_NEAR(number(pane->m_hText->GetValue()), 5678150.0, 60.0);
@@ -189,7 +189,7 @@ TEST_F(ProjectViewsTest, EveryPaneShowsWorldCoordinatesAndTypedOnesLandOnTheMode
     // Section pane: the listed point is a world position.
     menu(orvex_viewerFrame::ID_CREATECROSSSECTIONITEM);
     pressSection(CCreateCrossSectionPanel::ID_BITMAPBUTTON4);
-    leftClick(frame->m_canvas, size.x / 2, size.y / 2);
+    leftClick(frame->Canvas(), size.x / 2, size.y / 2);
     pumpPending();
     ASSERT_EQ(sectionPane->m_pointList->GetItemCount(), 1);
     EXPECT_NEAR(number(sectionPane->m_pointList->GetItemText(0, 1)), 3456150.0, 60.0);
@@ -244,7 +244,7 @@ TEST_F(ProjectViewsTest, RenamedDrilledLayerKeepsEveryUnitAfterSaveAndOpen)
     ASSERT_EQ(objects().meshes[0]->layers[0]->name, "upper top");
     const wxString path = dir.path() + "renamed.orvw";
     saveAs(path);
-    ASSERT_FALSE(frame->m_project.modified);
+    ASSERT_FALSE(frame->Project().modified);
 
     frame->OpenProject(path);
     pumpPending();
@@ -257,7 +257,7 @@ TEST_F(ProjectViewsTest, RenamedDrilledLayerKeepsEveryUnitAfterSaveAndOpen)
 
 TEST_F(ProjectViewsTest, RenderPaneListsCamerasCreatedAfterStartUp)
 {
-    CRenderOffscreenPanel* render = frame->m_renderPanel;
+    CRenderOffscreenPanel* render = drive(frame).renderPanel();
     const unsigned before = render->m_cameraChoice->GetCount();
     menu(orvex_viewerFrame::ID_CREATECAMERATOOL);
     CCreateCamPanel* cam = frame->CreateCamPanel();
@@ -294,7 +294,7 @@ TEST_F(ProjectViewsTest, FreshStartIsUnmodifiedAndLookingAroundAsksNothing)
     importHorizons();
     EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
     saveAs(dir.path() + "look.orvw");
-    ASSERT_FALSE(frame->m_project.modified);
+    ASSERT_FALSE(frame->Project().modified);
     for (long id : {orvex_viewerFrame::ID_NEXTCAMERATOOL, orvex_viewerFrame::ID_PREVCAMERATOOL,
                     orvex_viewerFrame::ID_ZOOMALLTOOL, orvex_viewerFrame::ID_CENTERALLTOOL,
                     orvex_viewerFrame::ID_LINESTOOL})
@@ -303,10 +303,10 @@ TEST_F(ProjectViewsTest, FreshStartIsUnmodifiedAndLookingAroundAsksNothing)
     {
         wxKeyEvent press(wxEVT_KEY_DOWN);
         press.m_keyCode = key;
-        frame->m_canvas->GetEventHandler()->ProcessEvent(press);
+        frame->Canvas()->GetEventHandler()->ProcessEvent(press);
     }
     pumpPending();
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
     EXPECT_EQ(frame->GetTitle(), "look - Orvex");
     ModalAnswerer answers(wxID_YES);
     menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
@@ -318,9 +318,9 @@ TEST_F(ProjectViewsTest, FreshStartIsUnmodifiedAndLookingAroundAsksNothing)
 TEST_F(ProjectViewsTest, WorldAndSceneRoundTripsAgreeInEveryPane)
 {
     importWorldHorizons();
-    ASSERT_EQ(frame->m_project.referenceR, 3450000.0);
-    ASSERT_EQ(frame->m_project.referenceH, 5670000.0);
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    ASSERT_EQ(frame->Project().referenceR, 3450000.0);
+    ASSERT_EQ(frame->Project().referenceH, 5670000.0);
+    CBasicOpenGLWindow* canvas = frame->Canvas();
     // A world point: R 3456150, H 5678150, elevation 20.
     const double R = 3456150.0, H = 5678150.0, E = 20.0;
     CPositionEntryPanel* position = frame->PositionPanel();
@@ -381,7 +381,7 @@ TEST_F(ProjectViewsTest, WorldAndSceneRoundTripsAgreeInEveryPane)
 
     // The panes that take map positions: typed, listed and read back.
     CManPosEntryDlg dialog(frame, wxID_ANY);
-    dialog.m_world = frame->m_project.world();
+    dialog.m_world = frame->Project().world();
     dialog.m_rText->ChangeValue("3456150");
     dialog.m_hText->ChangeValue("5678150");
     float sx = 0.0f, sz = 0.0f;

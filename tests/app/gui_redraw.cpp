@@ -12,7 +12,7 @@ namespace
 class RedrawTest : public BoreholeAppTest
 {
 protected:
-    CBasicOpenGLWindow* canvas() { return frame->m_canvas; }
+    CBasicOpenGLWindow* canvas() { return frame->Canvas(); }
     unsigned long frames() { return canvas()->getFrameCount(); }
     // Waits until the requested frame is drawn.
     void settle() { ASSERT_TRUE(pumpUntil([&] { return !canvas()->isRedrawPending(); }, 3000)); }
@@ -84,7 +84,7 @@ TEST_F(RedrawTest, BoreholesAndSectionsShownInTheirViewersAskTheViewForOneFrame)
 {
     importHorizons();
     settle();
-    CCreateCrossSectionPanel* sectionPane = frame->m_createCrossSectionPanel;
+    CCreateCrossSectionPanel* sectionPane = drive(frame).createCrossSectionPanel();
     for (int i = 0; i < 3; ++i)
     {
         const unsigned long before = frames();
@@ -101,11 +101,11 @@ TEST_F(RedrawTest, BoreholesAndSectionsShownInTheirViewersAskTheViewForOneFrame)
     }
     for (int i = 0; i < 2; ++i)
     {
-        const float z = static_cast<float>(frame->m_project.referenceH - (130 + 40 * i));
+        const float z = static_cast<float>(frame->Project().referenceH - (130 + 40 * i));
         sectionPane->SetMode(false);
         sectionPane->m_nameText->SetValue(wxString::Format("cs%d", i));
-        sectionPane->AddPoint(glm::vec3(static_cast<float>(105 - frame->m_project.referenceR), 0.0f, z), -1, false);
-        sectionPane->AddPoint(glm::vec3(static_cast<float>(195 - frame->m_project.referenceR), 0.0f, z), -1, false);
+        sectionPane->AddPoint(glm::vec3(static_cast<float>(105 - frame->Project().referenceR), 0.0f, z), -1, false);
+        sectionPane->AddPoint(glm::vec3(static_cast<float>(195 - frame->Project().referenceR), 0.0f, z), -1, false);
         const unsigned long before = frames();
         wxCommandEvent ev(wxEVT_BUTTON, CCreateCrossSectionPanel::ID_BUTTON1);
         sectionPane->ProcessWindowEvent(ev);
@@ -114,7 +114,7 @@ TEST_F(RedrawTest, BoreholesAndSectionsShownInTheirViewersAskTheViewForOneFrame)
         settle();
     }
     const wxString path = dir.path() + "many.orvw";
-    ASSERT_TRUE(frame->m_project.save(path));
+    ASSERT_TRUE(frame->Project().save(path));
 
     // Opening shows every borehole and section in its viewer; the 3D view
     // draws once afterwards.

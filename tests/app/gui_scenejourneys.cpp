@@ -68,7 +68,7 @@ TEST_F(SceneJourneyTest, RenamedLayerReachesTheBoreholeAndSectionFilesAndComesBa
     boreholePane->m_hText->ChangeValue("5678150");
     boreholePane->m_depthText->ChangeValue("100");
     press(boreholePane, CCreateBoreholePanel::ID_BUTTON1);
-    CObjects& objects = frame->m_project.objects;
+    CObjects& objects = frame->Project().objects;
     ASSERT_EQ(objects.getBoreholeCount(), 1);
     // Create > Cross section, mouse tool, two clicks across the top view,
     // name, Create.
@@ -94,7 +94,7 @@ TEST_F(SceneJourneyTest, RenamedLayerReachesTheBoreholeAndSectionFilesAndComesBa
     // Both companion files name the layer as it is called now.
     const std::string bhf = readFile(wxString::FromUTF8(
         BoreholeFile::filePath(BoreholeFile::boreholesFolder(path.utf8_string(), "renamed"), "Well")));
-    const std::string csf = readFile(wxString::FromUTF8(CFileIO::crossSectionFilePath(frame->m_project, "Profile")));
+    const std::string csf = readFile(wxString::FromUTF8(CFileIO::crossSectionFilePath(frame->Project(), "Profile")));
     ASSERT_FALSE(bhf.empty());
     ASSERT_FALSE(csf.empty());
     EXPECT_NE(bhf.find("0 Top of aquifer\r\n"), std::string::npos);
@@ -126,7 +126,7 @@ TEST_F(GridLabelJourneyTest, GridLabelsReadWorldCoordinatesWithTheGridPaneNeverO
     // File > Import of a surface in UTM coordinates sets the reference
     // position (3450000, 5670000); the grid is fitted around the surface.
     importHorizons();
-    ASSERT_EQ(frame->m_project.referenceR, 3450000.0);
+    ASSERT_EQ(frame->Project().referenceR, 3450000.0);
     CCoordSysGridPanel* gridPane = find<CCoordSysGridPanel>();
     EXPECT_TRUE(gridPane == nullptr || !gridPane->IsShownOnScreen());
 
@@ -160,7 +160,7 @@ TEST_F(SceneJourneyTest, ZoomExtendSelectionShowsEachSmallModelOfAWideScene)
     ASSERT_GE(import("dxf/assimp_PinkEggFromLW.dxf"), 0);
     ASSERT_GE(import("vrml/assimp_Wuson.wrl"), 0);
     ASSERT_EQ(canvas()->getActiveCamera()->type, COGLCamera::Perspective);
-    frame->m_project.objects.getGrid(0)->setColour(200, 200, 200);
+    frame->Project().objects.getGrid(0)->setColour(200, 200, 200);
     command(F::ID_ZOOMALLTOOL);
     // The scene fitted whole: the models are specks, the corner shows the
     // background.
@@ -234,7 +234,7 @@ TEST_F(SceneJourneyTest, AConvexPolygonOfFiftyThousandPointsIsImportedDrilledAnd
     // disc (an index that lists each triangle in every bin it covers grows
     // with the square of them).
     ASSERT_EQ(importFile(writeSurface("disc.wrl", hostile_surfaces::vrmlConvex(50000)), false), 0);
-    CObjects& objects = frame->m_project.objects;
+    CObjects& objects = frame->Project().objects;
     const CTriangleLayer* layer = objects.getMesh(0)->layers.at(0);
     ASSERT_EQ(layer->triangles.size(), 49998u);
     glm::vec3 lo = layer->vertices.at(0), hi = lo;
@@ -242,7 +242,7 @@ TEST_F(SceneJourneyTest, AConvexPolygonOfFiftyThousandPointsIsImportedDrilledAnd
         lo = glm::min(lo, v), hi = glm::max(hi, v);
 
     // Create > Borehole inside the surface, fields, Create: drilled through it.
-    const CWorldFrame world(frame->m_project);
+    const CWorldFrame world(frame->Project());
     const glm::vec3 inside = lo + glm::vec3(0.4f, 0.0f, 0.45f) * (hi - lo);
     command(F::ID_CREATEBOREHOLEITEM);
     auto* boreholePane = find<CCreateBoreholePanel>();

@@ -30,14 +30,14 @@ protected:
     void SetUp() override
     {
         BoreholeAppTest::SetUp();
-        sectionPane = frame->m_createCrossSectionPanel;
+        sectionPane = drive(frame).createCrossSectionPanel();
         ASSERT_NE(sectionPane, nullptr);
     }
     // Scene point of a map position (R, H); the elevation is not used.
     glm::vec3 at(double r, double h) const
     {
-        return glm::vec3(static_cast<float>(r - frame->m_project.referenceR), 0.0f,
-                         static_cast<float>(frame->m_project.referenceH - h));
+        return glm::vec3(static_cast<float>(r - frame->Project().referenceR), 0.0f,
+                         static_cast<float>(frame->Project().referenceH - h));
     }
     glm::vec3 topOf(int borehole) { return objects().getBorehole(borehole)->getTopPoint(); }
     // A new section through the pane: each entry a map position (borehole
@@ -56,7 +56,7 @@ protected:
     }
     std::string csfPath(const std::string& name) const
     {
-        return CFileIO::crossSectionFilePath(frame->m_project, name);
+        return CFileIO::crossSectionFilePath(frame->Project(), name);
     }
     std::vector<std::string> pointNames(const CCrossSection* section) const
     {
@@ -148,7 +148,7 @@ TEST_F(SectionAppTest, SectionOnBoreholesSavesOpensWithoutCuttingAndSavesTheSame
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(read[i], saved[i], 0.0005);
     EXPECT_EQ(children(panel->GetCrossSectionsItem()).size(), 1u);
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 
     const wxString second = dir.path() + "second.orvw";
     saveAs(second);
@@ -217,7 +217,7 @@ TEST_F(SectionAppTest, DeletingASectionRemovesItsItemAndTheTrackingMarkersAndIts
     select(items[1]);
     treeMenu(CObjectPanel::ID_CSSHOW);
     EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), doomed);
-    frame->m_canvas->setTrackedPoints({glm::vec3(1.0f, 2.0f, 3.0f)});
+    frame->Canvas()->setTrackedPoints({glm::vec3(1.0f, 2.0f, 3.0f)});
 
     const std::vector<ModalAnswerer::Seen> asked = treeMenuAnsweringYes(CObjectPanel::ID_CSDELETE);
     ASSERT_EQ(asked.size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(SectionAppTest, DeletingASectionRemovesItsItemAndTheTrackingMarkersAndIts
     items = children(panel->GetCrossSectionsItem());
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(tree->GetItemText(items[0]), "Keep");
-    EXPECT_TRUE(frame->m_canvas->getTrackedPoints().empty());
+    EXPECT_TRUE(frame->Canvas()->getTrackedPoints().empty());
     EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
     EXPECT_NE(sectionPane->GetCurrentSection(), doomed);
     EXPECT_EQ(frame->GetTitle(), "cuts* - Orvex");
@@ -276,7 +276,7 @@ TEST_F(SectionAppTest, ExportedBoreholesAndSectionsKeepNamesAndCutLinesWhole)
 {
     const wxString surface = writeSurface(
         "named.ts", scrambledSurface("H1b top", "1 0 0 1") + tsurfObject("Base, \"soft\" clay", "0 0 1 1", -40.0));
-    ASSERT_EQ(frame->m_project.importMesh(surface, true, false), 0);
+    ASSERT_EQ(frame->Project().importMesh(surface, true, false), 0);
     pumpPending();
     CBorehole* borehole = create("B1 east", "150", "150");
     ASSERT_NE(borehole, nullptr);
@@ -314,7 +314,7 @@ TEST_F(SectionAppTest, ExportedBoreholesAndSectionsKeepNamesAndCutLinesWhole)
               (std::vector<std::string>{"B1 east.str", "B1 east.wl", "Section 1, north.str", "Section 1, north.ts"}));
 
     using namespace external_readers;
-    const CProject& project = frame->m_project;
+    const CProject& project = frame->Project();
     auto world = [&](const glm::vec3& p) {
         return Point{p.x + project.referenceR, project.referenceH - p.z, p.y};
     };

@@ -60,12 +60,12 @@ protected:
     // have made them).
     bool startGL()
     {
-        CBasicOpenGLWindow* canvas = frame->m_canvas;
+        CBasicOpenGLWindow* canvas = frame->Canvas();
         if (canvas->isGLReady())
             return true;
         if (!canvas->createContext())
             return false;
-        canvas->config = frame->m_config;
+        canvas->config = frame->Configuration();
         canvas->initGL();
         return canvas->isGLReady();
     }
@@ -150,10 +150,10 @@ TEST_F(ViewCommandsTest, EveryViewItemTogglesItsPaneAndCheckMark)
     pane("ExploToolbar").Hide();
     frame->UpdateToolbarsMenu();
     frame->UpdateWindowsMenu();
-    EXPECT_FALSE(frame->m_renderModeToolbarItem->IsChecked());
-    EXPECT_FALSE(frame->m_explosionItem->IsChecked());
-    EXPECT_TRUE(frame->m_clippingToolbarItem->IsChecked());
-    EXPECT_TRUE(frame->m_objectManagerItem->IsChecked());
+    EXPECT_FALSE(drive(frame).renderModeToolbarItem()->IsChecked());
+    EXPECT_FALSE(drive(frame).explosionItem()->IsChecked());
+    EXPECT_TRUE(drive(frame).clippingToolbarItem()->IsChecked());
+    EXPECT_TRUE(drive(frame).objectManagerItem()->IsChecked());
 }
 
 TEST_F(ViewCommandsTest, CloseButtonsHidePanesAndClearTheirCheckMarks)
@@ -164,17 +164,17 @@ TEST_F(ViewCommandsTest, CloseButtonsHidePanesAndClearTheirCheckMarks)
         clickCloseButton(name);
         EXPECT_FALSE(pane(name).IsShown());
     }
-    EXPECT_FALSE(frame->m_projectToolbarItem->IsChecked());
-    EXPECT_FALSE(frame->m_coordSysToolbarItem->IsChecked());
-    EXPECT_FALSE(frame->m_clippingToolbarItem->IsChecked());
-    EXPECT_FALSE(frame->m_explosionItem->IsChecked());
-    EXPECT_TRUE(frame->m_cameraToolbarItem->IsChecked());
-    EXPECT_TRUE(frame->m_stereoItem->IsChecked());
+    EXPECT_FALSE(drive(frame).projectToolbarItem()->IsChecked());
+    EXPECT_FALSE(drive(frame).coordSysToolbarItem()->IsChecked());
+    EXPECT_FALSE(drive(frame).clippingToolbarItem()->IsChecked());
+    EXPECT_FALSE(drive(frame).explosionItem()->IsChecked());
+    EXPECT_TRUE(drive(frame).cameraToolbarItem()->IsChecked());
+    EXPECT_TRUE(drive(frame).stereoItem()->IsChecked());
 
     // The View item brings a closed pane back with its mark.
     command(F::ID_CLIPPINGTOOLBARITEM);
     EXPECT_TRUE(pane("PaneName").IsShown());
-    EXPECT_TRUE(frame->m_clippingToolbarItem->IsChecked());
+    EXPECT_TRUE(drive(frame).clippingToolbarItem()->IsChecked());
 }
 
 TEST_F(ViewCommandsTest, PaneToolsToggleAndShowOnlyCommandsNeverHide)
@@ -209,41 +209,41 @@ TEST_F(ViewCommandsTest, AltEnterTwiceReturnsToTheSameLayout)
     // A layout of the user's own before full screen.
     command(F::ID_CAMERAPOSITIONTOOL);
     command(F::ID_CLIPPINGTOOLBARITEM);
-    const auto before = paneStates(frame->m_auiManager);
-    const wxString perspective = frame->m_auiManager->SavePerspective();
+    const auto before = paneStates(drive(frame).auiManager());
+    const wxString perspective = drive(frame).auiManager()->SavePerspective();
 
     key(WXK_RETURN, wxMOD_CONTROL | wxMOD_ALT);
     key(WXK_RETURN, wxMOD_NONE);
     key('A', wxMOD_ALT);
     EXPECT_FALSE(frame->IsFullScreen());
-    EXPECT_EQ(paneStates(frame->m_auiManager), before);
+    EXPECT_EQ(paneStates(drive(frame).auiManager()), before);
 
     key(WXK_RETURN, wxMOD_ALT);
     EXPECT_TRUE(frame->IsFullScreen());
-    for (const auto& [name, shown] : paneStates(frame->m_auiManager))
+    for (const auto& [name, shown] : paneStates(drive(frame).auiManager()))
         EXPECT_EQ(shown, name == "BasicOpenGLPanel") << name;
 
     key(WXK_RETURN, wxMOD_ALT);
     pumpPending();
     EXPECT_FALSE(frame->IsFullScreen());
-    EXPECT_EQ(paneStates(frame->m_auiManager), before);
-    EXPECT_EQ(frame->m_fullScreenPerspective, perspective);
+    EXPECT_EQ(paneStates(drive(frame).auiManager()), before);
+    EXPECT_EQ(frame->FullScreenPerspective(), perspective);
     EXPECT_TRUE(pane("PositionPane").IsFloating());
     EXPECT_TRUE(pane("ObjectPane").IsDocked());
     EXPECT_EQ(pane("ObjectPane").dock_direction, wxAUI_DOCK_RIGHT);
 
     // The same keys in the 3D view.
-    key(WXK_RETURN, wxMOD_ALT, frame->m_canvas);
+    key(WXK_RETURN, wxMOD_ALT, frame->Canvas());
     EXPECT_TRUE(frame->IsFullScreen());
-    key(WXK_RETURN, wxMOD_ALT, frame->m_canvas);
+    key(WXK_RETURN, wxMOD_ALT, frame->Canvas());
     pumpPending();
     EXPECT_FALSE(frame->IsFullScreen());
-    EXPECT_EQ(paneStates(frame->m_auiManager), before);
+    EXPECT_EQ(paneStates(drive(frame).auiManager()), before);
 }
 
 TEST_F(ViewCommandsTest, ClosingPositionPaneEndsOnlyTheCameraTargetMode)
 {
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    CBasicOpenGLWindow* canvas = frame->Canvas();
     command(F::ID_CAMERAPOSITIONTOOL);
     pumpPending();
     command(F::ID_SETCAMERATARGETTOOL);
@@ -273,7 +273,7 @@ TEST_F(ViewCommandsTest, ClosingPositionPaneEndsOnlyTheCameraTargetMode)
 
 TEST_F(ViewCommandsTest, MouseToolsSwitchModesAndBackOff)
 {
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    CBasicOpenGLWindow* canvas = frame->Canvas();
     command(F::ID_EXAMINETOOL);
     EXPECT_EQ(canvas->mouseMode, 1);
     command(F::ID_WALKTOOL);
@@ -297,13 +297,13 @@ TEST_F(ViewCommandsTest, RenderModeToolsSetTheCanvasModeAndNormalsFlip)
                           Mode{F::ID_LINESFACESTOOL, 32}, Mode{F::ID_FACESTOOL, 3}, Mode{F::ID_POINTSTOOL, 1}})
     {
         command(m.id);
-        EXPECT_EQ(frame->m_canvas->renderMode, m.mode);
+        EXPECT_EQ(frame->Canvas()->renderMode, m.mode);
     }
-    const bool normals = frame->m_config->renderNormals;
+    const bool normals = frame->Configuration()->renderNormals;
     command(F::ID_NORMALSTOOL);
-    EXPECT_EQ(frame->m_config->renderNormals, !normals);
+    EXPECT_EQ(frame->Configuration()->renderNormals, !normals);
     command(F::ID_NORMALSTOOL);
-    EXPECT_EQ(frame->m_config->renderNormals, normals);
+    EXPECT_EQ(frame->Configuration()->renderNormals, normals);
 }
 
 // The render mode tools draw an imported surface, whose triangles share
@@ -314,9 +314,9 @@ TEST_F(ViewCommandsTest, RenderModeToolsSetTheCanvasModeAndNormalsFlip)
 TEST_F(ViewCommandsTest, RenderModeToolsDrawSharedVertexSurfacesLikePerCorner)
 {
     ASSERT_TRUE(startGL());
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
-    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
-    CTriangleLayer& layer = *frame->m_project.objects.getMesh(0)->layers.at(0);
+    CBasicOpenGLWindow* canvas = frame->Canvas();
+    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    CTriangleLayer& layer = *frame->Project().objects.getMesh(0)->layers.at(0);
     ASSERT_TRUE(layer.gl.sharedVertices());
     command(F::ID_ZOOMALLTOOL);
     pumpPending();
@@ -349,9 +349,9 @@ TEST_F(ViewCommandsTest, RenderModeToolsDrawSharedVertexSurfacesLikePerCorner)
 TEST_F(ViewCommandsTest, ShowNormalsToolDrawsTheSameNormalLinesInEveryFrame)
 {
     ASSERT_TRUE(startGL());
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
-    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
-    frame->m_config->renderNormals = false;
+    CBasicOpenGLWindow* canvas = frame->Canvas();
+    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    frame->Configuration()->renderNormals = false;
     // From the front the upward normals stand up as lines.
     canvas->selectCamera(2, false);
     command(F::ID_ZOOMALLTOOL);
@@ -364,7 +364,7 @@ TEST_F(ViewCommandsTest, ShowNormalsToolDrawsTheSameNormalLinesInEveryFrame)
     };
     const std::vector<unsigned char> without = frameShown();
     command(F::ID_NORMALSTOOL);
-    ASSERT_TRUE(frame->m_config->renderNormals);
+    ASSERT_TRUE(frame->Configuration()->renderNormals);
     const std::vector<unsigned char> with = frameShown();
     EXPECT_FALSE(with == without);
     for (int i = 0; i < 3; ++i)
@@ -375,11 +375,11 @@ TEST_F(ViewCommandsTest, ShowNormalsToolDrawsTheSameNormalLinesInEveryFrame)
 
 TEST_F(ViewCommandsTest, CoordinateSystemToolsFlipSettingsAndPictures)
 {
-    CConfiguration* config = frame->m_config;
+    CConfiguration* config = frame->Configuration();
     config->renderGrid = false;
     config->fontRender = false;
     auto picture = [&](long id) {
-        return frame->m_coordSysToolbar->FindTool(id)->GetBitmapBundle().GetBitmap(wxDefaultSize);
+        return drive(frame).coordSysToolbar()->FindTool(id)->GetBitmapBundle().GetBitmap(wxDefaultSize);
     };
     auto same = [](const wxBitmap& a, const wxBitmap& b) {
         if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
@@ -418,7 +418,7 @@ TEST_F(ViewCommandsTest, CreationToolsShowTheirPanesAndTellWithoutTopCamera)
 {
     ModalAnswerer answerer;
     // No cameras yet: both panes still show, with the message.
-    frame->m_canvas->getCameras().clear();
+    frame->Canvas()->getCameras().clear();
     command(F::ID_CREATEBOREHOLETOOL);
     EXPECT_TRUE(pane("CreateBoreholePane").IsShown());
     ASSERT_EQ(answerer.seen().size(), 1u);
@@ -443,7 +443,7 @@ TEST_F(ViewCommandsTest, CreationToolMakesTheTopCameraActive)
 {
     ModalAnswerer answerer;
     ASSERT_TRUE(startGL());
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    CBasicOpenGLWindow* canvas = frame->Canvas();
     ASSERT_FALSE(canvas->getActiveCamera()->type == COGLCamera::TopBottom);
     command(F::ID_CREATECROSSSECTIONTOOL);
     EXPECT_TRUE(pane("CreateCSPane").IsShown());
@@ -454,7 +454,7 @@ TEST_F(ViewCommandsTest, CreationToolMakesTheTopCameraActive)
 
 TEST_F(ViewCommandsTest, ClosingTheSectionEditorEndsPickingAndEditing)
 {
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    CBasicOpenGLWindow* canvas = frame->Canvas();
     ModalAnswerer answerer;
     command(F::ID_CREATECROSSSECTIONITEM);
     pumpPending();
@@ -474,11 +474,11 @@ TEST_F(ViewCommandsTest, ClosingTheSectionEditorEndsPickingAndEditing)
 TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
 {
     ASSERT_TRUE(startGL());
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    CBasicOpenGLWindow* canvas = frame->Canvas();
     // "Correct normals" turns the sample's faces up, so the top view sees them.
-    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
     // A background of its own, so the picture is known to be this view's.
-    frame->m_config->bgColour = "rgb(20,140,60)";
+    frame->Configuration()->bgColour = "rgb(20,140,60)";
     canvas->updateColours();
     // The surface seen from above, filling the view.
     ASSERT_TRUE(canvas->selectTopCamera(true));
@@ -496,7 +496,7 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
     ModalAnswerer answerer;
     command(F::ID_QUICKSHOTTOOL);
     EXPECT_TRUE(answerer.seen().empty());
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 
     Png png;
     ASSERT_TRUE(readPng(path, png));
@@ -568,8 +568,8 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
 TEST_F(ViewCommandsTest, CentreAndZoomToolsMoveTheCameraOnlyWithSomethingToShow)
 {
     ASSERT_TRUE(startGL());
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
-    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", false, false), 0);
+    CBasicOpenGLWindow* canvas = frame->Canvas();
+    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", false, false), 0);
     COGLCamera* camera = canvas->getActiveCamera();
     ASSERT_TRUE(camera && camera->isPerspective());
     auto target = [&] {
@@ -577,7 +577,7 @@ TEST_F(ViewCommandsTest, CentreAndZoomToolsMoveTheCameraOnlyWithSomethingToShow)
         camera->getTarget(t.x, t.y, t.z);
         return t;
     };
-    wxTreeCtrl* tree = frame->m_objectPanel->m_objTree;
+    wxTreeCtrl* tree = drive(frame).objectPanel()->m_objTree;
 
     // Nothing selected: the selection tools do nothing at all.
     tree->Unselect();
@@ -586,19 +586,19 @@ TEST_F(ViewCommandsTest, CentreAndZoomToolsMoveTheCameraOnlyWithSomethingToShow)
     command(F::ID_CENTERSELTOOL);
     command(F::ID_ZOOMSELTOOL);
     EXPECT_EQ(target(), glm::vec3(50.0f, 40.0f, 30.0f));
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 
     // The scene's centre is the origin of the view.
     command(F::ID_CENTERALLTOOL);
     EXPECT_NEAR(glm::length(target()), 0.0f, 1e-3f);
-    EXPECT_FALSE(frame->m_project.modified) << "centring is looking around";
+    EXPECT_FALSE(frame->Project().modified) << "centring is looking around";
 
     camera->setTarget(50.0f, 40.0f, 30.0f);
     frame->SetModified(false);
-    tree->SelectItem(frame->m_objectPanel->GetStratumItem());
+    tree->SelectItem(drive(frame).objectPanel()->GetStratumItem());
     command(F::ID_CENTERSELTOOL);
     EXPECT_NEAR(glm::length(target()), 0.0f, 1e-3f);
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 
     camera->setTarget(50.0f, 40.0f, 30.0f);
     command(F::ID_ZOOMALLTOOL);

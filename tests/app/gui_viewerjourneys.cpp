@@ -54,7 +54,7 @@ protected:
         pane->m_hText->ChangeValue("5678150");
         pane->m_depthText->ChangeValue(depth);
         press(pane, CCreateBoreholePanel::ID_BUTTON1);
-        CObjects& objects = frame->m_project.objects;
+        CObjects& objects = frame->Project().objects;
         if (objects.getBoreholeCount() == 0)
             return nullptr;
         const std::vector<wxTreeItemId> items = children(panel->GetBoreholesItem());
@@ -89,7 +89,7 @@ protected:
             return nullptr;
         pane->m_nameText->SetValue(name);
         press(pane, CCreateCrossSectionPanel::ID_BUTTON1);
-        CObjects& objects = frame->m_project.objects;
+        CObjects& objects = frame->Project().objects;
         return objects.getCrossSectionCount() > 0 ? objects.getCrossSection(objects.getCrossSectionCount() - 1)
                                                   : nullptr;
     }

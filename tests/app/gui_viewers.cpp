@@ -72,7 +72,7 @@ TEST_F(ViewersTest, LayoutRepaintDrawsOnlyTheSideCanvasesOnScreen)
     EXPECT_TRUE(repaintUntil([&] { return borehole->getFrameCount() > boreholeFrames; }));
     EXPECT_EQ(section->getFrameCount(), sectionFrames);
     // The 3D view takes the context back and draws on.
-    EXPECT_TRUE(frame->m_canvas->isGLReady());
+    EXPECT_TRUE(frame->Canvas()->isGLReady());
 
     frame->ShowCrossSectionView(true);
     EXPECT_TRUE(repaintUntil([&] { return section->getFrameCount() > sectionFrames; }));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/orvex_viewerFrame.h"
+#include "../app/FrameDriver.h"
 #include "panes/CCreateCamPanel.h"
 #include "panes/CLightEditPanel.h"
 #include "panes/CPositionEntryPanel.h"
@@ -30,7 +31,7 @@ protected:
     {
         TestLog::instance().clear();
         start();
-        canvas = frame->m_canvas;
+        canvas = frame->Canvas();
         cam = frame->CreateCamPanel();
         pos = frame->PositionPanel();
         ASSERT_TRUE(canvas->isGLReady());
@@ -38,8 +39,8 @@ protected:
     // Reference position, scene centre and exaggeration the panes convert with.
     void frameOfReference(double r, double h, const glm::vec3& centre, float exaggeration)
     {
-        frame->m_project.setReference(r, h);
-        setSceneCentre(frame->m_project.objects, centre);
+        frame->Project().setReference(r, h);
+        setSceneCentre(frame->Project().objects, centre);
         canvas->setVerticalExaggeration(exaggeration, false);
     }
     std::vector<COGLCamera>& cameras() { return canvas->getCameras(); }
@@ -134,9 +135,9 @@ TEST_F(CameraPanesTest, CreatesAPerspectiveCameraFromWorldCoordinates)
 
     EXPECT_FALSE(cam->IsCreateMode());
     EXPECT_EQ(cam->m_okButt->GetLabel(), "Change");
-    EXPECT_EQ(frame->m_cameraChoice->GetSelection(), static_cast<int>(before));
-    EXPECT_EQ(frame->m_cameraChoice->GetStringSelection(), "camera");
-    EXPECT_FALSE(frame->m_project.modified) << "creating does not itself mark the project";
+    EXPECT_EQ(drive(frame).cameraChoice()->GetSelection(), static_cast<int>(before));
+    EXPECT_EQ(drive(frame).cameraChoice()->GetStringSelection(), "camera");
+    EXPECT_FALSE(frame->Project().modified) << "creating does not itself mark the project";
     // The fields still hold what was typed.
     EXPECT_EQ(text(cam->m_position.text[0]), "1010");
 
@@ -328,13 +329,13 @@ TEST_F(CameraPanesTest, ChangeWritesTheActiveCameraAndKeepsWhatPassedBeforeARefu
     click(cam->m_okButt);
     EXPECT_TRUE(answerer.seen().empty());
     EXPECT_FLOAT_EQ(camera->fov, 50.0f);
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_TRUE(frame->Project().modified);
 
     // A new name shows in the camera choice.
     cam->m_nameText->ChangeValue("wide");
     click(cam->m_okButt);
     EXPECT_EQ(camera->name, "wide");
-    EXPECT_EQ(frame->m_cameraChoice->GetString(0), "wide");
+    EXPECT_EQ(drive(frame).cameraChoice()->GetString(0), "wide");
 
     // Turned orthographic with an empty position field: the refusal comes
     // after zoom, type and side were stored.
@@ -411,7 +412,7 @@ TEST_F(CameraPanesTest, PositionPaneShowsThePerspectiveEyeAndEnterKeepsIt)
     frame->SetModified(false);
     enter(pos->m_yText);
     expectVec(camera.eye, 10.0f, 20.0f, 30.0f);
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 
     // Exaggeration 2 and a scene centred 5 up: y = b / X + Cy.
     frameOfReference(0.0, 0.0, glm::vec3(0.0f, 5.0f, 0.0f), 2.0f);
@@ -440,7 +441,7 @@ TEST_F(CameraPanesTest, PositionPaneShowsAFrontCameraWithItsDepthFieldFixed)
     COGLCamera& front = canvas->getCameras()[2];
     ASSERT_EQ(front.type, COGLCamera::FrontBack);
     front.pan = glm::vec3(4.0f, 6.0f, 0.0f);
-    setSceneCentre(frame->m_project.objects, glm::vec3(0.0f, 5.0f, 0.0f));
+    setSceneCentre(frame->Project().objects, glm::vec3(0.0f, 5.0f, 0.0f));
     canvas->selectCamera(2, true);
     EXPECT_EQ(text(pos->m_xText), "4.00");
     EXPECT_EQ(text(pos->m_yText), "11.00");
@@ -506,10 +507,10 @@ TEST_F(CameraPanesTest, PositionPaneSwitchesToTheTargetAndPicksItWithTheMouse)
     EXPECT_EQ(canvas->mouseMode, 0);
 
     // An orthographic camera has no target to show or pick.
-    choose(frame->m_cameraChoice, 1);
+    choose(drive(frame).cameraChoice(), 1);
     EXPECT_FALSE(pos->m_pickTargetButt->IsEnabled());
     EXPECT_FALSE(pos->m_pointChoice->IsEnabled());
-    choose(frame->m_cameraChoice, 0);
+    choose(drive(frame).cameraChoice(), 0);
     EXPECT_TRUE(pos->m_pickTargetButt->IsEnabled());
     choose(pos->m_pointChoice, 0);
     EXPECT_FALSE(pos->m_pickTargetButt->IsEnabled());

@@ -34,13 +34,13 @@ protected:
     {
         ASSERT_NE(frame, nullptr);
         p = frame->CoordSysGridPanel();
-        grid = frame->m_canvas->getCoordSysGrid();
-        config = frame->m_config;
+        grid = frame->Canvas()->getCoordSysGrid();
+        config = frame->Configuration();
         ASSERT_NE(grid, nullptr);
     }
     void reference(double r, double h)
     {
-        frame->m_project.setReference(r, h);
+        frame->Project().setReference(r, h);
     }
     static std::string text(const wxTextCtrl* field) { return field->GetValue().utf8_string(); }
     static void type(wxTextCtrl* field, const std::string& value) { field->SetValue(wxString::FromUTF8(value)); }
@@ -88,7 +88,7 @@ TEST_F(CoordGridPaneTest, StartsFromTheGridAndOpensFromItsTool)
     grid->maxX = 777.0;
     apply();
     EXPECT_DOUBLE_EQ(grid->maxX, 777.0);
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 }
 
 TEST_F(CoordGridPaneTest, WorldValuesBecomeTheGridsSceneBoxAndBack)
@@ -110,7 +110,7 @@ TEST_F(CoordGridPaneTest, WorldValuesBecomeTheGridsSceneBoxAndBack)
     EXPECT_DOUBLE_EQ(grid->maxX, 1000.0);
     EXPECT_DOUBLE_EQ(grid->maxY, 300.0);
     EXPECT_DOUBLE_EQ(grid->zAtMaxNorthing, -1000.0);
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_TRUE(frame->Project().modified);
     EXPECT_FALSE(p->IsChanged());
 
     p->UpdateFromGrid();
@@ -196,10 +196,10 @@ TEST_F(CoordGridPaneTest, CalculateFillsTheExtentFromTheSceneBox)
     // elevations 0..10 (the reference stays, both being positive); the
     // import refreshed the pane from the grid fitted around them.
     EXPECT_FALSE(p->IsChanged());
-    ASSERT_EQ(frame->m_project.referenceR, r0);
+    ASSERT_EQ(frame->Project().referenceR, r0);
     EXPECT_EQ(text(p->m_rMinText), "500000.00000");
     EXPECT_EQ(text(p->m_hMaxText), "6001000.00000");
-    frame->m_project.objects.sceneBox.setVerticalOffset(20.0f);
+    frame->Project().objects.sceneBox.setVerticalOffset(20.0f);
     type(p->m_rSpacingText, "250");
     click(p->m_calculateButt);
     EXPECT_EQ(extentFields(), (std::vector<std::string>{"500000.00000", "505000.00000", "6000000.00000",
@@ -312,7 +312,7 @@ TEST_F(CoordGridPaneTest, ToolsSwitchGridAndLabelsAtOnce)
     EXPECT_FALSE(config->renderGrid);
     EXPECT_FALSE(p->m_showGridsCheck->GetValue());
     EXPECT_FALSE(p->IsChanged());
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 }
 
 // A user imports a flat map (every elevation 0), switches the grid and
@@ -354,7 +354,7 @@ TEST_F(CoordGridPaneTest, LabelsAppearOnAFlatModelWithTheTwoTools)
 
     // What the user sees: green grid lines and magenta labels around the grey map.
     const wxString file = wxString::FromUTF8(test_scratch::path("grid.png"));
-    ASSERT_TRUE(frame->m_canvas->renderToImage(0, 480, 360, file, false));
+    ASSERT_TRUE(frame->Canvas()->renderToImage(0, 480, 360, file, false));
     wxImage image(file, wxBITMAP_TYPE_PNG);
     wxRemoveFile(file);
     ASSERT_TRUE(image.IsOk());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/orvex_viewerFrame.h"
+#include "../app/FrameDriver.h"
 #include "model/CConfiguration.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         start();
-        canvas = frame->m_canvas;
+        canvas = frame->Canvas();
         ASSERT_TRUE(canvas->isGLReady());
     }
     std::vector<COGLCamera>& cameras() { return canvas->getCameras(); }
@@ -46,10 +47,10 @@ TEST_F(DisplayBarsTest, BarsAreDockedAtTheBottomAndWired)
         wxWindow* window;
         const char* caption;
     };
-    for (const Bar& bar : {Bar{"PaneName", frame->m_clippingPanel, "Clipping"},
-                           Bar{"ExploToolbar", frame->m_explosionPanel, "Set vertical explosion"},
-                           Bar{"VertExaggPane", frame->m_scalePanel, "Set exaggeration"},
-                           Bar{"StereoSettToolbar", frame->m_stereoPanel, "Set stereo parameter"}})
+    for (const Bar& bar : {Bar{"PaneName", drive(frame).clippingPanel(), "Clipping"},
+                           Bar{"ExploToolbar", drive(frame).explosionPanel(), "Set vertical explosion"},
+                           Bar{"VertExaggPane", drive(frame).scalePanel(), "Set exaggeration"},
+                           Bar{"StereoSettToolbar", drive(frame).stereoPanel(), "Set stereo parameter"}})
     {
         SCOPED_TRACE(bar.name);
         wxAuiPaneInfo& info = pane(bar.name);
@@ -58,15 +59,15 @@ TEST_F(DisplayBarsTest, BarsAreDockedAtTheBottomAndWired)
         EXPECT_EQ(info.dock_direction, wxAUI_DOCK_BOTTOM);
         EXPECT_TRUE(info.IsShown());
     }
-    EXPECT_EQ(frame->m_clippingPanel->m_canvas, canvas);
-    EXPECT_EQ(frame->m_explosionPanel->m_canvas, canvas);
-    EXPECT_EQ(frame->m_scalePanel->m_canvas, canvas);
-    EXPECT_EQ(frame->m_stereoPanel->m_stereoCamera, canvas->getStereoCamera());
+    EXPECT_EQ(drive(frame).clippingPanel()->m_canvas, canvas);
+    EXPECT_EQ(drive(frame).explosionPanel()->m_canvas, canvas);
+    EXPECT_EQ(drive(frame).scalePanel()->m_canvas, canvas);
+    EXPECT_EQ(drive(frame).stereoPanel()->m_stereoCamera, canvas->getStereoCamera());
 }
 
 TEST_F(DisplayBarsTest, ClippingSliderIsTheNearFractionTimes10000)
 {
-    CClippingPanel* clip = frame->m_clippingPanel;
+    CClippingPanel* clip = drive(frame).clippingPanel();
     // A new camera's fraction 0.01 is the leftmost position.
     EXPECT_FLOAT_EQ(active().nearFraction, 0.01f);
     EXPECT_EQ(clip->m_slider->GetValue(), 100);
@@ -76,12 +77,12 @@ TEST_F(DisplayBarsTest, ClippingSliderIsTheNearFractionTimes10000)
     frame->SetModified(false);
     slide(clip->m_slider, 5000);
     EXPECT_FLOAT_EQ(active().nearFraction, 0.5f);
-    EXPECT_FALSE(frame->m_project.modified) << "clipping is not part of the project";
+    EXPECT_FALSE(frame->Project().modified) << "clipping is not part of the project";
 
     // Another camera shows its own fraction; coming back shows 5000 again.
-    choose(frame->m_cameraChoice, 1);
+    choose(drive(frame).cameraChoice(), 1);
     EXPECT_EQ(clip->m_slider->GetValue(), 100);
-    choose(frame->m_cameraChoice, 0);
+    choose(drive(frame).cameraChoice(), 0);
     EXPECT_EQ(clip->m_slider->GetValue(), 5000);
 
     // Fractions set by other means, kept within the slider's range.
@@ -101,34 +102,34 @@ TEST_F(DisplayBarsTest, ClippingSliderIsTheNearFractionTimes10000)
 
 TEST_F(DisplayBarsTest, ExplosionSliderShiftsLayersByTheirLevelAndMarksTheProject)
 {
-    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts", false, false), 0);
-    CTriangleMesh* mesh = frame->m_project.objects.meshes.at(0);
+    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts", false, false), 0);
+    CTriangleMesh* mesh = frame->Project().objects.meshes.at(0);
     ASSERT_GE(mesh->layers.size(), 2u);
     CTriangleLayer* raised = mesh->layers[1];
     raised->explosionLevel = 2;
-    frame->m_config->exploVal = 10.0;
+    frame->Configuration()->exploVal = 10.0;
     frame->SetModified(false);
     ASSERT_EQ(frame->GetTitle().Find('*'), wxNOT_FOUND);
 
-    CExplosionPanel* explosion = frame->m_explosionPanel;
+    CExplosionPanel* explosion = drive(frame).explosionPanel();
     EXPECT_EQ(explosion->m_slider->GetValue(), 0);
     EXPECT_EQ(explosion->m_slider->GetMax(), 100);
     slide(explosion->m_slider, 30);
     EXPECT_FLOAT_EQ(canvas->explosionValue, 300.0f);
     EXPECT_DOUBLE_EQ(raised->boundingBox.getVerticalOffset(), 600.0);
     EXPECT_DOUBLE_EQ(mesh->layers[0]->boundingBox.getVerticalOffset(), 0.0);
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_TRUE(frame->Project().modified);
     EXPECT_NE(frame->GetTitle().Find('*'), wxNOT_FOUND);
 
     // Nothing from outside moves the slider.
-    frame->m_clippingPanel->UpdateFromCamera();
+    drive(frame).clippingPanel()->UpdateFromCamera();
     canvas->setExplosionFromSlider(5);
     EXPECT_EQ(explosion->m_slider->GetValue(), 30);
 }
 
 TEST_F(DisplayBarsTest, ExaggerationBySliderAndByText)
 {
-    CScalePanel* scale = frame->m_scalePanel;
+    CScalePanel* scale = drive(frame).scalePanel();
     EXPECT_EQ(text(scale->m_valueText), "1.00");
     EXPECT_EQ(scale->m_slider->GetValue(), 1);
     frame->SetModified(false);
@@ -150,7 +151,7 @@ TEST_F(DisplayBarsTest, ExaggerationBySliderAndByText)
     typeChars(scale->m_valueText, "150");
     expectExaggeration(150.0f);
     EXPECT_EQ(scale->m_slider->GetValue(), 100);
-    EXPECT_FALSE(frame->m_project.modified) << "exaggeration is not marked as a change";
+    EXPECT_FALSE(frame->Project().modified) << "exaggeration is not marked as a change";
 
     // A factor set elsewhere (a loaded project) is shown and applied.
     canvas->setVerticalExaggeration(3.5f, true);
@@ -161,7 +162,7 @@ TEST_F(DisplayBarsTest, ExaggerationBySliderAndByText)
 
 TEST_F(DisplayBarsTest, ExaggerationTextWithoutAFactorAboveZeroChangesNothing)
 {
-    CScalePanel* scale = frame->m_scalePanel;
+    CScalePanel* scale = drive(frame).scalePanel();
     typeChars(scale->m_valueText, "4");
     for (const char* typed : {"", "-", "+", "0", "0.00", "-3", "-0.5", "e", ".", "1e999"})
     {
@@ -177,7 +178,7 @@ TEST_F(DisplayBarsTest, ExaggerationTextWithoutAFactorAboveZeroChangesNothing)
 
 TEST_F(DisplayBarsTest, StereoParametersFollowTheirFormulas)
 {
-    CStereoSettingsPanel* stereo = frame->m_stereoPanel;
+    CStereoSettingsPanel* stereo = drive(frame).stereoPanel();
     COGLStereoCamera* camera = canvas->getStereoCamera();
     ASSERT_NE(camera, nullptr);
     frame->SetModified(false);
@@ -232,5 +233,5 @@ TEST_F(DisplayBarsTest, StereoParametersFollowTheirFormulas)
     EXPECT_DOUBLE_EQ(camera->convergence, 800.0);
     EXPECT_EQ(text(stereo->m_convText), "800.00");
     EXPECT_EQ(stereo->m_distSlider->GetValue(), 100);
-    EXPECT_FALSE(frame->m_project.modified) << "stereo settings are not marked as a change";
+    EXPECT_FALSE(frame->Project().modified) << "stereo settings are not marked as a change";
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/orvex_viewerFrame.h"
+#include "../app/FrameDriver.h"
 #include "panes/CLightEditPanel.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLLighting.h"
@@ -27,7 +28,7 @@ protected:
     {
         TestLog::instance().clear();
         start();
-        canvas = frame->m_canvas;
+        canvas = frame->Canvas();
         editor = frame->LightEditPanel();
         lighting = canvas->getLighting();
         ASSERT_NE(lighting, nullptr);
@@ -68,12 +69,12 @@ TEST_F(LightEditorTest, StartsInCreateModeWithItsDefaults)
     // The light list and the choice hold the canvas's default light.
     ASSERT_EQ(lighting->getLightCount(), 1);
     EXPECT_EQ(lighting->lights[0].name, "light");
-    EXPECT_EQ(frame->m_lightChoice->GetStringSelection(), "light");
+    EXPECT_EQ(drive(frame).lightChoice()->GetStringSelection(), "light");
 }
 
 TEST_F(LightEditorTest, CreatesALightFromTheFieldsAndThenChangesThatLight)
 {
-    frame->m_project.setReference(1000.0, 2000.0);
+    frame->Project().setReference(1000.0, 2000.0);
     canvas->setVerticalExaggeration(2.0f, false);
     menu(F::ID_CREATELIGHTTOOL);
     ASSERT_TRUE(pane("LightEditPane").IsShown());
@@ -119,9 +120,9 @@ TEST_F(LightEditorTest, CreatesALightFromTheFieldsAndThenChangesThatLight)
     EXPECT_FALSE(editor->IsCreateMode());
     EXPECT_EQ(editor->m_okButt->GetLabel(), "Change");
     EXPECT_EQ(editor->GetEditedLight(), 1);
-    EXPECT_EQ(frame->m_lightChoice->GetSelection(), 1);
-    EXPECT_EQ(frame->m_lightChoice->GetStringSelection(), "light001");
-    EXPECT_TRUE(frame->m_project.modified);
+    EXPECT_EQ(drive(frame).lightChoice()->GetSelection(), 1);
+    EXPECT_EQ(drive(frame).lightChoice()->GetStringSelection(), "light001");
+    EXPECT_TRUE(frame->Project().modified);
 
     // Pressed again it changes the same light.
     editor->m_constantText->ChangeValue("2");
@@ -210,7 +211,7 @@ TEST_F(LightEditorTest, ChecksRunInTheirOrderAndARefusalChangesNothing)
         EXPECT_EQ(lighting->getLightCount(), 1);
         EXPECT_EQ(lighting->lights[0].name, "light");
         EXPECT_EQ(editor->IsCreateMode(), k.create);
-        EXPECT_FALSE(frame->m_project.modified);
+        EXPECT_FALSE(frame->Project().modified);
     }
     // The intensity fields are not checked.
     editor->SetMode(false);
@@ -224,8 +225,8 @@ TEST_F(LightEditorTest, ChecksRunInTheirOrderAndARefusalChangesNothing)
 
 TEST_F(LightEditorTest, ResetAndSpinButtonsWorkInWorldCoordinates)
 {
-    frame->m_project.setReference(1000.0, 2000.0);
-    setSceneCentre(frame->m_project.objects, glm::vec3(3.0f, 7.0f, 4.0f));
+    frame->Project().setReference(1000.0, 2000.0);
+    setSceneCentre(frame->Project().objects, glm::vec3(3.0f, 7.0f, 4.0f));
     canvas->setVerticalExaggeration(2.0f, false);
     click(editor->m_resetPosButt);
     EXPECT_EQ(text(editor->m_position.text[0]), "1000.00");
@@ -256,7 +257,7 @@ TEST_F(LightEditorTest, ResetAndSpinButtonsWorkInWorldCoordinates)
 TEST_F(LightEditorTest, ChangeWithoutAnEditedLightDoesNothing)
 {
     // The properties tool while the choice has no selection loads nothing.
-    frame->m_lightChoice->SetSelection(wxNOT_FOUND);
+    drive(frame).lightChoice()->SetSelection(wxNOT_FOUND);
     menu(F::ID_LIGHTPROPERTIESTOOL);
     ASSERT_FALSE(editor->IsCreateMode());
     EXPECT_EQ(editor->GetEditedLight(), -1);
@@ -266,7 +267,7 @@ TEST_F(LightEditorTest, ChangeWithoutAnEditedLightDoesNothing)
     ModalAnswerer answerer;
     click(editor->m_okButt);
     EXPECT_TRUE(answerer.seen().empty());
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
     EXPECT_EQ(lighting->getLightCount(), 1);
     EXPECT_DOUBLE_EQ(lighting->lights[0].multiplier, before.multiplier);
 }

@@ -43,7 +43,7 @@ protected:
     {
         TestLog::instance().clear();
         ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-        pane = frame->m_renderPanel;
+        pane = drive(frame).renderPanel();
         ASSERT_NE(pane, nullptr);
         fileDialog = new FakeFileDialog(pane);
         pane->m_fileDialog = fileDialog;
@@ -88,8 +88,8 @@ int countDifferent(const wxImage& img, unsigned char r, unsigned char g, unsigne
 
 TEST_F(RenderPaneTest, StartsWithDefaultsAndTheCanvasCameras)
 {
-    EXPECT_EQ(frame->m_auiManager->GetPane(pane).name, "OffscreenRenderPane");
-    EXPECT_EQ(pane->m_canvas, frame->m_canvas);
+    EXPECT_EQ(drive(frame).auiManager()->GetPane(pane).name, "OffscreenRenderPane");
+    EXPECT_EQ(pane->m_canvas, frame->Canvas());
     EXPECT_EQ(pane->m_widthText->GetValue(), "1024");
     EXPECT_EQ(pane->m_heightText->GetValue(), "1024");
     EXPECT_TRUE(pane->m_ratioText->GetValue().empty());
@@ -98,7 +98,7 @@ TEST_F(RenderPaneTest, StartsWithDefaultsAndTheCanvasCameras)
     EXPECT_FALSE(pane->m_transparentCheck->GetValue());
     EXPECT_TRUE(pane->m_fileText->GetValue().empty());
 
-    const std::vector<std::string> names = frame->m_canvas->getCameraNames();
+    const std::vector<std::string> names = frame->Canvas()->getCameraNames();
     ASSERT_GE(names.size(), 4u);
     ASSERT_EQ(pane->m_cameraChoice->GetCount(), names.size());
     for (size_t i = 0; i < names.size(); ++i)
@@ -107,9 +107,9 @@ TEST_F(RenderPaneTest, StartsWithDefaultsAndTheCanvasCameras)
 
     // Refilling after a camera was added lists it too and selects the first.
     pane->m_cameraChoice->SetSelection(2);
-    frame->m_canvas->getCameras().push_back(frame->m_canvas->getCameras().front());
-    frame->m_canvas->getCameras().back().name = "Extra";
-    frame->m_canvas->selectCamera(0, false);
+    frame->Canvas()->getCameras().push_back(frame->Canvas()->getCameras().front());
+    frame->Canvas()->getCameras().back().name = "Extra";
+    frame->Canvas()->selectCamera(0, false);
     pane->FillCameraChoice();
     ASSERT_EQ(pane->m_cameraChoice->GetCount(), names.size() + 1);
     EXPECT_EQ(pane->m_cameraChoice->GetString(static_cast<unsigned>(names.size())), "Extra");
@@ -165,9 +165,9 @@ TEST_F(RenderPaneTest, BadInputIsRefusedWithoutWritingAFile)
 
 TEST_F(RenderPaneTest, RendersTheChosenCameraAtTheTypedSize)
 {
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
-    ASSERT_EQ(frame->m_project.importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
-    frame->m_config->bgColour = "rgb(20,140,60)";
+    CBasicOpenGLWindow* canvas = frame->Canvas();
+    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    frame->Configuration()->bgColour = "rgb(20,140,60)";
     canvas->updateColours();
     // The active camera looks elsewhere; the pane renders the one it names.
     ASSERT_TRUE(canvas->selectTopCamera(true));
@@ -209,7 +209,7 @@ TEST_F(RenderPaneTest, RendersTheChosenCameraAtTheTypedSize)
 
 TEST_F(RenderPaneTest, ACameraListChangedSinceFillingNeverRendersTheWrongCamera)
 {
-    CBasicOpenGLWindow* canvas = frame->m_canvas;
+    CBasicOpenGLWindow* canvas = frame->Canvas();
     const wxString path = dir.path() + "stale.png";
     chooseFile(path);
     setSize("40", "30");
@@ -258,8 +258,8 @@ TEST_F(RenderPaneTest, FixedRatioKeepsTheFieldsInStep)
 
     // "Get window size" writes the canvas size and leaves the ratio alone.
     click(pane->m_windowSizeButt);
-    EXPECT_EQ(pane->m_widthText->GetValue(), wxString::Format("%d", frame->m_canvas->getCanvasWidth()));
-    EXPECT_EQ(pane->m_heightText->GetValue(), wxString::Format("%d", frame->m_canvas->getCanvasHeight()));
+    EXPECT_EQ(pane->m_widthText->GetValue(), wxString::Format("%d", frame->Canvas()->getCanvasWidth()));
+    EXPECT_EQ(pane->m_heightText->GetValue(), wxString::Format("%d", frame->Canvas()->getCanvasHeight()));
     EXPECT_EQ(pane->m_ratioText->GetValue(), "1.33");
     EXPECT_DOUBLE_EQ(pane->m_ratio, 1024.0 / 768.0);
 

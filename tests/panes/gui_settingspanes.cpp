@@ -25,10 +25,10 @@ protected:
     void boot()
     {
         ASSERT_NE(frame, nullptr);
-        config = frame->m_config;
+        config = frame->Configuration();
         settings = frame->SettingsPanel();
         gizmoPane = frame->GizmoPanel();
-        gizmo = frame->m_canvas->getAxisGizmo();
+        gizmo = frame->Canvas()->getAxisGizmo();
         ASSERT_NE(gizmo, nullptr);
     }
     void restart()
@@ -75,7 +75,7 @@ TEST_F(SettingsPanesTest, PanesFloatHiddenAndOpenFromTheirCommands)
     menu(orvex_viewerFrame::ID_EDITSETTINGSITEM);
     EXPECT_TRUE(s.IsShown());
     // It opens beside the 3D view, not over the menu bar.
-    EXPECT_GE(s.floating_pos.y, frame->m_canvas->GetScreenPosition().y);
+    EXPECT_GE(s.floating_pos.y, frame->Canvas()->GetScreenPosition().y);
     menu(orvex_viewerFrame::ID_EDITSETTINGSITEM);
     EXPECT_FALSE(s.IsShown());
 
@@ -198,7 +198,7 @@ TEST_F(SettingsPanesTest, ApplyWritesEverySettingAndRefreshesTheView)
     EXPECT_EQ(config->zAxisColour, "rgb(0, 0, 128)");
     // Colours the user left alone are rewritten in the same form.
     EXPECT_EQ(config->xAxisColour, "rgb(255, 0, 0)");
-    EXPECT_FALSE(frame->m_project.modified);
+    EXPECT_FALSE(frame->Project().modified);
 
     // The view: background and culling at once, the gizmo hidden.
     GLfloat clear[4] = {0, 0, 0, 0};

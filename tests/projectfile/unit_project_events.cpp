@@ -107,10 +107,48 @@ TEST_F(ProjectEvents, CommandsAnnounceEveryChangeInOrder)
     EXPECT_TRUE(project.objects.boreholes.empty());
     EXPECT_TRUE(project.objects.crossSections.empty());
 
-    EXPECT_EQ(seen.events, (Events{"added borehole B1", "changed borehole B1 moved", "added section S1",
-                                   "changed section S1b", "renamed layer H1 top", "changed borehole B1 moved",
-                                   "changed section S1b", "removed section S1b", "removed borehole B1 moved"}))
+    EXPECT_EQ(seen.events, (Events{"added borehole B1", "current borehole B1", "changed borehole B1 moved",
+                                   "added section S1", "current section S1", "changed section S1b",
+                                   "renamed layer H1 top", "changed borehole B1 moved", "changed section S1b",
+                                   "current section none", "removed section S1b", "current borehole none",
+                                   "removed borehole B1 moved"}))
         << "the flag was set already, so no modified event";
+}
+
+TEST_F(ProjectEvents, TheCurrentObjectsAreAnnouncedOnceAndClearedWithTheirObjectAndOnEmpty)
+{
+    CBorehole* b1 = project.createBorehole(spec(project, "B1", 3456150, 5678150));
+    CBorehole* b2 = project.createBorehole(spec(project, "B2", 3456120, 5678120));
+    ASSERT_TRUE(b1 && b2);
+    CCrossSection* s1 = newSection(project, "S1");
+    project.createCrossSection(s1);
+    CCrossSection* s2 = newSection(project, "S2");
+    project.createCrossSection(s2);
+    EXPECT_EQ(project.currentBorehole(), b2) << "a new borehole is the current one";
+    EXPECT_EQ(project.currentSection(), s2);
+    seen.events.clear();
+
+    project.setCurrentBorehole(b1);
+    project.setCurrentBorehole(b1);
+    CBorehole stranger;
+    project.setCurrentBorehole(&stranger);
+    CCrossSection loose;
+    project.setCurrentSection(&loose);
+    EXPECT_EQ(project.currentSection(), s2) << "an object the project does not hold never becomes current";
+    project.deleteBorehole(b2);  // not the current one: the current stays
+    project.deleteCrossSection(s1);
+    project.deleteBorehole(b1);
+    EXPECT_EQ(project.currentBorehole(), nullptr);
+    EXPECT_EQ(seen.only({"current"}), (Events{"current borehole B1", "current borehole none"}));
+    EXPECT_EQ(seen.only({"current", "removed"}).back(), "removed borehole B1")
+        << "the views let go of the current borehole before it is removed";
+
+    seen.events.clear();
+    project.clear();
+    EXPECT_EQ(project.currentSection(), nullptr);
+    EXPECT_EQ(seen.only({"current", "emptied"}), (Events{"current section none", "emptied"}));
+    project.clear();
+    EXPECT_EQ(seen.only({"current"}).size(), 1u) << "nothing current: an empty project announces none again";
 }
 
 TEST_F(ProjectEvents, AProjectFileAnnouncesTheSameObjectsAsTheCommands)
@@ -132,6 +170,8 @@ TEST_F(ProjectEvents, AProjectFileAnnouncesTheSameObjectsAsTheCommands)
     EXPECT_EQ(read.events.front(), "emptied");
     EXPECT_EQ(read.events.back(), "opened");
     EXPECT_FALSE(opened.modified) << "what was read is what the file holds";
+    EXPECT_EQ(read.only({"current"}), (Events{"current borehole B1", "current section S1"}))
+        << "an opened project's viewers show its last borehole and section";
     EXPECT_EQ(read.only({"modified"}), (Events{"modified true", "modified false"}));
 
     // The renamed layer reached the borehole's file: every unit is back.

@@ -1,7 +1,8 @@
 #pragma once
 // An observer of a project that writes down every event it hears, in order,
 // as text such as "added borehole B1", "renamed layer H1 top", "removed
-// section S1", "modified true" or "emptied".
+// section S1", "modified true", "emptied", "current borehole B1" or
+// "current section none".
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ public:
             return;
         case Kind::SceneBoxChanged:
             events.push_back("scene box");
+            return;
+        case Kind::CurrentChanged:
+            if (e.object == ProjectEvent::Object::Borehole)
+                events.push_back("current borehole " + (e.borehole ? e.borehole->name : std::string("none")));
+            else
+                events.push_back("current section " + (e.section ? e.section->name : std::string("none")));
             return;
         case Kind::Added:
             events.push_back("added " + object(e));

@@ -28,7 +28,7 @@ struct ChoiceRecorder
             c->selectCamera(i, false);
         };
         c->Bind(EVT_CAMERA_CHANGED, [this](wxCommandEvent&) { ++cameraChanged; });
-        c->links.showExaggeration = [this](double v) { exaggerations.push_back(v); };
+        c->Bind(EVT_EXAGGERATION_TAKEN, [this](CCanvasGestureEvent& e) { exaggerations.push_back(e.value); });
     }
 };
 

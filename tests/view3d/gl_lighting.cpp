@@ -163,7 +163,7 @@ TEST(Lighting, CanvasLightCommands)
     std::vector<std::pair<std::vector<std::string>, int>> choices;
     std::vector<int> editor;
     c->links.fillLightChoice = [&](const std::vector<std::string>& names, int i) { choices.emplace_back(names, i); };
-    c->links.selectLightInEditor = [&](int i) { editor.push_back(i); };
+    c->Bind(EVT_LIGHT_SELECTED, [&](CCanvasGestureEvent& e) { editor.push_back(e.GetInt()); });
     COGLLighting* lighting = c->getLighting();
     lighting->lights = {makeLight(c, "a", {}), makeLight(c, "b", {})};
 

@@ -75,12 +75,12 @@ struct Recorder
 
     void attach(CBasicOpenGLWindow* c)
     {
-        c->links.setBoreholePosition = [this](const glm::vec3& p) { boreholes.push_back(p); };
-        c->links.addCrossSectionPoint = [this](const glm::vec3& p, int bh, bool preview) {
-            EXPECT_EQ(bh, -1);
-            sectionPoints.emplace_back(p, preview);
-        };
-        c->links.removeCrossSectionPreview = [this] { ++previewRemoved; };
+        c->Bind(EVT_BOREHOLE_POSITION_PICKED, [this](CCanvasGestureEvent& e) { boreholes.push_back(e.point); });
+        c->Bind(EVT_SECTION_POINT_PICKED, [this](CCanvasGestureEvent& e) {
+            EXPECT_EQ(e.borehole, -1);
+            sectionPoints.emplace_back(e.point, e.preview);
+        });
+        c->Bind(EVT_SECTION_PREVIEW_REMOVED, [this](CCanvasGestureEvent&) { ++previewRemoved; });
         c->Bind(EVT_CAMERA_CHANGED, [this](wxCommandEvent&) { ++refreshes; });
         c->links.toggleFullScreen = [this] { ++fullScreen; };
         c->links.pickScene = [this](const glm::vec3& o, const glm::vec3& d, bool explode, float) {

@@ -20,9 +20,9 @@ TEST_F(BoreholeFrameTest, ViewerIsWiredAtStartUpAndDrawsWhenShown)
     EXPECT_FALSE(pane("BoreholeViewPane").IsShown());
     CBoreholeOpenGLWindow* canvas = viewer->GetCanvas();
     EXPECT_TRUE(canvas->isGLReady());
-    EXPECT_EQ(canvas->getMainCanvas(), frame->m_canvas);
+    EXPECT_EQ(canvas->getMainCanvas(), frame->Canvas());
     EXPECT_EQ(canvas->getCrossSecCanvas(), frame->CrossSecView()->GetCanvas());
-    EXPECT_EQ(viewer->GetUnitInfoPanel()->m_objects, &frame->m_project.objects);
+    EXPECT_EQ(viewer->GetUnitInfoPanel()->m_objects, &frame->Project().objects);
     // Hidden: nothing drawn.
     canvas->render();
     EXPECT_EQ(canvas->getFrameCount(), 0u);
@@ -32,9 +32,9 @@ TEST_F(BoreholeFrameTest, ViewerIsWiredAtStartUpAndDrawsWhenShown)
     canvas->render();
     EXPECT_GT(canvas->getFrameCount(), 0u);
     // The main view goes on drawing afterwards.
-    const unsigned long mainFrames = frame->m_canvas->getFrameCount();
-    frame->m_canvas->render();
-    EXPECT_EQ(frame->m_canvas->getFrameCount(), mainFrames + 1);
+    const unsigned long mainFrames = frame->Canvas()->getFrameCount();
+    frame->Canvas()->render();
+    EXPECT_EQ(frame->Canvas()->getFrameCount(), mainFrames + 1);
 }
 
 TEST_F(BoreholeFrameTest, GeometryListFollowsTheScene)
@@ -48,11 +48,11 @@ TEST_F(BoreholeFrameTest, GeometryListFollowsTheScene)
     ASSERT_EQ(frame->ImportFile(gridPath, false, true), 0);
     frame->SetModified(true);
     ASSERT_EQ(info->m_geometryCombo->GetCount(), 1u);
-    EXPECT_EQ(info->m_geometryCombo->GetString(0), wxString::FromUTF8(frame->m_project.objects.getGrid(0)->name));
+    EXPECT_EQ(info->m_geometryCombo->GetString(0), wxString::FromUTF8(frame->Project().objects.getGrid(0)->name));
 
     ModalAnswerer answer(wxID_YES);
     answer.pushAnswer(wxID_NO);  // the unsaved grid is not kept; then "Reset scene?" Yes
     menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
-    EXPECT_EQ(frame->m_project.objects.getGridCount(), 0);
+    EXPECT_EQ(frame->Project().objects.getGridCount(), 0);
     EXPECT_EQ(info->m_geometryCombo->GetCount(), 0u);
 }

@@ -31,16 +31,16 @@ TEST_F(CrossSecStartUp, ViewerIsWiredAndDrawsOnlyWhileShown)
     // Hidden: no drawing, and the 3D view still draws.
     canvas->render();
     EXPECT_EQ(canvas->getFrameCount(), 0u);
-    const unsigned long mainFrames = frame->m_canvas->getFrameCount();
-    frame->m_canvas->render();
-    EXPECT_GT(frame->m_canvas->getFrameCount(), mainFrames);
+    const unsigned long mainFrames = frame->Canvas()->getFrameCount();
+    frame->Canvas()->render();
+    EXPECT_GT(frame->Canvas()->getFrameCount(), mainFrames);
 
     pane("CrossSecViewPane").Show();
-    frame->m_auiManager->Update();
+    drive(frame).auiManager()->Update();
     ASSERT_TRUE(pumpUntil([&] { return canvas->IsShownOnScreen(); }, 3000));
     canvas->render();
     EXPECT_GT(canvas->getFrameCount(), 0u);
-    const unsigned long afterSection = frame->m_canvas->getFrameCount();
-    frame->m_canvas->render();
-    EXPECT_GT(frame->m_canvas->getFrameCount(), afterSection);
+    const unsigned long afterSection = frame->Canvas()->getFrameCount();
+    frame->Canvas()->render();
+    EXPECT_GT(frame->Canvas()->getFrameCount(), afterSection);
 }

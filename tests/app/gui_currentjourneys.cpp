@@ -1,0 +1,204 @@
+// Journeys through the real main window, started with nothing built, around
+// the project's current borehole and section: the viewers opened by the
+// first Create of a run and by a saved layout on Open show the object
+// (pixels drawn), the tree selects a new borehole, and Empty project leaves
+// no name of a deleted object in the tree's Name field.
+#include "JourneyFixture.h"
+
+#include <cstdlib>
+#include <string>
+
+#include <wx/aui/aui.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include "../support/ModalAnswerer.h"
+#include "app/ObjTreeItemData.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
+#include "views/CBoreholeOpenGLWindow.h"
+#include "views/CBoreholeViewWindow.h"
+#include "views/CCreateBoreholePanel.h"
+#include "views/CCreateCrossSectionPanel.h"
+#include "views/CCrossSecOpenGLWindow.h"
+#include "views/CCrossSecViewWindow.h"
+
+namespace
+{
+using F = orvex_viewerFrame;
+
+// A flat square surface 200 m wide, orange, at elevation 100 around
+// R 3456150, H 5678150, and a blue one below it at elevation 40.
+std::string squares()
+{
+    auto square = [](const char* name, const char* colour, const char* z) {
+        return std::string("GOCAD TSurf 1\nHEADER {\nname:") + name + "\n*solid*color:" + colour +
+               "\n}\nTFACE\nVRTX 1 3456050 5678050 " + z + "\nVRTX 2 3456250 5678050 " + z +
+               "\nVRTX 3 3456050 5678250 " + z + "\nVRTX 4 3456250 5678250 " + z + "\nTRGL 1 2 3\nTRGL 2 4 3\nEND\n";
+    };
+    return square("top", "0.9 0.5 0.1 1", "100") + square("base", "0.1 0.2 0.9 1", "40");
+}
+
+class CurrentObjectJourney : public JourneyTest
+{
+protected:
+    // Create > Borehole, the fields, Create.
+    CBorehole* drill(const char* name, const char* r = "3456150")
+    {
+        command(F::ID_CREATEBOREHOLEITEM);
+        auto* pane = find<CCreateBoreholePanel>();
+        if (!pane)
+            return nullptr;
+        pane->m_nameText->ChangeValue(name);
+        pane->m_rText->ChangeValue(r);
+        pane->m_hText->ChangeValue("5678150");
+        pane->m_depthText->ChangeValue("200");
+        press(pane, CCreateBoreholePanel::ID_BUTTON1);
+        CObjects& objects = frame->Project().objects;
+        for (CBorehole* b : objects.boreholes)
+            if (b->name == name)
+                return b;
+        return nullptr;
+    }
+    // Create > Cross section, the mouse tool, two clicks across the top
+    // view, the name and Create.
+    CCrossSection* cut(const char* name)
+    {
+        const wxSize size = canvas()->GetClientSize();
+        CCreateCrossSectionPanel* pane =
+            pickSection({wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2)});
+        if (!pane)
+            return nullptr;
+        pane->m_nameText->SetValue(name);
+        press(pane, CCreateCrossSectionPanel::ID_BUTTON1);
+        CObjects& objects = frame->Project().objects;
+        return objects.crossSections.empty() ? nullptr : objects.crossSections.back();
+    }
+
+    // Pixels of a viewer's picture in the orange or the blue of the two
+    // surfaces.
+    int surfacePixels(const wxString& file)
+    {
+        wxImage image(file, wxBITMAP_TYPE_PNG);
+        EXPECT_TRUE(image.IsOk());
+        if (!image.IsOk())
+            return 0;
+        if (std::getenv("ORVEX_SAVE_IMAGES"))
+            image.SaveFile("/tmp/current_" + wxFileName(file).GetName() + ".png", wxBITMAP_TYPE_PNG);
+        int n = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+            {
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+                const bool orange = r > 150 && g > 60 && g < 170 && b < 90;
+                const bool blue = b > 150 && r < 90 && g < 120;
+                n += (orange || blue) ? 1 : 0;
+            }
+        return n;
+    }
+    int boreholeViewerPixels()
+    {
+        auto* viewer = find<CBoreholeViewWindow>();
+        if (!viewer)
+            return 0;
+        const wxString file = dir.path() + "bhviewer.png";
+        wxRemoveFile(file);
+        EXPECT_TRUE(viewer->GetCanvas()->renderToImage(200, 400, file, false));
+        return surfacePixels(file);
+    }
+    int sectionViewerPixels()
+    {
+        auto* viewer = find<CCrossSecViewWindow>();
+        if (!viewer)
+            return 0;
+        const wxString file = dir.path() + "csviewer.png";
+        wxRemoveFile(file);
+        EXPECT_TRUE(viewer->GetCanvas()->renderToImage(400, 200, file, false));
+        return surfacePixels(file);
+    }
+    CBorehole* selectedBorehole()
+    {
+        const wxTreeItemId item = tree->GetSelection();
+        const auto* data = item.IsOk() ? dynamic_cast<ObjTreeItemData*>(tree->GetItemData(item)) : nullptr;
+        return data ? data->borehole : nullptr;
+    }
+};
+} // namespace
+
+TEST_F(CurrentObjectJourney, FirstCreateOfARunOpensItsViewerOnTheNewObject)
+{
+    ASSERT_NE(importFile(writeSurface("squares.ts", squares())), -1);
+    ASSERT_EQ(find<CBoreholeViewWindow>(), nullptr) << "nothing built before the first Create";
+
+    CBorehole* first = drill("B1");
+    ASSERT_NE(first, nullptr);
+    auto* viewer = find<CBoreholeViewWindow>();
+    ASSERT_NE(viewer, nullptr) << "Create opens the borehole viewer";
+    EXPECT_EQ(viewer->GetCanvas()->getBorehole(), first);
+    EXPECT_GT(boreholeViewerPixels(), 50) << "the viewer draws the new borehole's units";
+    EXPECT_EQ(selectedBorehole(), first);
+
+    // A second borehole: the viewer and the tree's selection move to it.
+    CBorehole* second = drill("B2", "3456200");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(viewer->GetCanvas()->getBorehole(), second);
+    EXPECT_EQ(selectedBorehole(), second) << "the tree selects the new borehole, not the previous one";
+    EXPECT_EQ(panel->m_nameText->GetValue(), "B2");
+
+    CCrossSection* section = cut("S1");
+    ASSERT_NE(section, nullptr);
+    auto* sectionViewer = find<CCrossSecViewWindow>();
+    ASSERT_NE(sectionViewer, nullptr);
+    EXPECT_EQ(sectionViewer->GetCrossSection(), section);
+    EXPECT_GT(sectionViewerPixels(), 50) << "the section viewer draws the new section's units";
+
+    // Empty project: the Name field names nothing any more.
+    {
+        // Unsaved changes: not saved; then the reset is confirmed.
+        ModalAnswerer answers(wxID_YES);
+        answers.pushAnswer(wxID_NO);
+        command(F::ID_EMPTYPROJECTITEM);
+    }
+    EXPECT_TRUE(frame->Project().objects.boreholes.empty());
+    EXPECT_EQ(panel->m_nameText->GetValue(), "");
+    EXPECT_FALSE(panel->m_nameText->IsEnabled());
+    EXPECT_EQ(viewer->GetCanvas()->getBorehole(), nullptr);
+    EXPECT_EQ(sectionViewer->GetCrossSection(), nullptr);
+}
+
+TEST_F(CurrentObjectJourney, ViewersOpenedByTheSavedLayoutOnOpenShowTheProjectsObjects)
+{
+    ASSERT_NE(importFile(writeSurface("squares.ts", squares())), -1);
+    ASSERT_NE(drill("B1"), nullptr);
+    ASSERT_NE(cut("S1"), nullptr);
+    // Both viewers are open (floating) when the project is saved.
+    wxAuiManager* docking = wxAuiManager::GetManager(frame->Canvas());
+    ASSERT_NE(docking, nullptr);
+    ASSERT_TRUE(docking->GetPane("BoreholeViewPane").IsShown());
+    ASSERT_TRUE(docking->GetPane("CrossSecViewPane").IsShown());
+    const wxString path = dir.path() + "layout.orvw";
+    saveAs(path);
+    ASSERT_TRUE(wxFileExists(path));
+
+    // A new run: nothing built until the project's layout names the viewers.
+    frame->Destroy();
+    pumpPending();
+    frame = nullptr;
+    ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+    panel = drive(frame).objectPanel();
+    tree = panel->m_objTree;
+    pumpPending();
+    ASSERT_EQ(find<CBoreholeViewWindow>(), nullptr);
+    frame->OpenProject(path);
+    pumpPending();
+
+    ASSERT_EQ(frame->Project().objects.boreholes.size(), 1u);
+    ASSERT_EQ(frame->Project().objects.crossSections.size(), 1u);
+    auto* viewer = find<CBoreholeViewWindow>();
+    auto* sectionViewer = find<CCrossSecViewWindow>();
+    ASSERT_TRUE(viewer && sectionViewer) << "the layout opened both viewers";
+    EXPECT_EQ(viewer->GetCanvas()->getBorehole(), frame->Project().objects.boreholes[0]);
+    EXPECT_EQ(sectionViewer->GetCrossSection(), frame->Project().objects.crossSections[0]);
+    EXPECT_GT(boreholeViewerPixels(), 50);
+    EXPECT_GT(sectionViewerPixels(), 50);
+}
