@@ -51,10 +51,16 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
     wxIconBundle icons = orvex_viewerFrame::LoadIcon();
     if (!icons.IsEmpty())
         frame->SetIcons(icons);
+    // The window is shown as soon as it is known to work, as any GL window
+    // is shown before its first frame is drawn; the GL resources, the
+    // remaining wiring and the start dialog follow before the event loop
+    // runs, so nothing can reach the frame half made.
     frame->Show();
     CStartupTrace::mark("frame shown");
-    // The start dialog was shown before its frame; without a window manager
-    // keeping it above its parent it would sit behind the frame.
+    frame->InitGLViews();
+    CStartupTrace::mark("GL views initialised");
+    // The start dialog belongs above its frame; without a window manager
+    // keeping it there it is raised by hand.
     if (frame->m_startDlg && frame->m_startDlg->IsShown())
         frame->m_startDlg->Raise();
     if (wxTheApp)

@@ -653,8 +653,10 @@ TEST_F(ProjectTest, ASavedLayoutShowsPanesThatAreBuiltWhenFirstNeeded)
     start();
     menu(orvex_viewerFrame::ID_EDITSETTINGSITEM);
     menu(orvex_viewerFrame::ID_CAMERAPOSITIONTOOL);
+    menu(orvex_viewerFrame::ID_RENDERTOOL);
     frame->KeyHelpPanel();
     ASSERT_TRUE(pane("SettingsPane").IsShown());
+    ASSERT_TRUE(pane("OffscreenRenderPane").IsShown());
     ASSERT_TRUE(pane("PositionPane").IsShown());
     const wxString path = dir.path() + "panes.orvw";
     saveAs(path);
@@ -664,6 +666,7 @@ TEST_F(ProjectTest, ASavedLayoutShowsPanesThatAreBuiltWhenFirstNeeded)
     ASSERT_EQ(frame->m_settingsPanel, nullptr);
     ASSERT_EQ(frame->m_positionPanel, nullptr);
     ASSERT_EQ(frame->m_keyHelpPanel, nullptr);
+    ASSERT_EQ(frame->m_renderPanel, nullptr);
     frame->OpenProject(path);
     ASSERT_NE(frame->m_settingsPanel, nullptr);
     ASSERT_NE(frame->m_positionPanel, nullptr);
@@ -672,6 +675,10 @@ TEST_F(ProjectTest, ASavedLayoutShowsPanesThatAreBuiltWhenFirstNeeded)
     EXPECT_TRUE(frame->m_settingsPanel->IsShownOnScreen());
     EXPECT_FALSE(pane("HotKeyPane").IsShown());
     EXPECT_EQ(frame->m_createCamPanel, nullptr) << "a pane the layout does not name stays unbuilt";
-    // The position pane shows the camera it was built after.
+    // The position pane shows the camera it was built after; the render
+    // pane lists the project's cameras.
     EXPECT_FALSE(frame->m_positionPanel->m_xText->GetValue().empty());
+    ASSERT_NE(frame->m_renderPanel, nullptr);
+    EXPECT_TRUE(pane("OffscreenRenderPane").IsShown());
+    EXPECT_EQ(frame->m_renderPanel->m_cameraChoice->GetCount(), frame->m_canvas->getCameraNames().size());
 }
