@@ -341,7 +341,7 @@ void orvex_viewerFrame::BuildPanes()
     m_auiManager->AddPane(m_clippingPanel, bottomBar("PaneName", _("Clipping")));
 }
 
-bool orvex_viewerFrame::InitViews()
+void orvex_viewerFrame::InitViews()
 {
     // The colour-ramp presets, read once; a missing or broken file leaves
     // the list empty and the colour dialog offers only "Custom".
@@ -366,19 +366,15 @@ bool orvex_viewerFrame::InitViews()
     CProgress::setSink([display = m_progressDisplay.get()](const std::string& title, double fraction) {
         display->onProgress(title, fraction);
     });
+}
 
-    // The one OpenGL context, created on the 3D canvas (which gives itself a
-    // native window first, so the frame need not be shown yet). The shaders
-    // need OpenGL 3.2: a context of a lower version counts as none.
+bool orvex_viewerFrame::InitGLViews()
+{
+    // The one OpenGL context, created on the 3D canvas. The shaders need
+    // OpenGL 3.2: a context of a lower version counts as none.
     if (!m_canvas->createContext() || !HasOpenGL32())
         return false;
     CStartupTrace::mark("GL context");
-    return true;
-}
-
-void orvex_viewerFrame::InitGLViews()
-{
-    m_canvas->makeCurrent(true);
     m_canvas->initGL();
     CStartupTrace::mark("3D view GL set-up");
     m_canvas->objects = &m_project.objects;
@@ -429,6 +425,7 @@ void orvex_viewerFrame::InitGLViews()
     }
     if (m_config && m_config->showSplash)
         m_startDlg->Show();
+    return true;
 }
 
 bool orvex_viewerFrame::HasOpenGL32()

@@ -60,14 +60,13 @@ public:
     ~orvex_viewerFrame() override;
 
     // Second start-up stage, in two steps around showing the frame.
-    // InitViews hands the settings and the project to the panes and creates
-    // the OpenGL context; false when no OpenGL 3.2 context could be created
-    // (the frame is then not to be shown). InitGLViews, once the frame is
-    // shown, creates the GL resources (the first frame needs them, showing
-    // the window does not), wires the canvas into the panes and builds the
-    // start dialog, shown when the settings ask for it.
-    bool InitViews();
-    void InitGLViews();
+    // InitViews hands the settings and the project to the panes. InitGLViews,
+    // once the frame is shown, creates the OpenGL context and its resources,
+    // wires the canvas into the panes and builds the start dialog, shown
+    // when the settings ask for it; false when no OpenGL 3.2 context could
+    // be created (nothing after that step has run then).
+    void InitViews();
+    bool InitGLViews();
 
     // Marks the project modified or not (the title follows the project's
     // event).
