@@ -141,8 +141,6 @@ CObjectPanel::CObjectPanel(wxWindow* parent)
     AddCategoryItems();
     SetScrollRate(10, 10);
 
-    m_colourRampDlg = new CColourRampDlg(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
-    m_colourRampDlg->prepareTarget = [this] { MakeContextCurrent(); };
 }
 
 CObjectPanel::~CObjectPanel() = default;
@@ -150,7 +148,19 @@ CObjectPanel::~CObjectPanel() = default;
 void CObjectPanel::SetConfiguration(CConfiguration* config)
 {
     m_config = config;
-    m_colourRampDlg->SetConfiguration(config);
+    if (m_colourRampDlg)
+        m_colourRampDlg->SetConfiguration(config);
+}
+
+CColourRampDlg& CObjectPanel::ColourRampDlg()
+{
+    if (!m_colourRampDlg)
+    {
+        m_colourRampDlg = new CColourRampDlg(this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+        m_colourRampDlg->prepareTarget = [this] { MakeContextCurrent(); };
+        m_colourRampDlg->SetConfiguration(m_config);
+    }
+    return *m_colourRampDlg;
 }
 
 wxString CObjectPanel::ToLabel(const std::string& name) { return wxString(name.c_str(), wxConvLibc); }

@@ -209,9 +209,11 @@ public:
     wxMenuItem* m_csEditItem = nullptr;
     wxMenuItem* m_csExportItem = nullptr;
     wxMenuItem* m_csDeleteItem = nullptr;
-    // Created by the constructor as a child of the pane and reused by every
-    // colour edit and every swatch.
+    // Built as a child of the pane on first use (its many controls are a
+    // noticeable part of the start-up) and reused by every colour edit and
+    // every swatch.
     CColourRampDlg* m_colourRampDlg = nullptr;
+    CColourRampDlg& ColourRampDlg();
     orvex_viewerFrame* m_frame = nullptr;
     CConfiguration* m_config = nullptr;
     CObjects* m_objects = nullptr;

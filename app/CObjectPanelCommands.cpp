@@ -81,10 +81,10 @@ void CObjectPanel::ReplaceItemSwatch(const wxTreeItemId& item)
     const int index = m_objTree->GetItemImage(item);
     if (index < 0)
     {
-        m_objTree->SetItemImage(item, m_imageList->Add(m_colourRampDlg->GetSwatch()));
+        m_objTree->SetItemImage(item, m_imageList->Add(ColourRampDlg().GetSwatch()));
         return;
     }
-    m_imageList->Replace(index, m_colourRampDlg->GetSwatch());
+    m_imageList->Replace(index, ColourRampDlg().GetSwatch());
     // Setting the same index again makes the tree draw the item anew.
     m_objTree->SetItemImage(item, index);
 }
@@ -94,11 +94,11 @@ void CObjectPanel::EditItemColours(const wxTreeItemId& item)
     ObjTreeItemData* data = GetItemData(item);
     if (!data || (!data->grid && !data->mesh && !data->layer))
         return;
-    m_colourRampDlg->SetTarget(data->grid, data->mesh, data->layer);
-    m_colourRampDlg->LoadTarget();
-    m_colourRampDlg->Centre(wxBOTH);
-    m_colourRampDlg->ShowModal();
-    if (!m_colourRampDlg->WasApplied())
+    ColourRampDlg().SetTarget(data->grid, data->mesh, data->layer);
+    ColourRampDlg().LoadTarget();
+    ColourRampDlg().Centre(wxBOTH);
+    ColourRampDlg().ShowModal();
+    if (!ColourRampDlg().WasApplied())
         return;
     if (data->grid || data->layer)
         ReplaceItemSwatch(item);

@@ -14,8 +14,8 @@
 
 int CObjectPanel::AppendSwatch(CGrid* grid, CTriangleLayer* layer)
 {
-    m_colourRampDlg->CreateColourBitmap(grid, layer);
-    return m_imageList->Add(m_colourRampDlg->GetSwatch());
+    ColourRampDlg().CreateColourBitmap(grid, layer);
+    return m_imageList->Add(ColourRampDlg().GetSwatch());
 }
 
 int CObjectPanel::FillExplosionChoice()
@@ -76,11 +76,11 @@ void CObjectPanel::UpdateItemIcon(const wxTreeItemId& item, int index)
     ObjTreeItemData* data = GetItemData(item);
     if (!data || (!data->grid && !data->layer))
         return;
-    m_colourRampDlg->CreateColourBitmap(data->grid, data->layer);
+    ColourRampDlg().CreateColourBitmap(data->grid, data->layer);
     if (index < 0)
-        m_objTree->SetItemImage(item, m_imageList->Add(m_colourRampDlg->GetSwatch()));
+        m_objTree->SetItemImage(item, m_imageList->Add(ColourRampDlg().GetSwatch()));
     else
-        m_imageList->Replace(index, m_colourRampDlg->GetSwatch());
+        m_imageList->Replace(index, ColourRampDlg().GetSwatch());
     m_objTree->Refresh();
 }
 

@@ -126,7 +126,8 @@ void CObjectPanel::OnSurfaceDeleteSelected(wxCommandEvent&)
     // has let go: the name field, the explosion choice, the colour dialog and
     // the item (a mesh's layer items go with it); then it is freed.
     ResetSelectionControls();
-    m_colourRampDlg->SetTarget(nullptr, nullptr, nullptr);
+    if (m_colourRampDlg)
+        m_colourRampDlg->SetTarget(nullptr, nullptr, nullptr);
     m_objTree->Delete(item);
     MarkModified();
     m_objects->releaseRemoved();

@@ -39,22 +39,30 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    if (!frame->InitViews())
+    frame->InitViews();
+    CStartupTrace::mark("views initialised");
+    wxIconBundle icons = orvex_viewerFrame::LoadIcon();
+    if (!icons.IsEmpty())
+        frame->SetIcons(icons);
+    // The window is shown before its OpenGL context is made, as any GL
+    // window is (the context needs the canvas's native window, which showing
+    // gives it). The context, the GL resources, the remaining wiring and the
+    // start dialog follow before the event loop runs, so no event reaches
+    // the frame half made.
+    frame->Show();
+    CStartupTrace::mark("frame shown");
+    if (!frame->InitGLViews())
     {
+        frame->Hide();
         wxMessageBox(_("No OpenGL 3.2 context could be created on this display.\n"
                        "Orvex needs a graphics driver with OpenGL 3.2 and ends now."),
                      _("Error"), wxOK | wxICON_ERROR);
         frame->Destroy();
         return false;
     }
-    CStartupTrace::mark("views initialised");
-    wxIconBundle icons = orvex_viewerFrame::LoadIcon();
-    if (!icons.IsEmpty())
-        frame->SetIcons(icons);
-    frame->Show();
-    CStartupTrace::mark("frame shown");
-    // The start dialog was shown before its frame; without a window manager
-    // keeping it above its parent it would sit behind the frame.
+    CStartupTrace::mark("GL views initialised");
+    // The start dialog belongs above its frame; without a window manager
+    // keeping it there it is raised by hand.
     if (frame->StartDialog() && frame->StartDialog()->IsShown())
         frame->StartDialog()->Raise();
     if (wxTheApp)

@@ -247,9 +247,9 @@ void orvex_viewerFrame::BuildPanes()
             .Gripper();
     };
 
-    // The panes numbered 2, 4, 8 to 10, 16, 19, 22 and 24 (settings, gizmo,
-    // camera position, camera and light editors, borehole viewer, coordinate
-    // grid, cross-section viewer, hot keys) start hidden and are built when
+    // The panes numbered 2, 4, 8 to 10, 12, 16, 19, 22 and 24 (settings,
+    // gizmo, camera position, camera and light editors, render pane, borehole
+    // viewer, coordinate grid, cross-section viewer, hot keys) start hidden and are built when
     // first needed (orvex_viewerFrameDeferredPanes.cpp).
 
     // 1: the 3D view fills the centre.
@@ -290,9 +290,7 @@ void orvex_viewerFrame::BuildPanes()
     m_lightSourceToolbar = BuildLightSourceToolbar();
     m_auiManager->AddPane(m_lightSourceToolbar, topToolbar("LightSourceToolBar", 2, 0).CloseButton(false));
 
-    // 12, 13
-    m_renderPanel = new CRenderOffscreenPanel(this, ID_RENDERPANEL);
-    m_auiManager->AddPane(m_renderPanel, floatingPane("OffscreenRenderPane", _("Render"), true));
+    // 13 (the render pane, 12, is built when first needed)
     m_renderToolbar = BuildRenderToolbar();
     m_auiManager->AddPane(m_renderToolbar, topToolbar("RenderToolbar", 3, 0)
                                                .CloseButton(false)
@@ -347,7 +345,7 @@ void orvex_viewerFrame::BuildPanes()
     m_auiManager->AddPane(m_clippingPanel, bottomBar("PaneName", _("Clipping")));
 }
 
-bool orvex_viewerFrame::InitViews()
+void orvex_viewerFrame::InitViews()
 {
     // The colour-ramp presets, read once; a missing or broken file leaves
     // the list empty and the colour dialog offers only "Custom".
@@ -364,28 +362,20 @@ bool orvex_viewerFrame::InitViews()
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
 
-    // The start dialog, with one entry per history file, built hidden now and
-    // shown as the last step when the setting asks for it.
-    if (!m_startDlg)
-    {
-        m_startDlg = new CStartDlg(this, wxID_ANY);
-        m_startDlg->m_config = m_config;
-        m_startDlg->AddProjectHistory();
-        m_startDlg->AddImportHistory();
-        m_startDlg->CentreOnParent(wxBOTH);
-    }
     UpdateTitle();
-    CStartupTrace::mark("start dialog and links");
+    CStartupTrace::mark("links");
 
     // Long work shows its progress over this window.
     m_progressDisplay = std::make_unique<CProgressDisplay>(this);
     CProgress::setSink([display = m_progressDisplay.get()](const std::string& title, double fraction) {
         display->onProgress(title, fraction);
     });
+}
 
-    // The one OpenGL context, created on the 3D canvas (which gives itself a
-    // native window first, so the frame need not be shown yet). The shaders
-    // need OpenGL 3.2: a context of a lower version counts as none.
+bool orvex_viewerFrame::InitGLViews()
+{
+    // The one OpenGL context, created on the 3D canvas. The shaders need
+    // OpenGL 3.2: a context of a lower version counts as none.
     if (!m_canvas->createContext() || !HasOpenGL32())
         return false;
     CStartupTrace::mark("GL context");
@@ -417,14 +407,19 @@ bool orvex_viewerFrame::InitViews()
     // The camera panes follow the canvas's camera-changed event and show
     // coordinates in the project's world frame.
     m_clippingPanel->FollowCamera(m_canvas);
-    m_renderPanel->setCanvas(m_canvas);
-    m_renderPanel->FillCameraChoice();
-    m_renderPanel->onImageWritten = [this](const wxString& path) {
-        SetStatusText(wxString::Format(_("Image saved as %s"), path));
-    };
 
     FillCameraChoice(m_canvas->getCameraNames(), -1);
     m_canvas->notifyCameraChanged();
+    // The start dialog, with one entry per history file, built hidden and
+    // shown when the setting asks for it.
+    if (!m_startDlg)
+    {
+        m_startDlg = new CStartDlg(this, wxID_ANY);
+        m_startDlg->m_config = m_config;
+        m_startDlg->AddProjectHistory();
+        m_startDlg->AddImportHistory();
+        m_startDlg->CentreOnParent(wxBOTH);
+    }
     if (m_config && m_config->showSplash)
         m_startDlg->Show();
     return true;

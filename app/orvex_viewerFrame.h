@@ -49,9 +49,9 @@ class wxFileHistory;
 // object tree, the eight toolbars, the edit and settings panes (floating and
 // hidden until a command shows them), the menu bar and the status bar.
 //
-// Construction only builds windows and binds handlers; InitViews wires the
-// panes to the settings, the scene and the 3D canvas and creates the OpenGL
-// context. The frame owns the project; the settings object is created by the
+// Construction only builds windows and binds handlers; InitViews and
+// InitGLViews wire the panes to the settings, the scene and the 3D canvas and
+// create the OpenGL context and its resources. The frame owns the project; the settings object is created by the
 // application, handed over through m_config and saved by the destructor.
 class orvex_viewerFrame : public wxFrame, public IProjectObserver
 {
@@ -59,10 +59,14 @@ public:
     orvex_viewerFrame(wxWindow* parent, wxWindowID id = -1);
     ~orvex_viewerFrame() override;
 
-    // Second start-up stage: hands settings, scene and canvas to every pane,
-    // creates the OpenGL context and the GL resources. False when no OpenGL
-    // context could be created (nothing after that step has run then).
-    bool InitViews();
+    // Second start-up stage, in two steps around showing the frame.
+    // InitViews hands the settings and the project to the panes. InitGLViews,
+    // once the frame is shown, creates the OpenGL context and its resources,
+    // wires the canvas into the panes and builds the start dialog, shown
+    // when the settings ask for it; false when no OpenGL 3.2 context could
+    // be created (nothing after that step has run then).
+    void InitViews();
+    bool InitGLViews();
 
     // Marks the project modified or not (the title follows the project's
     // event).
@@ -124,6 +128,7 @@ public:
     CPositionEntryPanel* PositionPanel();
     CCreateCamPanel* CreateCamPanel();
     CLightEditPanel* LightEditPanel();
+    CRenderOffscreenPanel* RenderPanel();
     CCoordSysGridPanel* CoordSysGridPanel();
     CKeyHelpPanel* KeyHelpPanel();
     // The borehole and cross-section viewers, built together.
@@ -474,7 +479,7 @@ private:
     wxAuiToolBar* m_lightSourceToolbar = nullptr;
     wxAuiManager* m_auiManager = nullptr;         // owned
     CLightEditPanel* m_lightEditPanel = nullptr;  // "LightEditPane", built when first needed
-    CRenderOffscreenPanel* m_renderPanel = nullptr; // "OffscreenRenderPane"
+    CRenderOffscreenPanel* m_renderPanel = nullptr; // "OffscreenRenderPane", built when first needed
     wxStaticText* m_lightLabel = nullptr;
     wxMenuItem* m_exaggerationItem = nullptr;
     wxMenuItem* m_importItem = nullptr;

@@ -1,6 +1,6 @@
 // The main frame's panes that start hidden and are built when first needed:
 // program settings, axis gizmo, camera position, camera and light editors,
-// coordinate-grid settings, the hot-key help and the borehole and
+// the render pane, coordinate-grid settings, the hot-key help and the borehole and
 // cross-section viewers. Building their many controls took about half of the
 // start-up; most sessions open few of them. Each accessor builds its pane on the first call, adds it hidden to
 // the docking manager and hands it the settings, the canvas and the project
@@ -86,6 +86,22 @@ CLightEditPanel* orvex_viewerFrame::LightEditPanel()
         m_lightEditPanel->FollowCanvas(m_canvas, m_lightChoice->GetSelection());
     }
     return m_lightEditPanel;
+}
+
+CRenderOffscreenPanel* orvex_viewerFrame::RenderPanel()
+{
+    if (!m_renderPanel)
+    {
+        m_renderPanel = new CRenderOffscreenPanel(this, ID_RENDERPANEL);
+        AddDeferredPane(m_renderPanel, floatingPane("OffscreenRenderPane", _("Render"), true));
+        // The camera list follows the canvas's camera-changed event.
+        m_renderPanel->setCanvas(m_canvas);
+        m_renderPanel->FillCameraChoice();
+        m_renderPanel->onImageWritten = [this](const wxString& path) {
+            SetStatusText(wxString::Format(_("Image saved as %s"), path));
+        };
+    }
+    return m_renderPanel;
 }
 
 CCoordSysGridPanel* orvex_viewerFrame::CoordSysGridPanel()
@@ -228,6 +244,7 @@ void orvex_viewerFrame::BuildPanesNamedIn(const wxString& perspective)
         {"PositionPane", [](orvex_viewerFrame& f) { f.PositionPanel(); }},
         {"CamEditPane", [](orvex_viewerFrame& f) { f.CreateCamPanel(); }},
         {"LightEditPane", [](orvex_viewerFrame& f) { f.LightEditPanel(); }},
+        {"OffscreenRenderPane", [](orvex_viewerFrame& f) { f.RenderPanel(); }},
         {"CoordSysGridPane", [](orvex_viewerFrame& f) { f.CoordSysGridPanel(); }},
         {"HotKeyPane", [](orvex_viewerFrame& f) { f.KeyHelpPanel(); }},
         {"BoreholeViewPane", [](orvex_viewerFrame& f) { f.BuildViewers(); }},

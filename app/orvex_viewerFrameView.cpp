@@ -48,7 +48,7 @@ void orvex_viewerFrame::OnCameraPositionToolClicked(wxCommandEvent&)
     TogglePane(m_auiManager->GetPane(PositionPanel()));
 }
 
-void orvex_viewerFrame::OnRenderToolClicked(wxCommandEvent&) { TogglePane(m_auiManager->GetPane(m_renderPanel)); }
+void orvex_viewerFrame::OnRenderToolClicked(wxCommandEvent&) { TogglePane(m_auiManager->GetPane(RenderPanel())); }
 
 void orvex_viewerFrame::OnCoordSystemSettingsToolClicked(wxCommandEvent&)
 {
@@ -326,7 +326,7 @@ void orvex_viewerFrame::OnPNGExportMenuSelected(wxCommandEvent& event)
         QuickShot();
         return;
     }
-    showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_renderPanel), true, m_canvas);
+    showFloatingPane(*m_auiManager, m_auiManager->GetPane(RenderPanel()), true, m_canvas);
 }
 
 // ----- full screen -----

@@ -36,6 +36,15 @@ double millisecondsSinceProcessStart()
     const double started = std::strtod(field.c_str(), nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK));
     return 1000.0 * (static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec) - started);
 }
+
+// CPU time of the calling thread in milliseconds.
+double threadCpuMilliseconds()
+{
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0)
+        return 0.0;
+    return 1000.0 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
 } // namespace
 
 bool CStartupTrace::enabled()
@@ -49,14 +58,20 @@ void CStartupTrace::mark(const char* step)
     if (!enabled())
         return;
     static const Clock::time_point first = [] {
-        std::fprintf(stderr, "startup: first mark %.0f ms after the process started\n",
-                     millisecondsSinceProcessStart());
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        std::fprintf(stderr, "startup: first mark %.0f ms after the process started (cpu %.0f ms)\n",
+                     millisecondsSinceProcessStart(),
+                     1000.0 * static_cast<double>(cpu.tv_sec) + 1e-6 * static_cast<double>(cpu.tv_nsec));
         return Clock::now();
     }();
     static Clock::time_point previous = first;
+    static double previousCpu = threadCpuMilliseconds();
     const Clock::time_point t = Clock::now();
-    std::fprintf(stderr, "startup %8.1f ms (+%7.1f ms) %s\n",
+    const double cpu = threadCpuMilliseconds();
+    std::fprintf(stderr, "startup %8.1f ms (+%7.1f ms, cpu %6.1f ms) %s\n",
                  std::chrono::duration<double, std::milli>(t - first).count(),
-                 std::chrono::duration<double, std::milli>(t - previous).count(), step);
+                 std::chrono::duration<double, std::milli>(t - previous).count(), cpu - previousCpu, step);
     previous = t;
+    previousCpu = cpu;
 }

@@ -163,7 +163,7 @@ void CBasicOpenGLWindow::initGL()
 
     CStartupTrace::mark("  GL state and textures");
     initOverlays();
-    CStartupTrace::mark("  overlays (font, gizmo, markers, grid, stereo)");
+    CStartupTrace::mark("  overlays");
 
     explosionValue = 0.0f;
     m_glReady = true;

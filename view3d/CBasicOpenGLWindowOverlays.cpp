@@ -8,6 +8,7 @@
 #include <wx/stdpaths.h>
 
 #include "model/CConfiguration.h"
+#include "model/CStartupTrace.h"
 #include "view3d/CCoordSysGrid.h"
 #include "view3d/CFCSGizmo.h"
 #include "view3d/COGLStereoCamera.h"
@@ -30,9 +31,13 @@ void CBasicOpenGLWindow::initOverlays()
     const wxString font = config ? config->getFontPath() : programFolder() + "Data/Graphics/Fonts/Carlito-Regular.ttf";
     m_textRenderer->loadFont(font, 32);
 
+    CStartupTrace::mark("    font");
+
     m_axisGizmo = new CStandardCoordSysGizmo(this);
     m_axisGizmo->settings = config;
     m_axisGizmo->buildGeometry();
+
+    CStartupTrace::mark("    axis gizmo");
 
     m_trackingMarkers = new CFCSGizmo();
     m_trackingMarkers->canvas = this;
@@ -40,15 +45,20 @@ void CBasicOpenGLWindow::initOverlays()
     m_trackingMarkers->loadMesh();
     m_trackingMarkers->updateColour();
 
+    CStartupTrace::mark("    tracking markers");
+
     m_coordGrid = new CCoordSysGrid(this);
     m_coordGrid->settings = config;
     m_coordGrid->loadSettings();
     m_coordGrid->buildGeometry();
 
+    CStartupTrace::mark("    coordinate grid");
+
+    // The eye images' frame buffer (two window-sized textures and a depth
+    // buffer, cleared by the driver) is made by the first anaglyph picture;
+    // most sessions never draw one.
     m_stereoCamera = new COGLStereoCamera(m_width, m_height);
     m_stereoCamera->canvas = this;
-    m_stereoCamera->createBuffers();
-    m_stereoCamera->resize();
 }
 
 void CBasicOpenGLWindow::releaseOverlays()
@@ -133,7 +143,10 @@ void CBasicOpenGLWindow::renderAnaglyph(COGLCamera& camera, GLenum leftBuffer, G
     // frame, the image's for an image.
     m_stereoCamera->copyCamera(camera);
     m_stereoCamera->fitParametersToView();
-    if (m_stereoCamera->getBufferWidth() != camera.width || m_stereoCamera->getBufferHeight() != camera.height)
+    const bool fresh = !m_stereoCamera->hasBuffers();
+    if (fresh)
+        m_stereoCamera->createBuffers();
+    if (fresh || m_stereoCamera->getBufferWidth() != camera.width || m_stereoCamera->getBufferHeight() != camera.height)
         m_stereoCamera->resize();
     m_stereoCamera->bindFrameBuffer();
     camera.setViewport();

@@ -3,6 +3,7 @@
 #include "model/CConfiguration.h"
 #include "model/CCrossSection.h"
 #include "model/CObjects.h"
+#include "model/CStartupTrace.h"
 
 void CBasicOpenGLWindow::render()
 {
@@ -21,7 +22,8 @@ void CBasicOpenGLWindow::render()
     COGLPlatform::swapBuffers(this);
     m_rendering = false;
     m_redrawPending = false;
-    ++m_frameCount;
+    if (m_frameCount++ == 0)
+        CStartupTrace::mark("first frame of the 3D view drawn");
 }
 
 void CBasicOpenGLWindow::drawObjects(COGLCamera& camera, int texture, int pass)

@@ -238,7 +238,7 @@ TEST_F(FirstHourTest, RenderPaneTakesATypedPathAndSaysTheFileWasWritten)
 {
     importUtmSquare();
     menu(F::ID_RENDERTOOL);
-    CRenderOffscreenPanel* render = drive(frame).renderPanel();
+    CRenderOffscreenPanel* render = frame->RenderPanel();
     ASSERT_TRUE(pane("OffscreenRenderPane").IsShown());
     const wxString path = dir.path() + "typed.png";
     EXPECT_TRUE(render->m_fileText->IsEditable());

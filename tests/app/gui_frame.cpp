@@ -61,8 +61,9 @@ const PaneSpec kPanes[] = {
 };
 
 const char* const kBuiltWhenNeeded[] = {"SettingsPane",     "StdCooGrdGizmoPane", "PositionPane",
-                                        "CamEditPane",      "LightEditPane",      "CoordSysGridPane",
-                                        "HotKeyPane",       "BoreholeViewPane",   "CrossSecViewPane"};
+                                        "CamEditPane",      "LightEditPane",      "OffscreenRenderPane",
+                                        "CoordSysGridPane", "HotKeyPane",         "BoreholeViewPane",
+                                        "CrossSecViewPane"};
 
 bool builtWhenNeeded(const char* name)
 {
@@ -88,6 +89,7 @@ protected:
         frame->PositionPanel();
         frame->CreateCamPanel();
         frame->LightEditPanel();
+        frame->RenderPanel();
         frame->CoordSysGridPanel();
         frame->KeyHelpPanel();
         frame->BoreholeView();
@@ -136,6 +138,7 @@ TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
         EXPECT_FALSE(pane(name).IsOk()) << name;
     EXPECT_EQ(drive(frame).settingsPanel(), nullptr);
     EXPECT_EQ(drive(frame).keyHelpPanel(), nullptr);
+    EXPECT_EQ(drive(frame).renderPanel(), nullptr);
     EXPECT_EQ(drive(frame).boreholeView(), nullptr);
     EXPECT_EQ(drive(frame).crossSecView(), nullptr);
 

@@ -696,8 +696,10 @@ TEST_F(ProjectTest, ASavedLayoutShowsPanesThatAreBuiltWhenFirstNeeded)
     start();
     menu(orvex_viewerFrame::ID_EDITSETTINGSITEM);
     menu(orvex_viewerFrame::ID_CAMERAPOSITIONTOOL);
+    menu(orvex_viewerFrame::ID_RENDERTOOL);
     frame->KeyHelpPanel();
     ASSERT_TRUE(pane("SettingsPane").IsShown());
+    ASSERT_TRUE(pane("OffscreenRenderPane").IsShown());
     ASSERT_TRUE(pane("PositionPane").IsShown());
     const wxString path = dir.path() + "panes.orvw";
     saveAs(path);
@@ -707,6 +709,7 @@ TEST_F(ProjectTest, ASavedLayoutShowsPanesThatAreBuiltWhenFirstNeeded)
     ASSERT_EQ(drive(frame).settingsPanel(), nullptr);
     ASSERT_EQ(drive(frame).positionPanel(), nullptr);
     ASSERT_EQ(drive(frame).keyHelpPanel(), nullptr);
+    ASSERT_EQ(drive(frame).renderPanel(), nullptr);
     frame->OpenProject(path);
     ASSERT_NE(drive(frame).settingsPanel(), nullptr);
     ASSERT_NE(drive(frame).positionPanel(), nullptr);
@@ -715,6 +718,10 @@ TEST_F(ProjectTest, ASavedLayoutShowsPanesThatAreBuiltWhenFirstNeeded)
     EXPECT_TRUE(drive(frame).settingsPanel()->IsShownOnScreen());
     EXPECT_FALSE(pane("HotKeyPane").IsShown());
     EXPECT_EQ(drive(frame).createCamPanel(), nullptr) << "a pane the layout does not name stays unbuilt";
-    // The position pane shows the camera it was built after.
+    // The position pane shows the camera it was built after; the render
+    // pane lists the project's cameras.
     EXPECT_FALSE(drive(frame).positionPanel()->m_xText->GetValue().empty());
+    ASSERT_NE(drive(frame).renderPanel(), nullptr);
+    EXPECT_TRUE(pane("OffscreenRenderPane").IsShown());
+    EXPECT_EQ(drive(frame).renderPanel()->m_cameraChoice->GetCount(), frame->Canvas()->getCameraNames().size());
 }

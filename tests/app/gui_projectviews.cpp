@@ -257,7 +257,7 @@ TEST_F(ProjectViewsTest, RenamedDrilledLayerKeepsEveryUnitAfterSaveAndOpen)
 
 TEST_F(ProjectViewsTest, RenderPaneListsCamerasCreatedAfterStartUp)
 {
-    CRenderOffscreenPanel* render = drive(frame).renderPanel();
+    CRenderOffscreenPanel* render = frame->RenderPanel();
     const unsigned before = render->m_cameraChoice->GetCount();
     menu(orvex_viewerFrame::ID_CREATECAMERATOOL);
     CCreateCamPanel* cam = frame->CreateCamPanel();

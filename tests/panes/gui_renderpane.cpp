@@ -43,7 +43,7 @@ protected:
     {
         TestLog::instance().clear();
         ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-        pane = drive(frame).renderPanel();
+        pane = frame->RenderPanel();
         ASSERT_NE(pane, nullptr);
         fileDialog = new FakeFileDialog(pane);
         pane->m_fileDialog = fileDialog;

@@ -170,8 +170,10 @@ TEST_F(CanvasFixture, OverlaysAreCreatedWithTheCanvas)
 {
     ASSERT_NE(canvas->getTextRenderer(), nullptr);
     EXPECT_TRUE(canvas->getTextRenderer()->isLoaded());
+    // The stereo camera exists; its eye buffers wait for the first anaglyph
+    // picture.
     ASSERT_NE(canvas->getStereoCamera(), nullptr);
-    EXPECT_TRUE(canvas->getStereoCamera()->hasBuffers());
+    EXPECT_FALSE(canvas->getStereoCamera()->hasBuffers());
     ASSERT_NE(canvas->getAxisGizmo(), nullptr);
     EXPECT_EQ(canvas->getAxisGizmo()->getCorner(), 4);
     ASSERT_NE(canvas->getCoordSysGrid(), nullptr);
@@ -278,6 +280,8 @@ TEST_F(CanvasFixture, TrackingMarkersAndAnaglyphFrame)
     cam.anaglyph = true;
     canvas->getStereoCamera()->separation = 100.0;
     auto px = drawAndRead(true);
+    EXPECT_TRUE(canvas->getStereoCamera()->hasBuffers());
+    EXPECT_EQ(canvas->getStereoCamera()->getBufferWidth(), kW);
     Blob red = findBlob(px, kW, kH, 4, [](int r, int g, int b) { return r > 60 && g < 20 && b < 20; });
     Blob cyan = findBlob(px, kW, kH, 4, [](int r, int g, int b) { return r < 20 && g > 60 && b > 60; });
     EXPECT_GT(red.count, 300);
@@ -339,7 +343,8 @@ TEST_F(CanvasFixture, RenderToImageIsUprightAndLeavesTheViewAlone)
         EXPECT_FLOAT_EQ(canvas->getCameras()[i].zoom, before[i].zoom);
         EXPECT_EQ(canvas->getCameras()[i].name, before[i].name);
     }
-    EXPECT_EQ(canvas->getStereoCamera()->getBufferWidth(), kW);
+    // Plain images need no eye buffers.
+    EXPECT_FALSE(canvas->getStereoCamera()->hasBuffers());
     GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
     EXPECT_EQ(vp[2], kW);
