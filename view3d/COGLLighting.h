@@ -20,7 +20,7 @@ class COGLLighting
 {
 public:
     // Size of the light arrays of the lit program (MAX_LIGHTS in
-    // Data/Shader/ADS_line_face.frag). Active lights beyond it are not
+    // Data/Shader/ADS_lighting.glsl). Active lights beyond it are not
     // uploaded.
     static constexpr int kMaxShaderLights = 16;
 
