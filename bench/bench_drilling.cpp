@@ -19,6 +19,7 @@
 #include <wx/init.h>
 
 #include "BenchSurface.h"
+#include "model/AllocatorThresholds.h"
 #include "model/CBorehole.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
@@ -135,6 +136,8 @@ bool sameUnits(const CBorehole& b, std::vector<Hit> hits)
 int main(int argc, char** argv)
 {
     wxInitializer init;
+    // The allocator settings the program runs with on a software rasteriser.
+    fixAllocatorThresholds();
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     std::mt19937 rng(7);
 

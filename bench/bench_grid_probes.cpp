@@ -18,6 +18,7 @@
 #include <wx/init.h>
 
 #include "BenchSurface.h"
+#include "model/AllocatorThresholds.h"
 #include "model/CGrid.h"
 #include "model/CLayerSpatialIndex.h"
 #include "model/CPlane.h"
@@ -38,6 +39,8 @@ void row(const char* what, double fast, double scan, const char* unit, double sc
 int main(int argc, char** argv)
 {
     wxInitializer init;
+    // The allocator settings the program runs with on a software rasteriser.
+    fixAllocatorThresholds();
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     std::mt19937 rng(42);
 

@@ -23,6 +23,8 @@
 #include <wx/init.h>
 
 #include "BenchSurface.h"
+#include "BenchVtk.h"
+#include "model/AllocatorThresholds.h"
 #include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CLayerSpatialIndex.h"
@@ -46,38 +48,6 @@ CTriangleMesh* buildSurface(int n, float lift, const std::string& name)
     bench_surface::fillWaveLayer(*layer, n, 10.0, lift);
     mesh->layers.push_back(layer);
     return mesh;
-}
-
-// Legacy binary VTK polydata (big-endian) of one layer.
-bool writeVtk(const CTriangleLayer& layer, const std::string& path)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    auto be32 = [f](uint32_t v) {
-        const unsigned char b[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
-                                    static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
-        std::fwrite(b, 1, 4, f);
-    };
-    std::fprintf(f, "# vtk DataFile Version 3.0\nsection bench\nBINARY\nDATASET POLYDATA\nPOINTS %zu float\n",
-                 layer.vertices.size());
-    for (const glm::vec3& v : layer.vertices)
-        for (float c : {v.x, v.y, v.z})
-        {
-            uint32_t bits;
-            std::memcpy(&bits, &c, 4);
-            be32(bits);
-        }
-    std::fprintf(f, "\nPOLYGONS %zu %zu\n", layer.triangles.size(), layer.triangles.size() * 4);
-    for (const CTriangle& t : layer.triangles)
-    {
-        be32(3);
-        be32(static_cast<uint32_t>(t.a));
-        be32(static_cast<uint32_t>(t.b));
-        be32(static_cast<uint32_t>(t.c));
-    }
-    std::fprintf(f, "\n");
-    return std::fclose(f) == 0;
 }
 
 // Runs a program with an argument vector (no shell) and waits for it.
@@ -156,6 +126,8 @@ size_t quadraticJoin(const CCrossSection& section)
 int main(int argc, char** argv)
 {
     wxInitializer init;
+    // The allocator settings the program runs with on a software rasteriser.
+    fixAllocatorThresholds();
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
 
     CProject project;
@@ -247,7 +219,7 @@ int main(int argc, char** argv)
     // vtkCutter on the first surface and the first plane.
     const std::string vtkFile = folder + "/orvex_bench_section_surface.vtk";
     const CPlane& plane = *section.planes[0];
-    if (!writeVtk(*project.objects.meshes[0]->layers[0], vtkFile))
+    if (!bench_vtk::writeVtk(*project.objects.meshes[0]->layers[0], vtkFile))
     {
         std::fprintf(stderr, "cannot write %s\n", vtkFile.c_str());
         return 1;

@@ -6,9 +6,13 @@
 // both readers, their ratio and the peak memory per triangle of each, the
 // latter measured in a fresh child process per reader (VmHWM).
 //
+// Both readers run under the allocator thresholds the program fixes at its
+// first GL context on a software rasteriser, as an import runs there;
+// --default-allocator keeps glibc's own.
+//
 // Options: --size=N (vertices per side, default 1000), --file=PATH (default
-// in the temporary folder; written when missing), plus the usual
-// --benchmark_* options.
+// in the temporary folder; written when missing), --default-allocator, plus
+// the usual --benchmark_* options.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,6 +33,7 @@
 
 #include "BenchProcess.h"
 #include "BenchSurface.h"
+#include "model/AllocatorThresholds.h"
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 
@@ -41,6 +46,7 @@ namespace
 {
 int g_size = 1000;
 std::string g_file;
+bool g_defaultAllocator = false;
 
 double fileMB()
 {
@@ -133,7 +139,10 @@ int measureMemory(const std::string& which)
 // Runs this program again in memory mode; bytes of peak growth per triangle.
 double peakBytesPerTriangle(const char* self, const std::string& which)
 {
-    const std::string out = bench_process::runAndRead({self, "--measure-memory=" + which, "--file=" + g_file});
+    std::vector<std::string> args = {self, "--measure-memory=" + which, "--file=" + g_file};
+    if (g_defaultAllocator)
+        args.push_back("--default-allocator");
+    const std::string out = bench_process::runAndRead(args);
     unsigned long long triangles = 0;
     long kb = 0;
     if (std::sscanf(out.c_str(), "%llu %ld", &triangles, &kb) != 2 || triangles == 0)
@@ -182,9 +191,13 @@ int main(int argc, char** argv)
             g_file = a.substr(7);
         else if (a.rfind("--measure-memory=", 0) == 0)
             memoryMode = a.substr(17);
+        else if (a == "--default-allocator")
+            g_defaultAllocator = true;
         else
             rest.push_back(argv[i]);
     }
+    if (!g_defaultAllocator)
+        fixAllocatorThresholds();
     wxInitializer init;
     wxLog::SetActiveTarget(new wxLogStderr);
     if (g_file.empty())
@@ -214,15 +227,18 @@ int main(int argc, char** argv)
     // Summary.
     const int runs = 5;
     const auto orvex = bestMBs([] { readOrvex(); }, runs);
-    std::printf("\nSummary (best of %d reads, one thread; MB/s of wall time and of CPU time):\n", runs);
+    const double orvexPeak = peakBytesPerTriangle(argv[0], "orvex");
+    std::printf("\nSummary (best of %d reads, one thread; MB/s of wall time and of CPU time; %s allocator):\n", runs,
+                g_defaultAllocator ? "glibc's default" : "the program's");
     std::printf("  Orvex TSurf reader : %7.1f MB/s wall, %7.1f MB/s CPU, peak %.0f bytes per triangle\n",
-                orvex.first, orvex.second, peakBytesPerTriangle(argv[0], "orvex"));
+                orvex.first, orvex.second, orvexPeak);
 #ifdef ORVEX_HAVE_CGAL
     const auto cgal = bestMBs([] { readCGAL(); }, runs);
+    const double cgalPeak = peakBytesPerTriangle(argv[0], "cgal");
     std::printf("  CGAL read_GOCAD    : %7.1f MB/s wall, %7.1f MB/s CPU, peak %.0f bytes per triangle\n",
-                cgal.first, cgal.second, peakBytesPerTriangle(argv[0], "cgal"));
-    std::printf("  Ratio Orvex / CGAL : %7.2f wall, %7.2f CPU\n", orvex.first / cgal.first,
-                orvex.second / cgal.second);
+                cgal.first, cgal.second, cgalPeak);
+    std::printf("  Ratio Orvex / CGAL : %7.2f wall, %7.2f CPU (speed), %.2f peak memory\n", orvex.first / cgal.first,
+                orvex.second / cgal.second, orvexPeak / cgalPeak);
 #endif
     return 0;
 }

@@ -4,30 +4,15 @@
 #include <limits>
 
 template <typename Visit>
-bool CLayerSpatialIndex::visitRowSpan(int row, int colLo, int colHi, Visit& visit) const
+bool CLayerSpatialIndex::visitLevel(const Level& level, const glm::dvec3& o, const glm::dvec3& d, double t0,
+                                    double t1, double pad, Visit& visit) const
 {
-    for (int col = colLo; col <= colHi; ++col)
-    {
-        const size_t bin = static_cast<size_t>(row) * static_cast<size_t>(m_nx) + col;
-        const uint32_t begin = m_offsets[bin];
-        const uint32_t end = m_offsets[bin + 1];
-        if (begin != end && !visit(m_items.data() + begin, static_cast<size_t>(end - begin)))
-            return false;
-    }
-    return true;
-}
-
-template <typename Visit>
-void CLayerSpatialIndex::forBinsAlong(const glm::dvec3& o, const glm::dvec3& d, double t0,
-                                      double t1, double pad, Visit&& visit) const
-{
-    if (m_triangleCount == 0 || !(t0 <= t1))
-        return;
     constexpr double inf = std::numeric_limits<double>::infinity();
-    // The path in bin units.
-    const double u0 = (o.x - m_minX) / m_binW, du = d.x / m_binW;
-    const double v0 = (o.z - m_minZ) / m_binD, dv = d.z / m_binD;
-    const double padU = pad / m_binW, padV = pad / m_binD;
+    const int nx = level.nx, nz = level.nz;
+    // The path in bin units of this level.
+    const double u0 = (o.x - m_minX) / level.binW, du = d.x / level.binW;
+    const double v0 = (o.z - m_minZ) / level.binD, dv = d.z / level.binD;
+    const double padU = pad / level.binW, padV = pad / level.binD;
     auto at = [](double p0, double dp, double t) {
         if (std::isinf(t))
             return dp == 0.0 ? p0 : ((dp > 0) == (t > 0) ? inf : -inf);
@@ -40,11 +25,13 @@ void CLayerSpatialIndex::forBinsAlong(const glm::dvec3& o, const glm::dvec3& d, 
             return n - 1;
         return static_cast<int>(v);
     };
-    double vA = at(v0, dv, t0), vB = at(v0, dv, t1);
-    double vLo = std::min(vA, vB) - padV, vHi = std::max(vA, vB) + padV;
-    if (vHi < 0.0 || vLo > m_nz)
-        return;
-    const int rowLo = clampBin(std::floor(vLo), m_nz), rowHi = clampBin(std::floor(vHi), m_nz);
+    const double vA = at(v0, dv, t0), vB = at(v0, dv, t1);
+    const double vLo = std::min(vA, vB) - padV, vHi = std::max(vA, vB) + padV;
+    if (vHi < 0.0 || vLo > nz)
+        return true;
+    const int rowLo = clampBin(std::floor(vLo), nz), rowHi = clampBin(std::floor(vHi), nz);
+    const uint32_t* offsets = level.offsets.data();
+    const int* items = level.items.data();
     for (int row = rowLo; row <= rowHi; ++row)
     {
         // Parameters for which the path lies in this bin row (widened).
@@ -61,12 +48,30 @@ void CLayerSpatialIndex::forBinsAlong(const glm::dvec3& o, const glm::dvec3& d, 
         }
         else if (v0 < row - padV || v0 > row + 1 + padV)
             continue;
-        double uA = at(u0, du, ta), uB = at(u0, du, tb);
-        double uLo = std::min(uA, uB) - padU, uHi = std::max(uA, uB) + padU;
-        if (uHi < 0.0 || uLo > m_nx)
+        const double uA = at(u0, du, ta), uB = at(u0, du, tb);
+        const double uLo = std::min(uA, uB) - padU, uHi = std::max(uA, uB) + padU;
+        if (uHi < 0.0 || uLo > nx)
             continue;
-        const int colLo = clampBin(std::floor(uLo), m_nx), colHi = clampBin(std::floor(uHi), m_nx);
-        if (!visitRowSpan(row, colLo, colHi, visit))
-            return;
+        const int colLo = clampBin(std::floor(uLo), nx), colHi = clampBin(std::floor(uHi), nx);
+        const size_t rowBase = static_cast<size_t>(row) * static_cast<size_t>(nx);
+        for (int col = colLo; col <= colHi; ++col)
+        {
+            const size_t bin = rowBase + static_cast<size_t>(col);
+            const uint32_t begin = offsets[bin], end = offsets[bin + 1];
+            if (begin != end && !visit(items + begin, static_cast<size_t>(end - begin)))
+                return false;
+        }
     }
+    return true;
+}
+
+template <typename Visit>
+void CLayerSpatialIndex::forBinsAlong(const glm::dvec3& o, const glm::dvec3& d, double t0, double t1,
+                                      double pad, Visit&& visit) const
+{
+    if (m_triangleCount == 0 || !(t0 <= t1))
+        return;
+    for (const Level& level : m_levels)
+        if (!visitLevel(level, o, d, t0, t1, pad, visit))
+            return;
 }

@@ -4,6 +4,10 @@
 
 #include <glm/geometric.hpp>
 
+// The triangle list is most of a large surface's memory, while it is read
+// and while it is shown: a field added here costs that on every triangle.
+static_assert(sizeof(CTriangle) <= 32, "CTriangle grew beyond 32 bytes");
+
 CTriangle::CTriangle() = default;
 
 CTriangle::CTriangle(int cornerA, int cornerB, int cornerC)
@@ -15,7 +19,6 @@ CTriangle::~CTriangle() = default;
 
 CTriangle::CTriangle(const CTriangle& other)
     : a(other.a), b(other.b), c(other.c),
-      neighbourCA(other.neighbourCA), neighbourAB(other.neighbourAB), neighbourBC(other.neighbourBC),
       normal(other.normal), m_extras(other.m_extras ? std::make_unique<Extras>(*other.m_extras) : nullptr)
 {
 }
@@ -103,7 +106,7 @@ bool CTriangle::hasOwnCornerNormals() const
 
 bool CTriangle::isNeighbour(int id) const
 {
-    return neighbourCA == id || neighbourAB == id || neighbourBC == id;
+    return neighbourCA() == id || neighbourAB() == id || neighbourBC() == id;
 }
 
 bool CTriangle::sharesCorner(int id) const
@@ -116,7 +119,7 @@ bool CTriangle::sharesCorner(int id) const
 
 bool CTriangle::hasOpenEdge() const
 {
-    return neighbourCA == -1 || neighbourAB == -1 || neighbourBC == -1;
+    return neighbourCA() == -1 || neighbourAB() == -1 || neighbourBC() == -1;
 }
 
 void CTriangle::normalFromCorners()

@@ -8,12 +8,13 @@
 
 // One triangle of a triangulated surface: three corner indices into the
 // vertex list of its layer (A, B, C, counter-clockwise seen from the side the
-// face normal points to), the neighbours across its edges, the face normal
-// and, rarely, corner normals of its own, texture-coordinate indices (the OBJ
-// reader and the marker sphere model) and, per corner, the other triangles
-// that use the same vertex. Held by value in the layer's
+// face normal points to), the face normal and, rarely, corner normals of its
+// own, texture-coordinate indices (the OBJ reader and the marker sphere
+// model) and the topology (the neighbours across its edges and, per corner,
+// the other triangles that use the same vertex). Held by value in the layer's
 // triangle list, millions of them for a large surface: what few triangles
-// carry lives in a side record made on first write.
+// carry lives in a side record made on first write, so the record itself
+// stays at 32 bytes.
 class CTriangle
 {
 public:
@@ -69,17 +70,23 @@ public:
     int a = 0;
     int b = 0;
     int c = 0;
-    // Neighbour triangle ids across the edges C-A, A-B, B-C (-1 = none or
-    // topology not built).
-    int neighbourCA = -1;
-    int neighbourAB = -1;
-    int neighbourBC = -1;
     // Unit face normal.
     glm::vec3 normal{0.0f, 0.0f, 0.0f};
+
+    // Neighbour triangle ids across the edges C-A, A-B, B-C (-1 = none or
+    // topology not built). Only the topology sets them, so they live in the
+    // side record.
+    int neighbourCA() const { return m_extras ? m_extras->neighbours[0] : -1; }
+    int neighbourAB() const { return m_extras ? m_extras->neighbours[1] : -1; }
+    int neighbourBC() const { return m_extras ? m_extras->neighbours[2] : -1; }
+    void setNeighbourCA(int id) { extras().neighbours[0] = id; }
+    void setNeighbourAB(int id) { extras().neighbours[1] = id; }
+    void setNeighbourBC(int id) { extras().neighbours[2] = id; }
 
 private:
     struct Extras
     {
+        int neighbours[3] = {-1, -1, -1};  // across C-A, A-B, B-C
         std::vector<int> lists[3];
         bool ownNormals = false;
         glm::vec3 cornerNormals[3];

@@ -193,11 +193,11 @@ void CTriangleLayer::buildTopology()
             if (hasC)
                 t.cornerList(2).push_back(static_cast<int>(k));
             if (hasA && hasB)
-                t.neighbourAB = static_cast<int>(k);
+                t.setNeighbourAB(static_cast<int>(k));
             if (hasA && hasC)
-                t.neighbourCA = static_cast<int>(k);
+                t.setNeighbourCA(static_cast<int>(k));
             if (hasB && hasC)
-                t.neighbourBC = static_cast<int>(k);
+                t.setNeighbourBC(static_cast<int>(k));
         }
     }
     topologyBuilt = true;
@@ -211,7 +211,7 @@ void CTriangleLayer::writeTopology(FILE* file) const
     {
         const CTriangle& t = triangles[j];
         std::fprintf(file, "TRGL\t%d\n", static_cast<int>(j));
-        std::fprintf(file, "LINES %d %d %d\nSTA", t.neighbourAB, t.neighbourCA, t.neighbourBC);
+        std::fprintf(file, "LINES %d %d %d\nSTA", t.neighbourAB(), t.neighbourCA(), t.neighbourBC());
         for (int id : t.cornerList(0))
             std::fprintf(file, " %d", id);
         std::fprintf(file, "\nSTB");

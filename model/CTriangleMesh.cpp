@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 #include <wx/log.h>
@@ -10,6 +12,47 @@
 #include "model/CDXFHandler.h"
 #include "model/CProgress.h"
 #include "model/CStringMod.h"
+
+namespace
+{
+// Builds a mesh's x-z indices on a thread of its own from construction
+// until destruction (which waits for it).
+class IndexBuildThread
+{
+public:
+    explicit IndexBuildThread(CTriangleMesh& mesh)
+    {
+        try
+        {
+            m_thread = std::thread([&mesh]() {
+                try
+                {
+                    mesh.buildSpatialIndices();
+                }
+                catch (const std::exception&)
+                {
+                    // Out of memory: a layer without an index builds it at
+                    // its first probe.
+                }
+            });
+        }
+        catch (const std::system_error&)
+        {
+            mesh.buildSpatialIndices();   // no thread to be had: build here
+        }
+    }
+    ~IndexBuildThread()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    IndexBuildThread(const IndexBuildThread&) = delete;
+    IndexBuildThread& operator=(const IndexBuildThread&) = delete;
+
+private:
+    std::thread m_thread;
+};
+} // namespace
 
 CTriangleMesh::CTriangleMesh() = default;
 
@@ -94,17 +137,22 @@ bool CTriangleMesh::loadFile(bool flip, bool correctNormals, const std::string& 
     for (CTriangleLayer* layer : layers)
         layer->computeNormals(correctNormals);
     CProgress::report(0.8);
-    for (size_t i = 0; i < layers.size(); ++i)
     {
-        CTriangleLayer* layer = layers[i];
-        CProgress::report(0.8 + 0.2 * static_cast<double>(i) / static_cast<double>(layers.size()));
-        layer->canvas = canvas;
-        layer->createBuffers();
-        layer->boundingBox.update();
-        if (!layer->boundingBox.isEmpty())
-            boundingBox.extendByBox(layer->boundingBox);
+        // The x-z indices are built on other cores while this thread fills
+        // and uploads the GL buffers; both only read the vertex and triangle
+        // lists, and each writes members of its own.
+        IndexBuildThread indices(*this);
+        for (size_t i = 0; i < layers.size(); ++i)
+        {
+            CTriangleLayer* layer = layers[i];
+            CProgress::report(0.8 + 0.2 * static_cast<double>(i) / static_cast<double>(layers.size()));
+            layer->canvas = canvas;
+            layer->createBuffers();
+            layer->boundingBox.update();
+            if (!layer->boundingBox.isEmpty())
+                boundingBox.extendByBox(layer->boundingBox);
+        }
     }
-    buildSpatialIndices();
     name = meshNameFromPath(path);
     nameInFile = name;
     loaded = true;
@@ -117,8 +165,9 @@ void CTriangleMesh::buildSpatialIndices()
     for (CTriangleLayer* layer : layers)
         if (layer && !layer->triangles.empty())
             todo.push_back(layer);
-    // One layer builds with all cores itself; several share them out (each
-    // build touches only its own layer).
+    // Each build runs on one core (teams of threads only wait for each other
+    // on a loaded machine); several layers share the cores out, each build
+    // touching only its own layer.
     if (todo.size() == 1)
     {
         todo.front()->spatialIndex();

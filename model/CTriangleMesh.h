@@ -53,7 +53,9 @@ public:
     static std::string meshNameFromPath(const std::string& path);
 
     // --- GOCAD TSurf reader (CTriangleMeshTSurf.cpp) ---
-    // Reads every TSurf object of the file into one layer each.
+    // Reads every TSurf object of the file into one layer each. The file is
+    // read in pieces: reading holds the surface being built and one piece,
+    // never the file's whole text.
     bool loadTSurf(const std::string& path);
     // The same on text already in memory; the buffer is read in place and
     // may be changed. 'source' names the data in log messages.

@@ -1,6 +1,6 @@
 // GOCAD TSurf reader: every "GOCAD TSurf 1" object of the file becomes one
-// layer of the mesh. The whole file is read into one buffer and scanned once,
-// line by line, in place; tokens are ranges of that buffer, never copies.
+// layer of the mesh. The file is read in pieces of whole lines and scanned
+// once, line by line, in place; tokens are ranges of the piece, never copies.
 #include "model/CTriangleMesh.h"
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <sys/mman.h>
 
 #include <wx/log.h>
 
@@ -235,6 +237,95 @@ private:
     size_t m_vertexCount = 0;
 };
 
+// Logs that the text holds no object; answers false.
+bool reportNoObject(const std::string& source)
+{
+    wxLogError("The file %s holds no GOCAD TSurf object (no line \"GOCAD TSurf 1\").", wxString::FromUTF8(source));
+    return false;
+}
+
+// Corner triples of one object as they are read. They live in blocks mapped
+// from the system directly: growing never copies, and each block goes back to
+// the system as soon as its triangles have been turned into records, whatever
+// the allocator would keep. So the triples and the finished records never
+// stand whole in memory side by side.
+class StagedTriangles
+{
+public:
+    using Triple = std::array<int, 3>;
+
+    StagedTriangles() = default;
+    StagedTriangles(const StagedTriangles&) = delete;
+    StagedTriangles& operator=(const StagedTriangles&) = delete;
+    ~StagedTriangles() { clear(); }
+
+    // Throws std::bad_alloc when the system has no memory for a new block.
+    void push(int a, int b, int c)
+    {
+        if (m_fill == kPerBlock || m_blocks.empty())
+            addBlock();
+        m_blocks.back()[m_fill++] = {a, b, c};
+        ++m_count;
+    }
+
+    size_t size() const { return m_count; }
+
+    // Hands every triple to f in the order pushed, releasing each block once
+    // its triples are handed; empty afterwards.
+    template <class F>
+    void drain(F f)
+    {
+        for (size_t i = 0; i < m_blocks.size(); ++i)
+        {
+            const size_t n = i + 1 < m_blocks.size() ? kPerBlock : m_fill;
+            for (size_t k = 0; k < n; ++k)
+                f(m_blocks[i][k]);
+            unmap(m_blocks[i]);
+            m_blocks[i] = nullptr;
+        }
+        m_blocks.clear();
+        m_fill = 0;
+        m_count = 0;
+    }
+
+    void clear()
+    {
+        for (Triple* b : m_blocks)
+            unmap(b);
+        m_blocks.clear();
+        m_fill = 0;
+        m_count = 0;
+    }
+
+private:
+    static constexpr size_t kBlockBytes = size_t(1) << 20;
+    static constexpr size_t kPerBlock = kBlockBytes / sizeof(Triple);
+
+    void addBlock()
+    {
+        // The slot first, so that a block once mapped is always held.
+        m_blocks.push_back(nullptr);
+        void* p = ::mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+        {
+            m_blocks.pop_back();
+            throw std::bad_alloc();
+        }
+        m_blocks.back() = static_cast<Triple*>(p);
+        m_fill = 0;
+    }
+
+    static void unmap(Triple* b)
+    {
+        if (b)
+            ::munmap(b, kBlockBytes);
+    }
+
+    std::vector<Triple*> m_blocks;
+    size_t m_fill = 0;
+    size_t m_count = 0;
+};
+
 class TSurfReader
 {
 public:
@@ -252,14 +343,16 @@ public:
 
     int objects() const { return m_objects; }
 
-    void run(const char* p, const char* end)
+    // Reads a run of whole lines: the file's bytes from offset on, of a file
+    // of size bytes in all (for progress). Objects go on across runs.
+    void feed(const char* p, const char* end, std::uint64_t offset, std::uint64_t size)
     {
         const char* begin = p;
-        unsigned lines = 0;
+        const double total = size > 0 ? static_cast<double>(size) : 1.0;
         while (p < end)
         {
-            if ((++lines & 0x3fff) == 0)
-                CProgress::report(static_cast<double>(p - begin) / static_cast<double>(end - begin));
+            if ((++m_lines & 0x3fff) == 0)
+                CProgress::report(std::min(1.0, static_cast<double>(offset + static_cast<std::uint64_t>(p - begin)) / total));
             // Runs of line feeds and carriage returns separate lines.
             while (p < end && (*p == '\n' || *p == '\r'))
                 ++p;
@@ -273,6 +366,11 @@ public:
             handleLine(Range{p, le});
             p = le;
         }
+    }
+
+    // The end of the text: an object still open ends here.
+    void finish()
+    {
         if (m_layer)
         {
             wxLogWarning("The TSurf object \"%s\" in %s ends without an END line; the file may be truncated.",
@@ -505,7 +603,7 @@ private:
         // face turned the way it faced in the file.
         if (m_depthPositive)
             std::swap(b, c);
-        m_staged.push_back({a, b, c});
+        m_staged.push(a, b, c);
     }
 
     void readColour(const Range& line)
@@ -604,13 +702,14 @@ private:
     void finishObject()
     {
         CTriangleLayer* layer = m_layer.get();
+        // The vertex numbers are of no more use; their table goes before the
+        // records are made.
+        m_numbers = VertexNumbers();
         // Triangles are gathered as plain index triples (cheap to grow) and
         // turned into records once, into a list of the exact size.
         layer->triangles.reserve(layer->triangles.size() + m_staged.size());
         adviseHugePages(layer->triangles.data(), layer->triangles.capacity() * sizeof(CTriangle));
-        for (const auto& t : m_staged)
-            layer->triangles.emplace_back(t[0], t[1], t[2]);
-        m_staged.clear();
+        m_staged.drain([layer](const StagedTriangles::Triple& t) { layer->triangles.emplace_back(t[0], t[1], t[2]); });
         const std::string label = layer->nameInFile;
         if (m_droppedTriangles > 0)
             wxLogWarning("%d triangles of the TSurf object \"%s\" in %s name vertices the object does not hold and were left out.",
@@ -646,7 +745,8 @@ private:
     int m_badNumbers = 0;
     int m_unknownAtoms = 0;
     int m_objects = 0;
-    std::vector<std::array<int, 3>> m_staged;
+    unsigned m_lines = 0;
+    StagedTriangles m_staged;
     std::unordered_set<std::string> m_usedNames;
     std::unordered_map<std::string, int> m_nextCounter;
 };
@@ -654,14 +754,33 @@ private:
 
 bool CTriangleMesh::loadTSurf(const std::string& path)
 {
-    std::string bytes;
+    // The file is read piece by piece (whole lines each), so that reading
+    // never holds the file's text beside the surface built from it.
+    const std::size_t pieceBytes = std::size_t(1) << 20;
+    TSurfReader reader(*this, path);
     std::string reason;
-    if (!RegularFile::read(path, bytes, reason))
+    try
     {
-        wxLogError("The TSurf file %s could not be read: %s.", wxString::FromUTF8(path), wxString::FromUTF8(reason));
+        const bool read = RegularFile::readLinePieces(
+            path, pieceBytes,
+            [&reader](const char* b, const char* e, std::uint64_t offset, std::uint64_t size) {
+                reader.feed(b, e, offset, size);
+            },
+            reason);
+        if (!read)
+        {
+            wxLogError("The TSurf file %s could not be read: %s.", wxString::FromUTF8(path),
+                       wxString::FromUTF8(reason));
+            return false;
+        }
+        reader.finish();
+    }
+    catch (const std::bad_alloc&)
+    {
+        wxLogError("Not enough memory to read the TSurf file %s.", wxString::FromUTF8(path));
         return false;
     }
-    return parseTSurfBuffer(bytes.data(), bytes.size(), path);
+    return reader.objects() > 0 || reportNoObject(path);
 }
 
 bool CTriangleMesh::parseTSurfBuffer(char* data, std::size_t size, const std::string& source)
@@ -669,18 +788,13 @@ bool CTriangleMesh::parseTSurfBuffer(char* data, std::size_t size, const std::st
     TSurfReader reader(*this, source);
     try
     {
-        reader.run(data, data + size);
+        reader.feed(data, data + size, 0, size);
+        reader.finish();
     }
     catch (const std::bad_alloc&)
     {
         wxLogError("Not enough memory to read the TSurf file %s.", wxString::FromUTF8(source));
         return false;
     }
-    if (reader.objects() == 0)
-    {
-        wxLogError("The file %s holds no GOCAD TSurf object (no line \"GOCAD TSurf 1\").",
-                   wxString::FromUTF8(source));
-        return false;
-    }
-    return true;
+    return reader.objects() > 0 || reportNoObject(source);
 }

@@ -1,8 +1,10 @@
 #include "model/files/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -137,6 +139,82 @@ bool read(const std::string& path, std::string& bytes, std::string& reason, std:
     data.resize(got);
     bytes.swap(data);
     return true;
+}
+
+namespace
+{
+// Closes a descriptor when it goes out of scope (also when a callback throws).
+struct DescriptorGuard
+{
+    int fd;
+    ~DescriptorGuard() { ::close(fd); }
+};
+
+inline bool isLineBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+} // namespace
+
+bool readLinePieces(const std::string& path, std::size_t blockBytes, const LinePiece& piece, std::string& reason)
+{
+    const int fd = open(path, reason);
+    if (fd < 0)
+        return false;
+    const DescriptorGuard guard{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || info.st_size < 0)
+    {
+        reason = "it cannot be read";
+        return false;
+    }
+    const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+    // The buffer holds the bytes read but not yet handed on: at its start the
+    // unfinished line of the previous read, then what the next read brings.
+    std::vector<char> buffer(std::max<std::size_t>(blockBytes, 1));
+    std::size_t held = 0;
+    std::uint64_t offset = 0;
+    for (;;)
+    {
+        // A line longer than the buffer: the buffer grows to hold it whole.
+        if (held == buffer.size())
+        {
+            try
+            {
+                buffer.resize(buffer.size() * 2);
+            }
+            catch (const std::exception&)
+            {
+                reason = "one of its lines is too long to be held in memory";
+                return false;
+            }
+        }
+        const ssize_t n = readRetrying(fd, buffer.data() + held, buffer.size() - held);
+        if (n < 0)
+        {
+            reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+            return false;
+        }
+        if (n == 0)
+        {
+            if (held > 0)
+                piece(buffer.data(), buffer.data() + held, offset, size);
+            return true;
+        }
+        // Only the bytes just read can hold a line break: the ones held
+        // before are the unfinished line that follows the last break.
+        const std::size_t before = held;
+        held += static_cast<std::size_t>(n);
+        std::size_t cut = held;
+        while (cut > before && !isLineBreak(buffer[cut - 1]))
+            --cut;
+        if (cut == before)
+            continue;
+        piece(buffer.data(), buffer.data() + cut, offset, size);
+        std::memmove(buffer.data(), buffer.data() + cut, held - cut);
+        offset += cut;
+        held -= cut;
+    }
 }
 
 bool exists(const std::string& path)

@@ -5,6 +5,8 @@
 // never reach an end (a device). Symbolic links are followed.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -22,6 +24,20 @@ int open(const std::string& path, std::string& reason);
 // Memory grows with the file's size only.
 bool read(const std::string& path, std::string& bytes, std::string& reason,
           std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+// Hands a line-oriented reader the regular file piece by piece, so that it
+// never holds the whole file: each piece is a run of whole lines, ending just
+// after a line feed or carriage return (only the last piece of a file that
+// does not end with a line break ends without one). Pieces hold up to
+// blockBytes bytes; a line longer than that grows the buffer to hold it, and
+// later pieces may then be as long as the grown buffer. The callback gets
+// the piece, the offset of its first byte in the file and the file's size
+// when it was opened (for progress; the file is read up to its end whatever
+// that size said). False, with reason set, when the file cannot be opened, is
+// no regular file or cannot be read to its end; the pieces handed before a
+// read error stay handed. Exceptions of the callback pass through.
+using LinePiece = std::function<void(const char* begin, const char* end, std::uint64_t offset, std::uint64_t size)>;
+bool readLinePieces(const std::string& path, std::size_t blockBytes, const LinePiece& piece, std::string& reason);
 
 // Whether the path names a regular file (links followed), without opening it.
 bool exists(const std::string& path);

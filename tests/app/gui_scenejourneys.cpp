@@ -2,7 +2,9 @@
 // a layer renamed after a borehole and a section were made from it, saved and
 // opened again; the coordinate grid's labels in world coordinates while its
 // settings pane was never opened; "Zoom extend selection" on small models in
-// a scene of thousands of kilometres; and Esc leaving the section pick mode.
+// a scene of thousands of kilometres; Esc leaving the section pick mode; and
+// a small surface file whose triangles each span most of the surface,
+// imported, drilled and cut.
 #include "JourneyFixture.h"
 
 #include <wx/textctrl.h>
@@ -11,6 +13,8 @@
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
 #include "model/CProject.h"
+#include "model/CWorldFrame.h"
+#include "../support/HostileSurfaces.h"
 #include "panes/CCoordSysGridPanel.h"
 #include "projectfile/CFileIO.h"
 #include "view3d/CCoordSysGrid.h"
@@ -221,4 +225,43 @@ TEST_F(SceneJourneyTest, EscapeLeavesTheSectionPickModeWithoutItsRubberBand)
     EXPECT_LT(differing(onePoint, after), bandPixels / 10) << "the rubber band is gone";
     for (const CLinePoint& p : pane->GetCurrentSection()->linePoints)
         EXPECT_FALSE(p.preview);
+}
+
+TEST_F(SceneJourneyTest, AConvexPolygonOfFiftyThousandPointsIsImportedDrilledAndCut)
+{
+    // One flat VRML polygon of 50,000 points on a circle, fanned out from its
+    // first point into 49,998 thin triangles, most of which span much of the
+    // disc (an index that lists each triangle in every bin it covers grows
+    // with the square of them).
+    ASSERT_EQ(importFile(writeSurface("disc.wrl", hostile_surfaces::vrmlConvex(50000)), false), 0);
+    CObjects& objects = frame->m_project.objects;
+    const CTriangleLayer* layer = objects.getMesh(0)->layers.at(0);
+    ASSERT_EQ(layer->triangles.size(), 49998u);
+    glm::vec3 lo = layer->vertices.at(0), hi = lo;
+    for (const glm::vec3& v : layer->vertices)
+        lo = glm::min(lo, v), hi = glm::max(hi, v);
+
+    // Create > Borehole inside the surface, fields, Create: drilled through it.
+    const CWorldFrame world(frame->m_project);
+    const glm::vec3 inside = lo + glm::vec3(0.4f, 0.0f, 0.45f) * (hi - lo);
+    command(F::ID_CREATEBOREHOLEITEM);
+    auto* boreholePane = find<CCreateBoreholePanel>();
+    ASSERT_NE(boreholePane, nullptr);
+    boreholePane->m_nameText->ChangeValue("Through");
+    boreholePane->m_rText->ChangeValue(wxString::FromCDouble(world.easting(inside)));
+    boreholePane->m_hText->ChangeValue(wxString::FromCDouble(world.northing(inside)));
+    boreholePane->m_depthText->ChangeValue(wxString::FromCDouble(4.0 * (hi.y - lo.y) + 10.0));
+    press(boreholePane, CCreateBoreholePanel::ID_BUTTON1);
+    ASSERT_EQ(objects.getBoreholeCount(), 1);
+    EXPECT_GE(objects.getBorehole(0)->getUnitCount(), 1);
+
+    // Create > Cross section across the top view: the surface is cut.
+    const wxSize size = canvas()->GetClientSize();
+    CCreateCrossSectionPanel* sectionPane =
+        pickSection({wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2)});
+    ASSERT_NE(sectionPane, nullptr);
+    sectionPane->m_nameText->SetValue("Across");
+    press(sectionPane, CCreateCrossSectionPanel::ID_BUTTON1);
+    ASSERT_EQ(objects.getCrossSectionCount(), 1);
+    EXPECT_EQ(objects.getCrossSection(0)->units.size(), 1u);
 }

@@ -128,7 +128,7 @@ TEST(CleaningEngine, EveryOptionOffKeepsGeometryAndTurnsDownwardFaces)
     {
         EXPECT_FLOAT_EQ(t.normal.y, 1.0f);
         EXPECT_EQ(t.cornerNormal(2), t.normal);
-        EXPECT_EQ(t.neighbourAB, -1);
+        EXPECT_EQ(t.neighbourAB(), -1);
     }
 }
 

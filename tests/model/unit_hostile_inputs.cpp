@@ -70,3 +70,50 @@ TEST(HostileInputs, ReadersRefuseFifosAndDevices)
     EXPECT_EQ(bytes, "0123456789");
     TestLog::instance().clear();
 }
+
+// Reading in pieces of whole lines: whatever the block size, the pieces join
+// up to the file, follow each other without gap, and each ends just after a
+// line break (only the last may end without one), also where a line is
+// longer than a block or a CR LF pair straddles a block's end.
+TEST(RegularFile, LinePiecesJoinUpToTheFile)
+{
+    const std::string text = "GOCAD TSurf 1\r\nVRTX 1 2 3 4\n\nlong line " + std::string(40, 'x') +
+                             "\rTRGL 1 2 3\r\n\r\nEND";
+    const std::string path = tsurf_fixtures::writeFile("pieces.txt", text);
+    const std::string empty = tsurf_fixtures::writeFile("pieces-empty.txt", "");
+    for (const size_t block : {1u, 2u, 3u, 7u, 16u, 4096u})
+    {
+        SCOPED_TRACE(block);
+        std::string joined, reason;
+        size_t pieces = 0;
+        bool lastWithoutBreak = false;
+        const bool ok = RegularFile::readLinePieces(
+            path, block,
+            [&](const char* b, const char* e, std::uint64_t offset, std::uint64_t size) {
+                EXPECT_EQ(offset, joined.size());
+                EXPECT_EQ(size, text.size());
+                ASSERT_LT(b, e);
+                EXPECT_FALSE(lastWithoutBreak) << "a piece without a final line break was not the last";
+                lastWithoutBreak = e[-1] != '\n' && e[-1] != '\r';
+                joined.append(b, e);
+                ++pieces;
+            },
+            reason);
+        ASSERT_TRUE(ok) << reason;
+        EXPECT_EQ(joined, text);
+        EXPECT_TRUE(lastWithoutBreak);  // the text ends without a line break
+        EXPECT_GE(pieces, block < text.size() ? 2u : 1u);
+
+        size_t emptyPieces = 0;
+        ASSERT_TRUE(RegularFile::readLinePieces(
+            empty, block, [&](const char*, const char*, std::uint64_t, std::uint64_t) { ++emptyPieces; }, reason));
+        EXPECT_EQ(emptyPieces, 0u);
+    }
+
+    std::string reason;
+    const auto none = [](const char*, const char*, std::uint64_t, std::uint64_t) { ADD_FAILURE(); };
+    EXPECT_FALSE(RegularFile::readLinePieces(tsurf_fixtures::scratchDir().string(), 64, none, reason));
+    EXPECT_EQ(reason, "it is a folder, not a file");
+    EXPECT_FALSE(RegularFile::readLinePieces((tsurf_fixtures::scratchDir() / "missing").string(), 64, none, reason));
+    EXPECT_EQ(reason, "it cannot be opened (No such file or directory)");
+}

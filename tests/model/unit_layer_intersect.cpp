@@ -287,3 +287,167 @@ TEST(LayerProbes, ACornerAtInfinityLeavesTheFiniteTrianglesProbeable)
     EXPECT_FALSE(fast.empty());
     EXPECT_EQ(fast.size(), scan.size());
 }
+
+namespace
+{
+// Rays and section segments over the x-z box [x0, x1] x [z0, z1] of a layer,
+// answered through the index and by the full scans; fails at the first
+// difference.
+void expectProbesLikeTheScan(CTriangleLayer& l, float x0, float x1, float z0, float z1, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const float mx = 0.1f * (x1 - x0) + 1, mz = 0.1f * (z1 - z0) + 1;
+    std::uniform_real_distribution<float> ux(x0 - mx, x1 + mx), uz(z0 - mz, z1 + mz), u(-1, 1);
+    for (int i = 0; i < 600; ++i)
+    {
+        glm::vec3 o(ux(rng), 200 + 300 * std::fabs(u(rng)), uz(rng));
+        glm::vec3 d(u(rng), -std::fabs(u(rng)) - 0.01f, u(rng));
+        if (i % 3 == 0)
+            d = kDown;
+        if (i % 11 == 0)
+            d = glm::vec3(u(rng), 0.0f, u(rng)), o.y = 5 * u(rng);
+        if (i % 13 == 0)
+            d = -d, o.y = -o.y;
+        const bool transformed = i % 2;
+        const int fast = l.intersectRay(o, d, transformed, 30.0, 1.7f, false, o, d);
+        const glm::vec3 hitFast = l.lastRayHit;
+        const int scan = l.intersectRayScan(o, d, transformed, 30.0, 1.7f, false, o, d);
+        ASSERT_EQ(fast, scan) << "ray " << i;
+        if (fast >= 0)
+        {
+            ASSERT_EQ(hitFast, l.lastRayHit) << "ray " << i;
+        }
+    }
+    for (int i = 0; i < 60; ++i)
+    {
+        const glm::vec3 a(ux(rng), 0, uz(rng));
+        glm::vec3 b(ux(rng), 0, uz(rng));
+        if (i % 4 == 0)
+            b = a + glm::vec3(0.05f * (x1 - x0) * u(rng), 0, 0.05f * (z1 - z0) * u(rng));
+        CPlane plane(a, b);
+        std::vector<CCutPoint> fast, scan;
+        l.cutWithPlane(plane, fast);
+        l.cutWithPlaneScan(plane, scan);
+        ASSERT_EQ(fast.size(), scan.size()) << "segment " << i;
+        for (size_t k = 0; k < fast.size(); ++k)
+        {
+            ASSERT_EQ(fast[k].point, scan[k].point) << "segment " << i;
+            ASSERT_EQ(fast[k].triangleId, scan[k].triangleId) << "segment " << i;
+        }
+    }
+}
+
+// A triangle of corners a, b, c, turned to face up (or down).
+void addFacing(CTriangleLayer& l, glm::vec3 a, glm::vec3 b, glm::vec3 c, bool up)
+{
+    const float cross = (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x);
+    if ((cross < 0) != up)   // counter-clockwise from above has a negative x-z cross here
+        std::swap(b, c);
+    const int ia = l.addVertex(a), ib = l.addVertex(b), ic = l.addVertex(c);
+    l.addTriangle(ia, ib, ic);
+}
+
+struct Shape
+{
+    const char* name;
+    void (*make)(CTriangleLayer&, std::mt19937&);
+    float x0, x1, z0, z1;
+};
+
+const Shape kShapes[] = {
+    {"fan of a convex polygon of 1500 points",
+     [](CTriangleLayer& l, std::mt19937&) {
+         const int n = 1500;
+         for (int i = 0; i < n; ++i)
+         {
+             const float a = 6.2831853f * static_cast<float>(i) / n;
+             l.addVertex({500 * std::cos(a), 0.01f * static_cast<float>(i % 5), -500 * std::sin(a)});
+         }
+         for (int i = 1; i + 1 < n; ++i)
+             l.addTriangle(0, i, i + 1);
+     },
+     -500, 500, -500, 500},
+    {"surface with triangles over the whole extent among its own",
+     [](CTriangleLayer& l, std::mt19937& rng) {
+         addRugged(l, 30, 3);
+         std::uniform_real_distribution<float> u(-1, 1);
+         for (int i = 0; i < 700; ++i)
+             addFacing(l, {-5 + 3 * u(rng), 60 * u(rng), 5 + 3 * u(rng)}, {295, 60 * u(rng), 5},
+                       {150 * (1 + u(rng)), 60 * u(rng), -295}, u(rng) > -0.7f);
+         std::shuffle(l.triangles.begin(), l.triangles.end(), rng);
+     },
+     -5, 295, -295, 5},
+    {"slivers and triangles of sizes from 0.01 to 500",
+     [](CTriangleLayer& l, std::mt19937& rng) {
+         std::uniform_real_distribution<float> u(-1, 1), pos(0, 1000), logSize(-2, 2.7f);
+         for (int i = 0; i < 2500; ++i)
+         {
+             const glm::vec3 a(pos(rng), 50 * u(rng), -pos(rng));
+             const float s = std::pow(10.0f, logSize(rng));
+             const glm::vec3 b = a + glm::vec3(s * u(rng), 20 * u(rng), s * u(rng));
+             const float w = i % 2 ? s : 0.01f * s;   // every other one a sliver
+             const glm::vec3 c = a + 0.5f * (b - a) + glm::vec3(w * u(rng), 20 * u(rng), w * u(rng));
+             addFacing(l, a, b, c, u(rng) > -0.8f);
+         }
+     },
+     0, 1000, -1000, 0},
+    {"a strip 1000 long and 0.001 wide",
+     [](CTriangleLayer& l, std::mt19937& rng) {
+         std::uniform_real_distribution<float> u(0, 1);
+         for (int i = 0; i < 1000; ++i)
+         {
+             const float x = i, len = i % 10 == 0 ? 900 * u(rng) : 1.5f;
+             addFacing(l, {x, 0, 0}, {x + len, 1, 0.0005f}, {x + 0.5f * len, 2, 0.001f}, true);
+         }
+     },
+     0, 1000, 0, 0.001f},
+};
+} // namespace
+
+TEST(LayerProbes, IndexAnswersLikeTheFullScanWhateverTheTriangleShapes)
+{
+    for (const Shape& shape : kShapes)
+    {
+        SCOPED_TRACE(shape.name);
+        std::mt19937 rng(17);
+        CTriangleLayer l;
+        shape.make(l, rng);
+        l.explosionLevel = 1;
+        ASSERT_GE(l.triangles.size(), 1000u);
+        const CLayerSpatialIndex* index = l.spatialIndex();
+        ASSERT_FALSE(index->empty());
+        // Each triangle enters a bounded number of bins.
+        EXPECT_LE(index->entryCount(), CLayerSpatialIndex::kMaxSpan * CLayerSpatialIndex::kMaxSpan *
+                                           l.triangles.size());
+        expectProbesLikeTheScan(l, shape.x0, shape.x1, shape.z0, shape.z1, 23);
+    }
+}
+
+TEST(LayerProbes, TrianglesThatEachCoverTheExtentKeepTheIndexLinear)
+{
+    // 92,485 triangles that each span the whole extent: bins times triangles
+    // pass 2^32. Every triangle lands on a level of a few bins.
+    CTriangleLayer l;
+    l.addVertex({0, 0, 0});
+    l.addVertex({1000, 10, 1000});
+    l.addVertex({1000, 0, 500});
+    l.addVertex({0, 10, 1000});
+    const int corners[3][3] = {{0, 1, 2}, {0, 3, 2}, {0, 3, 1}};   // all facing up
+    for (int i = 0; i < 92485; ++i)
+        l.addTriangle(corners[i % 3][0], corners[i % 3][1], corners[i % 3][2]);
+    const CLayerSpatialIndex* index = l.spatialIndex();
+    ASSERT_FALSE(index->empty());
+    EXPECT_GT(index->binCount(), 40000u);
+    EXPECT_EQ(index->coarseTriangleCount(), l.triangles.size());
+    EXPECT_LE(index->entryCount(), 16 * l.triangles.size());
+    // The first triangle in the list under a point is still the answer.
+    const glm::vec3 o(700, 100, 600), o2(300, 100, 900);
+    EXPECT_EQ(l.intersectRay(o, kDown, false, 0, 1, false, o, kDown), 0);
+    EXPECT_EQ(l.intersectRay(o2, kDown, false, 0, 1, false, o2, kDown), 2);
+    CPlane plane(glm::vec3(10, 0, 20), glm::vec3(990, 0, 900));
+    std::vector<CCutPoint> fast, scan;
+    l.cutWithPlane(plane, fast);
+    l.cutWithPlaneScan(plane, scan);
+    EXPECT_FALSE(fast.empty());
+    EXPECT_EQ(fast.size(), scan.size());
+}

@@ -18,9 +18,9 @@ TEST(Triangle, DefaultsAndCornerNormals)
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(t.cornerNormal(k), glm::vec3(0.0f, 1.0f, 0.0f));
 
-    t.neighbourAB = 7;
-    t.neighbourBC = 8;
-    t.neighbourCA = 9;
+    t.setNeighbourAB(7);
+    t.setNeighbourBC(8);
+    t.setNeighbourCA(9);
     t.cornerList(2).push_back(11);
     EXPECT_TRUE(t.isNeighbour(8));
     EXPECT_FALSE(t.hasOpenEdge());

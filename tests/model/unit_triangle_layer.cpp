@@ -94,9 +94,9 @@ TEST(TriangleLayer, TopologyAndDump)
 
     layer.buildTopology();
     const CTriangle& t = layer.triangles[0];
-    EXPECT_EQ(t.neighbourAB, 1);
-    EXPECT_EQ(t.neighbourCA, -1);
-    EXPECT_EQ(t.neighbourBC, -1);
+    EXPECT_EQ(t.neighbourAB(), 1);
+    EXPECT_EQ(t.neighbourCA(), -1);
+    EXPECT_EQ(t.neighbourBC(), -1);
     EXPECT_EQ(t.cornerList(0), std::vector<int>{1});
     EXPECT_EQ(t.cornerList(1), std::vector<int>{1});
     EXPECT_TRUE(t.cornerList(2).empty());

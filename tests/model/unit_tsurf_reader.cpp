@@ -369,3 +369,70 @@ TEST(TSurfReader, ThirdPartyFilesGiveTheirCounts)
         mesh.clear();
     }
 }
+
+// A file many times larger than the pieces the reader takes at a time: the
+// objects, a line longer than a piece and CR LF pairs cross piece borders,
+// and each object holds more triangles than one staging block. Every vertex
+// and every triangle must come out exactly as written, in file order.
+TEST(TSurfReader, FileLargerThanItsReadingPiecesComesOutWhole)
+{
+    const int n = 220;  // vertices per side: 48400 vertices, 96138 triangles
+    const std::string longLine = "# " + std::string(size_t(3) << 19, 'x') + "\r\n";
+    std::string text;
+    for (int object = 0; object < 2; ++object)
+    {
+        text += "GOCAD TSurf 1\r\nHEADER {\r\nname:grid" + std::to_string(object) + "\r\n}\r\nTFACE\r\n";
+        for (int j = 0; j < n; ++j)
+        {
+            if (object == 1 && j == n / 2)
+                text += longLine;
+            for (int i = 0; i < n; ++i)
+                text += "VRTX " + std::to_string(j * n + i + 1) + " " + std::to_string(i) + " " +
+                        std::to_string(object) + " " + std::to_string(j) + "\r\n";
+        }
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i)
+            {
+                const int k = j * n + i + 1;
+                text += "TRGL " + std::to_string(k) + " " + std::to_string(k + 1) + " " + std::to_string(k + n + 1) +
+                        "\r\nTRGL " + std::to_string(k) + " " + std::to_string(k + n + 1) + " " +
+                        std::to_string(k + n) + "\r\n";
+            }
+        text += "END\r\n";
+    }
+    ASSERT_GT(text.size(), size_t(4) << 20);
+
+    TestLog::instance().clear();
+    CProject project;
+    CTriangleMesh mesh;
+    mesh.project = &project;
+    ASSERT_TRUE(mesh.loadTSurf(writeFile("large.ts", text)));
+    EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
+    ASSERT_EQ(mesh.layers.size(), 2u);
+    for (int object = 0; object < 2; ++object)
+    {
+        SCOPED_TRACE(object);
+        const CTriangleLayer& layer = *mesh.layers[static_cast<size_t>(object)];
+        EXPECT_EQ(layer.name, "grid" + std::to_string(object));
+        ASSERT_EQ(layer.vertices.size(), size_t(n) * n);
+        ASSERT_EQ(layer.triangles.size(), size_t(2) * (n - 1) * (n - 1));
+        int wrongVertices = 0;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                wrongVertices += layer.vertices[size_t(j * n + i)] != glm::vec3(float(i), float(object), float(-j));
+        EXPECT_EQ(wrongVertices, 0);
+        int wrongTriangles = 0;
+        size_t t = 0;
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i)
+            {
+                const int k = j * n + i;
+                const CTriangle& first = layer.triangles[t++];
+                const CTriangle& second = layer.triangles[t++];
+                wrongTriangles += first.a != k || first.b != k + 1 || first.c != k + n + 1;
+                wrongTriangles += second.a != k || second.b != k + n + 1 || second.c != k + n;
+            }
+        EXPECT_EQ(wrongTriangles, 0);
+    }
+    mesh.clear();
+}
