@@ -23,15 +23,39 @@ bool includeName(const wxString& line, wxString& name)
     return true;
 }
 
+// "#define NAME" lines, one for each blank-separated name of defines.
+wxString defineLines(const char* defines)
+{
+    wxString lines;
+    if (!defines)
+        return lines;
+    wxString name;
+    for (const char* c = defines;; ++c)
+    {
+        if (*c == '\0' || *c == ' ' || *c == '\t')
+        {
+            if (!name.empty())
+                lines += "#define " + name + "\n";
+            name.clear();
+            if (*c == '\0')
+                break;
+        }
+        else
+            name += *c;
+    }
+    return lines;
+}
+
 bool plainFileName(const wxString& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == wxString::npos;
 }
 } // namespace
 
-bool expandShaderSource(wxString& source, const char* define, const ShaderIncludeReader& readInclude,
+bool expandShaderSource(wxString& source, const char* defines, const ShaderIncludeReader& readInclude,
                         wxString& error)
 {
+    const wxString macros = defineLines(defines);
     wxString out;
     out.reserve(source.length());
     bool firstLine = true;
@@ -67,17 +91,17 @@ bool expandShaderSource(wxString& source, const char* define, const ShaderInclud
             if (!lastLine)
                 out += "\n";
         }
-        if (firstLine && define && *define)
+        if (firstLine && !macros.empty())
         {
             if (lastLine)
                 out += "\n";
-            out += wxString("#define ") + define + "\n";
+            out += macros;
         }
         firstLine = false;
         start = end + 1;
     }
-    if (source.empty() && define && *define)
-        out = wxString("\n#define ") + define + "\n";
+    if (source.empty() && !macros.empty())
+        out = "\n" + macros;
     source = out;
     return true;
 }
