@@ -77,11 +77,21 @@ protected:
 };
 
 // The project document from its root's content on, without the docking
-// layouts (the root names the project).
+// layouts (the root names the project) and without the sections' viewer
+// zoom and pan: the viewer fits an opened section to its own size when it
+// shows it, so the second save holds the fit of the viewer as it opened.
 std::string body(const std::string& doc)
 {
     const size_t from = doc.find('>', doc.find("<project"));
-    return doc.substr(from, doc.find("<perspectives>") - from);
+    std::string text = doc.substr(from, doc.find("<perspectives>") - from);
+    for (size_t at = text.find("<cross_section "); at != std::string::npos; at = text.find("<cross_section ", at + 1))
+    {
+        const size_t view = text.find("<camSettings", at);
+        const size_t end = text.find("</cross_section>", at);
+        if (view != std::string::npos && view < end)
+            text.erase(view, text.find("/>", view) + 2 - view);
+    }
+    return text;
 }
 } // namespace
 
