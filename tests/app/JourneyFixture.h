@@ -15,6 +15,7 @@
 #include <wx/toplevel.h>
 
 #include "../support/CanvasTestFrame.h"
+#include "model/CCrossSection.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CCreateCrossSectionPanel.h"
 
@@ -75,6 +76,18 @@ protected:
         }
         pumpPending();
         return pane;
+    }
+    // Create > Cross section, the mouse tool, clicks from `from` to `to` in
+    // the 3D view, the name and Create; the section made, or null.
+    CCrossSection* cutThrough(const char* name, const wxPoint& from, const wxPoint& to)
+    {
+        CCreateCrossSectionPanel* pane = pickSection({from, to});
+        if (!pane)
+            return nullptr;
+        pane->m_nameText->SetValue(name);
+        press(pane, CCreateCrossSectionPanel::ID_BUTTON1);
+        CObjects& objects = frame->Project().objects;
+        return objects.crossSections.empty() ? nullptr : objects.crossSections.back();
     }
 
     // The window of type T among all windows of the program (floating panes

@@ -65,14 +65,7 @@ protected:
     CCrossSection* cut(const char* name)
     {
         const wxSize size = canvas()->GetClientSize();
-        CCreateCrossSectionPanel* pane =
-            pickSection({wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2)});
-        if (!pane)
-            return nullptr;
-        pane->m_nameText->SetValue(name);
-        press(pane, CCreateCrossSectionPanel::ID_BUTTON1);
-        CObjects& objects = frame->Project().objects;
-        return objects.crossSections.empty() ? nullptr : objects.crossSections.back();
+        return cutThrough(name, wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2));
     }
 
     // Pixels of a viewer's picture in the orange or the blue of the two

@@ -89,15 +89,7 @@ protected:
         if (!canvas()->selectTopCamera(true))
             return nullptr;
         const wxSize size = canvas()->GetClientSize();
-        CCreateCrossSectionPanel* pane =
-            pickSection({wxPoint(size.x / 8, size.y / 2), wxPoint(7 * size.x / 8, size.y / 2)});
-        if (!pane)
-            return nullptr;
-        pane->m_nameText->SetValue(name);
-        press(pane, CCreateCrossSectionPanel::ID_BUTTON1);
-        CObjects& objects = frame->Project().objects;
-        return objects.getCrossSectionCount() > 0 ? objects.getCrossSection(objects.getCrossSectionCount() - 1)
-                                                  : nullptr;
+        return cutThrough(name, wxPoint(size.x / 8, size.y / 2), wxPoint(7 * size.x / 8, size.y / 2));
     }
     // The tree's context-menu command on the last item of a category.
     void treeCommand(const wxTreeItemId& category, long id)

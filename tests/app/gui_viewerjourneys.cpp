@@ -83,15 +83,7 @@ protected:
     CCrossSection* cutSection(const char* name)
     {
         const wxSize size = canvas()->GetClientSize();
-        CCreateCrossSectionPanel* pane =
-            pickSection({wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2)});
-        if (!pane)
-            return nullptr;
-        pane->m_nameText->SetValue(name);
-        press(pane, CCreateCrossSectionPanel::ID_BUTTON1);
-        CObjects& objects = frame->Project().objects;
-        return objects.getCrossSectionCount() > 0 ? objects.getCrossSection(objects.getCrossSectionCount() - 1)
-                                                  : nullptr;
+        return cutThrough(name, wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2));
     }
     // What the vertical labels read: the elevation of each labelled tick, or
     // its depth below the borehole's top.
