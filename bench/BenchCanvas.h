@@ -84,16 +84,6 @@ inline double threadSeconds()
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// CPU time of the whole process, every thread: with the software
-// rasteriser the fragments are shaded on its own threads, so this counts the
-// work of a frame where wall time, on a loaded machine, counts the waits.
-inline double processSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 inline double median(std::vector<double> v)
 {
     if (v.empty())

@@ -136,24 +136,20 @@ int main(int argc, char** argv)
                 // for its first scenes, programs built on first use.
                 for (int w = 0; w < warmup; ++w)
                     scene.frame.renderAndRead(0, 0, 1, 1);
-                std::vector<double> times, cpuTimes, processTimes;
+                std::vector<double> times, cpuTimes;
                 for (int f = 0; f < frames; ++f)
                 {
                     const double s = bench_canvas::seconds();
                     const double c = bench_canvas::threadSeconds();
-                    const double p = bench_canvas::processSeconds();
                     canvas->render();
                     glFinish();
                     times.push_back(bench_canvas::seconds() - s);
                     cpuTimes.push_back(bench_canvas::threadSeconds() - c);
-                    processTimes.push_back(bench_canvas::processSeconds() - p);
                 }
                 const double ms = 1000.0 * bench_canvas::median(times);
                 ourMs.push_back(ms);
-                std::printf("  Orvex %-12s %8.1f ms per frame (median of %d; CPU of the drawing thread %.1f ms, "
-                            "of all threads %.1f ms)\n",
-                            mode.name, ms, frames, 1000.0 * bench_canvas::median(cpuTimes),
-                            1000.0 * bench_canvas::median(processTimes));
+                std::printf("  Orvex %-12s %8.1f ms per frame (median of %d; drawing thread's CPU %.1f ms)\n",
+                            mode.name, ms, frames, 1000.0 * bench_canvas::median(cpuTimes));
                 if (dump.empty() && compare.empty())
                     continue;
                 const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, 0, width, height);

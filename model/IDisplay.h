@@ -81,11 +81,7 @@ public:
         PROGRAM_FACE_NORMALS = 607, // the same for the corners of shared-vertex triangles
         PROGRAM_FACES = 608,     // surfaces: lit faces without lines (lighter than 604)
         PROGRAM_FACES_SHARED = 609, // the same for shared-vertex surfaces: flat normals, no geometry stage
-        PROGRAM_LINE_FACE_SHARED = 610, // 604 for shared-vertex surfaces (flat normals)
-        // 609 and 610 light each triangle once, for directional lights; these
-        // builds of the same files light every fragment, for point lights.
-        PROGRAM_FACES_SHARED_FRAGMENT_LIT = 611,
-        PROGRAM_LINE_FACE_SHARED_FRAGMENT_LIT = 612
+        PROGRAM_LINE_FACE_SHARED = 610 // 604 for shared-vertex surfaces (flat normals)
     };
     enum class Primitive
     {
@@ -177,9 +173,8 @@ public:
     // faces without the work for edges (609 for a shared-vertex record, else
     // 608); else 604 (610 for a shared-vertex record). A program that cannot
     // be built leaves 604. 609 and 610 take each triangle's normal from its
-    // last corner, flat, and light the triangle once; while a point light is
-    // on, 611 and 612 stand in for them and light every fragment. Every one
-    // of these programs takes per-vertex colours.
+    // last corner, flat; every one of these programs takes every kind of
+    // light and per-vertex colours.
     virtual int facesProgram(const GLMeshHandles& gl) = 0;
     // Depth test of the following draws.
     virtual void setDepthTest(DepthTest test) = 0;

@@ -152,7 +152,7 @@ public:
 
     void useShader(int program) override;
     void unuseShader(int program) override;
-    // The program of that number; null outside 600-612.
+    // The program of that number; null outside 600-610.
     COGLShader* getShader(int program);
     // Uploads the matrices of the camera that draws into the program (which
     // must be current).
@@ -292,7 +292,7 @@ public:
     // The program facesProgram answered last (0: none yet).
     int lastFacesProgram() const { return m_lastFacesProgram; }
     // Sets the lights of the faces pass (the camera of the last
-    // setLightUniforms in this pass) into program 608 or 609 to 612. Called
+    // setLightUniforms in this pass) into program 608, 609 or 610. Called
     // in the faces pass, whose program 604 is in use again afterwards.
     void lightFacesProgram(int program);
     void setDepthTest(DepthTest test) override;
@@ -383,8 +383,8 @@ private:
     void releaseGL();
 
     CRessourceLoader m_resources;  // the cursor pictures
-    COGLShader m_shaders[13];  // programs 600..612, index = number - 600
-    bool m_shaderBuilt[13] = {}; // compiled (or tried) since initShaders
+    COGLShader m_shaders[11];  // programs 600..610, index = number - 600
+    bool m_shaderBuilt[11] = {}; // compiled (or tried) since initShaders
     COGLCamera* m_lightsCamera = nullptr; // lit the faces pass being drawn
     int m_lastFacesProgram = 0;
     void buildShader(int index);

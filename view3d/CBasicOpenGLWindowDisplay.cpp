@@ -220,8 +220,7 @@ void CBasicOpenGLWindow::setLightUniforms(COGLCamera* camera)
     // The other faces programs are lit the same way: those built already
     // now, one built later in this pass when it is built.
     m_lightsCamera = camera;
-    for (int program : {PROGRAM_FACES, PROGRAM_FACES_SHARED, PROGRAM_LINE_FACE_SHARED,
-                        PROGRAM_FACES_SHARED_FRAGMENT_LIT, PROGRAM_LINE_FACE_SHARED_FRAGMENT_LIT})
+    for (int program : {PROGRAM_FACES, PROGRAM_FACES_SHARED, PROGRAM_LINE_FACE_SHARED})
         if (m_shaderBuilt[program - PROGRAM_TEXT])
             lightFacesProgram(program);
 }

@@ -1,6 +1,5 @@
 #include "view3d/CBasicOpenGLWindow.h"
 
-#include "view3d/COGLLighting.h"
 #include "view3d/COGLStereoCamera.h"
 
 #include <cmath>
@@ -21,11 +20,11 @@ struct ProgramSetup
     std::vector<const char*> attributes;
     std::vector<const char*> uniforms;
     std::vector<std::pair<const char*, int>> samplerUnits;
-    const char* defines = nullptr; // macros (blank-separated) defined in every stage
+    const char* define = nullptr; // a macro defined in every stage
 };
 
-// Sources, registered names and sampler units of the programs, in the order
-// of their numbers.
+// Sources, registered names and sampler units of the eleven programs, in the
+// order they are built.
 const std::vector<ProgramSetup>& programSetups()
 {
     // The lit surface programs with and without lines share their inputs.
@@ -66,9 +65,6 @@ const std::vector<ProgramSetup>& programSetups()
         {606, "ADS_normals.vert", "ADS_normals.geo", "ADS_normals.frag", litAttributes, normalUniforms, {}},
         {607, "ADS_normals.vert", "ADS_face_normals.geo", "ADS_normals.frag", litAttributes, normalUniforms, {}},
         {608, "ADS_line_face.vert", "ADS_face.geo", "ADS_face.frag", litAttributes, litUniforms, litUnits},
-        // Shared-vertex surfaces: each triangle lit once where its last
-        // corner is shaded (directional lights only), or every fragment lit
-        // (point lights, which shine on each fragment from where it lies).
         {609,
          "ADS_face_shared.vert",
          nullptr,
@@ -76,17 +72,8 @@ const std::vector<ProgramSetup>& programSetups()
          litAttributes,
          litUniforms,
          litUnits,
-         "FLAT_NORMAL LIGHT_PER_TRIANGLE"},
+         "FLAT_NORMAL"},
         {610,
-         "ADS_line_face.vert",
-         "ADS_line_face.geo",
-         "ADS_line_face.frag",
-         litAttributes,
-         litUniforms,
-         litUnits,
-         "FLAT_NORMAL LIGHT_PER_TRIANGLE"},
-        {611, "ADS_face_shared.vert", nullptr, "ADS_face.frag", litAttributes, litUniforms, litUnits, "FLAT_NORMAL"},
-        {612,
          "ADS_line_face.vert",
          "ADS_line_face.geo",
          "ADS_line_face.frag",
@@ -126,10 +113,10 @@ void CBasicOpenGLWindow::buildShader(int index)
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     // A missing file is skipped; compile and link failures are reported
     // by the shader and the set-up goes on.
-    shader.LoadFromFile(GL_VERTEX_SHADER, folder + setup.vertex, setup.defines);
+    shader.LoadFromFile(GL_VERTEX_SHADER, folder + setup.vertex, setup.define);
     if (setup.geometry)
-        shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + setup.geometry, setup.defines);
-    shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment, setup.defines);
+        shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + setup.geometry, setup.define);
+    shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment, setup.define);
     shader.CreateAndLink();
     shader.Use();
     for (const char* name : setup.attributes)
@@ -151,21 +138,12 @@ int CBasicOpenGLWindow::facesProgram(const GLMeshHandles& gl)
 {
     // Render modes whose faces pass draws no edges (lineMode 0 and 1) draw
     // without the work for edges; shared-vertex records take the normal of
-    // each triangle's last corner and are lit once per triangle, unless a
-    // point light needs every fragment's own direction to it.
+    // each triangle's last corner.
     const bool sharedVertices = gl.sharedVertices();
     const bool edges = renderMode != RENDER_FACES && renderMode != RENDER_POINTS;
     if (edges && !sharedVertices)
         return m_lastFacesProgram = PROGRAM_LINE_FACE;
-    int program = PROGRAM_FACES;
-    if (sharedVertices)
-    {
-        const bool perFragment = m_lighting && m_lighting->pointLightOn();
-        if (edges)
-            program = perFragment ? PROGRAM_LINE_FACE_SHARED_FRAGMENT_LIT : PROGRAM_LINE_FACE_SHARED;
-        else
-            program = perFragment ? PROGRAM_FACES_SHARED_FRAGMENT_LIT : PROGRAM_FACES_SHARED;
-    }
+    const int program = edges ? PROGRAM_LINE_FACE_SHARED : sharedVertices ? PROGRAM_FACES_SHARED : PROGRAM_FACES;
     // Built on this first use and lit for the pass under way; a program
     // that failed to build leaves the combined one.
     const bool built = m_shaderBuilt[program - PROGRAM_TEXT];
@@ -179,7 +157,7 @@ int CBasicOpenGLWindow::facesProgram(const GLMeshHandles& gl)
 
 COGLShader* CBasicOpenGLWindow::getShader(int program)
 {
-    if (program < PROGRAM_TEXT || program > PROGRAM_LINE_FACE_SHARED_FRAGMENT_LIT)
+    if (program < PROGRAM_TEXT || program > PROGRAM_LINE_FACE_SHARED)
         return nullptr;
     const int index = program - PROGRAM_TEXT;
     if (!m_shaderBuilt[index] && m_context)
@@ -242,8 +220,6 @@ void CBasicOpenGLWindow::setCameraMatrices(int program, bool allowStereo)
     case PROGRAM_FACES:
     case PROGRAM_FACES_SHARED:
     case PROGRAM_LINE_FACE_SHARED:
-    case PROGRAM_FACES_SHARED_FRAGMENT_LIT:
-    case PROGRAM_LINE_FACE_SHARED_FRAGMENT_LIT:
         setShaderMatrices(program, mvp, mv, identity, v, camera->getNormalMatrix());
         break;
     case PROGRAM_POINTS:
@@ -296,8 +272,6 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
     case PROGRAM_FACES:
     case PROGRAM_FACES_SHARED:
     case PROGRAM_LINE_FACE_SHARED:
-    case PROGRAM_FACES_SHARED_FRAGMENT_LIT:
-    case PROGRAM_LINE_FACE_SHARED_FRAGMENT_LIT:
     {
         int lineMode = 1;
         switch (renderMode)

@@ -20,7 +20,7 @@ class COGLLighting
 {
 public:
     // Size of the light arrays of the lit program (MAX_LIGHTS in
-    // Data/Shader/ADS_lighting.glsl). Active lights beyond it are not
+    // Data/Shader/ADS_line_face.frag). Active lights beyond it are not
     // uploaded.
     static constexpr int kMaxShaderLights = 16;
 
@@ -34,9 +34,6 @@ public:
     void setUniforms(int pass, const COGLCamera& camera);
     // The same into a given program; answers the number of lights uploaded.
     int setUniforms(COGLShader& program, int pass, const COGLCamera& camera);
-    // Whether a point light is among the lights uploaded (the first
-    // kMaxShaderLights that are on): faces then need lighting per fragment.
-    bool pointLightOn() const;
 
     // Light i, or null for an index outside the list.
     CLightSource* getLight(int i);

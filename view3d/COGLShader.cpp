@@ -53,7 +53,7 @@ COGLShader& COGLShader::operator=(COGLShader&& other) noexcept
     return *this;
 }
 
-bool COGLShader::LoadFromFile(GLenum stageType, const wxString& path, const char* defines)
+bool COGLShader::LoadFromFile(GLenum stageType, const wxString& path, const char* define)
 {
     wxString source;
     if (!readTextFile(path, source))
@@ -61,7 +61,7 @@ bool COGLShader::LoadFromFile(GLenum stageType, const wxString& path, const char
     const wxString folder = wxFileName(path).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     wxString error;
     if (!expandShaderSource(
-            source, defines,
+            source, define,
             [&folder](const wxString& name, wxString& text) { return readTextFile(folder + name, text); }, error))
     {
         wxLogError("%s", wxString("Compile log loading: ") + path + ": " + error);

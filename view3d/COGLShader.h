@@ -21,13 +21,12 @@ public:
 
     // Compiles the file's text as one stage, with its #include lines
     // replaced by the files they name beside it (see expandShaderSource);
-    // the macro names given in defines (separated by blanks) are defined
-    // after the first line (the #version line), for files that build more
-    // than one variant. False,
+    // a macro name given as define is defined after the first line (the
+    // #version line), for files that build more than one variant. False,
     // without a message, when the file cannot be read; false with "Compile
     // log loading: " and the reason logged when an included file cannot be;
     // otherwise what LoadFromString answers.
-    bool LoadFromFile(GLenum stageType, const wxString& path, const char* defines = nullptr);
+    bool LoadFromFile(GLenum stageType, const wxString& path, const char* define = nullptr);
     // Compiles one stage (GL_VERTEX_SHADER, GL_GEOMETRY_SHADER or
     // GL_FRAGMENT_SHADER). A compile error is logged as "Compile log loading: "
     // with GL's log. A fourth stage is refused. True when stored.

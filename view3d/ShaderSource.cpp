@@ -23,39 +23,15 @@ bool includeName(const wxString& line, wxString& name)
     return true;
 }
 
-// "#define NAME" lines, one for each blank-separated name of defines.
-wxString defineLines(const char* defines)
-{
-    wxString lines;
-    if (!defines)
-        return lines;
-    wxString name;
-    for (const char* c = defines;; ++c)
-    {
-        if (*c == '\0' || *c == ' ' || *c == '\t')
-        {
-            if (!name.empty())
-                lines += "#define " + name + "\n";
-            name.clear();
-            if (*c == '\0')
-                break;
-        }
-        else
-            name += *c;
-    }
-    return lines;
-}
-
 bool plainFileName(const wxString& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == wxString::npos;
 }
 } // namespace
 
-bool expandShaderSource(wxString& source, const char* defines, const ShaderIncludeReader& readInclude,
+bool expandShaderSource(wxString& source, const char* define, const ShaderIncludeReader& readInclude,
                         wxString& error)
 {
-    const wxString macros = defineLines(defines);
     wxString out;
     out.reserve(source.length());
     bool firstLine = true;
@@ -91,17 +67,17 @@ bool expandShaderSource(wxString& source, const char* defines, const ShaderInclu
             if (!lastLine)
                 out += "\n";
         }
-        if (firstLine && !macros.empty())
+        if (firstLine && define && *define)
         {
             if (lastLine)
                 out += "\n";
-            out += macros;
+            out += wxString("#define ") + define + "\n";
         }
         firstLine = false;
         start = end + 1;
     }
-    if (source.empty() && !macros.empty())
-        out = "\n" + macros;
+    if (source.empty() && define && *define)
+        out = wxString("\n#define ") + define + "\n";
     source = out;
     return true;
 }

@@ -3,34 +3,29 @@
 // Lit faces and the triangle edges drawn in the line colour:
 // lineMode 0 and 1 faces, 2 faces and lines, 3 lines only. Built with
 // FLAT_NORMAL (after ADS_line_face.geo built alike), every fragment of a
-// triangle takes the normal of its last corner, and with LIGHT_PER_TRIANGLE
-// as well the light the geometry stage computed for the triangle.
-uniform int lineMode;
-uniform sampler2D lineTextureMap;   // unit 0: the line colour
-
-in vec3 gColour;
-noperspective in vec3 gEdge;
-#ifdef LIGHT_PER_TRIANGLE
-flat in vec3 gFrontLit;
-flat in vec3 gBackLit;
-#else
+// triangle takes the normal of its last corner.
 #include "ADS_lighting.glsl"
 
+uniform int lineMode;
 uniform int perVertex;
+uniform sampler2D lineTextureMap;   // unit 0: the line colour
 uniform sampler2D meshTextureMap;   // unit 1: the object's single colour
 
 in vec3 gEyePosition;
+in vec3 gColour;
 #ifdef FLAT_NORMAL
 flat in vec3 gEyeNormal;
 #else
 in vec3 gEyeNormal;
 #endif
-#endif
+noperspective in vec3 gEdge;
 
 layout(location = 0) out vec4 fragColour;
 
 void main()
 {
+    vec3 base = perVertex == 1 ? gColour : texture(meshTextureMap, vec2(0.5)).rgb;
+
     float lineAmount = 0.0;
     if (lineMode == 2 || lineMode == 3)
     {
@@ -50,11 +45,6 @@ void main()
         fragColour = vec4(lineColour, 1.0);
         return;
     }
-#ifdef LIGHT_PER_TRIANGLE
-    vec3 face = clamp(gColour * (gl_FrontFacing ? gFrontLit : gBackLit), 0.0, 1.0);
-#else
-    vec3 base = perVertex == 1 ? gColour : texture(meshTextureMap, vec2(0.5)).rgb;
-    vec3 face = shade(base, gEyeNormal, gEyePosition, gl_FrontFacing);
-#endif
+    vec3 face = shade(base, gEyeNormal, gEyePosition);
     fragColour = vec4(mix(face, lineColour, lineAmount), 1.0);
 }

@@ -172,9 +172,7 @@ TEST(SharedVertices, DrawAlikeAVertexPerCorner)
 // draws alike the per-corner program wherever that one draws: on a canvas of
 // odd size, zoomed in until the hill leaves the window, with the camera
 // among the hills (triangles cut by the near plane and behind the eye), and
-// lit by a point light, which needs the position of every fragment: the
-// builds that light every fragment stand in for those that light each
-// triangle once, with and without lines, while the point light is on.
+// lit by a point light, which needs the position of every fragment.
 TEST(SharedVertices, FacesProgramClipsAndTakesEveryLight)
 {
     struct Case
@@ -216,31 +214,12 @@ TEST(SharedVertices, FacesProgramClipsAndTakesEveryLight)
         }
         const std::vector<unsigned char> shared = s.t.renderAndRead(0, 0, k.width, k.height);
         CanvasTestFrame::saveWhenAsked(shared, k.width, k.height, std::string("shared_") + k.name + ".png");
-        EXPECT_EQ(c->lastFacesProgram(), k.pointLight ? IDisplay::PROGRAM_FACES_SHARED_FRAGMENT_LIT
-                                                      : IDisplay::PROGRAM_FACES_SHARED);
-        c->renderMode = CBasicOpenGLWindow::RENDER_FACES_LINES;
-        const std::vector<unsigned char> sharedLines = s.t.renderAndRead(0, 0, k.width, k.height);
-        EXPECT_EQ(c->lastFacesProgram(), k.pointLight ? IDisplay::PROGRAM_LINE_FACE_SHARED_FRAGMENT_LIT
-                                                      : IDisplay::PROGRAM_LINE_FACE_SHARED);
-        if (k.pointLight)
-        {
-            // Back to a directional light: each triangle lit once again.
-            CLightSource& light = *c->getLighting()->getLight(0);
-            light.directional = true;
-            const std::vector<unsigned char> directional = s.t.renderAndRead(0, 0, k.width, k.height);
-            EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_LINE_FACE_SHARED);
-            EXPECT_FALSE(picturesAlike(directional, sharedLines, k.width, k.height));
-            light.directional = false;
-        }
-        c->renderMode = CBasicOpenGLWindow::RENDER_FACES;
+        EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_SHARED);
         uploadPerCorner(layer);
         const std::vector<unsigned char> corners = s.t.renderAndRead(0, 0, k.width, k.height);
         EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES);
         EXPECT_TRUE(picturesAlike(shared, corners, k.width, k.height));
         EXPECT_GT(colourCount(shared), 20u);
-        c->renderMode = CBasicOpenGLWindow::RENDER_FACES_LINES;
-        EXPECT_TRUE(picturesAlike(sharedLines, s.t.renderAndRead(0, 0, k.width, k.height), k.width, k.height));
-        c->renderMode = CBasicOpenGLWindow::RENDER_FACES;
     }
 }
 

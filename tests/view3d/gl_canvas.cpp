@@ -41,7 +41,7 @@ GLint intUniform(COGLShader* s, const char* name)
 }
 } // namespace
 
-TEST(Canvas, SetUpBuildsThirteenProgramsWithTheirNames)
+TEST(Canvas, SetUpBuildsElevenProgramsWithTheirNames)
 {
     TestLog::instance().clear();
     ModalAnswerer answer;
@@ -64,14 +64,11 @@ TEST(Canvas, SetUpBuildsThirteenProgramsWithTheirNames)
         {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour", "secondColour"},
         {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour", "secondColour"},
         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "perVertex", "meshTextureMap"},
-        // 609 and 610 light with directional lights only: no eye positions.
-        {"NormalMatrix", "MVP", "numLights", "perVertex", "meshTextureMap"},
-        {"NormalMatrix", "MVP", "numLights", "lineMode", "perVertex", "lineTextureMap", "meshTextureMap"},
         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "perVertex", "meshTextureMap"},
         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "lineMode", "perVertex",
          "lineTextureMap", "meshTextureMap"},
     };
-    for (int n = 600; n <= 612; ++n)
+    for (int n = 600; n <= 610; ++n)
     {
         SCOPED_TRACE(n);
         COGLShader* s = c->getShader(n);
@@ -84,7 +81,7 @@ TEST(Canvas, SetUpBuildsThirteenProgramsWithTheirNames)
             EXPECT_GE(s->GetUniformLocation(u), 0) << u;
     }
     EXPECT_EQ(c->getShader(599), nullptr);
-    EXPECT_EQ(c->getShader(613), nullptr);
+    EXPECT_EQ(c->getShader(611), nullptr);
     EXPECT_EQ(c->getShader(609)->GetAttributeLocation("VertexNormal"), 2);
     EXPECT_EQ(c->getShader(607)->GetAttributeLocation("VertexNormal"), 2);
     EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vVertex"), 0);
@@ -102,15 +99,12 @@ TEST(Canvas, SetUpBuildsThirteenProgramsWithTheirNames)
     EXPECT_EQ(intUniform(c->getShader(604), "meshTextureMap"), 1);
     EXPECT_EQ(intUniform(c->getShader(609), "meshTextureMap"), 1);
     EXPECT_EQ(intUniform(c->getShader(610), "lineTextureMap"), 0);
-    EXPECT_EQ(intUniform(c->getShader(610), "meshTextureMap"), 1);
-    EXPECT_EQ(intUniform(c->getShader(611), "meshTextureMap"), 1);
-    EXPECT_EQ(intUniform(c->getShader(612), "lineTextureMap"), 0);
 
-    // Selecting by number; numbers outside 600-612 change nothing.
+    // Selecting by number; numbers outside 600-610 change nothing.
     c->useShader(604);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->useShader(599);
-    c->useShader(613);
+    c->useShader(611);
     c->unuseShader(599);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->unuseShader(604);

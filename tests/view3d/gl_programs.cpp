@@ -13,7 +13,6 @@
 
 #include "../support/GLTestWindow.h"
 #include "../support/ModalAnswerer.h"
-#include "../support/PictureCompare.h"
 #include "view3d/COGLShader.h"
 #include "view3d/COGLTexture.h"
 
@@ -262,11 +261,9 @@ TEST_F(ProgramTest, LitFacesAndWireframeModes)
 
 // The programs of shared-vertex surfaces light each triangle with the
 // normal of its last corner, flat: a triangle whose corners carry three
-// different normals is lit evenly by the last one, whether the triangle is
-// lit once (LIGHT_PER_TRIANGLE) or every fragment is. Without a geometry
-// stage the last corner is GL's provoking vertex (once the first vertex
-// provokes, the first normal lights it); the geometry stage names the last
-// corner.
+// different normals is lit evenly by the last one. Without a geometry stage
+// the last corner is GL's provoking vertex (once the first vertex provokes,
+// the first normal lights it); the geometry stage names the last corner.
 TEST_F(ProgramTest, SharedVertexFacesTakeTheLastCornersNormalFlat)
 {
     struct Case
@@ -275,21 +272,15 @@ TEST_F(ProgramTest, SharedVertexFacesTakeTheLastCornersNormalFlat)
         const char* vertex;
         const char* geometry;
         const char* fragment;
-        const char* defines;
         Pixel firstProvoking;
     };
-    const char* perTriangle = "FLAT_NORMAL LIGHT_PER_TRIANGLE";
-    for (const Case& k :
-         {Case{"faces", "ADS_face_shared.vert", "", "ADS_face.frag", perTriangle, {100, 80, 50}},
-          Case{"faces lit per fragment", "ADS_face_shared.vert", "", "ADS_face.frag", "FLAT_NORMAL", {100, 80, 50}},
-          Case{"faces with lines", "ADS_line_face.vert", "ADS_line_face.geo", "ADS_line_face.frag", perTriangle,
-               {200, 160, 100}},
-          Case{"faces with lines lit per fragment", "ADS_line_face.vert", "ADS_line_face.geo", "ADS_line_face.frag",
-               "FLAT_NORMAL", {200, 160, 100}}})
+    for (const Case& k : {Case{"faces", "ADS_face_shared.vert", "", "ADS_face.frag", {100, 80, 50}},
+                          Case{"faces with lines", "ADS_line_face.vert", "ADS_line_face.geo", "ADS_line_face.frag",
+                               {200, 160, 100}}})
     {
         SCOPED_TRACE(k.name);
         COGLShader s;
-        build(s, k.vertex, k.geometry, k.fragment, k.defines);
+        build(s, k.vertex, k.geometry, k.fragment, "FLAT_NORMAL");
         for (const char* m : {"MVP", "ModelViewMatrix", "ViewMatrix"})
             setMat4(s, m, glm::mat4(1.0f));
         setMat3(s, "NormalMatrix", glm::mat3(1.0f));
@@ -319,76 +310,6 @@ TEST_F(ProgramTest, SharedVertexFacesTakeTheLastCornersNormalFlat)
         glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
         for (const auto& at : {std::array<int, 2>{8, 5}, {55, 5}, {32, 50}, {32, 25}})
             expectPixel(at[0], at[1], k.firstProvoking);
-    }
-}
-
-// A triangle lit once draws what the same triangle lit at every fragment
-// draws: light on the front, on the back (the normal turned towards the
-// viewer), ambient only when the light is behind, several lights summed and
-// clamped, per-vertex colours blended across the triangle and multiplied by
-// the light, the single colour unlit without lights.
-TEST_F(ProgramTest, SharedVertexFacesLitOnceMatchLitPerFragment)
-{
-    struct Case
-    {
-        const char* name;
-        bool clockwise;   // seen from its back
-        int lights;       // 0, 1 or 2 directional lights
-        float lightZ;     // where light 0 shines from (eye space z)
-        int perVertex;
-    };
-    const Case cases[] = {
-        {"front, lit", false, 1, 1.0f, 0},        {"front, light behind", false, 1, -1.0f, 0},
-        {"back, lit from the viewer", true, 1, 1.0f, 0}, {"back, light behind", true, 1, -1.0f, 0},
-        {"two lights, clamped", false, 2, 1.0f, 0}, {"per-vertex colours", false, 1, 1.0f, 1},
-        {"no lights", false, 0, 1.0f, 0},          {"no lights, per-vertex colours", false, 0, 1.0f, 1},
-    };
-    const GLuint objectColour = colourTexture(200, 160, 100);
-    bindOn(1, objectColour);
-    std::vector<float> counter = {-0.9f, -0.9f, 0, 0.9f, -0.9f, 0, 0, 0.9f, 0};
-    std::vector<float> clockwise = {0.9f, -0.9f, 0, -0.9f, -0.9f, 0, 0, 0.9f, 0};
-    // Each triangle's normal on its last corner, pointing out of its front:
-    // towards the viewer for the counter-clockwise one, away for the other.
-    const std::vector<float> towards = {0, 0, 0, 0, 0, 0, 0.3f, 0, 0.954f};
-    const std::vector<float> away = {0, 0, 0, 0, 0, 0, -0.3f, 0, -0.954f};
-    const std::vector<float> colours = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    Mesh front(counter, 3, colours, 3, towards, 3);
-    Mesh back(clockwise, 3, colours, 3, away, 3);
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        std::vector<std::vector<unsigned char>> pictures;
-        for (const char* defines : {"FLAT_NORMAL LIGHT_PER_TRIANGLE", "FLAT_NORMAL"})
-        {
-            COGLShader s;
-            build(s, "ADS_face_shared.vert", "", "ADS_face.frag", defines);
-            for (const char* m : {"MVP", "ModelViewMatrix", "ViewMatrix"})
-                setMat4(s, m, glm::mat4(1.0f));
-            setMat3(s, "NormalMatrix", glm::mat3(1.0f));
-            setInt(s, "meshTextureMap", 1);
-            setInt(s, "perVertex", c.perVertex);
-            setInt(s, "numLights", c.lights);
-            setDirectionalLight(s, c.lightZ, 0.2f);
-            if (c.lights == 2)
-            {
-                // A second light from the right, strong enough to saturate.
-                glUniform4f(s.GetArrayUniformLocation("Light", 1, "Position"), 1, 0, 0, 0);
-                glUniform4f(s.GetArrayUniformLocation("Light", 1, "Target"), 0, 0, 0, 0);
-                glUniform2f(s.GetArrayUniformLocation("Light", 1, "Intensity"), 0.5f, 1);
-                glUniform1f(s.GetArrayUniformLocation("Light", 1, "Multiplier"), 2);
-                glUniform1i(s.GetArrayUniformLocation("Light", 1, "Mode"), 1);
-                glUniform3f(s.GetArrayUniformLocation("Material", 1, "Ka"), 0.1f, 0.1f, 0.1f);
-                glUniform3f(s.GetArrayUniformLocation("Material", 1, "Kd"), 1, 0.5f, 0.2f);
-            }
-            glClear(GL_COLOR_BUFFER_BIT);
-            (c.clockwise ? back : front).draw(GL_TRIANGLES);
-            pictures.push_back(GLTestWindow::readPixels(0, 0, kSize, kSize));
-        }
-        EXPECT_TRUE(pictures[0] == pictures[1] || picturesAlike(pictures[0], pictures[1], kSize, kSize));
-        // The triangle is there and not the background.
-        const auto& px = pictures[0];
-        const size_t middle = 4 * (25 * kSize + 32);
-        EXPECT_FALSE(px[middle] == kBackground.r && px[middle + 1] == kBackground.g && px[middle + 2] == kBackground.b);
     }
 }
 

@@ -46,9 +46,6 @@ TEST(ShaderSource, IncludesAndTheVariantMacroMakeTheStageText)
         {"macro after the version line", "#version 150 core\nvoid main() {}\n", "FLAT_NORMAL",
          "#version 150 core\n#define FLAT_NORMAL\nvoid main() {}\n"},
         {"macro without a line break", "#version 150 core", "A", "#version 150 core\n#define A\n"},
-        {"several macros, blanks around them", "#version 150 core\nmain\n", " FLAT_NORMAL  LIGHT_PER_TRIANGLE ",
-         "#version 150 core\n#define FLAT_NORMAL\n#define LIGHT_PER_TRIANGLE\nmain\n"},
-        {"only blanks", "#version 150 core\nmain\n", "  ", "#version 150 core\nmain\n"},
         // Included text is not searched again: its own include stays (and
         // would not compile), so nothing can include itself for ever.
         {"include, macro first", "#version 150 core\n#extension X : require\n  #  include  \"light.glsl\"  \nmain\n",
