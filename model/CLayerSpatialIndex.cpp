@@ -27,20 +27,14 @@ constexpr uint8_t kNone = 0xFF;
 
 struct Extent
 {
-    float minX, maxX, minY, maxY, minZ, maxZ;
-    bool finite;
-};
-
-// Extent of the whole vertex list (a superset of what the triangles use,
-// and one sequential pass instead of three scattered reads per triangle).
-Extent vertexExtent(const std::vector<glm::vec3>& vertices)
-{
     float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
-    float minZ = minX, maxZ = maxX, minY = minX, maxY = maxX;
-    int bad = 0;
-    for (const glm::vec3& p : vertices)
+    float minY = minX, maxY = maxX, minZ = minX, maxZ = maxX;
+    bool finite = true;
+
+    // Widens the extent to the point; a non-finite point marks it unusable.
+    void add(const glm::vec3& p)
     {
-        bad |= !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
@@ -48,34 +42,35 @@ Extent vertexExtent(const std::vector<glm::vec3>& vertices)
         minZ = std::min(minZ, p.z);
         maxZ = std::max(maxZ, p.z);
     }
-    return {minX, maxX, minY, maxY, minZ, maxZ, bad == 0 && !vertices.empty()};
+};
+
+// Extent of the whole vertex list (a superset of what the triangles use,
+// and one sequential pass instead of three scattered reads per triangle).
+Extent vertexExtent(const std::vector<glm::vec3>& vertices)
+{
+    Extent extent;
+    for (const glm::vec3& p : vertices)
+        extent.add(p);
+    extent.finite = extent.finite && !vertices.empty();
+    return extent;
 }
 
 // Extent of the corners of the valid triangles alone, for a vertex list
 // that holds a point the index cannot take.
 Extent triangleExtent(const std::vector<glm::vec3>& vertices, const std::vector<CTriangle>& triangles)
 {
-    float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
-    float minZ = minX, maxZ = maxX, minY = minX, maxY = maxX;
-    bool bad = false, any = false;
+    Extent extent;
+    bool any = false;
     for (const CTriangle& t : triangles)
     {
         if (!validCorners(t, vertices.size()))
             continue;
         any = true;
         for (int idx : {t.a, t.b, t.c})
-        {
-            const glm::vec3& p = vertices[static_cast<size_t>(idx)];
-            bad = bad || !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-            minZ = std::min(minZ, p.z);
-            maxZ = std::max(maxZ, p.z);
-        }
+            extent.add(vertices[static_cast<size_t>(idx)]);
     }
-    return {minX, maxX, minY, maxY, minZ, maxZ, any && !bad};
+    extent.finite = extent.finite && any;
+    return extent;
 }
 } // namespace
 

@@ -90,6 +90,19 @@ protected:
         return objects.crossSections.empty() ? nullptr : objects.crossSections.back();
     }
 
+    // Quits the session and starts the program again, as a user does before
+    // opening yesterday's project: nothing is built but what start-up builds.
+    void restart()
+    {
+        frame->Destroy();
+        pumpPending();
+        frame = nullptr;
+        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+        panel = drive(frame).objectPanel();
+        tree = panel->m_objTree;
+        pumpPending();
+    }
+
     // The window of type T among all windows of the program (floating panes
     // live in frames of their own); null while none is built.
     template <class T>

@@ -174,13 +174,7 @@ TEST_F(CurrentObjectJourney, ViewersOpenedByTheSavedLayoutOnOpenShowTheProjectsO
     ASSERT_TRUE(wxFileExists(path));
 
     // A new run: nothing built until the project's layout names the viewers.
-    frame->Destroy();
-    pumpPending();
-    frame = nullptr;
-    ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-    panel = drive(frame).objectPanel();
-    tree = panel->m_objTree;
-    pumpPending();
+    restart();
     ASSERT_EQ(find<CBoreholeViewWindow>(), nullptr);
     frame->OpenProject(path);
     pumpPending();

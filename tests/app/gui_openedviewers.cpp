@@ -109,18 +109,6 @@ protected:
         command(F::ID_OPENPROJECTITEM);
     }
 
-    // Quits the session and starts the program again, as a user does before
-    // opening yesterday's project: nothing is built but what start-up builds.
-    void restart()
-    {
-        frame->Destroy();
-        pumpPending();
-        frame = nullptr;
-        ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
-        panel = drive(frame).objectPanel();
-        tree = panel->m_objTree;
-        pumpPending();
-    }
     // A viewer's picture as its image export draws it (the same camera and
     // extent as on screen).
     template <class Canvas>
