@@ -247,9 +247,10 @@ void orvex_viewerFrame::BuildPanes()
             .Gripper();
     };
 
-    // The panes numbered 2, 4, 8 to 10, 12, 16, 19, 22 and 24 (settings,
-    // gizmo, camera position, camera and light editors, render pane, borehole
-    // viewer, coordinate grid, cross-section viewer, hot keys) start hidden and are built when
+    // The panes numbered 2, 4, 8 to 10, 12, 16, 17, 19, 21, 22 and 24
+    // (settings, gizmo, camera position, camera and light editors, render
+    // pane, borehole viewer, borehole editor, coordinate grid, cross-section
+    // editor, cross-section viewer, hot keys) start hidden and are built when
     // first needed (orvex_viewerFrameDeferredPanes.cpp).
 
     // 1: the 3D view fills the centre.
@@ -310,9 +311,7 @@ void orvex_viewerFrame::BuildPanes()
                                                 .RightDockable(false)
                                                 .MaxSize(wxSize(150, -1)));
 
-    // 17, 18
-    m_createBoreholePanel = new CCreateBoreholePanel(this, ID_CREATEBOREHOLEPANEL);
-    m_auiManager->AddPane(m_createBoreholePanel, floatingPane("CreateBoreholePane", _("Edit borehole"), true));
+    // 18 (the create-borehole pane, 17, is built when first needed)
     m_creationToolbar = BuildCreationToolbar();
     m_auiManager->AddPane(m_creationToolbar, topToolbar("CreationPane", 3, 0)
                                                  .CloseButton(false)
@@ -326,10 +325,8 @@ void orvex_viewerFrame::BuildPanes()
                                                  .RightDockable(false)
                                                  .Floatable(false));
 
-    // 21: cross-section edit pane.
-    m_createCrossSectionPanel = new CCreateCrossSectionPanel(this, ID_CREATECROSSSECTIONPANEL);
-    m_auiManager->AddPane(m_createCrossSectionPanel, floatingPane("CreateCSPane", _("Edit cross section"), false));
-    // 23: stereo bar.
+    // 23: stereo bar (the cross-section edit pane, 21, is built when first
+    // needed).
     m_stereoPanel = new CStereoSettingsPanel(this, ID_STEREOPANEL);
     m_auiManager->AddPane(m_stereoPanel, bottomBar("StereoSettToolbar", _("Set stereo parameter"))
                                              .CloseButton(false)
@@ -358,7 +355,6 @@ void orvex_viewerFrame::InitViews()
     // The views that show the project follow it by themselves.
     m_project.addObserver(this);
     m_project.addObserver(m_objectPanel);
-    LinkBoreholes();
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
 
@@ -387,18 +383,10 @@ bool orvex_viewerFrame::InitGLViews()
     m_canvas->resizeCameras();
     m_objectPanel->m_objects = &m_project.objects;
 
-    m_canvas->makeCurrent(false);
-
-    // The create-cross-section pane: points come from clicks in the top view;
-    // it starts in Create mode with a new section (made on the context).
-    m_createCrossSectionPanel->SetMainCanvas(m_canvas);
-    m_createCrossSectionPanel->SetProject(&m_project);
-    m_createCrossSectionPanel->links.showCrossSectionView = [this](bool show) { ShowCrossSectionView(show); };
-
+    // The context stays current with the active camera's viewport.
     m_canvas->makeCurrent(true);
-    m_createCrossSectionPanel->SetMode(false);
     InitDisplayPanes();
-    CStartupTrace::mark("cross-section pane and display panes");
+    CStartupTrace::mark("display panes");
 
     // From here on project files carry the canvas's cameras, lights and
     // coordinate grid, and the model draws on the canvas.

@@ -90,9 +90,6 @@ public:
     // settings are loaded, LinkProject from InitViews.
     void LinkConfiguration();
     void LinkProject();
-    // Wires the create-borehole pane and the canvas's borehole placement
-    // (orvex_viewerFrameBoreholes.cpp).
-    void LinkBoreholes();
 
     // View menu check marks from the visibility of their panes.
     void UpdateToolbarsMenu();
@@ -131,6 +128,10 @@ public:
     CRenderOffscreenPanel* RenderPanel();
     CCoordSysGridPanel* CoordSysGridPanel();
     CKeyHelpPanel* KeyHelpPanel();
+    // "Edit borehole" and "Edit cross section": built showing the project's
+    // current borehole or section (Change mode), else in Create mode.
+    CCreateBoreholePanel* CreateBoreholePanel();
+    CCreateCrossSectionPanel* CreateCrossSectionPanel();
     // The borehole and cross-section viewers, built together.
     CBoreholeViewWindow* BoreholeView();
     CCrossSecViewWindow* CrossSecView();
@@ -511,11 +512,11 @@ private:
     CPositionEntryPanel* m_positionPanel = nullptr; // "PositionPane", built when first needed
     wxMenu* m_settingsMenu = nullptr;
     wxMenuItem* m_exportBoreholesItem = nullptr;
-    CCreateCrossSectionPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane"
+    CCreateCrossSectionPanel* m_createCrossSectionPanel = nullptr; // "CreateCSPane", built when first needed
     CStdCoordSysGizmoPanel* m_gizmoPanel = nullptr; // "StdCooGrdGizmoPane", built when first needed
     wxAuiToolBar* m_coordSysToolbar = nullptr;
     wxStatusBar* m_statusBar = nullptr;
-    CCreateBoreholePanel* m_createBoreholePanel = nullptr; // "CreateBoreholePane"
+    CCreateBoreholePanel* m_createBoreholePanel = nullptr; // "CreateBoreholePane", built when first needed
     wxMenuItem* m_quickShotItem = nullptr;
     CBasicOpenGLWindow* m_canvas = nullptr;       // "BasicOpenGLPanel"
     wxMenuItem* m_clearProjectHistoryItem = nullptr;

@@ -1,7 +1,7 @@
 // The main frame's panes that start hidden and are built when first needed:
 // program settings, axis gizmo, camera position, camera and light editors,
-// the render pane, coordinate-grid settings, the hot-key help and the borehole and
-// cross-section viewers. Building their many controls took about half of the
+// the render pane, coordinate-grid settings, the hot-key help, the borehole
+// and cross-section editors and the borehole and cross-section viewers. Building their many controls took about half of the
 // start-up; most sessions open few of them. Each accessor builds its pane on the first call, adds it hidden to
 // the docking manager and hands it the settings, the canvas and the project
 // exactly as a pane built with the window would have had them.
@@ -132,6 +132,44 @@ CKeyHelpPanel* orvex_viewerFrame::KeyHelpPanel()
     return m_keyHelpPanel;
 }
 
+CCreateBoreholePanel* orvex_viewerFrame::CreateBoreholePanel()
+{
+    if (!m_createBoreholePanel)
+    {
+        m_createBoreholePanel = new CCreateBoreholePanel(this, ID_CREATEBOREHOLEPANEL);
+        AddDeferredPane(m_createBoreholePanel, floatingPane("CreateBoreholePane", _("Edit borehole"), true));
+        CCreateBoreholePanel* pane = m_createBoreholePanel;
+        pane->links.showBoreholeView = [this](bool show) { ShowBoreholeView(show); };
+        // Clicks in the 3D view's borehole pick mode fill the position.
+        pane->FollowCanvas(m_canvas);
+        // The viewer's canvas is redrawn after a change; BuildViewers hands
+        // it over when the viewer comes later.
+        pane->m_bhCanvas = m_boreholeView ? m_boreholeView->GetCanvas() : nullptr;
+        // From here on the pane follows the project's current borehole; it
+        // opens on the one current now (Create mode without one).
+        pane->SetProject(&m_project);
+    }
+    return m_createBoreholePanel;
+}
+
+CCreateCrossSectionPanel* orvex_viewerFrame::CreateCrossSectionPanel()
+{
+    if (!m_createCrossSectionPanel)
+    {
+        m_createCrossSectionPanel = new CCreateCrossSectionPanel(this, ID_CREATECROSSSECTIONPANEL);
+        AddDeferredPane(m_createCrossSectionPanel, floatingPane("CreateCSPane", _("Edit cross section"), false));
+        CCreateCrossSectionPanel* pane = m_createCrossSectionPanel;
+        pane->links.showCrossSectionView = [this](bool show) { ShowCrossSectionView(show); };
+        // Points come from clicks in the top view.
+        pane->SetMainCanvas(m_canvas);
+        pane->SetProject(&m_project);
+        // The project's current section in Change mode; without one, Create
+        // mode with a new section (its buffers made on the canvas's context).
+        pane->EditCurrent();
+    }
+    return m_createCrossSectionPanel;
+}
+
 CBoreholeViewWindow* orvex_viewerFrame::BoreholeView()
 {
     BuildViewers();
@@ -247,6 +285,8 @@ void orvex_viewerFrame::BuildPanesNamedIn(const wxString& perspective)
         {"OffscreenRenderPane", [](orvex_viewerFrame& f) { f.RenderPanel(); }},
         {"CoordSysGridPane", [](orvex_viewerFrame& f) { f.CoordSysGridPanel(); }},
         {"HotKeyPane", [](orvex_viewerFrame& f) { f.KeyHelpPanel(); }},
+        {"CreateBoreholePane", [](orvex_viewerFrame& f) { f.CreateBoreholePanel(); }},
+        {"CreateCSPane", [](orvex_viewerFrame& f) { f.CreateCrossSectionPanel(); }},
         {"BoreholeViewPane", [](orvex_viewerFrame& f) { f.BuildViewers(); }},
         {"CrossSecViewPane", [](orvex_viewerFrame& f) { f.BuildViewers(); }},
     };

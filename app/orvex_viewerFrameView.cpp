@@ -100,8 +100,10 @@ void orvex_viewerFrame::ShowCreateBoreholePane(bool show)
 {
     // Opened from the tree the pane edits, even when the Create tool left it
     // in Create mode.
+    if (!show && !m_createBoreholePanel)
+        return;
     if (show)
-        m_createBoreholePanel->EditCurrent();
+        CreateBoreholePanel()->EditCurrent();
     showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_createBoreholePanel), show, m_canvas);
 }
 
@@ -113,8 +115,10 @@ void orvex_viewerFrame::ShowCrossSectionView(bool show)
 
 void orvex_viewerFrame::ShowCreateCrossSectionPane(bool show)
 {
+    if (!show && !m_createCrossSectionPanel)
+        return;
     if (show)
-        m_createCrossSectionPanel->EditCurrent();
+        CreateCrossSectionPanel()->EditCurrent();
     showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_createCrossSectionPanel), show, m_canvas);
 }
 
@@ -220,7 +224,7 @@ void orvex_viewerFrame::OnZoomExtendSelectionToolClicked(wxCommandEvent&)
 
 void orvex_viewerFrame::ShowCreationPane(bool borehole)
 {
-    wxWindow* window = borehole ? static_cast<wxWindow*>(m_createBoreholePanel) : m_createCrossSectionPanel;
+    wxWindow* window = borehole ? static_cast<wxWindow*>(CreateBoreholePanel()) : CreateCrossSectionPanel();
     // The edit pane starts in Create mode with empty fields (a section pane
     // with a new section, never the one shown before).
     if (borehole)
@@ -242,7 +246,8 @@ void orvex_viewerFrame::ShowCreationPane(bool borehole)
 
 void orvex_viewerFrame::OnCreateBoreholeToolClicked(wxCommandEvent&)
 {
-    if (!m_auiManager->GetPane(m_createBoreholePanel).IsShown())
+    // A pane not built yet is not shown.
+    if (!m_createBoreholePanel || !m_auiManager->GetPane(m_createBoreholePanel).IsShown())
     {
         ShowCreationPane(true);
         return;
@@ -252,7 +257,7 @@ void orvex_viewerFrame::OnCreateBoreholeToolClicked(wxCommandEvent&)
 
 void orvex_viewerFrame::OnCreateCrossSectionToolClicked(wxCommandEvent&)
 {
-    if (!m_auiManager->GetPane(m_createCrossSectionPanel).IsShown())
+    if (!m_createCrossSectionPanel || !m_auiManager->GetPane(m_createCrossSectionPanel).IsShown())
     {
         ShowCreationPane(false);
         return;

@@ -32,7 +32,9 @@ protected:
     void SetUp() override
     {
         ObjectTreeTest::SetUp();
-        pane = drive(frame).createBoreholePanel();
+        // The pane is built on first use; built here it stays hidden in
+        // Create mode, as the Create command or the tree's Edit leaves it.
+        pane = frame->CreateBoreholePanel();
         ASSERT_NE(pane, nullptr);
         // The viewer is not built here: the first Create opens it, as it
         // does for a user (create() takes it then).

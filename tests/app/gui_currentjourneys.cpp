@@ -11,6 +11,7 @@
 #include <wx/aui/aui.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
 
 #include "../support/ModalAnswerer.h"
 #include "app/ObjTreeItemData.h"
@@ -188,4 +189,124 @@ TEST_F(CurrentObjectJourney, ViewersOpenedByTheSavedLayoutOnOpenShowTheProjectsO
     EXPECT_EQ(sectionViewer->GetCrossSection(), frame->Project().objects.crossSections[0]);
     EXPECT_GT(boreholeViewerPixels(), 50);
     EXPECT_GT(sectionViewerPixels(), 50);
+}
+
+// The edit panes are built on first use. A project saved with both edit
+// panes open opens them again in a new run, each on the project's current
+// object in Change mode, and each takes its points from clicks in the top
+// view as a pane built with the window would.
+TEST_F(CurrentObjectJourney, EditPanesOpenedByTheSavedLayoutShowTheCurrentObjects)
+{
+    ASSERT_NE(importFile(writeSurface("squares.ts", squares())), -1);
+    ASSERT_NE(drill("B1"), nullptr);
+    ASSERT_NE(cut("S1"), nullptr);
+    wxAuiManager* docking = wxAuiManager::GetManager(frame->Canvas());
+    ASSERT_TRUE(docking->GetPane("CreateBoreholePane").IsShown());
+    ASSERT_TRUE(docking->GetPane("CreateCSPane").IsShown());
+    const wxString path = dir.path() + "editpanes.orvw";
+    saveAs(path);
+
+    restart();
+    ASSERT_EQ(find<CCreateBoreholePanel>(), nullptr) << "nothing built until the layout names the panes";
+    ASSERT_EQ(find<CCreateCrossSectionPanel>(), nullptr);
+    frame->OpenProject(path);
+    pumpPending();
+
+    docking = wxAuiManager::GetManager(frame->Canvas());
+    auto* boreholePane = find<CCreateBoreholePanel>();
+    auto* sectionPane = find<CCreateCrossSectionPanel>();
+    ASSERT_TRUE(boreholePane && sectionPane) << "the layout opened both edit panes";
+    EXPECT_TRUE(docking->GetPane("CreateBoreholePane").IsShown());
+    EXPECT_TRUE(docking->GetPane("CreateCSPane").IsShown());
+    EXPECT_TRUE(boreholePane->IsShownOnScreen());
+    EXPECT_TRUE(sectionPane->IsShownOnScreen());
+
+    EXPECT_TRUE(boreholePane->IsChangeMode());
+    EXPECT_EQ(boreholePane->m_curBorehole, frame->Project().objects.boreholes.at(0));
+    EXPECT_EQ(boreholePane->m_nameText->GetValue(), "B1");
+    EXPECT_EQ(boreholePane->m_rText->GetValue(), "3456150.000");
+    EXPECT_TRUE(sectionPane->IsChangeMode());
+    EXPECT_EQ(sectionPane->GetCurrentSection(), frame->Project().objects.crossSections.at(0));
+    EXPECT_EQ(sectionPane->m_nameText->GetValue(), "S1");
+    EXPECT_EQ(sectionPane->m_pointList->GetItemCount(), 2);
+    // The borehole viewer, opened by the same layout, is the one the pane
+    // redraws after a change.
+    auto* viewer = find<CBoreholeViewWindow>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(boreholePane->m_bhCanvas, viewer->GetCanvas());
+
+    // Clicks in the top view reach both panes.
+    ASSERT_TRUE(canvas()->selectTopCamera(true));
+    const wxSize size = canvas()->GetClientSize();
+    press(boreholePane, CCreateBoreholePanel::ID_BITMAPBUTTON1);
+    ASSERT_EQ(canvas()->mouseMode, 4);
+    mouse(canvas(), wxEVT_LEFT_DOWN, size.x / 3, size.y / 3, true);
+    mouse(canvas(), wxEVT_LEFT_UP, size.x / 3, size.y / 3);
+    pumpPending();
+    EXPECT_NE(boreholePane->m_rText->GetValue(), "3456150.000") << "the click placed the borehole";
+    press(sectionPane, CCreateCrossSectionPanel::ID_BITMAPBUTTON4);
+    ASSERT_EQ(canvas()->mouseMode, 5);
+    mouse(canvas(), wxEVT_LEFT_DOWN, size.x / 2, size.y / 3, true);
+    mouse(canvas(), wxEVT_LEFT_UP, size.x / 2, size.y / 3);
+    pumpPending();
+    EXPECT_EQ(sectionPane->m_pointList->GetItemCount(), 3) << "the click added a point";
+}
+
+// The creation tool as the first thing of a run builds its pane and shows
+// it in Create mode over the top view; after an import, a click there and
+// Create drill the borehole. The section tool then does the same for a
+// section.
+TEST_F(CurrentObjectJourney, CreationToolsAsTheFirstThingBuildTheirPanesAndCreate)
+{
+    ASSERT_EQ(find<CCreateBoreholePanel>(), nullptr);
+    ASSERT_EQ(find<CCreateCrossSectionPanel>(), nullptr);
+    wxAuiManager* docking = wxAuiManager::GetManager(frame->Canvas());
+    const wxSize size = canvas()->GetClientSize();
+
+    command(F::ID_CREATEBOREHOLETOOL);
+    auto* boreholePane = find<CCreateBoreholePanel>();
+    ASSERT_NE(boreholePane, nullptr);
+    EXPECT_TRUE(docking->GetPane("CreateBoreholePane").IsShown());
+    EXPECT_FALSE(boreholePane->IsChangeMode());
+    EXPECT_EQ(canvas()->getActiveCamera()->type, COGLCamera::TopBottom);
+    // A borehole is drilled only where a surface lies below it.
+    ASSERT_NE(importFile(writeSurface("squares.ts", squares())), -1);
+    ASSERT_TRUE(canvas()->selectTopCamera(true));
+    press(boreholePane, CCreateBoreholePanel::ID_BITMAPBUTTON1);
+    mouse(canvas(), wxEVT_LEFT_DOWN, size.x / 2, size.y / 2, true);
+    mouse(canvas(), wxEVT_LEFT_UP, size.x / 2, size.y / 2);
+    pumpPending();
+    EXPECT_FALSE(boreholePane->m_rText->GetValue().empty()) << "the click filled the position";
+    boreholePane->m_nameText->ChangeValue("First");
+    press(boreholePane, CCreateBoreholePanel::ID_BUTTON1);
+    ASSERT_EQ(frame->Project().objects.boreholes.size(), 1u);
+    EXPECT_EQ(frame->Project().objects.boreholes[0]->name, "First");
+    EXPECT_TRUE(boreholePane->IsChangeMode());
+    auto* viewer = find<CBoreholeViewWindow>();
+    ASSERT_NE(viewer, nullptr) << "Create opens the borehole viewer";
+    EXPECT_EQ(boreholePane->m_bhCanvas, viewer->GetCanvas()) << "the viewer built after the pane is linked to it";
+    // The tool of the shown pane hides it.
+    command(F::ID_CREATEBOREHOLETOOL);
+    EXPECT_FALSE(docking->GetPane("CreateBoreholePane").IsShown());
+
+    command(F::ID_CREATECROSSSECTIONTOOL);
+    auto* sectionPane = find<CCreateCrossSectionPanel>();
+    ASSERT_NE(sectionPane, nullptr);
+    EXPECT_TRUE(docking->GetPane("CreateCSPane").IsShown());
+    EXPECT_FALSE(sectionPane->IsChangeMode());
+    press(sectionPane, CCreateCrossSectionPanel::ID_BITMAPBUTTON4);
+    for (const wxPoint& p : {wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2)})
+    {
+        mouse(canvas(), wxEVT_LEFT_DOWN, p.x, p.y, true);
+        mouse(canvas(), wxEVT_LEFT_UP, p.x, p.y);
+    }
+    pumpPending();
+    EXPECT_EQ(sectionPane->m_pointList->GetItemCount(), 2);
+    sectionPane->m_nameText->ChangeValue("Line");
+    press(sectionPane, CCreateCrossSectionPanel::ID_BUTTON1);
+    ASSERT_EQ(frame->Project().objects.crossSections.size(), 1u);
+    EXPECT_EQ(frame->Project().objects.crossSections[0]->name, "Line");
+    EXPECT_TRUE(sectionPane->IsChangeMode());
+    command(F::ID_CREATECROSSSECTIONTOOL);
+    EXPECT_FALSE(docking->GetPane("CreateCSPane").IsShown());
 }

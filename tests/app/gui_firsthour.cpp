@@ -338,7 +338,7 @@ TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgra
     importHorizons();
     for (const char* name : {"first borehole", "second borehole", "third borehole"})
         ASSERT_NE(create(name), nullptr);
-    drive(frame).createCrossSectionPanel()->SetMode(false);
+    frame->CreateCrossSectionPanel()->SetMode(false);
     int perPage = -1;
     {
         ModalAnswerer answerer(wxID_CANCEL);
@@ -351,7 +351,7 @@ TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgra
             dialog->Hide();
             return wxID_NONE;
         });
-        click(drive(frame).createCrossSectionPanel()->m_boreholeButt);
+        click(frame->CreateCrossSectionPanel()->m_boreholeButt);
         ASSERT_EQ(answerer.seen().size(), 1u);
     }
     EXPECT_GE(perPage, 3);

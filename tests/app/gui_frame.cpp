@@ -60,10 +60,10 @@ const PaneSpec kPanes[] = {
     {"PaneName", "Clipping", wxAUI_DOCK_BOTTOM, 10, 0, 0, true},
 };
 
-const char* const kBuiltWhenNeeded[] = {"SettingsPane",     "StdCooGrdGizmoPane", "PositionPane",
-                                        "CamEditPane",      "LightEditPane",      "OffscreenRenderPane",
-                                        "CoordSysGridPane", "HotKeyPane",         "BoreholeViewPane",
-                                        "CrossSecViewPane"};
+const char* const kBuiltWhenNeeded[] = {"SettingsPane",       "StdCooGrdGizmoPane", "PositionPane",
+                                        "CamEditPane",        "LightEditPane",      "OffscreenRenderPane",
+                                        "CoordSysGridPane",   "HotKeyPane",         "BoreholeViewPane",
+                                        "CrossSecViewPane",   "CreateBoreholePane", "CreateCSPane"};
 
 bool builtWhenNeeded(const char* name)
 {
@@ -92,6 +92,8 @@ protected:
         frame->RenderPanel();
         frame->CoordSysGridPanel();
         frame->KeyHelpPanel();
+        frame->CreateBoreholePanel();
+        frame->CreateCrossSectionPanel();
         frame->BoreholeView();
         frame->CrossSecView();
     }
@@ -141,6 +143,8 @@ TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
     EXPECT_EQ(drive(frame).renderPanel(), nullptr);
     EXPECT_EQ(drive(frame).boreholeView(), nullptr);
     EXPECT_EQ(drive(frame).crossSecView(), nullptr);
+    EXPECT_EQ(drive(frame).createBoreholePanel(), nullptr);
+    EXPECT_EQ(drive(frame).createCrossSectionPanel(), nullptr);
 
     // Built, each is registered once with its caption and place.
     buildPanes();

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         BoreholeAppTest::SetUp();
-        sectionPane = drive(frame).createCrossSectionPanel();
+        sectionPane = frame->CreateCrossSectionPanel();
     }
     // Two horizons (elevations -10 and -40) over R 3456100..3456200,
     // H 5678100..5678200, imported as File > Import does.

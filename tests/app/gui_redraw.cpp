@@ -84,7 +84,7 @@ TEST_F(RedrawTest, BoreholesAndSectionsShownInTheirViewersAskTheViewForOneFrame)
 {
     importHorizons();
     settle();
-    CCreateCrossSectionPanel* sectionPane = drive(frame).createCrossSectionPanel();
+    CCreateCrossSectionPanel* sectionPane = frame->CreateCrossSectionPanel();
     for (int i = 0; i < 3; ++i)
     {
         const unsigned long before = frames();

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         BoreholeAppTest::SetUp();
-        sectionPane = drive(frame).createCrossSectionPanel();
+        sectionPane = frame->CreateCrossSectionPanel();
         ASSERT_NE(sectionPane, nullptr);
     }
     // Scene point of a map position (R, H); the elevation is not used.
