@@ -1,10 +1,12 @@
 // The main frame's panes that start hidden and are built when first needed:
 // program settings, axis gizmo, camera position, camera and light editors,
 // the render pane, coordinate-grid settings, the hot-key help, the borehole
-// and cross-section editors and the borehole and cross-section viewers. Building their many controls took about half of the
-// start-up; most sessions open few of them. Each accessor builds its pane on the first call, adds it hidden to
-// the docking manager and hands it the settings, the canvas and the project
-// exactly as a pane built with the window would have had them.
+// and cross-section editors and the borehole and cross-section viewers.
+// Building their many controls took about half of the start-up; most
+// sessions open few of them. Each accessor builds its pane on the first
+// call, adds it hidden to the docking manager and hands it the settings, the
+// canvas and the project exactly as a pane built with the window would have
+// had them.
 #include "app/orvex_viewerFrame.h"
 
 #include "app/CKeyHelpPanel.h"

@@ -310,3 +310,36 @@ TEST_F(CurrentObjectJourney, CreationToolsAsTheFirstThingBuildTheirPanesAndCreat
     command(F::ID_CREATECROSSSECTIONTOOL);
     EXPECT_FALSE(docking->GetPane("CreateCSPane").IsShown());
 }
+
+// The tree's Edit as the first use of the borehole pane: it is built, shown
+// and loads the chosen borehole in Change mode.
+TEST_F(CurrentObjectJourney, TreeEditAsTheFirstUseBuildsTheBoreholePaneOnTheBorehole)
+{
+    ASSERT_NE(importFile(writeSurface("squares.ts", squares())), -1);
+    // A borehole drilled without the pane (as one read from a project is).
+    CProject& project = frame->Project();
+    const CWorldFrame world = project.world();
+    CProject::BoreholeSpec spec;
+    spec.name = "Drilled";
+    spec.position = glm::vec3(static_cast<float>(world.sceneX(3456150)), 10000.0f,
+                              static_cast<float>(world.sceneZ(5678150)));
+    spec.depth = 200.0;
+    ASSERT_NE(project.createBorehole(spec), nullptr);
+    pumpPending();
+    ASSERT_EQ(find<CCreateBoreholePanel>(), nullptr);
+
+    const std::vector<wxTreeItemId> boreholes = children(panel->GetBoreholesItem());
+    ASSERT_EQ(boreholes.size(), 1u);
+    tree->SelectItem(boreholes[0]);
+    pumpPending();
+    wxCommandEvent edit(wxEVT_MENU, static_cast<int>(CObjectPanel::ID_BHEDIT));
+    panel->ProcessWindowEvent(edit);
+    pumpPending();
+
+    auto* pane = find<CCreateBoreholePanel>();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(wxAuiManager::GetManager(frame->Canvas())->GetPane("CreateBoreholePane").IsShown());
+    EXPECT_TRUE(pane->IsChangeMode());
+    EXPECT_EQ(pane->m_nameText->GetValue(), "Drilled");
+    EXPECT_EQ(pane->m_rText->GetValue(), "3456150.000");
+}
