@@ -33,7 +33,9 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
     int passProgram = 0;
     if (pass == PASS_FACES)
     {
-        program = facesProgram(gl);
+        // A texture other than the record's own leaves "perVertex" as it
+        // was set before, so the program must be able to take either.
+        program = facesProgram(gl, texture == -1 ? perVertex : true);
         if (program != PROGRAM_LINE_FACE)
         {
             useShader(program);

@@ -174,8 +174,10 @@ public:
     // 608); else 604 (610 for a shared-vertex record). A program that cannot
     // be built leaves 604. 609 and 610 take each triangle's normal from its
     // last corner, flat; every one of these programs takes every kind of
-    // light and per-vertex colours.
-    virtual int facesProgram(const GLMeshHandles& gl) = 0;
+    // light and per-vertex colours. perVertex: whether the draw colours by
+    // the colour buffer (a display may then use a lighter build of the
+    // program for draws that do not).
+    virtual int facesProgram(const GLMeshHandles& gl, bool perVertex) = 0;
     // Depth test of the following draws.
     virtual void setDepthTest(DepthTest test) = 0;
     // Switches to filled polygons and answers the mode that was set, for

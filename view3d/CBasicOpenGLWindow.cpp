@@ -90,8 +90,9 @@ void CBasicOpenGLWindow::releaseGL()
     // GL objects are deleted only with the context current on this canvas.
     if (COGLPlatform::makeCurrentRealized(m_context, this))
     {
-        for (COGLShader& shader : m_shaders)
-            shader.release();
+        for (auto& builds : m_shaders)
+            for (COGLShader& shader : builds)
+                shader.release();
         m_lineColourTexture.release();
         m_pointColourTexture.release();
         if (m_lighting)

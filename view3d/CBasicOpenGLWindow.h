@@ -288,13 +288,14 @@ public:
     void setModelTranslation(COGLCamera* camera, const glm::vec3& t) override;
     void setLightUniforms(COGLCamera* camera) override;
     void setPerVertexColour(int program, bool perVertex) override;
-    int facesProgram(const GLMeshHandles& gl) override;
+    int facesProgram(const GLMeshHandles& gl, bool perVertex) override;
     // The program facesProgram answered last (0: none yet).
     int lastFacesProgram() const { return m_lastFacesProgram; }
     // Sets the lights of the faces pass (the camera of the last
-    // setLightUniforms in this pass) into program 608, 609 or 610. Called
-    // in the faces pass, whose program 604 is in use again afterwards.
-    void lightFacesProgram(int program);
+    // setLightUniforms in this pass) into a build of program 608, 609 or
+    // 610. Called in the faces pass, whose program 604 is in use again
+    // afterwards.
+    void lightFacesProgram(COGLShader& faces);
     void setDepthTest(DepthTest test) override;
     int fillPolygons() override;
     void restorePolygonMode(int mode) override;
@@ -383,11 +384,28 @@ private:
     void releaseGL();
 
     CRessourceLoader m_resources;  // the cursor pictures
-    COGLShader m_shaders[11];  // programs 600..610, index = number - 600
-    bool m_shaderBuilt[11] = {}; // compiled (or tried) since initShaders
+    // The builds of the shared-vertex faces programs (609, 610) that leave
+    // out inputs a draw does not need. Every value a triangle hands to its
+    // fragments costs the rasteriser set-up work per triangle, which on a
+    // surface of millions of small triangles is most of the frame: without
+    // per-vertex colours the colour is left out, without point lights the
+    // eye position, and the edges alone need nothing but the edge distance.
+    enum ProgramVariant : unsigned
+    {
+        VARIANT_FULL = 0,
+        VARIANT_NO_VERTEX_COLOUR = 1,
+        VARIANT_NO_EYE_POSITION = 2,
+        VARIANT_LINES_ONLY = 4,
+        VARIANT_COUNT = 8
+    };
+    // The build of the program a draw with these inputs takes.
+    unsigned facesVariant(int program, bool perVertex) const;
+    COGLShader m_shaders[11][VARIANT_COUNT];     // programs 600..610, index = number - 600
+    bool m_shaderBuilt[11][VARIANT_COUNT] = {}; // compiled (or tried) since initShaders
+    unsigned m_variant[11] = {};                // the build getShader answers: full but for 609 and 610 in a draw
     COGLCamera* m_lightsCamera = nullptr; // lit the faces pass being drawn
     int m_lastFacesProgram = 0;
-    void buildShader(int index);
+    void buildShader(int index, unsigned variant);
     COGLTexture m_lineColourTexture;
     COGLTexture m_pointColourTexture;
     std::vector<COGLCamera> m_cameras;

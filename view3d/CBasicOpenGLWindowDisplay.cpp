@@ -221,18 +221,21 @@ void CBasicOpenGLWindow::setLightUniforms(COGLCamera* camera)
     // now, one built later in this pass when it is built.
     m_lightsCamera = camera;
     for (int program : {PROGRAM_FACES, PROGRAM_FACES_SHARED, PROGRAM_LINE_FACE_SHARED})
-        if (m_shaderBuilt[program - PROGRAM_TEXT])
-            lightFacesProgram(program);
+    {
+        const int index = program - PROGRAM_TEXT;
+        for (unsigned variant = 0; variant < VARIANT_COUNT; ++variant)
+            if (m_shaderBuilt[index][variant])
+                lightFacesProgram(m_shaders[index][variant]);
+    }
 }
 
-void CBasicOpenGLWindow::lightFacesProgram(int program)
+void CBasicOpenGLWindow::lightFacesProgram(COGLShader& faces)
 {
-    COGLShader* faces = getShader(program);
-    if (!m_lightsCamera || !m_lighting || !faces || faces->getProgram() == 0)
+    if (!m_lightsCamera || !m_lighting || faces.getProgram() == 0)
         return;
     // Selected for a moment; the faces pass goes on with 604.
-    faces->Use();
-    m_lighting->setUniforms(*faces, CLightSource::kLightingPass, *m_lightsCamera);
+    faces.Use();
+    m_lighting->setUniforms(faces, CLightSource::kLightingPass, *m_lightsCamera);
     useShader(PROGRAM_LINE_FACE);
 }
 

@@ -1,5 +1,6 @@
 #include "view3d/CBasicOpenGLWindow.h"
 
+#include "view3d/COGLLighting.h"
 #include "view3d/COGLStereoCamera.h"
 
 #include <cmath>
@@ -98,25 +99,34 @@ void uploadMat3(COGLShader& shader, const char* name, const glm::mat3& m)
 
 void CBasicOpenGLWindow::initShaders()
 {
-    for (bool& built : m_shaderBuilt)
-        built = false;
+    for (auto& builds : m_shaderBuilt)
+        for (bool& built : builds)
+            built = false;
 }
 
-void CBasicOpenGLWindow::buildShader(int index)
+void CBasicOpenGLWindow::buildShader(int index, unsigned variant)
 {
-    m_shaderBuilt[index] = true;
+    m_shaderBuilt[index][variant] = true;
     const wxString folder = shaderFolder();
     const ProgramSetup& setup = programSetups()[static_cast<size_t>(index)];
-    COGLShader& shader = m_shaders[index];
+    COGLShader& shader = m_shaders[index][variant];
+    // The variant's macros follow the program's own (see the shader files).
+    std::string defines = setup.define ? setup.define : "";
+    if (variant & VARIANT_NO_VERTEX_COLOUR)
+        defines += " NO_VERTEX_COLOUR";
+    if (variant & VARIANT_NO_EYE_POSITION)
+        defines += " NO_EYE_POSITION";
+    if (variant & VARIANT_LINES_ONLY)
+        defines += " LINES_ONLY";
     // Built in the middle of drawing: the program in use stays in use.
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     // A missing file is skipped; compile and link failures are reported
     // by the shader and the set-up goes on.
-    shader.LoadFromFile(GL_VERTEX_SHADER, folder + setup.vertex, setup.define);
+    shader.LoadFromFile(GL_VERTEX_SHADER, folder + setup.vertex, defines.c_str());
     if (setup.geometry)
-        shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + setup.geometry, setup.define);
-    shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment, setup.define);
+        shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + setup.geometry, defines.c_str());
+    shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment, defines.c_str());
     shader.CreateAndLink();
     shader.Use();
     for (const char* name : setup.attributes)
@@ -134,7 +144,21 @@ void CBasicOpenGLWindow::buildShader(int index)
     glUseProgram(static_cast<GLuint>(current));
 }
 
-int CBasicOpenGLWindow::facesProgram(const GLMeshHandles& gl)
+unsigned CBasicOpenGLWindow::facesVariant(int program, bool perVertex) const
+{
+    if (program != PROGRAM_FACES_SHARED && program != PROGRAM_LINE_FACE_SHARED)
+        return VARIANT_FULL;
+    if (program == PROGRAM_LINE_FACE_SHARED && (renderMode == RENDER_LINES || renderMode == RENDER_POINTS_LINES))
+        return VARIANT_LINES_ONLY;
+    unsigned variant = VARIANT_FULL;
+    if (!perVertex)
+        variant |= VARIANT_NO_VERTEX_COLOUR;
+    if (!m_lighting || !m_lighting->hasActivePointLight())
+        variant |= VARIANT_NO_EYE_POSITION;
+    return variant;
+}
+
+int CBasicOpenGLWindow::facesProgram(const GLMeshHandles& gl, bool perVertex)
 {
     // Render modes whose faces pass draws no edges (lineMode 0 and 1) draw
     // without the work for edges; shared-vertex records take the normal of
@@ -146,12 +170,15 @@ int CBasicOpenGLWindow::facesProgram(const GLMeshHandles& gl)
     const int program = edges ? PROGRAM_LINE_FACE_SHARED : sharedVertices ? PROGRAM_FACES_SHARED : PROGRAM_FACES;
     // Built on this first use and lit for the pass under way; a program
     // that failed to build leaves the combined one.
-    const bool built = m_shaderBuilt[program - PROGRAM_TEXT];
-    const COGLShader* faces = getShader(program);
+    const int index = program - PROGRAM_TEXT;
+    const unsigned variant = facesVariant(program, perVertex);
+    m_variant[index] = variant;
+    const bool built = m_shaderBuilt[index][variant];
+    COGLShader* faces = getShader(program);
     if (!faces || faces->getProgram() == 0)
         return m_lastFacesProgram = PROGRAM_LINE_FACE;
     if (!built)
-        lightFacesProgram(program);
+        lightFacesProgram(*faces);
     return m_lastFacesProgram = program;
 }
 
@@ -160,9 +187,10 @@ COGLShader* CBasicOpenGLWindow::getShader(int program)
     if (program < PROGRAM_TEXT || program > PROGRAM_LINE_FACE_SHARED)
         return nullptr;
     const int index = program - PROGRAM_TEXT;
-    if (!m_shaderBuilt[index] && m_context)
-        buildShader(index);
-    return &m_shaders[index];
+    const unsigned variant = m_variant[index];
+    if (!m_shaderBuilt[index][variant] && m_context)
+        buildShader(index, variant);
+    return &m_shaders[index][variant];
 }
 
 void CBasicOpenGLWindow::useShader(int program)

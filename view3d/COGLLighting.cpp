@@ -54,6 +54,21 @@ int COGLLighting::setUniforms(COGLShader& program, int pass, const COGLCamera& c
     return count;
 }
 
+bool COGLLighting::hasActivePointLight() const
+{
+    int uploaded = 0;
+    for (const CLightSource& light : lights)
+    {
+        if (!light.active)
+            continue;
+        if (uploaded++ >= kMaxShaderLights)
+            break;
+        if (!light.directional)
+            return true;
+    }
+    return false;
+}
+
 CLightSource* COGLLighting::getLight(int i)
 {
     if (i < 0 || i >= static_cast<int>(lights.size()))

@@ -35,6 +35,11 @@ public:
     // The same into a given program; answers the number of lights uploaded.
     int setUniforms(COGLShader& program, int pass, const COGLCamera& camera);
 
+    // Whether a point light is among the lights setUniforms uploads (the
+    // first kMaxShaderLights active ones): only point lights need the eye
+    // position of a fragment.
+    bool hasActivePointLight() const;
+
     // Light i, or null for an index outside the list.
     CLightSource* getLight(int i);
     int getLightCount() const { return static_cast<int>(lights.size()); }

@@ -1,5 +1,7 @@
 #include "view3d/ShaderSource.h"
 
+#include <wx/arrstr.h>
+
 namespace
 {
 // The name of an #include line ("" when the line is none), and whether the
@@ -32,6 +34,11 @@ bool plainFileName(const wxString& name)
 bool expandShaderSource(wxString& source, const char* define, const ShaderIncludeReader& readInclude,
                         wxString& error)
 {
+    // One "#define" line for each name of the list.
+    wxString defines;
+    for (const wxString& name : wxSplit(wxString::FromUTF8(define ? define : ""), ' ', '\0'))
+        if (!name.empty())
+            defines += "#define " + name + "\n";
     wxString out;
     out.reserve(source.length());
     bool firstLine = true;
@@ -67,17 +74,17 @@ bool expandShaderSource(wxString& source, const char* define, const ShaderInclud
             if (!lastLine)
                 out += "\n";
         }
-        if (firstLine && define && *define)
+        if (firstLine && !defines.empty())
         {
             if (lastLine)
                 out += "\n";
-            out += wxString("#define ") + define + "\n";
+            out += defines;
         }
         firstLine = false;
         start = end + 1;
     }
-    if (source.empty() && define && *define)
-        out = wxString("\n#define ") + define + "\n";
+    if (source.empty() && !defines.empty())
+        out = "\n" + defines;
     source = out;
     return true;
 }

@@ -15,9 +15,10 @@ using ShaderIncludeReader = std::function<bool(const wxString& name, wxString& t
 //   file, so program files can share code (the lighting of the fragment
 //   stages). NAME is a plain file name: no folder, not "." or "..". Text
 //   taken in is not searched for further includes.
-// - define, when given, becomes "#define <define>" right after the first
-//   line (the #version line, which must stay first), so it holds in the
-//   included text as well.
+// - define, when given, is a list of macro names parted by blanks; each
+//   becomes a "#define <name>" line right after the first line (the
+//   #version line, which must stay first), so they hold in the included
+//   text as well.
 // False, with the reason in error and the text unchanged, for an include
 // whose name is not plain or whose file cannot be read.
 bool expandShaderSource(wxString& source, const char* define, const ShaderIncludeReader& readInclude,

@@ -3,34 +3,46 @@
 // coordinates, from which the fragment stage finds the edges (wireframe).
 // Built with FLAT_NORMAL (surfaces whose triangles share their vertices),
 // the whole triangle takes the normal of its last corner, which the upload
-// gives each triangle as its face normal.
+// gives each triangle as its face normal. NO_VERTEX_COLOUR, NO_EYE_POSITION
+// and LINES_ONLY leave out what ADS_line_face.frag built alike does not read.
 layout(triangles) in;
 layout(triangle_strip, max_vertices = 3) out;
 
+#ifndef LINES_ONLY
+#ifndef NO_EYE_POSITION
 in vec3 vEyePosition[];
-in vec3 vEyeNormal[];
-in vec3 vColour[];
-
 out vec3 gEyePosition;
+#endif
+#ifndef NO_VERTEX_COLOUR
+in vec3 vColour[];
+out vec3 gColour;
+#endif
+in vec3 vEyeNormal[];
 #ifdef FLAT_NORMAL
 flat out vec3 gEyeNormal;
 #else
 out vec3 gEyeNormal;
 #endif
-out vec3 gColour;
+#endif
 noperspective out vec3 gEdge;
 
 void main()
 {
     for (int i = 0; i < 3; ++i)
     {
+#ifndef LINES_ONLY
+#ifndef NO_EYE_POSITION
         gEyePosition = vEyePosition[i];
+#endif
+#ifndef NO_VERTEX_COLOUR
+        gColour = vColour[i];
+#endif
 #ifdef FLAT_NORMAL
         gEyeNormal = vEyeNormal[2];
 #else
         gEyeNormal = vEyeNormal[i];
 #endif
-        gColour = vColour[i];
+#endif
         gEdge = vec3(0.0);
         gEdge[i] = 1.0;
         gl_Position = gl_in[i].gl_Position;

@@ -4,7 +4,8 @@
 // round to the neighbouring pixel) in every render mode, in the top and in a
 // perspective view, after a recolour by a ramp and after an edit that
 // uploads again; the faces program of shared vertices clips at the window
-// and at the near plane, takes point lights and any canvas size; a surface
+// and at the near plane, takes point lights (also with lines, and after a
+// frame lit by directional light alone) and any canvas size; a surface
 // with corner normals of its own keeps a vertex per corner and is drawn
 // smooth.
 #include <gtest/gtest.h>
@@ -180,9 +181,12 @@ TEST(SharedVertices, FacesProgramClipsAndTakesEveryLight)
         const char* name;
         int width, height, zoomSteps;
         bool amongTheHills, pointLight;
+        int renderMode = CBasicOpenGLWindow::RENDER_FACES;
     };
-    for (const Case& k : {Case{"odd size", 241, 181, 0, false, false}, Case{"zoomed in", W, H, 14, false, false},
-                          Case{"among the hills", W, H, 0, true, false}, Case{"point light", W, H, 0, false, true}})
+    for (const Case& k :
+         {Case{"odd size", 241, 181, 0, false, false}, Case{"zoomed in", W, H, 14, false, false},
+          Case{"among the hills", W, H, 0, true, false}, Case{"point light", W, H, 0, false, true},
+          Case{"point light, faces and lines", W, H, 0, false, true, CBasicOpenGLWindow::RENDER_FACES_LINES}})
     {
         SCOPED_TRACE(k.name);
         ProjectScene s(k.width, k.height);
@@ -190,7 +194,7 @@ TEST(SharedVertices, FacesProgramClipsAndTakesEveryLight)
         ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("hill.ts", hill())), false, true), 0);
         CTriangleLayer& layer = *s.project.objects.getMesh(0)->layers.at(0);
         CBasicOpenGLWindow* c = s.t.canvas();
-        c->renderMode = CBasicOpenGLWindow::RENDER_FACES;
+        c->renderMode = k.renderMode;
         c->selectTopCamera(true);
         for (int i = 0; i < k.zoomSteps; ++i)
             c->getActiveCamera()->zoomStep(true, false, false);
@@ -204,8 +208,10 @@ TEST(SharedVertices, FacesProgramClipsAndTakesEveryLight)
         if (k.pointLight)
         {
             // Above the middle of the hill, fading slowly: each face is lit
-            // from where it lies.
+            // from where it lies. A frame lit by the directional light comes
+            // first: the light changes kind between frames.
             c->selectCamera(0, false);
+            s.t.renderAndRead(0, 0, 1, 1);
             CLightSource& light = *c->getLighting()->getLight(0);
             light.directional = false;
             light.position = glm::vec4(0.0f, 700.0f, 0.0f, 1.0f);
@@ -214,10 +220,12 @@ TEST(SharedVertices, FacesProgramClipsAndTakesEveryLight)
         }
         const std::vector<unsigned char> shared = s.t.renderAndRead(0, 0, k.width, k.height);
         CanvasTestFrame::saveWhenAsked(shared, k.width, k.height, std::string("shared_") + k.name + ".png");
-        EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES_SHARED);
+        const bool faces = k.renderMode == CBasicOpenGLWindow::RENDER_FACES;
+        EXPECT_EQ(c->lastFacesProgram(),
+                  faces ? IDisplay::PROGRAM_FACES_SHARED : IDisplay::PROGRAM_LINE_FACE_SHARED);
         uploadPerCorner(layer);
         const std::vector<unsigned char> corners = s.t.renderAndRead(0, 0, k.width, k.height);
-        EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_FACES);
+        EXPECT_EQ(c->lastFacesProgram(), faces ? IDisplay::PROGRAM_FACES : IDisplay::PROGRAM_LINE_FACE);
         EXPECT_TRUE(picturesAlike(shared, corners, k.width, k.height));
         EXPECT_GT(colourCount(shared), 20u);
     }

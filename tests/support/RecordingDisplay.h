@@ -81,7 +81,7 @@ public:
     {
         calls.push_back("setPerVertexColour " + std::to_string(program) + " " + (perVertex ? "1" : "0"));
     }
-    int facesProgram(const GLMeshHandles&) override { return PROGRAM_LINE_FACE; }
+    int facesProgram(const GLMeshHandles&, bool) override { return PROGRAM_LINE_FACE; }
     void setDepthTest(DepthTest) override { calls.push_back("setDepthTest"); }
     int fillPolygons() override { return 0; }
     void restorePolygonMode(int) override {}

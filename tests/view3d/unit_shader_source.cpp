@@ -1,5 +1,5 @@
 // The text a shader stage is compiled from: #include lines replaced by the
-// files they name beside the stage, a variant's macro defined right after
+// files they name beside the stage, a variant's macros defined right after
 // the #version line, and includes that cannot be taken refused whole.
 #include <gtest/gtest.h>
 
@@ -46,6 +46,8 @@ TEST(ShaderSource, IncludesAndTheVariantMacroMakeTheStageText)
         {"macro after the version line", "#version 150 core\nvoid main() {}\n", "FLAT_NORMAL",
          "#version 150 core\n#define FLAT_NORMAL\nvoid main() {}\n"},
         {"macro without a line break", "#version 150 core", "A", "#version 150 core\n#define A\n"},
+        {"a list of macros", "#version 150 core\nmain\n", "FLAT_NORMAL  NO_EYE_POSITION ",
+         "#version 150 core\n#define FLAT_NORMAL\n#define NO_EYE_POSITION\nmain\n"},
         // Included text is not searched again: its own include stays (and
         // would not compile), so nothing can include itself for ever.
         {"include, macro first", "#version 150 core\n#extension X : require\n  #  include  \"light.glsl\"  \nmain\n",
