@@ -311,9 +311,10 @@ TEST_F(CurrentObjectJourney, CreationToolsAsTheFirstThingBuildTheirPanesAndCreat
     EXPECT_FALSE(docking->GetPane("CreateCSPane").IsShown());
 }
 
-// The tree's Edit as the first use of the borehole pane: it is built, shown
-// and loads the chosen borehole in Change mode.
-TEST_F(CurrentObjectJourney, TreeEditAsTheFirstUseBuildsTheBoreholePaneOnTheBorehole)
+// The tree's "Show and edit" as the first use of the borehole pane: the
+// viewer is built first, then the pane, which is shown, loads the chosen
+// borehole in Change mode and redraws that viewer after a change.
+TEST_F(CurrentObjectJourney, TreeShowAndEditAsTheFirstUseBuildsTheBoreholePaneOnTheBorehole)
 {
     ASSERT_NE(importFile(writeSurface("squares.ts", squares())), -1);
     // A borehole drilled without the pane (as one read from a project is).
@@ -332,7 +333,7 @@ TEST_F(CurrentObjectJourney, TreeEditAsTheFirstUseBuildsTheBoreholePaneOnTheBore
     ASSERT_EQ(boreholes.size(), 1u);
     tree->SelectItem(boreholes[0]);
     pumpPending();
-    wxCommandEvent edit(wxEVT_MENU, static_cast<int>(CObjectPanel::ID_BHEDIT));
+    wxCommandEvent edit(wxEVT_MENU, static_cast<int>(CObjectPanel::ID_BHSHOWEDIT));
     panel->ProcessWindowEvent(edit);
     pumpPending();
 
@@ -342,4 +343,7 @@ TEST_F(CurrentObjectJourney, TreeEditAsTheFirstUseBuildsTheBoreholePaneOnTheBore
     EXPECT_TRUE(pane->IsChangeMode());
     EXPECT_EQ(pane->m_nameText->GetValue(), "Drilled");
     EXPECT_EQ(pane->m_rText->GetValue(), "3456150.000");
+    auto* viewer = find<CBoreholeViewWindow>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(pane->m_bhCanvas, viewer->GetCanvas());
 }
