@@ -12,7 +12,9 @@
 // Run it under its own X server:
 //   scripts/run-under-xvfb.sh build/bin/bench_frame [options]
 // Options: --sizes=708,1001 (vertices per side: about 1M and 2M triangles),
-// --frames=N (default 10), --warmup=N (frames drawn in each mode before
+// --frames=N (default 10), --rounds=N (default 1: Orvex's modes and VTK's
+// are drawn N times in turn, and the medians over the rounds are compared,
+// so that a change in the machine's speed during the run reaches both), --warmup=N (frames drawn in each mode before
 // timing, default 3, for both programs), --width=W --height=H (default
 // 1024 x 768),
 // --modes=faces,lines (only these modes), --zoom=F (both views magnified F
@@ -21,6 +23,7 @@
 // --compare=DIR (compares each mode's picture with the one an earlier run
 // dumped into DIR, within the tolerance of the drawing tests: edges may
 // round to the neighbouring pixel, colours by a rounding step).
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -53,6 +56,7 @@ int main(int argc, char** argv)
     std::vector<int> sizes = {708, 1001};
     int frames = 10;
     int warmup = 3;
+    int rounds = 1;
     int width = 1024;
     int height = 768;
     double zoom = 1.0;
@@ -73,6 +77,8 @@ int main(int argc, char** argv)
         }
         else if (a.rfind("--frames=", 0) == 0)
             frames = std::max(1, std::atoi(a.c_str() + 9));
+        else if (a.rfind("--rounds=", 0) == 0)
+            rounds = std::max(1, std::atoi(a.c_str() + 9));
         else if (a.rfind("--warmup=", 0) == 0)
             warmup = std::max(1, std::atoi(a.c_str() + 9));
         else if (a.rfind("--width=", 0) == 0)
@@ -100,36 +106,48 @@ int main(int argc, char** argv)
         if (!bench_surface::ensure(file, n))
             return 1;
         size_t triangles = 0;
-        std::vector<double> ourMs;
-        std::string ply;
+        bench_canvas::Scene scene(width, height);
+        if (!scene.frame.ok())
         {
-            bench_canvas::Scene scene(width, height);
-            if (!scene.frame.ok())
+            std::fprintf(stderr, "No OpenGL context\n");
+            return 1;
+        }
+        CBasicOpenGLWindow* canvas = scene.frame.canvas();
+        const double t0 = bench_canvas::seconds();
+        if (scene.project.importMesh(wxString::FromUTF8(file), true, true) != 0)
+            return 1;
+        scene.frame.makeCurrent();
+        glFinish();
+        const double importSeconds = bench_canvas::seconds() - t0;
+        canvas->selectTopCamera(true);
+        canvas->getActiveCamera()->zoom /= static_cast<float>(zoom);
+        const CTriangleMesh* mesh = scene.project.objects.getMesh(0);
+        for (const CTriangleLayer* l : mesh->layers)
+            triangles += l->triangles.size();
+        std::printf("\n%zu triangles (%d x %d vertices), window %d x %d, zoom %g, import %.0f ms\n", triangles, n, n,
+                    width, height, zoom, 1000.0 * importSeconds);
+        std::string ply;
+        if (vtk)
+        {
+            ply = (std::filesystem::temp_directory_path() / ("orvex_bench_frame_" + std::to_string(n) + ".ply"))
+                      .string();
+            // The generated surface is one layer.
+            if (!bench_ply::writePLY(ply, *mesh->layers.front()))
+                ply.clear();
+        }
+        // Milliseconds per frame of each mode, one entry per round; a mode
+        // left out stays empty.
+        std::vector<double> ourMs[4], vtkMs[4];
+        unsigned long long cells = 0;
+        for (int round = 0; round < rounds; ++round)
+        {
+            if (rounds > 1)
+                std::printf(" round %d\n", round + 1);
+            for (size_t m = 0; m < 4; ++m)
             {
-                std::fprintf(stderr, "No OpenGL context\n");
-                return 1;
-            }
-            CBasicOpenGLWindow* canvas = scene.frame.canvas();
-            const double t0 = bench_canvas::seconds();
-            if (scene.project.importMesh(wxString::FromUTF8(file), true, true) != 0)
-                return 1;
-            scene.frame.makeCurrent();
-            glFinish();
-            const double importSeconds = bench_canvas::seconds() - t0;
-            canvas->selectTopCamera(true);
-            canvas->getActiveCamera()->zoom /= static_cast<float>(zoom);
-            const CTriangleMesh* mesh = scene.project.objects.getMesh(0);
-            for (const CTriangleLayer* l : mesh->layers)
-                triangles += l->triangles.size();
-            std::printf("\n%zu triangles (%d x %d vertices), window %d x %d, zoom %g, import %.0f ms\n", triangles, n,
-                        n, width, height, zoom, 1000.0 * importSeconds);
-            for (const Mode& mode : kModes)
-            {
+                const Mode& mode = kModes[m];
                 if (!onlyModes.empty() && onlyModes.find("," + std::string(mode.name) + ",") == std::string::npos)
-                {
-                    ourMs.push_back(0.0);
                     continue;
-                }
                 canvas->renderMode = mode.id;
                 // The first frames of a mode (after the import, the first
                 // of all) are slower than the rest: memory the driver takes
@@ -147,10 +165,10 @@ int main(int argc, char** argv)
                     cpuTimes.push_back(bench_canvas::threadSeconds() - c);
                 }
                 const double ms = 1000.0 * bench_canvas::median(times);
-                ourMs.push_back(ms);
+                ourMs[m].push_back(ms);
                 std::printf("  Orvex %-12s %8.1f ms per frame (median of %d; drawing thread's CPU %.1f ms)\n",
                             mode.name, ms, frames, 1000.0 * bench_canvas::median(cpuTimes));
-                if (dump.empty() && compare.empty())
+                if (round + 1 < rounds || (dump.empty() && compare.empty()))
                     continue;
                 const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, 0, width, height);
                 char zoomed[32] = "";
@@ -174,7 +192,8 @@ int main(int argc, char** argv)
                     if (f)
                         std::fclose(f);
                     if (!read)
-                        std::printf("  picture  %-12s no picture of the same size in %s\n", mode.name, compare.c_str());
+                        std::printf("  picture  %-12s no picture of the same size in %s\n", mode.name,
+                                    compare.c_str());
                     else
                     {
                         const testing::AssertionResult alike = picturesAlike(px, earlier, width, height);
@@ -184,35 +203,46 @@ int main(int argc, char** argv)
                 }
             }
             canvas->renderMode = CBasicOpenGLWindow::RENDER_FACES;
-            if (vtk)
-            {
-                ply = (std::filesystem::temp_directory_path() / ("orvex_bench_frame_" + std::to_string(n) + ".ply"))
-                          .string();
-                // The generated surface is one layer.
-                if (!bench_ply::writePLY(ply, *mesh->layers.front()))
-                    ply.clear();
-            }
-        }
-        if (!ply.empty())
-        {
+            if (ply.empty())
+                continue;
+            // VTK draws while this program waits with its scene loaded.
             const std::string script = std::string(ORVEX_BENCH_DIR) + "/vtk_frame.py";
             const std::string out = bench_process::runAndRead(
                 {"/usr/bin/python3", script, ply, std::to_string(width), std::to_string(height), std::to_string(frames),
                  std::to_string(warmup), std::to_string(zoom)});
-            unsigned long long cells = 0;
             double ms[4] = {0.0, 0.0, 0.0, 0.0};
-            if (std::sscanf(out.c_str(), "%llu %lf %lf %lf %lf", &cells, &ms[0], &ms[1], &ms[2], &ms[3]) == 5)
+            if (std::sscanf(out.c_str(), "%llu %lf %lf %lf %lf", &cells, &ms[0], &ms[1], &ms[2], &ms[3]) != 5)
             {
-                for (size_t m = 0; m < 4 && m < ourMs.size(); ++m)
-                    if (ourMs[m] > 0.0)
-                        std::printf(
-                            "  VTK   %-12s %8.1f ms per frame (median of %d, %llu triangles); Orvex / VTK %.2f\n",
-                            kModes[m].name, ms[m], frames, cells, ms[m] > 0.0 ? ourMs[m] / ms[m] : 0.0);
-            }
-            else
                 std::printf("  VTK   did not run (python3-vtk9 missing?)\n");
-            std::filesystem::remove(ply);
+                break;
+            }
+            for (size_t m = 0; m < 4; ++m)
+            {
+                if (ourMs[m].size() != vtkMs[m].size() + 1)
+                    continue;
+                vtkMs[m].push_back(ms[m]);
+                std::printf("  VTK   %-12s %8.1f ms per frame (median of %d, %llu triangles); Orvex / VTK %.2f\n",
+                            kModes[m].name, ms[m], frames, cells, ms[m] > 0.0 ? ourMs[m].back() / ms[m] : 0.0);
+            }
         }
+        if (rounds > 1 && !ply.empty())
+        {
+            std::printf(" medians of %d rounds\n", rounds);
+            for (size_t m = 0; m < 4; ++m)
+            {
+                if (vtkMs[m].empty() || vtkMs[m].size() != ourMs[m].size())
+                    continue;
+                std::vector<double> ratios;
+                for (size_t r = 0; r < vtkMs[m].size(); ++r)
+                    ratios.push_back(vtkMs[m][r] > 0.0 ? ourMs[m][r] / vtkMs[m][r] : 0.0);
+                std::printf("  %-12s Orvex %8.1f ms, VTK %8.1f ms; Orvex / VTK %.2f (rounds %.2f to %.2f)\n",
+                            kModes[m].name, bench_canvas::median(ourMs[m]), bench_canvas::median(vtkMs[m]),
+                            bench_canvas::median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                            *std::max_element(ratios.begin(), ratios.end()));
+            }
+        }
+        if (!ply.empty())
+            std::filesystem::remove(ply);
     }
     bench_canvas::stopApp();
     return 0;

@@ -202,11 +202,24 @@ void CProject::setPerspectives(const std::string& mainFrame, const std::string& 
                                wxString::FromUTF8(sectionView));
 }
 
+void CProject::forgetReferenceOfFailedRead(bool hadReference)
+{
+    if (hadReference || !referenceSet)
+        return;
+    referenceR = referenceH = 0.0;
+    referenceSet = false;
+    notify(ProjectEvent::of(ProjectEvent::Kind::ReferenceSet));
+}
+
 int CProject::importMesh(const wxString& filePath, bool flipYZ, bool correctNormals)
 {
+    const bool hadReference = referenceSet;
     const int index = objects.addMeshFromFile(filePath.utf8_string(), flipYZ, correctNormals);
     if (index < 0)
+    {
+        forgetReferenceOfFailedRead(hadReference);
         return index;
+    }
     CTriangleMesh* mesh = objects.getMesh(index);
     std::string meshName = mesh->nameInFile;
     if (objects.makeUniqueMeshName(meshName, index, 1))

@@ -158,6 +158,14 @@ public:
     // The rounding of setReferencePosition for one coordinate.
     static double roundReference(double value);
 
+private:
+    // After a read that failed: the reference position a reader offered on
+    // the way is taken back when the project had none before, so that the
+    // next file fixes it from its own coordinates.
+    void forgetReferenceOfFailedRead(bool hadReference);
+
+public:
+
     // Look-ups by name, index or null/-1.
     CTriangleLayer* findLayerByName(const std::string& layerName) const;
     CTriangleLayer* findLayerByFileName(const std::string& layerName) const;

@@ -6,9 +6,13 @@
 
 int CProject::importGrid(const wxString& filePath)
 {
+    const bool hadReference = referenceSet;
     const int index = objects.addGridFromFile(filePath.utf8_string());
     if (index < 0)
+    {
+        forgetReferenceOfFailedRead(hadReference);
         return index;
+    }
     CGrid* grid = objects.getGrid(index);
     std::string gridName = grid->nameInFile;
     if (objects.makeUniqueGridName(gridName, index, 1))

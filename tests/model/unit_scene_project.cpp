@@ -69,6 +69,25 @@ TEST(Project, NewProjectAndReferenceRule)
     EXPECT_DOUBLE_EQ(p.referenceR, 0.0);
 }
 
+// A file whose read fails after its first coordinates (a grid whose header
+// is read, then its values end early) leaves no reference position behind:
+// the next file fixes it from its own coordinates, as if the failed one had
+// never been tried. A reference fixed before stays.
+TEST(Project, AFailedReadLeavesTheReferenceAsItWas)
+{
+    const std::string broken =
+        writeFile("broken.asc", "ncols 3\nnrows 3\nxllcorner 9876543\nyllcorner 8765432\ncellsize 10\n1 2 3\n");
+    const std::string good = writeFile("good.ts", surface("good", 0.0f, 3456789.0f));
+    CProject p;
+    EXPECT_LT(p.importGrid(path(broken)), 0);
+    EXPECT_FALSE(p.hasReferencePosition());
+    ASSERT_EQ(p.importMesh(path(good), false, true), 0);
+    EXPECT_DOUBLE_EQ(p.referenceR, 3450000.0);
+    EXPECT_LT(p.importGrid(path(broken)), 0);
+    EXPECT_TRUE(p.hasReferencePosition());
+    EXPECT_DOUBLE_EQ(p.referenceR, 3450000.0);
+}
+
 TEST(Project, ImportNamesAreUniqueAcrossTheScene)
 {
     CProject p;
