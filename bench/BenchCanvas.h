@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/resource.h>
 // What the drawing and import benchmarks share: a wx application on the
 // display they run under (Xvfb), a 3D canvas of a given size with the GL set
 // up as at start-up and a project drawn on it, and small timing helpers.
@@ -82,6 +83,15 @@ inline double threadSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Page faults of the whole process so far (minor and major): memory the
+// kernel had to hand in again, e.g. after the allocator gave it back.
+inline long processFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
 }
 
 inline double median(std::vector<double> v)

@@ -155,6 +155,7 @@ int main(int argc, char** argv)
                 for (int w = 0; w < warmup; ++w)
                     scene.frame.renderAndRead(0, 0, 1, 1);
                 std::vector<double> times, cpuTimes;
+                const long faults = bench_canvas::processFaults();
                 for (int f = 0; f < frames; ++f)
                 {
                     const double s = bench_canvas::seconds();
@@ -166,8 +167,10 @@ int main(int argc, char** argv)
                 }
                 const double ms = 1000.0 * bench_canvas::median(times);
                 ourMs[m].push_back(ms);
-                std::printf("  Orvex %-12s %8.1f ms per frame (median of %d; drawing thread's CPU %.1f ms)\n",
-                            mode.name, ms, frames, 1000.0 * bench_canvas::median(cpuTimes));
+                std::printf("  Orvex %-12s %8.1f ms per frame (median of %d; drawing thread's CPU %.1f ms; "
+                            "%ld page faults a frame)\n",
+                            mode.name, ms, frames, 1000.0 * bench_canvas::median(cpuTimes),
+                            (bench_canvas::processFaults() - faults) / frames);
                 if (round + 1 < rounds || (dump.empty() && compare.empty()))
                     continue;
                 const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, 0, width, height);
