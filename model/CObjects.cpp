@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "model/AllocatorThresholds.h"
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
 #include "model/CGrid.h"
@@ -237,6 +238,7 @@ void CObjects::releaseRemoved()
     releaseRemovedGrids();
     releaseRemovedBoreholes();
     releaseRemovedCrossSections();
+    releaseFreeMemory();
 }
 
 int CObjects::pendingRemovals() const

@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
+#include "model/AllocatorThresholds.h"
 #include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
@@ -215,6 +216,8 @@ int CProject::importMesh(const wxString& filePath, bool flipYZ, bool correctNorm
 {
     const bool hadReference = referenceSet;
     const int index = objects.addMeshFromFile(filePath.utf8_string(), flipYZ, correctNormals);
+    // The reader's and the upload's working memory goes back to the system.
+    releaseFreeMemory();
     if (index < 0)
     {
         forgetReferenceOfFailedRead(hadReference);

@@ -4,10 +4,14 @@
 #include "model/CGrid.h"
 #include "model/CProject.h"
 
+#include "model/AllocatorThresholds.h"
+
 int CProject::importGrid(const wxString& filePath)
 {
     const bool hadReference = referenceSet;
     const int index = objects.addGridFromFile(filePath.utf8_string());
+    // The reader's and the upload's working memory goes back to the system.
+    releaseFreeMemory();
     if (index < 0)
     {
         forgetReferenceOfFailedRead(hadReference);

@@ -132,13 +132,12 @@ void COGLPlatform::fitAllocatorToRenderer()
     // a frame is depends on what was freed before (a big import, another
     // render mode), and an import keeps more memory than it needs. Fixed
     // thresholds keep blocks below 32 MB in the heap and give free memory
-    // back once 128 MB of it lie at the heap's top. With 4 MB, blocks of
-    // 4 to 32 MB that a frame or the x-z index build takes were mapped
-    // afresh each time: bench_frame counted about 3,900 page faults a
-    // frame in the lines mode once the heap had no free block to fit them,
-    // and the 2M-triangle import took 1.7 times as long. The price is up to
-    // 128 MB of freed memory kept (an import of 2M triangles: 211 MB kept
-    // against 189). A driver that keeps its
+    // back only after an import or a removal (releaseFreeMemory), never in
+    // the middle of drawing. With 4 MB and a trim at 32 MB free, frames of
+    // a big surface at times mapped or grew the heap and faulted in 15 to
+    // 30 MB afresh every frame (bench_frame counted 3,900 and 7,700 page
+    // faults a frame, and 1M triangles took 200 ms a frame instead of 70),
+    // and the 2M-triangle import took 1.7 times as long. A driver that keeps its
     // buffers on a graphics card was not measured and keeps glibc's own
     // settings.
     if (!isSoftwareRasteriser(renderer))
