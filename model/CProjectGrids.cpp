@@ -1,10 +1,9 @@
 // The project's grids: import through the scene container and look-up.
 #include <wx/string.h>
 
+#include "model/AllocatorThresholds.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
-
-#include "model/AllocatorThresholds.h"
 
 int CProject::importGrid(const wxString& filePath)
 {

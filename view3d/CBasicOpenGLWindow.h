@@ -402,7 +402,9 @@ private:
     unsigned facesVariant(int program, bool perVertex) const;
     COGLShader m_shaders[11][VARIANT_COUNT];     // programs 600..610, index = number - 600
     bool m_shaderBuilt[11][VARIANT_COUNT] = {}; // compiled (or tried) since initShaders
-    unsigned m_variant[11] = {};                // the build getShader answers: full but for 609 and 610 in a draw
+    // The build getShader answers: the full one, but for 609 and 610 the
+    // one the last facesProgram chose (the draw under way takes it).
+    unsigned m_variant[11] = {};
     COGLCamera* m_lightsCamera = nullptr; // lit the faces pass being drawn
     int m_lastFacesProgram = 0;
     void buildShader(int index, unsigned variant);

@@ -27,46 +27,42 @@ void COGLLighting::setUniforms(int pass, const COGLCamera& camera)
         setUniforms(*program, pass, camera);
 }
 
-int COGLLighting::setUniforms(COGLShader& program, int pass, const COGLCamera& camera)
+namespace
 {
-    if (pass != CLightSource::kLightingPass)
-        return 0;
-    int count = 0;
-    for (const CLightSource& light : lights)
-    {
-        if (light.active)
-            ++count;
-    }
-    // The shader's arrays are fixed: further active lights are left out.
-    if (count > kMaxShaderLights)
-        count = kMaxShaderLights;
-    glUniform1i(program.GetUniformLocation("numLights"), count);
+// Calls visit(light, k) for the lights the shader takes: the active ones,
+// numbered from 0 without gaps, up to the size of its fixed arrays (further
+// active lights are left out). Answers how many there were.
+template <typename Visit>
+int forShaderLights(const std::vector<CLightSource>& lights, Visit visit)
+{
     int k = 0;
     for (const CLightSource& light : lights)
     {
         if (!light.active)
             continue;
-        if (k >= count)
+        if (k >= COGLLighting::kMaxShaderLights)
             break;
-        light.setUniforms(program, pass, camera, k);
-        ++k;
+        visit(light, k++);
     }
+    return k;
+}
+} // namespace
+
+int COGLLighting::setUniforms(COGLShader& program, int pass, const COGLCamera& camera)
+{
+    if (pass != CLightSource::kLightingPass)
+        return 0;
+    const int count = forShaderLights(
+        lights, [&](const CLightSource& light, int k) { light.setUniforms(program, pass, camera, k); });
+    glUniform1i(program.GetUniformLocation("numLights"), count);
     return count;
 }
 
 bool COGLLighting::hasActivePointLight() const
 {
-    int uploaded = 0;
-    for (const CLightSource& light : lights)
-    {
-        if (!light.active)
-            continue;
-        if (uploaded++ >= kMaxShaderLights)
-            break;
-        if (!light.directional)
-            return true;
-    }
-    return false;
+    bool point = false;
+    forShaderLights(lights, [&point](const CLightSource& light, int) { point = point || !light.directional; });
+    return point;
 }
 
 CLightSource* COGLLighting::getLight(int i)

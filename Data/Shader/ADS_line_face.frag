@@ -47,29 +47,23 @@ float edgeAmount()
 void main()
 {
     vec3 lineColour = texture(lineTextureMap, vec2(0.5)).rgb;
-#ifdef LINES_ONLY
-    if (edgeAmount() <= 0.01)
-        discard;
-    fragColour = vec4(lineColour, 1.0);
-#else
-#ifdef NO_VERTEX_COLOUR
-    vec3 base = texture(meshTextureMap, vec2(0.5)).rgb;
-#else
-    vec3 base = perVertex == 1 ? gColour : texture(meshTextureMap, vec2(0.5)).rgb;
-#endif
-
-    float lineAmount = 0.0;
-    if (lineMode == 2 || lineMode == 3)
-        lineAmount = edgeAmount();
-
-    if (lineMode == 3)
+    // The LINES_ONLY build is drawn with lineMode 3 alone.
+    float lineAmount = lineMode == 2 || lineMode == 3 ? edgeAmount() : 0.0;
+#ifndef LINES_ONLY
+    if (lineMode != 3)
     {
-        if (lineAmount <= 0.01)
-            discard;
-        fragColour = vec4(lineColour, 1.0);
+#ifdef NO_VERTEX_COLOUR
+        vec3 base = texture(meshTextureMap, vec2(0.5)).rgb;
+#else
+        vec3 base = perVertex == 1 ? gColour : texture(meshTextureMap, vec2(0.5)).rgb;
+#endif
+        vec3 face = shade(base, gEyeNormal, gEyePosition);
+        fragColour = vec4(mix(face, lineColour, lineAmount), 1.0);
         return;
     }
-    vec3 face = shade(base, gEyeNormal, gEyePosition);
-    fragColour = vec4(mix(face, lineColour, lineAmount), 1.0);
 #endif
+    // The edges alone.
+    if (lineAmount <= 0.01)
+        discard;
+    fragColour = vec4(lineColour, 1.0);
 }
