@@ -4,12 +4,31 @@
 // releaseFreeMemory gives it back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 #include <malloc.h>
 
 #include "model/AllocatorThresholds.h"
+
+namespace
+{
+// Pages of this process in memory now.
+long residentPages()
+{
+    long size = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(f, "%ld %ld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident;
+}
+} // namespace
 
 TEST(Allocator, BlocksBelow32MBComeFromTheHeapAndStayUntilReleased)
 {
@@ -28,10 +47,12 @@ TEST(Allocator, BlocksBelow32MBComeFromTheHeapAndStayUntilReleased)
         EXPECT_EQ(mallinfo2().hblks, mappedBefore) << "a block of this size was mapped on its own";
         std::free(block);
     }
-    // Freed blocks stay in the heap for the next frame; released, the heap
-    // gives its free pages back (its size stays, the pages go).
+    // Freed blocks stay in the heap, pages and all, for the next frame;
+    // released, the heap gives its free pages back.
     EXPECT_GE(mallinfo2().fordblks, sizes[2]);
+    const long kept = residentPages();
     releaseFreeMemory();
+    EXPECT_LT(residentPages(), kept - static_cast<long>((20u << 20) / sysconf(_SC_PAGESIZE)));
     // A block above 32 MB is mapped on its own, as before.
     void* big = std::malloc(40u << 20);
     ASSERT_NE(big, nullptr);
