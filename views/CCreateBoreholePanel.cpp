@@ -422,6 +422,9 @@ void CCreateBoreholePanel::projectChanged(const ProjectEvent& event)
         LoadBorehole();
         break;
     case Kind::CurrentChanged:
+    case Kind::CurrentChosen:
+        // The chosen borehole is shown for change, the current one as well
+        // as any other: whatever was typed for a new one gives way.
         if (event.object == ProjectEvent::Object::Borehole)
         {
             m_curBorehole = event.borehole;

@@ -27,8 +27,9 @@ class CProject;
 // Invalid input is reported as error-level log messages, every check on
 // every press; nothing is built while one fails. The project drills and
 // announces; as its observer the pane follows the project's current
-// borehole (a new one is current at once), loads it again when it changes
-// and lets go of it when it leaves.
+// borehole (a new one is current at once) and every borehole the user
+// chooses (the current one too) in Change mode, loads it again when it
+// changes and lets go of it when it leaves.
 class CCreateBoreholePanel : public wxPanel, public IProjectObserver
 {
 public:

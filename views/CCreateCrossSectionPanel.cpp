@@ -193,8 +193,11 @@ void CCreateCrossSectionPanel::projectChanged(const ProjectEvent& event)
         StartAfresh();
         break;
     case Kind::CurrentChanged:
+    case Kind::CurrentChosen:
         if (event.object != ProjectEvent::Object::Section)
             break;
+        // The chosen section is shown for change, the current one as well as
+        // any other; a section being made in Create mode is let go.
         if (event.section)
         {
             SetCurrentSection(event.section);

@@ -46,6 +46,12 @@ public:
             else
                 events.push_back("current section " + (e.section ? e.section->name : std::string("none")));
             return;
+        case Kind::CurrentChosen:
+            if (e.object == ProjectEvent::Object::Borehole)
+                events.push_back("chosen borehole " + (e.borehole ? e.borehole->name : std::string("none")));
+            else
+                events.push_back("chosen section " + (e.section ? e.section->name : std::string("none")));
+            return;
         case Kind::Added:
             events.push_back("added " + object(e));
             return;
