@@ -466,3 +466,39 @@ TEST_F(CurrentObjectJourney, ChoosingTheCurrentSectionInTheTreeLeavesCreateMode)
         pumpPending();
     }
 }
+
+// A position picked in the top view shows the elevation the borehole will
+// start at (where it meets the top surface), and the borehole Create makes
+// starts there; a typed position shows it too, and nothing where no surface
+// lies under it.
+TEST_F(CurrentObjectJourney, APickedPositionShowsTheElevationTheBoreholeStartsAt)
+{
+    ASSERT_NE(importFile(writeSurface("squares.ts", squares())), -1);
+    command(F::ID_CREATEBOREHOLEITEM);
+    auto* pane = find<CCreateBoreholePanel>();
+    ASSERT_NE(pane, nullptr);
+    const wxSize size = canvas()->GetClientSize();
+    press(pane, CCreateBoreholePanel::ID_BITMAPBUTTON1);
+    ASSERT_EQ(canvas()->mouseMode, 4);
+    mouse(canvas(), wxEVT_LEFT_DOWN, size.x / 2, size.y / 2, true);
+    mouse(canvas(), wxEVT_LEFT_UP, size.x / 2, size.y / 2);
+    pumpPending();
+    ASSERT_FALSE(pane->m_rText->GetValue().empty());
+    EXPECT_EQ(pane->m_eText->GetValue(), "100.000") << "the top of the upper square";
+
+    pane->m_nameText->ChangeValue("Picked");
+    press(pane, CCreateBoreholePanel::ID_BUTTON1);
+    ASSERT_EQ(frame->Project().objects.boreholes.size(), 1u);
+    const CBorehole* borehole = frame->Project().objects.boreholes[0];
+    EXPECT_NEAR(borehole->getTopPoint().y, 100.0, 1e-3);
+    EXPECT_EQ(pane->m_eText->GetValue(), "100.000") << "Create keeps the elevation shown";
+
+    // Typed: the new-borehole button, then R and H as keys type them.
+    press(pane, CCreateBoreholePanel::ID_BITMAPBUTTON2);
+    ASSERT_FALSE(pane->IsChangeMode());
+    pane->m_rText->SetValue("3456100");
+    pane->m_hText->SetValue("5678100");
+    EXPECT_EQ(pane->m_eText->GetValue(), "100.000");
+    pane->m_rText->SetValue("3457100");
+    EXPECT_EQ(pane->m_eText->GetValue(), "") << "no surface under the position";
+}
