@@ -456,8 +456,10 @@ void CCreateBoreholePanel::projectChanged(const ProjectEvent& event)
     case Kind::CurrentChanged:
     case Kind::CurrentChosen:
         // The chosen borehole is shown for change, the current one as well
-        // as any other: whatever was typed for a new one gives way.
-        if (event.object == ProjectEvent::Object::Borehole)
+        // as any other: whatever was typed for a new one gives way. Chosen
+        // again while the pane changes it, it keeps what was typed.
+        if (event.object == ProjectEvent::Object::Borehole &&
+            !(event.kind == Kind::CurrentChosen && m_changeMode && m_curBorehole == event.borehole))
         {
             m_curBorehole = event.borehole;
             LoadBorehole();

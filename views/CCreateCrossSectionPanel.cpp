@@ -197,7 +197,10 @@ void CCreateCrossSectionPanel::projectChanged(const ProjectEvent& event)
         if (event.object != ProjectEvent::Object::Section)
             break;
         // The chosen section is shown for change, the current one as well as
-        // any other; a section being made in Create mode is let go.
+        // any other; a section being made in Create mode is let go. Chosen
+        // again while the pane changes it, it keeps its edited points.
+        if (event.kind == Kind::CurrentChosen && m_changeMode && event.section == m_curSection)
+            break;
         if (event.section)
         {
             SetCurrentSection(event.section);

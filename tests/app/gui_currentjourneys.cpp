@@ -406,6 +406,15 @@ TEST_F(CurrentObjectJourney, ChoosingABoreholeInTheTreeLeavesCreateModeEvenForTh
                 ASSERT_EQ(frame->Project().currentBorehole(), current);
             }
         }
+
+    // Chosen again while the pane changes it, what was typed stays.
+    auto* pane = find<CCreateBoreholePanel>();
+    ASSERT_TRUE(pane->IsChangeMode());
+    ASSERT_EQ(pane->m_curBorehole, current);
+    pane->m_nameText->SetValue("B2 renamed");
+    menu(CObjectPanel::ID_BHSHOW);
+    mouseOnItem(items[1], wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMLABEL);
+    EXPECT_EQ(pane->m_nameText->GetValue(), "B2 renamed");
 }
 
 // The same rule for the section pane: Show, Edit and a double click on the
@@ -465,6 +474,18 @@ TEST_F(CurrentObjectJourney, ChoosingTheCurrentSectionInTheTreeLeavesCreateMode)
         tree->SelectItem(surfaceItem);
         pumpPending();
     }
+
+    // Chosen again while the pane changes it, a moved point stays moved and
+    // is still to be cut.
+    auto* pane = find<CCreateCrossSectionPanel>();
+    ASSERT_TRUE(pane->IsChangeMode());
+    pane->m_pointList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    press(pane, CCreateCrossSectionPanel::ID_BITMAPBUTTON7);
+    ASSERT_TRUE(pane->PointsChanged());
+    const wxString moved = pane->m_pointList->GetItemText(1, 1);
+    menu(CObjectPanel::ID_CSSHOW);
+    EXPECT_TRUE(pane->PointsChanged());
+    EXPECT_EQ(pane->m_pointList->GetItemText(1, 1), moved);
 }
 
 // A position picked in the top view shows the elevation the borehole will
