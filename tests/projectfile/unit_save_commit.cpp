@@ -232,9 +232,10 @@ TEST(SaveCommit, AFailureAtAnyStepOfTheMovesLeavesTheOldProject)
 
 TEST(SaveCommit, AKillAtAnyStepLeavesTheOldOrTheNewProjectAndTheNextOpenTidiesUp)
 {
+    // The steps include the making of each file, so a kill while the files
+    // are written is among them.
     const int steps = stepsOfSave(folder("commit_count_kill"));
-    // Step -1: killed while the files are written, before any move.
-    for (int killed = -1; killed < steps; ++killed)
+    for (int killed = 0; killed < steps; ++killed)
     {
         SCOPED_TRACE("killed before step " + std::to_string(killed) + " of " + std::to_string(steps));
         const std::string dir = folder("commit_kill");
@@ -249,20 +250,10 @@ TEST(SaveCommit, AKillAtAnyStepLeavesTheOldOrTheNewProjectAndTheNextOpenTidiesUp
                     ::kill(::getpid(), SIGKILL);
                 return true;
             });
-            if (killed < 0)
-            {
-                // Temporary files written, then the process dies.
-                RegularFile::StagedWrite staged;
-                std::string why;
-                RegularFile::stageWrite(dir + "/site/Boreholes/B1.bhf", "partial", staged, why);
-                RegularFile::stageWrite(dir + "/site.orvw", "partial", staged, why);
-                ::kill(::getpid(), SIGKILL);
-            }
             p.save(wx(dir + "/site.orvw"));
             return std::string("not killed");
         });
         EXPECT_FALSE(child.completed) << child.output;
-        EXPECT_FALSE(leftovers(dir).empty());
         expectOldOrNew(dir, oldOne, &newOne);
     }
 }
@@ -285,35 +276,46 @@ TEST(SaveCommit, AJournalThatIsNotOursTouchesNothing)
     {
         SCOPED_TRACE(text);
         { std::ofstream(journal, std::ios::binary) << text; }
-        TestLog::install().clear();
         FileProject opened;
         ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
         EXPECT_EQ(contentsOf(opened), oldOne);
-        EXPECT_TRUE(TestLog::instance().contains("cannot be read")) << TestLog::instance().dump();
+        EXPECT_TRUE(opened.noticeIsWarning);
+        EXPECT_NE(opened.recoveryNotice.find("Nothing was changed"), std::string::npos) << opened.recoveryNotice;
         EXPECT_TRUE(fs::exists(journal));
     }
-    // A save writes its own journal and goes through.
+    // A save does not write over it, and says which file stands in the way.
     FileProject p;
     changeToNew(p, dir);
+    wxString reason;
+    EXPECT_FALSE(p.save(wx(dir + "/site.orvw"), &reason));
+    EXPECT_NE(reason.utf8_string().find(journal), std::string::npos) << reason;
+    // Once the user has removed it, the save goes through.
+    fs::remove(journal);
     EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
     EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
 }
 
-TEST(SaveCommit, TemporaryFilesOfASaveRunningElsewhereStay)
+TEST(SaveCommit, FilesNamedLikeScratchFilesAreNeverSwept)
 {
-    const std::string dir = folder("commit_running");
+    // Only the files a journal names are ever removed: a user's files named
+    // as earlier versions named their scratch files stay through opens and
+    // saves.
+    const std::string dir = folder("commit_scratch_names");
     saveOld(dir);
-    // pid 1 runs for as long as the system does.
-    const std::string running = dir + "/site/Boreholes/.B1.bhf.tmp1_0";
-    const std::string dead = dir + "/site/Boreholes/.B1.bhf.tmp999999999_0";
-    const std::string other = dir + "/site/Boreholes/.hidden notes";
-    for (const std::string& f : {running, dead, other})
-        std::ofstream(f) << "x";
-    FileProject opened;
-    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
-    EXPECT_TRUE(fs::exists(running));
-    EXPECT_FALSE(fs::exists(dead));
-    EXPECT_TRUE(fs::exists(other));
+    const std::vector<std::string> files = {dir + "/site/Boreholes/.B1.bhf.tmp999999999_0",
+                                            dir + "/site/Boreholes/.survey notes.bak2023_12",
+                                            dir + "/.site.orvw.tmp2023_1", dir + "/site/CrossSections/.hidden notes"};
+    for (const std::string& f : files)
+        std::ofstream(f) << "user's own";
+    for (int round = 0; round < 2; ++round)
+    {
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        boreholeNamed(opened, "B1")->modified = true;
+        ASSERT_TRUE(opened.save(wxString()));
+    }
+    for (const std::string& f : files)
+        EXPECT_EQ(readAll(f), "user's own") << f;
 }
 
 TEST(SaveCommit, DeletedObjectsStayOnDiskUntilTheNextSave)
