@@ -76,10 +76,6 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
         return refuse(wxString::FromUTF8(recovered.message));
     project.recoveryNotice = recovered.message;
     why.clear();
-    // A second project file beside the one that owns the data folder
-    // ("x.bak" beside "x.orvw") must not change that project's files.
-    if (!CompanionFiles::claimDataFolder(path.utf8_string(), why))
-        return refuse(wxString::FromUTF8(why));
 
     // The data folder and its two subfolders, made also for a project
     // without boreholes and sections; where files go into them they must be
@@ -89,6 +85,10 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     for (const wxString& dir : {data, data + sep + "Boreholes", data + sep + "CrossSections"})
         if (!wxFileName::DirExists(dir))
             wxFileName::Mkdir(dir, 0777);
+    // A second project file beside the one that owns the data folder
+    // ("x.bak" beside "x.orvw") must not change that project's files.
+    if (!CompanionFiles::claimDataFolder(path.utf8_string(), why))
+        return refuse(wxString::FromUTF8(why));
 
     // A name the project file cannot keep would open as another name,
     // which finds another file or none.
