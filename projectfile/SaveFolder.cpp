@@ -254,8 +254,13 @@ bool Folder::unlink(const std::string& name) const
     return allowed("unlink") && (::unlinkat(m_fd, name.c_str(), 0) == 0 || errno == ENOENT);
 }
 
+bool Folder::flushFileSystem() const
+{
+    return m_fd < 0 || ::syncfs(m_fd) == 0;
+}
+
 bool Folder::create(const std::string& name, const std::string& bytes, const struct stat* like, FileProof& proof,
-                    std::string& reason) const
+                    std::string& reason, bool flush) const
 {
     if (!allowed("create"))
     {
@@ -291,7 +296,7 @@ bool Folder::create(const std::string& name, const std::string& bytes, const str
             return fail("the file's permissions cannot be kept");
     }
     struct stat info;
-    if (::fsync(fd) != 0 || ::fstat(fd, &info) != 0)
+    if ((flush && ::fsync(fd) != 0) || ::fstat(fd, &info) != 0)
         return fail("writing the file failed");
     if (::close(fd) != 0)
     {

@@ -46,10 +46,14 @@ public:
     bool link(const std::string& from, const std::string& to) const;
     bool unlink(const std::string& name) const;
     // A new file at name (failing when anything stands there) holding bytes,
-    // flushed to disk; with like, the mode, owner and group of that file.
-    // Its proof is given back.
+    // flushed to disk unless flush is false (the caller then flushes the
+    // file system once, see flushFileSystem); with like, the mode, owner and
+    // group of that file. Its proof is given back.
     bool create(const std::string& name, const std::string& bytes, const struct stat* like, FileProof& proof,
-                std::string& reason) const;
+                std::string& reason, bool flush = true) const;
+    // Everything written to the file system of this folder reaches the
+    // disk: one flush for many files instead of one each.
+    bool flushFileSystem() const;
     // Appends bytes to the regular file at name, which must still be the
     // file of that inode, and flushes it to disk.
     bool append(const std::string& name, const std::string& bytes, std::uint64_t inode, std::string& reason) const;

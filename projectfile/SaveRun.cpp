@@ -127,8 +127,10 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     const bool projectExists = folders.project.look(journal.projectTarget, projectInfo) && S_ISREG(projectInfo.st_mode);
     const std::string projectTemporary = temporaryName(journal.projectTarget, journal.token);
     std::string why;
+    // The new files are flushed to disk together, before the journal says
+    // they are there.
     if (!folders.project.create(projectTemporary, projectBytes, projectExists ? &projectInfo : nullptr,
-                                journal.project, why))
+                                journal.project, why, false))
         return abandon("the project file \"" + places.projectFile + "\" cannot be written: " + why);
     made.emplace_back(&folders.project, projectTemporary);
     for (std::size_t i = 0; i < writes.size(); ++i)
@@ -136,11 +138,14 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         Move& m = journal.moves[i];
         const Folder& f = folders.of(m.folder);
         const std::string temporary = temporaryName(m.target, journal.token);
-        if (!f.create(temporary, writes[i].bytes(), m.old.present ? &replaced[i] : nullptr, m.fresh, why))
+        if (!f.create(temporary, writes[i].bytes(), m.old.present ? &replaced[i] : nullptr, m.fresh, why, false))
             return abandon("the file \"" + f.pathOf(m.target) + "\" cannot be written: " + why);
         made.emplace_back(&f, temporary);
         writes[i].written = m.fresh;
     }
+    for (const Folder* f : {&folders.project, &folders.boreholes, &folders.sections})
+        if (!f->flushFileSystem())
+            return abandon(failure("the new files cannot be flushed to disk in", f->path()));
     journal.staged = true;
     if (!folders.journal.append(journalName, formatStaged(journal), journalProof.inode, why))
         return abandon("the save journal cannot be written: " + why);
