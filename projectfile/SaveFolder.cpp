@@ -5,29 +5,27 @@
 #include <utility>
 
 #include <fcntl.h>
+
+#include "model/files/RegularFile.h"
 #include <unistd.h>
 
 namespace SaveJournal
 {
-namespace
+using RegularFile::writeAll;
+
+std::string folderPart(const std::string& path)
 {
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
-} // namespace
+
+std::string namePart(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::string failure(const std::string& what, const std::string& path)
 {

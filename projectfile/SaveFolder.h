@@ -101,6 +101,10 @@ enum class Settled
 Settled settle(const Journal& journal, const SaveFolders& folders, bool committed, Tally& tally,
                std::string& reason);
 
+// The folder part of a path ("." for none) and its last part.
+std::string folderPart(const std::string& path);
+std::string namePart(const std::string& path);
+
 // "what \"path\" (system error)".
 std::string failure(const std::string& what, const std::string& path);
 } // namespace SaveJournal

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <utility>
 
@@ -13,6 +12,7 @@
 
 #include "model/files/RegularFile.h"
 #include "projectfile/CompanionFiles.h"
+#include "projectfile/SaveFolder.h"
 
 namespace SaveJournal
 {
@@ -26,20 +26,6 @@ std::function<bool(const char*)>& hook()
 {
     static std::function<bool(const char*)> h;
     return h;
-}
-
-std::string folderPart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string namePart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string beside(const std::string& path, const std::string& name)

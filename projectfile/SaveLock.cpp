@@ -14,20 +14,6 @@ namespace SaveJournal
 {
 namespace
 {
-std::string folderPart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string namePart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A lock on the whole file, of the open file description where the kernel
 // has them (so that two opens in one process exclude each other too), else
 // of the process.

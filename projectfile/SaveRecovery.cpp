@@ -20,20 +20,6 @@ namespace
 {
 const std::size_t kMaxJournalBytes = 64u << 20;
 
-std::string folderPart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string namePart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 enum class Seen
 {
     Absent,

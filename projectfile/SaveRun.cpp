@@ -11,15 +11,6 @@
 
 namespace SaveJournal
 {
-namespace
-{
-std::string namePart(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-} // namespace
-
 bool save(const std::string& projectPath, const std::string& projectBytes, std::vector<Write>& writes,
           const std::vector<Remove>& removals, const ConfirmChanged& confirmChanged, std::string& reason)
 {

@@ -249,6 +249,8 @@ std::string systemReason(int error)
     return std::strerror(error);
 }
 
+} // namespace
+
 bool writeAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0)
@@ -265,7 +267,6 @@ bool writeAll(int fd, const char* data, std::size_t size)
     }
     return true;
 }
-} // namespace
 
 bool resolveLinks(const std::string& path, std::string& resolved, std::string& reason)
 {

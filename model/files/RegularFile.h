@@ -43,6 +43,10 @@ bool readLinePieces(const std::string& path, std::size_t blockBytes, const LineP
 // another (not meant against someone who crafts a collision).
 std::uint64_t hashBytes(const char* data, std::size_t size);
 
+// Writes all the bytes to the descriptor, again after a signal; false
+// (errno set) on a failure.
+bool writeAll(int fd, const char* data, std::size_t size);
+
 // Whether the path names a regular file (links followed), without opening it.
 bool exists(const std::string& path);
 
