@@ -157,6 +157,19 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
     };
     LinkCameraPanes();
     LinkDisplayPanes();
+    // The placement the user gives the window, followed for the settings.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        TrackWindowPlacement();
+        event.Skip();
+    });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        TrackWindowPlacement();
+        event.Skip();
+    });
+    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) {
+        TrackWindowPlacement();
+        event.Skip();
+    });
     m_canvas->links.pickScene = [this](const glm::vec3& origin, const glm::vec3& direction, bool applyExplosion,
                                        float exaggeration) {
         m_project.objects.pick(origin, direction, applyExplosion, exaggeration);
