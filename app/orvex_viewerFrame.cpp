@@ -457,4 +457,8 @@ void orvex_viewerFrame::projectChanged(const ProjectEvent& event)
     using Kind = ProjectEvent::Kind;
     if (event.kind == Kind::ModifiedChanged || event.kind == Kind::Emptied || event.kind == Kind::Opened)
         UpdateTitle();
+    // What the status bar said belongs to the scene that goes ("Image saved
+    // as ..."); an emptied project starts with it blank, as a fresh start.
+    if (event.kind == Kind::Emptied && GetStatusBar())
+        SetStatusText(wxEmptyString);
 }

@@ -248,3 +248,76 @@ TEST_F(WindowJourneyTest, FloatingPanesOfAnOpenedLayoutStayOnScreenAndOffTheTool
     EXPECT_EQ(reading, "4834.56 m");
     EXPECT_GE(viewer->m_depthText->GetSize().x, viewer->m_depthText->GetTextExtent(reading).x);
 }
+
+TEST_F(WindowJourneyTest, EmptyProjectLeavesTheViewAsAFreshStartShowsIt)
+{
+    // What a fresh start shows: the grid settings pane (opened and closed
+    // again by its tool), the stereo bar and the status bar.
+    command(F::ID_COORDSYSSETTINGSTOOL);
+    auto* gridPane = find<CCoordSysGridPanel>();
+    ASSERT_NE(gridPane, nullptr);
+    command(F::ID_COORDSYSSETTINGSTOOL);
+    auto gridShown = [&] {
+        std::vector<std::string> fields;
+        for (wxTextCtrl* t : {gridPane->m_rMinText, gridPane->m_rMaxText, gridPane->m_hMinText, gridPane->m_hMaxText,
+                              gridPane->m_eMinText, gridPane->m_eMaxText, gridPane->m_rSpacingText,
+                              gridPane->m_hSpacingText, gridPane->m_eSpacingText})
+            fields.push_back(t->GetValue().utf8_string());
+        return fields;
+    };
+    const CCoordSysGrid* grid = canvas()->getCoordSysGrid();
+    auto gridState = [&] {
+        return std::vector<double>{grid->minX, grid->maxX, grid->minY, grid->maxY, grid->zAtMinNorthing,
+                                   grid->zAtMaxNorthing, double(grid->getSpacingX()), double(grid->getSpacingY()),
+                                   double(grid->getSpacingZ())};
+    };
+    CStereoSettingsPanel* stereoBar = drive(frame).stereoPanel();
+    const COGLStereoCamera* stereo = canvas()->getStereoCamera();
+    auto stereoState = [&] {
+        return std::vector<std::string>{std::to_string(stereo->separation), std::to_string(stereo->convergence),
+                                        std::to_string(stereo->parametersFromView),
+                                        stereoBar->m_convText->GetValue().utf8_string(),
+                                        std::to_string(stereoBar->m_eyeSepSlider->GetValue()),
+                                        std::to_string(stereoBar->m_distSlider->GetValue())};
+    };
+    const std::vector<std::string> freshFields = gridShown();
+    const std::vector<double> freshGrid = gridState();
+    const std::vector<std::string> freshStereo = stereoState();
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
+
+    // An hour's work: the model, the stereo eyes set apart, a picture saved.
+    importModel();
+    ASSERT_NE(gridState(), freshGrid);
+    stereoBar->m_eyeSepSlider->SetValue(600);
+    wxCommandEvent slide(wxEVT_SLIDER, stereoBar->m_eyeSepSlider->GetId());
+    slide.SetEventObject(stereoBar->m_eyeSepSlider);
+    slide.SetInt(600);
+    stereoBar->m_eyeSepSlider->ProcessWindowEvent(slide);
+    ASSERT_NE(stereoState(), freshStereo);
+    command(F::ID_RENDERTOOL);
+    auto* render = find<CRenderOffscreenPanel>();
+    ASSERT_NE(render, nullptr);
+    render->m_fileText->ChangeValue(dir.path() + "picture.png");
+    render->m_widthText->ChangeValue("64");
+    render->m_heightText->ChangeValue("48");
+    wxCommandEvent renderClick(wxEVT_BUTTON, render->m_renderButt->GetId());
+    renderClick.SetEventObject(render->m_renderButt);
+    render->m_renderButt->ProcessWindowEvent(renderClick);
+    pumpPending();
+    ASSERT_TRUE(frame->GetStatusBar()->GetStatusText().StartsWith("Image saved as"))
+        << frame->GetStatusBar()->GetStatusText();
+
+    // File > Empty project, the unsaved work not kept.
+    {
+        ModalAnswerer answers;
+        answers.pushAnswer(wxID_NO);  // save the changes first?
+        answers.pushAnswer(wxID_YES); // reset the scene?
+        command(F::ID_EMPTYPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 2u);
+    }
+    ASSERT_EQ(frame->Project().objects.getMeshCount(), 0);
+    EXPECT_EQ(gridState(), freshGrid);
+    EXPECT_EQ(gridShown(), freshFields);
+    EXPECT_EQ(stereoState(), freshStereo);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
+}
