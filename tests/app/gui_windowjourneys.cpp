@@ -321,3 +321,84 @@ TEST_F(WindowJourneyTest, EmptyProjectLeavesTheViewAsAFreshStartShowsIt)
     EXPECT_EQ(stereoState(), freshStereo);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
 }
+
+TEST_F(WindowJourneyTest, ColourDialogOpensOnTheChosenSurfacesOwnRampAndShowsEveryPresetName)
+{
+    const CConfiguration& config = *frame->Configuration();
+    const auto terrain = std::find_if(config.rampPresets.begin(), config.rampPresets.end(),
+                                      [](const CRampPreset& p) { return p.name == "Terrain"; });
+    ASSERT_NE(terrain, config.rampPresets.end());
+    const int terrainPosition = static_cast<int>(terrain - config.rampPresets.begin()) + 1;
+    importModel();
+    const std::vector<wxTreeItemId> layers = children(children(panel->GetStratumItem())[0]);
+    ASSERT_EQ(layers.size(), 2u);
+    ASSERT_EQ(tree->GetItemText(layers[0]), "H1b");
+    ASSERT_EQ(tree->GetItemText(layers[1]), "F1fault");
+
+    struct Shown
+    {
+        int mode = -1;
+        wxString preset, firstRow, lastRow, value;
+        int presetWidth = 0, presetNeeds = 0;
+    };
+    // Double-click on a layer's picture; what the dialog shows, then the
+    // `act` of the user.
+    auto open = [&](const wxTreeItemId& item, const std::function<void(CColourRampDlg*)>& act) {
+        Shown shown;
+        ModalAnswerer answers;
+        answers.setHandler([&](wxDialog* d) {
+            auto* dlg = dynamic_cast<CColourRampDlg*>(d);
+            if (!dlg)
+                return int(wxID_NONE);
+            shown.mode = dlg->m_modeRadio->GetSelection();
+            shown.preset = dlg->m_presetChoice->GetStringSelection();
+            shown.firstRow = dlg->m_previewList->GetItemText(0);
+            shown.lastRow = dlg->m_previewList->GetItemText(dlg->m_previewList->GetItemCount() - 1);
+            shown.value = dlg->m_valueText->GetValue();
+            shown.presetWidth = dlg->m_presetChoice->GetSize().x;
+            // The drop-down needs room for its longest name and its arrow.
+            for (unsigned i = 0; i < dlg->m_presetChoice->GetCount(); ++i)
+                shown.presetNeeds =
+                    std::max(shown.presetNeeds, dlg->m_presetChoice->GetTextExtent(dlg->m_presetChoice->GetString(i)).x);
+            shown.presetNeeds = std::max(shown.presetNeeds, dlg->m_presetChoice->GetBestSize().x);
+            act(dlg);
+            return int(wxID_OK);
+        });
+        clickItem(item, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMICON);
+        EXPECT_EQ(answers.seen().size(), 1u);
+        return shown;
+    };
+
+    // H1b gets the "Terrain" ramp.
+    const Shown first = open(layers[0], [&](CColourRampDlg* dlg) {
+        dlg->m_modeRadio->SetSelection(CColourRampDlg::MODE_GRADIENT);
+        wxCommandEvent mode(wxEVT_RADIOBOX, dlg->m_modeRadio->GetId());
+        dlg->m_modeRadio->ProcessWindowEvent(mode);
+        dlg->m_presetChoice->SetSelection(terrainPosition);
+        wxCommandEvent choice(wxEVT_CHOICE, dlg->m_presetChoice->GetId());
+        choice.SetInt(terrainPosition);
+        dlg->m_presetChoice->ProcessWindowEvent(choice);
+        wxCommandEvent ok(wxEVT_BUTTON, dlg->m_okButt->GetId());
+        ok.SetEventObject(dlg->m_okButt);
+        dlg->m_okButt->ProcessWindowEvent(ok);
+    });
+    EXPECT_GE(first.presetWidth, first.presetNeeds);
+    ASSERT_TRUE(frame->Project().objects.meshes[0]->layers[0]->perVertexColour);
+
+    // F1fault, still one colour, opens on its own colouring and range, not
+    // on H1b's ramp.
+    const Shown fault = open(layers[1], [](CColourRampDlg*) {});
+    EXPECT_EQ(fault.mode, CColourRampDlg::MODE_SINGLE);
+    EXPECT_NE(fault.preset, "Terrain");
+    EXPECT_EQ(fault.firstRow, "-900.0000");
+    EXPECT_EQ(fault.lastRow, "-200.0000");
+    EXPECT_EQ(fault.value, "-900.0000");
+
+    // And H1b again shows its "Terrain" ramp over its own range.
+    const Shown again = open(layers[0], [](CColourRampDlg*) {});
+    EXPECT_EQ(again.mode, CColourRampDlg::MODE_GRADIENT);
+    EXPECT_EQ(again.preset, "Terrain");
+    EXPECT_EQ(again.firstRow, "-1500.0000");
+    EXPECT_EQ(again.lastRow, "-1300.0000");
+    EXPECT_GE(again.presetWidth, again.presetNeeds);
+}
