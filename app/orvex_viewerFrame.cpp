@@ -372,6 +372,9 @@ void orvex_viewerFrame::InitViews()
     m_project.objects.configuration = m_config;
 
     UpdateTitle();
+    // The grid and label tools show their state from the start (they have
+    // no picture of their own until then and would not show at all).
+    UpdateCoordSysToolbar();
     CStartupTrace::mark("links");
 
     // Long work shows its progress over this window.

@@ -402,3 +402,31 @@ TEST_F(WindowJourneyTest, ColourDialogOpensOnTheChosenSurfacesOwnRampAndShowsEve
     EXPECT_EQ(again.lastRow, "-1300.0000");
     EXPECT_GE(again.presetWidth, again.presetNeeds);
 }
+
+TEST_F(WindowJourneyTest, CoordinateToolbarShowsItsThreeToolsFromTheStart)
+{
+    wxAuiToolBar* bar = drive(frame).coordSysToolbar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsShownOnScreen());
+    const wxRect inside(wxPoint(0, 0), bar->GetClientSize());
+    for (long id : {F::ID_SHOWCOORDSYSTOOL, F::ID_SHOWCOORDINATESTOOL, F::ID_COORDSYSSETTINGSTOOL})
+    {
+        wxAuiToolBarItem* tool = bar->FindTool(static_cast<int>(id));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_TRUE(tool->GetBitmapBundle().IsOk()) << tool->GetShortHelp();
+        const wxRect r = bar->GetToolRect(static_cast<int>(id));
+        EXPECT_GE(r.width, 15) << tool->GetShortHelp();
+        EXPECT_TRUE(inside.Contains(r)) << tool->GetShortHelp() << " at " << rectText(r) << " in "
+                                        << rectText(inside);
+    }
+    // Each shows the grid's state: hidden at a first start.
+    EXPECT_FALSE(frame->Configuration()->renderGrid);
+    const wxImage hidden = orvex_viewerFrame::LoadPicture("SCS_RENDER_GRID_P").ConvertToImage();
+    const wxImage shown = bar->FindTool(static_cast<int>(F::ID_SHOWCOORDSYSTOOL))
+                              ->GetBitmapBundle()
+                              .GetBitmap(wxDefaultSize)
+                              .ConvertToImage();
+    ASSERT_EQ(shown.GetSize(), hidden.GetSize());
+    EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + 3 * shown.GetWidth() * shown.GetHeight(),
+                           hidden.GetData()));
+}
