@@ -94,6 +94,9 @@ void orvex_viewerFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // The placement the user had is kept for the settings; hiding and
+    // destroying the window do not count.
+    m_closing = true;
     event.Skip();  // the default handler destroys the frame
 }
 
@@ -293,6 +296,8 @@ void orvex_viewerFrame::SavePerspectives(wxString& main, wxString& borehole, wxS
 
 void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString& borehole, const wxString& section)
 {
+    // A layout holds the panes, never the window's own size, position or
+    // maximised state: those stay as the user has them.
     BuildPanesNamedIn(main);
     m_auiManager->LoadPerspective(main, true);
     m_auiManager->Update();
@@ -306,4 +311,5 @@ void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString& b
         GiveViewersRoom();
         m_auiManager->Update();
     }
+    KeepFloatingPanesClear();
 }
