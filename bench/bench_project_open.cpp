@@ -29,8 +29,6 @@
 #include "BenchSurface.h"
 #include "app/CStartDlg.h"
 #include "app/orvex_viewerApp.h"
-#include <wx/aui/aui.h>
-
 #include "app/orvex_viewerFrame.h"
 #include "model/CBorehole.h"
 #include "model/CObjects.h"
@@ -39,14 +37,6 @@
 
 namespace
 {
-// A pane of the main window, by its name in the docking manager.
-template <class T>
-T* paneOf(orvex_viewerFrame* frame, const char* name)
-{
-    wxAuiManager* manager = wxAuiManager::GetManager(frame->Canvas());
-    return manager ? dynamic_cast<T*>(manager->GetPane(name).window) : nullptr;
-}
-
 // One drawn frame of the 3D view, finished.
 void drawOnce(orvex_viewerFrame* frame)
 {
@@ -65,7 +55,8 @@ double timeOpen(orvex_viewerFrame* frame, const std::string& path)
 
 void pressCreateBorehole(orvex_viewerFrame* frame, double r, double h, int index)
 {
-    CCreateBoreholePanel* pane = paneOf<CCreateBoreholePanel>(frame, "CreateBoreholePane");
+    // The edit panes are built on first use, as the menu command builds them.
+    CCreateBoreholePanel* pane = frame->CreateBoreholePanel();
     pane->SetCreateMode();
     pane->m_nameText->ChangeValue(wxString::Format("bh%03d", index));
     pane->m_rText->ChangeValue(wxString::Format("%.3f", r));
@@ -80,7 +71,7 @@ void pressCreateBorehole(orvex_viewerFrame* frame, double r, double h, int index
 
 void createSection(orvex_viewerFrame* frame, const glm::vec3& a, const glm::vec3& b, int index)
 {
-    CCreateCrossSectionPanel* pane = paneOf<CCreateCrossSectionPanel>(frame, "CreateCSPane");
+    CCreateCrossSectionPanel* pane = frame->CreateCrossSectionPanel();
     pane->SetMode(false);
     pane->m_nameText->SetValue(wxString::Format("cs%03d", index));
     pane->AddPoint(a, -1, false);
