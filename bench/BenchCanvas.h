@@ -1,5 +1,4 @@
 #pragma once
-#include <sys/resource.h>
 // What the drawing and import benchmarks share: a wx application on the
 // display they run under (Xvfb), a 3D canvas of a given size with the GL set
 // up as at start-up and a project drawn on it, and small timing helpers.
@@ -12,6 +11,11 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -92,6 +96,16 @@ inline long processFaults()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt + u.ru_majflt;
+}
+
+// Megabytes the C library's heap spans (its main arena); 0 without glibc.
+inline double heapMB()
+{
+#if defined(__GLIBC__)
+    return static_cast<double>(mallinfo2().arena) / 1048576.0;
+#else
+    return 0.0;
+#endif
 }
 
 inline double median(std::vector<double> v)
