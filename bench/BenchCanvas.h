@@ -22,6 +22,7 @@
 #include <wx/log.h>
 #include <wx/toplevel.h>
 
+#include "BenchProcess.h"
 #include "model/CProject.h"
 #include "tests/support/CanvasTestFrame.h"
 #include "tests/support/EventPump.h"
@@ -108,14 +109,7 @@ inline double heapMB()
 #endif
 }
 
-inline double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-}
+using bench_process::median;
 
 // A field of /proc/self/status in kB ("VmHWM", "VmRSS"); -1 when missing.
 inline long statusKB(const char* field)

@@ -21,12 +21,9 @@
 // VTK file, default /tmp]
 // (--child is the mode that builds once in a fresh process.)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -43,36 +40,8 @@ using bench_surface::seconds;
 
 namespace
 {
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-}
-
-// Cores busy over the last fifth of a second, from /proc/stat.
-double busyCores()
-{
-    auto sample = [](double& busy) {
-        std::ifstream in("/proc/stat");
-        std::string cpu;
-        in >> cpu;
-        double v[8] = {}, all = 0.0;
-        for (double& x : v)
-        {
-            in >> x;
-            all += x;
-        }
-        busy = all - v[3] - v[4];
-    };
-    double b0 = 0.0, b1 = 0.0;
-    sample(b0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    sample(b1);
-    return (b1 - b0) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / 0.2;
-}
+using bench_process::busyCores;
+using bench_process::median;
 
 // The child: the surface in memory, one first build, four more; prints
 // "first best entries-per-triangle".
@@ -144,7 +113,7 @@ int main(int argc, char** argv)
     bool vtk = true, failed = false;
     for (int s = 0; s < samples; ++s)
     {
-        const double busy = busyCores();
+        const double busy = busyCores(0.2);
         std::printf("sample %d (%.1f cores busy, load %s):", s + 1, busy, bench_process::loadAverage().c_str());
         double first = 0.0, best = 0.0, perTriangle = 0.0;
         const std::string out =

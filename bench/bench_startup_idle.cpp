@@ -37,7 +37,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,14 +67,8 @@ double now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-}
+using bench_process::busyCores;
+using bench_process::median;
 
 // ----- the plain window (child mode) -----
 
@@ -124,32 +117,6 @@ int runPlain(int argc, char** argv)
 }
 
 // ----- the measuring side -----
-
-// Cores busy over a short period, from /proc/stat: (all - idle - iowait)
-// jiffies over the wall time. -1 when it cannot be read.
-double busyCores(double periodSeconds)
-{
-    auto sample = [](double& busy, double& all) {
-        std::ifstream in("/proc/stat");
-        std::string cpu;
-        in >> cpu;
-        double v[8] = {};
-        for (double& x : v)
-            in >> x;
-        all = 0.0;
-        for (double x : v)
-            all += x;
-        busy = all - v[3] - v[4];
-        return static_cast<bool>(in);
-    };
-    double b0, a0, b1, a1;
-    if (!sample(b0, a0))
-        return -1.0;
-    std::this_thread::sleep_for(std::chrono::duration<double>(periodSeconds));
-    if (!sample(b1, a1))
-        return -1.0;
-    return (b1 - b0) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / periodSeconds;
-}
 
 // Waits, at most a minute, until fewer than `cores` cores were busy over
 // half a second; answers the busy cores of the last look.
