@@ -109,6 +109,9 @@ public:
     // Opening first asks whether unsaved changes are to be saved
     // (ConfirmDiscardChanges); Cancel or a failed save opens nothing.
     void OpenProject(const wxString& path);
+    // Shows, once, what the last open or save did about a save of the
+    // project that was interrupted earlier (nothing when there was none).
+    void ShowRecoveryNotice();
     // Before the scene is replaced or the window closes: when the project
     // holds objects and unsaved changes, asks whether to save them first.
     // Yes saves (true only when the file was written), No answers true,

@@ -66,6 +66,7 @@ bool saveProject(orvex_viewerFrame& frame, bool askForName)
     }
     if (frame.Configuration())
         frame.Configuration()->addProjectToHistory(path);
+    frame.ShowRecoveryNotice();
     frame.SetModified(false);
     // The name may have changed while the flag did not (an unchanged project
     // saved under a new name): the title shows the new name either way.
@@ -164,6 +165,18 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
         if (m_config)
             m_config->addProjectToHistory(path);
     }
+    ShowRecoveryNotice();
+}
+
+void orvex_viewerFrame::ShowRecoveryNotice()
+{
+    // What settling an interrupted save did, or why it changed nothing.
+    if (m_project.recoveryNotice.empty())
+        return;
+    const wxString text = wxString::FromUTF8(m_project.recoveryNotice);
+    m_project.recoveryNotice.clear();
+    wxMessageBox(text, _("Interrupted save"),
+                 wxOK | (m_project.noticeIsWarning ? wxICON_WARNING : wxICON_INFORMATION), this);
 }
 
 void orvex_viewerFrame::OnSaveProjectSelected(wxCommandEvent&)

@@ -9,6 +9,7 @@
 #include "model/CObjects.h"
 #include "model/CWorldFrame.h"
 #include "model/IProjectObserver.h"
+#include "model/UnitFileStamp.h"
 
 class CBorehole;
 class CConfiguration;
@@ -199,6 +200,13 @@ public:
     };
     Links links;
 
+    // What the last open or save did to settle a save of the project file
+    // that was interrupted earlier (or why it left it alone), for the user;
+    // empty when there was none. noticeIsWarning: something is left for the
+    // user to check.
+    std::string recoveryNotice;
+    bool noticeIsWarning = false;
+
     CObjects objects;
     CConfiguration* configuration = nullptr;
     std::string name = "untitled";
@@ -219,6 +227,7 @@ public:
     {
         bool borehole = true;
         std::string file;
+        UnitFileStamp stamp;
     };
     std::vector<DeletedFile> deletedFiles;
 
@@ -230,6 +239,9 @@ public:
         bool exists = false;
         unsigned long long device = 0, inode = 0;
         long long size = 0, seconds = 0, nanoseconds = 0;
+        std::uint64_t hash = 0;  // of the content
+        // The same content: an edit in place that keeps the file's times
+        // is told by its bytes.
         bool sameFileState(const FileStamp& other) const;
     };
     static FileStamp stampOf(const std::string& path);
