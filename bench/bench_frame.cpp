@@ -8,8 +8,8 @@
 // glFinish) are printed, with the page faults of each frame: how many
 // frames fault at all, and how many of those grew the heap (the software
 // rasteriser taking memory for another scene of bins, which it keeps; a
-// frame that faults without growing the heap is memory given back and
-// faulted in again). The same triangles are then written as a binary PLY
+// frame that faults without growing the heap touches memory the heap spans
+// but never used, or memory given back and taken again). The same triangles are then written as a binary PLY
 // file and drawn by bench/vtk_frame.py (Debian's python3-vtk9) on the same X
 // display in the same four modes, and the ratios Orvex / VTK are printed.
 //
