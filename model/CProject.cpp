@@ -111,6 +111,26 @@ void CProject::setCurrentSection(CCrossSection* section)
     notify(ProjectEvent::of(ProjectEvent::Kind::CurrentChanged, section));
 }
 
+void CProject::chooseBorehole(CBorehole* borehole)
+{
+    if (!borehole || objects.getBoreholeIndex(borehole) < 0)
+        return;
+    if (borehole != m_currentBorehole)
+        setCurrentBorehole(borehole);
+    else
+        notify(ProjectEvent::of(ProjectEvent::Kind::CurrentChosen, borehole));
+}
+
+void CProject::chooseSection(CCrossSection* section)
+{
+    if (!section || objects.getCrossSectionIndex(section) < 0)
+        return;
+    if (section != m_currentSection)
+        setCurrentSection(section);
+    else
+        notify(ProjectEvent::of(ProjectEvent::Kind::CurrentChosen, section));
+}
+
 bool CProject::save(const wxString& filePath, wxString* reason)
 {
     // Without a new name the stored path is written and the flags stay; with

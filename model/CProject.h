@@ -97,6 +97,14 @@ public:
     CCrossSection* currentSection() const { return m_currentSection; }
     void setCurrentBorehole(CBorehole* borehole);
     void setCurrentSection(CCrossSection* section);
+    // The user chose the object to look at or edit (the object tree's Show,
+    // Edit, a selection, a double click): it becomes current, and when it
+    // is current already the choice is announced all the same
+    // (CurrentChosen), so that the edit panes take it up for change
+    // whichever object was chosen. Null or an object the project does not
+    // hold is ignored.
+    void chooseBorehole(CBorehole* borehole);
+    void chooseSection(CCrossSection* section);
 
     // ----- borehole commands (CProjectBoreholes.cpp) -----
     // Where and how a borehole is drilled: its top point in scene
