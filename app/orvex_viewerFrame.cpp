@@ -414,9 +414,11 @@ bool orvex_viewerFrame::InitGLViews()
 
     FillCameraChoice(m_canvas->getCameraNames(), -1);
     m_canvas->notifyCameraChanged();
-    // The start dialog comes once the loop runs: the 3D view draws its first
-    // frame as soon as the window is painted, without waiting for the
-    // dialog to be built, laid out and painted first.
+    // The 3D view draws its first frame now, wired and on the screen, and
+    // the start dialog comes once the loop runs: the frame need wait neither
+    // for the dialog to be built, laid out and painted nor for the toolkit
+    // to lay out and paint the other panes.
+    m_canvas->renderFirstFrame();
     CallAfter(&orvex_viewerFrame::InitStartDialog);
     return true;
 }
