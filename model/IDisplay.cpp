@@ -11,12 +11,14 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
         // The normal lines come out of a geometry stage, which the software
         // rasteriser cannot smooth reliably (see the header).
         const bool smoothed = smoothLines(false);
-        if (gl.sharedVertices())
+        if (gl.sharedVertices() || gl.planeNormals())
         {
             // The caller selected program 606 for the pass; the corners of
-            // shared vertices take their normals from their triangles.
-            useShader(PROGRAM_FACE_NORMALS);
-            setCameraMatrices(PROGRAM_FACE_NORMALS, true);
+            // shared vertices take their normals from their triangles (the
+            // triangle's last corner, or its plane).
+            const int program = gl.planeNormals() ? PROGRAM_PLANE_NORMALS : PROGRAM_FACE_NORMALS;
+            useShader(program);
+            setCameraMatrices(program, true);
             drawElements(gl, Primitive::Triangles, 0, 0, 0, -1);
             useShader(PROGRAM_NORMALS);
         }
