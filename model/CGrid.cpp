@@ -34,8 +34,9 @@ inline bool isBlank(char c)
 }
 
 // A grid larger than this (nodes) is refused before anything is allocated:
-// two triangles per cell must stay countable in 32 bits.
-constexpr long long kMaxNodes = 1LL << 30;
+// its triangles' indices (three per triangle, two triangles per cell) must
+// stay countable in the int of a draw call.
+constexpr long long kMaxNodes = std::numeric_limits<int>::max() / 6;
 
 // Values at or above this are Surfer's "blank" nodes.
 constexpr double kSurferBlank = 1.7e38;
@@ -205,6 +206,7 @@ bool CGrid::loadFile(const std::string& path)
 {
     size_t dot = path.rfind('.');
     std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    isSurfer = ext != "asc";
 
     // The whole file, NUL-terminated, so the scanners can stop at the end.
     std::string text;
@@ -217,7 +219,6 @@ bool CGrid::loadFile(const std::string& path)
             wxLogError("Could not read the grid file %s: %s.", wxString::FromUTF8(path), wxString::FromUTF8(reason));
         return false;
     }
-    isSurfer = ext != "asc";
     // A NUL inside the file ends the text, as for a C string.
     s_scanEnd = text.c_str() + std::strlen(text.c_str());
 
@@ -254,6 +255,25 @@ bool CGrid::loadFile(const std::string& path)
         reset();
     }
     return valuesLoaded;
+}
+
+bool CGrid::valuesFitText(std::uint64_t valueBytes) const
+{
+    const long long count = static_cast<long long>(ncols) * nrows;
+    if (count > kMaxNodes)
+    {
+        wxLogError("Length error: a grid of %d x %d nodes is too large.", ncols, nrows);
+        return false;
+    }
+    // Every value takes at least one character and all but the last one a
+    // delimiter: a size the text cannot hold is refused before allocating.
+    const std::uint64_t room = (valueBytes + 1) / 2;
+    if (static_cast<std::uint64_t>(count) > room)
+    {
+        wxLogError("The grid file is too short: it cannot hold %d x %d values.", ncols, nrows);
+        return false;
+    }
+    return true;
 }
 
 bool CGrid::validSize() const
@@ -448,19 +468,8 @@ bool CGrid::tokenizeGridBuffer(const char* text)
     if (!validSize())
         return false;
     const long long count = static_cast<long long>(ncols) * nrows;
-    // Every value takes at least one character and all but the last one a
-    // delimiter: a size the text cannot hold is refused before allocating.
-    const long long room = (static_cast<long long>(end - p) + 1) / 2;
-    if (count > kMaxNodes)
-    {
-        wxLogError("Length error: a grid of %d x %d nodes is too large.", ncols, nrows);
+    if (!valuesFitText(static_cast<std::uint64_t>(end - p)))
         return false;
-    }
-    if (count > room)
-    {
-        wxLogError("The grid file is too short: it cannot hold %d x %d values.", ncols, nrows);
-        return false;
-    }
     try
     {
         rows.clear();
@@ -486,7 +495,8 @@ bool CGrid::tokenizeGridBuffer(const char* text)
 
     // The words are parsed in parallel: the text is split at delimiters into
     // one chunk per thread, the words of each chunk are counted, and each
-    // chunk then parses its words straight into their rows.
+    // chunk then parses its words straight into their rows. A text below a
+    // megabyte is one chunk, read on the calling thread alone.
     const size_t length = static_cast<size_t>(end - p);
     int chunks = length < (1u << 20) ? 1 : std::min(omp_get_max_threads(), 64);
     if (chunks < 1)
@@ -502,7 +512,7 @@ bool CGrid::tokenizeGridBuffer(const char* text)
         bounds[static_cast<size_t>(i)] = q;
     }
     std::vector<long long> words(static_cast<size_t>(chunks), 0);
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(static, 1) if (chunks > 1)
     for (int i = 0; i < chunks; ++i)
     {
         const char* q = bounds[static_cast<size_t>(i)];
@@ -532,7 +542,7 @@ bool CGrid::tokenizeGridBuffer(const char* text)
     const int nr = nrows;
     const bool surfer = isSurfer;
     const double blankValue = noData;
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(static, 1) if (chunks > 1)
     for (int i = 0; i < chunks; ++i)
     {
         const char* q = bounds[static_cast<size_t>(i)];
@@ -629,67 +639,4 @@ bool CGrid::getCellCornersSpan(glm::vec3& p1, glm::vec3& p2, glm::vec3& p3, glm:
         return false;
     p4.y = static_cast<float>(v4);
     return true;
-}
-
-void CGrid::dropCellIndex()
-{
-    std::vector<int>().swap(m_cellIndex);
-    m_cellIndexBuilt = false;
-    m_yMin = 1.0;
-    m_yMax = 0.0;
-}
-
-void CGrid::buildCellIndex()
-{
-    dropCellIndex();
-    m_yMin = std::numeric_limits<double>::max();
-    m_yMax = std::numeric_limits<double>::lowest();
-    for (const auto& row : rows)
-        for (double v : row)
-            if (v != noData)
-            {
-                m_yMin = std::min(m_yMin, v);
-                m_yMax = std::max(m_yMax, v);
-            }
-    // Node positions are floats: allow for their rounding, in cells.
-    double refR, refH;
-    getReference(refR, refH);
-    const double extent =
-        std::max({std::fabs(xll - refR), std::fabs(xll - refR + ncols * dx), std::fabs(yll - refH),
-                  std::fabs(yll - refH + nrows * dy)});
-    const double cell = std::min(std::fabs(dx), std::fabs(dy));
-    m_marginCells = 1.0;
-    if (cell > 0.0 && std::isfinite(extent))
-        m_marginCells += std::min(1e6, std::ceil(8.0 * 1.2e-7 * extent / cell));
-    if (nrows < 2 || ncols < 2)
-    {
-        m_cellIndexBuilt = true;
-        return;
-    }
-    const size_t cols = static_cast<size_t>(ncols - 1);
-    m_cellIndex.assign(static_cast<size_t>(nrows - 1) * cols, -1);
-    int k = 0;
-    for (int rr = 0; rr + 1 < nrows; ++rr)
-    {
-        const double* a = rows[rr].data();
-        const double* bnext = rows[rr + 1].data();
-        int* out = m_cellIndex.data() + static_cast<size_t>(rr) * cols;
-        for (int c = 0; c + 1 < ncols; ++c)
-        {
-            if (a[c] != noData && a[c + 1] != noData && bnext[c] != noData &&
-                bnext[c + 1] != noData)
-                out[c] = k++;
-        }
-    }
-    m_cellIndexBuilt = true;
-}
-
-int CGrid::validCellIndex(int row, int col)
-{
-    if (row < 0 || col < 0 || row + 1 >= nrows || col + 1 >= ncols)
-        return -1;
-    if (!m_cellIndexBuilt)
-        buildCellIndex();
-    return m_cellIndex[static_cast<size_t>(row) * static_cast<size_t>(ncols - 1) +
-                       static_cast<size_t>(col)];
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,20 +61,27 @@ public:
                         int col) const;
     bool getCellCornersSpan(glm::vec3& p1, glm::vec3& p2, glm::vec3& p3, glm::vec3& p4, int row,
                             int col, int rowSpan, int colSpan) const;
-    // Builds triangles, box and (with a display whose context is current)
-    // the buffers.
+    // Numbers the valid cells, sets triangleCount and the box and (with a
+    // display whose context is current) makes and fills the buffers: one
+    // vertex per node, three indices per triangle, no stored normals (see
+    // CGridGeometry.cpp).
     bool createGeometry();
-    // The vertex lists of the geometry: six vertices per valid cell in build
-    // order; also sets triangleCount and the box. Needs no GL context.
-    void buildGeometryLists(std::vector<float>& positions, std::vector<float>& colours,
-                            std::vector<float>& normals, std::vector<unsigned int>& indices);
-    // Per-vertex colours from the grid's ramp, in the vertex order of the
-    // geometry (three floats per vertex).
-    void buildRampColours(std::vector<float>& colours) const;
-    bool updateBuffers(int base, const std::vector<float>& positions,
-                       const std::vector<float>& colours, const std::vector<float>& normals,
-                       const std::vector<unsigned int>& indices);
-    bool updateColourBuffer(int base, const std::vector<float>& colours);
+    // The geometry as plain lists, as it is uploaded: three floats per node
+    // (node (r, c) is vertex r x ncols + c; a node without a value lies at
+    // elevation 0 and belongs to no triangle) and three indices per
+    // triangle, those of the k-th valid cell at 6k: (P1, P2, P3), (P2, P4,
+    // P3). Also sets triangleCount and the box. Needs no GL context.
+    void buildGeometryLists(std::vector<float>& positions, std::vector<unsigned int>& indices);
+    // Per-node colours from the grid's ramp, red, green, blue and 255 per
+    // node in vertex order (what a ramp uploads).
+    std::vector<unsigned char> rampColours() const;
+    // Uploads the geometry into the grid's buffers (block number base in
+    // the error reports); false, with the error logged, on a GL error.
+    bool updateBuffers(int base);
+    // Uploads the ramp colours into the colour buffer.
+    bool updateColourBuffer(int base);
+    // Copies the ramp when one is given and colours every node by its
+    // elevation from the grid's ramp.
     void setColourRamp(const CColourRamp* ramp);
     void setColour(int red, int green, int blue);
     void deleteBuffers();
@@ -146,8 +155,11 @@ public:
     CBoundingBox box;
 
 private:
-    // Header checks, each logging why it refuses: at least one column and
-    // one row; every node within the range of a float.
+    // Header checks, each logging why it refuses: no more nodes than the
+    // draw calls can count and a list can hold, and no more than valueBytes
+    // of text can hold; at least one column and one row; every node within
+    // the range of a float.
+    bool valuesFitText(std::uint64_t valueBytes) const;
     bool validSize() const;
     bool finiteExtent() const;
     bool isValidNode(int row, int col) const { return rows[row][col] != noData; }
@@ -160,11 +172,23 @@ private:
     // The vertex array and its four buffers (not the colour texture).
     void deleteGeometryBuffers();
     void cutCell(const CPlane& plane, int row, int col, int k, std::vector<CCutPoint>& points);
-    void buildCellIndex();
+    // Numbers the valid cells and finds the elevation range of the valid
+    // nodes; for the geometry also triangleCount and the box. Parallel for
+    // big grids.
+    void buildCellIndex(bool geometry = false);
     void dropCellIndex();
+    // Nodes of the grid, one vertex each.
+    size_t vertexCount() const;
+    // Write the arrays of buildGeometryLists and rampColours into memory
+    // of the right size (GL buffers while they are mapped); parallel for
+    // big grids. fillIndices needs the cell index.
+    void fillPositions(float* positions) const;
+    void fillIndices(unsigned int* indices) const;
+    void fillRampColours(unsigned char* rgba) const;
 
-    // Build-order numbers of the valid cells, built on first use.
-    std::vector<int> m_cellIndex;
+    // Build-order numbers of the valid cells ((nrows - 1) x (ncols - 1), -1
+    // for an invalid cell), built with the geometry or on first use.
+    std::unique_ptr<int[]> m_cellIndex;
     bool m_cellIndexBuilt = false;
     // Elevation range of the valid nodes (empty when min > max) and the number
     // of extra cells the fast probes visit around their path, both built with

@@ -25,6 +25,28 @@ void fill(CGrid& g, const std::vector<std::vector<double>>& rows, double x0 = 0.
 }
 
 const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
+
+// The grid's triangles as drawn: three corner positions per triangle, from
+// the vertices (one per node) and the indices it uploads.
+std::vector<glm::vec3> triangleCorners(CGrid& g)
+{
+    std::vector<float> positions;
+    std::vector<unsigned int> indices;
+    g.buildGeometryLists(positions, indices);
+    EXPECT_EQ(positions.size(), 3u * static_cast<size_t>(g.ncols) * static_cast<size_t>(g.nrows));
+    EXPECT_EQ(indices.size(), 3u * static_cast<size_t>(g.triangleCount));
+    std::vector<glm::vec3> corners;
+    for (unsigned int i : indices)
+        corners.emplace_back(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
+    return corners;
+}
+
+// Unit normal of triangle t, from its corners in drawing order.
+glm::vec3 faceNormal(const std::vector<glm::vec3>& corners, size_t t)
+{
+    const glm::vec3& a = corners[3 * t];
+    return glm::normalize(glm::cross(corners[3 * t + 1] - a, corners[3 * t + 2] - a));
+}
 } // namespace
 
 TEST(GridGeometry, TwoByTwoGridGivesTheSixVerticesOfItsCell)
@@ -33,26 +55,29 @@ TEST(GridGeometry, TwoByTwoGridGivesTheSixVerticesOfItsCell)
     CGrid g;
     g.project = &project;
     fill(g, {{1, 2}, {3, 4}}, 1000, 2000);
-    std::vector<float> p, c, n;
+    // One vertex per node, the triangles (P1, P2, P3) and (P2, P4, P3).
+    std::vector<float> p;
     std::vector<unsigned int> idx;
-    g.buildGeometryLists(p, c, n, idx);
-    const std::vector<float> expected = {1000, 1, -2000, 1010, 2, -2000, 1000, 3, -2010,
-                                         1010, 2, -2000, 1010, 4, -2010, 1000, 3, -2010};
-    EXPECT_EQ(p, expected);
-    EXPECT_EQ(idx, (std::vector<unsigned int>{0, 1, 2, 3, 4, 5}));
+    g.buildGeometryLists(p, idx);
+    EXPECT_EQ(p, (std::vector<float>{1000, 1, -2000, 1010, 2, -2000, 1000, 3, -2010, 1010, 4, -2010}));
+    EXPECT_EQ(idx, (std::vector<unsigned int>{0, 1, 2, 1, 3, 2}));
+    const std::vector<glm::vec3> corners = triangleCorners(g);
+    const std::vector<glm::vec3> expected = {{1000, 1, -2000}, {1010, 2, -2000}, {1000, 3, -2010},
+                                             {1010, 2, -2000}, {1010, 4, -2010}, {1000, 3, -2010}};
+    EXPECT_EQ(corners, expected);
     EXPECT_EQ(g.triangleCount, 2);
-    EXPECT_EQ(c, std::vector<float>(18, 1.0f));
-    for (size_t k = 0; k < 6; ++k)
-        EXPECT_GT(n[k * 3 + 1], 0.0f);   // both triangles face up
+    for (size_t t = 0; t < 2; ++t)
+        EXPECT_GT(faceNormal(corners, t).y, 0.0f);   // both triangles face up
 
     CGrid flat;
     fill(flat, {{5, 5}, {5, 5}});
-    flat.buildGeometryLists(p, c, n, idx);
-    for (size_t k = 0; k < n.size(); k += 3)
+    const std::vector<glm::vec3> flatCorners = triangleCorners(flat);
+    for (size_t t = 0; t < 2; ++t)
     {
-        EXPECT_FLOAT_EQ(n[k], 0.0f);
-        EXPECT_FLOAT_EQ(n[k + 1], 1.0f);
-        EXPECT_FLOAT_EQ(n[k + 2], 0.0f);
+        const glm::vec3 n = faceNormal(flatCorners, t);
+        EXPECT_FLOAT_EQ(n.x, 0.0f);
+        EXPECT_FLOAT_EQ(n.y, 1.0f);
+        EXPECT_FLOAT_EQ(n.z, 0.0f);
     }
 }
 
@@ -60,27 +85,31 @@ TEST(GridGeometry, NoDataNodeRemovesTheFourCellsAroundIt)
 {
     CGrid g;
     fill(g, {{1, 1, 1, 1}, {1, -9999, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
-    std::vector<float> p, c, n;
-    std::vector<unsigned int> idx;
-    g.buildGeometryLists(p, c, n, idx);
+    const std::vector<glm::vec3> corners = triangleCorners(g);
     EXPECT_EQ(g.triangleCount, 2 * (9 - 4));
-    EXPECT_EQ(p.size(), static_cast<size_t>(g.triangleCount) * 9);
+    EXPECT_EQ(corners.size(), static_cast<size_t>(g.triangleCount) * 3);
+    for (const glm::vec3& c : corners)
+        EXPECT_EQ(c.y, 1.0f);   // no triangle touches the no-data node
     EXPECT_EQ(g.validCellIndex(0, 0), -1);
     EXPECT_EQ(g.validCellIndex(1, 1), -1);
     EXPECT_EQ(g.validCellIndex(0, 2), 0);
     EXPECT_EQ(g.validCellIndex(2, 2), 4);
+    // The triangles of the k-th valid cell come k-th: cell (0, 2) first.
+    EXPECT_EQ(corners[0], glm::vec3(20, 1, 0));
 
-    // Ramp colours: one per vertex, in vertex order, from the elevation.
+    // Ramp colours: one per node, in vertex order, from the elevation.
     CColourRamp ramp;
     ramp.setStops({{RampColour{0, 0, 0}, 0.0}, {RampColour{255, 255, 255}, 10.0}});
     ramp.createGradient();
     g.colourRamp = ramp;
-    std::vector<float> colours;
-    g.buildRampColours(colours);
-    EXPECT_EQ(colours.size(), p.size());
-    double r, gg, b;
-    ramp.getColourF(1.0, r, gg, b);
-    EXPECT_FLOAT_EQ(colours[0], static_cast<float>(r));
+    const std::vector<unsigned char> colours = g.rampColours();
+    EXPECT_EQ(colours.size(), 4u * 16);
+    int r, gg, b;
+    ramp.getColour(1.0, r, gg, b);
+    EXPECT_EQ(colours[0], r);
+    EXPECT_EQ(colours[1], gg);
+    EXPECT_EQ(colours[2], b);
+    EXPECT_GT(r, 0);
 
     // Fewer than two rows or columns: nothing, and creating succeeds.
     CGrid thin;

@@ -22,12 +22,15 @@ std::string writeTemp(const std::string& name, const std::string& text)
     return path;
 }
 
+// The triangles' corner positions, three floats per corner.
 std::vector<float> positionsOf(CGrid& grid)
 {
-    std::vector<float> p, c, n;
-    std::vector<unsigned int> i;
-    grid.buildGeometryLists(p, c, n, i);
-    return p;
+    std::vector<float> p, corners;
+    std::vector<unsigned int> indices;
+    grid.buildGeometryLists(p, indices);
+    for (unsigned int i : indices)
+        corners.insert(corners.end(), p.begin() + 3 * i, p.begin() + 3 * i + 3);
+    return corners;
 }
 } // namespace
 
