@@ -18,6 +18,7 @@
 #include <wx/log.h>
 
 #include "model/CProject.h"
+#include "model/MemoryBudget.h"
 #include "model/files/RegularFile.h"
 
 namespace
@@ -208,6 +209,15 @@ bool CGrid::loadFile(const std::string& path)
     std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
     isSurfer = ext != "asc";
 
+    // A grid that cannot fit in the memory left is refused from its header,
+    // before its file or its values are read.
+    int peekCols = 0, peekRows = 0;
+    if (!headerFitsInMemory(path, peekCols, peekRows))
+    {
+        reset();
+        return false;
+    }
+
     // The whole file, NUL-terminated, so the scanners can stop at the end.
     std::string text;
     std::string reason;
@@ -223,6 +233,15 @@ bool CGrid::loadFile(const std::string& path)
     s_scanEnd = text.c_str() + std::strlen(text.c_str());
 
     bool headerOk = isSurfer ? readSurferHeader(text.c_str()) : readEsriHeader(text.c_str());
+    // A file that changed since its header was looked at is measured again.
+    if (headerOk && (ncols != peekCols || nrows != peekRows) &&
+        !fitsInMemory(path, static_cast<std::uint64_t>(text.size()), ncols, nrows))
+    {
+        s_scanPos = nullptr;
+        s_scanEnd = nullptr;
+        reset();
+        return false;
+    }
     if (headerOk)
     {
         if (project)
@@ -255,6 +274,72 @@ bool CGrid::loadFile(const std::string& path)
         reset();
     }
     return valuesLoaded;
+}
+
+std::uint64_t CGrid::importBytes(int columns, int rowCount, std::uint64_t fileBytes)
+{
+    const std::uint64_t nodes = static_cast<std::uint64_t>(std::max(columns, 0)) * std::max(rowCount, 0);
+    const std::uint64_t cells =
+        static_cast<std::uint64_t>(std::max(columns - 1, 0)) * std::max(rowCount - 1, 0);
+    const std::uint64_t reading = fileBytes + nodes * kValueBytes;
+    const std::uint64_t kept = nodes * (kValueBytes + kNodeBufferBytes) + cells * kCellBytes;
+    return std::max(reading, kept);
+}
+
+bool CGrid::headerFitsInMemory(const std::string& path, int& columns, int& rowCount)
+{
+    columns = rowCount = 0;
+    std::string head;
+    std::uint64_t fileBytes = 0;
+    std::string reason;
+    CGrid probe;
+    probe.isSurfer = isSurfer;
+    std::uint64_t headerBytes = 0;
+    // Headers are a few lines long; a longer one is read in larger pieces.
+    for (std::size_t peek = 4096;; peek *= 4)
+    {
+        if (!RegularFile::readPrefix(path, peek, head, fileBytes, reason))
+            return true;   // the read that follows reports it
+        const bool whole = head.size() >= fileBytes;
+        bool ok = false, complete = false;
+        {
+            // What is wrong with the header is reported by the full read.
+            wxLogNull quiet;
+            s_scanEnd = head.c_str() + std::strlen(head.c_str());
+            ok = isSurfer ? probe.readSurferHeader(head.c_str()) : probe.readEsriHeader(head.c_str());
+            // The header ends inside the piece when a value (or at least a
+            // delimiter after the last number) follows it there.
+            complete = ok && s_scanPos && s_scanPos < s_scanEnd;
+            if (ok)
+                headerBytes = static_cast<std::uint64_t>(s_scanPos - head.c_str());
+            s_scanPos = nullptr;
+            s_scanEnd = nullptr;
+        }
+        if (complete || whole)
+        {
+            if (!ok)
+                return true;   // no usable header: the full read says why
+            break;
+        }
+    }
+    columns = probe.ncols;
+    rowCount = probe.nrows;
+    // A size the file cannot hold, or no list can, is refused here already.
+    return probe.valuesFitText(fileBytes - std::min(fileBytes, headerBytes)) &&
+           fitsInMemory(path, fileBytes, columns, rowCount);
+}
+
+bool CGrid::fitsInMemory(const std::string& path, std::uint64_t fileBytes, int columns, int rowCount) const
+{
+    const std::uint64_t need = importBytes(columns, rowCount, fileBytes);
+    const std::uint64_t room = MemoryBudget::available();
+    if (need <= room)
+        return true;
+    wxLogError("The grid %s is too big for the memory of this computer: its %d x %d nodes need about %s, "
+               "but only %s are available. Nothing was imported.",
+               wxString::FromUTF8(path), columns, rowCount, wxString::FromUTF8(MemoryBudget::describe(need)),
+               wxString::FromUTF8(MemoryBudget::describe(room)));
+    return false;
 }
 
 bool CGrid::valuesFitText(std::uint64_t valueBytes) const

@@ -46,8 +46,22 @@ public:
 
     // Reads the file; true when all nrows x ncols values were read. On any
     // failure after the file was opened the grid is reset and the reason is
-    // logged at error level.
+    // logged at error level. A grid whose import would need more memory
+    // than the process has left (importBytes against MemoryBudget) is
+    // refused from its header, before its values are read.
     bool loadFile(const std::string& path);
+    // Memory an import of a grid of columns x rowCount nodes read from a
+    // file of fileBytes takes at its peak: while reading, the file's text
+    // and the values; once built, the values, the cell index and the GL
+    // buffers (positions and ramp colours per node, three indices per
+    // triangle), whichever is more.
+    static std::uint64_t importBytes(int columns, int rowCount, std::uint64_t fileBytes);
+    // Bytes an imported grid keeps: per node its value, its position and
+    // its colour (once coloured by a ramp); per cell its two triangles'
+    // indices and its build-order number.
+    static constexpr std::uint64_t kValueBytes = sizeof(double);
+    static constexpr std::uint64_t kNodeBufferBytes = 3 * sizeof(float) + 4;
+    static constexpr std::uint64_t kCellBytes = 6 * sizeof(unsigned int) + sizeof(int);
     // The three reader steps over the NUL-terminated file text; the value
     // reader continues where the header reader stopped.
     bool readEsriHeader(const char* text);
@@ -155,6 +169,16 @@ public:
     CBoundingBox box;
 
 private:
+    // Reads the header from the first bytes of the file and answers whether
+    // the grid it announces can be imported: the file can hold its values
+    // (valuesFitText) and the import fits in the memory left
+    // (fitsInMemory); logs the refusal when not. True when the header cannot
+    // be read (the full read then says why). Sets the size the header
+    // announces (0 when none).
+    bool headerFitsInMemory(const std::string& path, int& columns, int& rowCount);
+    // Whether importBytes of the size and file fits in the memory left;
+    // logs the refusal, naming the file, the size and the memory, when not.
+    bool fitsInMemory(const std::string& path, std::uint64_t fileBytes, int columns, int rowCount) const;
     // Header checks, each logging why it refuses: no more nodes than the
     // draw calls can count and a list can hold, and no more than valueBytes
     // of text can hold; at least one column and one row; every node within

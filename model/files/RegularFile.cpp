@@ -149,6 +149,43 @@ struct DescriptorGuard
     int fd;
     ~DescriptorGuard() { ::close(fd); }
 };
+} // namespace
+
+bool readPrefix(const std::string& path, std::size_t maxBytes, std::string& bytes, std::uint64_t& size,
+                std::string& reason)
+{
+    const int fd = open(path, reason);
+    if (fd < 0)
+        return false;
+    const DescriptorGuard guard{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || info.st_size < 0)
+    {
+        reason = "it cannot be read";
+        return false;
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
+    std::string data(static_cast<std::size_t>(std::min<std::uint64_t>(size, maxBytes)), '\0');
+    std::size_t got = 0;
+    while (got < data.size())
+    {
+        const ssize_t n = readRetrying(fd, &data[got], data.size() - got);
+        if (n < 0)
+        {
+            reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+    bytes.swap(data);
+    return true;
+}
+
+namespace
+{
 
 inline bool isLineBreak(char c)
 {
