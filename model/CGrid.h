@@ -53,15 +53,16 @@ public:
     // Memory an import of a grid of columns x rowCount nodes read from a
     // file of fileBytes takes at its peak: while reading, the file's text
     // and the values; once built, the values, the cell index and the GL
-    // buffers (positions and ramp colours per node, three indices per
-    // triangle), whichever is more.
+    // buffers (positions and ramp colours per node, the strips' indices),
+    // whichever is more.
     static std::uint64_t importBytes(int columns, int rowCount, std::uint64_t fileBytes);
-    // Bytes an imported grid keeps: per node its value, its position and
-    // its colour (once coloured by a ramp); per cell its two triangles'
-    // indices and its build-order number.
+    // Bytes an imported grid keeps at most: per node its value, its
+    // position and its colour (once coloured by a ramp); per cell its
+    // build-order number and its strip indices (two for a cell whose
+    // southern neighbour is valid, up to five for a cell alone).
     static constexpr std::uint64_t kValueBytes = sizeof(double);
     static constexpr std::uint64_t kNodeBufferBytes = 3 * sizeof(float) + 4;
-    static constexpr std::uint64_t kCellBytes = 6 * sizeof(unsigned int) + sizeof(int);
+    static constexpr std::uint64_t kCellBytes = 5 * sizeof(unsigned int) + sizeof(int);
     // The three reader steps over the NUL-terminated file text; the value
     // reader continues where the header reader stopped.
     bool readEsriHeader(const char* text);
@@ -82,9 +83,11 @@ public:
     bool createGeometry();
     // The geometry as plain lists, as it is uploaded: three floats per node
     // (node (r, c) is vertex r x ncols + c; a node without a value lies at
-    // elevation 0 and belongs to no triangle) and three indices per
-    // triangle, those of the k-th valid cell at 6k: (P1, P2, P3), (P2, P4,
-    // P3). Also sets triangleCount and the box. Needs no GL context.
+    // elevation 0 and belongs to no triangle) and the indices of triangle
+    // strips, one per run of valid cells up a column of cells, each ended
+    // by IDisplay::kStripEnd, whose triangles are the cells' (P1, P2, P3)
+    // and (P2, P4, P3) (see CGridGeometry.cpp). Also sets triangleCount and
+    // the box. Needs no GL context.
     void buildGeometryLists(std::vector<float>& positions, std::vector<unsigned int>& indices);
     // Per-node colours from the grid's ramp, red, green, blue and 255 per
     // node in vertex order (what a ramp uploads).
@@ -203,11 +206,14 @@ private:
     void dropCellIndex();
     // Nodes of the grid, one vertex each.
     size_t vertexCount() const;
+    // Where the strips of each column of cells begin among the indices,
+    // and after the last column their number (needs the cell index).
+    std::vector<size_t> stripOffsets() const;
     // Write the arrays of buildGeometryLists and rampColours into memory
     // of the right size (GL buffers while they are mapped); parallel for
-    // big grids. fillIndices needs the cell index.
+    // big grids. fillIndices needs the cell index and the strip offsets.
     void fillPositions(float* positions) const;
-    void fillIndices(unsigned int* indices) const;
+    void fillIndices(unsigned int* indices, const std::vector<size_t>& offsets) const;
     void fillRampColours(unsigned char* rgba) const;
 
     // Build-order numbers of the valid cells ((nrows - 1) x (ncols - 1), -1

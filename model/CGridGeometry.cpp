@@ -4,11 +4,14 @@
 //
 // What is uploaded is kept small, since a grid of real elevation data has
 // tens of millions of cells: one vertex per node (node (r, c) is vertex
-// r x ncols + c) holding its position, and three indices per triangle, the
-// two triangles of the k-th valid cell at indices 6k to 6k + 5: (P1, P2, P3)
-// and (P2, P4, P3). No normals are stored: the programs take each
-// triangle's normal from the plane of its corners (IDisplay::
-// uploadPlaneSurface), which is the flat normal of the triangle. Ramp
+// r x ncols + c) holding its position, and the triangles as strips, one per
+// run of valid cells up a column of cells (northwards): (r, c), (r, c + 1),
+// (r + 1, c), (r + 1, c + 1), (r + 2, c), ..., ended by
+// IDisplay::kStripEnd. The strip's triangles are then the cells' (P1, P2,
+// P3) and (P2, P4, P3), counter-clockwise seen from above, at about two
+// indices a cell instead of six. No normals are stored: the programs take
+// each triangle's normal from the plane of its corners (IDisplay::
+// uploadPlaneStrips), which is the flat normal of the triangle. Ramp
 // colours are one byte per channel per node. The arrays are written by
 // parallel loops straight into the GL buffers (where the driver maps them),
 // so nothing is built twice. Without a display whose context is current
@@ -26,6 +29,7 @@
 
 #include "model/CGrid.h"
 #include "model/IDisplay.h"
+#include "model/files/HugePages.h"
 
 namespace
 {
@@ -81,7 +85,11 @@ void CGrid::buildCellIndex(bool geometry)
     const bool parallel = static_cast<long long>(rowCount) * cols >= kParallelNodes;
     std::vector<RowStats> stats(static_cast<size_t>(std::max(rowCount, 0)));
     if (rowCount >= 2 && cols >= 2)
-        m_cellIndex.reset(new int[static_cast<size_t>(rowCount - 1) * static_cast<size_t>(cols - 1)]);
+    {
+        const size_t cells = static_cast<size_t>(rowCount - 1) * static_cast<size_t>(cols - 1);
+        m_cellIndex.reset(new int[cells]);
+        adviseHugePages(m_cellIndex.get(), cells * sizeof(int));
+    }
 
     // Each row of cells on its own: which cells are valid (numbered within
     // the row for now) and the ranges of the row.
@@ -214,33 +222,105 @@ void CGrid::fillPositions(float* positions) const
     }
 }
 
-void CGrid::fillIndices(unsigned int* indices) const
+namespace
 {
-    if (!m_cellIndex)
-        return;
-    const int cols = ncols;
+// Columns of cells one thread walks at once, row by row: the cell numbers
+// of a row are read in runs this long.
+constexpr int kColumnBlock = 64;
+} // namespace
+
+std::vector<size_t> CGrid::stripOffsets() const
+{
+    const int cellCols = ncols - 1;
     const int cellRows = nrows - 1;
-#pragma omp parallel for schedule(static) if (static_cast<long long>(nrows) * cols >= kParallelNodes)
-    for (int row = 0; row < cellRows; ++row)
+    std::vector<size_t> offsets(static_cast<size_t>(std::max(cellCols, 0)) + 1, 0);
+    if (!m_cellIndex || cellCols <= 0 || cellRows <= 0)
+        return offsets;
+    const int blocks = (cellCols + kColumnBlock - 1) / kColumnBlock;
+    // Indices of each column's strips: two for the first cell of a run, two
+    // for each further cell, one to end the run.
+#pragma omp parallel for schedule(static) if (static_cast<long long>(nrows) * ncols >= kParallelNodes)
+    for (int block = 0; block < blocks; ++block)
     {
-        const int* number = m_cellIndex.get() + static_cast<size_t>(row) * static_cast<size_t>(cols - 1);
-        for (int c = 0; c + 1 < cols; ++c)
+        const int c0 = block * kColumnBlock;
+        const int width = std::min(kColumnBlock, cellCols - c0);
+        bool inRun[kColumnBlock] = {};
+        size_t count[kColumnBlock] = {};
+        for (int row = 0; row < cellRows; ++row)
         {
-            if (number[c] < 0)
-                continue;
-            unsigned int* out = indices + 6 * static_cast<size_t>(number[c]);
-            const unsigned int p1 = static_cast<unsigned int>(row) * static_cast<unsigned int>(cols) +
-                                    static_cast<unsigned int>(c);
-            const unsigned int p2 = p1 + 1;
-            const unsigned int p3 = p1 + static_cast<unsigned int>(cols);
-            const unsigned int p4 = p3 + 1;
-            out[0] = p1;
-            out[1] = p2;
-            out[2] = p3;
-            out[3] = p2;
-            out[4] = p4;
-            out[5] = p3;
+            const int* number = m_cellIndex.get() + static_cast<size_t>(row) * static_cast<size_t>(cellCols) + c0;
+            for (int k = 0; k < width; ++k)
+            {
+                if (number[k] >= 0)
+                {
+                    count[k] += inRun[k] ? 2 : 4;
+                    inRun[k] = true;
+                }
+                else if (inRun[k])
+                {
+                    count[k] += 1;
+                    inRun[k] = false;
+                }
+            }
         }
+        for (int k = 0; k < width; ++k)
+            offsets[static_cast<size_t>(c0 + k)] = count[k] + (inRun[k] ? 1 : 0);
+    }
+    size_t total = 0;
+    for (size_t& o : offsets)
+    {
+        const size_t n = o;
+        o = total;
+        total += n;
+    }
+    return offsets;
+}
+
+void CGrid::fillIndices(unsigned int* indices, const std::vector<size_t>& offsets) const
+{
+    const int cellCols = ncols - 1;
+    const int cellRows = nrows - 1;
+    if (!m_cellIndex || cellCols <= 0 || cellRows <= 0)
+        return;
+    const unsigned int cols = static_cast<unsigned int>(ncols);
+    const int blocks = (cellCols + kColumnBlock - 1) / kColumnBlock;
+#pragma omp parallel for schedule(static) if (static_cast<long long>(nrows) * ncols >= kParallelNodes)
+    for (int block = 0; block < blocks; ++block)
+    {
+        const int c0 = block * kColumnBlock;
+        const int width = std::min(kColumnBlock, cellCols - c0);
+        unsigned int* out[kColumnBlock];
+        bool inRun[kColumnBlock] = {};
+        for (int k = 0; k < width; ++k)
+            out[k] = indices + offsets[static_cast<size_t>(c0 + k)];
+        for (int row = 0; row < cellRows; ++row)
+        {
+            const int* number = m_cellIndex.get() + static_cast<size_t>(row) * static_cast<size_t>(cellCols) + c0;
+            for (int k = 0; k < width; ++k)
+            {
+                if (number[k] >= 0)
+                {
+                    // P1 and P2 start a run; P3 and P4 close each cell.
+                    const unsigned int p1 = static_cast<unsigned int>(row) * cols + static_cast<unsigned int>(c0 + k);
+                    if (!inRun[k])
+                    {
+                        *out[k]++ = p1;
+                        *out[k]++ = p1 + 1;
+                        inRun[k] = true;
+                    }
+                    *out[k]++ = p1 + cols;
+                    *out[k]++ = p1 + cols + 1;
+                }
+                else if (inRun[k])
+                {
+                    *out[k]++ = IDisplay::kStripEnd;
+                    inRun[k] = false;
+                }
+            }
+        }
+        for (int k = 0; k < width; ++k)
+            if (inRun[k])
+                *out[k]++ = IDisplay::kStripEnd;
     }
 }
 
@@ -272,10 +352,11 @@ void CGrid::buildGeometryLists(std::vector<float>& positions, std::vector<unsign
 {
     buildCellIndex(true);
     box.update();
+    const std::vector<size_t> offsets = stripOffsets();
     positions.assign(3 * vertexCount(), 0.0f);
-    indices.assign(3 * static_cast<size_t>(triangleCount), 0u);
+    indices.assign(offsets.back(), 0u);
     fillPositions(positions.data());
-    fillIndices(indices.data());
+    fillIndices(indices.data(), offsets);
 }
 
 std::vector<unsigned char> CGrid::rampColours() const
@@ -324,14 +405,14 @@ bool CGrid::updateBuffers(int base)
     if (!display || gl.vertexArray == 0)
         return false;
     const size_t vertices = vertexCount();
-    const size_t triangles = static_cast<size_t>(triangleCount);
+    const std::vector<size_t> offsets = stripOffsets();
     const IDisplay::UploadResult result =
-        display->uploadPlaneSurface(gl, vertices, triangles, [this](float* positions, unsigned int* indices) {
+        display->uploadPlaneStrips(gl, vertices, offsets.back(), [&](float* positions, unsigned int* indices) {
             fillPositions(positions);
-            fillIndices(indices);
+            fillIndices(indices, offsets);
         });
     return IDisplay::checkSurfaceUpload(result, base, vertices * 3 * sizeof(float), 0,
-                                        triangles * 3 * sizeof(unsigned int));
+                                        offsets.back() * sizeof(unsigned int));
 }
 
 bool CGrid::updateColourBuffer(int base)

@@ -43,12 +43,13 @@ struct GLMeshHandles
         // normal of the last corner (GL's provoking vertex) as the flat
         // normal of the whole triangle.
         SharedVertices,
-        // Triangles whose corners share their vertices and carry no normals
-        // (uploadPlaneSurface): indexCount triangle indices. The programs
+        // Triangle strips whose corners share their vertices and carry no
+        // normals (uploadPlaneStrips): indexCount indices, the strips ended
+        // by IDisplay::kStripEnd, drawn with primitive restart. The programs
         // take each triangle's normal from the plane of its corners (as the
         // corners run counter-clockwise around it), which is the flat normal
         // a stored face normal gives.
-        PlaneNormals
+        PlaneStrips
     };
 
     unsigned int vertexArray = 0;
@@ -73,9 +74,9 @@ struct GLMeshHandles
     bool hasBuffers() const { return vertexArray != 0; }
     // True for a surface uploaded with shared vertices.
     bool sharedVertices() const { return layout == Layout::SharedVertices; }
-    // True for a surface uploaded without normals, lit by the planes of its
-    // triangles.
-    bool planeNormals() const { return layout == Layout::PlaneNormals; }
+    // True for a surface uploaded as triangle strips without normals, lit
+    // by the planes of its triangles.
+    bool planeStrips() const { return layout == Layout::PlaneStrips; }
     // True while the triangle corners are drawn in order without stored
     // indices.
     bool cornersInOrder() const { return layout == Layout::CornersInOrder; }

@@ -89,7 +89,9 @@ public:
         Points,
         Lines,
         LineStrip,
-        Triangles
+        Triangles,
+        // Triangle strips (records laid out as PlaneStrips).
+        TriangleStrip
     };
     enum class DepthTest
     {
@@ -173,7 +175,7 @@ public:
     // pass selected 604: while the render mode draws no lines, the same
     // faces without the work for edges (609 for a shared-vertex record, else
     // 608); else 604 (610 for a shared-vertex record). A record without
-    // normals (planeNormals) is drawn by a build of 610 that takes each
+    // normals (planeStrips) is drawn by a build of 610 that takes each
     // triangle's normal from the plane of its corners, in every render mode.
     // A program that cannot be built leaves 604. 609 and 610 take each
     // triangle's normal from its last corner, flat; every one of these
@@ -246,22 +248,26 @@ public:
     // corner.
     virtual std::size_t maxSharedSurfaceVertices() const = 0;
     // Fills the buffers of a record for a surface whose corners share their
-    // vertices and that stores no normals (a grid of millions of cells
-    // keeps only what it must): vertexCount positions (three floats each,
-    // attribute 0) and triangleCount triangles as three indices each. The
-    // programs take each triangle's normal from the plane of its corners,
-    // counter-clockwise seen from the side it faces, so it is shaded flat as
-    // with stored face normals. fill writes every value in place (straight
-    // into GL memory where the driver maps the buffers; it may run parallel
-    // loops). The colours start white without a buffer. On success
-    // indexCount := 3 x triangleCount, no point indices (the points pass
-    // draws the triangles' indices) and the layout is PlaneNormals. Steps
-    // and errors as uploadBuffers; vertexCount above
-    // maxSharedSurfaceVertices() or 3 x triangleCount above the largest int
-    // fails as Positions with GL_INVALID_VALUE; 0 triangles upload nothing.
+    // vertices and that stores no normals, its triangles given as strips (a
+    // grid of millions of cells keeps only what it must): vertexCount
+    // positions (three floats each, attribute 0) and indexCount indices
+    // that list triangle strips one after the other, each ended by
+    // kStripEnd. Triangle i of a strip s has the corners s[i], s[i + 1],
+    // s[i + 2], the first two swapped for odd i, so that all run the same
+    // way round. The programs take each triangle's normal from the plane of
+    // its corners, counter-clockwise seen from the side it faces, so it is
+    // shaded flat as with stored face normals. fill writes every value in
+    // place (straight into GL memory where the driver maps the buffers; it
+    // may run parallel loops). The colours start white without a buffer. On
+    // success indexCount is that of the strips, there are no point indices
+    // (the points pass draws the strips' vertices) and the layout is
+    // PlaneStrips. Steps and errors as uploadBuffers; vertexCount above
+    // maxSharedSurfaceVertices() or indexCount above the largest int fails
+    // as Positions with GL_INVALID_VALUE; 0 indices upload nothing.
+    static constexpr unsigned int kStripEnd = 0xFFFFFFFFu;
     using PlaneFill = std::function<void(float* positions, unsigned int* indices)>;
-    virtual UploadResult uploadPlaneSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
-                                            const PlaneFill& fill) = 0;
+    virtual UploadResult uploadPlaneStrips(GLMeshHandles& gl, std::size_t vertexCount, std::size_t indexCount,
+                                           const PlaneFill& fill) = 0;
     // Fills the colour buffer (attribute 1) with one colour of four bytes
     // per vertex (red, green, blue and one unused, read as 0 to 1): fill
     // writes the 4 x count bytes in place. A quarter of the memory of float

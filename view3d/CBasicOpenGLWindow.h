@@ -309,8 +309,8 @@ public:
     UploadResult uploadSharedSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
                                      const SharedFill& fill, const std::vector<unsigned int>& pointIndices) override;
     std::size_t maxSharedSurfaceVertices() const override;
-    UploadResult uploadPlaneSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
-                                    const PlaneFill& fill) override;
+    UploadResult uploadPlaneStrips(GLMeshHandles& gl, std::size_t vertexCount, std::size_t indexCount,
+                                   const PlaneFill& fill) override;
     UploadResult uploadColourBytes(GLMeshHandles& gl, std::size_t count, const ColourFill& fill) override;
     UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
                                  const std::vector<float>& data) override;

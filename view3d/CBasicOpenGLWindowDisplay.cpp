@@ -14,6 +14,7 @@
 #include "view3d/COGLStereoCamera.h"
 #include "view3d/COGLTextRenderer.h"
 #include "view3d/GLBuffers.h"
+#include "model/files/HugePages.h"
 
 namespace
 {
@@ -34,6 +35,8 @@ GLenum glPrimitive(IDisplay::Primitive primitive)
         return GL_LINE_STRIP;
     case IDisplay::Primitive::Triangles:
         return GL_TRIANGLES;
+    case IDisplay::Primitive::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
     case IDisplay::Primitive::Points:
         break;
     }
@@ -156,6 +159,10 @@ IDisplay::UploadResult fillMapped(MappedBuffers<N>& maps, GLuint vertexArray, co
         }
         if (maps.allMapped())
         {
+            // Hundreds of megabytes touched for the first time: one page
+            // fault per 2 MB where the system offers huge pages.
+            for (int k = 0; k < N; ++k)
+                adviseHugePages(maps.mapped[k], filled[k]);
             fill(maps.mapped);
             if (!maps.unmap())
                 return fail(steps[0], glGetError());
@@ -570,8 +577,8 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
     return UploadResult();
 }
 
-IDisplay::UploadResult CBasicOpenGLWindow::uploadPlaneSurface(GLMeshHandles& gl, std::size_t vertexCount,
-                                                              std::size_t triangleCount, const PlaneFill& fill)
+IDisplay::UploadResult CBasicOpenGLWindow::uploadPlaneStrips(GLMeshHandles& gl, std::size_t vertexCount,
+                                                             std::size_t indexCount, const PlaneFill& fill)
 {
     requestRedraw();
     if (gl.vertexArray == 0)
@@ -579,15 +586,15 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadPlaneSurface(GLMeshHandles& gl,
     gl.pointIndexCount = 0;
     gl.layout = GLMeshHandles::Layout::Empty;
     gl.whiteColours = false;
-    if (triangleCount == 0)
+    if (indexCount == 0)
         return UploadResult();
     if (vertexCount > maxSharedSurfaceVertices() ||
-        triangleCount > static_cast<std::size_t>(std::numeric_limits<int>::max()) / 3)
+        indexCount > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return failed(UploadResult::Positions, GL_INVALID_VALUE);
     // Two buffers, each mapped for writing: one allocation per buffer, no
     // copy. No normals: attribute 2 stays off.
     const std::size_t vertexBytes = vertexCount * 3 * sizeof(float);
-    const std::size_t indexBytes = triangleCount * 3 * sizeof(unsigned int);
+    const std::size_t indexBytes = indexCount * sizeof(unsigned int);
     MappedBuffers<2> maps{{GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER}, {gl.positionBuffer, gl.indexBuffer}};
     const UploadResult result =
         fillMapped(maps, gl.vertexArray, {vertexBytes, indexBytes}, {vertexBytes, indexBytes}, {0, -1},
@@ -599,8 +606,8 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadPlaneSurface(GLMeshHandles& gl,
     glDisableVertexAttribArray(2);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    gl.indexCount = static_cast<int>(triangleCount * 3);
-    gl.layout = GLMeshHandles::Layout::PlaneNormals;
+    gl.indexCount = static_cast<int>(indexCount);
+    gl.layout = GLMeshHandles::Layout::PlaneStrips;
     gl.whiteColours = true;
     return UploadResult();
 }
@@ -715,6 +722,12 @@ void CBasicOpenGLWindow::drawElements(const GLMeshHandles& gl, Primitive primiti
     bindDrawTexture(texture, textureUnit);
     if (gl.whiteColours)
         glVertexAttrib3f(1, 1.0f, 1.0f, 1.0f);
+    // The strips of a strip record end at kStripEnd.
+    if (gl.planeStrips())
+    {
+        glEnable(GL_PRIMITIVE_RESTART);
+        glPrimitiveRestartIndex(kStripEnd);
+    }
     if (gl.cornersInOrder() && from < gl.indexCount)
     {
         // Indices 0, 1, 2, ... are implicit.
@@ -727,6 +740,8 @@ void CBasicOpenGLWindow::drawElements(const GLMeshHandles& gl, Primitive primiti
         const auto offset = static_cast<std::size_t>(stored) * sizeof(unsigned int);
         glDrawElements(glPrimitive(primitive), n, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
     }
+    if (gl.planeStrips())
+        glDisable(GL_PRIMITIVE_RESTART);
     unbindAfterDraw();
 }
 

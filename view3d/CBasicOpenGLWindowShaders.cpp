@@ -176,7 +176,7 @@ int CBasicOpenGLWindow::facesProgram(const GLMeshHandles& gl, bool perVertex)
     // of each triangle's plane in a geometry stage, which 610 has: it draws
     // them in every mode (its lineMode then draws no edges).
     const bool sharedVertices = gl.sharedVertices();
-    const bool planeNormals = gl.planeNormals();
+    const bool planeNormals = gl.planeStrips();
     const bool edges = renderMode != RENDER_FACES && renderMode != RENDER_POINTS;
     if (edges && !sharedVertices && !planeNormals)
         return m_lastFacesProgram = PROGRAM_LINE_FACE;

@@ -272,7 +272,7 @@ TEST_F(SceneJourneyTest, AConvexPolygonOfFiftyThousandPointsIsImportedDrilledAnd
 TEST_F(SceneJourneyTest, AGridTooBigForTheMemoryLeftIsRefusedAndTheNextImportWorks)
 {
     // A machine with one megabyte left for the program; a relief of 400 x
-    // 300 nodes, which needs about 6 MB once imported.
+    // 300 nodes, which needs about 5 MB once imported.
     MemoryBudget::setAvailableSource([] { return std::uint64_t(1) << 20; });
     struct MachineFigureBack
     {
@@ -292,7 +292,7 @@ TEST_F(SceneJourneyTest, AGridTooBigForTheMemoryLeftIsRefusedAndTheNextImportWor
     EXPECT_EQ(importFile(big), -1);
     EXPECT_TRUE(TestLog::instance().contains("The grid " + big.utf8_string() +
                                              " is too big for the memory of this computer: its 400 x 300 nodes "
-                                             "need about 6 MB, but only 1 MB are available. Nothing was imported."))
+                                             "need about 5 MB, but only 1 MB are available. Nothing was imported."))
         << TestLog::instance().dump();
     // Nothing of it reached the scene, the tree, the title or the view.
     EXPECT_TRUE(frame->Project().objects.grids.empty());

@@ -1,13 +1,13 @@
 // A rugged grid of some ten thousand cells with a hole of no-data nodes, as
-// the import uploads it (a vertex per node, no stored normals: the programs
-// light each triangle by its plane) against the same grid uploaded with a
-// vertex per triangle corner carrying the triangle's face normal and its
-// colour: the pictures are alike (edges may round to the neighbouring pixel,
-// lighting by a step of a channel) in every render mode, in the top and the
-// perspective view, lit by the directional light and by a point light, seen
-// from above and from below (the back faces culled or drawn), with the
-// vertical exaggeration raised, coloured by a ramp, and with the normals
-// drawn.
+// the import uploads it (a vertex per node, triangle strips, no stored
+// normals: the programs light each triangle by its plane) against the same
+// grid uploaded with a vertex per triangle corner carrying the triangle's
+// face normal and its colour: the pictures are alike (edges may round to the
+// neighbouring pixel, lighting by a step of a channel) in every render mode,
+// in the top and the perspective view, lit by the directional light and by a
+// point light, seen from above and from below (the back faces culled or
+// drawn), with the vertical exaggeration raised, coloured by a ramp, and with
+// the normals drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 #include "tests/support/ProjectScene.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestLog.h"
+#include "GridStrips.h"
 
 namespace
 {
@@ -58,8 +59,10 @@ std::string ruggedGrid()
 
 // The upload grids had before they kept a vertex per node: every triangle
 // corner a vertex of its own with the triangle's face normal and its colour
-// (white, or the ramp's colour of its elevation), indices 0, 1, 2, ...
-void uploadPerCorner(CGrid& grid)
+// (white, or the ramp's colour of its elevation), indices 0, 1, 2, ...; the
+// cells row by row, or (inStripOrder) the triangles in the order and with
+// the corners the strips give them.
+void uploadPerCorner(CGrid& grid, bool inStripOrder = false)
 {
     IDisplay* display = grid.canvas;
     ASSERT_TRUE(display && display->makeContextCurrent());
@@ -77,8 +80,18 @@ void uploadPerCorner(CGrid& grid)
         colours.insert(colours.end(), {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)});
         indices.push_back(static_cast<unsigned int>(indices.size()));
     };
+    if (inStripOrder)
+    {
+        const std::vector<glm::vec3> corners = gridTriangleCorners(grid);
+        for (size_t t = 0; t + 2 < corners.size(); t += 3)
+        {
+            const glm::vec3 n = glm::normalize(glm::cross(corners[t + 1] - corners[t], corners[t + 2] - corners[t]));
+            for (size_t k = 0; k < 3; ++k)
+                corner(corners[t + k], n);
+        }
+    }
     glm::vec3 p1, p2, p3, p4;
-    for (int r = 0; r + 1 < grid.nrows; ++r)
+    for (int r = 0; r + 1 < grid.nrows && !inStripOrder; ++r)
         for (int c = 0; c + 1 < grid.ncols; ++c)
         {
             if (!grid.getCellCorners(p1, p2, p3, p4, r, c))
@@ -94,7 +107,7 @@ void uploadPerCorner(CGrid& grid)
         }
     display->generateBuffers(grid.gl, true);
     ASSERT_TRUE(display->uploadBuffers(grid.gl, positions, colours, 3, &normals, indices).ok());
-    ASSERT_FALSE(grid.gl.planeNormals());
+    ASSERT_FALSE(grid.gl.planeStrips());
 }
 
 // The views every picture set shows: the top view, then the perspective
@@ -186,9 +199,11 @@ TEST(GridPicture, PlaneNormalsDrawAlikeStoredFaceNormals)
         ASSERT_TRUE(s.t.ok());
         ASSERT_EQ(s.project.importGrid(wxString::FromUTF8(file)), 0);
         CGrid& grid = *s.project.objects.getGrid(0);
-        ASSERT_TRUE(grid.gl.planeNormals());
+        ASSERT_TRUE(grid.gl.planeStrips());
         EXPECT_EQ(grid.triangleCount, 2 * (119 * 89 - 18 * 12));
-        EXPECT_EQ(grid.gl.indexCount, 3 * grid.triangleCount);
+        // A strip up each column of cells, two up the 18 columns the hole
+        // cuts: two indices a cell, three more a strip.
+        EXPECT_EQ(grid.gl.indexCount, grid.triangleCount + 3 * (119 + 18));
         CBasicOpenGLWindow* c = s.t.canvas();
         grid.setColour(200, 170, 120);
         if (k.ramp)
@@ -232,7 +247,10 @@ TEST(GridPicture, PlaneNormalsDrawAlikeStoredFaceNormals)
         s.t.renderAndRead(0, 0, W, H);
         EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_LINE_FACE_SHARED);
 
-        uploadPerCorner(grid);
+        // Normal lines are drawn over each other, without the depth test:
+        // which comes out on top depends on the order they are drawn in,
+        // now column by column.
+        uploadPerCorner(grid, k.normals);
         const std::vector<std::vector<unsigned char>> corners = pictures(s, k.views);
         ASSERT_EQ(planes.size(), corners.size());
         for (size_t i = 0; i < planes.size(); ++i)

@@ -65,8 +65,8 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
     // Import: each layer gets fresh names, its shared-vertex arrays (3
     // vertices, 1 triangle, 3 points) and its colour texture; the grid its texture
     // (its colour is chosen at random), then names and arrays without
-    // normals (a vertex per node, 4, and 2 triangles). The first object of
-    // the scene fits the cameras, once...
+    // normals (a vertex per node, 4, and one strip of 4 indices and its
+    // end). The first object of the scene fits the cameras, once...
     ASSERT_EQ(project.importMesh(wxString::FromUTF8(writeTemp("two.ts", kTwoLayers)), false, false), 0);
     ASSERT_EQ(project.importGrid(wxString::FromUTF8(writeTemp("cell.asc", kOneCell))), 0);
     CTriangleMesh* mesh = project.objects.getMesh(0);
@@ -89,7 +89,7 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
                                           "texture 13 rgb=" + std::to_string(grid->r) + "," +
                                               std::to_string(grid->g) + "," + std::to_string(grid->b),
                                           "generate vao=14",
-                                          "upload vao=14 plane vertices=4 triangles=2",
+                                          "upload vao=14 plane vertices=4 indices=5",
                                       }));
     EXPECT_EQ(red->gl.vertexArray, 1u);
     EXPECT_EQ(red->gl.texture, 6u);
@@ -138,7 +138,7 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
         "setModelTranslation -5.000000 -5.000000 5.000000",
         "setCameraMatrices 604",
         "setPerVertexColour 604 1",
-        "draw vao=14 texture=0 unit=1 first=0 count=6",
+        "draw vao=14 texture=0 unit=1 first=0 count=5",
         "setModelTranslation -5.000000 -5.000000 5.000000",
         "setCameraMatrices 604",
         "setPerVertexColour 604 0",

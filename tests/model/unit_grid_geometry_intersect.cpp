@@ -9,6 +9,7 @@
 #include "model/CGrid.h"
 #include "model/CPlane.h"
 #include "model/CProject.h"
+#include "GridStrips.h"
 
 namespace
 {
@@ -26,19 +27,9 @@ void fill(CGrid& g, const std::vector<std::vector<double>>& rows, double x0 = 0.
 
 const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
 
-// The grid's triangles as drawn: three corner positions per triangle, from
-// the vertices (one per node) and the indices it uploads.
 std::vector<glm::vec3> triangleCorners(CGrid& g)
 {
-    std::vector<float> positions;
-    std::vector<unsigned int> indices;
-    g.buildGeometryLists(positions, indices);
-    EXPECT_EQ(positions.size(), 3u * static_cast<size_t>(g.ncols) * static_cast<size_t>(g.nrows));
-    EXPECT_EQ(indices.size(), 3u * static_cast<size_t>(g.triangleCount));
-    std::vector<glm::vec3> corners;
-    for (unsigned int i : indices)
-        corners.emplace_back(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
-    return corners;
+    return gridTriangleCorners(g);
 }
 
 // Unit normal of triangle t, from its corners in drawing order.
@@ -55,15 +46,16 @@ TEST(GridGeometry, TwoByTwoGridGivesTheSixVerticesOfItsCell)
     CGrid g;
     g.project = &project;
     fill(g, {{1, 2}, {3, 4}}, 1000, 2000);
-    // One vertex per node, the triangles (P1, P2, P3) and (P2, P4, P3).
+    // One vertex per node; one strip P1, P2, P3, P4 whose triangles are
+    // (P1, P2, P3) and (P2, P4, P3).
     std::vector<float> p;
     std::vector<unsigned int> idx;
     g.buildGeometryLists(p, idx);
     EXPECT_EQ(p, (std::vector<float>{1000, 1, -2000, 1010, 2, -2000, 1000, 3, -2010, 1010, 4, -2010}));
-    EXPECT_EQ(idx, (std::vector<unsigned int>{0, 1, 2, 1, 3, 2}));
+    EXPECT_EQ(idx, (std::vector<unsigned int>{0, 1, 2, 3, IDisplay::kStripEnd}));
     const std::vector<glm::vec3> corners = triangleCorners(g);
     const std::vector<glm::vec3> expected = {{1000, 1, -2000}, {1010, 2, -2000}, {1000, 3, -2010},
-                                             {1010, 2, -2000}, {1010, 4, -2010}, {1000, 3, -2010}};
+                                             {1000, 3, -2010}, {1010, 2, -2000}, {1010, 4, -2010}};
     EXPECT_EQ(corners, expected);
     EXPECT_EQ(g.triangleCount, 2);
     for (size_t t = 0; t < 2; ++t)
@@ -94,8 +86,22 @@ TEST(GridGeometry, NoDataNodeRemovesTheFourCellsAroundIt)
     EXPECT_EQ(g.validCellIndex(1, 1), -1);
     EXPECT_EQ(g.validCellIndex(0, 2), 0);
     EXPECT_EQ(g.validCellIndex(2, 2), 4);
-    // The triangles of the k-th valid cell come k-th: cell (0, 2) first.
-    EXPECT_EQ(corners[0], glm::vec3(20, 1, 0));
+    // A strip up each column of cells, from its first valid cell: the two
+    // columns beside the no-data node start north of it, the third is whole.
+    std::vector<float> p;
+    std::vector<unsigned int> idx;
+    g.buildGeometryLists(p, idx);
+    const unsigned int E = IDisplay::kStripEnd;
+    EXPECT_EQ(idx, (std::vector<unsigned int>{8, 9, 12, 13, E,                // column 0: row 2
+                                              9, 10, 13, 14, E,               // column 1: row 2
+                                              2, 3, 6, 7, 10, 11, 14, 15, E})); // column 2: rows 0 to 2
+
+    // A hole in the middle of a column ends its strip and starts another.
+    CGrid holed;
+    fill(holed, {{1, 1}, {1, 1}, {1, -9999}, {1, 1}, {1, 1}});
+    holed.buildGeometryLists(p, idx);
+    EXPECT_EQ(idx, (std::vector<unsigned int>{0, 1, 2, 3, E, 6, 7, 8, 9, E}));
+    EXPECT_EQ(triangleCorners(holed).size(), 3u * 4);
 
     // Ramp colours: one per node, in vertex order, from the elevation.
     CColourRamp ramp;

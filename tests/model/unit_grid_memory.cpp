@@ -67,10 +67,11 @@ struct MachineFigureBack
 TEST(GridMemory, ImportNeedsTheValuesTheCellIndexAndTheBuffers)
 {
     // A 4000 x 4000 grid: 24 bytes a node (value, position, ramp colour) and
-    // 28 a cell (six indices, the cell's number), about 52 bytes a cell,
-    // more than its 113 MB file and its values while reading.
+    // at most 24 a cell (the cell's number, up to five strip indices), about
+    // 48 bytes a cell, more than its 113 MB file and its values while
+    // reading.
     const std::uint64_t nodes = 4000ull * 4000ull, cells = 3999ull * 3999ull;
-    EXPECT_EQ(CGrid::importBytes(4000, 4000, 113000000), 24 * nodes + 28 * cells);
+    EXPECT_EQ(CGrid::importBytes(4000, 4000, 113000000), 24 * nodes + 24 * cells);
     // A file much larger than its values (long numbers, comments of
     // blanks): the reading takes more.
     EXPECT_EQ(CGrid::importBytes(10, 10, 5000000), 5000000u + 8 * 100);
@@ -90,12 +91,12 @@ TEST(GridMemory, AGridTooBigIsRefusedAndTheSceneStaysAsItWas)
     const double refR = project.referenceR, refH = project.referenceH;
     project.setModified(false);
 
-    // One megabyte left: the 400 x 300 grid needs about 6 MB.
+    // One megabyte left: the 400 x 300 grid needs about 5 MB.
     MemoryBudget::setAvailableSource([] { return std::uint64_t(1) << 20; });
     TestLog::instance().clear();
     EXPECT_EQ(project.importGrid(wxString::FromUTF8(big)), -1);
     EXPECT_TRUE(TestLog::instance().contains("The grid " + big + " is too big for the memory of this computer: its "
-                                             "400 x 300 nodes need about 6 MB, but only 1 MB are available. "
+                                             "400 x 300 nodes need about 5 MB, but only 1 MB are available. "
                                              "Nothing was imported."))
         << TestLog::instance().dump();
     EXPECT_EQ(TestLog::instance().errorCount(), 1u) << TestLog::instance().dump();
@@ -108,7 +109,7 @@ TEST(GridMemory, AGridTooBigIsRefusedAndTheSceneStaysAsItWas)
     {
         TestLog::instance().clear();
         EXPECT_EQ(project.importGrid(wxString::FromUTF8(other)), -1);
-        EXPECT_TRUE(TestLog::instance().contains("its 400 x 300 nodes need about 6 MB")) << other;
+        EXPECT_TRUE(TestLog::instance().contains("its 400 x 300 nodes need about 5 MB")) << other;
     }
     EXPECT_EQ(project.objects.grids.size(), 1u);
     EXPECT_EQ(project.referenceR, refR);
@@ -124,7 +125,7 @@ TEST(GridMemory, AGridTooBigIsRefusedAndTheSceneStaysAsItWas)
 
 TEST(GridMemory, TheProcessAddressSpaceLimitIsHonouredBeforeAnythingIsAllocated)
 {
-    // 1500 x 1500 nodes (4.5 MB of file) need about 111 MB; the child may
+    // 1500 x 1500 nodes (4.5 MB of file) need about 103 MB; the child may
     // take 40 MB more address space than it holds.
     const std::string big = writeGrid("limited.asc", 1500, 1500);
     const std::string small = writeGrid("fits.asc", 20, 20);
@@ -142,7 +143,7 @@ TEST(GridMemory, TheProcessAddressSpaceLimitIsHonouredBeforeAnythingIsAllocated)
     });
     ASSERT_TRUE(child.completed) << child.output;
     EXPECT_EQ(child.output.rfind("-1 0\n", 0), 0u) << child.output;
-    EXPECT_NE(child.output.find("its 1500 x 1500 nodes need about 111 MB, but only"), std::string::npos)
+    EXPECT_NE(child.output.find("its 1500 x 1500 nodes need about 103 MB, but only"), std::string::npos)
         << child.output;
     ASSERT_GE(child.peakIncreaseKb, 0);
     EXPECT_LT(child.peakIncreaseKb, 10 * 1024);

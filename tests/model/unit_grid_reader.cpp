@@ -10,6 +10,7 @@
 #include "../support/TestLog.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
+#include "GridStrips.h"
 #include "../support/ScratchDir.h"
 
 namespace
@@ -25,11 +26,9 @@ std::string writeTemp(const std::string& name, const std::string& text)
 // The triangles' corner positions, three floats per corner.
 std::vector<float> positionsOf(CGrid& grid)
 {
-    std::vector<float> p, corners;
-    std::vector<unsigned int> indices;
-    grid.buildGeometryLists(p, indices);
-    for (unsigned int i : indices)
-        corners.insert(corners.end(), p.begin() + 3 * i, p.begin() + 3 * i + 3);
+    std::vector<float> corners;
+    for (const glm::vec3& c : gridTriangleCorners(grid))
+        corners.insert(corners.end(), {c.x, c.y, c.z});
     return corners;
 }
 } // namespace

@@ -28,9 +28,9 @@ public:
     std::vector<unsigned char> lastColourBytes;
     std::vector<float> lastNormals;
     std::vector<unsigned int> lastPointIndices;
-    // Of the last shared-vertex or plane upload: three indices per
-    // triangle; of the last shared-vertex upload, three normal floats per
-    // uploaded vertex.
+    // Of the last shared-vertex upload: three indices per triangle and three
+    // normal floats per uploaded vertex; of the last strip upload, its
+    // indices.
     std::vector<unsigned int> lastIndices;
     std::vector<float> lastFaceNormals;
     // Answer of maxSharedSurfaceVertices.
@@ -166,24 +166,24 @@ public:
     }
     std::size_t maxSharedSurfaceVertices() const override { return maxShared; }
     // Fills plain arrays and records "upload vao=N plane vertices=V
-    // triangles=T".
-    UploadResult uploadPlaneSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
-                                    const PlaneFill& fill) override
+    // indices=I".
+    UploadResult uploadPlaneStrips(GLMeshHandles& gl, std::size_t vertexCount, std::size_t indexCount,
+                                   const PlaneFill& fill) override
     {
         if (gl.vertexArray == 0)
             return UploadResult{UploadResult::VertexArray, 0};
         lastPositions.assign(vertexCount * 3, 0.0f);
-        lastIndices.assign(triangleCount * 3, 0u);
+        lastIndices.assign(indexCount, 0u);
         lastColours.clear();
         lastColourBytes.clear();
         lastNormals.clear();
         lastPointIndices.clear();
-        if (triangleCount > 0)
+        if (indexCount > 0)
             fill(lastPositions.data(), lastIndices.data());
         calls.push_back("upload vao=" + std::to_string(gl.vertexArray) + " plane vertices=" +
-                        std::to_string(vertexCount) + " triangles=" + std::to_string(triangleCount));
-        gl.layout = triangleCount > 0 ? GLMeshHandles::Layout::PlaneNormals : GLMeshHandles::Layout::Empty;
-        gl.indexCount = static_cast<int>(triangleCount * 3);
+                        std::to_string(vertexCount) + " indices=" + std::to_string(indexCount));
+        gl.layout = indexCount > 0 ? GLMeshHandles::Layout::PlaneStrips : GLMeshHandles::Layout::Empty;
+        gl.indexCount = static_cast<int>(indexCount);
         gl.pointIndexCount = 0;
         return UploadResult();
     }
