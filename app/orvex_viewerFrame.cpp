@@ -157,6 +157,19 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
     };
     LinkCameraPanes();
     LinkDisplayPanes();
+    // The placement the user gives the window, followed for the settings.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        TrackWindowPlacement();
+        event.Skip();
+    });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        TrackWindowPlacement();
+        event.Skip();
+    });
+    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) {
+        TrackWindowPlacement();
+        event.Skip();
+    });
     m_canvas->links.pickScene = [this](const glm::vec3& origin, const glm::vec3& direction, bool applyExplosion,
                                        float exaggeration) {
         m_project.objects.pick(origin, direction, applyExplosion, exaggeration);
@@ -359,6 +372,9 @@ void orvex_viewerFrame::InitViews()
     m_project.objects.configuration = m_config;
 
     UpdateTitle();
+    // The grid and label tools show their state from the start (they have
+    // no picture of their own until then and would not show at all).
+    UpdateCoordSysToolbar();
     CStartupTrace::mark("links");
 
     // Long work shows its progress over this window.
@@ -398,6 +414,15 @@ bool orvex_viewerFrame::InitGLViews()
 
     FillCameraChoice(m_canvas->getCameraNames(), -1);
     m_canvas->notifyCameraChanged();
+    // The start dialog comes once the loop runs: the 3D view draws its first
+    // frame as soon as the window is painted, without waiting for the
+    // dialog to be built, laid out and painted first.
+    CallAfter(&orvex_viewerFrame::InitStartDialog);
+    return true;
+}
+
+void orvex_viewerFrame::InitStartDialog()
+{
     // The start dialog, with one entry per history file, built hidden and
     // shown when the setting asks for it.
     if (!m_startDlg)
@@ -409,8 +434,13 @@ bool orvex_viewerFrame::InitGLViews()
         m_startDlg->CentreOnParent(wxBOTH);
     }
     if (m_config && m_config->showSplash)
+    {
         m_startDlg->Show();
-    return true;
+        // The start dialog belongs above its frame; without a window
+        // manager keeping it there it is raised by hand.
+        m_startDlg->Raise();
+    }
+    CStartupTrace::mark("start dialog");
 }
 
 bool orvex_viewerFrame::HasOpenGL32()
@@ -444,4 +474,8 @@ void orvex_viewerFrame::projectChanged(const ProjectEvent& event)
     using Kind = ProjectEvent::Kind;
     if (event.kind == Kind::ModifiedChanged || event.kind == Kind::Emptied || event.kind == Kind::Opened)
         UpdateTitle();
+    // What the status bar said belongs to the scene that goes ("Image saved
+    // as ..."); an emptied project starts with it blank, as a fresh start.
+    if (event.kind == Kind::Emptied && GetStatusBar())
+        SetStatusText(wxEmptyString);
 }

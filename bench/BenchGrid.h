@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "BenchSurface.h"
 
@@ -30,32 +33,48 @@ inline std::string file(int n, const char* ext, const std::string& folder = std:
     return (dir / ("orvex_bench_grid_" + std::to_string(n) + "." + ext)).string();
 }
 
-// Writes both files; false when one cannot be written.
+// Writes one file of the grid (Esri when esri, else Surfer); false when it
+// cannot be written.
+inline bool writeOne(const std::string& path, int n, bool esri)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const double extent = (n - 1) * kSpacing;
+    if (esri)
+        std::fprintf(f, "ncols %d\nnrows %d\nxllcenter %.1f\nyllcenter %.1f\ncellsize %.1f\nNODATA_value -9999\n", n,
+                     n, kXll, kYll, kSpacing);
+    else
+        std::fprintf(f, "DSAA\n%d %d\n%.1f %.1f\n%.1f %.1f\n-250 250\n", n, n, kXll, kXll + extent, kYll,
+                     kYll + extent);
+    // Esri lists the northernmost row first, Surfer the southernmost.
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            std::fprintf(f, c + 1 < n ? "%.2f " : "%.2f\n", value(esri ? n - 1 - r : r, c));
+    return std::fclose(f) == 0;
+}
+
+// Writes both files; false when one cannot be written. Each is written under
+// a name of this process and then renamed, so a run that is stopped halfway,
+// or another run writing the same file at the same time, never leaves a
+// truncated grid for the next run to take.
 inline bool write(const std::string& esri, const std::string& surfer, int n)
 {
-    std::FILE* f = std::fopen(esri.c_str(), "wb");
-    std::FILE* s = std::fopen(surfer.c_str(), "wb");
-    bool ok = f && s;
-    if (ok)
+    for (const bool isEsri : {true, false})
     {
-        const double extent = (n - 1) * kSpacing;
-        std::fprintf(f, "ncols %d\nnrows %d\nxllcenter %.1f\nyllcenter %.1f\ncellsize %.1f\nNODATA_value -9999\n",
-                     n, n, kXll, kYll, kSpacing);
-        std::fprintf(s, "DSAA\n%d %d\n%.1f %.1f\n%.1f %.1f\n-250 250\n", n, n, kXll, kXll + extent, kYll,
-                     kYll + extent);
-        // Esri lists the northernmost row first, Surfer the southernmost.
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < n; ++c)
-            {
-                std::fprintf(f, c + 1 < n ? "%.2f " : "%.2f\n", value(n - 1 - r, c));
-                std::fprintf(s, c + 1 < n ? "%.2f " : "%.2f\n", value(r, c));
-            }
+        const std::string& path = isEsri ? esri : surfer;
+        const std::string part = path + "." + std::to_string(::getpid()) + ".part";
+        std::error_code error;
+        if (writeOne(part, n, isEsri))
+        {
+            std::filesystem::rename(part, path, error);
+            if (!error)
+                continue;
+        }
+        std::filesystem::remove(part, error);
+        return false;
     }
-    if (f)
-        ok = std::fclose(f) == 0 && ok;
-    if (s)
-        ok = std::fclose(s) == 0 && ok;
-    return ok;
+    return true;
 }
 
 // Writes the two files when one is missing; false when that fails.

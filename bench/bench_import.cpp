@@ -23,10 +23,11 @@
 //   scripts/run-under-xvfb.sh build/bin/bench_import [options]
 // Options: --size=N (vertices per side, default 1001: 2M triangles),
 // --grid-size=N (grid nodes per side, default 4000), --only=surface or
-// --only=grid (one of the two stages), --tiny (both at a small size, one
-// run: a quick check that the benchmark works), --runs=N (default 3;
-// medians are printed), --hostile[=folder] (the hostile surfaces, written to
-// folder, default /tmp).
+// --only=grid (one of the two stages), --runs=N (default 3; medians are
+// printed), --hostile[=folder] (the hostile surfaces, written to folder,
+// default /tmp), --tiny (a 30 x 30 surface and a 101 x 101 grid, one run: a
+// quick check that the benchmark still runs; it fails when a figure cannot
+// be had).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -363,6 +364,7 @@ int runGrids(const char* self, int n, int runs)
     std::printf("  %-6s %9s %9s %9s %12s %12s %9s %9s %11s %10s\n", "format", "GDAL", "reader", "import",
                 "reader/GDAL", "import/read", "peak MB", "kept MB", "kept B/cell", "peak/kept");
     GridMemory frame[2];
+    bool measured = true;
     for (int k = 0; k < 2; ++k)
     {
         const double gdal = bench_canvas::median(st[k].gdal);
@@ -384,6 +386,7 @@ int runGrids(const char* self, int n, int runs)
                         static_cast<double>(peak) / static_cast<double>(kept));
         else
             std::printf("   memory not measured\n");
+        measured = measured && memory;
         std::fflush(stdout);
     }
     std::printf("  once drawn (faces, fitted perspective view, 1024 x 768; the second frame timed):\n");
@@ -393,7 +396,7 @@ int runGrids(const char* self, int n, int runs)
                         k == 0 ? "Esri" : "Surfer", frame[k].frameMs, frame[k].framePeak / 1024.0,
                         frame[k].frameKept / 1024.0, 1024.0 * frame[k].frameKept / cells);
     std::printf("  load average after: %s\n", bench_process::loadAverage().c_str());
-    return 0;
+    return measured ? 0 : 1;
 }
 } // namespace
 
@@ -417,7 +420,7 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(a.c_str() + 7));
         else if (a == "--tiny")
         {
-            size = 41;
+            size = 30;
             gridSize = 101;
             runs = 1;
         }

@@ -15,8 +15,10 @@
 #include <wx/toplevel.h>
 
 #include "../support/CanvasTestFrame.h"
+#include "model/CBorehole.h"
 #include "model/CCrossSection.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "views/CCreateBoreholePanel.h"
 #include "views/CCreateCrossSectionPanel.h"
 
 class JourneyTest : public ObjectTreeTest
@@ -90,6 +92,31 @@ protected:
         return objects.crossSections.empty() ? nullptr : objects.crossSections.back();
     }
 
+    // Create > Borehole, the fields (R 3456150, H 5678150), Create; then the
+    // tree's "Show" on the new borehole's item, as a user brings a borehole
+    // into the viewer. The borehole, or null when none was made.
+    CBorehole* drillAndShow(const char* name, const char* depth)
+    {
+        command(orvex_viewerFrame::ID_CREATEBOREHOLEITEM);
+        auto* pane = find<CCreateBoreholePanel>();
+        if (!pane)
+            return nullptr;
+        pane->m_nameText->ChangeValue(name);
+        pane->m_rText->ChangeValue("3456150");
+        pane->m_hText->ChangeValue("5678150");
+        pane->m_depthText->ChangeValue(depth);
+        press(pane, CCreateBoreholePanel::ID_BUTTON1);
+        CObjects& objects = frame->Project().objects;
+        if (objects.getBoreholeCount() == 0)
+            return nullptr;
+        const std::vector<wxTreeItemId> items = children(panel->GetBoreholesItem());
+        tree->SelectItem(items.back());
+        pumpPending();
+        wxCommandEvent show(wxEVT_MENU, static_cast<int>(CObjectPanel::ID_BHSHOW));
+        panel->ProcessWindowEvent(show);
+        pumpPending();
+        return objects.getBorehole(objects.getBoreholeCount() - 1);
+    }
     // Quits the session and starts the program again, as a user does before
     // opening yesterday's project: nothing is built but what start-up builds.
     void restart()

@@ -41,30 +41,6 @@ std::string plateau(double elevation)
 class ViewerJourneyTest : public JourneyTest
 {
 protected:
-    // Create > Borehole, the fields, Create; then the tree's "Show" on the
-    // new borehole's item, as a user brings a borehole into the viewer.
-    CBorehole* drillAndShow(const char* name, const char* depth)
-    {
-        command(F::ID_CREATEBOREHOLEITEM);
-        auto* pane = find<CCreateBoreholePanel>();
-        if (!pane)
-            return nullptr;
-        pane->m_nameText->ChangeValue(name);
-        pane->m_rText->ChangeValue("3456150");
-        pane->m_hText->ChangeValue("5678150");
-        pane->m_depthText->ChangeValue(depth);
-        press(pane, CCreateBoreholePanel::ID_BUTTON1);
-        CObjects& objects = frame->Project().objects;
-        if (objects.getBoreholeCount() == 0)
-            return nullptr;
-        const std::vector<wxTreeItemId> items = children(panel->GetBoreholesItem());
-        tree->SelectItem(items.back());
-        pumpPending();
-        wxCommandEvent show(wxEVT_MENU, static_cast<int>(CObjectPanel::ID_BHSHOW));
-        panel->ProcessWindowEvent(show);
-        pumpPending();
-        return objects.getBorehole(objects.getBoreholeCount() - 1);
-    }
     // The borehole viewer drawn once more, as a mouse move over it does.
     CScaleBar& drawnScale(CBorehole* borehole)
     {
