@@ -20,7 +20,7 @@ std::function<std::uint64_t()>& source()
 }
 
 // A "Key:   123 kB" line of a /proc file, in bytes; -1 when missing.
-long long procKB(const char* file, const char* key)
+long long procBytes(const char* file, const char* key)
 {
     std::ifstream in(file);
     std::string line;
@@ -51,17 +51,22 @@ std::uint64_t available()
     if (source())
         return source()();
     std::uint64_t room = kUnlimited;
-    const long long machine = procKB("/proc/meminfo", "MemAvailable");
+    const long long machine = procBytes("/proc/meminfo", "MemAvailable");
     if (machine >= 0)
         room = static_cast<std::uint64_t>(machine);
-    room = std::min(room, headroom(RLIMIT_AS, procKB("/proc/self/status", "VmSize")));
-    room = std::min(room, headroom(RLIMIT_DATA, procKB("/proc/self/status", "VmData")));
+    room = std::min(room, headroom(RLIMIT_AS, processStatus("VmSize")));
+    room = std::min(room, headroom(RLIMIT_DATA, processStatus("VmData")));
     return room;
 }
 
 void setAvailableSource(std::function<std::uint64_t()> s)
 {
     source() = std::move(s);
+}
+
+long long processStatus(const char* key)
+{
+    return procBytes("/proc/self/status", key);
 }
 
 std::string describe(std::uint64_t bytes)

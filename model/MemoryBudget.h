@@ -22,4 +22,8 @@ void setAvailableSource(std::function<std::uint64_t()> source);
 
 // A byte count for messages: "640 KB", "832 MB", "12.4 GB".
 std::string describe(std::uint64_t bytes);
+
+// A "Key:   123 kB" figure of /proc/self/status ("VmSize", "VmData",
+// "VmRSS") in bytes; -1 when it cannot be read.
+long long processStatus(const char* key);
 } // namespace MemoryBudget

@@ -384,6 +384,11 @@ private:
     float sceneRadius() const;
     // Hands one pass to the scene container.
     void drawObjects(COGLCamera& camera, int texture, int pass);
+    // Before an upload of a surface into the record: a frame is asked for
+    // and the record holds nothing drawable until the upload succeeds.
+    // False when the record lacks its vertex array (or, withNormals, its
+    // normal buffer).
+    bool beginUpload(GLMeshHandles& gl, bool withNormals);
     void releaseGL();
 
     CRessourceLoader m_resources;  // the cursor pictures

@@ -118,6 +118,19 @@ struct MappedBuffers
             glBindBuffer(target, 0);
     }
 };
+// What a record holds after a successful upload: the vertex array and
+// array buffer unbound, the counts and layout of what was filled.
+void uploaded(GLMeshHandles& gl, std::size_t indexCount, std::size_t pointIndexCount, GLMeshHandles::Layout layout,
+              bool whiteColours)
+{
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.indexCount = static_cast<int>(indexCount);
+    gl.pointIndexCount = static_cast<int>(pointIndexCount);
+    gl.layout = layout;
+    gl.whiteColours = whiteColours;
+}
+
 // Gives each of the N buffers of one record its storage (storage[k]
 // bytes, dynamic draw) with the vertex array bound, points attribute
 // attributes[k] (when 0 or above) at it as three floats, maps its first
@@ -376,6 +389,17 @@ void CBasicOpenGLWindow::generateBuffers(GLMeshHandles& gl, bool withNormals)
     glGenBuffers(1, &gl.indexBuffer);
 }
 
+bool CBasicOpenGLWindow::beginUpload(GLMeshHandles& gl, bool withNormals)
+{
+    requestRedraw();
+    if (gl.vertexArray == 0 || (withNormals && gl.normalBuffer == 0))
+        return false;
+    gl.pointIndexCount = 0;
+    gl.layout = GLMeshHandles::Layout::Empty;
+    gl.whiteColours = false;
+    return true;
+}
+
 IDisplay::UploadResult CBasicOpenGLWindow::uploadBuffers(GLMeshHandles& gl, const std::vector<float>& positions,
                                                          const std::vector<float>& attribute1, int attribute1Size,
                                                          const std::vector<float>* normals,
@@ -421,12 +445,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadBuffers(GLMeshHandles& gl, cons
             glBindVertexArray(0);
             return failed(UploadResult::Indices, e);
         }
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        gl.indexCount = static_cast<int>(indices.size());
-        gl.pointIndexCount = 0;
-        gl.layout = GLMeshHandles::Layout::Indexed;
-        gl.whiteColours = false;
+        uploaded(gl, indices.size(), 0, GLMeshHandles::Layout::Indexed, false);
         return UploadResult();
     }
     catch (const std::exception&)
@@ -440,12 +459,8 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
                                                          const CornerFill& fill,
                                                          const std::vector<unsigned int>& pointIndices)
 {
-    requestRedraw();
-    if (gl.vertexArray == 0 || gl.normalBuffer == 0)
+    if (!beginUpload(gl, true))
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
-    gl.pointIndexCount = 0;
-    gl.layout = GLMeshHandles::Layout::Empty;
-    gl.whiteColours = false;
     if (count == 0)
         return UploadResult();
     // Positions and normals get storage; the colours of a fresh surface are
@@ -503,12 +518,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
         uploadIndices(gl.indexBuffer, pointIndices);
         if ((e = glGetError()) != GL_NO_ERROR)
             return fail(UploadResult::Indices, e);
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        gl.indexCount = static_cast<int>(count);
-        gl.pointIndexCount = static_cast<int>(pointIndices.size());
-        gl.layout = GLMeshHandles::Layout::CornersInOrder;
-        gl.whiteColours = true;
+        uploaded(gl, count, pointIndices.size(), GLMeshHandles::Layout::CornersInOrder, true);
         return UploadResult();
     }
     catch (const std::exception&)
@@ -521,12 +531,8 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
                                                                std::size_t triangleCount, const SharedFill& fill,
                                                                const std::vector<unsigned int>& pointIndices)
 {
-    requestRedraw();
-    if (gl.vertexArray == 0 || gl.normalBuffer == 0)
+    if (!beginUpload(gl, true))
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
-    gl.pointIndexCount = 0;
-    gl.layout = GLMeshHandles::Layout::Empty;
-    gl.whiteColours = false;
     if (triangleCount == 0)
         return UploadResult();
     if (vertexCount > maxSharedSurfaceVertices() || vertexCount < triangleCount)
@@ -568,24 +574,15 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
         maps.abandon();
         return failed(UploadResult::Exception, GL_NO_ERROR);
     }
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    gl.indexCount = static_cast<int>(triangleCount * 3);
-    gl.pointIndexCount = static_cast<int>(pointIndices.size());
-    gl.layout = GLMeshHandles::Layout::SharedVertices;
-    gl.whiteColours = true;
+    uploaded(gl, triangleCount * 3, pointIndices.size(), GLMeshHandles::Layout::SharedVertices, true);
     return UploadResult();
 }
 
 IDisplay::UploadResult CBasicOpenGLWindow::uploadPlaneStrips(GLMeshHandles& gl, std::size_t vertexCount,
                                                              std::size_t indexCount, const PlaneFill& fill)
 {
-    requestRedraw();
-    if (gl.vertexArray == 0)
+    if (!beginUpload(gl, false))
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
-    gl.pointIndexCount = 0;
-    gl.layout = GLMeshHandles::Layout::Empty;
-    gl.whiteColours = false;
     if (indexCount == 0)
         return UploadResult();
     if (vertexCount > maxSharedSurfaceVertices() ||
@@ -604,11 +601,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadPlaneStrips(GLMeshHandles& gl, 
     if (!result.ok())
         return result;
     glDisableVertexAttribArray(2);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    gl.indexCount = static_cast<int>(indexCount);
-    gl.layout = GLMeshHandles::Layout::PlaneStrips;
-    gl.whiteColours = true;
+    uploaded(gl, indexCount, 0, GLMeshHandles::Layout::PlaneStrips, true);
     return UploadResult();
 }
 

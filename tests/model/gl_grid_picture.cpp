@@ -156,16 +156,6 @@ std::vector<std::vector<unsigned char>> pictures(ProjectScene& s, const std::vec
     return out;
 }
 
-// Distinct colours of the picture's pixels.
-size_t colourCount(const std::vector<unsigned char>& px)
-{
-    std::vector<unsigned int> seen;
-    for (size_t i = 0; i + 3 < px.size(); i += 4)
-        seen.push_back(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
-    std::sort(seen.begin(), seen.end());
-    return static_cast<size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
-}
-
 struct Case
 {
     const char* name;
@@ -243,7 +233,7 @@ TEST(GridPicture, PlaneNormalsDrawAlikeStoredFaceNormals)
         CanvasTestFrame::saveWhenAsked(planes[k.views.size() > 1 ? 5 : 0], W, H,
                                        std::string("grid_") + k.name + ".png");
         // The grid is drawn, lit at many angles.
-        EXPECT_GT(colourCount(planes[k.views.size() > 1 ? 5 : 0]), 40u);
+        EXPECT_GT(distinctColours(planes[k.views.size() > 1 ? 5 : 0]), 40u);
         s.t.renderAndRead(0, 0, W, H);
         EXPECT_EQ(c->lastFacesProgram(), IDisplay::PROGRAM_LINE_FACE_SHARED);
 

@@ -45,18 +45,6 @@ std::string writeGrid(const std::string& name, int cols, int rows, int blankLine
     return path;
 }
 
-// A "Vm...:" figure of /proc/self/status in bytes.
-long long statusBytes(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(prefix, 0) == 0)
-            return 1024LL * std::atoll(line.c_str() + prefix.size());
-    return -1;
-}
-
 // Puts the machine's figure back when a test ends, passed or not.
 struct MachineFigureBack
 {
@@ -130,7 +118,7 @@ TEST(GridMemory, TheProcessAddressSpaceLimitIsHonouredBeforeAnythingIsAllocated)
     const std::string big = writeGrid("limited.asc", 1500, 1500);
     const std::string small = writeGrid("fits.asc", 20, 20);
     const ChildResult child = runInChild([&]() {
-        const long long vm = statusBytes("VmSize");
+        const long long vm = MemoryBudget::processStatus("VmSize");
         const rlim_t limit = static_cast<rlim_t>(vm + (40LL << 20));
         const rlimit rl = {limit, limit};
         if (vm <= 0 || ::setrlimit(RLIMIT_AS, &rl) != 0)
