@@ -144,7 +144,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
                                         "ID_SLIDER1");
     m_exaggerationSlider->SetTickFreq(5);
     m_exaggerationText = new wxTextCtrl(m_exaggerationToolBar, ID_TEXTCTRL1, _("1.00"), wxDefaultPosition,
-                                        wxSize(60, 20), 0, wxDefaultValidator, "ID_TEXTCTRL1");
+                                        wxSize(60, 20), wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_TEXTCTRL1");
     m_factorLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT3, _("x"), wxDefaultPosition, wxDefaultSize,
                                      0, "ID_STATICTEXT3");
     m_exaggerationToolBar->AddControl(m_depthLabel, _("Item label"));
@@ -307,8 +307,11 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // The scale-bar pane's apply redraws this viewer's canvas.
     m_scaleBarPanel->AttachToCrossSectionView();
 
-    // The exaggeration text takes digits, signs and points only.
+    // The exaggeration text takes digits, signs and points only; refused
+    // text gives way to the factor in use on Enter and when the field loses
+    // the focus.
     m_exaggerationText->SetValidator(wxTextValidator(wxFILTER_NUMERIC));
+    showFactorInUseOnCommit(m_exaggerationText, [this] { return m_canvas->getCamera().exaggeration; });
 
     // The render pane renders this canvas (without a camera choice) and
     // floats hidden as "oscrPanel".
