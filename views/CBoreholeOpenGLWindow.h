@@ -62,6 +62,12 @@ public:
     void setToolMode(int mode);
     int getToolMode() const { return m_toolMode; }
 
+    // The labels the view shows now (its name, the scale's numbers and the
+    // units' names), as it draws them: text, place and the box their ink
+    // covers in the canvas. Empty without a borehole or before the GL
+    // set-up.
+    std::vector<ViewLabel> shownLabels();
+
     // true: the depth read-out and the scale-bar labels give elevations;
     // false: depths below the borehole's top point. The viewer's "A" button
     // inverts it.
@@ -81,6 +87,17 @@ private:
     // borehole's name with the camera (context current, drawing target
     // bound and cleared).
     void drawBorehole(COGLCamera& camera, int width, int height);
+    // The labels drawn with the camera in a view of that size: the name
+    // first, then the scale's numbers, then the units' names, none covering
+    // another.
+    LabelSet layoutLabels(COGLCamera& camera, int width, int height);
+    // The size the units' names are drawn at.
+    int unitNameSize() const;
+    // The zoom at which the column, the scale's numbers of either kind and
+    // the title above them keep inside the canvas with the camera's pan;
+    // the units' names get room as far as that takes the zoom no further
+    // than half as far again (longer names are shortened).
+    float zoomForLabels() const;
 
     CBorehole* m_borehole = nullptr;
     CBoreholeViewWindow* m_viewer = nullptr;
