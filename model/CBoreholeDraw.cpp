@@ -136,12 +136,8 @@ void CBorehole::drawUnitQuads()
 
 void CBorehole::drawUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, int fontSize)
 {
-    if (!canvas || !camera)
-        return;
-    const glm::ivec2 size = canvas->getCameraSize(camera);
-    LabelSet labels(size.x, size.y);
-    layoutUnitLabels(textRenderer, camera, fontSize, labels);
-    labels.draw(canvas, textRenderer, camera);
+    drawLaidOut(canvas, textRenderer, camera,
+                [&](LabelSet& labels) { layoutUnitLabels(textRenderer, camera, fontSize, labels); });
 }
 
 void CBorehole::layoutUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, int fontSize,

@@ -213,12 +213,7 @@ void CCrossSection::drawInScene(COGLCamera* camera)
 
 void CCrossSection::drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size)
 {
-    if (!canvas)
-        return;
-    const glm::ivec2 cameraSize = canvas->getCameraSize(camera);
-    LabelSet labels(cameraSize.x, cameraSize.y);
-    layoutLabels(camera, renderer, size, labels);
-    labels.draw(canvas, renderer, camera);
+    drawLaidOut(canvas, renderer, camera, [&](LabelSet& labels) { layoutLabels(camera, renderer, size, labels); });
 }
 
 void CCrossSection::layoutLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size, LabelSet& labels) const

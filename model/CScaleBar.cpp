@@ -400,12 +400,8 @@ bool visibleRange(double first, double step, double lo, double hi, long long cou
 
 void CScaleBar::drawLabels(bool, COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode)
 {
-    if (!canvas || !camera)
-        return;
-    const glm::ivec2 size = canvas->getCameraSize(camera);
-    LabelSet labels(size.x, size.y);
-    layoutLabels(textRenderer, camera, boreholeMode, labels);
-    labels.draw(canvas, textRenderer, camera);
+    drawLaidOut(canvas, textRenderer, camera,
+                [&](LabelSet& labels) { layoutLabels(textRenderer, camera, boreholeMode, labels); });
 }
 
 void CScaleBar::layoutLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode,

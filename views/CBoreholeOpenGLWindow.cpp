@@ -163,14 +163,6 @@ LabelSet CBoreholeOpenGLWindow::layoutLabels(COGLCamera& camera, int width, int 
     return labels;
 }
 
-std::vector<ViewLabel> CBoreholeOpenGLWindow::shownLabels()
-{
-    if (!m_glReady || !m_borehole)
-        return {};
-    m_camera.setSize(m_width, m_height);
-    return layoutLabels(m_camera, m_width, m_height).labels();
-}
-
 float CBoreholeOpenGLWindow::zoomForLabels() const
 {
     const CScaleBar& bar = m_borehole->scaleBar;

@@ -62,11 +62,6 @@ public:
     void setToolMode(int mode);
     int getToolMode() const { return m_toolMode; }
 
-    // The labels the view shows now (its name, the scale's numbers and the
-    // units' names), as it draws them: text, place and the box their ink
-    // covers in the canvas. Empty without a borehole or before the GL
-    // set-up.
-    std::vector<ViewLabel> shownLabels();
 
     // true: the depth read-out and the scale-bar labels give elevations;
     // false: depths below the borehole's top point. The viewer's "A" button
@@ -90,7 +85,7 @@ private:
     // The labels drawn with the camera in a view of that size: the name
     // first, then the scale's numbers, then the units' names, none covering
     // another.
-    LabelSet layoutLabels(COGLCamera& camera, int width, int height);
+    LabelSet layoutLabels(COGLCamera& camera, int width, int height) override;
     // The size the units' names are drawn at.
     int unitNameSize() const;
     // The zoom at which the column, the scale's numbers of either kind and

@@ -196,14 +196,6 @@ LabelSet CCrossSecOpenGLWindow::layoutLabels(COGLCamera& camera, int width, int 
     return labels;
 }
 
-std::vector<ViewLabel> CCrossSecOpenGLWindow::shownLabels()
-{
-    if (!m_glReady || !m_section)
-        return {};
-    m_camera.setSize(m_width, m_height);
-    return layoutLabels(m_camera, m_width, m_height).labels();
-}
-
 float CCrossSecOpenGLWindow::zoomForLabels() const
 {
     const CScaleBar& bar = m_section->scaleBar;
@@ -246,7 +238,7 @@ float CCrossSecOpenGLWindow::zoomForLabels() const
     const double top = std::trunc(box.maximum.y + offset + 0.5);
     for (size_t k = 0; k < m_section->linePoints.size(); ++k)
     {
-        const LabelRoom name = centredNameRoom(m_section->linePoints[k].name, bar.fontSize);
+        const LabelRoom name = centredRoom(m_section->linePoints[k].name, bar.fontSize);
         const double x = m_section->lineDistance(k);
         left(x, name.left);
         right(x, name.right);

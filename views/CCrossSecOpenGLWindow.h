@@ -75,11 +75,6 @@ public:
     // written (nothing is written before GL is ready).
     bool renderToImage(int width, int height, const wxString& fileName, bool transparent);
 
-    // The labels the view shows now (its name, the scale's numbers and the
-    // line points' names), as it draws them: text, place and the box their
-    // ink covers in the canvas. Empty without a section or before the GL
-    // set-up.
-    std::vector<ViewLabel> shownLabels();
 
     CCrSecPositionGizmo& getMarker() { return m_marker; }
     CCrossSecViewWindow* getViewer() const { return m_viewer; }
@@ -110,7 +105,7 @@ private:
     // The labels drawn with the camera in a view of that size: the name
     // first, then the scale's numbers, then the points' names, none
     // covering another.
-    LabelSet layoutLabels(COGLCamera& camera, int width, int height);
+    LabelSet layoutLabels(COGLCamera& camera, int width, int height) override;
     // The zoom at which the section's box and every label a fit shows (the
     // scale's numbers of either kind, the points' names and the title above
     // them) keep inside the canvas with the box centred.

@@ -127,11 +127,19 @@ ViewLabel COGLSideCanvas::titleLabel(const wxString& text, int width, int height
     return view.place(display, nullptr, title, size, x, height / 2 - 14, rgb);
 }
 
+bool COGLSideCanvas::measureLabel(const std::string& text, int size, int& width, int& lineOffset,
+                                  PixelBox& box) const
+{
+    if (!m_mainCanvas)
+        return false;
+    m_mainCanvas->getTextExtent(nullptr, text, size, width, lineOffset);
+    box = m_mainCanvas->getTextBox(nullptr, text, size);
+    return !box.isEmpty();
+}
+
 COGLSideCanvas::LabelRoom COGLSideCanvas::verticalScaleRoom(const CScaleBar& bar) const
 {
     LabelRoom room;
-    if (!m_mainCanvas)
-        return room;
     // The widest labels are those of the scale's two ends.
     std::vector<double> values;
     for (bool elevations : {true, false})
@@ -141,14 +149,11 @@ COGLSideCanvas::LabelRoom COGLSideCanvas::verticalScaleRoom(const CScaleBar& bar
         values.push_back(elevations ? high : 0.0);
         values.push_back(elevations ? low : high - low);
     }
-    const int size = bar.fontSize;
     for (double value : values)
     {
-        const std::string text = CScaleBar::labelText(value).utf8_string();
         int w = 0, h = 0;
-        m_mainCanvas->getTextExtent(nullptr, text, size, w, h);
-        const PixelBox box = m_mainCanvas->getTextBox(nullptr, text, size);
-        if (box.isEmpty())
+        PixelBox box;
+        if (!measureLabel(CScaleBar::labelText(value).utf8_string(), bar.fontSize, w, h, box))
             continue;
         // The text ends 5 pixels left of the labelled tick's end, its base
         // line (h + 3.5) / 2 from the tick (CScaleBar::layoutLabels).
@@ -163,57 +168,53 @@ COGLSideCanvas::LabelRoom COGLSideCanvas::verticalScaleRoom(const CScaleBar& bar
 COGLSideCanvas::LabelRoom COGLSideCanvas::horizontalScaleRoom(const CScaleBar& bar) const
 {
     LabelRoom room;
-    if (!m_mainCanvas)
-        return room;
-    const int size = bar.fontSize;
+    // Centred under the tick, their base line a line below the tick's end.
+    const int tick = static_cast<int>(std::ceil(bar.stepSignLineLength));
     for (double value : {0.0, bar.horizontalReach()})
     {
-        const std::string text = CScaleBar::labelText(value).utf8_string();
-        int w = 0, h = 0;
-        m_mainCanvas->getTextExtent(nullptr, text, size, w, h);
-        const PixelBox box = m_mainCanvas->getTextBox(nullptr, text, size);
-        if (box.isEmpty())
-            continue;
-        // Centred under the tick, its base line a line below the tick's end.
-        room.left = std::max(room.left, w / 2 - box.left + 1);
-        room.right = std::max(room.right, box.right - w / 2 + 1);
-        room.down =
-            std::max(room.down, static_cast<int>(std::ceil(bar.stepSignLineLength)) - h - box.bottom + 1);
+        const LabelRoom label = centredRoom(CScaleBar::labelText(value).utf8_string(), bar.fontSize);
+        room.left = std::max(room.left, label.left);
+        room.right = std::max(room.right, label.right);
+        room.down = std::max(room.down, tick + label.down);
     }
     return room;
 }
 
-COGLSideCanvas::LabelRoom COGLSideCanvas::centredNameRoom(const std::string& text, int size) const
+COGLSideCanvas::LabelRoom COGLSideCanvas::centredRoom(const std::string& text, int size) const
 {
     LabelRoom room;
-    if (!m_mainCanvas)
-        return room;
     int w = 0, h = 0;
-    m_mainCanvas->getTextExtent(nullptr, text, size, w, h);
-    const PixelBox box = m_mainCanvas->getTextBox(nullptr, text, size);
-    if (box.isEmpty())
+    PixelBox box;
+    if (!measureLabel(text, size, w, h, box))
         return room;
     room.left = static_cast<int>(std::ceil(w / 2.0)) - box.left + 1;
     room.right = box.right - w / 2 + 1;
+    // A line (-h) above the point, or below it.
     room.up = -h + box.top + 1;
+    room.down = -h - box.bottom + 1;
     return room;
 }
 
 COGLSideCanvas::LabelRoom COGLSideCanvas::unitNameRoom(const std::string& text, int size) const
 {
     LabelRoom room;
-    if (!m_mainCanvas)
-        return room;
     int w = 0, h = 0;
-    m_mainCanvas->getTextExtent(nullptr, text, size, w, h);
-    const PixelBox box = m_mainCanvas->getTextBox(nullptr, text, size);
-    if (box.isEmpty())
+    PixelBox box;
+    if (!measureLabel(text, size, w, h, box))
         return room;
     const double base = (h + 3.5) / 2.0;
     room.right = box.right + 1;
     room.up = static_cast<int>(std::ceil(base + box.top)) + 1;
     room.down = static_cast<int>(std::ceil(-(base + box.bottom))) + 1;
     return room;
+}
+
+std::vector<ViewLabel> COGLSideCanvas::shownLabels()
+{
+    if (!m_glReady)
+        return {};
+    m_camera.setSize(m_width, m_height);
+    return layoutLabels(m_camera, m_width, m_height).labels();
 }
 
 int COGLSideCanvas::titleRoom(const wxString& text, int width, int height) const
