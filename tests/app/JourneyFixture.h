@@ -15,8 +15,10 @@
 #include <wx/toplevel.h>
 
 #include "../support/CanvasTestFrame.h"
+#include "model/CBorehole.h"
 #include "model/CCrossSection.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "views/CCreateBoreholePanel.h"
 #include "views/CCreateCrossSectionPanel.h"
 
 class JourneyTest : public ObjectTreeTest
@@ -88,6 +90,29 @@ protected:
         press(pane, CCreateCrossSectionPanel::ID_BUTTON1);
         CObjects& objects = frame->Project().objects;
         return objects.crossSections.empty() ? nullptr : objects.crossSections.back();
+    }
+
+    // File > Open, its file dialog answered with the path.
+    void openThroughMenu(const wxString& path)
+    {
+        frame->SetOpenDialog(new AnsweredFileDialog(frame, path));
+        command(orvex_viewerFrame::ID_OPENPROJECTITEM);
+    }
+    // Create > Borehole, the fields (a vertical borehole from the surface at
+    // R, H), Create; the borehole made, or null.
+    CBorehole* drill(const char* name, const char* r, const char* h, const char* depth)
+    {
+        command(orvex_viewerFrame::ID_CREATEBOREHOLEITEM);
+        auto* pane = find<CCreateBoreholePanel>();
+        if (!pane)
+            return nullptr;
+        pane->m_nameText->ChangeValue(name);
+        pane->m_rText->ChangeValue(r);
+        pane->m_hText->ChangeValue(h);
+        pane->m_depthText->ChangeValue(depth);
+        press(pane, CCreateBoreholePanel::ID_BUTTON1);
+        CObjects& objects = frame->Project().objects;
+        return objects.getBoreholeCount() > 0 ? objects.getBorehole(objects.getBoreholeCount() - 1) : nullptr;
     }
 
     // Quits the session and starts the program again, as a user does before

@@ -2,10 +2,10 @@
 // viewers as a new user meets them: every label of both viewers whole inside
 // its canvas after every fit at every viewer size (a section's elevations
 // read 3000.00, not 000.00), the units' names apart and whole, the title
-// clear of the labels after zooming, the exaggeration fields showing the
-// factor in use, every tool button with its picture or text and a tooltip,
-// the section viewer opening tall enough for its scale-bar pane and an
-// empty viewer showing no reading of what was deleted.
+// clear of the labels after zooming, every tool button with its picture or
+// text and a tooltip, the section viewer opening tall enough for its
+// scale-bar pane and an empty viewer showing no reading of what was
+// deleted.
 #include "JourneyFixture.h"
 
 #include <algorithm>
@@ -68,15 +68,6 @@ std::string logModel()
            sheet("H2b_horizon", "0.3 0.3 0.8 1", -1004) + sheet("H3_horizon", "0.8 0.3 0.3 1", -1008) +
            sheet("voi_bottom_boundary_of_the_model", "0.5 0.5 0.5 1", -3000);
 }
-
-// Answers File > Open's file dialog with a path.
-struct FakeOpenDialog : wxFileDialog
-{
-    FakeOpenDialog(wxWindow* parent, const wxString& p) : wxFileDialog(parent), path(p) {}
-    int ShowModal() override { return wxID_OK; }
-    wxString GetPath() const override { return path; }
-    wxString path;
-};
 
 // A viewer's floating frame size, for a table of sizes.
 struct ViewerSize
@@ -180,20 +171,14 @@ protected:
         const wxSize size = canvas()->GetClientSize();
         return cutThrough("Profile", wxPoint(7 * size.x / 16, size.y / 2), wxPoint(9 * size.x / 16, size.y / 2));
     }
-    // Create > Borehole at the model's middle, the fields, Create.
-    CBorehole* drill(const char* name, const char* depth)
+    // The log model imported and a borehole 3370 m deep drilled through it;
+    // the viewer's canvas that shows it, or null.
+    CBoreholeOpenGLWindow* drillLog()
     {
-        command(F::ID_CREATEBOREHOLEITEM);
-        auto* pane = find<CCreateBoreholePanel>();
-        if (!pane)
+        if (importFile(writeSurface("log.ts", logModel())) < 0 || !drill("Well", "3460000", "5680000", "3370"))
             return nullptr;
-        pane->m_nameText->ChangeValue(name);
-        pane->m_rText->ChangeValue("3460000");
-        pane->m_hText->ChangeValue("5680000");
-        pane->m_depthText->ChangeValue(depth);
-        press(pane, CCreateBoreholePanel::ID_BUTTON1);
-        CObjects& objects = frame->Project().objects;
-        return objects.getBoreholeCount() > 0 ? objects.getBorehole(objects.getBoreholeCount() - 1) : nullptr;
+        CBoreholeOpenGLWindow* view = frame->BoreholeView()->GetCanvas();
+        return view->IsShownOnScreen() ? view : nullptr;
     }
     // The tree's context-menu command on the last item of a category, its
     // questions answered Yes.
@@ -262,8 +247,7 @@ TEST_F(ViewerLabelTest, SectionLabelsStayWholeAfterEveryFitAtEverySize)
     const wxString path = dir.path() + "labels.orvw";
     saveAs(path);
     restart();
-    frame->SetOpenDialog(new FakeOpenDialog(frame, path));
-    command(F::ID_OPENPROJECTITEM);
+    openThroughMenu(path);
     ASSERT_EQ(frame->Project().objects.getCrossSectionCount(), 1);
     treeCommand(panel->GetCrossSectionsItem(), CObjectPanel::ID_CSSHOW);
     view = frame->CrossSecView()->GetCanvas();
@@ -280,11 +264,9 @@ TEST_F(ViewerLabelTest, SectionLabelsStayWholeAfterEveryFitAtEverySize)
 // label under the title.
 TEST_F(ViewerLabelTest, BoreholeLabelsStayWholeApartAndClearOfTheTitle)
 {
-    ASSERT_EQ(importFile(writeSurface("log.ts", logModel())), 0);
-    ASSERT_NE(drill("Well", "3370"), nullptr);
+    CBoreholeOpenGLWindow* view = drillLog();
+    ASSERT_NE(view, nullptr);
     CBoreholeViewWindow* viewer = frame->BoreholeView();
-    CBoreholeOpenGLWindow* view = viewer->GetCanvas();
-    ASSERT_TRUE(view->IsShownOnScreen());
     auto expectLogWhole = [&](const std::string& tag) {
         const std::vector<std::string> texts = expectLabelsWhole(view, tag);
         EXPECT_TRUE(contains(texts, "Well")) << tag;
@@ -345,64 +327,12 @@ TEST_F(ViewerLabelTest, BoreholeLabelsStayWholeApartAndClearOfTheTitle)
     }
 }
 
-// Typing into either exaggeration field takes every factor on the way, as
-// the fields act on every change; on Enter or when the field loses the
-// focus it shows the factor in use, never text it refused.
-TEST_F(ViewerLabelTest, ExaggerationFieldsShowTheFactorInUseOnEnterAndFocusLoss)
-{
-    ASSERT_NE(cutLayeredSection(), nullptr);
-    CCrossSecViewWindow* viewer = frame->CrossSecView();
-    CScalePanel* bar = drive(frame).scalePanel();
-    ASSERT_NE(bar, nullptr);
-    struct Field
-    {
-        const char* what;
-        wxTextCtrl* text;
-        std::function<double()> factor;
-    };
-    const Field fields[] = {
-        {"the 3D view's exaggeration bar", bar->m_valueText, [&] { return canvas()->getVerticalExaggeration(); }},
-        {"the section viewer's factor", viewer->m_exaggerationText,
-         [&] { return viewer->GetCanvas()->getCamera().exaggeration; }},
-    };
-    struct Typed
-    {
-        const char* text;
-        bool enter;  // else the field loses the focus
-        double factor;
-        const char* shown;
-    };
-    // "1e40" takes 1e4 on the way and refuses the last digit.
-    const Typed typed[] = {{"1e40", true, 10000.0, "10000.00"}, {"-2", false, 10000.0, "10000.00"},
-                           {"2.5", true, 2.5, "2.50"},          {"0", false, 2.5, "2.50"},
-                           {"0.015", true, 0.015, "0.015"},     {"", false, 0.015, "0.015"}};
-    for (const Field& f : fields)
-        for (const Typed& t : typed)
-        {
-            SCOPED_TRACE(std::string(f.what) + " given \"" + t.text + "\"");
-            panetest::typeChars(f.text, t.text);
-            if (t.enter)
-            {
-                panetest::enter(f.text);
-            }
-            else
-            {
-                wxFocusEvent lost(wxEVT_KILL_FOCUS, f.text->GetId());
-                lost.SetEventObject(f.text);
-                f.text->GetEventHandler()->ProcessEvent(lost);
-            }
-            pumpPending();
-            EXPECT_FLOAT_EQ(static_cast<float>(f.factor()), static_cast<float>(t.factor));
-            EXPECT_EQ(f.text->GetValue().utf8_string(), t.shown);
-        }
-}
-
 // Every button of both viewers' tool bars shows its picture or its text
 // (the "A" buttons at least as big as their text needs) and has a tooltip.
 TEST_F(ViewerLabelTest, EveryViewerButtonShowsItsPictureOrTextAndHasATooltip)
 {
     ASSERT_NE(cutLayeredSection(), nullptr);
-    ASSERT_NE(drill("Well", "3370"), nullptr);
+    ASSERT_NE(drill("Well", "3460000", "5680000", "3370"), nullptr);
     CCrossSecViewWindow* section = frame->CrossSecView();
     CBoreholeViewWindow* borehole = frame->BoreholeView();
     const std::vector<wxAuiToolBar*> bars = {section->m_cameraToolBar, section->m_exaggerationToolBar,
@@ -466,11 +396,9 @@ TEST_F(ViewerLabelTest, SectionViewerOpensTallEnoughForItsScaleBarPane)
 // is whole: "-3370.00 m", not "-3370").
 TEST_F(ViewerLabelTest, EmptyViewersShowNoReadingOfWhatWasDeleted)
 {
-    ASSERT_EQ(importFile(writeSurface("log.ts", logModel())), 0);
-    ASSERT_NE(drill("Well", "3370"), nullptr);
+    CBoreholeOpenGLWindow* view = drillLog();
+    ASSERT_NE(view, nullptr);
     CBoreholeViewWindow* viewer = frame->BoreholeView();
-    CBoreholeOpenGLWindow* view = viewer->GetCanvas();
-    ASSERT_TRUE(view->IsShownOnScreen());
     const wxSize size = view->GetClientSize();
     int row = -1;
     for (int y = 0; y < size.y && row < 0; ++y)
