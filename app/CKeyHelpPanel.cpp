@@ -36,11 +36,14 @@ CKeyHelpPanel::CKeyHelpPanel(wxWindow* parent, wxWindowID id, const wxPoint&, co
     StaticText12 = add(ID_STATICTEXT12, _("Set camera target"), "ID_STATICTEXT12", wxALIGN_CENTER_VERTICAL);
     StaticText11 = add(ID_STATICTEXT11, _("Ctrl + Shift + t"), "ID_STATICTEXT11", wxALIGN_CENTER);
     StaticText10 = add(ID_STATICTEXT10, _("Rotate camera"), "ID_STATICTEXT10", wxALIGN_CENTER_VERTICAL);
-    StaticText9 = add(ID_STATICTEXT9, _("Arrow keys"), "ID_STATICTEXT9", wxALIGN_CENTER);
+    // The view starts with no mouse mode; rotating by keys or by Ctrl and
+    // a drag works in the examine and walk modes only, so the keys say so.
+    StaticText9 = add(ID_STATICTEXT9, _("Arrow keys (examine or walk mode)"), "ID_STATICTEXT9", wxALIGN_CENTER);
     StaticText13 = add(ID_STATICTEXT13, _("Move camera"), "ID_STATICTEXT13", wxALIGN_CENTER_VERTICAL);
     StaticText8 = add(ID_STATICTEXT8, _("w,a,s,d, PageUp, PageDown"), "ID_STATICTEXT8", wxALIGN_CENTER);
     StaticText14 = add(ID_STATICTEXT14, _("Rotate camera with mouse"), "ID_STATICTEXT14", wxALIGN_CENTER_VERTICAL);
-    StaticText7 = add(ID_STATICTEXT7, _("Hold Ctrl"), "ID_STATICTEXT7", wxALIGN_CENTER);
+    StaticText7 = add(ID_STATICTEXT7, _("Hold Ctrl and drag (examine or walk mode)"), "ID_STATICTEXT7",
+                      wxALIGN_CENTER);
     StaticText5 = add(ID_STATICTEXT5, _("Toogle fullscreen"), "ID_STATICTEXT5", wxALIGN_CENTER_VERTICAL);
     StaticText6 = add(ID_STATICTEXT6, _("Alt + Enter"), "ID_STATICTEXT6", wxALIGN_CENTER);
     SetSizer(grid);

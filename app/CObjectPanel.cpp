@@ -369,7 +369,9 @@ void CObjectPanel::projectChanged(const ProjectEvent& event)
                                                   : wxTreeItemId();
         if (item.IsOk() && m_objTree->GetSelection() != item)
         {
+            m_followingProject = true;
             m_objTree->SelectItem(item);
+            m_followingProject = false;
             m_objTree->EnsureVisible(item);
         }
         break;

@@ -162,8 +162,8 @@ public:
     void OnBoreholeEditSelected(wxCommandEvent& event);
     void OnBoreholeExportSelected(wxCommandEvent& event);
     void OnBoreholeDeleteSelected(wxCommandEvent& event);
-    // Loads the borehole (null clears) into the borehole viewer and the
-    // create-borehole pane.
+    // The user chose the borehole: the project makes it current, and the
+    // borehole viewer and the create-borehole pane (for change) show it.
     void LoadBorehole(CBorehole* borehole);
     // The borehole's render flag follows its check box.
     void SetBoreholeShown(CBorehole* borehole, bool on);
@@ -174,8 +174,9 @@ public:
     void OnCrossSectionEditSelected(wxCommandEvent& event);
     void OnCrossSectionExportSelected(wxCommandEvent& event);
     void OnCrossSectionDeleteSelected(wxCommandEvent& event);
-    // Loads the cross section (null clears) into the cross-section viewer
-    // and the create-cross-section pane.
+    // The user chose the cross section: the project makes it current, and
+    // the cross-section viewer and the create-cross-section pane (for
+    // change) show it.
     void LoadCrossSection(CCrossSection* section);
     // The section's render flag follows its check box.
     void SetCrossSectionShown(CCrossSection* section, bool on);
@@ -253,4 +254,8 @@ private:
     void MakeContextCurrent();
     // Shows "This name already exists" (caption "Action aborted").
     static void ShowNameTaken();
+
+    // Set while the tree selects the project's new current object itself:
+    // that selection is no choice of the user's.
+    bool m_followingProject = false;
 };

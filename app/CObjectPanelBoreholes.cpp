@@ -33,9 +33,10 @@ void CObjectPanel::UpdateBoreholeItem(CBorehole* borehole)
 void CObjectPanel::LoadBorehole(CBorehole* borehole)
 {
     // The viewer, the create pane and this tree follow the project's
-    // current borehole.
+    // current borehole; the edit pane takes up the chosen one for change
+    // even when it was current already.
     if (m_frame)
-        m_frame->Project().setCurrentBorehole(borehole);
+        m_frame->Project().chooseBorehole(borehole);
 }
 
 void CObjectPanel::SetBoreholeShown(CBorehole* borehole, bool on)

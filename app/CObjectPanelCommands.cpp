@@ -131,7 +131,8 @@ void CObjectPanel::Onm_objTreeSelectionChanged(wxTreeEvent& event)
         return;
     if (data->borehole)
     {
-        LoadBorehole(data->borehole);
+        if (!m_followingProject)
+            LoadBorehole(data->borehole);
         // The field names the borehole but stays disabled.
         m_nameText->ChangeValue(m_objTree->GetItemText(item));
     }

@@ -26,9 +26,10 @@ void CObjectPanel::AddCrossSectionItem(CCrossSection* section)
 void CObjectPanel::LoadCrossSection(CCrossSection* section)
 {
     // The viewer, the create pane and this tree follow the project's
-    // current section.
+    // current section; the edit pane takes up the chosen one for change
+    // even when it was current already.
     if (m_frame)
-        m_frame->Project().setCurrentSection(section);
+        m_frame->Project().chooseSection(section);
 }
 
 void CObjectPanel::SetCrossSectionShown(CCrossSection* section, bool on)

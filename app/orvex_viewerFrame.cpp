@@ -157,6 +157,19 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
     };
     LinkCameraPanes();
     LinkDisplayPanes();
+    // The placement the user gives the window, followed for the settings.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        TrackWindowPlacement();
+        event.Skip();
+    });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        TrackWindowPlacement();
+        event.Skip();
+    });
+    Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) {
+        TrackWindowPlacement();
+        event.Skip();
+    });
     m_canvas->links.pickScene = [this](const glm::vec3& origin, const glm::vec3& direction, bool applyExplosion,
                                        float exaggeration) {
         m_project.objects.pick(origin, direction, applyExplosion, exaggeration);
@@ -359,6 +372,9 @@ void orvex_viewerFrame::InitViews()
     m_project.objects.configuration = m_config;
 
     UpdateTitle();
+    // The grid and label tools show their state from the start (they have
+    // no picture of their own until then and would not show at all).
+    UpdateCoordSysToolbar();
     CStartupTrace::mark("links");
 
     // Long work shows its progress over this window.
@@ -444,4 +460,8 @@ void orvex_viewerFrame::projectChanged(const ProjectEvent& event)
     using Kind = ProjectEvent::Kind;
     if (event.kind == Kind::ModifiedChanged || event.kind == Kind::Emptied || event.kind == Kind::Opened)
         UpdateTitle();
+    // What the status bar said belongs to the scene that goes ("Image saved
+    // as ..."); an emptied project starts with it blank, as a fresh start.
+    if (event.kind == Kind::Emptied && GetStatusBar())
+        SetStatusText(wxEmptyString);
 }

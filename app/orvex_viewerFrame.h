@@ -91,6 +91,13 @@ public:
     void LinkConfiguration();
     void LinkProject();
 
+    // The window's placement: given from the settings at start-up (kept on
+    // the screen it is on), written into them when the program ends (the
+    // placement the user had: maximised or not, and the size and position
+    // of the window when not maximised).
+    void ApplyWindowPlacement(const CConfiguration& config);
+    void StoreWindowPlacement(CConfiguration& config) const;
+
     // View menu check marks from the visibility of their panes.
     void UpdateToolbarsMenu();
     void UpdateWindowsMenu();
@@ -106,6 +113,9 @@ public:
     // Opening first asks whether unsaved changes are to be saved
     // (ConfirmDiscardChanges); Cancel or a failed save opens nothing.
     void OpenProject(const wxString& path);
+    // Shows, once, what the last open or save did about a save of the
+    // project that was interrupted earlier (nothing when there was none).
+    void ShowRecoveryNotice();
     // Before the scene is replaced or the window closes: when the project
     // holds objects and unsaved changes, asks whether to save them first.
     // Yes saves (true only when the file was written), No answers true,
@@ -400,6 +410,13 @@ private:
     void AddDeferredPane(wxWindow* window, const wxAuiPaneInfo& info);
     void BuildPanesNamedIn(const wxString& perspective);
     void BuildViewers();
+    // Follows the shown window's placement (size, move and maximise events):
+    // ReadWindowPlacement once the events of one change have arrived.
+    void TrackWindowPlacement();
+    void ReadWindowPlacement();
+    // Floating panes of the window and of the two viewers moved onto the
+    // screen and off the toolbars where a layout left them elsewhere.
+    void KeepFloatingPanesClear();
     // Each floating viewer at least big enough that its drawing keeps room
     // beside its shown side panes (a layout saved smaller, or the panes'
     // own widths, would squeeze it to nothing).
@@ -540,6 +557,14 @@ private:
     wxMenu* m_createMenu = nullptr;
     wxAuiToolBar* m_renderToolbar = nullptr;
     wxMenuItem* m_saveProjectAsItem = nullptr;
+
+    // The placement the user gave the window (see TrackWindowPlacement):
+    // its rectangle when last not maximised, whether it is maximised, and
+    // whether it is closing (its state no longer followed).
+    wxRect m_normalRect;
+    bool m_maximised = false;
+    bool m_placementPending = false;
+    bool m_closing = false;
 
     bool m_projectHistoryBound = false;
     bool m_importHistoryBound = false;

@@ -18,6 +18,7 @@ void orvex_viewerFrame::InitDisplayPanes()
     m_explosionPanel->m_canvas = m_canvas;
     m_stereoPanel->m_stereoCamera = m_canvas->getStereoCamera();
     m_stereoPanel->LoadStereo();
+    m_stereoPanel->FollowProject(&m_project);
     m_clippingPanel->m_canvas = m_canvas;
 }
 

@@ -64,27 +64,8 @@ void orvex_viewerFrame::LinkConfiguration()
     links.confirm = [](const wxString& question) {
         return wxMessageBox(question, _("Confirm"), wxYES_NO | wxICON_QUESTION, nullptr) == wxYES;
     };
-    links.storeWindowLayout = [this](CConfiguration& config) {
-        // A minimised window keeps the placement it had when it was loaded.
-        if (!IsIconized())
-        {
-            const wxPoint pos = GetPosition();
-            const wxSize size = GetSize();
-            config.wndPosX = pos.x;
-            config.wndPosY = pos.y;
-            config.wndDimW = size.x;
-            config.wndDimH = size.y;
-        }
-        config.wndMax = IsMaximized();
-    };
-    links.applyWindowLayout = [this](const CConfiguration& config) {
-        Move(config.wndPosX, config.wndPosY);
-        SetSize(config.wndDimW, config.wndDimH);
-        Maximize(config.wndMax);
-        UpdateToolbarsMenu();
-        UpdateWindowsMenu();
-        Layout();
-    };
+    links.storeWindowLayout = [this](CConfiguration& config) { StoreWindowPlacement(config); };
+    links.applyWindowLayout = [this](const CConfiguration& config) { ApplyWindowPlacement(config); };
 }
 
 void orvex_viewerFrame::UpdateHistoryMenus()

@@ -66,6 +66,7 @@ bool saveProject(orvex_viewerFrame& frame, bool askForName)
     }
     if (frame.Configuration())
         frame.Configuration()->addProjectToHistory(path);
+    frame.ShowRecoveryNotice();
     frame.SetModified(false);
     // The name may have changed while the flag did not (an unchanged project
     // saved under a new name): the title shows the new name either way.
@@ -93,6 +94,9 @@ void orvex_viewerFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // The placement the user had is kept for the settings; hiding and
+    // destroying the window do not count.
+    m_closing = true;
     event.Skip();  // the default handler destroys the frame
 }
 
@@ -164,6 +168,18 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
         if (m_config)
             m_config->addProjectToHistory(path);
     }
+    ShowRecoveryNotice();
+}
+
+void orvex_viewerFrame::ShowRecoveryNotice()
+{
+    // What settling an interrupted save did, or why it changed nothing.
+    if (m_project.recoveryNotice.empty())
+        return;
+    const wxString text = wxString::FromUTF8(m_project.recoveryNotice);
+    m_project.recoveryNotice.clear();
+    wxMessageBox(text, _("Interrupted save"),
+                 wxOK | (m_project.noticeIsWarning ? wxICON_WARNING : wxICON_INFORMATION), this);
 }
 
 void orvex_viewerFrame::OnSaveProjectSelected(wxCommandEvent&)
@@ -280,6 +296,8 @@ void orvex_viewerFrame::SavePerspectives(wxString& main, wxString& borehole, wxS
 
 void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString& borehole, const wxString& section)
 {
+    // A layout holds the panes, never the window's own size, position or
+    // maximised state: those stay as the user has them.
     BuildPanesNamedIn(main);
     m_auiManager->LoadPerspective(main, true);
     m_auiManager->Update();
@@ -293,4 +311,5 @@ void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString& b
         GiveViewersRoom();
         m_auiManager->Update();
     }
+    KeepFloatingPanesClear();
 }

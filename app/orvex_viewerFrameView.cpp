@@ -98,12 +98,12 @@ void orvex_viewerFrame::ShowBoreholeView(bool show)
 
 void orvex_viewerFrame::ShowCreateBoreholePane(bool show)
 {
-    // Opened from the tree the pane edits, even when the Create tool left it
-    // in Create mode.
+    // The pane shows what the project's choice gave it (the tree chose the
+    // borehole before); one built now opens on the current borehole.
     if (!show && !m_createBoreholePanel)
         return;
     if (show)
-        CreateBoreholePanel()->EditCurrent();
+        CreateBoreholePanel();
     showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_createBoreholePanel), show, m_canvas);
 }
 
@@ -118,7 +118,7 @@ void orvex_viewerFrame::ShowCreateCrossSectionPane(bool show)
     if (!show && !m_createCrossSectionPanel)
         return;
     if (show)
-        CreateCrossSectionPanel()->EditCurrent();
+        CreateCrossSectionPanel();
     showFloatingPane(*m_auiManager, m_auiManager->GetPane(m_createCrossSectionPanel), show, m_canvas);
 }
 

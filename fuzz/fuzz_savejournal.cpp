@@ -1,7 +1,7 @@
 // Save journal (".<project>.orvw.journal"): the input read as the journal a
 // killed save left, as opening the project reads it (SaveJournal::parse). A
-// journal that is taken names only plain files of this program's form; it
-// is written and read again and must give the same moves and removals.
+// journal that is taken names only plain files of its folders' kinds; it is
+// written and read again and must give the same plan and proofs.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,9 +16,9 @@ bool plain(const std::string& name)
            name.find('\0') == std::string::npos;
 }
 
-bool sameMove(const SaveJournal::Move& a, const SaveJournal::Move& b)
+bool sameProof(const SaveJournal::FileProof& a, const SaveJournal::FileProof& b)
 {
-    return a.folder == b.folder && a.temporary == b.temporary && a.target == b.target && a.backup == b.backup;
+    return a.present == b.present && (!a.present || (a.size == b.size && a.hash == b.hash && a.inode == b.inode));
 }
 } // namespace
 
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string reason;
     if (!SaveJournal::parse(std::string(reinterpret_cast<const char*>(data), size), first, reason))
         return 0;
-    bool ok = plain(first.project.temporary) && plain(first.project.target) && plain(first.project.backup);
-    for (const SaveJournal::Move& m : first.companions)
-        ok = ok && plain(m.temporary) && plain(m.target) && plain(m.backup);
+    bool ok = plain(first.projectTarget);
+    for (const SaveJournal::Move& m : first.moves)
+        ok = ok && plain(m.target);
     for (const SaveJournal::Removal& r : first.removals)
         ok = ok && plain(r.name);
     if (!ok)
@@ -44,13 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "a written journal is refused: %s\n", reason.c_str());
         std::abort();
     }
-    bool same = first.pid == second.pid && first.projectSize == second.projectSize &&
-                first.projectHash == second.projectHash && sameMove(first.project, second.project) &&
-                first.companions.size() == second.companions.size() && first.removals.size() == second.removals.size();
-    for (std::size_t k = 0; same && k < first.companions.size(); ++k)
-        same = sameMove(first.companions[k], second.companions[k]);
+    bool same = first.staged == second.staged && first.token == second.token && first.host == second.host &&
+                first.pid == second.pid && first.started == second.started &&
+                first.projectTarget == second.projectTarget &&
+                (!first.staged || sameProof(first.project, second.project)) &&
+                first.moves.size() == second.moves.size() && first.removals.size() == second.removals.size();
+    for (std::size_t k = 0; same && k < first.moves.size(); ++k)
+        same = first.moves[k].folder == second.moves[k].folder && first.moves[k].target == second.moves[k].target &&
+               sameProof(first.moves[k].old, second.moves[k].old) &&
+               (!first.staged || sameProof(first.moves[k].fresh, second.moves[k].fresh));
     for (std::size_t k = 0; same && k < first.removals.size(); ++k)
-        same = first.removals[k].folder == second.removals[k].folder && first.removals[k].name == second.removals[k].name;
+        same = first.removals[k].folder == second.removals[k].folder && first.removals[k].name == second.removals[k].name &&
+               sameProof(first.removals[k].file, second.removals[k].file);
     if (!same)
     {
         std::fprintf(stderr, "a written journal reads back otherwise\n");

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/UnitFileStamp.h"
 
 #include <cmath>
 #include <string>
@@ -209,6 +210,8 @@ public:
     // The ".bhf" file the units were last read from or written to ("" for
     // none): a save into another file writes them even when unchanged.
     std::string unitFile;
+    // What unitFile held then.
+    UnitFileStamp unitStamp;
     // 0: each interval is named after the surface at its top ("Top");
     // 1: after the surface at its bottom ("Bottom").
     int layOrient = 0;

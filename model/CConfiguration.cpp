@@ -271,6 +271,7 @@ void CConfiguration::setDefaultFolders()
     geomDir = programDir + REL_GEOMETRY;
     convertIDTF = programDir + REL_CONVERTER;
     fontFile = DEFAULT_FONT_FILE;
+    exportDir.clear();
 }
 
 void CConfiguration::setDefaultSettings()
@@ -423,6 +424,8 @@ void CConfiguration::readFolder(const char* key, wxString& field, const wxString
 
 void CConfiguration::readPaths()
 {
+    exportDir.clear();
+    settingsFile->Read("/General/Paths/exportDir", &exportDir);
     wxString appDir;
     settingsFile->Read("/General/Paths/appDir", &appDir);
     dataDir = programDir + REL_DATA;
@@ -606,6 +609,7 @@ void CConfiguration::writePaths()
     settingsFile->Write("/General/Paths/fontDir", fontDir);
     settingsFile->Write("/General/Paths/geomDir", geomDir);
     settingsFile->Write("/General/Paths/convertIDTF", convertIDTF);
+    settingsFile->Write("/General/Paths/exportDir", exportDir);
     settingsFile->Write("/General/Mouse/invW", invW);
     settingsFile->Write("/General/Mouse/invX", invX);
     settingsFile->Write("/General/Mouse/invY", invY);

@@ -148,6 +148,9 @@ public:
     wxString fontFile;    // file name of the text renderer's font inside fontDir
     wxString geomDir;
     wxString convertIDTF; // full path of the U3D converter program
+    // The folder of the last export, where the next one starts; empty before
+    // the first. The user's folder, kept even when the program moved.
+    wxString exportDir;
 
     int maxTriVBO = DEFAULT_MAX_TRI_VBO;
     bool cullBackFace = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/UnitFileStamp.h"
 
 #include <memory>
 #include <string>
@@ -196,6 +197,8 @@ public:
     // The ".csf" file the units were last read from or written to ("" for
     // none): a save into another file writes them even when unchanged.
     std::string unitFile;
+    // What unitFile held then.
+    UnitFileStamp unitStamp;
     float trackingDistance = 0.0f;
     // The display the section draws on (the 3D canvas); may be null.
     IDisplay* canvas = nullptr;

@@ -131,6 +131,15 @@ public:
     // layer hit is the top surface instead: *gridIndex names it and the two
     // mesh outputs are set to -1.
     bool findTopSurface(const glm::vec3& p, int& meshIndex, int& layerIndex, int* gridIndex = nullptr);
+    // Where a borehole drilled from `start` begins: the point where the ray
+    // straight down from start meets the top surface (findTopSurface; the
+    // origin when only a hit below every elevation counted). False when
+    // nothing lies under start. Drilling starts the borehole there.
+    bool findBoreholeTop(const glm::vec3& start, glm::vec3& top);
+    // The same for a borehole at scene x, z searched from above every
+    // surface and grid of the scene: the elevation a borehole placed there
+    // starts at.
+    bool findBoreholeTopAt(double x, double z, glm::vec3& top);
     // Drills the borehole (position, direction, depth and layOrient set):
     // the top surface under its position starts it, every other layer and
     // grid is met along its line from there (straight down when vertical).
@@ -214,6 +223,9 @@ public:
     CBoundingBox sceneBox;
 
 private:
+    // findBoreholeTop with the top surface's indices (mesh and layer, or
+    // grid; -1 for the others).
+    bool findBoreholeTop(const glm::vec3& start, glm::vec3& top, int& meshIndex, int& layerIndex, int& gridIndex);
     // The first surface of a scene fits every camera and the coordinate grid.
     void fitCanvasToScene();
     void updateDepthRanges();

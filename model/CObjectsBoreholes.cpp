@@ -137,22 +137,46 @@ bool CObjects::findTopSurface(const glm::vec3& p, int& meshIndex, int& layerInde
     return true;
 }
 
-bool CObjects::drillBorehole(CBorehole& borehole)
+bool CObjects::findBoreholeTop(const glm::vec3& start, glm::vec3& top, int& meshIndex, int& layerIndex,
+                               int& gridIndex)
 {
-    int meshIndex = -1, layerIndex = -1, gridIndex = -1;
-    if (!findTopSurface(borehole.position, meshIndex, layerIndex, &gridIndex))
+    meshIndex = layerIndex = gridIndex = -1;
+    if (!findTopSurface(start, meshIndex, layerIndex, &gridIndex))
         return false;
-
-    // The borehole starts where the straight-down ray meets the top surface;
-    // from there it runs along its direction. The top surface itself is
-    // taken with the straight-down ray again, everything else along the line
-    // (which is the same ray for a vertical borehole).
-    glm::vec3 top(0.0f);
+    top = glm::vec3(0.0f);
     if (CGrid* grid = getGrid(gridIndex))
         top = grid->lastHit;
     else if (CTriangleMesh* mesh = getMesh(meshIndex))
         if (CTriangleLayer* layer = mesh->getLayer(layerIndex))
             top = layer->lastRayHit;
+    return true;
+}
+
+bool CObjects::findBoreholeTop(const glm::vec3& start, glm::vec3& top)
+{
+    int meshIndex = -1, layerIndex = -1, gridIndex = -1;
+    return findBoreholeTop(start, top, meshIndex, layerIndex, gridIndex);
+}
+
+bool CObjects::findBoreholeTopAt(double x, double z, glm::vec3& top)
+{
+    // Well above the highest surface or grid (the box holds them all).
+    double above = 10000.0;
+    if (!sceneBox.isEmpty())
+        above = std::max(above, sceneBox.getMaximum().y + 1000.0);
+    return findBoreholeTop(glm::vec3(static_cast<float>(x), static_cast<float>(above), static_cast<float>(z)), top);
+}
+
+bool CObjects::drillBorehole(CBorehole& borehole)
+{
+    // The borehole starts where the straight-down ray meets the top surface;
+    // from there it runs along its direction. The top surface itself is
+    // taken with the straight-down ray again, everything else along the line
+    // (which is the same ray for a vertical borehole).
+    int meshIndex = -1, layerIndex = -1, gridIndex = -1;
+    glm::vec3 top(0.0f);
+    if (!findBoreholeTop(borehole.position, top, meshIndex, layerIndex, gridIndex))
+        return false;
     const bool inclined = borehole.isInclined();
     const glm::vec3& start = borehole.position;
     const glm::vec3& along = borehole.direction;

@@ -13,6 +13,7 @@
 #include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "model/files/RegularFile.h"
 
 CProject::CProject()
 {
@@ -55,6 +56,8 @@ void CProject::clear()
     neverSaved = true;
     deletedFiles.clear();
     fileStamp = FileStamp();
+    recoveryNotice.clear();
+    noticeIsWarning = false;
     referenceR = 0.0;
     referenceH = 0.0;
     referenceSet = false;
@@ -106,6 +109,26 @@ void CProject::setCurrentSection(CCrossSection* section)
         return;
     m_currentSection = section;
     notify(ProjectEvent::of(ProjectEvent::Kind::CurrentChanged, section));
+}
+
+void CProject::chooseBorehole(CBorehole* borehole)
+{
+    if (!borehole || objects.getBoreholeIndex(borehole) < 0)
+        return;
+    if (borehole != m_currentBorehole)
+        setCurrentBorehole(borehole);
+    else
+        notify(ProjectEvent::of(ProjectEvent::Kind::CurrentChosen, borehole));
+}
+
+void CProject::chooseSection(CCrossSection* section)
+{
+    if (!section || objects.getCrossSectionIndex(section) < 0)
+        return;
+    if (section != m_currentSection)
+        setCurrentSection(section);
+    else
+        notify(ProjectEvent::of(ProjectEvent::Kind::CurrentChosen, section));
 }
 
 bool CProject::save(const wxString& filePath, wxString* reason)
@@ -176,14 +199,19 @@ CProject::FileStamp CProject::stampOf(const std::string& filePath)
     stamp.size = static_cast<long long>(info.st_size);
     stamp.seconds = static_cast<long long>(info.st_mtim.tv_sec);
     stamp.nanoseconds = static_cast<long long>(info.st_mtim.tv_nsec);
+    std::string bytes, reason;
+    if (RegularFile::read(filePath, bytes, reason))
+        stamp.hash = RegularFile::hashBytes(bytes.data(), bytes.size());
+    stamp.size = static_cast<long long>(bytes.size());
     return stamp;
 }
 
 bool CProject::FileStamp::sameFileState(const FileStamp& other) const
 {
-    // Saves replace the file by a new one: a new inode as well as a new time.
-    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
-           seconds == other.seconds && nanoseconds == other.nanoseconds;
+    // What counts is the content: another program may write the file in
+    // place and set its times back, and a rewrite with the same bytes loses
+    // nothing.
+    return exists == other.exists && size == other.size && hash == other.hash;
 }
 
 void CProject::getPerspectives(wxString& mainFrame, wxString& boreholeView, wxString& sectionView) const

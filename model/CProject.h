@@ -9,6 +9,7 @@
 #include "model/CObjects.h"
 #include "model/CWorldFrame.h"
 #include "model/IProjectObserver.h"
+#include "model/UnitFileStamp.h"
 
 class CBorehole;
 class CConfiguration;
@@ -96,6 +97,14 @@ public:
     CCrossSection* currentSection() const { return m_currentSection; }
     void setCurrentBorehole(CBorehole* borehole);
     void setCurrentSection(CCrossSection* section);
+    // The user chose the object to look at or edit (the object tree's Show,
+    // Edit, a selection, a double click): it becomes current, and when it
+    // is current already the choice is announced all the same
+    // (CurrentChosen), so that the edit panes take it up for change
+    // whichever object was chosen. Null or an object the project does not
+    // hold is ignored.
+    void chooseBorehole(CBorehole* borehole);
+    void chooseSection(CCrossSection* section);
 
     // ----- borehole commands (CProjectBoreholes.cpp) -----
     // Where and how a borehole is drilled: its top point in scene
@@ -199,6 +208,13 @@ public:
     };
     Links links;
 
+    // What the last open or save did to settle a save of the project file
+    // that was interrupted earlier (or why it left it alone), for the user;
+    // empty when there was none. noticeIsWarning: something is left for the
+    // user to check.
+    std::string recoveryNotice;
+    bool noticeIsWarning = false;
+
     CObjects objects;
     CConfiguration* configuration = nullptr;
     std::string name = "untitled";
@@ -219,6 +235,7 @@ public:
     {
         bool borehole = true;
         std::string file;
+        UnitFileStamp stamp;
     };
     std::vector<DeletedFile> deletedFiles;
 
@@ -230,6 +247,9 @@ public:
         bool exists = false;
         unsigned long long device = 0, inode = 0;
         long long size = 0, seconds = 0, nanoseconds = 0;
+        std::uint64_t hash = 0;  // of the content
+        // The same content: an edit in place that keeps the file's times
+        // is told by its bytes.
         bool sameFileState(const FileStamp& other) const;
     };
     static FileStamp stampOf(const std::string& path);

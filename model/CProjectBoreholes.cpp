@@ -79,7 +79,7 @@ void CProject::deleteBorehole(CBorehole* borehole)
     notify(ProjectEvent::of(ProjectEvent::Kind::Removed, borehole));
     // Its file leaves the disk with the next save.
     if (!borehole->unitFile.empty())
-        deletedFiles.push_back({true, borehole->unitFile});
+        deletedFiles.push_back({true, borehole->unitFile, borehole->unitStamp});
     objects.removeBorehole(borehole);
     objects.releaseRemoved();
     setModified(true);

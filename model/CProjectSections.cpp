@@ -64,7 +64,7 @@ void CProject::deleteCrossSection(CCrossSection* section)
     notify(ProjectEvent::of(ProjectEvent::Kind::Removed, section));
     // Its file leaves the disk with the next save.
     if (!section->unitFile.empty())
-        deletedFiles.push_back({false, section->unitFile});
+        deletedFiles.push_back({false, section->unitFile, section->unitStamp});
     objects.removeCrossSection(section);
     objects.releaseRemoved();
     setModified(true);

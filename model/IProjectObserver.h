@@ -24,6 +24,8 @@ struct ProjectEvent
         SceneBoxChanged, // the box around all objects changed
         CurrentChanged,  // the current borehole (object Borehole) or section (object Section)
                          // changed; the pointer is the new one, null for none
+        CurrentChosen,   // the user chose the current borehole or section again (the tree's
+                         // Show, Edit, a selection, a double click); the pointer is it
     };
     enum class Object
     {

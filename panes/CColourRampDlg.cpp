@@ -194,6 +194,11 @@ void CColourRampDlg::SetConfiguration(CConfiguration* config)
         for (const CRampPreset& preset : m_config->rampPresets)
             m_presetChoice->Append(preset.name);
     m_presetChoice->SetSelection(wxNOT_FOUND);
+    // The choice shows the longest preset name in full: it was sized for
+    // the names it held when the dialog was laid out (none).
+    m_presetChoice->InvalidateBestSize();
+    m_presetChoice->SetMinSize(wxSize(std::max(100, m_presetChoice->GetBestSize().x), -1));
+    GetSizer()->SetSizeHints(this);
 }
 
 void CColourRampDlg::SetTarget(CGrid* grid, CTriangleMesh* mesh, CTriangleLayer* layer)
@@ -205,17 +210,22 @@ void CColourRampDlg::SetTarget(CGrid* grid, CTriangleMesh* mesh, CTriangleLayer*
 
 void CColourRampDlg::LoadTarget()
 {
+    // Every showing opens on the target's own colouring and elevation range,
+    // whatever an earlier showing for another object left in the dialog. A
+    // mesh is coloured as a whole: its first layer stands for the colouring,
+    // the whole mesh for the range.
+    const CTriangleLayer* colouring = m_layer;
+    if (!m_grid && !m_layer && m_mesh && !m_mesh->layers.empty())
+        colouring = m_mesh->layers.front();
     if (m_grid)
         LoadColouring(m_grid->box, m_grid->perVertexColour, m_grid->presetID, m_grid->colourRamp, m_grid->r,
                       m_grid->g, m_grid->b);
-    else if (m_layer)
-        LoadColouring(m_layer->boundingBox, m_layer->perVertexColour, m_layer->rampPresetId, m_layer->colourRamp,
-                      m_layer->colour[0], m_layer->colour[1], m_layer->colour[2]);
+    else if (colouring)
+        LoadColouring(m_layer ? m_layer->boundingBox : m_mesh->boundingBox, colouring->perVertexColour,
+                      colouring->rampPresetId, colouring->colourRamp, colouring->colour[0], colouring->colour[1],
+                      colouring->colour[2]);
     else if (m_mesh)
-    {
-        const CBoundingBox& box = m_mesh->boundingBox;
-        SetValueRange(box.getVerticalOffset() + box.minimum.y, box.getVerticalOffset() + box.maximum.y);
-    }
+        LoadColouring(m_mesh->boundingBox, false, -1, CColourRamp(), 0, 0, 0);
     m_applied = false;
     m_changed = false;
     m_created = false;
@@ -225,33 +235,35 @@ void CColourRampDlg::LoadTarget()
 void CColourRampDlg::LoadColouring(const CBoundingBox& box, bool byRamp, int presetId, const CColourRamp& ownRamp,
                                    int r, int g, int b)
 {
+    // The entries start afresh over the object's range: white at its lowest
+    // elevation, black at its highest, unless the object has a ramp of its
+    // own or a preset.
+    m_entries.clear();
     SetValueRange(box.getVerticalOffset() + box.minimum.y, box.getVerticalOffset() + box.maximum.y);
-    if (byRamp)
+    // A preset number the current preset list does not hold (a project
+    // saved with other presets) falls back to the object's own ramp.
+    const bool presetKnown =
+        byRamp && m_config && presetId >= 0 && static_cast<size_t>(presetId) < m_config->rampPresets.size();
+    if (presetKnown)
     {
-        m_modeRadio->SetSelection(MODE_GRADIENT);
-        // A preset number the current preset list does not hold (a project
-        // saved with other presets) falls back to the object's own ramp.
-        const bool presetKnown =
-            m_config && presetId >= 0 && static_cast<size_t>(presetId) < m_config->rampPresets.size();
-        if (presetKnown)
-        {
-            ApplyPreset(presetId);
-            m_presetChoice->SetSelection(presetId + 1);
-        }
-        else
+        ApplyPreset(presetId);
+        m_presetChoice->SetSelection(presetId + 1);
+    }
+    else
+    {
+        if (!ownRamp.getStops().empty())
         {
             m_entries = ownRamp.getStops();
             EnsureTwoEntries();
-            FillEntryChoice();
-            m_entryChoice->SetSelection(0);
-            ShowEntry(0);
-            CreateEntries();
-            m_presetChoice->SetSelection(0);
         }
-        m_colourCountSpin->SetValue(spinValueFor(m_entries.size()));
+        FillEntryChoice();
+        m_entryChoice->SetSelection(0);
+        ShowEntry(0);
+        CreateEntries();
+        m_presetChoice->SetSelection(0);
     }
-    else
-        m_modeRadio->SetSelection(MODE_SINGLE);
+    m_colourCountSpin->SetValue(spinValueFor(m_entries.size()));
+    m_modeRadio->SetSelection(byRamp ? MODE_GRADIENT : MODE_SINGLE);
     m_singleColourPicker->SetColour(wxColour(static_cast<unsigned char>(r), static_cast<unsigned char>(g),
                                              static_cast<unsigned char>(b)));
 }

@@ -7,6 +7,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "model/CProject.h"
 #include "view3d/COGLStereoCamera.h"
 #include "views/FieldNumbers.h"
 
@@ -70,6 +71,20 @@ void CStereoSettingsPanel::LoadStereo()
     ShowConvergence(m_stereoCamera->convergence);
     m_distSlider->SetValue(100);
     m_eyeSepSlider->SetValue(1);
+}
+
+void CStereoSettingsPanel::FollowProject(CProject* project)
+{
+    if (project)
+        project->addObserver(this);
+}
+
+void CStereoSettingsPanel::projectChanged(const ProjectEvent& event)
+{
+    if (event.kind != ProjectEvent::Kind::Emptied || !m_stereoCamera)
+        return;
+    m_stereoCamera->resetParameters();
+    LoadStereo();
 }
 
 void CStereoSettingsPanel::Onm_eyeSepSliderCmdSliderUpdated(wxCommandEvent&)

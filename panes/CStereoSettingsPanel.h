@@ -4,7 +4,10 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include "model/IProjectObserver.h"
+
 class COGLStereoCamera;
+class CProject;
 
 // The "Set stereo parameter" bar: eye separation and convergence distance
 // of the 3D view's anaglyph stereo camera. Every control writes into the
@@ -18,7 +21,11 @@ class COGLStereoCamera;
 //   distance slider p (1..200):        C = p / 100 x D, shown in the field;
 //   tick button:                       C = D, the distance slider at 100.
 // A field without a leading number leaves C and S as they are.
-class CStereoSettingsPanel : public wxPanel
+//
+// The stereo parameters belong to the scene shown: when the project is
+// emptied (also before a project file is read) the stereo camera goes back
+// to its start state and the pane shows it.
+class CStereoSettingsPanel : public wxPanel, public IProjectObserver
 {
 public:
     // Builds the controls; the position and size arguments are not used.
@@ -30,6 +37,10 @@ public:
     // 100 and the eye-separation slider at 1 (S is not read, so that slider
     // does not show it until it is moved). Nothing without a stereo camera.
     void LoadStereo();
+
+    // The project whose emptying resets the stereo camera (not owned).
+    void FollowProject(CProject* project);
+    void projectChanged(const ProjectEvent& event) override;
 
     // D of the stereo camera (far - near, in double precision).
     static double Depth(const COGLStereoCamera& camera);

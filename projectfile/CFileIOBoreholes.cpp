@@ -198,5 +198,6 @@ bool CFileIO::readBoreholeFile(const std::string& file, const CProject& project,
     BoreholeFile::parse(bytes.data(), bytes.size(), project, borehole);
     borehole.modified = false;
     borehole.unitFile = file;
+    borehole.unitStamp = {true, bytes.size(), RegularFile::hashBytes(bytes.data(), bytes.size())};
     return true;
 }

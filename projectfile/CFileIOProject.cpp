@@ -22,6 +22,7 @@
 #include "model/files/XmlBytePass.h"
 #include "projectfile/CompanionFiles.h"
 #include "projectfile/SaveJournal.h"
+#include "projectfile/SaveLock.h"
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "model/CProgress.h"
@@ -52,11 +53,28 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     const wxString targetFolder = wxFileName(targetPath).GetPath().empty() ? wxString(".") : wxFileName(targetPath).GetPath();
     if (wxFileName::FileExists(targetPath) && !wxFileName::IsDirWritable(targetFolder))
         return refuse("its folder is write-protected, so the old file cannot be replaced");
-    // A save of this project cut short before (a kill, a power loss) is
-    // completed or undone first, and its leftovers go. A journal this
-    // program did not write is replaced by the save's own.
-    if (SaveJournal::recover(path.utf8_string(), why) == SaveJournal::Recovery::Failed)
+    // One save of a project file at a time, on this machine or another that
+    // reaches the folder: the lock is held until the save is done. A save
+    // of it cut short before (a kill, a power loss) is completed or undone
+    // first; one that cannot be settled safely stops this save, so that
+    // nothing of it is lost.
+    project.recoveryNotice.clear();
+    project.noticeIsWarning = false;
+    SaveJournal::Lock lock;
+    std::string holder;
+    switch (lock.take(path.utf8_string(), 2000, holder, why))
+    {
+    case SaveJournal::Lock::Result::Held:
+        break;
+    case SaveJournal::Lock::Result::Busy:
+        return refuse(wxString::FromUTF8("it is being saved right now by " + holder + "; save again when that is done"));
+    case SaveJournal::Lock::Result::Failed:
         return refuse(wxString::FromUTF8(why));
+    }
+    const SaveJournal::Outcome recovered = SaveJournal::recover(path.utf8_string(), true);
+    if (!recovered.settled())
+        return refuse(wxString::FromUTF8(recovered.message));
+    project.recoveryNotice = recovered.message;
     why.clear();
 
     // The data folder and its two subfolders, made also for a project
@@ -67,6 +85,10 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     for (const wxString& dir : {data, data + sep + "Boreholes", data + sep + "CrossSections"})
         if (!wxFileName::DirExists(dir))
             wxFileName::Mkdir(dir, 0777);
+    // A second project file beside the one that owns the data folder
+    // ("x.bak" beside "x.orvw") must not change that project's files.
+    if (!CompanionFiles::claimDataFolder(path.utf8_string(), why))
+        return refuse(wxString::FromUTF8(why));
 
     // A name the project file cannot keep would open as another name,
     // which finds another file or none.
@@ -84,27 +106,29 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     CompanionFiles::Transaction companions(data.utf8_string());
     for (CBorehole* b : project.objects.boreholes)
         if (!companions.add(
-                CompanionFiles::Kind::Borehole, b->name, b->unitFile, b->modified,
+                CompanionFiles::Kind::Borehole, b->name, b->unitFile, b->unitStamp, b->modified,
                 [b] { return BoreholeFile::format(*b); },
-                [b](const std::string& file) {
+                [b](const std::string& file, const UnitFileStamp& stamp) {
                     b->unitFile = file;
+                    b->unitStamp = stamp;
                     b->modified = false;
                 },
                 why))
             return refuse(wxString::FromUTF8(why));
     for (CCrossSection* s : project.objects.crossSections)
         if (!companions.add(
-                CompanionFiles::Kind::CrossSection, s->name, s->unitFile, s->modified,
+                CompanionFiles::Kind::CrossSection, s->name, s->unitFile, s->unitStamp, s->modified,
                 [s] { return CCrossSectionFile::format(*s); },
-                [s](const std::string& file) {
+                [s](const std::string& file, const UnitFileStamp& stamp) {
                     s->unitFile = file;
+                    s->unitStamp = stamp;
                     s->modified = false;
                 },
                 why))
             return refuse(wxString::FromUTF8(why));
     for (const CProject::DeletedFile& gone : project.deletedFiles)
         companions.removeWhenSaved(gone.borehole ? CompanionFiles::Kind::Borehole : CompanionFiles::Kind::CrossSection,
-                                   gone.file);
+                                   gone.file, gone.stamp);
 
     wxXmlDocument doc;
     doc.SetVersion("1.0");
@@ -134,14 +158,18 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     std::string bytes;
     if (!documentBytes(doc, bytes, reason))
         return false;
-    RegularFile::StagedWrite projectFile;
-    if (!RegularFile::stageWrite(path.utf8_string(), bytes, projectFile, why))
-        return refuse(wxString::FromUTF8(why));
-    // Everything is written: now into place, the project file last.
-    if (!companions.commit(path.utf8_string(), projectFile, bytes, why))
+    // Every file is written beside its target, then all are put in place,
+    // the project file last.
+    const auto confirm = project.links.confirm;
+    if (!companions.commit(path.utf8_string(), bytes,
+                           confirm ? std::function<bool(const std::string&)>(
+                                         [&confirm](const std::string& q) { return confirm(wxString::FromUTF8(q)); })
+                                   : std::function<bool(const std::string&)>(),
+                           why))
     {
-        RegularFile::discardWrite(projectFile);
-        return refuse(wxString::FromUTF8(why));
+        if (reason)
+            *reason = wxString::FromUTF8(why);
+        return false;
     }
     // The deleted objects' files in this data folder went with the save;
     // those of another (a project saved elsewhere since) wait for a save
@@ -180,15 +208,12 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     if (path.empty())
         return false;
     // A save cut short is completed or undone before anything is read, so
-    // what opens is one saved project.
+    // what opens is one saved project; the user hears what was done, or why
+    // nothing was (the frame shows the notice).
     std::string reason;
-    if (SaveJournal::recover(path.utf8_string(), reason) != SaveJournal::Recovery::Settled)
-    {
-        wxString text = wxString::FromUTF8(reason);
-        if (!text.empty())
-            text[0] = wxToupper(text[0]);
-        wxLogWarning("%s.", text);
-    }
+    const SaveJournal::Outcome recovered = SaveJournal::recover(path.utf8_string(), false);
+    project.recoveryNotice = recovered.message;
+    project.noticeIsWarning = !recovered.settled();
     if (!wxFileName::Exists(path))
         return false;
     project.dataPath = path.utf8_string();

@@ -3,6 +3,8 @@
 // units live in its own ".csf" file in the data folder's "CrossSections".
 #include "projectfile/CFileIO.h"
 
+#include "model/files/RegularFile.h"
+
 #include <memory>
 
 #include <wx/filename.h>
@@ -228,7 +230,9 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
         // Without its units' file the section is left out, and the user
         // told so.
         const std::string& file = files[k];
-        if (file.empty() || !CCrossSectionFile::read(file, *section, project))
+        std::string bytes, why;
+        const bool read = !file.empty() && RegularFile::read(file, bytes, why);
+        if (!read)
         {
             wxLogWarning("The cross section \"%s\" is left out: its file \"%s\" %s.",
                          wxString::FromUTF8(section->name),
@@ -237,7 +241,9 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
             section->releaseGL();
             continue;
         }
+        CCrossSectionFile::parse(bytes, *section, project);
         section->unitFile = file;
+        section->unitStamp = {true, bytes.size(), RegularFile::hashBytes(bytes.data(), bytes.size())};
         for (size_t k = 0; k < section->units.size(); ++k)
         {
             section->units[k].render = k < unitFlags.size() ? unitFlags[k] : true;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 
 #include "model/CProject.h"
 #include "model/SafeFileName.h"
+#include "projectfile/SaveFolder.h"
 #include "projectfile/SaveJournal.h"
 
 namespace CompanionFiles
@@ -121,32 +124,60 @@ std::vector<std::string> findAll(const CProject& project, Kind kind, const std::
                 exists[k][layout] = !file.empty() && RegularFile::exists(file);
                 counts[layout] += exists[k][layout];
             }
-        int taken = 0;
+        int best = 0;
         for (int layout = 1; layout < kFileNameLayouts; ++layout)
-            if (counts[layout] > counts[taken])
-                taken = layout;
-        if (counts[taken] == 0)
+            best = std::max(best, counts[layout]);
+        best = std::max(best, counts[0]);
+        if (best == 0)
             continue;
-        // Under the naming taken, each file is its object's.
-        std::vector<std::string> claimed;
+        // The namings that find the most files. With one, each file under it
+        // is its object's; with a tie the folder does not tell which naming
+        // wrote it, and a file that is one object's under one of them and
+        // another's under another belongs to neither.
+        std::vector<int> taken;
+        for (int layout = 0; layout < kFileNameLayouts; ++layout)
+            if (counts[layout] == best)
+                taken.push_back(layout);
+        // Every file an object names under a naming taken, with the objects
+        // that name it.
+        std::unordered_map<std::string, std::vector<size_t>> claims;
         for (size_t k = 0; k < names.size(); ++k)
-            claimed.push_back(forms[k][static_cast<size_t>(taken)]);
+            for (const int layout : taken)
+            {
+                const std::string& form = forms[k][static_cast<size_t>(layout)];
+                if (form.empty())
+                    continue;
+                std::vector<size_t>& by = claims[form];
+                if (std::find(by.begin(), by.end(), k) == by.end())
+                    by.push_back(k);
+            }
+        const auto claimedByOther = [&](size_t k, const std::string& form) {
+            const auto it = claims.find(form);
+            if (it == claims.end())
+                return false;
+            for (const size_t j : it->second)
+                if (names[j] != names[k])
+                    return true;
+            return false;
+        };
+        std::unordered_set<std::string> given;
         for (size_t k = 0; k < names.size(); ++k)
-            if (found[k].empty() && exists[k][taken])
-                found[k] = fileOf(k, taken);
-        // Another naming only for a file no object names under it.
+            for (const int layout : taken)
+                if (found[k].empty() && exists[k][layout] &&
+                    !claimedByOther(k, forms[k][static_cast<size_t>(layout)]))
+                {
+                    found[k] = fileOf(k, layout);
+                    given.insert(found[k]);
+                }
+        // Another naming only for a file no object names under a naming
+        // taken and that no object was given.
         for (size_t k = 0; k < names.size(); ++k)
             for (int layout = 0; layout < kFileNameLayouts && found[k].empty(); ++layout)
             {
-                if (!exists[k][layout])
+                if (!exists[k][layout] || std::find(taken.begin(), taken.end(), layout) != taken.end())
                     continue;
                 const std::string& form = forms[k][static_cast<size_t>(layout)];
-                bool other = false;
-                for (size_t j = 0; j < names.size(); ++j)
-                    other = other || (names[j] != names[k] && claimed[j] == form);
-                for (size_t j = 0; j < names.size(); ++j)
-                    other = other || (names[j] != names[k] && found[j] == fileOf(k, layout));
-                if (!other)
+                if (!claimedByOther(k, form) && !given.count(fileOf(k, layout)))
                     found[k] = fileOf(k, layout);
             }
     }
@@ -187,28 +218,86 @@ bool makeRealFolder(const std::string& folder, std::string& reason)
     return true;
 }
 
+namespace
+{
+const char kMarker[] = ".orvex-data-folder";
+const char kMarkerHeader[] = "orvex data folder 1\nproject ";
+
+std::string nameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The project file named in the marker, "" when there is none.
+std::string markedOwner(const SaveJournal::Folder& data)
+{
+    std::string bytes, reason;
+    struct stat info;
+    if (!data.isOpen() || !data.read(kMarker, bytes, info, reason, 4096))
+        return std::string();
+    const std::string header = kMarkerHeader;
+    if (bytes.compare(0, header.size(), header) != 0 || bytes.back() != '\n')
+        return std::string();
+    return bytes.substr(header.size(), bytes.size() - header.size() - 1);
+}
+} // namespace
+
+bool claimDataFolder(const std::string& projectPath, std::string& reason)
+{
+    const std::string data = dataFolderOf(projectPath);
+    const std::string own = nameOf(projectPath);
+    SaveJournal::Folder folder;
+    bool missing = false;
+    if (!folder.open(data, reason, &missing))
+        return missing;
+    std::string owner = markedOwner(folder);
+    const bool marked = !owner.empty();
+    if (!marked)
+        owner = nameOf(data) + ".orvw";
+    const std::string parent = parentOf(projectPath);
+    const std::string ownerPath = parent.empty() ? owner : join(parent, owner);
+    if (owner != own && owner.find('/') == std::string::npos && RegularFile::exists(ownerPath))
+    {
+        reason = "the data folder \"" + data + "\" holds the boreholes and cross sections of the project file \"" +
+                 ownerPath + "\"; saving \"" + own +
+                 "\" there would change that project. Save this project under another name (Save as)";
+        return false;
+    }
+    if (marked && owner == own)
+        return true;
+    // This project's from now on; a marker that cannot be written leaves the
+    // folder as earlier versions left it.
+    SaveJournal::FileProof proof;
+    std::string why;
+    const std::string temporary = SaveJournal::temporaryName(kMarker, SaveJournal::newToken());
+    if (folder.create(temporary, kMarkerHeader + own + "\n", nullptr, proof, why) &&
+        !folder.rename(temporary, kMarker))
+        folder.unlink(temporary);
+    return true;
+}
+
 struct Transaction::Entry
 {
     Kind kind = Kind::Borehole;
     std::string name;
     std::string target;
     std::string previousFile;
+    UnitFileStamp stamp;
+    bool write = false;
     std::function<std::string()> bytes;
-    std::function<void(const std::string&)> committed;
-    RegularFile::StagedWrite staged;
+    std::function<void(const std::string&, const UnitFileStamp&)> committed;
+    UnitFileStamp written;
 };
 
 Transaction::Transaction(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) {}
 
-Transaction::~Transaction()
-{
-    for (auto& e : m_entries)
-        RegularFile::discardWrite(e->staged);
-}
+Transaction::~Transaction() = default;
 
-bool Transaction::add(Kind kind, const std::string& name, const std::string& unitFile, bool modified,
-                      const std::function<std::string()>& bytes,
-                      const std::function<void(const std::string& file)>& committed, std::string& reason)
+bool Transaction::add(Kind kind, const std::string& name, const std::string& unitFile, const UnitFileStamp& stamp,
+                      bool modified, const std::function<std::string()>& bytes,
+                      const std::function<void(const std::string&, const UnitFileStamp&)>& committed,
+                      std::string& reason)
 {
     const int k = kind == Kind::Borehole ? 0 : 1;
     if (!m_foldersChecked[k])
@@ -222,21 +311,22 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
     entry->name = name;
     entry->target = pathIn(m_dataFolder, kind, name);
     entry->previousFile = unitFile;
+    entry->stamp = stamp;
     entry->bytes = bytes;
     entry->committed = committed;
 
     // Two objects of one name share one file: only when their units are the
     // same (an older project that holds a name twice) can it hold both.
-    for (const auto& other : m_entries)
+    const auto [at, fresh] = m_targets.emplace(entry->target, m_entries.size());
+    if (!fresh)
     {
-        if (other->target != entry->target)
-            continue;
-        if (other->bytes() != bytes())
+        const Entry& other = *m_entries[at->second];
+        if (other.bytes() != bytes())
         {
             // Names too long for a file name are cut and end in a hash,
             // which two names may share.
-            if (other->name != name)
-                reason = std::string("the file names of the ") + objectWord(kind) + "s \"" + other->name +
+            if (other.name != name)
+                reason = std::string("the file names of the ") + objectWord(kind) + "s \"" + other.name +
                          "\" and \"" + name + "\" collide: both would be \"" + entry->target +
                          "\"; rename one of them";
             else
@@ -248,19 +338,15 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
         return true;
     }
 
-    const bool inFile = !modified && unitFile == entry->target && isRegularNoLink(entry->target);
-    if (!inFile)
+    entry->write = modified || unitFile != entry->target || !isRegularNoLink(entry->target);
+    if (entry->write)
     {
         struct stat info;
-        std::string why;
         if (::lstat(entry->target.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-            why = S_ISLNK(info.st_mode) ? "a symbolic link stands there" : S_ISDIR(info.st_mode) ? "a folder stands there"
-                                                                                                 : "it is not a regular file";
-        else
-            RegularFile::stageWrite(entry->target, bytes(), entry->staged, why);
-        if (!why.empty())
         {
-            reason = std::string("the ") + objectWord(kind) + " file \"" + entry->target + "\" cannot be written: " + why;
+            reason = std::string("the ") + objectWord(kind) + " file \"" + entry->target + "\" cannot be written: " +
+                     (S_ISLNK(info.st_mode) ? "a symbolic link stands there"
+                                            : S_ISDIR(info.st_mode) ? "a folder stands there" : "it is not a regular file");
             return false;
         }
     }
@@ -268,79 +354,108 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
     return true;
 }
 
-void Transaction::removeWhenSaved(Kind kind, const std::string& file)
+void Transaction::removeWhenSaved(Kind kind, const std::string& file, const UnitFileStamp& stamp)
 {
-    if (!file.empty())
-        m_removals.emplace_back(kind, file);
+    if (file.empty())
+        return;
+    m_removals.emplace_back(kind, file);
+    m_removalStamps.push_back(stamp);
 }
 
-bool Transaction::commit(const std::string& projectPath, RegularFile::StagedWrite& project,
-                         const std::string& projectBytes, std::string& reason)
+bool Transaction::commit(const std::string& projectPath, const std::string& projectBytes,
+                         const std::function<bool(const std::string& question)>& confirm, std::string& reason)
 {
-    SaveJournal::Places places;
-    if (!SaveJournal::placesOf(projectPath, places, reason))
-        return false;
     const auto folderLetter = [](Kind kind) { return kind == Kind::Borehole ? 'B' : 'C'; };
-    const auto baseName = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
-
-    SaveJournal::Journal journal;
-    journal.pid = static_cast<long long>(::getpid());
-    journal.projectSize = projectBytes.size();
-    journal.projectHash = SaveJournal::hashOf(projectBytes);
-    journal.project.folder = 'P';
-    journal.project.temporary = baseName(project.temporary);
-    journal.project.target = baseName(places.projectFile);
-    journal.project.backup = SaveJournal::backupName(places.projectFolder, journal.project.target);
-    for (const auto& e : m_entries)
+    // One write per file: objects that share a file (same units) share it.
+    std::vector<SaveJournal::Write> writes;
+    std::vector<long> writeOf(m_entries.size(), -1);
+    for (size_t i = 0; i < m_entries.size(); ++i)
     {
-        if (e->staged.temporary.empty())
+        const Entry& e = *m_entries[i];
+        const size_t first = m_targets.at(e.target);
+        if (first != i)
+        {
+            writeOf[i] = writeOf[first];
             continue;
-        SaveJournal::Move m;
-        m.folder = folderLetter(e->kind);
-        m.temporary = baseName(e->staged.temporary);
-        m.target = baseName(e->target);
-        m.backup = SaveJournal::backupName(places.folderOf(m.folder), m.target);
-        journal.companions.push_back(std::move(m));
+        }
+        if (!e.write)
+            continue;
+        SaveJournal::Write w;
+        w.folder = folderLetter(e.kind);
+        w.target = nameOf(e.target);
+        w.bytes = e.bytes;
+        w.known = e.stamp.known && e.previousFile == e.target;
+        w.knownSize = e.stamp.size;
+        w.knownHash = e.stamp.hash;
+        writeOf[i] = static_cast<long>(writes.size());
+        writes.push_back(std::move(w));
     }
 
     // The files objects of the save leave behind (renamed ones) and those
     // of deleted objects, where no object of the save uses them: compared
-    // as files, not as spellings of paths.
-    std::vector<std::pair<Kind, std::string>> candidates = m_removals;
+    // as files (one set of the targets' inodes), not as spellings of paths.
+    std::unordered_set<unsigned long long> used[2];
+    for (const auto& [target, index] : m_targets)
+    {
+        struct stat info;
+        if (::stat(target.c_str(), &info) == 0)
+            used[m_entries[index]->kind == Kind::Borehole ? 0 : 1].insert(static_cast<unsigned long long>(info.st_ino));
+    }
+    std::vector<SaveJournal::Remove> removals;
+    std::unordered_set<std::string> listed;
+    const auto consider = [&](Kind kind, const std::string& file, const UnitFileStamp* stamp) {
+        struct stat gone;
+        if (m_targets.count(file) || !isDirectlyInside(file, join(m_dataFolder, folderName(kind))) ||
+            ::lstat(file.c_str(), &gone) != 0 || !S_ISREG(gone.st_mode) ||
+            used[kind == Kind::Borehole ? 0 : 1].count(static_cast<unsigned long long>(gone.st_ino)) ||
+            !listed.insert(file).second)
+            return;
+        SaveJournal::Remove r;
+        r.folder = folderLetter(kind);
+        r.name = nameOf(file);
+        if (stamp && stamp->known)
+        {
+            r.known = true;
+            r.knownSize = stamp->size;
+            r.knownHash = stamp->hash;
+        }
+        removals.push_back(std::move(r));
+    };
+    for (size_t i = 0; i < m_removals.size(); ++i)
+        consider(m_removals[i].first, m_removals[i].second, &m_removalStamps[i]);
     for (const auto& e : m_entries)
         if (!e->previousFile.empty() && e->previousFile != e->target)
-            candidates.emplace_back(e->kind, e->previousFile);
-    for (const auto& [kind, file] : candidates)
-    {
-        struct stat gone;
-        if (!isDirectlyInside(file, join(m_dataFolder, folderName(kind))) || ::lstat(file.c_str(), &gone) != 0 ||
-            !S_ISREG(gone.st_mode))
-            continue;
-        bool used = false;
-        for (const auto& other : m_entries)
-        {
-            struct stat info;
-            used = used || other->target == file ||
-                   (::stat(other->target.c_str(), &info) == 0 && info.st_dev == gone.st_dev &&
-                    info.st_ino == gone.st_ino);
-        }
-        bool listed = false;
-        for (const SaveJournal::Removal& r : journal.removals)
-            listed = listed || (r.folder == folderLetter(kind) && r.name == baseName(file));
-        if (!used && !listed)
-            journal.removals.push_back({folderLetter(kind), baseName(file)});
-    }
+            consider(e->kind, e->previousFile, &e->stamp);
 
-    // From here on the journal's run owns the temporary files.
-    const bool ok = SaveJournal::run(journal, places, reason);
-    project.temporary.clear();
-    for (auto& e : m_entries)
-        e->staged.temporary.clear();
-    if (!ok)
+    const auto confirmChanged = [&confirm](const std::vector<std::string>& paths) {
+        std::string list;
+        for (size_t i = 0; i < paths.size() && i < 10; ++i)
+            list += "\n\"" + paths[i] + "\"";
+        if (paths.size() > 10)
+            list += "\n(and " + std::to_string(paths.size() - 10) + " more)";
+        return confirm("These files of the project were changed on disk by another program since they were "
+                       "opened or last saved here:" + list + "\nOverwrite them with this project's boreholes and "
+                       "cross sections?");
+    };
+    if (!SaveJournal::save(projectPath, projectBytes, writes, removals,
+                           confirm ? SaveJournal::ConfirmChanged(confirmChanged) : SaveJournal::ConfirmChanged(),
+                           reason))
         return false;
-    for (auto& e : m_entries)
-        if (e->committed)
-            e->committed(e->target);
+    for (size_t i = 0; i < m_entries.size(); ++i)
+    {
+        Entry& e = *m_entries[i];
+        if (!e.committed)
+            continue;
+        UnitFileStamp stamp = e.stamp;
+        if (writeOf[i] >= 0)
+        {
+            const SaveJournal::FileProof& p = writes[static_cast<size_t>(writeOf[i])].written;
+            stamp.known = p.present;
+            stamp.size = p.size;
+            stamp.hash = p.hash;
+        }
+        e.committed(e.target, stamp);
+    }
     return true;
 }
 } // namespace CompanionFiles

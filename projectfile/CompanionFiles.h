@@ -20,9 +20,11 @@
 // too, so what is on disk is always one saved project.
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
+#include "model/UnitFileStamp.h"
 #include "model/files/RegularFile.h"
 
 class CProject;
@@ -65,12 +67,20 @@ std::vector<std::string> findAll(const CProject& project, Kind kind, const std::
 // be made or is no real folder (a symbolic link, a file).
 bool makeRealFolder(const std::string& folder, std::string& reason);
 
+// Which project file a data folder belongs to: the name written in its
+// marker (".orvex-data-folder"), or, in a folder of an earlier version
+// without one, "<folder>.orvw" when that file stands beside it. A save of
+// another project file beside it ("x.bak" beside "x.orvw", which share the
+// folder "x") is refused with a reason, so that it cannot change or remove
+// the owner's files; a save of the owner, or into a folder whose owner is
+// gone, writes the marker. Opening changes nothing.
+bool claimDataFolder(const std::string& projectPath, std::string& reason);
+
 // One save's companion files.
 class Transaction
 {
 public:
     explicit Transaction(std::string dataFolder);
-    // Discards what was staged and not committed.
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -78,32 +88,42 @@ public:
     // An object of the save. Its file is written when the units changed
     // (modified) or are not known to be in that file (unitFile, the file
     // they were last read from or written to, is another one or the file is
-    // missing). bytes gives the file's content; committed is called after a
-    // successful commit with the object's file. False, with the reason
-    // naming the file, when the file cannot be written; nothing is in place
-    // then.
-    bool add(Kind kind, const std::string& name, const std::string& unitFile, bool modified,
-             const std::function<std::string()>& bytes, const std::function<void(const std::string& file)>& committed,
+    // missing). stamp is what unitFile held then: a file in place that
+    // differs was changed by another program, and the save asks before it
+    // overwrites it. bytes gives the file's content; committed is called
+    // after a successful commit with the object's file and what it holds.
+    // False, with the reason naming the file, when the file cannot be
+    // written (a folder or link stands there, two objects would share it).
+    bool add(Kind kind, const std::string& name, const std::string& unitFile, const UnitFileStamp& stamp,
+             bool modified, const std::function<std::string()>& bytes,
+             const std::function<void(const std::string& file, const UnitFileStamp& stamp)>& committed,
              std::string& reason);
-    // The file a deleted object was last tied to (its unitFile): removed
-    // when this save is done, where it lies directly in the data folder's
-    // folder of its kind and no object of the save uses it.
-    void removeWhenSaved(Kind kind, const std::string& file);
-    // Puts every staged file in place, the project file (staged at
-    // projectPath with projectBytes) last, through a save journal
-    // (SaveJournal.h); then tells each object its file and removes the files
-    // that objects of this save were last tied to in the same folders
-    // (renamed objects) and those of removeWhenSaved, where no object of the
-    // save uses them. False with a reason when the files cannot be put in
-    // place; the previous project then stays.
-    bool commit(const std::string& projectPath, RegularFile::StagedWrite& project, const std::string& projectBytes,
-                std::string& reason);
+    // The file a deleted object was last tied to (its unitFile, holding
+    // stamp): removed when this save is done, where it lies directly in the
+    // data folder's folder of its kind, no object of the save uses it and
+    // it still holds what the object left there.
+    void removeWhenSaved(Kind kind, const std::string& file, const UnitFileStamp& stamp);
+    // Writes every file that must be written and the project file
+    // (projectBytes at projectPath) and puts them in place, the project
+    // file last, through a save journal (SaveJournal.h), with the project's
+    // lock held by the caller; then tells each object its file and removes
+    // the files that objects of this save were last tied to in the same
+    // folders (renamed objects) and those of removeWhenSaved, where no
+    // object of the save uses them. confirm is asked about files another
+    // program changed (none: the save is refused). False with a reason
+    // when the files cannot be put in place (an empty reason: the user
+    // said no); the previous project then stays.
+    bool commit(const std::string& projectPath, const std::string& projectBytes,
+                const std::function<bool(const std::string& question)>& confirm, std::string& reason);
 
 private:
     struct Entry;
     std::string m_dataFolder;
     std::vector<std::unique_ptr<Entry>> m_entries;
+    // Each target with its first entry.
+    std::unordered_map<std::string, size_t> m_targets;
     std::vector<std::pair<Kind, std::string>> m_removals;
+    std::vector<UnitFileStamp> m_removalStamps;
     bool m_foldersChecked[2] = {false, false};
 };
 } // namespace CompanionFiles

@@ -1,27 +1,37 @@
 #pragma once
-// The move phase of a project save, made safe against failures, kills and
-// power loss.
+// The move phase of a project save, made safe against failures, kills,
+// power loss, a second saver on another machine and journals this program
+// did not write.
 //
-// A save first writes every new file beside its target (temporary files,
-// flushed to disk). Before the first of them is moved into place, the save
-// writes a journal beside the project file (".<project file>.journal") that
-// lists every pending move, the backup name of each file it replaces and the
-// files to remove once the save is done. Then the companion files are moved
-// (each replaced file kept under its backup name), then the project file,
-// and then the backups and the listed files are removed and the journal
-// last. The project file's appearance is the commit point: the journal
-// holds the size and a hash of the new project file's bytes.
+// A save holds the project's lock (SaveLock.h) from its first step to its
+// last. It writes a journal beside the project file (".<project file>
+// .journal", created without following links and never over something that
+// stands there) in two records, each flushed to disk before the next step:
 //
-// A save or open that finds a journal left behind completes the moves when
-// the project file in place is the new one and rolls them back when it is
-// not, so the project on disk is always the old one or the new one, never a
-// mix. Every step of both is repeatable: a kill during a completion or a
-// rollback is finished by the next one. A journal names only files inside
-// the project's own folders (base names, checked when read), so a journal
-// brought along with a project cannot move or remove anything else.
+//   the plan: a random token for this save, who saves (host, pid, start),
+//   every companion file to write with the size, hash and inode of the file
+//   it replaces, and every file to remove with its size, hash and inode;
+//   the staged record: the size, hash and inode of each new file, written
+//   beside its target under a name made of the target and the token.
 //
-// The file formats stay as they were: a program that knows nothing of the
-// journal reads the project as it stands.
+// Then each replaced file is kept under a backup name (a hard link, again
+// named after the target and the token), the new files are renamed into
+// place, the project file last (the commit point), and then the backups and
+// the files to remove go, the journal last.
+//
+// A recovery (the next open or save) finishes or undoes a save left behind.
+// It decides from the files on disk alone: each file it renames or removes
+// must be exactly one the journal describes (a regular file of that size,
+// hash and inode, or a scratch name carrying the journal's token), so every
+// step is repeatable, a second recovery after one cut short changes only
+// what is left to change, and a journal that does not describe what is on
+// disk (a stale one, one brought along, a hand-made one) changes nothing:
+// the open reads what it can and the user is told which save was
+// interrupted and what to do. Only files a journal names are ever removed.
+//
+// A journal of the format before ("orvex save journal 1") is settled only
+// when every file is where that journal says; otherwise it is left alone
+// and the user told.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,86 +39,149 @@
 
 namespace SaveJournal
 {
-// One file of the save put in place: folder is 'P' (the project file's
-// folder), 'B' ("Boreholes") or 'C' ("CrossSections") of the data folder.
+// What the journal knows of one file.
+struct FileProof
+{
+    bool present = false;
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    std::uint64_t inode = 0;
+};
+
+// One companion file of the save; folder is 'B' ("Boreholes") or 'C'
+// ("CrossSections") of the data folder.
 struct Move
 {
     char folder = 'B';
-    std::string temporary;  // base names in that folder
-    std::string target;
-    std::string backup;     // where the replaced file waits; may not exist
+    std::string target;  // base name
+    FileProof old;       // the file it replaces, when there is one
+    FileProof fresh;     // the new file (staged record)
 };
 
 struct Removal
 {
     char folder = 'B';
     std::string name;
+    FileProof file;
 };
 
 struct Journal
 {
-    long long pid = 0;  // the saving process
-    std::uint64_t projectSize = 0;
-    std::uint64_t projectHash = 0;
-    Move project;                // folder 'P'
-    std::vector<Move> companions;
+    bool staged = false;  // the staged record is complete
+    std::string token;    // 16 hexadecimal digits
+    std::string host;
+    long long pid = 0;
+    long long started = 0;  // seconds since 1970
+    std::string projectTarget;  // base name of the project file
+    FileProof project;          // the new project file (staged record)
+    std::vector<Move> moves;
     std::vector<Removal> removals;
 };
 
-// The hash the journal keeps of the new project file.
+// The hash the journal keeps of a file's bytes (64-bit FNV-1a).
 std::uint64_t hashOf(const std::string& bytes);
 
-// ".<file name>.journal" beside the project file.
+// A name kept short enough for any file system: names over 200 bytes are
+// cut and end in a hash of the whole name, so two long names never share
+// one form.
+std::string shortName(const std::string& name);
+// ".<project file>.journal" and ".<project file>.lock" beside the project
+// file (given by its path).
 std::string pathFor(const std::string& projectPath);
+std::string lockPathFor(const std::string& projectPath);
+// The scratch names of a save: ".<target>.<token>.tmp" and
+// ".<target>.<token>.bak".
+std::string temporaryName(const std::string& target, const std::string& token);
+std::string backupName(const std::string& target, const std::string& token);
+// A fresh random token.
+std::string newToken();
 
+// The plan record, and plan and staged record when journal.staged.
 std::string format(const Journal& journal);
-// False with a reason for anything but a journal this program wrote: bad
-// header, a malformed line, a name that is no plain base name or that names
-// no file of the kind the save writes there.
+std::string formatStaged(const Journal& journal);
+// False with a reason for anything but a journal of this format: a wrong
+// header, a malformed line, a name that is no plain base name or names no
+// file of the kind the save writes there, a name twice. A plan record
+// without its staged record reads with staged false; a journal cut short
+// inside its plan record is refused.
 bool parse(const std::string& bytes, Journal& journal, std::string& reason);
 
 // Where a save of the project file at path puts its files: the folder of
-// the file the path finally names (links followed) and the data folder
-// beside the path.
+// the file the path finally names (links followed) and the data folder and
+// journal beside the path.
 struct Places
 {
     std::string projectFile;    // the file the path names, links followed
     std::string projectFolder;  // its folder
     std::string dataFolder;
     std::string journalFile;    // pathFor the path
+    std::string lockFile;       // lockPathFor the path
     std::string folderOf(char folder) const;
 };
 bool placesOf(const std::string& projectPath, Places& places, std::string& reason);
 
-// A name for a backup of the target in that folder, unused at the time.
-std::string backupName(const std::string& folder, const std::string& target);
-
-// Carries out a save's moves (the journal written first); the temporary
-// files are its own from the call on. False with a reason when the journal
-// cannot be written or a move fails; the moves done are then rolled back,
-// the temporary files and the journal removed (the project stays the old
-// one), or, when even that fails, the journal stays for the next open or
-// save to settle.
-bool run(const Journal& journal, const Places& places, std::string& reason);
-
-// What a save or open does first: finishes a save that was interrupted
-// (see above) and removes the temporary files and backups that killed
-// saves of this project left behind (only names of this program's form,
-// and none of a process still running). A journal of a save still running
-// in another process is left alone (Settled). Unreadable (a journal this
-// program did not write) and Failed (a move of the completion or rollback
-// failed) come with a reason; the files are then left alone.
-enum class Recovery
+// What a recovery did, for the user (message is empty for Nothing).
+struct Outcome
 {
-    Settled,
-    Unreadable,
-    Failed
+    enum class Kind
+    {
+        Nothing,    // no journal
+        Undone,     // the interrupted save was undone: the earlier save opens
+        Completed,  // the interrupted save was finished: it opens
+        Busy,       // a save of the project runs now (here or elsewhere)
+        Refused,    // the files are not what the journal says: nothing changed
+        Failed      // a step failed part-way; repeatable by the next open
+    };
+    Kind kind = Kind::Nothing;
+    std::string message;
+    bool settled() const { return kind == Kind::Nothing || kind == Kind::Undone || kind == Kind::Completed; }
 };
-Recovery recover(const std::string& projectPath, std::string& reason);
+
+// Settles a save of the project file left behind (see above). Without
+// lockHeld the project's lock is taken for the time of the recovery,
+// waiting up to waitMs for a save that holds it; a save holding it still
+// makes the outcome Busy and changes nothing.
+Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs = 2000);
+
+// One file a save writes and one it removes.
+struct Write
+{
+    char folder = 'B';
+    std::string target;                     // base name
+    std::function<std::string()> bytes;     // the content, asked for once
+    // The file as this program last read or wrote it, when the target is
+    // that file: a target whose content differs was changed by another
+    // program.
+    bool known = false;
+    std::uint64_t knownSize = 0, knownHash = 0;
+    FileProof written;  // filled on success
+};
+struct Remove
+{
+    char folder = 'B';
+    std::string name;
+    bool known = false;
+    std::uint64_t knownSize = 0, knownHash = 0;
+};
+// The questions a save may ask: the files changed on disk by another
+// program that it would overwrite; true: overwrite them.
+using ConfirmChanged = std::function<bool(const std::vector<std::string>& paths)>;
+
+// Carries out a save with the project's lock held: the journal, the staged
+// files, the moves, the commit and the tidying (see above). False with a
+// reason naming the file when something cannot be written or moved; the
+// save is then undone (the project stays the old one) or, when even that
+// fails, the journal stays for the next open or save to settle. A "no" to
+// confirmChanged answers false with an empty reason. Files of removals
+// that changed since this program last saw them are kept.
+bool save(const std::string& projectPath, const std::string& projectBytes, std::vector<Write>& writes,
+          const std::vector<Remove>& removals, const ConfirmChanged& confirmChanged, std::string& reason);
 
 // Fault injection for tests: each step that changes something on disk
-// during run and recover calls the hook first with its kind ("journal",
-// "link", "rename", "unlink"); false makes the step fail as the system
-// would. An empty hook (the default) lets every step run.
+// during save and recover calls the hook first with its kind ("journal",
+// "create", "link", "rename", "unlink", "lock"); false makes the step fail
+// as the system would. An empty hook (the default) lets every step run.
 void setStepHook(std::function<bool(const char* step)> hook);
+// The hook's verdict on a step (errno set to EIO when it fails).
+bool allowed(const char* step);
 } // namespace SaveJournal

@@ -2,6 +2,7 @@
 // centring and fitting, lights and tracked points.
 #include "view3d/CBasicOpenGLWindow.h"
 
+#include "view3d/CCoordSysGrid.h"
 #include "view3d/CFCSGizmo.h"
 
 #include <cmath>
@@ -240,6 +241,11 @@ void CBasicOpenGLWindow::projectChanged(const ProjectEvent& event)
     using Kind = ProjectEvent::Kind;
     if (event.kind == Kind::ModifiedChanged)
         return;
+    // The coordinate grid of an emptied scene is the grid of a fresh start,
+    // not the box of the data just removed (a project opened afterwards sets
+    // its own).
+    if (event.kind == Kind::Emptied && m_coordGrid && makeContextCurrent())
+        m_coordGrid->reset();
     if ((event.kind == Kind::SceneBoxChanged || event.kind == Kind::Opened) && getActiveCamera())
         cameraRefresh();
     Refresh(false);

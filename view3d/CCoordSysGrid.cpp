@@ -368,6 +368,22 @@ void CCoordSysGrid::loadSettings()
     updatePlaneTextures();
 }
 
+void CCoordSysGrid::reset()
+{
+    maxX = maxY = zAtMinNorthing = startHalfExtent;
+    minX = minY = zAtMaxNorthing = -startHalfExtent;
+    for (int k = 0; k < 3; ++k)
+    {
+        m_spacing[k] = startSpacing;
+        m_codes[k] = startCodes[k];
+    }
+    xyColour = yzColour = xzColour = wxColour(255, 255, 255);
+    loadSettings();
+    if (!settings)
+        updatePlaneTextures();
+    buildGeometry();
+}
+
 void CCoordSysGrid::setModelMatrix(COGLCamera* camera, float x, float y, float z)
 {
     if (!camera)

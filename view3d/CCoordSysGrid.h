@@ -36,6 +36,10 @@ public:
     };
     // Largest number of grid lines (and labels) per axis.
     static constexpr int maxLines = 10000;
+    // The grid before any data: a box reaching this far from the origin
+    // along every axis, lines this far apart.
+    static constexpr double startHalfExtent = 1000.0;
+    static constexpr int startSpacing = 100;
 
     // Label placement settings (the "Font" group of the grid settings).
     struct LabelOptions
@@ -77,6 +81,11 @@ public:
     // (less than one unit high) gets one vertical spacing of height so the
     // side planes stay visible.
     void fitToBox(const CBoundingBox& box);
+    // Back to the grid of a scene without data, as the canvas makes it:
+    // the start box and spacing, plane positions and colours from the
+    // settings. Whether the grid and its labels are shown are settings and
+    // stay as they are.
+    void reset();
     void draw(COGLCamera* camera);
     void drawLabels(COGLCamera* camera);
     void setModelMatrix(COGLCamera* camera, float x, float y, float z);
@@ -135,12 +144,12 @@ public:
 
     // The box in scene coordinates before centring (x = easting - reference
     // easting, y = elevation, z = -(northing - reference northing)).
-    double maxX = 1000.0;
-    double maxY = 1000.0;
-    double zAtMaxNorthing = -1000.0;
-    double minX = -1000.0;
-    double minY = -1000.0;
-    double zAtMinNorthing = 1000.0;
+    double maxX = startHalfExtent;
+    double maxY = startHalfExtent;
+    double zAtMaxNorthing = -startHalfExtent;
+    double minX = -startHalfExtent;
+    double minY = -startHalfExtent;
+    double zAtMinNorthing = startHalfExtent;
 
     wxColour xyColour{255, 255, 255};
     wxColour yzColour{255, 255, 255};
@@ -154,7 +163,8 @@ private:
     COGLTexture m_xyTexture;
     COGLTexture m_yzTexture;
     COGLTexture m_xzTexture;
-    int m_spacing[3] = {100, 100, 100};
-    int m_codes[3] = {1, 3, 5};
+    static constexpr int startCodes[3] = {XYAtMaxNorthing, YZAtMaxEasting, XZAtBottom};
+    int m_spacing[3] = {startSpacing, startSpacing, startSpacing};
+    int m_codes[3] = {startCodes[0], startCodes[1], startCodes[2]};
     int m_counts[3] = {0, 0, 0};
 };

@@ -19,6 +19,17 @@ COGLStereoCamera::COGLStereoCamera(int width, int height) : COGLCamera(width, he
 
 COGLStereoCamera::~COGLStereoCamera() = default;
 
+void COGLStereoCamera::resetParameters()
+{
+    parametersFromView = true;
+    convergence = startConvergence;
+    separation = startSeparation;
+    stereoNear = startNear;
+    stereoFar = startFar;
+    near = static_cast<float>(stereoNear);
+    far = static_cast<float>(stereoFar);
+}
+
 void COGLStereoCamera::copyCamera(const COGLCamera& c)
 {
     copyView(c);

@@ -21,6 +21,10 @@ public:
     COGLStereoCamera(const COGLStereoCamera&) = delete;
     COGLStereoCamera& operator=(const COGLStereoCamera&) = delete;
 
+    // Back to the state the camera is made in: the start convergence,
+    // separation and depth range, both fitted to the view again from the
+    // next picture on. The GL objects stay.
+    void resetParameters();
     // Takes over the camera to be shown (far times 4, near = far x fraction).
     void copyCamera(const COGLCamera& camera);
     void computeLeftEye();
@@ -56,10 +60,14 @@ public:
     CBasicOpenGLWindow* canvas = nullptr;
     // Cleared once the user sets convergence or separation (stereo pane).
     bool parametersFromView = true;
-    double convergence = 50.0;
-    double separation = 100.0;
-    double stereoNear = 100.0;
-    double stereoFar = 10000.0;
+    static constexpr double startConvergence = 50.0;
+    static constexpr double startSeparation = 100.0;
+    static constexpr double startNear = 100.0;
+    static constexpr double startFar = 10000.0;
+    double convergence = startConvergence;
+    double separation = startSeparation;
+    double stereoNear = startNear;
+    double stereoFar = startFar;
     glm::mat4 stereoProjection{1.0f};
 
     GLuint quadVertexArray = 0;

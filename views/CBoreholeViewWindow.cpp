@@ -79,6 +79,9 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
 
     m_readOutToolbar = new wxAuiToolBar(this, ID_READOUTTOOLBAR, wxDefaultPosition, wxDefaultSize,
                                         wxAUI_TB_DEFAULT_STYLE);
+    // The read-out keeps the width of the longest reading it may show: sized
+    // for "0.0 m", a longer reading was cut off ("4834.") as soon as the
+    // bar was laid out again (the viewer restored from a layout, resized).
     m_depthText = depthReadOut(m_readOutToolbar, ID_STATICTEXT1);
     m_readOutToolbar->AddControl(m_depthText, _("Item label"));
     m_readOutToolbar->AddSpacer(3000);

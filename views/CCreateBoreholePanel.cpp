@@ -42,6 +42,8 @@ struct CCreateBoreholePanel::Input
     std::string name;
     double x = 0.0;   // R - reference R
     double h = 0.0;   // H - reference H
+    // The elevation drilling searches down from: 1000 above E (the top the
+    // pane showed), or 10000 without one.
     double e = 10000.0;
     double dipdir = 0.0;
     double dipangle = 90.0;
@@ -129,6 +131,9 @@ CCreateBoreholePanel::CCreateBoreholePanel(wxWindow* parent, wxWindowID id, cons
     Bind(wxEVT_BUTTON, &CCreateBoreholePanel::Onm_okButtClick, this, ID_BUTTON1);
     Bind(wxEVT_BUTTON, &CCreateBoreholePanel::Onm_newButtClick, this, ID_BITMAPBUTTON2);
     Bind(wxEVT_BUTTON, &CCreateBoreholePanel::Onm_pickButtClick, this, ID_BITMAPBUTTON1);
+    // A typed position shows where the borehole starts, as a picked one does.
+    m_rText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateStartElevation(); });
+    m_hText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateStartElevation(); });
 }
 
 CCreateBoreholePanel::~CCreateBoreholePanel() = default;
@@ -200,6 +205,30 @@ void CCreateBoreholePanel::SetPosition(const glm::vec3& point)
     m_hText->ChangeValue(wxString::Format("%.3lf", world.northing(point)));
 }
 
+void CCreateBoreholePanel::SetPickedPosition(const glm::vec3& point)
+{
+    const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
+    m_rText->ChangeValue(wxString::Format("%.3lf", world.easting(point)));
+    m_hText->ChangeValue(wxString::Format("%.3lf", world.northing(point)));
+    UpdateStartElevation();
+}
+
+void CCreateBoreholePanel::UpdateStartElevation()
+{
+    double r = 0.0, h = 0.0;
+    glm::vec3 top(0.0f);
+    if (m_project && ReadNumber(m_rText->GetValue(), r) && ReadNumber(m_hText->GetValue(), h))
+    {
+        const CWorldFrame world = m_project->world();
+        if (m_project->objects.findBoreholeTopAt(world.sceneX(r), world.sceneZ(h), top))
+        {
+            m_eText->ChangeValue(wxString::Format("%.3lf", world.elevation(top)));
+            return;
+        }
+    }
+    m_eText->ChangeValue(wxEmptyString);
+}
+
 void CCreateBoreholePanel::LoadBorehole()
 {
     m_loaded.reset();
@@ -263,8 +292,10 @@ bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
         const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
         input.x = world.sceneX(r);
         input.h = -world.sceneZ(h);
-        if (!ReadNumber(m_eText->GetValue(), input.e))
-            input.e = 10000.0;
+        // E shows the top surface under the position; the search for it
+        // starts above it, so that the top surface itself is met.
+        double e = 0.0;
+        input.e = ReadNumber(m_eText->GetValue(), e) ? e + 1000.0 : 10000.0;
     }
 
     if (!ReadNumber(m_dipDirText->GetValue(), input.dipdir))
@@ -368,7 +399,7 @@ void CCreateBoreholePanel::ChangeBorehole(const Input& input)
         return;
     if (!m_project)
         return;
-    const glm::vec3 start(static_cast<float>(input.x), static_cast<float>(input.e + 1000.0), -static_cast<float>(input.h));
+    const glm::vec3 start(static_cast<float>(input.x), static_cast<float>(input.e), -static_cast<float>(input.h));
     // Drilling again from the new place must find a surface, or the borehole
     // would be left without units; then nothing changes.
     if (!m_project->changeBorehole(
@@ -400,7 +431,8 @@ void CCreateBoreholePanel::FollowCanvas(CBasicOpenGLWindow* canvas)
 {
     m_mainCanvas = canvas;
     if (canvas)
-        canvas->Bind(EVT_BOREHOLE_POSITION_PICKED, [this](CCanvasGestureEvent& event) { SetPosition(event.point); });
+        canvas->Bind(EVT_BOREHOLE_POSITION_PICKED,
+                     [this](CCanvasGestureEvent& event) { SetPickedPosition(event.point); });
 }
 
 void CCreateBoreholePanel::SetProject(CProject* project)
@@ -422,7 +454,12 @@ void CCreateBoreholePanel::projectChanged(const ProjectEvent& event)
         LoadBorehole();
         break;
     case Kind::CurrentChanged:
-        if (event.object == ProjectEvent::Object::Borehole)
+    case Kind::CurrentChosen:
+        // The chosen borehole is shown for change, the current one as well
+        // as any other: whatever was typed for a new one gives way. Chosen
+        // again while the pane changes it, it keeps what was typed.
+        if (event.object == ProjectEvent::Object::Borehole &&
+            !(event.kind == Kind::CurrentChosen && m_changeMode && m_curBorehole == event.borehole))
         {
             m_curBorehole = event.borehole;
             LoadBorehole();

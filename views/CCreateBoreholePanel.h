@@ -27,8 +27,9 @@ class CProject;
 // Invalid input is reported as error-level log messages, every check on
 // every press; nothing is built while one fails. The project drills and
 // announces; as its observer the pane follows the project's current
-// borehole (a new one is current at once), loads it again when it changes
-// and lets go of it when it leaves.
+// borehole (a new one is current at once) and every borehole the user
+// chooses (the current one too) in Change mode, loads it again when it
+// changes and lets go of it when it leaves.
 class CCreateBoreholePanel : public wxPanel, public IProjectObserver
 {
 public:
@@ -50,6 +51,14 @@ public:
     // A scene point into the position fields ("%.3lf") in the project's
     // world frame: R = x + reference R, E = y, H = reference H - z.
     void SetPosition(const glm::vec3& point);
+    // A position picked in the top view (the picking ray's origin, high
+    // above the scene): R and H of the point, E the elevation a borehole
+    // there starts at.
+    void SetPickedPosition(const glm::vec3& point);
+    // E for the typed R and H: the elevation where a borehole there meets
+    // its top surface, as drilling finds it; empty when R or H is no number
+    // or no surface or grid lies under the position.
+    void UpdateStartElevation();
     // Fills the pane from m_curBorehole and switches to Change mode; without
     // one, resets the fields and switches to Create mode.
     void LoadBorehole();

@@ -193,7 +193,13 @@ void CCreateCrossSectionPanel::projectChanged(const ProjectEvent& event)
         StartAfresh();
         break;
     case Kind::CurrentChanged:
+    case Kind::CurrentChosen:
         if (event.object != ProjectEvent::Object::Section)
+            break;
+        // The chosen section is shown for change, the current one as well as
+        // any other; a section being made in Create mode is let go. Chosen
+        // again while the pane changes it, it keeps its edited points.
+        if (event.kind == Kind::CurrentChosen && m_changeMode && event.section == m_curSection)
             break;
         if (event.section)
         {

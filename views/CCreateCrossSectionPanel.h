@@ -29,9 +29,12 @@ class wxTextCtrl;
 // through every surface and grid when its points changed and announces it
 // (the tree lists it, the viewer shows it); the pane shows the section viewer.
 // As an observer of the project it follows the project's current section
-// (a new one is current at once), lets go of a section that is deleted or
-// emptied away, and lists coordinates in the project's world frame. A
-// section being made in Create mode stays while the current one changes.
+// (a new one is current at once) and every section the user chooses (the
+// current one too), lets go of a section that is deleted or emptied away,
+// and lists coordinates in the project's world frame. A section being made
+// in Create mode stays until a section is chosen (the tree's Show, Edit or
+// a double click) or the project is emptied; selecting a tree item alone,
+// or the current section going, leaves it.
 //
 // Row i of the point list and entry i of the point sources describe line
 // point i of the current section; the section may hold one more point, the

@@ -46,11 +46,11 @@ CManPosEntryDlg::CManPosEntryDlg(wxWindow* parent, wxWindowID id, const wxPoint&
                                 wxDefaultValidator, "ID_BUTTON2");
     buttons->Add(m_cancelButt, 0, wxALL, 5);
     main->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-    // The fields take whole UTM coordinates; the dialog is at least as wide
-    // as its title with the title bar's buttons beside it.
+    // The fields take whole UTM coordinates; the dialog is wide enough for
+    // the title bar to show its whole title.
     fitWidthToText(m_rText, "-9999999.99");
     fitWidthToText(m_hText, "-9999999.99");
-    main->SetMinSize(wxSize(GetTextExtent(GetTitle()).x + 6 * GetCharHeight(), -1));
+    main->SetMinSize(wxSize(titleBarWidth(this), -1));
     SetSizer(main);
     main->Fit(this);
     main->SetSizeHints(this);

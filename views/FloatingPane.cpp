@@ -23,6 +23,24 @@ bool overlapsAny(const wxRect& r, const std::vector<wxRect>& occupied)
     return false;
 }
 
+// Screen rectangles of the toolbars docked in the window that `manager`
+// lays out (those at its edges included: exaggeration, explosion, stereo and
+// clipping bars).
+std::vector<wxRect> dockedToolbars(wxAuiManager* manager)
+{
+    std::vector<wxRect> out;
+    if (!manager)
+        return out;
+    const wxAuiPaneInfoArray& panes = manager->GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+    {
+        const wxAuiPaneInfo& p = panes[i];
+        if (p.IsShown() && p.IsDocked() && p.IsToolbar() && p.window && p.window->IsShownOnScreen())
+            out.push_back(p.window->GetScreenRect());
+    }
+    return out;
+}
+
 // Screen rectangles of every floating pane window now shown, whichever
 // docking manager owns it, except `own`.
 std::vector<wxRect> openFloatingPanes(const wxWindow* own)
@@ -85,6 +103,22 @@ wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::
     return pos;
 }
 
+wxRect keepInsideArea(const wxRect& window, const wxRect& area, const wxSize& smallest)
+{
+    wxRect r = window;
+    r.width = std::min(std::max(r.width, smallest.x), area.width);
+    r.height = std::min(std::max(r.height, smallest.y), area.height);
+    r.x = std::max(area.x, std::min(r.x, area.GetRight() + 1 - r.width));
+    r.y = std::max(area.y, std::min(r.y, area.GetBottom() + 1 - r.height));
+    return r;
+}
+
+wxRect workAreaAround(const wxRect& rect)
+{
+    const int index = wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
 void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
 {
     if (!pane.IsOk() || !pane.IsFloating() || !anchor || !anchor->IsShownOnScreen())
@@ -97,12 +131,20 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
     size.y = std::max(size.y, 0);
     const std::vector<wxRect> occupied = openFloatingPanes(pane.frame);
     const wxRect anchorRect = anchor->GetScreenRect();
-    if (pane.floating_pos != wxDefaultPosition && pane.floating_pos.y >= anchorRect.GetTop() &&
-        !overlapsAny(wxRect(pane.floating_pos, size), occupied))
-        return;
     // The anchor as far as it lies on the display that shows it.
     const int index = wxDisplay::GetFromWindow(anchor);
     const wxRect display = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    // A place of its own is kept while the pane stays on the screen, clear of
+    // the menu bar, the docked toolbars and the other open panes (a layout
+    // saved on a bigger screen, or in a window placed elsewhere, may hold
+    // one that is not).
+    if (pane.floating_pos != wxDefaultPosition)
+    {
+        const wxRect kept(pane.floating_pos, size);
+        if (kept.y >= anchorRect.GetTop() && display.Contains(kept) && !overlapsAny(kept, occupied) &&
+            !overlapsAny(kept, dockedToolbars(wxAuiManager::GetManager(const_cast<wxWindow*>(anchor)))))
+            return;
+    }
     wxRect area = anchorRect.Intersect(display);
     if (area.IsEmpty())
         area = anchorRect;

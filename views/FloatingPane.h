@@ -24,7 +24,8 @@ inline wxAuiPaneInfo floatingPane(const char* name, const wxString& caption, boo
 // Gives a floating pane a place inside `anchor` (the view the pane works
 // on) where it covers no other open floating pane, when it has no position
 // yet, its position lies above the anchor's top (where the menu bar and the
-// toolbars are) or it would cover another open floating pane. Free places are
+// toolbars are), it would reach off the screen, cover a toolbar docked in the
+// anchor's window or cover another open floating pane. Free places are
 // tried from the anchor's top-left corner, then beside and below the open
 // panes; when none is left the panes cascade. (The docking manager opens a
 // pane's window at the screen's top-left corner and records that as its
@@ -41,6 +42,15 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor);
 // step below and right of the area's top-left corner per occupied rectangle.
 wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::vector<wxRect>& occupied,
                              const wxRect& screen, const wxRect& window);
+
+// `window` moved and, where it is bigger, shrunk so that it lies wholly
+// inside `area` (a screen's work area); a window as big as the area covers
+// it exactly. Sizes below `smallest` (as far as the area allows) grow to it.
+wxRect keepInsideArea(const wxRect& window, const wxRect& area, const wxSize& smallest = wxSize(0, 0));
+
+// The work area (without panels and docks) of the screen that shows the
+// centre of `rect`, or of the first screen when none does.
+wxRect workAreaAround(const wxRect& rect);
 
 // Shows a pane (placed as above when it floats) or hides it, then updates
 // the docking manager.

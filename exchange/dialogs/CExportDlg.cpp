@@ -11,6 +11,7 @@
 #include "exchange/CExportFile.h"
 #include "exchange/dialogs/ExportButtonRow.h"
 #include "model/CBorehole.h"
+#include "model/CConfiguration.h"
 #include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "model/CObjects.h"
@@ -102,8 +103,7 @@ CExportDlg::CExportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     main->Fit(this);
     main->SetSizeHints(this);
 
-    m_dirDlg = new wxDirDialog(this, _("Select directory"), s_lastFolder, wxDD_DEFAULT_STYLE);
-    m_folderText->SetValue(s_lastFolder);
+    m_dirDlg = new wxDirDialog(this, _("Select directory"), wxEmptyString, wxDD_DEFAULT_STYLE);
 
     Bind(wxEVT_BUTTON, &CExportDlg::Onm_folderButtClick, this, ID_BITMAPBUTTON1);
     Bind(wxEVT_BUTTON, &CExportDlg::Onm_addAllButtClick, this, ID_BUTTON3);
@@ -115,8 +115,6 @@ CExportDlg::CExportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 }
 
 CExportDlg::~CExportDlg() = default;
-
-wxString CExportDlg::s_lastFolder;
 
 wxString CExportDlg::TitleForMode() const
 {
@@ -130,7 +128,22 @@ wxString CExportDlg::TitleForMode() const
 int CExportDlg::ShowModal()
 {
     SetTitle(TitleForMode());
+    // The folder used last, unless the caller named one.
+    if (m_folderText->IsEmpty())
+        m_folderText->SetValue(LastFolder());
+    m_dirDlg->SetPath(m_folderText->GetValue());
     return wxDialog::ShowModal();
+}
+
+wxString CExportDlg::LastFolder() const
+{
+    return m_project && m_project->configuration ? m_project->configuration->exportDir : wxString();
+}
+
+void CExportDlg::RememberFolder(const wxString& folder)
+{
+    if (m_project && m_project->configuration)
+        m_project->configuration->exportDir = folder;
 }
 
 void CExportDlg::UseLineFormats()
@@ -143,9 +156,96 @@ void CExportDlg::UseLineFormats()
     GetSizer()->Fit(this);
 }
 
-wxTreeItemId CExportDlg::AppendItem(const wxTreeItemId& parent, const std::string& name, ExpListItemData* data)
+int CExportDlg::AddOffer(const ExpListItemData& what, const std::string& name, int parent)
 {
-    return m_objTree->AppendItem(parent, wxString::FromUTF8(name), -1, -1, data);
+    Offer offer;
+    offer.what.grid = what.grid;
+    offer.what.mesh = what.mesh;
+    offer.what.layer = what.layer;
+    offer.what.crossSection = what.crossSection;
+    offer.what.borehole = what.borehole;
+    offer.name = name;
+    offer.parent = parent;
+    m_offers.push_back(offer);
+    return static_cast<int>(m_offers.size()) - 1;
+}
+
+int CExportDlg::OfferMesh(CTriangleMesh* mesh)
+{
+    ExpListItemData what;
+    what.mesh = mesh;
+    const int offer = AddOffer(what, mesh->name, -1);
+    for (CTriangleLayer* layer : mesh->layers)
+    {
+        if (!layer)
+            continue;
+        ExpListItemData child;
+        child.layer = layer;
+        AddOffer(child, layer->name, offer);
+    }
+    return offer;
+}
+
+int CExportDlg::OfferOf(const wxTreeItemId& item) const
+{
+    if (!item.IsOk() || item == m_objTree->GetRootItem())
+        return -1;
+    const auto* data = static_cast<const ExpListItemData*>(m_objTree->GetItemData(item));
+    return data ? data->offer : -1;
+}
+
+void CExportDlg::RebuildTree(int visible)
+{
+    const wxTreeItemId root = m_objTree->GetRootItem();
+    // What the user opened and selected stays so.
+    std::vector<bool> expanded(m_offers.size(), false);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = m_objTree->GetFirstChild(root, cookie); item.IsOk();
+         item = m_objTree->GetNextChild(root, cookie))
+    {
+        const int offer = OfferOf(item);
+        if (offer >= 0 && m_objTree->IsExpanded(item))
+            expanded[static_cast<size_t>(offer)] = true;
+    }
+    const int selected = OfferOf(m_objTree->GetSelection());
+
+    m_objTree->DeleteChildren(root);
+    wxTreeItemId visibleItem, selectedItem;
+    auto append = [&](const wxTreeItemId& parent, int offer) {
+        auto* data = new ExpListItemData;
+        data->offer = offer;
+        const wxTreeItemId item =
+            m_objTree->AppendItem(parent, wxString::FromUTF8(m_offers[static_cast<size_t>(offer)].name), -1, -1, data);
+        if (offer == visible)
+            visibleItem = item;
+        if (offer == selected)
+            selectedItem = item;
+        return item;
+    };
+    for (size_t k = 0; k < m_offers.size(); ++k)
+    {
+        const Offer& offer = m_offers[k];
+        if (offer.parent != -1)
+            continue;
+        if (!offer.listed)
+        {
+            const wxTreeItemId item = append(root, static_cast<int>(k));
+            for (size_t j = k + 1; j < m_offers.size(); ++j)
+                if (m_offers[j].parent == static_cast<int>(k) && !m_offers[j].listed)
+                    append(item, static_cast<int>(j));
+            if (expanded[k])
+                m_objTree->Expand(item);
+            continue;
+        }
+        // A listed mesh: its layers taken back stand in its place.
+        for (size_t j = k + 1; j < m_offers.size(); ++j)
+            if (m_offers[j].parent == static_cast<int>(k) && !m_offers[j].listed && m_offers[j].loose)
+                append(root, static_cast<int>(j));
+    }
+    if (selectedItem.IsOk())
+        m_objTree->SelectItem(selectedItem);
+    if (visibleItem.IsOk())
+        m_objTree->EnsureVisible(visibleItem);
 }
 
 void CExportDlg::FillTree()
@@ -153,40 +253,54 @@ void CExportDlg::FillTree()
     if (!m_project)
         return;
     const CObjects& objects = m_project->objects;
+    // Every object of the kind is offered, then the tree is built once.
     if (m_surfaceMode)
     {
         for (int i = 0; i < objects.getMeshCount(); ++i)
-            AddMeshItem(objects.getMesh(i));
+            if (CTriangleMesh* mesh = objects.getMesh(i))
+                OfferMesh(mesh);
         for (int i = 0; i < objects.getGridCount(); ++i)
-            AddGridItem(objects.getGrid(i));
+            if (CGrid* grid = objects.getGrid(i))
+            {
+                ExpListItemData what;
+                what.grid = grid;
+                AddOffer(what, grid->name, -1);
+            }
     }
     if (m_crossSectionMode)
         for (int i = 0; i < objects.getCrossSectionCount(); ++i)
-            AddCrossSectionItem(objects.getCrossSection(i));
+            if (CCrossSection* section = objects.getCrossSection(i))
+            {
+                ExpListItemData what;
+                what.crossSection = section;
+                AddOffer(what, section->name, -1);
+            }
     if (m_boreholeMode)
         for (int i = 0; i < objects.getBoreholeCount(); ++i)
-            AddBoreholeItem(objects.getBorehole(i));
+            if (CBorehole* borehole = objects.getBorehole(i))
+            {
+                ExpListItemData what;
+                what.borehole = borehole;
+                AddOffer(what, borehole->name, -1);
+            }
+    RebuildTree(m_offers.empty() ? -1 : static_cast<int>(m_offers.size()) - 1);
 }
 
 void CExportDlg::AddMeshItem(CTriangleMesh* mesh)
 {
     if (!mesh)
         return;
-    auto* data = new ExpListItemData;
-    data->mesh = mesh;
-    const wxTreeItemId item = AppendItem(m_objTree->GetRootItem(), mesh->name, data);
-    for (CTriangleLayer* layer : mesh->layers)
-        AddLayerItem(layer, item);
-    m_objTree->EnsureVisible(item);
+    RebuildTree(OfferMesh(mesh));
 }
 
 void CExportDlg::AddLayerItem(CTriangleLayer* layer, const wxTreeItemId& parent)
 {
     if (!layer)
         return;
-    auto* data = new ExpListItemData;
-    data->layer = layer;
-    AppendItem(parent, layer->name, data);
+    ExpListItemData what;
+    what.layer = layer;
+    AddOffer(what, layer->name, OfferOf(parent));
+    RebuildTree();
 }
 
 void CExportDlg::AddLayerToRoot(CTriangleLayer* layer)
@@ -198,27 +312,27 @@ void CExportDlg::AddGridItem(CGrid* grid)
 {
     if (!grid)
         return;
-    auto* data = new ExpListItemData;
-    data->grid = grid;
-    m_objTree->EnsureVisible(AppendItem(m_objTree->GetRootItem(), grid->name, data));
+    ExpListItemData what;
+    what.grid = grid;
+    RebuildTree(AddOffer(what, grid->name, -1));
 }
 
 void CExportDlg::AddCrossSectionItem(CCrossSection* section)
 {
     if (!section)
         return;
-    auto* data = new ExpListItemData;
-    data->crossSection = section;
-    m_objTree->EnsureVisible(AppendItem(m_objTree->GetRootItem(), section->name, data));
+    ExpListItemData what;
+    what.crossSection = section;
+    RebuildTree(AddOffer(what, section->name, -1));
 }
 
 void CExportDlg::AddBoreholeItem(CBorehole* borehole)
 {
     if (!borehole)
         return;
-    auto* data = new ExpListItemData;
-    data->borehole = borehole;
-    m_objTree->EnsureVisible(AppendItem(m_objTree->GetRootItem(), borehole->name, data));
+    ExpListItemData what;
+    what.borehole = borehole;
+    RebuildTree(AddOffer(what, borehole->name, -1));
 }
 
 bool CExportDlg::IsInList(const wxString& text) const
@@ -229,23 +343,58 @@ bool CExportDlg::IsInList(const wxString& text) const
     return false;
 }
 
+void CExportDlg::ListOffer(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_offers.size())
+        return;
+    Offer& offer = m_offers[static_cast<size_t>(index)];
+    const wxString text = wxString::FromUTF8(offer.name);
+    // One entry per file name: an object of a name already listed stays.
+    if (offer.listed || IsInList(text))
+        return;
+    offer.listed = true;
+    // A mesh takes its layers along out of the tree.
+    for (Offer& other : m_offers)
+        if (other.parent == index)
+            other.loose = false;
+    m_listedOffers.push_back(index);
+    m_itemData.push_back(&offer.what);
+    m_exportList->Append(text);
+}
+
+void CExportDlg::UnlistEntry(int entry)
+{
+    if (entry < 0 || static_cast<size_t>(entry) >= m_listedOffers.size())
+        return;
+    const int index = m_listedOffers[static_cast<size_t>(entry)];
+    Offer& offer = m_offers[static_cast<size_t>(index)];
+    offer.listed = false;
+    offer.loose = offer.parent >= 0 && m_offers[static_cast<size_t>(offer.parent)].listed;
+    m_exportList->Delete(static_cast<unsigned>(entry));
+    m_itemData.erase(m_itemData.begin() + entry);
+    m_listedOffers.erase(m_listedOffers.begin() + entry);
+}
+
 void CExportDlg::AddToList(const wxTreeItemId& item)
 {
-    if (!item.IsOk() || item == m_objTree->GetRootItem())
+    const int offer = OfferOf(item);
+    if (offer < 0)
         return;
-    const wxString text = m_objTree->GetItemText(item);
-    if (IsInList(text))
-        return;
-    m_itemData.push_back(static_cast<ExpListItemData*>(m_objTree->GetItemData(item)));
-    m_exportList->Append(text);
+    ListOffer(offer);
+    RebuildTree();
 }
 
 void CExportDlg::Onm_addAllButtClick(wxCommandEvent&)
 {
+    // The root's items, in tree order (a mesh with its layers).
+    std::vector<int> offers;
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = m_objTree->GetFirstChild(m_objTree->GetRootItem(), cookie); child.IsOk();
          child = m_objTree->GetNextChild(m_objTree->GetRootItem(), cookie))
-        AddToList(child);
+        offers.push_back(OfferOf(child));
+    for (int offer : offers)
+        ListOffer(offer);
+    RebuildTree();
 }
 
 void CExportDlg::Onm_addSelButtClick(wxCommandEvent&)
@@ -260,14 +409,16 @@ void CExportDlg::Onm_removeSelButtClick(wxCommandEvent&)
     const int selected = m_exportList->GetSelection();
     if (m_exportList->IsEmpty() || selected == wxNOT_FOUND)
         return;
-    m_exportList->Delete(static_cast<unsigned>(selected));
-    m_itemData.erase(m_itemData.begin() + selected);
+    const int offer = m_listedOffers[static_cast<size_t>(selected)];
+    UnlistEntry(selected);
+    RebuildTree(offer);
 }
 
 void CExportDlg::Onm_removeAllButtClick(wxCommandEvent&)
 {
-    m_exportList->Clear();
-    m_itemData.clear();
+    while (!m_listedOffers.empty())
+        UnlistEntry(static_cast<int>(m_listedOffers.size()) - 1);
+    RebuildTree();
 }
 
 void CExportDlg::Onm_folderButtClick(wxCommandEvent&)
@@ -275,7 +426,7 @@ void CExportDlg::Onm_folderButtClick(wxCommandEvent&)
     if (m_dirDlg->ShowModal() == wxID_OK)
     {
         m_folderText->SetValue(m_dirDlg->GetPath());
-        s_lastFolder = m_dirDlg->GetPath();
+        RememberFolder(m_dirDlg->GetPath());
     }
 }
 
@@ -332,7 +483,7 @@ bool CExportDlg::Export(int i)
         wxLogError("%s", folder + _("\nThis directory does not exist."));
         return false;
     }
-    s_lastFolder = folder;
+    RememberFolder(folder);
     const bool lineMode = m_crossSectionMode || m_boreholeMode;
     const bool surfer = m_surferCheck->GetValue() && !lineMode;
     const bool esri = m_esriCheck->GetValue() && !lineMode;

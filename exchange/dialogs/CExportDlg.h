@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,16 @@ class CTriangleMesh;
 
 // The modal export dialog ("Export surfaces", "Export cross sections" or
 // "Export boreholes" by its mode): the objects of one kind in a tree, an
-// export list the user fills from it, a folder and the formats; "Export"
-// writes every ticked format of every listed object into the folder, one file
-// per object named after its entry. It says "Export finished." only when
-// every file was written, and lists the files it could not write with the
-// reason. The folder used last starts the next export (in this session).
+// export list the user moves them into (">>", ">") and back ("<", "<<"), a
+// folder and the formats; "Export" writes every ticked format of every
+// listed object into the folder, one file per object named after its entry.
+// It says "Export finished." only when every file was written, and lists the
+// files it could not write with the reason. The folder used last starts the
+// next export; the program settings keep it from one run to the next.
+//
+// The tree shows the offered objects that are not in the list, in the order
+// they were offered: a mesh moves with its layers; a layer taken back while
+// its mesh is listed stands at the mesh's place until the mesh comes back.
 //
 // The caller sets m_project and exactly one mode flag, calls
 // UseLineFormats() for sections and boreholes, fills the tree (FillTree or
@@ -52,8 +58,8 @@ public:
     void AddGridItem(CGrid* grid);
     void AddCrossSectionItem(CCrossSection* section);
     void AddBoreholeItem(CBorehole* borehole);
-    // Appends the item's text and payload to the export list unless an entry
-    // of exactly that text is there already.
+    // Moves the item's object into the export list (out of the tree) unless
+    // an entry of exactly that text is there already.
     void AddToList(const wxTreeItemId& item);
     bool IsInList(const wxString& text) const;
     // Exports list entry i in every ticked format; a failed check is logged
@@ -99,12 +105,10 @@ public:
     wxButton* m_exportButt = nullptr;
     wxButton* m_exitButt = nullptr;
     wxDirDialog* m_dirDlg = nullptr;
-    // Payload of list entry i at position i; owned by the tree.
+    // Payload of list entry i at position i; owned by the dialog's offers.
     std::vector<ExpListItemData*> m_itemData;
     // "<file>: <reason>" of every file the last "Export" could not write.
     std::vector<std::string> m_failures;
-    // The folder of the last export or folder choice, for the next dialog.
-    static wxString s_lastFolder;
 
     static const long ID_TEXTCTRL1;
     static const long ID_BITMAPBUTTON1;
@@ -125,7 +129,40 @@ public:
     static const long ID_BUTTON2;
 
 private:
-    wxTreeItemId AppendItem(const wxTreeItemId& parent, const std::string& name, ExpListItemData* data);
+    // An object the dialog offers: its payload and name, the offer it
+    // stands under in the tree (-1: the root), whether it is in the export
+    // list, and for a layer taken back while its mesh is listed, that it
+    // stands at the root meanwhile.
+    struct Offer
+    {
+        ExpListItemData what;
+        std::string name;
+        int parent = -1;
+        bool listed = false;
+        bool loose = false;
+    };
+    // Offers an object under a parent offer (-1: the root); its index.
+    int AddOffer(const ExpListItemData& what, const std::string& name, int parent);
+    // A mesh with one offer per layer; the mesh's index.
+    int OfferMesh(CTriangleMesh* mesh);
+    // The offer a tree item shows; -1 for the root or none.
+    int OfferOf(const wxTreeItemId& item) const;
+    // Into the export list (not when its text is listed already) and back.
+    void ListOffer(int offer);
+    void UnlistEntry(int entry);
+    // The tree again from the offers that are not listed, keeping the
+    // expanded meshes and the selection; the offer's item is scrolled to
+    // when `visible` names one.
+    void RebuildTree(int visible = -1);
+    // The folder of the last export or folder choice (the program
+    // settings), and remembering one there.
+    wxString LastFolder() const;
+    void RememberFolder(const wxString& folder);
     // The y-z flip flag of the mesh that holds the layer (false for none).
     bool FlipOfLayer(const CTriangleLayer* layer) const;
+
+    // Never shrinks, so that the payloads of list entries stay in place.
+    std::deque<Offer> m_offers;
+    // The offer of list entry i at position i.
+    std::vector<int> m_listedOffers;
 };

@@ -2,11 +2,13 @@
 
 #include <wx/app.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 const long CImportDlg::ID_LISTCTRL1 = wxNewId();
@@ -21,14 +23,15 @@ const long CImportDlg::ID_BUTTON4 = wxNewId();
 CImportDlg::CImportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
     // Captioned with the program's name, as its other windows are.
-    Create(parent, id, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), pos, size, wxDEFAULT_DIALOG_STYLE,
-           "id");
+    // Resizable, so that paths longer than the list shows can be seen whole.
+    Create(parent, id, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), pos, size,
+           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "id");
 
     auto* main = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_fileList = new wxListCtrl(this, ID_LISTCTRL1, wxDefaultPosition, wxSize(250, 150), wxLC_REPORT,
                                 wxDefaultValidator, "ID_LISTCTRL1");
-    m_fileList->InsertColumn(0, _("Path"), wxLIST_FORMAT_LEFT, 300);
+    m_fileList->InsertColumn(0, _("Path"), wxLIST_FORMAT_LEFT, PATH_COLUMN_WIDTH);
     top->Add(m_fileList, 1, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     m_addButt = new wxButton(this, ID_BUTTON1, _("Add"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
@@ -92,6 +95,27 @@ void CImportDlg::FillList()
 {
     for (const wxString& path : m_filePaths)
         m_fileList->InsertItem(m_fileList->GetItemCount(), path);
+    FitToPaths();
+}
+
+void CImportDlg::FitToPaths()
+{
+    // The column holds the longest path whole (never narrower than at
+    // start), and the list grows to show the column without scrolling, up
+    // to most of the screen's width; the dialog grows with it.
+    int widest = 0;
+    for (long i = 0; i < m_fileList->GetItemCount(); ++i)
+        widest = std::max(widest, m_fileList->GetTextExtent(m_fileList->GetItemText(i)).x);
+    const int column = std::max(PATH_COLUMN_WIDTH, widest + 4 * m_fileList->GetCharWidth());
+    m_fileList->SetColumnWidth(0, column);
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_fileList);
+    const int screen = wxGetDisplaySize().x;
+    const int listWidth = std::min(column + std::max(scrollBar, 0) + 4 * m_fileList->GetCharWidth(), screen * 3 / 4);
+    if (listWidth <= m_fileList->GetMinSize().x)
+        return;
+    m_fileList->SetMinSize(wxSize(listWidth, m_fileList->GetMinSize().y));
+    GetSizer()->SetSizeHints(this);
+    Fit();
 }
 
 void CImportDlg::EnableFlipIfNeeded()

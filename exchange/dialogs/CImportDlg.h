@@ -18,7 +18,8 @@ public:
                const wxSize& size = wxDefaultSize);
     ~CImportDlg() override;
 
-    // Appends one row per path (the list control is not emptied first).
+    // Appends one row per path (the list control is not emptied first) and
+    // widens the list so that every path shows whole.
     void FillList();
     // Asks, then removes the selected rows and their paths.
     void RemoveSelected();
@@ -58,7 +59,13 @@ public:
     // runs the "Flip y-z" check of Add.
     void AddPaths(const wxArrayString& paths);
 
+    // The path column's width before any path is listed.
+    static constexpr int PATH_COLUMN_WIDTH = 300;
+
 private:
+    // The path column as wide as the longest path, the list and the dialog
+    // wide enough to show it (up to most of the screen).
+    void FitToPaths();
     // Enables "Flip y-z" once a listed path is a surface file.
     void EnableFlipIfNeeded();
 };

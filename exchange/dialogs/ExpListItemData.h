@@ -8,9 +8,10 @@ class CGrid;
 class CTriangleLayer;
 class CTriangleMesh;
 
-// Payload of one item of the export dialog's object tree: exactly one of the
-// five pointers is set. It does not own the object; the tree owns the
-// payload and deletes it with its item.
+// One object the export dialog offers, as payload of its tree item and of
+// its export-list entry: exactly one of the five pointers is set. It does
+// not own the object; the tree owns its items' payloads and deletes them
+// with the items.
 class ExpListItemData : public wxTreeItemData
 {
 public:
@@ -22,4 +23,6 @@ public:
     CTriangleLayer* layer = nullptr;
     CCrossSection* crossSection = nullptr;
     CBorehole* borehole = nullptr;
+    // On a tree item: which of the dialog's offered objects it shows.
+    int offer = -1;
 };

@@ -217,6 +217,17 @@ bool readLinePieces(const std::string& path, std::size_t blockBytes, const LineP
     }
 }
 
+std::uint64_t hashBytes(const char* data, std::size_t size)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 bool exists(const std::string& path)
 {
     struct stat info;
@@ -238,6 +249,8 @@ std::string systemReason(int error)
     return std::strerror(error);
 }
 
+} // namespace
+
 bool writeAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0)
@@ -254,7 +267,6 @@ bool writeAll(int fd, const char* data, std::size_t size)
     }
     return true;
 }
-} // namespace
 
 bool resolveLinks(const std::string& path, std::string& resolved, std::string& reason)
 {

@@ -39,6 +39,14 @@ bool read(const std::string& path, std::string& bytes, std::string& reason,
 using LinePiece = std::function<void(const char* begin, const char* end, std::uint64_t offset, std::uint64_t size)>;
 bool readLinePieces(const std::string& path, std::size_t blockBytes, const LinePiece& piece, std::string& reason);
 
+// A 64-bit FNV-1a hash of the bytes: tells one version of a file from
+// another (not meant against someone who crafts a collision).
+std::uint64_t hashBytes(const char* data, std::size_t size);
+
+// Writes all the bytes to the descriptor, again after a signal; false
+// (errno set) on a failure.
+bool writeAll(int fd, const char* data, std::size_t size);
+
 // Whether the path names a regular file (links followed), without opening it.
 bool exists(const std::string& path);
 

@@ -114,6 +114,22 @@ protected:
         CObjects& objects = frame->Project().objects;
         return objects.getBoreholeCount() > 0 ? objects.getBorehole(objects.getBoreholeCount() - 1) : nullptr;
     }
+    // Create > Borehole, the fields (R 3456150, H 5678150), Create; then the
+    // tree's "Show" on the new borehole's item, as a user brings a borehole
+    // into the viewer. The borehole, or null when none was made.
+    CBorehole* drillAndShow(const char* name, const char* depth)
+    {
+        CBorehole* borehole = drill(name, "3456150", "5678150", depth);
+        if (!borehole)
+            return nullptr;
+        const std::vector<wxTreeItemId> items = children(panel->GetBoreholesItem());
+        tree->SelectItem(items.back());
+        pumpPending();
+        wxCommandEvent show(wxEVT_MENU, static_cast<int>(CObjectPanel::ID_BHSHOW));
+        panel->ProcessWindowEvent(show);
+        pumpPending();
+        return borehole;
+    }
 
     // Quits the session and starts the program again, as a user does before
     // opening yesterday's project: nothing is built but what start-up builds.

@@ -101,6 +101,46 @@ protected:
         wxImage img = bmp.ConvertToImage();
         return wxColour(img.GetRed(8, 8), img.GetGreen(8, 8), img.GetBlue(8, 8));
     }
+    // A point of the item where the tree's hit test answers exactly these
+    // flags.
+    wxPoint pointOnItem(const wxTreeItemId& item, int wanted)
+    {
+        tree->EnsureVisible(item);
+        pumpPending();
+        wxRect rect;
+        EXPECT_TRUE(tree->GetBoundingRect(item, rect, false));
+        const int y = rect.y + rect.height / 2;
+        for (int x = 0; x < tree->GetClientSize().x; ++x)
+        {
+            int flags = 0;
+            if (panel->HitTestItem(wxPoint(x, y), flags) == item && flags == wanted)
+                return wxPoint(x, y);
+        }
+        std::string dump;
+        for (int x = 0; x < tree->GetClientSize().x; x += 2)
+        {
+            int flags = 0;
+            wxTreeItemId hit = panel->HitTestItem(wxPoint(x, y), flags);
+            dump += std::to_string(x) + ":" + std::to_string(flags) + (hit == item ? "" : "x") + " ";
+        }
+        ADD_FAILURE() << "no point with hit-test flags " << wanted << " on " << tree->GetItemText(item) << " rect "
+                      << rect.x << "," << rect.y << "," << rect.width << "," << rect.height << " client "
+                      << tree->GetClientSize().x << "x" << tree->GetClientSize().y << "\n" << dump;
+        return wxPoint(-1, -1);
+    }
+    // A mouse event of that type (a click, a double click) on the item, at a
+    // point where the hit test answers the flags.
+    void mouseOnItem(const wxTreeItemId& item, wxEventType type, int flags)
+    {
+        wxMouseEvent ev(type);
+        ev.SetPosition(pointOnItem(item, flags));
+        ev.SetEventObject(tree);
+        ev.SetId(tree->GetId());
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
+            ev.SetLeftDown(true);
+        tree->ProcessWindowEvent(ev);
+        pumpPending();
+    }
     std::vector<std::string> choiceItems()
     {
         std::vector<std::string> out;

@@ -6,6 +6,7 @@
 #include "JourneyFixture.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include <wx/aui/aui.h>
@@ -346,4 +347,179 @@ TEST_F(CurrentObjectJourney, TreeShowAndEditAsTheFirstUseBuildsTheBoreholePaneOn
     auto* viewer = find<CBoreholeViewWindow>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(pane->m_bhCanvas, viewer->GetCanvas());
+}
+
+// After Create > Borehole the pane waits in Create mode. Choosing a borehole
+// in the tree (its Show, Edit, a selection or a double click on its label)
+// shows that borehole for change, the current one as well as any other.
+TEST_F(CurrentObjectJourney, ChoosingABoreholeInTheTreeLeavesCreateModeEvenForTheCurrentOne)
+{
+    ASSERT_NE(importFile(writeSurface("squares.ts", squares())), -1);
+    CBorehole* first = drill("B1");
+    CBorehole* current = drill("B2", "3456200");
+    ASSERT_TRUE(first && current);
+    ASSERT_EQ(frame->Project().currentBorehole(), current);
+    const std::vector<wxTreeItemId> items = children(panel->GetBoreholesItem());
+    ASSERT_EQ(items.size(), 2u);
+    const wxTreeItemId surfaceItem = children(panel->GetStratumItem()).at(0);
+
+    auto menu = [&](long id) {
+        wxCommandEvent ev(wxEVT_MENU, static_cast<int>(id));
+        panel->ProcessWindowEvent(ev);
+        pumpPending();
+    };
+    // Each way of choosing, on an item that is already selected (the menus
+    // act on the selection) or by selecting it.
+    const std::pair<const char*, std::function<void(const wxTreeItemId&)>> routes[] = {
+        {"Show", [&](const wxTreeItemId& item) { tree->SelectItem(item); pumpPending(); menu(CObjectPanel::ID_BHSHOW); }},
+        {"Edit", [&](const wxTreeItemId& item) { tree->SelectItem(item); pumpPending(); menu(CObjectPanel::ID_BHEDIT); }},
+        {"selection", [&](const wxTreeItemId& item) {
+             tree->SelectItem(surfaceItem);
+             pumpPending();
+             tree->SelectItem(item);
+             pumpPending();
+         }},
+        {"double click", [&](const wxTreeItemId& item) {
+             mouseOnItem(item, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMLABEL);
+         }},
+    };
+    for (const auto& [route, choose] : routes)
+        for (CBorehole* chosen : {current, first})
+        {
+            SCOPED_TRACE(std::string(route) + " on " + chosen->name);
+            command(F::ID_CREATEBOREHOLEITEM);
+            auto* pane = find<CCreateBoreholePanel>();
+            ASSERT_NE(pane, nullptr);
+            ASSERT_FALSE(pane->IsChangeMode());
+            ASSERT_EQ(pane->m_nameText->GetValue(), "");
+            choose(chosen == first ? items[0] : items[1]);
+            EXPECT_TRUE(pane->IsChangeMode());
+            EXPECT_EQ(pane->m_okButt->GetLabel(), "Change");
+            EXPECT_EQ(pane->m_curBorehole, chosen);
+            EXPECT_EQ(pane->m_nameText->GetValue(), wxString::FromUTF8(chosen->name));
+            EXPECT_EQ(frame->Project().currentBorehole(), chosen);
+            // Back to the newer one for the next round.
+            if (chosen == first)
+            {
+                tree->SelectItem(items[1]);
+                pumpPending();
+                ASSERT_EQ(frame->Project().currentBorehole(), current);
+            }
+        }
+
+    // Chosen again while the pane changes it, what was typed stays.
+    auto* pane = find<CCreateBoreholePanel>();
+    ASSERT_TRUE(pane->IsChangeMode());
+    ASSERT_EQ(pane->m_curBorehole, current);
+    pane->m_nameText->SetValue("B2 renamed");
+    menu(CObjectPanel::ID_BHSHOW);
+    mouseOnItem(items[1], wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMLABEL);
+    EXPECT_EQ(pane->m_nameText->GetValue(), "B2 renamed");
+}
+
+// The same rule for the section pane: Show, Edit and a double click on the
+// current section leave Create mode for it, letting go of the section that
+// was being made. Only selecting the section's item, which loads nothing,
+// leaves the points already placed for the new one.
+TEST_F(CurrentObjectJourney, ChoosingTheCurrentSectionInTheTreeLeavesCreateMode)
+{
+    ASSERT_NE(importFile(writeSurface("squares.ts", squares())), -1);
+    CCrossSection* section = cut("S1");
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(frame->Project().currentSection(), section);
+    const wxTreeItemId item = children(panel->GetCrossSectionsItem()).at(0);
+    const wxTreeItemId surfaceItem = children(panel->GetStratumItem()).at(0);
+    const wxSize size = canvas()->GetClientSize();
+
+    auto menu = [&](long id) {
+        tree->SelectItem(item);
+        pumpPending();
+        wxCommandEvent ev(wxEVT_MENU, static_cast<int>(id));
+        panel->ProcessWindowEvent(ev);
+        pumpPending();
+    };
+    const std::pair<const char*, std::function<void()>> routes[] = {
+        {"Show", [&] { menu(CObjectPanel::ID_CSSHOW); }},
+        {"Edit", [&] { menu(CObjectPanel::ID_CSEDIT); }},
+        {"Show and edit", [&] { menu(CObjectPanel::ID_CSSHOWEDIT); }},
+        {"double click", [&] { mouseOnItem(item, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMLABEL); }},
+    };
+    for (const auto& [route, choose] : routes)
+    {
+        SCOPED_TRACE(route);
+        // A new section with one point placed in the top view.
+        CCreateCrossSectionPanel* pane = pickSection({wxPoint(size.x / 3, size.y / 3)});
+        ASSERT_NE(pane, nullptr);
+        ASSERT_FALSE(pane->IsChangeMode());
+        ASSERT_EQ(pane->m_pointList->GetItemCount(), 1);
+        press(pane, CCreateCrossSectionPanel::ID_BITMAPBUTTON4); // the mouse tool off again
+        ASSERT_EQ(canvas()->mouseMode, 0);
+
+        // Looking at the tree keeps it.
+        tree->SelectItem(surfaceItem);
+        pumpPending();
+        tree->SelectItem(item);
+        pumpPending();
+        EXPECT_FALSE(pane->IsChangeMode());
+        EXPECT_EQ(pane->m_pointList->GetItemCount(), 1);
+
+        choose();
+        EXPECT_TRUE(pane->IsChangeMode());
+        EXPECT_EQ(pane->m_okButt->GetLabel(), "Change");
+        EXPECT_EQ(pane->GetCurrentSection(), section);
+        EXPECT_EQ(pane->m_nameText->GetValue(), "S1");
+        EXPECT_EQ(pane->m_pointList->GetItemCount(), 2);
+        EXPECT_TRUE(canvas()->editedCrossSection == nullptr || canvas()->editedCrossSection == section)
+            << "the 3D view draws no section that is gone";
+        tree->SelectItem(surfaceItem);
+        pumpPending();
+    }
+
+    // Chosen again while the pane changes it, a moved point stays moved and
+    // is still to be cut.
+    auto* pane = find<CCreateCrossSectionPanel>();
+    ASSERT_TRUE(pane->IsChangeMode());
+    pane->m_pointList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    press(pane, CCreateCrossSectionPanel::ID_BITMAPBUTTON7);
+    ASSERT_TRUE(pane->PointsChanged());
+    const wxString moved = pane->m_pointList->GetItemText(1, 1);
+    menu(CObjectPanel::ID_CSSHOW);
+    EXPECT_TRUE(pane->PointsChanged());
+    EXPECT_EQ(pane->m_pointList->GetItemText(1, 1), moved);
+}
+
+// A position picked in the top view shows the elevation the borehole will
+// start at (where it meets the top surface), and the borehole Create makes
+// starts there; a typed position shows it too, and nothing where no surface
+// lies under it.
+TEST_F(CurrentObjectJourney, APickedPositionShowsTheElevationTheBoreholeStartsAt)
+{
+    ASSERT_NE(importFile(writeSurface("squares.ts", squares())), -1);
+    command(F::ID_CREATEBOREHOLEITEM);
+    auto* pane = find<CCreateBoreholePanel>();
+    ASSERT_NE(pane, nullptr);
+    const wxSize size = canvas()->GetClientSize();
+    press(pane, CCreateBoreholePanel::ID_BITMAPBUTTON1);
+    ASSERT_EQ(canvas()->mouseMode, 4);
+    mouse(canvas(), wxEVT_LEFT_DOWN, size.x / 2, size.y / 2, true);
+    mouse(canvas(), wxEVT_LEFT_UP, size.x / 2, size.y / 2);
+    pumpPending();
+    ASSERT_FALSE(pane->m_rText->GetValue().empty());
+    EXPECT_EQ(pane->m_eText->GetValue(), "100.000") << "the top of the upper square";
+
+    pane->m_nameText->ChangeValue("Picked");
+    press(pane, CCreateBoreholePanel::ID_BUTTON1);
+    ASSERT_EQ(frame->Project().objects.boreholes.size(), 1u);
+    const CBorehole* borehole = frame->Project().objects.boreholes[0];
+    EXPECT_NEAR(borehole->getTopPoint().y, 100.0, 1e-3);
+    EXPECT_EQ(pane->m_eText->GetValue(), "100.000") << "Create keeps the elevation shown";
+
+    // Typed: the new-borehole button, then R and H as keys type them.
+    press(pane, CCreateBoreholePanel::ID_BITMAPBUTTON2);
+    ASSERT_FALSE(pane->IsChangeMode());
+    pane->m_rText->SetValue("3456100");
+    pane->m_hText->SetValue("5678100");
+    EXPECT_EQ(pane->m_eText->GetValue(), "100.000");
+    pane->m_rText->SetValue("3457100");
+    EXPECT_EQ(pane->m_eText->GetValue(), "") << "no surface under the position";
 }

@@ -349,9 +349,10 @@ TEST_F(FrameTest, KeyHelpShowsItsTexts)
         {"ID_STATICTEXT1", "Camera examine mode"},   {"ID_STATICTEXT2", "Ctrl + Shift + c"},
         {"ID_STATICTEXT3", "Camere walkthrough mode"}, {"ID_STATICTEXT4", "Ctrl + Shift + e"},
         {"ID_STATICTEXT12", "Set camera target"},     {"ID_STATICTEXT11", "Ctrl + Shift + t"},
-        {"ID_STATICTEXT10", "Rotate camera"},         {"ID_STATICTEXT9", "Arrow keys"},
+        {"ID_STATICTEXT10", "Rotate camera"},         {"ID_STATICTEXT9", "Arrow keys (examine or walk mode)"},
         {"ID_STATICTEXT13", "Move camera"},           {"ID_STATICTEXT8", "w,a,s,d, PageUp, PageDown"},
-        {"ID_STATICTEXT14", "Rotate camera with mouse"}, {"ID_STATICTEXT7", "Hold Ctrl"},
+        {"ID_STATICTEXT14", "Rotate camera with mouse"},
+        {"ID_STATICTEXT7", "Hold Ctrl and drag (examine or walk mode)"},
         {"ID_STATICTEXT5", "Toogle fullscreen"},      {"ID_STATICTEXT6", "Alt + Enter"},
     };
     CKeyHelpPanel* help = frame->KeyHelpPanel();

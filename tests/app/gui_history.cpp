@@ -60,11 +60,11 @@ TEST_F(HistoryTest, FirstStartHasEmptyHistoriesAndQuitWritesEverything)
     EXPECT_EQ(drive(frame).recentProjectsMenu()->FindItemByPosition(2)->GetId(), CConfiguration::PROJECT_HISTORY_ID_BASE);
     EXPECT_EQ(drive(frame).recentImportMenu()->FindItemByPosition(3)->GetId(), CConfiguration::IMPORT_HISTORY_ID_BASE + 1);
 
-    frame->SetPosition(wxPoint(40, 30));
-    frame->SetSize(wxSize(900, 700));
-    pumpPending();
-    const wxPoint pos = frame->GetPosition();
-    const wxSize size = frame->GetSize();
+    // A first start opens maximised over the settings' default placement,
+    // which is what the window goes back to when restored.
+    EXPECT_TRUE(frame->IsMaximized());
+    const wxPoint pos(0, 0);
+    const wxSize size(1024, 768);
     quit();
 
     const std::string ini = readFile(dir.configPath());
@@ -76,6 +76,7 @@ TEST_F(HistoryTest, FirstStartHasEmptyHistoriesAndQuitWritesEverything)
               "\n",
           std::string("[FileHistory/Meshes/File0]\nflipYZ=0\ncorrNorm=1\n"),
           std::string("[FileHistory/Meshes/File1]\nflipYZ=1\ncorrNorm=0\n"),
+          std::string("[Layout]\nWndMax=1\n"),
           "[Layout/WndPos]\nX=" + std::to_string(pos.x) + "\nY=" + std::to_string(pos.y) + "\n",
           "[Layout/WndDim]\nW=" + std::to_string(size.x) + "\nH=" + std::to_string(size.y) + "\n"})
         EXPECT_NE(ini.find(piece), std::string::npos) << "missing:\n" << piece << "\nin:\n" << ini;

@@ -106,44 +106,7 @@ protected:
         return path;
     }
 
-    // A point of the item where the tree's hit test answers exactly these flags.
-    wxPoint pointOn(const wxTreeItemId& item, int wanted)
-    {
-        tree->EnsureVisible(item);
-        pumpPending();
-        wxRect rect;
-        EXPECT_TRUE(tree->GetBoundingRect(item, rect, false));
-        const int y = rect.y + rect.height / 2;
-        for (int x = 0; x < tree->GetClientSize().x; ++x)
-        {
-            int flags = 0;
-            if (panel->HitTestItem(wxPoint(x, y), flags) == item && flags == wanted)
-                return wxPoint(x, y);
-        }
-        std::string dump;
-        for (int x = 0; x < tree->GetClientSize().x; x += 2)
-        {
-            int flags = 0;
-            wxTreeItemId hit = panel->HitTestItem(wxPoint(x, y), flags);
-            dump += std::to_string(x) + ":" + std::to_string(flags) + (hit == item ? "" : "x") + " ";
-        }
-        ADD_FAILURE() << "no point with hit-test flags " << wanted << " on " << tree->GetItemText(item) << " rect "
-                      << rect.x << "," << rect.y << "," << rect.width << "," << rect.height << " client "
-                      << tree->GetClientSize().x << "x" << tree->GetClientSize().y << "\n" << dump;
-        return wxPoint(-1, -1);
-    }
-    void mouse(const wxTreeItemId& item, wxEventType type, int flags)
-    {
-        wxMouseEvent ev(type);
-        ev.SetPosition(pointOn(item, flags));
-        ev.SetEventObject(tree);
-        ev.SetId(tree->GetId());
-        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
-            ev.SetLeftDown(true);
-        tree->ProcessWindowEvent(ev);
-        pumpPending();
-    }
-    void clickBox(const wxTreeItemId& item) { mouse(item, wxEVT_LEFT_DOWN, wxTREE_HITTEST_ONITEMSTATEICON); }
+    void clickBox(const wxTreeItemId& item) { mouseOnItem(item, wxEVT_LEFT_DOWN, wxTREE_HITTEST_ONITEMSTATEICON); }
     bool ticked(const wxTreeItemId& item) { return tree->GetItemState(item) == CObjectPanel::BOX_TICKED; }
     void select(const wxTreeItemId& item)
     {
@@ -654,7 +617,7 @@ TEST_F(ObjectTreeCommandsTest, DoubleClickOnAPictureEditsColours)
     // On the label: nothing opens.
     {
         ModalAnswerer answers;
-        mouse(gridItem, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMLABEL);
+        mouseOnItem(gridItem, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMLABEL);
         EXPECT_TRUE(answers.seen().empty());
     }
 
@@ -662,7 +625,7 @@ TEST_F(ObjectTreeCommandsTest, DoubleClickOnAPictureEditsColours)
     frame->SetModified(false);
     {
         ModalAnswerer answers(wxID_CANCEL);
-        mouse(gridItem, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMICON);
+        mouseOnItem(gridItem, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMICON);
         ASSERT_EQ(answers.seen().size(), 1u);
         EXPECT_EQ(answers.seen()[0].title, "Colour settings");
     }
@@ -681,7 +644,7 @@ TEST_F(ObjectTreeCommandsTest, DoubleClickOnAPictureEditsColours)
             press(dlg->m_applyButt);
             return int(wxID_CANCEL);
         });
-        mouse(gridItem, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMICON);
+        mouseOnItem(gridItem, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMICON);
     }
     EXPECT_EQ((std::vector<int>{objects().grids[0]->r, objects().grids[0]->g, objects().grids[0]->b}),
               (std::vector<int>{0, 128, 255}));
@@ -733,7 +696,7 @@ TEST_F(ObjectTreeCommandsTest, RecolouredGridIsSavedAndOpenedWithItsRamp)
             press(dlg->m_okButt);
             return int(wxID_OK);
         });
-        mouse(gridItem, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMICON);
+        mouseOnItem(gridItem, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMICON);
     }
     CGrid* grid = objects().grids[0];
     ASSERT_TRUE(grid->perVertexColour);

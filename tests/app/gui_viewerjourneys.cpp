@@ -42,21 +42,6 @@ std::string plateau(double elevation)
 class ViewerJourneyTest : public JourneyTest
 {
 protected:
-    // Create > Borehole, the fields, Create; then the tree's "Show" on the
-    // new borehole's item, as a user brings a borehole into the viewer.
-    CBorehole* drillAndShow(const char* name, const char* depth)
-    {
-        CBorehole* borehole = drill(name, "3456150", "5678150", depth);
-        if (!borehole)
-            return nullptr;
-        const std::vector<wxTreeItemId> items = children(panel->GetBoreholesItem());
-        tree->SelectItem(items.back());
-        pumpPending();
-        wxCommandEvent show(wxEVT_MENU, static_cast<int>(CObjectPanel::ID_BHSHOW));
-        panel->ProcessWindowEvent(show);
-        pumpPending();
-        return borehole;
-    }
     // The borehole viewer drawn once more, as a mouse move over it does.
     CScaleBar& drawnScale(CBorehole* borehole)
     {

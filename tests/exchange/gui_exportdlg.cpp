@@ -50,16 +50,32 @@ wxTreeItemId findItem(const CExportDlg& d, const std::string& text)
     return wxTreeItemId();
 }
 
-// The surface mode's tree of the scene with ">>" pressed and then the layer
-// "Top" taken with ">": the entries "Mesh", "Grid", "Top".
-void listAllAndTop(CExportDlg& d, ExportScene& scene)
+// The surface mode's tree of the scene with the layer "Top" taken with ">"
+// and then ">>" pressed: the entries "Top", "Mesh", "Grid".
+void listTopAndAll(CExportDlg& d, ExportScene& scene)
 {
     d.m_project = &scene.project;
     d.m_surfaceMode = true;
     d.FillTree();
-    press(d, CExportDlg::ID_BUTTON3);
     d.m_objTree->SelectItem(findItem(d, "Top"));
     press(d, CExportDlg::ID_BUTTON4);
+    press(d, CExportDlg::ID_BUTTON3);
+}
+
+// The texts of the tree's items, each followed by its children's in
+// parentheses: "Mesh(Top Base) Grid".
+std::string treeText(const CExportDlg& d, const wxTreeItemId& parent = wxTreeItemId())
+{
+    const wxTreeItemId from = parent.IsOk() ? parent : d.m_objTree->GetRootItem();
+    std::string out;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = d.m_objTree->GetFirstChild(from, cookie); c.IsOk(); c = d.m_objTree->GetNextChild(from, cookie))
+    {
+        out += (out.empty() ? "" : " ") + d.m_objTree->GetItemText(c).utf8_string();
+        if (d.m_objTree->GetChildrenCount(c, false) > 0)
+            out += "(" + treeText(d, c) + ")";
+    }
+    return out;
 }
 
 // A scene of a mesh "Mesh" (layers "Top" and "Base") and a grid "Grid".
@@ -83,28 +99,39 @@ TEST(ExportDialog, SurfaceModeTreeAndMovesBetweenTheLists)
     d.m_project = &scene.project;
     d.m_surfaceMode = true;
     d.FillTree();
-    ASSERT_TRUE(findItem(d, "Base").IsOk());
-    EXPECT_EQ(d.m_objTree->GetChildrenCount(d.m_objTree->GetRootItem(), false), 2u);
+    EXPECT_EQ(treeText(d), "Mesh(Top Base) Grid");
 
-    press(d, CExportDlg::ID_BUTTON3); // >>: the root's children only
-    EXPECT_EQ(entries(d), (std::vector<std::string>{"Mesh", "Grid"}));
-    press(d, CExportDlg::ID_BUTTON3); // nothing twice
-    EXPECT_EQ(entries(d).size(), 2u);
-
+    // ">" moves a layer out from under its mesh; ">>" the root's items,
+    // each mesh with the layers left under it.
     d.m_objTree->SelectItem(findItem(d, "Base"));
-    press(d, CExportDlg::ID_BUTTON4); // >: a layer under its mesh
-    EXPECT_EQ(entries(d), (std::vector<std::string>{"Mesh", "Grid", "Base"}));
-    ASSERT_EQ(d.m_itemData.size(), 3u);
-    EXPECT_EQ(d.m_itemData[2]->layer, scene.project.objects.getMesh(0)->layers[1]);
-
-    press(d, CExportDlg::ID_BUTTON5); // <: nothing selected, nothing happens
+    press(d, CExportDlg::ID_BUTTON4);
+    EXPECT_EQ(entries(d), (std::vector<std::string>{"Base"}));
+    EXPECT_EQ(treeText(d), "Mesh(Top) Grid");
+    press(d, CExportDlg::ID_BUTTON3);
+    EXPECT_EQ(entries(d), (std::vector<std::string>{"Base", "Mesh", "Grid"}));
+    EXPECT_EQ(treeText(d), "");
+    press(d, CExportDlg::ID_BUTTON3); // nothing left to move
     EXPECT_EQ(entries(d).size(), 3u);
-    d.m_exportList->SetSelection(1);
-    press(d, CExportDlg::ID_BUTTON5);
-    EXPECT_EQ(entries(d), (std::vector<std::string>{"Mesh", "Base"}));
-    EXPECT_EQ(d.m_itemData[1]->layer, scene.project.objects.getMesh(0)->layers[1]);
+    ASSERT_EQ(d.m_itemData.size(), 3u);
+    EXPECT_EQ(d.m_itemData[0]->layer, scene.project.objects.getMesh(0)->layers[1]);
+    EXPECT_EQ(d.m_itemData[1]->mesh, scene.project.objects.getMesh(0));
 
-    // A label already listed is refused even for another object.
+    // "<" moves an entry back to its place: the layer, while its mesh is
+    // listed, stands at the mesh's place; the mesh takes it under it again.
+    press(d, CExportDlg::ID_BUTTON5); // nothing selected, nothing happens
+    EXPECT_EQ(entries(d).size(), 3u);
+    d.m_exportList->SetSelection(0);
+    press(d, CExportDlg::ID_BUTTON5);
+    EXPECT_EQ(entries(d), (std::vector<std::string>{"Mesh", "Grid"}));
+    EXPECT_EQ(treeText(d), "Base");
+    d.m_exportList->SetSelection(0);
+    press(d, CExportDlg::ID_BUTTON5);
+    EXPECT_EQ(entries(d), (std::vector<std::string>{"Grid"}));
+    EXPECT_EQ(treeText(d), "Mesh(Top Base)");
+    EXPECT_EQ(d.m_itemData[0]->grid, scene.project.objects.getGrid(0));
+
+    // A label already listed is refused even for another object, which
+    // stays in the tree.
     scene.addMesh("Base", {});
     CExportDlg other(nullptr);
     other.m_project = &scene.project;
@@ -119,17 +146,20 @@ TEST(ExportDialog, SurfaceModeTreeAndMovesBetweenTheLists)
     press(other, CExportDlg::ID_BUTTON3);
     EXPECT_EQ(entries(other), (std::vector<std::string>{"Base", "Mesh", "Grid"}));
     EXPECT_EQ(other.m_itemData[0]->layer, scene.project.objects.getMesh(0)->layers[1]);
+    EXPECT_EQ(treeText(other), "Base") << "the mesh named Base is refused and stays";
 
-    press(d, CExportDlg::ID_BUTTON6); // <<
-    EXPECT_TRUE(entries(d).empty());
-    EXPECT_TRUE(d.m_itemData.empty());
+    // "<<" brings everything back in the order it was offered.
+    press(other, CExportDlg::ID_BUTTON6);
+    EXPECT_TRUE(entries(other).empty());
+    EXPECT_TRUE(other.m_itemData.empty());
+    EXPECT_EQ(treeText(other), "Mesh(Top Base) Base Grid");
 }
 
 TEST(ExportDialog, FolderAndFormatChecksLogOncePerEntry)
 {
     DialogScene scene;
     CExportDlg d(nullptr);
-    listAllAndTop(d, scene);
+    listTopAndAll(d, scene);
     ASSERT_EQ(entries(d).size(), 3u);
     d.m_gocadCheck->SetValue(true);
     d.m_folderText->Clear();
@@ -165,7 +195,7 @@ TEST(ExportDialog, EveryTickedFormatForEveryEntry)
 {
     DialogScene scene;
     CExportDlg d(nullptr);
-    listAllAndTop(d, scene);
+    listTopAndAll(d, scene);
     const fs::path folder = freshFolder("all");
     d.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
     for (wxCheckBox* box : {d.m_surferCheck, d.m_esriCheck, d.m_dxfCheck, d.m_gocadCheck, d.m_surpacCheck})
@@ -177,8 +207,8 @@ TEST(ExportDialog, EveryTickedFormatForEveryEntry)
     // Two grid formats refused for the mesh and for the layer.
     const auto logged = TestLog::instance().take();
     ASSERT_EQ(logged.size(), 4u);
-    EXPECT_EQ(logged[0].text, "Mesh is not a grid. Grid export not possible.");
-    EXPECT_EQ(logged[3].text, "Top is not a grid. Grid export not possible.");
+    EXPECT_EQ(logged[0].text, "Top is not a grid. Grid export not possible.");
+    EXPECT_EQ(logged[3].text, "Mesh is not a grid. Grid export not possible.");
     EXPECT_EQ(filesIn(folder),
               (std::vector<std::string>{"Grid.asc", "Grid.dtm", "Grid.dxf", "Grid.grd", "Grid.str", "Grid.ts",
                                         "Mesh.dtm", "Mesh.dxf", "Mesh.str", "Mesh.ts", "Top.dtm", "Top.dxf",
@@ -196,7 +226,7 @@ TEST(ExportDialog, FilesThatCannotBeWrittenAreListedWithTheReason)
 {
     DialogScene scene;
     CExportDlg d(nullptr);
-    listAllAndTop(d, scene);
+    listTopAndAll(d, scene);
     const fs::path folder = freshFolder("blocked");
     d.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
     d.m_gocadCheck->SetValue(true);
@@ -209,8 +239,8 @@ TEST(ExportDialog, FilesThatCannotBeWrittenAreListedWithTheReason)
     press(d, CExportDlg::ID_BUTTON1);
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].title, "Export");
-    EXPECT_EQ(answers.seen()[0].message, "These files could not be written:\n\n" + (folder / "Grid.ts").string() +
-                                             ": Is a directory\n" + (folder / "Top.str").string() +
+    EXPECT_EQ(answers.seen()[0].message, "These files could not be written:\n\n" + (folder / "Top.str").string() +
+                                             ": Is a directory\n" + (folder / "Grid.ts").string() +
                                              ": Is a directory");
     // Everything else was written, and nothing half.
     EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"Grid.dtm", "Grid.str", "Grid.ts", "Mesh.dtm", "Mesh.str",

@@ -60,6 +60,7 @@ std::vector<std::string> settingsLines(const CConfiguration& c)
     add("fontDir", c.fontDir);
     add("geomDir", c.geomDir);
     add("convertIDTF", c.convertIDTF);
+    add("exportDir", c.exportDir);
     addI("invW", c.invW);
     addI("invX", c.invX);
     addI("invY", c.invY);
@@ -123,6 +124,7 @@ void changeEverything(CConfiguration& c)
     c.fontDir = "/opt/fonts/";
     c.geomDir = "/opt/geometry/";
     c.convertIDTF = "/opt/conv/IDTFConverter \"x\"";
+    c.exportDir = "/home/me/exports, old";
     c.invW = c.invX = c.invY = true;
     c.wndPosX = -20;
     c.wndPosY = 33;
@@ -279,7 +281,7 @@ TEST(Configuration, FolderRule)
     TempProgramDir tmp;
     const std::string folders = "[General/Paths]\n"
                                 "acColourDir=/x/colours/\nshaderDir=/x/shaders/\nfontDir=/x/fonts/\n"
-                                "geomDir=/x/geom/\nconvertIDTF=/x/conv\n";
+                                "geomDir=/x/geom/\nconvertIDTF=/x/conv\nexportDir=/home/me/exports\n";
     const std::string rest = "[OpenGLSettings]\nbgColour=rgb(1,2,3)\n[Layout/WndDim]\nW=640\n";
 
     struct Case
@@ -314,7 +316,9 @@ TEST(Configuration, FolderRule)
             EXPECT_EQ(c.geomDir, tmp.dir + "Data/Geometry/");
             EXPECT_EQ(c.convertIDTF, tmp.dir + "Data/Converter/IDTFConverter");
         }
-        // Everything else still comes from the file.
+        // Everything else still comes from the file, the user's export
+        // folder too.
+        EXPECT_EQ(c.exportDir, "/home/me/exports");
         EXPECT_EQ(c.bgColour, "rgb(1,2,3)");
         EXPECT_EQ(c.wndDimW, 640);
     }

@@ -393,6 +393,10 @@ TEST_F(ColourRampDlgTest, ApplyingToGridsLayersAndMeshes)
     EXPECT_DOUBLE_EQ(dlg->GetMinimum(), 0.0);
     EXPECT_DOUBLE_EQ(dlg->GetMaximum(), 50.0);
     EXPECT_FALSE(dlg->WasApplied());
+    // The mesh opens on its layers' colouring: their preset.
+    EXPECT_EQ(dlg->m_modeRadio->GetSelection(), CColourRampDlg::MODE_GRADIENT);
+    EXPECT_EQ(dlg->m_presetChoice->GetSelection(), 1);
+    chooseMode(CColourRampDlg::MODE_SINGLE);
     pickSingleColour(wxColour(0, 128, 0));
     ASSERT_TRUE(dlg->ApplyRamp());
     EXPECT_TRUE(dlg->WasApplied());
@@ -418,7 +422,10 @@ TEST_F(ColourRampDlgTest, ApplyingToGridsLayersAndMeshes)
     EXPECT_DOUBLE_EQ(layer.colourRamp.getStops()[0].value, 200.0);
     EXPECT_DOUBLE_EQ(layer.colourRamp.getStops()[1].value, 400.0);
     EXPECT_EQ(layer.colourRamp.getStops()[1].colour, (RampColour{0, 0, 255}));
-    EXPECT_EQ(pixel(dlg->GetSwatch(), 0, 15), wxColour(31, 0, 223));
+    // The layer had no ramp: its entries started white at the bottom, not
+    // with the grid's preset shown before.
+    EXPECT_EQ(layer.colourRamp.getStops()[0].colour, (RampColour{255, 255, 255}));
+    EXPECT_EQ(pixel(dlg->GetSwatch(), 0, 15), wxColour(31, 31, 255));
     mesh.clear();
 }
 

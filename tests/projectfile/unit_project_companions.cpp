@@ -370,9 +370,28 @@ TEST(ProjectCompanionFiles, UnchangedObjectsAreNotWrittenAgain)
     save(p, dir + "/p.orvw");
     EXPECT_EQ(readAll(bhf), "mark");
     EXPECT_EQ(readAll(csf), "mark");
-    // A changed one is written.
+    // A changed one is written, but its file was changed by another program
+    // since: the save asks first, and a "no" writes nothing.
     p.objects.crossSections[0]->modified = true;
+    std::vector<std::string> asked;
+    bool answer = false;
+    p.links.confirm = [&](const wxString& question) {
+        asked.push_back(question.utf8_string());
+        return answer;
+    };
+    wxString reason;
+    EXPECT_FALSE(p.save(wx(dir + "/p.orvw"), &reason));
+    EXPECT_TRUE(reason.empty()) << reason;
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find(csf), std::string::npos) << asked[0];
+    EXPECT_EQ(asked[0].find(bhf), std::string::npos) << asked[0];
+    EXPECT_EQ(readAll(csf), "mark");
+    answer = true;
     save(p, dir + "/p.orvw");
     EXPECT_NE(readAll(csf), "mark");
     EXPECT_EQ(readAll(bhf), "mark");
+    // Its own file since: no question.
+    p.objects.crossSections[0]->modified = true;
+    save(p, dir + "/p.orvw");
+    EXPECT_EQ(asked.size(), 2u);
 }

@@ -151,6 +151,32 @@ TEST_F(ProjectEvents, TheCurrentObjectsAreAnnouncedOnceAndClearedWithTheirObject
     EXPECT_EQ(seen.only({"current"}).size(), 1u) << "nothing current: an empty project announces none again";
 }
 
+// A choice of the user's makes the object current and is announced even when
+// it was current already; a choice of nothing or of a stranger is ignored.
+TEST_F(ProjectEvents, ChoosingAnObjectIsAnnouncedAlsoWhenItIsCurrentAlready)
+{
+    CBorehole* b1 = project.createBorehole(spec(project, "B1", 3456150, 5678150));
+    CBorehole* b2 = project.createBorehole(spec(project, "B2", 3456120, 5678120));
+    ASSERT_TRUE(b1 && b2);
+    CCrossSection* s1 = newSection(project, "S1");
+    project.createCrossSection(s1);
+    seen.events.clear();
+
+    project.chooseBorehole(b2);
+    project.chooseBorehole(b1);
+    project.chooseBorehole(b1);
+    project.chooseBorehole(nullptr);
+    CBorehole stranger;
+    project.chooseBorehole(&stranger);
+    project.chooseSection(s1);
+    CCrossSection loose;
+    project.chooseSection(&loose);
+    EXPECT_EQ(project.currentBorehole(), b1);
+    EXPECT_EQ(project.currentSection(), s1);
+    EXPECT_EQ(seen.only({"current", "chosen"}), (Events{"chosen borehole B2", "current borehole B1",
+                                                        "chosen borehole B1", "chosen section S1"}));
+}
+
 TEST_F(ProjectEvents, AProjectFileAnnouncesTheSameObjectsAsTheCommands)
 {
     project.createBorehole(spec(project, "B1", 3456150, 5678150));

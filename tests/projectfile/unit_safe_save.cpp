@@ -159,7 +159,8 @@ TEST(SafeSave, WriteThatStopsPartwayKeepsTheOldFile)
         FileSizeLimit limit(300);
         EXPECT_FALSE(p.save(wxString(), &reason));
     }
-    EXPECT_EQ(reason, "writing the file failed (File too large)");
+    // The reason names the file that could not be written.
+    EXPECT_EQ(reason, "the project file \"" + path + "\" cannot be written: writing the file failed (File too large)");
     EXPECT_EQ(tsurf_fixtures::readAll(path), before);
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"p.orvw"}));
 

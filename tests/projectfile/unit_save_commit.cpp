@@ -18,7 +18,7 @@
 
 #include "../support/ChildProcess.h"
 #include "../support/TestLog.h"
-#include "ProjectFileFixtures.h"
+#include "SaveScenario.h"
 #include "model/BoreholeFile.h"
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
@@ -30,173 +30,7 @@
 namespace fs = std::filesystem;
 using namespace projectfile_fixtures;
 
-namespace
-{
-using Contents = std::map<std::string, std::string>;
-
-Contents contentsOf(const CProject& p)
-{
-    Contents c;
-    for (const CBorehole* b : p.objects.boreholes)
-        c["B " + b->name] = BoreholeFile::format(*b);
-    for (const CCrossSection* s : p.objects.crossSections)
-        c["S " + s->name] = CCrossSectionFile::format(*s);
-    return c;
-}
-
-// A borehole whose one unit tells it apart by x.
-CBorehole* addBorehole(CProject& p, const std::string& name, float x)
-{
-    auto* b = new CBorehole();
-    b->name = name;
-    CBHUnit unit;
-    unit.topPoint = glm::vec3(x, 10.0f, 0.0f);
-    for (int k = 0; k < 6; ++k)
-        unit.quad[k] = glm::vec3(x + k, 10.0f - k, 0.0f);
-    unit.points = {glm::vec3(x, 10.0f, 1.0f), glm::vec3(x, 0.0f, 1.0f)};
-    b->addUnit(unit);
-    p.objects.addBorehole(b);
-    return b;
-}
-
-CCrossSection* addSection(CProject& p, const std::string& name, float shift)
-{
-    auto* s = new CCrossSection();
-    s->name = name;
-    CCSUnit unit;
-    for (int k = 0; k < 3; ++k)
-    {
-        unit.sectionPoints.push_back(glm::vec3(k + shift, 1.0f, 0.0f));
-        unit.linePoints.push_back(glm::vec3(k, 2.0f, -shift));
-    }
-    s->units.push_back(std::move(unit));
-    p.objects.addCrossSection(s);
-    return s;
-}
-
-CBorehole* boreholeNamed(CProject& p, const std::string& name)
-{
-    for (CBorehole* b : p.objects.boreholes)
-        if (b->name == name)
-            return b;
-    return nullptr;
-}
-
-CCrossSection* sectionNamed(CProject& p, const std::string& name)
-{
-    for (CCrossSection* s : p.objects.crossSections)
-        if (s->name == name)
-            return s;
-    return nullptr;
-}
-
-// Every entry of the folder, hidden ones too.
-std::vector<std::string> entriesOf(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Hidden entries (temporary files, backups, journals) in the project's
-// folders.
-std::vector<std::string> leftovers(const std::string& dir)
-{
-    std::vector<std::string> out;
-    for (const std::string& sub : {std::string(), std::string("/site/Boreholes"), std::string("/site/CrossSections")})
-        for (const std::string& name : entriesOf(dir + sub))
-            if (name[0] == '.')
-                out.push_back(sub + "/" + name);
-    return out;
-}
-
-// The old project: seven objects.
-Contents saveOld(const std::string& dir)
-{
-    FileProject p;
-    addBorehole(p, "B1", 10.0f);
-    addBorehole(p, "B2", 20.0f);
-    addBorehole(p, "B3", 30.0f);
-    addBorehole(p, "B4", 40.0f);
-    addSection(p, "S1", 1.0f);
-    addSection(p, "S2", 2.0f);
-    addSection(p, "S3", 3.0f);
-    EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
-    return contentsOf(p);
-}
-
-// The new project, made from the old one as a user would: every kind of
-// change that moves or removes a file. Each object that stays differs from
-// its old self, so a mix shows.
-void changeToNew(FileProject& p, const std::string& dir)
-{
-    ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
-    for (CBorehole* b : p.objects.boreholes)
-    {
-        b->getUnit(0)->topPoint.z = 5.0f;
-        b->modified = true;
-    }
-    for (CCrossSection* s : p.objects.crossSections)
-    {
-        s->units[0].sectionPoints[0].y = 9.0f;
-        s->modified = true;
-    }
-    boreholeNamed(p, "B2")->name = "B2 renamed";
-    p.deleteBorehole(boreholeNamed(p, "B3"));
-    p.deleteCrossSection(sectionNamed(p, "S2"));
-    addBorehole(p, "B5", 50.0f);
-    addSection(p, "S4", 4.0f);
-}
-
-Contents newContents(const std::string& dir)
-{
-    FileProject p;
-    changeToNew(p, dir);
-    return contentsOf(p);
-}
-
-// The steps a save of the new project takes in its move phase.
-int stepsOfSave(const std::string& dir)
-{
-    saveOld(dir);
-    int steps = 0;
-    SaveJournal::setStepHook([&steps](const char*) {
-        ++steps;
-        return true;
-    });
-    FileProject p;
-    changeToNew(p, dir);
-    EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
-    SaveJournal::setStepHook(nullptr);
-    return steps;
-}
-
-struct ResetHook
-{
-    ~ResetHook() { SaveJournal::setStepHook(nullptr); }
-};
-
-// Opens the project: it must be the old or the new one (both have four
-// boreholes and three sections); then the open and a save of it leave
-// nothing behind.
-void expectOldOrNew(const std::string& dir, const Contents& oldOne, const Contents* newOne)
-{
-    FileProject opened;
-    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
-    const Contents got = contentsOf(opened);
-    EXPECT_TRUE(got == oldOne || (newOne && got == *newOne)) << "a mix of the old and the new project opened";
-    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
-    EXPECT_EQ(entriesOf(dir + "/site/Boreholes").size(), 4u);
-    EXPECT_EQ(entriesOf(dir + "/site/CrossSections").size(), 3u);
-    EXPECT_TRUE(opened.save(wxString()));
-    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
-    FileProject again;
-    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
-    EXPECT_EQ(contentsOf(again), got);
-}
-} // namespace
+using namespace save_scenario;
 
 TEST(SaveCommit, AFailureAtAnyStepOfTheMovesLeavesTheOldProject)
 {
@@ -232,9 +66,10 @@ TEST(SaveCommit, AFailureAtAnyStepOfTheMovesLeavesTheOldProject)
 
 TEST(SaveCommit, AKillAtAnyStepLeavesTheOldOrTheNewProjectAndTheNextOpenTidiesUp)
 {
+    // The steps include the making of each file, so a kill while the files
+    // are written is among them.
     const int steps = stepsOfSave(folder("commit_count_kill"));
-    // Step -1: killed while the files are written, before any move.
-    for (int killed = -1; killed < steps; ++killed)
+    for (int killed = 0; killed < steps; ++killed)
     {
         SCOPED_TRACE("killed before step " + std::to_string(killed) + " of " + std::to_string(steps));
         const std::string dir = folder("commit_kill");
@@ -249,20 +84,10 @@ TEST(SaveCommit, AKillAtAnyStepLeavesTheOldOrTheNewProjectAndTheNextOpenTidiesUp
                     ::kill(::getpid(), SIGKILL);
                 return true;
             });
-            if (killed < 0)
-            {
-                // Temporary files written, then the process dies.
-                RegularFile::StagedWrite staged;
-                std::string why;
-                RegularFile::stageWrite(dir + "/site/Boreholes/B1.bhf", "partial", staged, why);
-                RegularFile::stageWrite(dir + "/site.orvw", "partial", staged, why);
-                ::kill(::getpid(), SIGKILL);
-            }
             p.save(wx(dir + "/site.orvw"));
             return std::string("not killed");
         });
         EXPECT_FALSE(child.completed) << child.output;
-        EXPECT_FALSE(leftovers(dir).empty());
         expectOldOrNew(dir, oldOne, &newOne);
     }
 }
@@ -285,35 +110,46 @@ TEST(SaveCommit, AJournalThatIsNotOursTouchesNothing)
     {
         SCOPED_TRACE(text);
         { std::ofstream(journal, std::ios::binary) << text; }
-        TestLog::install().clear();
         FileProject opened;
         ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
         EXPECT_EQ(contentsOf(opened), oldOne);
-        EXPECT_TRUE(TestLog::instance().contains("cannot be read")) << TestLog::instance().dump();
+        EXPECT_TRUE(opened.noticeIsWarning);
+        EXPECT_NE(opened.recoveryNotice.find("Nothing was changed"), std::string::npos) << opened.recoveryNotice;
         EXPECT_TRUE(fs::exists(journal));
     }
-    // A save writes its own journal and goes through.
+    // A save does not write over it, and says which file stands in the way.
     FileProject p;
     changeToNew(p, dir);
+    wxString reason;
+    EXPECT_FALSE(p.save(wx(dir + "/site.orvw"), &reason));
+    EXPECT_NE(reason.utf8_string().find(journal), std::string::npos) << reason;
+    // Once the user has removed it, the save goes through.
+    fs::remove(journal);
     EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
     EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
 }
 
-TEST(SaveCommit, TemporaryFilesOfASaveRunningElsewhereStay)
+TEST(SaveCommit, FilesNamedLikeScratchFilesAreNeverSwept)
 {
-    const std::string dir = folder("commit_running");
+    // Only the files a journal names are ever removed: a user's files named
+    // as earlier versions named their scratch files stay through opens and
+    // saves.
+    const std::string dir = folder("commit_scratch_names");
     saveOld(dir);
-    // pid 1 runs for as long as the system does.
-    const std::string running = dir + "/site/Boreholes/.B1.bhf.tmp1_0";
-    const std::string dead = dir + "/site/Boreholes/.B1.bhf.tmp999999999_0";
-    const std::string other = dir + "/site/Boreholes/.hidden notes";
-    for (const std::string& f : {running, dead, other})
-        std::ofstream(f) << "x";
-    FileProject opened;
-    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
-    EXPECT_TRUE(fs::exists(running));
-    EXPECT_FALSE(fs::exists(dead));
-    EXPECT_TRUE(fs::exists(other));
+    const std::vector<std::string> files = {dir + "/site/Boreholes/.B1.bhf.tmp999999999_0",
+                                            dir + "/site/Boreholes/.survey notes.bak2023_12",
+                                            dir + "/.site.orvw.tmp2023_1", dir + "/site/CrossSections/.hidden notes"};
+    for (const std::string& f : files)
+        std::ofstream(f) << "user's own";
+    for (int round = 0; round < 2; ++round)
+    {
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        boreholeNamed(opened, "B1")->modified = true;
+        ASSERT_TRUE(opened.save(wxString()));
+    }
+    for (const std::string& f : files)
+        EXPECT_EQ(readAll(f), "user's own") << f;
 }
 
 TEST(SaveCommit, DeletedObjectsStayOnDiskUntilTheNextSave)

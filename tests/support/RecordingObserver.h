@@ -41,11 +41,15 @@ public:
             events.push_back("scene box");
             return;
         case Kind::CurrentChanged:
+        case Kind::CurrentChosen:
+        {
+            const std::string what = e.kind == Kind::CurrentChanged ? "current " : "chosen ";
             if (e.object == ProjectEvent::Object::Borehole)
-                events.push_back("current borehole " + (e.borehole ? e.borehole->name : std::string("none")));
+                events.push_back(what + "borehole " + (e.borehole ? e.borehole->name : std::string("none")));
             else
-                events.push_back("current section " + (e.section ? e.section->name : std::string("none")));
+                events.push_back(what + "section " + (e.section ? e.section->name : std::string("none")));
             return;
+        }
         case Kind::Added:
             events.push_back("added " + object(e));
             return;

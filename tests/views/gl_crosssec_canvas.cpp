@@ -7,6 +7,7 @@
 #include "view3d/OGLIncludes.h"
 
 #include <GL/glx.h>
+#include <gdk/gdk.h>
 #include <wx/aui/auibar.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -112,10 +113,20 @@ TEST_F(SectionCanvasFixture, SetUpGivesTheFrontCameraAndLineMode)
 TEST_F(SectionCanvasFixture, ShownCanvasDrawsBackgroundAndItsNameThenHandsTheContextBack)
 {
     setUpCanvas();
-    // The exposes of showing the canvas are drawn first, so none of them
-    // lands among the frames counted below.
-    ASSERT_TRUE(pumpUntil([this] { return !canvas->isRedrawPending(); }, 3000));
-    pumpPending();
+    // The exposes of showing the viewer are drawn first, so none of them
+    // lands among the frames counted below. The X server may send them
+    // late on a loaded machine: settled means every request made so far
+    // has been answered and a tenth of a second passed without a frame.
+    ASSERT_TRUE(pumpUntil(
+        [this] {
+            gdk_display_sync(gdk_display_get_default());
+            if (!pumpUntil([this] { return !canvas->isRedrawPending(); }, 3000))
+                return false;
+            const unsigned long frames = canvas->getFrameCount();
+            pumpUntil([] { return false; }, 100);
+            return !canvas->isRedrawPending() && canvas->getFrameCount() == frames;
+        },
+        5000));
     const unsigned long before = canvas->getFrameCount();
     canvas->render();
     EXPECT_EQ(canvas->getFrameCount(), before + 1);

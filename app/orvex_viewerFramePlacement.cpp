@@ -1,0 +1,111 @@
+// Where the main window and its floating panes stand on the screen: the
+// placement given at start-up from the settings, followed while the program
+// runs and written back when it ends, and floating panes that a docking
+// layout opens kept on the screen and off the toolbars.
+#include "app/orvex_viewerFrame.h"
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
+#include "model/CConfiguration.h"
+#include "views/FloatingPane.h"
+
+namespace
+{
+// The smallest window a stored placement gives (a hand-edited or damaged
+// "config.ini" may hold a size of a few pixels).
+const wxSize kSmallestWindow(400, 300);
+} // namespace
+
+void orvex_viewerFrame::ApplyWindowPlacement(const CConfiguration& config)
+{
+    // A placement stored on another screen (or a bigger one) would open the
+    // window partly or wholly out of sight: it is brought into the work area
+    // of the screen it is on, and one as big as that area covers it exactly
+    // instead of hanging over its edge.
+    const wxRect stored(config.wndPosX, config.wndPosY, config.wndDimW, config.wndDimH);
+    m_normalRect = keepInsideArea(stored, workAreaAround(stored), kSmallestWindow);
+    SetSize(m_normalRect);
+    // A window not shown yet takes the state when it is shown.
+    Maximize(config.wndMax);
+    m_maximised = config.wndMax;
+    UpdateToolbarsMenu();
+    UpdateWindowsMenu();
+    Layout();
+}
+
+void orvex_viewerFrame::StoreWindowPlacement(CConfiguration& config) const
+{
+    // What the user had while the window was open, not what the window
+    // reports while it closes: by then it is hidden, and a hidden window is
+    // not maximised any more for the window manager. The size and position
+    // are those of the window when not maximised, so that a window opened
+    // maximised goes back to them when the user restores it.
+    config.wndPosX = m_normalRect.x;
+    config.wndPosY = m_normalRect.y;
+    config.wndDimW = m_normalRect.width;
+    config.wndDimH = m_normalRect.height;
+    config.wndMax = m_maximised;
+}
+
+void orvex_viewerFrame::TrackWindowPlacement()
+{
+    // The window manager reports a new size and a new maximised state in
+    // separate events: the placement is read once both have arrived.
+    if (m_placementPending)
+        return;
+    m_placementPending = true;
+    CallAfter(&orvex_viewerFrame::ReadWindowPlacement);
+}
+
+void orvex_viewerFrame::ReadWindowPlacement()
+{
+    m_placementPending = false;
+    // Only the placement of the shown window counts: not while it is
+    // minimised, in full screen or closing, nor while it is hidden.
+    if (m_closing || !IsShown() || IsIconized() || IsFullScreen())
+        return;
+    const bool maximised = IsMaximized();
+    const wxRect rect = GetRect();
+    // A rectangle below the smallest window is a passing state of a window
+    // being mapped, not a placement the user gave. A window restored from
+    // maximised to such a size (GTK restores a window first shown maximised
+    // to the smallest size its contents allow) goes back to the size and
+    // place it had.
+    const bool userSized = rect.width >= kSmallestWindow.x && rect.height >= kSmallestWindow.y;
+    if (m_maximised && !maximised && !userSized)
+        SetSize(m_normalRect);
+    m_maximised = maximised;
+    if (!maximised && userSized)
+        m_normalRect = rect;
+}
+
+void orvex_viewerFrame::KeepFloatingPanesClear()
+{
+    // A layout read from a project places floating panes where they stood
+    // when it was saved, on whatever screen and beside whatever window that
+    // was: each one now off the screen, over the toolbars or over another
+    // pane is given a free place inside the 3D view.
+    std::vector<wxAuiManager*> managers{m_auiManager};
+    if (m_boreholeView)
+        managers.push_back(m_boreholeView->GetAuiManager());
+    if (m_crossSecView)
+        managers.push_back(m_crossSecView->GetAuiManager());
+    for (wxAuiManager* manager : managers)
+    {
+        bool moved = false;
+        wxAuiPaneInfoArray& panes = manager->GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+        {
+            wxAuiPaneInfo& pane = panes[i];
+            if (!pane.IsShown() || !pane.IsFloating())
+                continue;
+            const wxPoint before = pane.floating_pos;
+            placeFloatingPaneBeside(pane, m_canvas);
+            moved = moved || pane.floating_pos != before;
+        }
+        if (moved)
+            manager->Update();
+    }
+}

@@ -1,0 +1,347 @@
+#include "projectfile/SaveFolder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+
+#include "model/files/RegularFile.h"
+#include <unistd.h>
+
+namespace SaveJournal
+{
+using RegularFile::writeAll;
+
+std::string folderPart(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string namePart(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string failure(const std::string& what, const std::string& path)
+{
+    return what + " \"" + path + "\" (" + std::strerror(errno) + ")";
+}
+
+Folder::~Folder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Folder::Folder(Folder&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path))
+{
+    other.m_fd = -1;
+}
+
+Folder& Folder::operator=(Folder&& other) noexcept
+{
+    if (this != &other)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.m_fd;
+        m_path = std::move(other.m_path);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+bool Folder::open(const std::string& path, std::string& reason, bool* missing, bool followLink)
+{
+    if (missing)
+        *missing = false;
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    const int fd = ::open(p.empty() ? "." : p.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+    {
+        const int error = errno;
+        struct stat info;
+        if (!followLink && ::lstat(p.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            reason = "\"" + path + "\" is a symbolic link; the project's files are kept only in real folders";
+        else if (error == ENOENT)
+        {
+            if (missing)
+                *missing = true;
+            reason = "the folder \"" + path + "\" does not exist";
+        }
+        else
+        {
+            errno = error;
+            reason = failure("the folder cannot be opened:", path);
+        }
+        return false;
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+    m_path = path;
+    return true;
+}
+
+bool Folder::openIn(const Folder& parent, const std::string& name, std::string& reason, bool* missing)
+{
+    if (missing)
+        *missing = false;
+    const std::string path = parent.pathOf(name);
+    if (!parent.isOpen())
+    {
+        if (missing)
+            *missing = true;
+        reason = "the folder \"" + path + "\" does not exist";
+        return false;
+    }
+    const int fd = ::openat(parent.m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+    {
+        const int error = errno;
+        struct stat info;
+        if (parent.look(name, info) && S_ISLNK(info.st_mode))
+            reason = "\"" + path + "\" is a symbolic link; the project's files are kept only in real folders";
+        else if (error == ENOENT)
+        {
+            if (missing)
+                *missing = true;
+            reason = "the folder \"" + path + "\" does not exist";
+        }
+        else
+        {
+            errno = error;
+            reason = failure("the folder cannot be opened:", path);
+        }
+        return false;
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+    m_path = path;
+    return true;
+}
+
+bool SaveFolders::open(const Places& places, std::string& reason)
+{
+    std::string journalFolder = places.journalFile;
+    const std::size_t slash = journalFolder.rfind('/');
+    journalFolder = slash == std::string::npos ? "." : slash == 0 ? "/" : journalFolder.substr(0, slash);
+    if (!project.open(places.projectFolder, reason, nullptr, true) || !journal.open(journalFolder, reason, nullptr, true))
+        return false;
+    bool missing = false;
+    if (!data.open(places.dataFolder, reason, &missing))
+        return missing;
+    if (!boreholes.openIn(data, "Boreholes", reason, &missing) && !missing)
+        return false;
+    if (!sections.openIn(data, "CrossSections", reason, &missing) && !missing)
+        return false;
+    reason.clear();
+    return true;
+}
+
+std::string Folder::pathOf(const std::string& name) const
+{
+    if (m_path.empty())
+        return name;
+    return m_path.back() == '/' ? m_path + name : m_path + "/" + name;
+}
+
+bool Folder::look(const std::string& name, struct stat& info) const
+{
+    return m_fd >= 0 && ::fstatat(m_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool Folder::read(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
+                  std::size_t maxBytes) const
+{
+    const int fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        reason = errno == ELOOP ? std::string("it is a symbolic link")
+                                : std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        return false;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is no regular file";
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+    {
+        reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return false;
+    }
+    std::string data;
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (data.size() + static_cast<std::size_t>(n) > maxBytes)
+        {
+            reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            return false;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    bytes.swap(data);
+    return true;
+}
+
+FileProof Folder::proofOf(const std::string& name) const
+{
+    FileProof proof;
+    std::string bytes, reason;
+    struct stat info;
+    if (!read(name, bytes, info, reason, static_cast<std::size_t>(-1)))
+        return proof;
+    proof.present = true;
+    proof.size = bytes.size();
+    proof.hash = hashOf(bytes);
+    proof.inode = static_cast<std::uint64_t>(info.st_ino);
+    return proof;
+}
+
+bool Folder::holds(const std::string& name, const FileProof& expected) const
+{
+    if (!expected.present)
+        return false;
+    struct stat info;
+    // Size and inode first: the content is read only for a likely match.
+    if (!look(name, info) || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != expected.size ||
+        static_cast<std::uint64_t>(info.st_ino) != expected.inode)
+        return false;
+    const FileProof got = proofOf(name);
+    return got.present && got.size == expected.size && got.hash == expected.hash && got.inode == expected.inode;
+}
+
+bool Folder::rename(const std::string& from, const std::string& to) const
+{
+    return allowed("rename") && ::renameat(m_fd, from.c_str(), m_fd, to.c_str()) == 0;
+}
+
+bool Folder::link(const std::string& from, const std::string& to) const
+{
+    return allowed("link") && ::linkat(m_fd, from.c_str(), m_fd, to.c_str(), 0) == 0;
+}
+
+bool Folder::unlink(const std::string& name) const
+{
+    return allowed("unlink") && (::unlinkat(m_fd, name.c_str(), 0) == 0 || errno == ENOENT);
+}
+
+bool Folder::flushFileSystem() const
+{
+    return m_fd < 0 || ::syncfs(m_fd) == 0;
+}
+
+bool Folder::create(const std::string& name, const std::string& bytes, const struct stat* like, FileProof& proof,
+                    std::string& reason, bool flush) const
+{
+    if (!allowed("create"))
+    {
+        reason = std::string("the file cannot be created (") + std::strerror(errno) + ")";
+        return false;
+    }
+    // O_EXCL with O_NOFOLLOW: nothing that stands there, a link least of
+    // all, is opened or replaced.
+    const int fd = ::openat(m_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            like ? 0600 : 0666);
+    if (fd < 0)
+    {
+        reason = std::string("the file cannot be created (") + std::strerror(errno) + ")";
+        return false;
+    }
+    const auto fail = [&](const char* what) {
+        reason = std::string(what) + " (" + std::strerror(errno) + ")";
+        ::close(fd);
+        ::unlinkat(m_fd, name.c_str(), 0);
+        return false;
+    };
+    if (!writeAll(fd, bytes.data(), bytes.size()))
+        return fail("writing the file failed");
+    if (like)
+    {
+        // Owner first: a change of owner may clear set-id bits of the mode.
+        // The owner is kept where the saver may set it, else the group.
+        if (::fchown(fd, like->st_uid, like->st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), like->st_gid) != 0)
+        {
+            // Neither may be set: the file belongs to the saver.
+        }
+        if (::fchmod(fd, like->st_mode & 07777) != 0)
+            return fail("the file's permissions cannot be kept");
+    }
+    struct stat info;
+    if ((flush && ::fsync(fd) != 0) || ::fstat(fd, &info) != 0)
+        return fail("writing the file failed");
+    if (::close(fd) != 0)
+    {
+        reason = std::string("writing the file failed (") + std::strerror(errno) + ")";
+        ::unlinkat(m_fd, name.c_str(), 0);
+        return false;
+    }
+    proof.present = true;
+    proof.size = bytes.size();
+    proof.hash = hashOf(bytes);
+    proof.inode = static_cast<std::uint64_t>(info.st_ino);
+    return true;
+}
+
+bool Folder::append(const std::string& name, const std::string& bytes, std::uint64_t inode, std::string& reason) const
+{
+    if (!allowed("journal"))
+    {
+        reason = failure("the file cannot be written:", pathOf(name));
+        return false;
+    }
+    const int fd = ::openat(m_fd, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+    {
+        reason = failure("the file cannot be written:", pathOf(name));
+        return false;
+    }
+    struct stat info;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_ino) == inode;
+    if (!ok)
+        errno = EEXIST;
+    ok = ok && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    if (!ok)
+        reason = failure("the file cannot be written:", pathOf(name));
+    if (::close(fd) != 0 && ok)
+    {
+        reason = failure("the file cannot be written:", pathOf(name));
+        ok = false;
+    }
+    return ok;
+}
+
+void Folder::sync() const
+{
+    if (m_fd >= 0 && ::fsync(m_fd) != 0)
+    {
+        // The renames are done; only their durability is less certain.
+    }
+}
+} // namespace SaveJournal

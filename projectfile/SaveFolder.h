@@ -1,0 +1,110 @@
+#pragma once
+// A folder of a project save, opened once: every file in it is reached
+// relative to it and no symbolic link is followed at the last step, so a
+// link placed where a file or folder of the project belongs leads nowhere.
+// Each change goes through SaveJournal::allowed (the tests' fault hook).
+#include <string>
+
+#include <sys/stat.h>
+
+#include "projectfile/SaveJournal.h"
+
+namespace SaveJournal
+{
+class Folder
+{
+public:
+    Folder() = default;
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+
+    // Opens the folder at path (links on the way to it are followed, the
+    // folder itself must be no link). False with a reason otherwise; missing
+    // tells a folder that does not exist apart from one that is refused.
+    bool open(const std::string& path, std::string& reason, bool* missing = nullptr, bool followLink = false);
+    // The folder name inside parent, which must be no link.
+    bool openIn(const Folder& parent, const std::string& name, std::string& reason, bool* missing = nullptr);
+    bool isOpen() const { return m_fd >= 0; }
+    const std::string& path() const { return m_path; }
+    std::string pathOf(const std::string& name) const;
+
+    // What stands at name, without following a link: false when nothing
+    // does (or it cannot be looked at).
+    bool look(const std::string& name, struct stat& info) const;
+    // The proof of the regular file at name (not present for anything else).
+    FileProof proofOf(const std::string& name) const;
+    // The regular file at name is exactly the one described.
+    bool holds(const std::string& name, const FileProof& expected) const;
+    // The whole regular file at name (no link, no FIFO), up to maxBytes.
+    bool read(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
+              std::size_t maxBytes) const;
+
+    bool rename(const std::string& from, const std::string& to) const;
+    bool link(const std::string& from, const std::string& to) const;
+    bool unlink(const std::string& name) const;
+    // A new file at name (failing when anything stands there) holding bytes,
+    // flushed to disk unless flush is false (the caller then flushes the
+    // file system once, see flushFileSystem); with like, the mode, owner and
+    // group of that file. Its proof is given back.
+    bool create(const std::string& name, const std::string& bytes, const struct stat* like, FileProof& proof,
+                std::string& reason, bool flush = true) const;
+    // Everything written to the file system of this folder reaches the
+    // disk: one flush for many files instead of one each.
+    bool flushFileSystem() const;
+    // Appends bytes to the regular file at name, which must still be the
+    // file of that inode, and flushes it to disk.
+    bool append(const std::string& name, const std::string& bytes, std::uint64_t inode, std::string& reason) const;
+    void sync() const;
+    int descriptor() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+    std::string m_path;
+};
+
+// The folders of one project save: the project file's, the journal's (the
+// folder of the path as given), the data folder and its "Boreholes" ('B')
+// and "CrossSections" ('C'). A data folder or subfolder that is missing is
+// left closed (nothing is in it); one that is a link is refused.
+struct SaveFolders
+{
+    Folder project;
+    Folder journal;
+    Folder data;
+    Folder boreholes;
+    Folder sections;
+    bool open(const Places& places, std::string& reason);
+    const Folder& of(char folder) const { return folder == 'B' ? boreholes : folder == 'C' ? sections : project; }
+};
+
+// What settling a journal did.
+struct Tally
+{
+    int putInPlace = 0;  // new files moved to their targets
+    int putBack = 0;     // replaced files put back
+    int removed = 0;     // new files taken away, backups, temporaries, files of the save's removals
+    int kept = 0;        // files of the save's removals kept: they changed since
+};
+enum class Settled
+{
+    Done,
+    Doubt,   // the files are not what the journal says: nothing changed
+    Failed   // a step failed; what was done stays, a second run goes on
+};
+// Finishes (committed) or undoes the save of a journal with a complete
+// plan, deciding from what is on disk alone, and removes nothing but the
+// files that are provably the save's own; the journal itself stays.
+// Every step is repeatable.
+Settled settle(const Journal& journal, const SaveFolders& folders, bool committed, Tally& tally,
+               std::string& reason);
+
+// The folder part of a path ("." for none) and its last part.
+std::string folderPart(const std::string& path);
+std::string namePart(const std::string& path);
+
+// "what \"path\" (system error)".
+std::string failure(const std::string& what, const std::string& path);
+} // namespace SaveJournal

@@ -1,0 +1,547 @@
+// Settling a save left behind: the journal read and checked against the
+// files on disk, then the save finished or undone, or, in doubt, nothing
+// changed and the user told.
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <unordered_set>
+#include <utility>
+
+#include <unistd.h>
+
+#include "projectfile/SaveFolder.h"
+#include "projectfile/SaveJournal.h"
+#include "projectfile/SaveLock.h"
+
+namespace SaveJournal
+{
+namespace
+{
+const std::size_t kMaxJournalBytes = 64u << 20;
+
+enum class Seen
+{
+    Absent,
+    New,      // the file the save wrote
+    Old,      // the file the save replaced
+    Foreign   // anything else: another file, a link, a FIFO, a folder
+};
+
+Seen see(const Folder& folder, const std::string& name, const FileProof* fresh, const FileProof* old)
+{
+    struct stat info;
+    if (!folder.isOpen())
+        return Seen::Absent;
+    if (!folder.look(name, info))
+        return errno == ENOENT || errno == ENOTDIR ? Seen::Absent : Seen::Foreign;
+    if (fresh && folder.holds(name, *fresh))
+        return Seen::New;
+    if (old && folder.holds(name, *old))
+        return Seen::Old;
+    return Seen::Foreign;
+}
+
+struct Step
+{
+    bool rename = false;
+    const Folder* folder = nullptr;
+    std::string from, to;
+    int* count = nullptr;
+};
+
+Settled act(const std::vector<Step>& steps, const SaveFolders& folders, std::string& reason)
+{
+    for (const Step& s : steps)
+    {
+        const bool ok = s.rename ? s.folder->rename(s.from, s.to) : s.folder->unlink(s.from);
+        if (!ok)
+        {
+            reason = s.rename ? failure("the file cannot be put in place:", s.folder->pathOf(s.to))
+                              : failure("the file cannot be removed:", s.folder->pathOf(s.from));
+            return Settled::Failed;
+        }
+        if (s.count)
+            ++*s.count;
+    }
+    for (const Folder* f : {&folders.boreholes, &folders.sections, &folders.project})
+        f->sync();
+    return Settled::Done;
+}
+
+// ----- the format before: names only, no proof of the companion files -----
+struct LegacyMove
+{
+    char folder = 'B';
+    std::string temporary, target, backup;
+};
+struct Legacy
+{
+    long long pid = 0;
+    std::uint64_t size = 0, hash = 0;
+    LegacyMove project;
+    std::vector<LegacyMove> moves;
+    std::vector<std::pair<char, std::string>> removals;
+};
+
+bool legacyName(const std::string& text, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '%')
+        {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+            return false;
+        out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+        i += 2;
+    }
+    return !out.empty() && out != "." && out != ".." && out.find('/') == std::string::npos &&
+           out.find('\0') == std::string::npos && out.size() <= 255;
+}
+
+bool digits(const std::string& text, std::size_t from, std::size_t to)
+{
+    if (from >= to)
+        return false;
+    for (std::size_t i = from; i < to; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+// ".<base>.<word><digits>_<digits>"
+bool legacyScratch(const std::string& name, const char* word)
+{
+    const std::size_t under = name.rfind('_');
+    const std::string marker = std::string(".") + word;
+    if (name.size() < 2 || name[0] != '.' || under == std::string::npos || !digits(name, under + 1, name.size()))
+        return false;
+    const std::size_t at = name.rfind(marker, under);
+    return at != std::string::npos && at > 0 && digits(name, at + marker.size(), under);
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool parseLegacy(const std::string& bytes, Legacy& journal)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (std::size_t i = 0; i < bytes.size();)
+    {
+        const std::size_t end = bytes.find('\n', i);
+        if (end == std::string::npos)
+            return false;
+        std::vector<std::string> f;
+        std::size_t a = i;
+        while (true)
+        {
+            const std::size_t b = bytes.find(' ', a);
+            if (b == std::string::npos || b > end)
+            {
+                f.push_back(bytes.substr(a, end - a));
+                break;
+            }
+            f.push_back(bytes.substr(a, b - a));
+            a = b + 1;
+        }
+        lines.push_back(std::move(f));
+        i = end + 1;
+    }
+    if (lines.size() < 4 || lines.front() != std::vector<std::string>{"orvex", "save", "journal", "1"} ||
+        lines.back() != std::vector<std::string>{"end"})
+        return false;
+    const auto move = [](const std::vector<std::string>& f, std::size_t first, char folder, LegacyMove& m) {
+        m.folder = folder;
+        return legacyName(f[first], m.temporary) && legacyName(f[first + 1], m.target) &&
+               legacyName(f[first + 2], m.backup) && legacyScratch(m.temporary, "tmp") &&
+               legacyScratch(m.backup, "bak") &&
+               (folder == 'P' || endsWith(m.target, folder == 'B' ? ".bhf" : ".csf"));
+    };
+    bool pid = false, project = false;
+    for (std::size_t k = 1; k + 1 < lines.size(); ++k)
+    {
+        const std::vector<std::string>& f = lines[k];
+        if (f.size() == 2 && f[0] == "pid" && !pid && digits(f[1], 0, f[1].size()) && f[1].size() < 19)
+        {
+            journal.pid = std::atoll(f[1].c_str());
+            pid = true;
+        }
+        else if (f.size() == 6 && f[0] == "project" && !project && digits(f[1], 0, f[1].size()) &&
+                 f[1].size() < 20 && f[2].size() == 16 && move(f, 3, 'P', journal.project))
+        {
+            journal.size = std::strtoull(f[1].c_str(), nullptr, 10);
+            for (const char c : f[2])
+                if (!std::isxdigit(static_cast<unsigned char>(c)))
+                    return false;
+            journal.hash = std::strtoull(f[2].c_str(), nullptr, 16);
+            project = true;
+        }
+        else if (f.size() == 5 && f[0] == "move" && (f[1] == "B" || f[1] == "C"))
+        {
+            LegacyMove m;
+            if (!move(f, 2, f[1][0], m))
+                return false;
+            journal.moves.push_back(std::move(m));
+        }
+        else if (f.size() == 3 && f[0] == "remove" && (f[1] == "B" || f[1] == "C"))
+        {
+            std::string name;
+            if (!legacyName(f[2], name) || !endsWith(name, f[1] == "B" ? ".bhf" : ".csf"))
+                return false;
+            journal.removals.emplace_back(f[1][0], name);
+        }
+        else
+            return false;
+    }
+    return pid && project;
+}
+
+// What stands at name: 0 nothing, 1 a regular file, 2 anything else.
+int kindAt(const Folder& folder, const std::string& name, struct stat& info)
+{
+    if (!folder.isOpen() || !folder.look(name, info))
+        return folder.isOpen() && errno != ENOENT ? 2 : 0;
+    return S_ISREG(info.st_mode) ? 1 : 2;
+}
+
+// A journal of the format before is settled only where every file stands
+// as it says: its companion files carry no proof, so a move whose new file
+// and backup are both gone (undone already, or new without an old file)
+// cannot be told apart and leaves everything as it is.
+Settled settleLegacy(const Legacy& journal, const SaveFolders& folders, bool committed, Tally& tally,
+                     std::string& reason)
+{
+    std::vector<Step> steps;
+    const auto doubt = [&](const Folder& f, const std::string& name, const char* what) {
+        reason = "\"" + f.pathOf(name) + "\" " + what;
+        return Settled::Doubt;
+    };
+    struct stat t, k, x;
+    const int pt = kindAt(folders.project, journal.project.temporary, t);
+    if (pt == 2 || (pt == 1 && committed))
+        return doubt(folders.project, journal.project.temporary, "is not the temporary file the save wrote");
+    if (pt == 1)
+        steps.push_back({false, &folders.project, journal.project.temporary, "", nullptr});
+    std::unordered_set<std::uint64_t> targets[2];
+    for (const LegacyMove& m : journal.moves)
+    {
+        const Folder& f = folders.of(m.folder);
+        const int kt = kindAt(f, m.temporary, t), kk = kindAt(f, m.backup, k), kx = kindAt(f, m.target, x);
+        if (kt == 2 || kk == 2 || kx == 2)
+            return doubt(f, kt == 2 ? m.temporary : kk == 2 ? m.backup : m.target, "is no regular file");
+        if (committed)
+        {
+            if (kt == 1)
+                steps.push_back({true, &f, m.temporary, m.target, &tally.putInPlace});
+            else if (kx == 0)
+                return doubt(f, m.target, "is missing, and so is the new file meant for it");
+            targets[m.folder == 'B' ? 0 : 1].insert(static_cast<std::uint64_t>(kt == 1 ? t.st_ino : x.st_ino));
+            if (kk == 1)
+                steps.push_back({false, &f, m.backup, "", nullptr});
+        }
+        else if (kt == 1)
+        {
+            if (kk == 1 && !(kx == 1 && k.st_ino == x.st_ino))
+                return doubt(f, m.backup, "is not the file it was made from");
+            if (kk == 1)
+                steps.push_back({false, &f, m.backup, "", nullptr});
+            steps.push_back({false, &f, m.temporary, "", nullptr});
+        }
+        else if (kk == 1)
+            steps.push_back({true, &f, m.backup, m.target, &tally.putBack});
+        else if (kx == 1)
+            return doubt(f, m.target, "may be the new file or the one put back already; which, its journal cannot tell");
+    }
+    if (committed)
+        for (const auto& [folder, name] : journal.removals)
+        {
+            const Folder& f = folders.of(folder);
+            struct stat r;
+            if (kindAt(f, name, r) == 1 && !targets[folder == 'B' ? 0 : 1].count(static_cast<std::uint64_t>(r.st_ino)))
+                steps.push_back({false, &f, name, "", &tally.removed});
+        }
+    return act(steps, folders, reason);
+}
+
+std::string what(const Tally& t)
+{
+    std::string out;
+    const auto add = [&out](int n, const char* one, const char* many) {
+        if (n <= 0)
+            return;
+        out += (out.empty() ? "" : ", ") + std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    add(t.putInPlace, "file put in place", "files put in place");
+    add(t.putBack, "replaced file put back", "replaced files put back");
+    add(t.removed, "file removed", "files removed");
+    add(t.kept, "file of a deleted object kept, as it changed since", "files of deleted objects kept, as they changed since");
+    return out.empty() ? std::string() : " (" + out + ")";
+}
+} // namespace
+
+Settled settle(const Journal& journal, const SaveFolders& folders, bool committed, Tally& tally, std::string& reason)
+{
+    std::vector<Step> steps;
+    const auto doubt = [&](const Folder& f, const std::string& name, const char* what) {
+        reason = "\"" + f.pathOf(name) + "\" " + what;
+        return Settled::Doubt;
+    };
+    const Folder& project = folders.project;
+    const std::string projectTemporary = temporaryName(journal.projectTarget, journal.token);
+    struct stat info;
+    if (!journal.staged)
+    {
+        // Cut short while its files were written: nothing was replaced yet,
+        // and the only files of the save are its temporaries, each named
+        // with its token.
+        const auto temporary = [&](const Folder& f, const std::string& name) {
+            if (!f.isOpen() || !f.look(name, info))
+                return true;
+            if (!S_ISREG(info.st_mode))
+                return false;
+            steps.push_back({false, &f, name, "", nullptr});
+            return true;
+        };
+        if (!temporary(project, projectTemporary))
+            return doubt(project, projectTemporary, "is no regular file");
+        for (const Move& m : journal.moves)
+        {
+            const Folder& f = folders.of(m.folder);
+            if (!temporary(f, temporaryName(m.target, journal.token)))
+                return doubt(f, temporaryName(m.target, journal.token), "is no regular file");
+            if (f.isOpen() && f.look(backupName(m.target, journal.token), info))
+                return doubt(f, backupName(m.target, journal.token), "stands where no file can be yet");
+        }
+        return act(steps, folders, reason);
+    }
+
+    const Seen pt = see(project, projectTemporary, &journal.project, nullptr);
+    if (pt == Seen::Foreign || (pt == Seen::New && committed))
+        return doubt(project, projectTemporary, "is not the file the save wrote");
+    if (pt == Seen::New)
+        steps.push_back({false, &project, projectTemporary, "", nullptr});
+    std::unordered_set<std::uint64_t> fresh[2];
+    for (const Move& m : journal.moves)
+    {
+        const Folder& f = folders.of(m.folder);
+        const FileProof* old = m.old.present ? &m.old : nullptr;
+        const std::string temporary = temporaryName(m.target, journal.token);
+        const std::string backup = backupName(m.target, journal.token);
+        const Seen x = see(f, m.target, &m.fresh, old);
+        const Seen t = see(f, temporary, &m.fresh, nullptr);
+        const Seen k = see(f, backup, nullptr, old);
+        if (t == Seen::Foreign)
+            return doubt(f, temporary, "is not the file the save wrote");
+        if (k == Seen::Foreign)
+            return doubt(f, backup, "is not the file the save replaced");
+        if (x == Seen::Foreign)
+            return doubt(f, m.target, "is neither the file the save wrote nor the one it replaced");
+        if (x == Seen::New && t == Seen::New)
+            return doubt(f, temporary, "is the file in place as well");
+        if (committed)
+        {
+            fresh[m.folder == 'B' ? 0 : 1].insert(m.fresh.inode);
+            if (x != Seen::New)
+            {
+                if (t != Seen::New)
+                    return doubt(f, m.target, "is not the file the save wrote, and the new file is gone");
+                steps.push_back({true, &f, temporary, m.target, &tally.putInPlace});
+            }
+            if (k == Seen::Old)
+                steps.push_back({false, &f, backup, "", nullptr});
+            continue;
+        }
+        if (x == Seen::New || (x == Seen::Absent && old))
+        {
+            if (old && k != Seen::Old)
+                return doubt(f, m.target, x == Seen::New ? "replaced a file whose backup is gone"
+                                                          : "is gone, and so is the file it replaced");
+            if (old)
+                steps.push_back({true, &f, backup, m.target, &tally.putBack});
+            else
+                steps.push_back({false, &f, m.target, "", &tally.removed});
+        }
+        else if (k == Seen::Old)
+            steps.push_back({false, &f, backup, "", nullptr});
+        if (t == Seen::New)
+            steps.push_back({false, &f, temporary, "", nullptr});
+    }
+    if (committed)
+        for (const Removal& r : journal.removals)
+        {
+            const Folder& f = folders.of(r.folder);
+            if (!f.isOpen() || !f.look(r.name, info))
+                continue;
+            // A file of the save under another spelling of the name (a
+            // file system that folds case) stays.
+            if (fresh[r.folder == 'B' ? 0 : 1].count(static_cast<std::uint64_t>(info.st_ino)))
+                continue;
+            if (f.holds(r.name, r.file))
+                steps.push_back({false, &f, r.name, "", &tally.removed});
+            else
+                ++tally.kept;
+        }
+    return act(steps, folders, reason);
+}
+
+Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
+{
+    Outcome out;
+    Places places;
+    std::string reason;
+    if (!placesOf(projectPath, places, reason))
+        return out;
+    Folder journalFolder;
+    const std::string journalName = namePart(places.journalFile);
+    struct stat info;
+    if (!journalFolder.open(folderPart(places.journalFile), reason, nullptr, true))
+        return out;
+    if (!journalFolder.look(journalName, info))
+    {
+        // A lock file a killed save left without a journal goes, when no
+        // one holds it.
+        if (!lockHeld && journalFolder.look(namePart(places.lockFile), info) && S_ISREG(info.st_mode))
+        {
+            Lock stale;
+            std::string holder;
+            stale.take(projectPath, 0, holder, reason);
+        }
+        return out;
+    }
+
+    const std::string project = "\"" + projectPath + "\"";
+    const std::string journalText = "\"" + places.journalFile + "\"";
+    const std::string inDoubt =
+        " Nothing was changed: the project opens as it is on disk, which may mix the older and the newer save. "
+        "Check its boreholes and cross sections, save it under a new name (Save as), and then remove " +
+        journalText + ".";
+    const auto refuse = [&](Outcome::Kind kind, const std::string& text) {
+        out.kind = kind;
+        out.message = text;
+        return out;
+    };
+
+    Lock lock;
+    if (!lockHeld)
+    {
+        std::string holder;
+        switch (lock.take(projectPath, waitMs, holder, reason))
+        {
+        case Lock::Result::Held:
+            break;
+        case Lock::Result::Busy:
+            return refuse(Outcome::Kind::Busy, "The project " + project + " is being saved right now by " + holder +
+                                                   ". It was opened as it stood, without changing anything; open it "
+                                                   "again when that save is done.");
+        case Lock::Result::Failed:
+            return refuse(Outcome::Kind::Refused, "A save of the project " + project +
+                                                      " was interrupted, and it cannot be settled now: " + reason +
+                                                      "." + inDoubt);
+        }
+    }
+    // The save may have ended while the lock was awaited.
+    if (!journalFolder.look(journalName, info))
+        return out;
+    std::string bytes;
+    if (!journalFolder.read(journalName, bytes, info, reason, kMaxJournalBytes))
+        return refuse(Outcome::Kind::Refused, "An interrupted save of the project " + project + " left " + journalText +
+                                                  ", which cannot be read: " + reason + "." + inDoubt);
+    const std::uint64_t journalInode = static_cast<std::uint64_t>(info.st_ino);
+    const auto removeJournal = [&]() {
+        struct stat now;
+        if (journalFolder.look(journalName, now) && static_cast<std::uint64_t>(now.st_ino) == journalInode &&
+            !journalFolder.unlink(journalName))
+        {
+            reason = failure("the save journal cannot be removed:", places.journalFile);
+            return false;
+        }
+        journalFolder.sync();
+        return true;
+    };
+
+    Journal journal;
+    Legacy legacy;
+    std::string why;
+    const bool current = parse(bytes, journal, why);
+    const bool old = !current && parseLegacy(bytes, legacy);
+    if (!current && !old)
+    {
+        if (why == "it is cut short inside its plan")
+        {
+            // Cut short before any file of the save was made: only the
+            // journal is there.
+            if (!removeJournal())
+                return refuse(Outcome::Kind::Failed, "A save of the project " + project +
+                                                         " was interrupted, and its journal cannot be removed: " +
+                                                         reason + ".");
+            return refuse(Outcome::Kind::Undone, "A save of the project " + project +
+                                                     " was interrupted before it wrote any file; its journal was "
+                                                     "removed. The project opens as it was saved before.");
+        }
+        return refuse(Outcome::Kind::Refused, "An interrupted save of the project " + project + " left " +
+                                                  journalText + ", which is no save journal this program can settle: " +
+                                                  why + "." + inDoubt);
+    }
+    std::string saver;
+    if (current)
+        saver = describeSaver(journal.host, journal.pid, journal.started);
+    else
+    {
+        saver = "process " + std::to_string(legacy.pid) + " of an earlier version of this program";
+        // The earlier version took no lock: a saver of it still running
+        // here is told by its process.
+        if (legacy.pid > 0 && legacy.pid != static_cast<long long>(::getpid()) &&
+            (::kill(static_cast<pid_t>(legacy.pid), 0) == 0 || errno == EPERM))
+            return refuse(Outcome::Kind::Busy, "The project " + project + " is being saved right now by " + saver +
+                                                   ". It was opened as it stood, without changing anything; open "
+                                                   "it again when that save is done.");
+    }
+    const std::string which = "The save of the project " + project + " that " + saver + " began";
+    const std::string target = current ? journal.projectTarget : legacy.project.target;
+    if (target != namePart(places.projectFile))
+        return refuse(Outcome::Kind::Refused, which + " was interrupted, and its journal " + journalText +
+                                                  " names another project file, \"" + target + "\"." + inDoubt);
+
+    SaveFolders folders;
+    if (!folders.open(places, why))
+        return refuse(Outcome::Kind::Refused, which + " was interrupted, and it cannot be settled: " + why + "." +
+                                                  inDoubt);
+    bool committed = false;
+    if (current)
+        committed = journal.staged && folders.project.holds(journal.projectTarget, journal.project);
+    else
+    {
+        std::string content;
+        struct stat p;
+        committed = folders.project.read(legacy.project.target, content, p, why, static_cast<std::size_t>(-1)) &&
+                    content.size() == legacy.size && hashOf(content) == legacy.hash;
+    }
+    Tally tally;
+    const Settled settled = current ? settle(journal, folders, committed, tally, why)
+                                    : settleLegacy(legacy, folders, committed, tally, why);
+    if (settled == Settled::Doubt)
+        return refuse(Outcome::Kind::Refused, which + " was interrupted, and the files on disk are not those its "
+                                                      "journal " + journalText + " describes: " + why + "." + inDoubt);
+    if (settled == Settled::Failed || !removeJournal())
+        return refuse(Outcome::Kind::Failed,
+                      which + " was interrupted, and settling it stopped part-way: " +
+                          (settled == Settled::Failed ? why : reason) + what(tally) +
+                          ". What was done stays; the project opens as it is on disk. Open it again once the "
+                          "folder can be written, to finish settling that save.");
+    if (committed)
+        return refuse(Outcome::Kind::Completed,
+                      which + " was interrupted after the project file was written, and it was finished" + what(tally) +
+                          ". The project opens as that save left it.");
+    return refuse(Outcome::Kind::Undone, which + " was interrupted before it was complete, and it was undone" +
+                                             what(tally) +
+                                             ". The project opens as it was saved before; changes of that save must "
+                                             "be made and saved again.");
+}
+} // namespace SaveJournal

@@ -1,0 +1,179 @@
+// A project save's files put in place through its journal (SaveJournal.h).
+#include <cerrno>
+#include <ctime>
+#include <utility>
+
+#include <unistd.h>
+
+#include "projectfile/SaveFolder.h"
+#include "projectfile/SaveJournal.h"
+#include "projectfile/SaveLock.h"
+
+namespace SaveJournal
+{
+bool save(const std::string& projectPath, const std::string& projectBytes, std::vector<Write>& writes,
+          const std::vector<Remove>& removals, const ConfirmChanged& confirmChanged, std::string& reason)
+{
+    Places places;
+    if (!placesOf(projectPath, places, reason))
+        return false;
+    SaveFolders folders;
+    if (!folders.open(places, reason))
+        return false;
+    for (const Write& w : writes)
+        if (!folders.of(w.folder).isOpen())
+        {
+            reason = "the folder \"" + places.folderOf(w.folder) + "\" is missing";
+            return false;
+        }
+
+    // The plan: what each new file replaces, what goes, each with its proof.
+    Journal journal;
+    journal.token = newToken();
+    journal.host = hostName();
+    journal.pid = static_cast<long long>(::getpid());
+    journal.started = static_cast<long long>(std::time(nullptr));
+    journal.projectTarget = namePart(places.projectFile);
+    std::vector<std::string> changed;
+    std::vector<struct stat> replaced(writes.size());
+    for (std::size_t i = 0; i < writes.size(); ++i)
+    {
+        const Write& w = writes[i];
+        const Folder& f = folders.of(w.folder);
+        Move m;
+        m.folder = w.folder;
+        m.target = w.target;
+        struct stat& info = replaced[i];
+        if (f.look(w.target, info))
+        {
+            if (!S_ISREG(info.st_mode))
+            {
+                reason = "\"" + f.pathOf(w.target) + "\" cannot be replaced: it is no regular file";
+                return false;
+            }
+            m.old = f.proofOf(w.target);
+            if (!m.old.present)
+            {
+                reason = failure("the file cannot be read:", f.pathOf(w.target));
+                return false;
+            }
+            if (w.known && (m.old.size != w.knownSize || m.old.hash != w.knownHash))
+                changed.push_back(f.pathOf(w.target));
+        }
+        journal.moves.push_back(std::move(m));
+    }
+    for (const Remove& r : removals)
+    {
+        const Folder& f = folders.of(r.folder);
+        Removal removal;
+        removal.folder = r.folder;
+        removal.name = r.name;
+        removal.file = f.isOpen() ? f.proofOf(r.name) : FileProof();
+        // A file another program changed since this program last saw it
+        // is kept.
+        if (!removal.file.present ||
+            (r.known && (removal.file.size != r.knownSize || removal.file.hash != r.knownHash)))
+            continue;
+        journal.removals.push_back(std::move(removal));
+    }
+    if (!changed.empty())
+    {
+        if (!confirmChanged)
+        {
+            reason = "\"" + changed.front() + "\" was changed on disk by another program since it was opened or "
+                                              "last saved here";
+            return false;
+        }
+        if (!confirmChanged(changed))
+        {
+            reason.clear();
+            return false;
+        }
+    }
+
+    // The plan reaches the disk before any file of the save is made.
+    const std::string journalName = namePart(places.journalFile);
+    FileProof journalProof;
+    if (!folders.journal.create(journalName, format(journal), nullptr, journalProof, reason))
+    {
+        reason = "the save journal \"" + places.journalFile + "\" cannot be made: " +
+                 (errno == EEXIST ? std::string("something stands there already") : reason);
+        return false;
+    }
+    folders.journal.sync();
+    std::vector<std::pair<const Folder*, std::string>> made;
+    const auto abandon = [&](const std::string& why) {
+        // Nothing was replaced: the files made go, then the journal.
+        reason = why;
+        bool clean = true;
+        for (const auto& [f, name] : made)
+            clean = f->unlink(name) && clean;
+        if (clean && folders.journal.unlink(journalName))
+            return false;
+        reason += "; its unfinished files are removed by the next open or save";
+        return false;
+    };
+
+    struct stat projectInfo;
+    const bool projectExists = folders.project.look(journal.projectTarget, projectInfo) && S_ISREG(projectInfo.st_mode);
+    const std::string projectTemporary = temporaryName(journal.projectTarget, journal.token);
+    std::string why;
+    // The new files are flushed to disk together, before the journal says
+    // they are there.
+    if (!folders.project.create(projectTemporary, projectBytes, projectExists ? &projectInfo : nullptr,
+                                journal.project, why, false))
+        return abandon("the project file \"" + places.projectFile + "\" cannot be written: " + why);
+    made.emplace_back(&folders.project, projectTemporary);
+    for (std::size_t i = 0; i < writes.size(); ++i)
+    {
+        Move& m = journal.moves[i];
+        const Folder& f = folders.of(m.folder);
+        const std::string temporary = temporaryName(m.target, journal.token);
+        if (!f.create(temporary, writes[i].bytes(), m.old.present ? &replaced[i] : nullptr, m.fresh, why, false))
+            return abandon("the file \"" + f.pathOf(m.target) + "\" cannot be written: " + why);
+        made.emplace_back(&f, temporary);
+        writes[i].written = m.fresh;
+    }
+    for (const Folder* f : {&folders.project, &folders.boreholes, &folders.sections})
+        if (!f->flushFileSystem())
+            return abandon(failure("the new files cannot be flushed to disk in", f->path()));
+    journal.staged = true;
+    if (!folders.journal.append(journalName, formatStaged(journal), journalProof.inode, why))
+        return abandon("the save journal cannot be written: " + why);
+
+    const auto undo = [&](const std::string& failed) {
+        Tally tally;
+        std::string more;
+        if (settle(journal, folders, false, tally, more) == Settled::Done && folders.journal.unlink(journalName))
+            reason = failed;
+        else
+            reason = failed + "; undoing the save failed too" + (more.empty() ? std::string() : " (" + more + ")") +
+                     ", the next open or save of the project settles it";
+        return false;
+    };
+    // Each replaced file is kept under its backup name until the project
+    // file is in place.
+    for (const Move& m : journal.moves)
+    {
+        const Folder& f = folders.of(m.folder);
+        if (m.old.present && !f.link(m.target, backupName(m.target, journal.token)))
+            return undo(failure("the old file cannot be kept while it is replaced:", f.pathOf(m.target)));
+        if (!f.rename(temporaryName(m.target, journal.token), m.target))
+            return undo(failure("the file cannot be put in place:", f.pathOf(m.target)));
+    }
+    folders.boreholes.sync();
+    folders.sections.sync();
+    if (!folders.project.rename(projectTemporary, journal.projectTarget))
+        return undo(failure("the project file cannot be put in place:", places.projectFile));
+    folders.project.sync();
+    // Saved. What is left to tidy, the next open or save tidies when this
+    // cannot.
+    Tally tally;
+    if (settle(journal, folders, true, tally, why) == Settled::Done)
+    {
+        folders.journal.unlink(journalName);
+        folders.journal.sync();
+    }
+    return true;
+}
+} // namespace SaveJournal

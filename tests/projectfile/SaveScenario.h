@@ -1,0 +1,188 @@
+#pragma once
+// The old and the new project of the save tests (seven objects each, every
+// kind of change that moves or removes a file between them), how a test
+// tells them apart when they open, and what a save leaves behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ProjectFileFixtures.h"
+#include "model/BoreholeFile.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
+#include "model/CCrossSectionFile.h"
+#include "projectfile/SaveJournal.h"
+
+namespace save_scenario
+{
+namespace fs = std::filesystem;
+using namespace projectfile_fixtures;
+using Contents = std::map<std::string, std::string>;
+
+inline Contents contentsOf(const CProject& p)
+{
+    Contents c;
+    for (const CBorehole* b : p.objects.boreholes)
+        c["B " + b->name] = BoreholeFile::format(*b);
+    for (const CCrossSection* s : p.objects.crossSections)
+        c["S " + s->name] = CCrossSectionFile::format(*s);
+    return c;
+}
+
+// A borehole whose one unit tells it apart by x.
+inline CBorehole* addBorehole(CProject& p, const std::string& name, float x)
+{
+    auto* b = new CBorehole();
+    b->name = name;
+    CBHUnit unit;
+    unit.topPoint = glm::vec3(x, 10.0f, 0.0f);
+    for (int k = 0; k < 6; ++k)
+        unit.quad[k] = glm::vec3(x + k, 10.0f - k, 0.0f);
+    unit.points = {glm::vec3(x, 10.0f, 1.0f), glm::vec3(x, 0.0f, 1.0f)};
+    b->addUnit(unit);
+    p.objects.addBorehole(b);
+    return b;
+}
+
+inline CCrossSection* addSection(CProject& p, const std::string& name, float shift)
+{
+    auto* s = new CCrossSection();
+    s->name = name;
+    CCSUnit unit;
+    for (int k = 0; k < 3; ++k)
+    {
+        unit.sectionPoints.push_back(glm::vec3(k + shift, 1.0f, 0.0f));
+        unit.linePoints.push_back(glm::vec3(k, 2.0f, -shift));
+    }
+    s->units.push_back(std::move(unit));
+    p.objects.addCrossSection(s);
+    return s;
+}
+
+inline CBorehole* boreholeNamed(CProject& p, const std::string& name)
+{
+    for (CBorehole* b : p.objects.boreholes)
+        if (b->name == name)
+            return b;
+    return nullptr;
+}
+
+inline CCrossSection* sectionNamed(CProject& p, const std::string& name)
+{
+    for (CCrossSection* s : p.objects.crossSections)
+        if (s->name == name)
+            return s;
+    return nullptr;
+}
+
+// Every entry of the folder, hidden ones too.
+inline std::vector<std::string> entriesOf(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Hidden entries (temporary files, backups, journals) in the project's
+// folders.
+inline std::vector<std::string> leftovers(const std::string& dir)
+{
+    std::vector<std::string> out;
+    for (const std::string& sub : {std::string(), std::string("/site/Boreholes"), std::string("/site/CrossSections")})
+        for (const std::string& name : entriesOf(dir + sub))
+            if (name[0] == '.')
+                out.push_back(sub + "/" + name);
+    return out;
+}
+
+// The old project: seven objects.
+inline Contents saveOld(const std::string& dir)
+{
+    FileProject p;
+    addBorehole(p, "B1", 10.0f);
+    addBorehole(p, "B2", 20.0f);
+    addBorehole(p, "B3", 30.0f);
+    addBorehole(p, "B4", 40.0f);
+    addSection(p, "S1", 1.0f);
+    addSection(p, "S2", 2.0f);
+    addSection(p, "S3", 3.0f);
+    EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
+    return contentsOf(p);
+}
+
+// The new project, made from the old one as a user would: every kind of
+// change that moves or removes a file. Each object that stays differs from
+// its old self, so a mix shows.
+inline void changeToNew(FileProject& p, const std::string& dir)
+{
+    ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+    for (CBorehole* b : p.objects.boreholes)
+    {
+        b->getUnit(0)->topPoint.z = 5.0f;
+        b->modified = true;
+    }
+    for (CCrossSection* s : p.objects.crossSections)
+    {
+        s->units[0].sectionPoints[0].y = 9.0f;
+        s->modified = true;
+    }
+    boreholeNamed(p, "B2")->name = "B2 renamed";
+    p.deleteBorehole(boreholeNamed(p, "B3"));
+    p.deleteCrossSection(sectionNamed(p, "S2"));
+    addBorehole(p, "B5", 50.0f);
+    addSection(p, "S4", 4.0f);
+}
+
+inline Contents newContents(const std::string& dir)
+{
+    FileProject p;
+    changeToNew(p, dir);
+    return contentsOf(p);
+}
+
+// The steps a save of the new project takes in its move phase.
+inline int stepsOfSave(const std::string& dir)
+{
+    saveOld(dir);
+    int steps = 0;
+    SaveJournal::setStepHook([&steps](const char*) {
+        ++steps;
+        return true;
+    });
+    FileProject p;
+    changeToNew(p, dir);
+    EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
+    SaveJournal::setStepHook(nullptr);
+    return steps;
+}
+
+struct ResetHook
+{
+    ~ResetHook() { SaveJournal::setStepHook(nullptr); }
+};
+
+// Opens the project: it must be the old or the new one (both have four
+// boreholes and three sections); then the open and a save of it leave
+// nothing behind.
+inline void expectOldOrNew(const std::string& dir, const Contents& oldOne, const Contents* newOne)
+{
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    const Contents got = contentsOf(opened);
+    EXPECT_TRUE(got == oldOne || (newOne && got == *newOne)) << "a mix of the old and the new project opened";
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+    EXPECT_EQ(entriesOf(dir + "/site/Boreholes").size(), 4u);
+    EXPECT_EQ(entriesOf(dir + "/site/CrossSections").size(), 3u);
+    EXPECT_TRUE(opened.save(wxString()));
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), got);
+}
+} // namespace save_scenario
