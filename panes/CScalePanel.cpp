@@ -91,6 +91,6 @@ void CScalePanel::FollowCanvas(CBasicOpenGLWindow* canvas)
 void CScalePanel::SetValue(double value)
 {
     m_factor = value;
-    m_valueText->SetValue(wxString::Format("%.2lf", value));
+    m_valueText->SetValue(exaggerationText(value));
     m_slider->SetValue(SliderPosition(value));
 }

@@ -21,8 +21,9 @@ public:
     ~CScalePanel() override;
 
     // Shows a factor set elsewhere (a loaded project): the field reads it
-    // with two decimals, which applies it once more like typing would, and
-    // the slider stands at its whole part within 1..100.
+    // with two decimals (more where the factor has them), which applies it
+    // once more like typing would, and the slider stands at its whole part
+    // within 1..100.
     void SetValue(double value);
 
     // The slider position of a factor: its whole part kept within 1..100.

@@ -19,7 +19,6 @@
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
 #include "model/CGrid.h"
-#include "model/CStringMod.h"
 #include "model/CTriangleLayer.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "panes/CScalebarSettingsPanel.h"
@@ -353,7 +352,7 @@ void CCrossSecViewWindow::ShowCrossSection(CCrossSection* section)
     // change event.
     const double factor = m_canvas->getCamera().exaggeration;
     SetSliderFromFactor(factor);
-    m_exaggerationText->ChangeValue(CStringMod::doubleToString(factor, 2));
+    m_exaggerationText->ChangeValue(exaggerationText(factor));
 }
 
 void CCrossSecViewWindow::SetSliderFromFactor(double factor)
