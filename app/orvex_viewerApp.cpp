@@ -46,9 +46,9 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
         frame->SetIcons(icons);
     // The window is shown before its OpenGL context is made, as any GL
     // window is (the context needs the canvas's native window, which showing
-    // gives it). The context, the GL resources, the remaining wiring and the
-    // start dialog follow before the event loop runs, so no event reaches
-    // the frame half made.
+    // gives it). The context, the GL resources and the remaining wiring
+    // follow before the event loop runs, so no event reaches the frame half
+    // made; the start dialog follows with the loop's first events.
     frame->Show();
     CStartupTrace::mark("frame shown");
     if (!frame->InitGLViews())
@@ -61,10 +61,6 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
         return false;
     }
     CStartupTrace::mark("GL views initialised");
-    // The start dialog belongs above its frame; without a window manager
-    // keeping it there it is raised by hand.
-    if (frame->StartDialog() && frame->StartDialog()->IsShown())
-        frame->StartDialog()->Raise();
     if (wxTheApp)
         wxTheApp->SetTopWindow(frame);
     if (frameOut)

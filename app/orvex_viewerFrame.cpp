@@ -414,6 +414,15 @@ bool orvex_viewerFrame::InitGLViews()
 
     FillCameraChoice(m_canvas->getCameraNames(), -1);
     m_canvas->notifyCameraChanged();
+    // The start dialog comes once the loop runs: the 3D view draws its first
+    // frame as soon as the window is painted, without waiting for the
+    // dialog to be built, laid out and painted first.
+    CallAfter(&orvex_viewerFrame::InitStartDialog);
+    return true;
+}
+
+void orvex_viewerFrame::InitStartDialog()
+{
     // The start dialog, with one entry per history file, built hidden and
     // shown when the setting asks for it.
     if (!m_startDlg)
@@ -425,8 +434,13 @@ bool orvex_viewerFrame::InitGLViews()
         m_startDlg->CentreOnParent(wxBOTH);
     }
     if (m_config && m_config->showSplash)
+    {
         m_startDlg->Show();
-    return true;
+        // The start dialog belongs above its frame; without a window
+        // manager keeping it there it is raised by hand.
+        m_startDlg->Raise();
+    }
+    CStartupTrace::mark("start dialog");
 }
 
 bool orvex_viewerFrame::HasOpenGL32()

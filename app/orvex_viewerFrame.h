@@ -62,11 +62,14 @@ public:
     // Second start-up stage, in two steps around showing the frame.
     // InitViews hands the settings and the project to the panes. InitGLViews,
     // once the frame is shown, creates the OpenGL context and its resources,
-    // wires the canvas into the panes and builds the start dialog, shown
-    // when the settings ask for it; false when no OpenGL 3.2 context could
-    // be created (nothing after that step has run then).
+    // wires the canvas into the panes and leaves the start dialog to the
+    // loop's first events (InitStartDialog); false when no OpenGL 3.2
+    // context could be created (nothing after that step has run then).
     void InitViews();
     bool InitGLViews();
+    // Builds the start dialog, shown and raised above the frame when the
+    // settings ask for it; called once the event loop runs.
+    void InitStartDialog();
 
     // Marks the project modified or not (the title follows the project's
     // event).

@@ -1,5 +1,4 @@
 #pragma once
-#include <sys/resource.h>
 // What the drawing and import benchmarks share: a wx application on the
 // display they run under (Xvfb), a 3D canvas of a given size with the GL set
 // up as at start-up and a project drawn on it, and small timing helpers.
@@ -13,11 +12,17 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
 
+#include "BenchProcess.h"
 #include "model/CProject.h"
 #include "tests/support/CanvasTestFrame.h"
 #include "tests/support/EventPump.h"
@@ -94,14 +99,17 @@ inline long processFaults()
     return u.ru_minflt + u.ru_majflt;
 }
 
-inline double median(std::vector<double> v)
+// Megabytes the C library's heap spans (its main arena); 0 without glibc.
+inline double heapMB()
 {
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+#if defined(__GLIBC__)
+    return static_cast<double>(mallinfo2().arena) / 1048576.0;
+#else
+    return 0.0;
+#endif
 }
+
+using bench_process::median;
 
 // A field of /proc/self/status in kB ("VmHWM", "VmRSS"); -1 when missing.
 inline long statusKB(const char* field)

@@ -1,11 +1,15 @@
 #pragma once
 // Running a program (the benchmark itself in a measuring mode, a peer's
 // script, or a window whose start-up is timed) and reading what it prints or
-// what it costs; the machine's load average printed beside the figures.
+// what it costs; the machine's load average and busy cores printed beside
+// the figures, and the median of a run's samples.
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <cstdio>
@@ -99,6 +103,44 @@ inline std::string selfPath()
     char buf[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+// Median of the samples; 0 for none.
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
+// Cores busy over the coming period (all but idle and I/O wait, from
+// /proc/stat), e.g. 7.5 when others keep most of 8 cores busy; -1 when it
+// cannot be read. The load average lags by a minute; this says what a
+// measurement that starts now competes with.
+inline double busyCores(double periodSeconds)
+{
+    auto sample = [](double& busy) {
+        std::ifstream in("/proc/stat");
+        std::string cpu;
+        in >> cpu;
+        double v[8] = {}, all = 0.0;
+        for (double& x : v)
+        {
+            in >> x;
+            all += x;
+        }
+        busy = all - v[3] - v[4];
+        return static_cast<bool>(in);
+    };
+    double b0 = 0.0, b1 = 0.0;
+    if (!sample(b0))
+        return -1.0;
+    std::this_thread::sleep_for(std::chrono::duration<double>(periodSeconds));
+    if (!sample(b1))
+        return -1.0;
+    return (b1 - b0) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / periodSeconds;
 }
 
 // The 1, 5 and 15 minute load averages, as /proc/loadavg gives them.

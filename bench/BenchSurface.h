@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "model/CTriangleLayer.h"
 
@@ -89,14 +92,24 @@ inline bool generate(const std::string& path, int n)
     return std::fclose(f) == 0;
 }
 
-// Writes the file when it is missing; false when that fails.
+// Writes the file when it is missing; false when that fails. The file is
+// written under a name of this process and then renamed, so a run that is
+// stopped halfway, or another run writing the same file at the same time,
+// never leaves a truncated surface for the next run to take.
 inline bool ensure(const std::string& path, int n)
 {
     if (std::filesystem::exists(path))
         return true;
     std::fprintf(stderr, "Writing %s ...\n", path.c_str());
-    if (generate(path, n))
-        return true;
+    const std::string part = path + "." + std::to_string(::getpid()) + ".part";
+    std::error_code error;
+    if (generate(part, n))
+    {
+        std::filesystem::rename(part, path, error);
+        if (!error)
+            return true;
+    }
+    std::filesystem::remove(part, error);
     std::fprintf(stderr, "Cannot write %s\n", path.c_str());
     return false;
 }

@@ -11,7 +11,8 @@
 //
 // Run it under its own X server:
 //   scripts/run-under-xvfb.sh build/bin/bench_borehole_view [options]
-// Options: --frames=20, --rounds=5, --depth=500000.
+// Options: --frames=20, --rounds=5, --depth=500000, --tiny (one frame, one
+// round: a quick check that the benchmark still runs).
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
             rounds = std::max(1, std::atoi(a.c_str() + 9));
         else if (a.rfind("--depth=", 0) == 0)
             depth = std::atof(a.c_str() + 8);
+        else if (a == "--tiny")
+            frames = rounds = 1;
     }
     int wxArgc = 1;
     if (!bench_canvas::startApp(wxArgc, argv))
@@ -81,9 +84,10 @@ int main(int argc, char** argv)
     orvex_viewerFrame* frame = nullptr;
     if (!orvex_viewerApp::StartUp(wxString::FromUTF8(dir), &frame) || !frame)
         return 1;
+    // The start dialog comes with the first events.
+    pumpPending();
     if (frame->StartDialog())
         frame->StartDialog()->Hide();
-    pumpPending();
     if (frame->ImportFile(wxString::FromUTF8(surface), true, false) < 0)
         return 1;
     frame->ShowBoreholeView(true);

@@ -26,7 +26,9 @@
 // of the input's vertices to it (RMS and largest), and its worst triangle.
 //
 // Options: --rounds=N, --size=N (vertices per side), --no-meshlab, --no-cgal,
-// --surface=noisy|smooth (reduce that surface only).
+// --surface=noisy|smooth (reduce that surface only), --tiny (30 x 30
+// vertex surfaces, one round, no MeshLab: a quick check that the benchmark
+// still runs).
 //
 // --merge-scaling instead times the close-vertex merge alone at 250k, 500k,
 // 1M and 2M vertices, the sizes interleaved in every round (default 5),
@@ -428,18 +430,25 @@ int main(int argc, char** argv)
             cgal = false;
         else if (std::strcmp(argv[i], "--surface=noisy") == 0 || std::strcmp(argv[i], "--surface=smooth") == 0)
             only = argv[i] + 10;
+        else if (std::strcmp(argv[i], "--tiny") == 0)
+        {
+            n = 30;
+            rounds = 1;
+            meshlab = false;
+        }
         else
         {
             std::fprintf(stderr,
-                         "usage: %s [--rounds=N] [--size=N] [--no-meshlab] [--no-cgal] [--surface=noisy|smooth]\n"
+                         "usage: %s [--rounds=N] [--size=N] [--no-meshlab] [--no-cgal] [--surface=noisy|smooth] "
+                         "[--tiny]\n"
                          "       %s --merge-scaling [--rounds=N] [--default-allocator]\n",
                          argv[0], argv[0]);
             return 2;
         }
     }
     // The thresholds the program fixes at its first GL context on a software
-    // rasteriser: blocks above 4 MB are mapped afresh, free memory goes back
-    // once 32 MB of it lie at the heap's top. Without them glibc's thresholds
+    // rasteriser: blocks below 32 MB come from the heap, and free memory
+    // stays there until it is released. Without them glibc's thresholds
     // slide with what was freed before, so that a benchmark's smaller sizes
     // reuse heap memory that the larger ones map afresh.
     if (programAllocator)

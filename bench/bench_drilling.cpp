@@ -7,7 +7,10 @@
 // walk. The same boreholes are drilled again by a brute-force scan of every
 // triangle and cell, and both give the same units.
 //
-// Usage: bench_drilling [number of boreholes per kind, default 200]
+// Usage: bench_drilling [number of boreholes per kind, default 200] [--tiny
+// (surfaces of 30 x 30 vertices, a 160 x 160 grid and 5 boreholes per kind:
+// a quick check that the benchmark still runs)]. It fails when the
+// brute-force scan gives other units.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,33 +35,32 @@ namespace
 using bench_surface::Clock;
 using bench_surface::seconds;
 
-constexpr int kVertices = 708;   // 707 x 707 x 2 = 999698 triangles
 constexpr double kSpacing = 14.0;
-constexpr double kWidth = (kVertices - 1) * kSpacing;
 
 float wave(double x, double z, int i)
 {
     return static_cast<float>(20.0 * std::sin(x * 0.002 + i) * std::cos(z * 0.003 - i) + 5.0 * std::sin(x * 0.03 + z * 0.02));
 }
 
-CTriangleLayer* surface(int i)
+// Surface i of n x n vertices (708: 707 x 707 x 2 = 999698 triangles).
+CTriangleLayer* surface(int i, int n)
 {
     auto* layer = new CTriangleLayer();
     layer->name = layer->nameInFile = "surface " + std::to_string(i);
     const double base = 1000.0 - 100.0 * i;
-    layer->vertices.reserve(static_cast<size_t>(kVertices) * kVertices);
-    for (int r = 0; r < kVertices; ++r)
-        for (int c = 0; c < kVertices; ++c)
+    layer->vertices.reserve(static_cast<size_t>(n) * n);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
         {
             const double x = c * kSpacing, z = -r * kSpacing;
             layer->vertices.emplace_back(static_cast<float>(x), static_cast<float>(base) + wave(x, z, i),
                                          static_cast<float>(z));
         }
-    layer->triangles.reserve(static_cast<size_t>(kVertices - 1) * (kVertices - 1) * 2);
-    for (int r = 0; r + 1 < kVertices; ++r)
-        for (int c = 0; c + 1 < kVertices; ++c)
+    layer->triangles.reserve(static_cast<size_t>(n - 1) * (n - 1) * 2);
+    for (int r = 0; r + 1 < n; ++r)
+        for (int c = 0; c + 1 < n; ++c)
         {
-            const int a = r * kVertices + c, b = a + 1, d = a + kVertices, e = d + 1;
+            const int a = r * n + c, b = a + 1, d = a + n, e = d + 1;
             layer->triangles.emplace_back(a, b, d);   // counter-clockwise from above
             layer->triangles.emplace_back(b, e, d);
         }
@@ -138,7 +140,19 @@ int main(int argc, char** argv)
     wxInitializer init;
     // The allocator settings the program runs with on a software rasteriser.
     fixAllocatorThresholds();
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    int count = 200, vertices = 708, cells = 4000;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::string(argv[i]) == "--tiny")
+        {
+            count = 5;
+            vertices = 30;
+            cells = 160;
+        }
+        else
+            count = std::max(1, std::atoi(argv[i]));
+    }
+    const double width = (vertices - 1) * kSpacing;
     std::mt19937 rng(7);
 
     CProject project;
@@ -149,23 +163,23 @@ int main(int argc, char** argv)
     {
         auto* mesh = new CTriangleMesh();
         mesh->name = mesh->nameInFile = "mesh " + std::to_string(i);
-        mesh->addLayer(surface(i));
+        mesh->addLayer(surface(i, vertices));
         triangles += mesh->layers[0]->triangles.size();
         objects.meshes.push_back(mesh);
     }
     auto* grid = new CGrid();
     grid->name = grid->nameInFile = "grid";
-    grid->ncols = grid->nrows = 4000;
+    grid->ncols = grid->nrows = cells;
     grid->dx = grid->dy = 2.5;
-    grid->rows.assign(4000, std::vector<double>(4000));
-    for (int r = 0; r < 4000; ++r)
-        for (int c = 0; c < 4000; ++c)
-            grid->rows[r][c] = -200.0 + wave(c * 2.5, -r * 2.5, 11);
+    grid->rows.assign(static_cast<size_t>(cells), std::vector<double>(static_cast<size_t>(cells)));
+    for (int r = 0; r < cells; ++r)
+        for (int c = 0; c < cells; ++c)
+            grid->rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = -200.0 + wave(c * 2.5, -r * 2.5, 11);
     objects.grids.push_back(grid);
-    std::printf("scene: 10 surfaces, %zu triangles in all; grid 4000 x 4000 (%.1f s to build)\n", triangles,
-                seconds(t0, Clock::now()));
+    std::printf("scene: 10 surfaces, %zu triangles in all; grid %d x %d (%.1f s to build)\n", triangles, cells,
+                cells, seconds(t0, Clock::now()));
 
-    std::uniform_real_distribution<double> coord(0.25 * kWidth, 0.75 * kWidth);
+    std::uniform_real_distribution<double> coord(0.25 * width, 0.75 * width);
     std::uniform_real_distribution<double> heading(0.0, 360.0);
     auto makeBoreholes = [&](bool inclined) {
         std::vector<CBorehole*> list;
@@ -185,7 +199,7 @@ int main(int argc, char** argv)
     // The first borehole builds the layers' indices and the grid's cell index.
     {
         CBorehole first;
-        first.position = glm::vec3(static_cast<float>(kWidth / 2), 10000.0f, static_cast<float>(-kWidth / 2));
+        first.position = glm::vec3(static_cast<float>(width / 2), 10000.0f, static_cast<float>(-width / 2));
         first.depth = 1300.0;
         first.updateDirection();
         t0 = Clock::now();
@@ -194,6 +208,7 @@ int main(int argc, char** argv)
                     first.getUnitCount());
     }
 
+    bool failed = false;
     for (const bool inclined : {false, true})
     {
         std::vector<CBorehole*> boreholes = makeBoreholes(inclined);
@@ -206,7 +221,7 @@ int main(int argc, char** argv)
         }
         const double fast = seconds(t0, Clock::now()) / count;
 
-        const int scans = 3;
+        const int scans = std::min(3, count);
         int agree = 0;
         t0 = Clock::now();
         for (int i = 0; i < scans; ++i)
@@ -219,6 +234,8 @@ int main(int argc, char** argv)
                     static_cast<double>(units) / count, agree, scans);
         for (CBorehole* b : boreholes)
             delete b;
+        if (agree != scans)
+            failed = true;
     }
-    return 0;
+    return failed ? 1 : 0;
 }

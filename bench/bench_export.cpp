@@ -4,7 +4,9 @@
 // the same content written with fprintf("%.5f") line by line, the usual way
 // to write such files, as a ratio.
 //
-// Usage: bench_export [folder for the files, default /dev/shm]
+// Usage: bench_export [folder for the files, default /dev/shm] [--tiny (a
+// 30 x 30 surface and a 100 x 100 grid: a quick check that the benchmark
+// still runs)]. It fails when a writer fails.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
 #include <wx/init.h>
 
 #include "exchange/CAsciiGridWriter.h"
@@ -94,7 +97,19 @@ void report(const char* what, double mbps, double megabytes, double peer)
 int main(int argc, char** argv)
 {
     wxInitializer init;
-    const std::string folder = argc > 1 ? argv[1] : "/dev/shm";
+    std::string folder = "/dev/shm";
+    int n = 1001;      // 2 million triangles
+    int cells = 4000;  // grid cells per side
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::string(argv[i]) == "--tiny")
+        {
+            n = 30;
+            cells = 100;
+        }
+        else
+            folder = argv[i];
+    }
 
     CProject project;
     project.setReference(3450000.0, 5670000.0);
@@ -102,7 +117,6 @@ int main(int argc, char** argv)
     mesh.name = "surface";
     CTriangleLayer* layer = new CTriangleLayer;
     layer->name = "surface";
-    const int n = 1001; // 2 million triangles
     const double spacing = 10.0;
     bench_surface::fillWaveLayer(*layer, n, spacing, 0.0f, 0.123, -0.456);
     for (CTriangle& t : layer->triangles)
@@ -110,42 +124,45 @@ int main(int argc, char** argv)
     layer->boundingBox.update();
     mesh.addLayer(layer);
     mesh.updateBoundingBox();
-    std::printf("surface: %zu vertices, %zu triangles; grid 4000 x 4000; files in %s\n",
-                layer->vertices.size(), layer->triangles.size(), folder.c_str());
+    std::printf("surface: %zu vertices, %zu triangles; grid %d x %d; files in %s\n", layer->vertices.size(),
+                layer->triangles.size(), cells, cells, folder.c_str());
 
-    const std::string b = folder + "/orvex_bench_export";
+    // Named after the process, so that runs side by side keep their files apart.
+    const std::string b = folder + "/orvex_bench_export_" + std::to_string(::getpid());
     double mb = 0.0, peerMb = 0.0;
     const double tsurf = measure([&] { return CGocadWriter::exportMesh(project, b, mesh, false); },
                                  b + ".ts", mb);
     const double tsurfPeer = measure([&] { return printfTSurf(b + "_printf.ts", *layer, 3450000.0, 5670000.0); },
                                      b + "_printf.ts", peerMb);
-    report("TSurf, 2M triangles", tsurf, mb, tsurfPeer);
+    report("TSurf", tsurf, mb, tsurfPeer);
     const double dxf = measure([&] { return CDXFWriter::exportMesh(project, b, mesh, false); },
                                b + ".dxf", mb);
-    report("DXF, 2M triangles", dxf, mb, 0.0);
+    report("DXF", dxf, mb, 0.0);
     const double obj = measure([&] { return CObjWriter::exportOBJ(project, b, mesh, false); },
                                b + ".obj", mb);
-    report("OBJ + MTL + image, 2M triangles", obj, mb, 0.0);
+    report("OBJ + MTL + image", obj, mb, 0.0);
 
     CGrid grid;
     grid.name = "grid";
-    grid.ncols = grid.nrows = 4000;
+    grid.ncols = grid.nrows = cells;
     grid.dx = grid.dy = 2.5;
     grid.xll = 3451000.0;
     grid.yll = 5672000.0;
-    grid.rows.assign(4000, std::vector<double>(4000));
-    for (int r = 0; r < 4000; ++r)
-        for (int c = 0; c < 4000; ++c)
-            grid.rows[r][c] = 300.0 + bench_surface::waveHeight(c * 2.5, -r * 2.5) + 0.001 * ((r * 7 + c * 13) % 1000);
+    grid.rows.assign(static_cast<size_t>(cells), std::vector<double>(static_cast<size_t>(cells)));
+    for (int r = 0; r < cells; ++r)
+        for (int c = 0; c < cells; ++c)
+            grid.rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = 300.0 + bench_surface::waveHeight(c * 2.5, -r * 2.5) + 0.001 * ((r * 7 + c * 13) % 1000);
     const double esri = measure([&] { return CAsciiGridWriter::exportGrid(project, b, grid, false); },
                                 b + ".asc", mb);
     const double esriPeer = measure([&] { return printfEsri(b + "_printf.asc", grid); }, b + "_printf.asc", peerMb);
-    report("Esri grid, 16M values", esri, mb, esriPeer);
+    report("Esri grid", esri, mb, esriPeer);
     const double surfer = measure([&] { return CAsciiGridWriter::exportGrid(project, b, grid, true); },
                                   b + ".grd", mb);
-    report("Surfer grid, 16M values", surfer, mb, 0.0);
+    report("Surfer grid", surfer, mb, 0.0);
 
     for (const char* ext : {".ts", "_printf.ts", ".dxf", ".obj", ".mtl", "_mat_0.jpg", ".asc", "_printf.asc", ".grd"})
         std::filesystem::remove(b + ext);
-    return 0;
+    const bool failed = tsurf <= 0.0 || tsurfPeer <= 0.0 || dxf <= 0.0 || obj <= 0.0 || esri <= 0.0 ||
+                        esriPeer <= 0.0 || surfer <= 0.0;
+    return failed ? 1 : 0;
 }

@@ -5,7 +5,11 @@
 // through the project into a 1024 x 768 canvas; the top camera looks at it
 // and N frames are drawn in each render mode (faces, faces with lines,
 // lines, points); the median milliseconds per frame (draw, buffer swap and
-// glFinish) are printed. The same triangles are then written as a binary PLY
+// glFinish) are printed, with the page faults of each frame: how many
+// frames fault at all, and how many of those grew the heap (the software
+// rasteriser taking memory for another scene of bins, which it keeps; a
+// frame that faults without growing the heap touches memory the heap spans
+// but never used, or memory given back and taken again). The same triangles are then written as a binary PLY
 // file and drawn by bench/vtk_frame.py (Debian's python3-vtk9) on the same X
 // display in the same four modes, and the ratios Orvex / VTK are printed.
 //
@@ -22,11 +26,20 @@
 // clipped), --no-vtk, --dump=DIR (writes each mode's picture as raw RGBA),
 // --compare=DIR (compares each mode's picture with the one an earlier run
 // dumped into DIR, within the tolerance of the drawing tests: edges may
-// round to the neighbouring pixel, colours by a rounding step).
+// round to the neighbouring pixel, colours by a rounding step),
+// --perf-control=CTL,ACK (the two fifos given to `perf record --control
+// fifo:CTL,ACK -D -1`: only the timed frames are recorded, e.g. with
+// `-e page-faults -g` to see which code faults memory in while drawing),
+// --fault-list (each frame that faults, with the heap's size after it),
+// --tiny (a 30 x 30 surface, one frame per mode, no VTK: a quick check that
+// the benchmark still runs).
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 
 #include "BenchCanvas.h"
@@ -49,6 +62,35 @@ const Mode kModes[] = {{CBasicOpenGLWindow::RENDER_FACES, "faces"},
                        {CBasicOpenGLWindow::RENDER_LINES, "lines"},
                        {CBasicOpenGLWindow::RENDER_POINTS, "points"}};
 
+// Switches `perf record --control` on and off around the timed frames;
+// does nothing without --perf-control.
+struct PerfControl
+{
+    int ctl = -1;
+    int ack = -1;
+
+    bool open(const std::string& spec)
+    {
+        const size_t comma = spec.find(',');
+        if (comma == std::string::npos)
+            return false;
+        ctl = ::open(spec.substr(0, comma).c_str(), O_WRONLY);
+        ack = ::open(spec.substr(comma + 1).c_str(), O_RDONLY);
+        return ctl >= 0 && ack >= 0;
+    }
+    void send(const char* command) const
+    {
+        if (ctl < 0 || ack < 0)
+            return;
+        if (::write(ctl, command, std::strlen(command)) < 0)
+            return;
+        char reply[16];
+        if (::read(ack, reply, sizeof reply) < 0)
+            return;
+    }
+    void enable() const { send("enable\n"); }
+    void disable() const { send("disable\n"); }
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,6 +106,8 @@ int main(int argc, char** argv)
     std::string dump;
     std::string compare;
     std::string onlyModes;
+    PerfControl perf;
+    bool faultList = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -95,6 +139,20 @@ int main(int argc, char** argv)
             dump = a.substr(7);
         else if (a.rfind("--compare=", 0) == 0)
             compare = a.substr(10);
+        else if (a.rfind("--perf-control=", 0) == 0 && !perf.open(a.substr(15)))
+        {
+            std::fprintf(stderr, "Cannot open the perf control fifos %s\n", a.c_str() + 15);
+            return 1;
+        }
+        else if (a == "--fault-list")
+            faultList = true;
+        else if (a == "--tiny")
+        {
+            sizes = {30};
+            frames = 1;
+            warmup = 1;
+            vtk = false;
+        }
     }
     int wxArgc = 1;
     if (!bench_canvas::startApp(wxArgc, argv))
@@ -154,23 +212,48 @@ int main(int argc, char** argv)
                 // for its first scenes, programs built on first use.
                 for (int w = 0; w < warmup; ++w)
                     scene.frame.renderAndRead(0, 0, 1, 1);
-                std::vector<double> times, cpuTimes;
-                const long faults = bench_canvas::processFaults();
+                // Page faults and the heap's size after each frame: a frame
+                // that faults while the heap grew is the driver taking more
+                // memory of its own (see the README on frame faults).
+                std::vector<double> times, cpuTimes, faults, heapMB;
+                const double heapBefore = bench_canvas::heapMB();
+                perf.enable();
                 for (int f = 0; f < frames; ++f)
                 {
+                    const long f0 = bench_canvas::processFaults();
                     const double s = bench_canvas::seconds();
                     const double c = bench_canvas::threadSeconds();
                     canvas->render();
                     glFinish();
                     times.push_back(bench_canvas::seconds() - s);
                     cpuTimes.push_back(bench_canvas::threadSeconds() - c);
+                    faults.push_back(static_cast<double>(bench_canvas::processFaults() - f0));
+                    heapMB.push_back(bench_canvas::heapMB());
+                }
+                perf.disable();
+                int faulting = 0, grown = 0;
+                for (size_t f = 0; f < faults.size(); ++f)
+                {
+                    const double before = f == 0 ? heapBefore : heapMB[f - 1];
+                    faulting += faults[f] > 0;
+                    grown += faults[f] > 0 && heapMB[f] > before;
                 }
                 const double ms = 1000.0 * bench_canvas::median(times);
                 ourMs[m].push_back(ms);
                 std::printf("  Orvex %-12s %8.1f ms per frame (median of %d; drawing thread's CPU %.1f ms; "
-                            "%ld page faults a frame)\n",
+                            "page faults a frame: median %.0f, most %.0f; %d of %d frames fault, %d of them "
+                            "growing the heap)\n",
                             mode.name, ms, frames, 1000.0 * bench_canvas::median(cpuTimes),
-                            (bench_canvas::processFaults() - faults) / frames);
+                            bench_canvas::median(faults), *std::max_element(faults.begin(), faults.end()),
+                            faulting, frames, grown);
+                if (faultList)
+                {
+                    std::printf("    heap before the timed frames %.1f MB\n", heapBefore);
+                    for (size_t f = 0; f < faults.size(); ++f)
+                        if (faults[f] > 0)
+                            std::printf("    frame %zu: %.0f faults, heap then %.1f MB\n", f, faults[f],
+                                        heapMB[f]);
+                }
                 if (round + 1 < rounds || (dump.empty() && compare.empty()))
                     continue;
                 const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, 0, width, height);

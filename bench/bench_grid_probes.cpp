@@ -7,7 +7,10 @@
 // (about 113 MB each) and read back; bench/gdal_grid_read.py reads the same
 // files with GDAL for comparison.
 //
-// Usage: bench_grid_probes [folder for the grid files, default /tmp]
+// Usage: bench_grid_probes [folder for the grid files, default /tmp] [--tiny
+// (a 30 x 30 surface and a 100 x 100 grid, files removed afterwards: a
+// quick check that the benchmark still runs)]. It fails when a probe and
+// its scan disagree or a grid file cannot be read.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -41,11 +44,25 @@ int main(int argc, char** argv)
     wxInitializer init;
     // The allocator settings the program runs with on a software rasteriser.
     fixAllocatorThresholds();
-    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    std::string folder = "/tmp";
+    int n = 1000, gn = 4000, rays = 200000;
+    bool tiny = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::string(argv[i]) == "--tiny")
+        {
+            tiny = true;
+            n = 30;
+            gn = 100;
+            rays = 2000;
+        }
+        else
+            folder = argv[i];
+    }
     std::mt19937 rng(42);
+    bool failed = false;
 
     // --- surface ------------------------------------------------------------
-    const int n = 1000;
     const double spacing = 10.0;
     const double width = (n - 1) * spacing;
     CTriangleLayer layer;
@@ -66,7 +83,6 @@ int main(int argc, char** argv)
 
     std::uniform_real_distribution<double> ux(0.0, width), uz(-width, 0.0);
     const glm::vec3 down(0, -1, 0);
-    const int rays = 200000;
     std::vector<glm::vec3> origins(rays);
     for (auto& o : origins)
         o = glm::vec3(static_cast<float>(ux(rng)), 1000.0f, static_cast<float>(uz(rng)));
@@ -83,6 +99,10 @@ int main(int argc, char** argv)
     const double scanRay = seconds(t0, Clock::now()) / scanRays;
     row("surface, vertical ray (per ray)", fastRay, scanRay, "us", 1e6);
     std::printf("  hits %d of %d rays, scan %d of %d\n", hits, rays, scanHits, scanRays);
+    int fastHits = 0;
+    for (int i = 0; i < scanRays; ++i)
+        fastHits += layer.intersectRay(origins[i], down, false, 0.0, 1.0f, false, origins[i], down) >= 0;
+    failed = failed || fastHits != scanHits;
 
     // Oblique picking rays from a camera position above a corner.
     t0 = Clock::now();
@@ -119,9 +139,9 @@ int main(int argc, char** argv)
     const double scanCut = seconds(t0, Clock::now()) / 3;
     row("surface, plane cut of a tenth of the width", fastCut, scanCut, "ms", 1e3);
     std::printf("  %zu cut points (scan %zu)\n", cutPoints, points.size());
+    failed = failed || cutPoints != points.size();
 
     // --- grid ---------------------------------------------------------------
-    const int gn = 4000;
     CGrid grid;
     grid.ncols = grid.nrows = gn;
     grid.dx = grid.dy = 2.5;
@@ -135,7 +155,7 @@ int main(int argc, char** argv)
     std::uniform_real_distribution<double> gx(1000.0, 1000.0 + gw), gz(-2000.0 - gw, -2000.0);
     t0 = Clock::now();
     grid.validCellIndex(0, 0);
-    std::printf("%-44s %12.3f ms\n", "grid 4000 x 4000, cell index build", seconds(t0, Clock::now()) * 1e3);
+    std::printf("grid %d x %d, %-29s %12.3f ms\n", gn, gn, "cell index build", seconds(t0, Clock::now()) * 1e3);
     std::vector<glm::vec3> gOrigins(rays);
     for (auto& o : gOrigins)
         o = glm::vec3(static_cast<float>(gx(rng)), 1000.0f, static_cast<float>(gz(rng)));
@@ -166,8 +186,8 @@ int main(int argc, char** argv)
     row("grid, plane cut of a tenth of the width", gFastCut, gScanCut, "ms", 1e3);
 
     // --- reading ------------------------------------------------------------
-    const std::string esri = folder + "/orvex_bench_4000.asc";
-    const std::string surfer = folder + "/orvex_bench_4000.grd";
+    const std::string esri = folder + "/orvex_bench_" + std::to_string(gn) + ".asc";
+    const std::string surfer = folder + "/orvex_bench_" + std::to_string(gn) + ".grd";
     {
         std::FILE* f = std::fopen(esri.c_str(), "wb");
         std::FILE* s = std::fopen(surfer.c_str(), "wb");
@@ -211,6 +231,12 @@ int main(int argc, char** argv)
         std::fclose(f);
         std::printf("read %-39s %12.3f s    (%.0f MB, %.0f MB/s)\n", path.c_str(), best, mb, mb / best);
     }
-    std::printf("compare: /usr/bin/python3 bench/gdal_grid_read.py %s %s\n", esri.c_str(), surfer.c_str());
-    return 0;
+    if (tiny)
+    {
+        std::remove(esri.c_str());
+        std::remove(surfer.c_str());
+    }
+    else
+        std::printf("compare: /usr/bin/python3 bench/gdal_grid_read.py %s %s\n", esri.c_str(), surfer.c_str());
+    return failed ? 1 : 0;
 }

@@ -14,7 +14,8 @@
 //   scripts/run-under-xvfb.sh build/bin/bench_import [options]
 // Options: --size=N (vertices per side, default 1001: 2M triangles),
 // --runs=N (default 3; medians are printed), --hostile[=folder] (the
-// hostile surfaces, written to folder, default /tmp).
+// hostile surfaces, written to folder, default /tmp), --tiny (a 30 x 30
+// surface, one run: a quick check that the benchmark still runs).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -226,6 +227,11 @@ int main(int argc, char** argv)
             hostileFolder = "/tmp";
         else if (a.rfind("--hostile=", 0) == 0)
             hostileFolder = a.substr(10);
+        else if (a == "--tiny")
+        {
+            size = 30;
+            runs = 1;
+        }
     }
     int wxArgc = 1;
     if (!bench_canvas::startApp(wxArgc, argv))

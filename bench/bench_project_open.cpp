@@ -14,7 +14,9 @@
 // Run it under its own X server:
 //   scripts/run-under-xvfb.sh build/bin/bench_project_open [options]
 // Options: --size=708 (vertices per side), --boreholes=200, --sections=50,
-// --rounds=3.
+// --rounds=3, --tiny (a 30 x 30 surface, 3 boreholes, 2 sections, one
+// round: a quick check that the benchmark still runs).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,8 +31,6 @@
 #include "BenchSurface.h"
 #include "app/CStartDlg.h"
 #include "app/orvex_viewerApp.h"
-#include <wx/aui/aui.h>
-
 #include "app/orvex_viewerFrame.h"
 #include "model/CBorehole.h"
 #include "model/CObjects.h"
@@ -39,14 +39,6 @@
 
 namespace
 {
-// A pane of the main window, by its name in the docking manager.
-template <class T>
-T* paneOf(orvex_viewerFrame* frame, const char* name)
-{
-    wxAuiManager* manager = wxAuiManager::GetManager(frame->Canvas());
-    return manager ? dynamic_cast<T*>(manager->GetPane(name).window) : nullptr;
-}
-
 // One drawn frame of the 3D view, finished.
 void drawOnce(orvex_viewerFrame* frame)
 {
@@ -65,7 +57,8 @@ double timeOpen(orvex_viewerFrame* frame, const std::string& path)
 
 void pressCreateBorehole(orvex_viewerFrame* frame, double r, double h, int index)
 {
-    CCreateBoreholePanel* pane = paneOf<CCreateBoreholePanel>(frame, "CreateBoreholePane");
+    // The edit panes are built on first use, as the menu command builds them.
+    CCreateBoreholePanel* pane = frame->CreateBoreholePanel();
     pane->SetCreateMode();
     pane->m_nameText->ChangeValue(wxString::Format("bh%03d", index));
     pane->m_rText->ChangeValue(wxString::Format("%.3f", r));
@@ -80,7 +73,7 @@ void pressCreateBorehole(orvex_viewerFrame* frame, double r, double h, int index
 
 void createSection(orvex_viewerFrame* frame, const glm::vec3& a, const glm::vec3& b, int index)
 {
-    CCreateCrossSectionPanel* pane = paneOf<CCreateCrossSectionPanel>(frame, "CreateCSPane");
+    CCreateCrossSectionPanel* pane = frame->CreateCrossSectionPanel();
     pane->SetMode(false);
     pane->m_nameText->SetValue(wxString::Format("cs%03d", index));
     pane->AddPoint(a, -1, false);
@@ -113,6 +106,13 @@ int main(int argc, char** argv)
             sections = std::max(0, std::atoi(a.c_str() + 11));
         else if (a.rfind("--rounds=", 0) == 0)
             rounds = std::max(1, std::atoi(a.c_str() + 9));
+        else if (a == "--tiny")
+        {
+            size = 30;
+            boreholes = 3;
+            sections = 2;
+            rounds = 1;
+        }
     }
     int wxArgc = 1;
     if (!bench_canvas::startApp(wxArgc, argv))
@@ -126,9 +126,10 @@ int main(int argc, char** argv)
     orvex_viewerFrame* frame = nullptr;
     if (!orvex_viewerApp::StartUp(wxString::FromUTF8(dir), &frame) || !frame)
         return 1;
+    // The start dialog comes with the first events.
+    pumpPending();
     if (frame->StartDialog())
         frame->StartDialog()->Hide();
-    pumpPending();
 
     // The surface alone.
     if (frame->ImportFile(wxString::FromUTF8(surface), true, true) < 0)
@@ -139,8 +140,10 @@ int main(int argc, char** argv)
 
     // Boreholes on a grid over the surface, created through the pane; the
     // last ones are the creation timing at full size.
-    const double r0 = 512345.678 + 200.0, h0 = 5612345.432 + 200.0;
-    const double extent = 12.5 * (size - 1) - 400.0;
+    // A margin inside the surface's edges (200 m, less on a small one).
+    const double side = 12.5 * (size - 1), margin = std::min(200.0, side / 10.0);
+    const double r0 = 512345.678 + margin, h0 = 5612345.432 + margin;
+    const double extent = side - 2.0 * margin;
     const int perRow = 20;
     const double step = extent / perRow;
     std::vector<double> createTimes;

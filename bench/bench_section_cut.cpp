@@ -9,7 +9,10 @@
 // same run (bench/vtk_plane_cut.py with Debian's python3-vtk9, started here;
 // skipped when VTK is missing).
 //
-// Usage: bench_section_cut [folder for the surface file handed to VTK, default /tmp]
+// Usage: bench_section_cut [folder for the surface file handed to VTK, default
+// /tmp] [--tiny (surfaces of 30 x 30 vertices and a 170 x 170 grid: a quick
+// check that the benchmark still runs)]. It fails when the section has no
+// units.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,6 +21,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <wx/init.h>
@@ -128,35 +132,47 @@ int main(int argc, char** argv)
     wxInitializer init;
     // The allocator settings the program runs with on a software rasteriser.
     fixAllocatorThresholds();
-    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    std::string folder = "/tmp";
+    int n = 708;    // 999,698 triangles per surface
+    int gn = 4000;  // grid cells per side
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::string(argv[i]) == "--tiny")
+        {
+            n = 30;
+            gn = 170;
+        }
+        else
+            folder = argv[i];
+    }
 
     CProject project;
-    const int n = 708;   // 999,698 triangles per surface
     for (int k = 0; k < 10; ++k)
         project.objects.meshes.push_back(buildSurface(n, 300.0f * k, "surface" + std::to_string(k)));
     const size_t triangles = project.objects.meshes[0]->layers[0]->triangles.size();
 
-    const int gn = 4000;
     auto* grid = new CGrid();
     grid->name = grid->nameInFile = "grid";
     grid->ncols = grid->nrows = gn;
     grid->dx = grid->dy = 1.75;
-    grid->rows.assign(gn, std::vector<double>(gn));
+    grid->rows.assign(static_cast<size_t>(gn), std::vector<double>(static_cast<size_t>(gn)));
     for (int r = 0; r < gn; ++r)
         for (int c = 0; c < gn; ++c)
-            grid->rows[r][c] = bench_surface::waveHeight(c * 1.75, -r * 1.75) - 500.0;
+            grid->rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = bench_surface::waveHeight(c * 1.75, -r * 1.75) - 500.0;
     project.objects.grids.push_back(grid);
     std::printf("scene: 10 surfaces of %zu triangles, a %d x %d grid\n", triangles, gn, gn);
 
-    // A section of three segments across the scene (x 0..7070, z 0..-7070).
+    // A section of three segments across the scene (x 0..7070, z 0..-7070 at
+    // full size; the same shape on a smaller scene).
     auto* owned = new CCrossSection();
     project.objects.addCrossSection(owned);
     CCrossSection& section = *owned;
+    const float scale = static_cast<float>((n - 1) * 10.0 / 7070.0);
     for (const auto& p : {glm::vec2(500, -500), glm::vec2(3000, -3500), glm::vec2(5000, -1000), glm::vec2(6500, -6000)})
     {
         CLinePoint lp;
-        lp.x = p.x;
-        lp.z = p.y;
+        lp.x = p.x * scale;
+        lp.z = p.y * scale;
         section.addLinePoint(lp);
     }
 
@@ -217,7 +233,7 @@ int main(int argc, char** argv)
     std::printf("%-52s %9.4f s\n", "joining by runs of one triangle", linear);
 
     // vtkCutter on the first surface and the first plane.
-    const std::string vtkFile = folder + "/orvex_bench_section_surface.vtk";
+    const std::string vtkFile = folder + "/orvex_bench_section_surface_" + std::to_string(::getpid()) + ".vtk";
     const CPlane& plane = *section.planes[0];
     if (!bench_vtk::writeVtk(*project.objects.meshes[0]->layers[0], vtkFile))
     {
@@ -232,5 +248,5 @@ int main(int argc, char** argv)
     if (rc != 0)
         std::printf("vtkCutter not measured (install Debian's python3-vtk9)\n");
     std::remove(vtkFile.c_str());
-    return 0;
+    return section.units.empty() ? 1 : 0;
 }

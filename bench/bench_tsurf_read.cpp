@@ -11,7 +11,9 @@
 // --default-allocator keeps glibc's own.
 //
 // Options: --size=N (vertices per side, default 1000), --file=PATH (default
-// in the temporary folder; written when missing), --default-allocator, plus
+// in the temporary folder; written when missing), --default-allocator,
+// --tiny (a 30 x 30 surface, one read per summary: a quick check that the
+// benchmark still runs; it fails when the reader reads no triangle), plus
 // the usual --benchmark_* options.
 #include <benchmark/benchmark.h>
 
@@ -181,6 +183,7 @@ std::pair<double, double> bestMBs(F read, int runs)
 int main(int argc, char** argv)
 {
     std::string memoryMode;
+    int runs = 5;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i)
     {
@@ -193,6 +196,11 @@ int main(int argc, char** argv)
             memoryMode = a.substr(17);
         else if (a == "--default-allocator")
             g_defaultAllocator = true;
+        else if (a == "--tiny")
+        {
+            g_size = 30;
+            runs = 1;
+        }
         else
             rest.push_back(argv[i]);
     }
@@ -210,6 +218,8 @@ int main(int argc, char** argv)
 
     size_t ov = 0, ot = readOrvex(&ov);
     std::printf("File %s: %.1f MB; Orvex reads %zu vertices, %zu triangles\n", g_file.c_str(), fileMB(), ov, ot);
+    if (ot == 0)
+        return 1;
 #ifdef ORVEX_HAVE_CGAL
     size_t cv = 0, ct = readCGAL(&cv);
     std::printf("CGAL::IO::read_GOCAD reads %zu vertices, %zu triangles\n", cv, ct);
@@ -225,7 +235,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     // Summary.
-    const int runs = 5;
     const auto orvex = bestMBs([] { readOrvex(); }, runs);
     const double orvexPeak = peakBytesPerTriangle(argv[0], "orvex");
     std::printf("\nSummary (best of %d reads, one thread; MB/s of wall time and of CPU time; %s allocator):\n", runs,

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
-"""Builds a vtkCellLocator over a triangle surface five times and prints the
-best build time in seconds, for comparison with bench_index_build (which
-starts this script itself, between rounds of its own builds).
+"""Builds a vtkCellLocator over a triangle surface five times in this fresh
+process and prints the first build's seconds and the best of the later
+ones, for comparison with bench_index_build (which starts this script
+itself, once per sample, between runs of its own child).
 
 Needs Debian's python3-vtk9 (used for measuring only, not by the program).
 Usage: /usr/bin/python3 bench/vtk_cell_locator.py FILE.vtk [builds]
 The file is a legacy VTK polydata file; reading it is not timed.
+Prints "FIRST BEST CELLS" (BEST is FIRST when only one build is asked for).
 """
 import sys
 import time
@@ -19,12 +21,12 @@ reader.Update()
 surface = reader.GetOutput()
 builds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 
-best = None
-for _ in range(builds):
+times = []
+for _ in range(max(1, builds)):
     locator = vtkCellLocator()
     locator.SetDataSet(surface)
     start = time.perf_counter()
     locator.BuildLocator()
-    elapsed = time.perf_counter() - start
-    best = elapsed if best is None else min(best, elapsed)
-print(f"{best:.6f} {surface.GetNumberOfCells()}")
+    times.append(time.perf_counter() - start)
+later = min(times[1:]) if len(times) > 1 else times[0]
+print(f"{times[0]:.6f} {later:.6f} {surface.GetNumberOfCells()}")

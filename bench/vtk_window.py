@@ -2,8 +2,9 @@
 benchmark (bench_startup_idle) to compare with; run on the same X display.
 
 usage: vtk_window.py TITLE
-Opens a 1024 x 768 window titled TITLE with an empty renderer, draws it once
-and waits in VTK's event loop until it is killed.
+Opens a 1024 x 768 window titled TITLE with an empty renderer, draws it once,
+writes "first frame drawn" on its standard error and waits in VTK's event
+loop until it is killed.
 """
 import sys
 
@@ -23,6 +24,7 @@ def main():
     interactor.SetRenderWindow(window)
     interactor.Initialize()
     window.Render()
+    print("first frame drawn", file=sys.stderr, flush=True)
     interactor.Start()
 
 

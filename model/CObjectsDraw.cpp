@@ -42,7 +42,11 @@ void CObjects::draw(COGLCamera* camera, int texture, int pass)
         program = IDisplay::PROGRAM_POINTS;
     else if (pass == IDisplay::PASS_NORMALS)
         program = IDisplay::PROGRAM_NORMALS;
-    if (program)
+    // Without a surface to draw the pass's program is not selected: the
+    // canvas builds a program on its first use, and an empty scene (the
+    // first frame at start-up) would wait for one that draws nothing.
+    const bool surfaces = showSurfaces && (!grids.empty() || !meshes.empty());
+    if (program && surfaces)
     {
         canvas->useShader(program);
         if (program == IDisplay::PROGRAM_LINE_FACE)
@@ -50,7 +54,7 @@ void CObjects::draw(COGLCamera* camera, int texture, int pass)
         drawSurfaces(camera, texture, pass);
         canvas->unuseShader(program);
     }
-    else
+    else if (surfaces)
     {
         drawSurfaces(camera, texture, pass);
     }

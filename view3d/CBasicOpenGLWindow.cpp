@@ -269,10 +269,16 @@ void CBasicOpenGLWindow::OnIdle(wxIdleEvent& event)
 
 void CBasicOpenGLWindow::OnPaint(wxPaintEvent&)
 {
-    // The exposed area is redrawn with the next frame; validating it here
-    // stops the windowing system from repeating the paint.
+    // Validating the exposed area stops the windowing system from repeating
+    // the paint. The first paint draws the first frame at once: at start-up
+    // the user waits for it, and it need not wait until the rest of the
+    // window is painted and the loop idles. Later paints ask for a frame, so
+    // that several in a row are drawn once.
     wxPaintDC dc(this);
-    requestRedraw();
+    if (m_frameCount == 0 && m_glReady && IsShownOnScreen())
+        render();
+    else
+        requestRedraw();
 }
 
 void CBasicOpenGLWindow::OnSize(wxSizeEvent& event)

@@ -172,6 +172,40 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
     EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
 }
 
+// A pass over a scene without surfaces (the first frame at start-up), or
+// with the surfaces switched off, selects none of the surface programs: the
+// canvas would build them for nothing. Once a surface is there the faces
+// pass selects its program with the lights again.
+TEST(DisplayCalls, APassWithoutSurfacesSelectsNoSurfaceProgram)
+{
+    RecordingDisplay display;
+    CProject project;
+    project.objects.canvas = &display;
+    int cameraStandIn = 0;
+    auto* camera = reinterpret_cast<COGLCamera*>(&cameraStandIn);
+    auto programCalls = [&display] {
+        std::vector<std::string> out;
+        for (const std::string& c : display.calls)
+            if (c.rfind("useShader", 0) == 0 || c.rfind("unuseShader", 0) == 0 || c == "setLightUniforms")
+                out.push_back(c);
+        return out;
+    };
+    for (int pass : {IDisplay::PASS_POINTS, IDisplay::PASS_FACES, IDisplay::PASS_NORMALS})
+        project.objects.draw(camera, -1, pass);
+    EXPECT_EQ(programCalls(), std::vector<std::string>{});
+
+    ASSERT_EQ(project.importMesh(wxString::FromUTF8(writeTemp("one.ts", kTwoLayers)), false, false), 0);
+    project.objects.showSurfaces = false;
+    display.calls.clear();
+    project.objects.draw(camera, -1, IDisplay::PASS_FACES);
+    EXPECT_EQ(programCalls(), std::vector<std::string>{});
+
+    project.objects.showSurfaces = true;
+    display.calls.clear();
+    project.objects.draw(camera, -1, IDisplay::PASS_FACES);
+    EXPECT_EQ(programCalls(), (std::vector<std::string>{"useShader 604", "setLightUniforms", "unuseShader 604"}));
+}
+
 TEST(DisplayCalls, NoGLObjectsWithoutACurrentContextOrWithoutADisplay)
 {
     // A display whose context cannot be made current gets no GL work; the
