@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "model/GLMeshHandles.h"
+#include "model/ViewLabels.h"
 
 class CBoundingBox;
 class COGLCamera;
@@ -44,7 +45,8 @@ class COGLTextRenderer;
 //   (setCameraMatrices) and calls drawElements() or drawArrays() with its
 //   record, a primitive, an index range and the texture to show (its own,
 //   or the texture of the layer or grid it was cut from). Text labels go
-//   through projectToWindow(), getTextExtent() and renderText(), depth and
+//   through projectToWindow(), getTextExtent(), getTextBox() and
+//   renderText() (laid out in a LabelSet by the 2D viewers), depth and
 //   polygon state through setDepthTest() and fillPolygons().
 // - The GL-free logic (which objects, which offsets, which pass, which
 //   program) stays in the drawable; a new drawable's GL need that no call
@@ -315,6 +317,11 @@ public:
     // the canvas's own text renderer.
     virtual void getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,
                                int& lineOffset) = 0;
+    // The pixels the ink of the text covers at the font size, relative to
+    // the pen position on the base line (y upwards), measured with the
+    // metrics the text is drawn with: drawn at the pen (x, y) the text stays
+    // inside box.moved(x, y). Empty for an empty text or without a font.
+    virtual PixelBox getTextBox(COGLTextRenderer* renderer, const std::string& text, int size) = 0;
     // Draws UTF-8 text at (x, y) pixels from the centre of the camera's view
     // in the colour (bytes 0-255) at the font size. The camera's matrices
     // are as they were afterwards.

@@ -325,6 +325,7 @@ public:
     glm::ivec2 getCameraSize(COGLCamera* camera) const override;
     void getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,
                        int& lineOffset) override;
+    PixelBox getTextBox(COGLTextRenderer* renderer, const std::string& text, int size) override;
     void renderText(COGLTextRenderer* renderer, COGLCamera* camera, const std::string& text, int x, int y, int size,
                     const unsigned char rgb[3]) override;
 

@@ -773,6 +773,12 @@ void CBasicOpenGLWindow::getTextExtent(COGLTextRenderer* renderer, const std::st
         r->getTextExtent(wxString::FromUTF8(text), width, lineOffset, size);
 }
 
+PixelBox CBasicOpenGLWindow::getTextBox(COGLTextRenderer* renderer, const std::string& text, int size)
+{
+    COGLTextRenderer* r = renderer ? renderer : m_textRenderer;
+    return r ? r->getTextBox(wxString::FromUTF8(text), size) : PixelBox();
+}
+
 void CBasicOpenGLWindow::renderText(COGLTextRenderer* renderer, COGLCamera* camera, const std::string& text, int x,
                                     int y, int size, const unsigned char rgb[3])
 {

@@ -247,6 +247,13 @@ public:
         width = static_cast<int>(text.size()) * size;
         lineOffset = 0;
     }
+    // The ink of a text: its width by one size above the base line.
+    PixelBox getTextBox(COGLTextRenderer*, const std::string& text, int size) override
+    {
+        if (text.empty())
+            return PixelBox();
+        return PixelBox{0, 0, static_cast<int>(text.size()) * size - 1, size - 1};
+    }
     void renderText(COGLTextRenderer*, COGLCamera*, const std::string& text, int x, int y, int,
                     const unsigned char*) override
     {
