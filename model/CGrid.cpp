@@ -35,8 +35,8 @@ inline bool isBlank(char c)
 }
 
 // A grid larger than this (nodes) is refused before anything is allocated:
-// its triangles' indices (three per triangle, two triangles per cell) must
-// stay countable in the int of a draw call.
+// the indices of its triangle strips (up to five a cell) must stay countable
+// in the int of a draw call, with room to spare.
 constexpr long long kMaxNodes = std::numeric_limits<int>::max() / 6;
 
 // Values at or above this are Surfer's "blank" nodes.

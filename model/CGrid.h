@@ -23,9 +23,11 @@ class CProject;
 // Node (r, c) lies at easting xll + c dx and northing yll + r dy; row 0 is the
 // southernmost row. A node is valid when its value is not exactly noData, a
 // cell (r, c) .. (r + 1, c + 1) when all four corners are valid. Every valid
-// cell is shown as two triangles with vertices of their own; the triangles of
-// the k-th valid cell (row by row, column by column) have the identities 2k
-// and 2k + 1.
+// cell is shown as two triangles, (P1, P2, P3) and (P2, P4, P3) of its
+// south-west, south-east, north-west and north-east corners; the triangles
+// of the k-th valid cell (row by row, column by column) have the identities
+// 2k and 2k + 1. Drawn, the triangles share a vertex per node and keep no
+// normals (see CGridGeometry.cpp), so a grid keeps about 32 bytes a cell.
 //
 // The grid owns its rows, GL objects and colour texture (made and freed
 // through its display, see IDisplay); the container calls reset() (which

@@ -24,7 +24,6 @@
 #include <memory>
 #include <new>
 
-#include <omp.h>
 #include <wx/log.h>
 
 #include "model/CGrid.h"

@@ -118,6 +118,7 @@ struct MappedBuffers
             glBindBuffer(target, 0);
     }
 };
+
 // What a record holds after a successful upload: the vertex array and
 // array buffer unbound, the counts and layout of what was filled.
 void uploaded(GLMeshHandles& gl, std::size_t indexCount, std::size_t pointIndexCount, GLMeshHandles::Layout layout,
@@ -173,7 +174,8 @@ IDisplay::UploadResult fillMapped(MappedBuffers<N>& maps, GLuint vertexArray, co
         if (maps.allMapped())
         {
             // Hundreds of megabytes touched for the first time: one page
-            // fault per 2 MB where the system offers huge pages.
+            // fault per 2 MB where the system offers huge pages and the
+            // driver has not touched the memory itself.
             for (int k = 0; k < N; ++k)
                 adviseHugePages(maps.mapped[k], filled[k]);
             fill(maps.mapped);
