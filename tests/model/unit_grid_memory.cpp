@@ -103,6 +103,17 @@ TEST(GridMemory, AGridTooBigIsRefusedAndTheSceneStaysAsItWas)
     EXPECT_EQ(project.referenceR, refR);
     EXPECT_EQ(project.referenceH, refH);
 
+    // More nodes than a draw call can count the indices of (20000 x 20000
+    // cells take up to 2 billion) are refused whatever the memory.
+    MemoryBudget::setAvailableSource([] { return ~std::uint64_t(0); });
+    const std::string huge = test_scratch::path("huge.asc");
+    std::ofstream(huge, std::ios::binary) << "ncols 20000\nnrows 20000\nxllcenter 0\nyllcenter 0\ncellsize 1\n1 1\n";
+    TestLog::instance().clear();
+    EXPECT_EQ(project.importGrid(wxString::FromUTF8(huge)), -1);
+    EXPECT_TRUE(TestLog::instance().contains("Length error: a grid of 20000 x 20000 nodes is too large."))
+        << TestLog::instance().dump();
+    MemoryBudget::setAvailableSource([] { return std::uint64_t(1) << 20; });
+
     // What fits goes through with the same figure; the big one once the
     // memory is there.
     EXPECT_EQ(project.importGrid(wxString::FromUTF8(small)), 1);
