@@ -615,6 +615,8 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadColourBytes(GLMeshHandles& gl, 
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
     const std::size_t bytes = count * 4;
     MappedBuffers<1> maps{{GL_ARRAY_BUFFER}, {gl.colourBuffer}};
+    // Until the new colours are in, attribute 1 has no data: white.
+    gl.whiteColours = true;
     const UploadResult result =
         fillMapped(maps, gl.vertexArray, {bytes}, {bytes}, {-1}, {UploadResult::Colours},
                    [&](void* const* m) { fill(static_cast<unsigned char*>(m[0])); });
@@ -628,7 +630,12 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadColourBytes(GLMeshHandles& gl, 
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (e != GL_NO_ERROR)
+    {
+        glBindVertexArray(gl.vertexArray);
+        glDisableVertexAttribArray(1);
+        glBindVertexArray(0);
         return failed(UploadResult::Colours, e);
+    }
     gl.whiteColours = false;
     return UploadResult();
 }
