@@ -132,10 +132,11 @@ wxAuiToolBar* orvex_viewerFrame::BuildCreationToolbar()
 wxAuiToolBar* orvex_viewerFrame::BuildCoordSysToolbar()
 {
     auto* bar = new wxAuiToolBar(this, ID_COORDSYSTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
-    // The first two tools get their pictures from the grid's state
-    // (UpdateCoordSysToolbar).
-    addTool(bar, ID_SHOWCOORDSYSTOOL, wxEmptyString, nullptr, _("Show/hide coordinate system"));
-    addTool(bar, ID_SHOWCOORDINATESTOOL, _("Item label"), nullptr, _("Show/hide coordinates"));
+    // The first two tools show the grid's state (UpdateCoordSysToolbar);
+    // they start with the pictures of a hidden grid, which are as large as
+    // the others, so the bar is laid out once at its final size.
+    addTool(bar, ID_SHOWCOORDSYSTOOL, wxEmptyString, "SCS_RENDER_GRID_P", _("Show/hide coordinate system"));
+    addTool(bar, ID_SHOWCOORDINATESTOOL, _("Item label"), "SCS_RENDER_GRID_FONT_P", _("Show/hide coordinates"));
     addTool(bar, ID_COORDSYSSETTINGSTOOL, _("Item label"), "BUTT_SETT", _("Coordinate system settings"));
     bar->Realize();
     return bar;

@@ -284,7 +284,10 @@ void orvex_viewerFrame::UpdateCoordSysToolbar()
     m_coordSysToolbar->SetToolBitmap(
         ID_SHOWCOORDINATESTOOL,
         LoadPicture(_(renderGrid && fontRender ? "SCS_RENDER_GRID_FONT_A" : "SCS_RENDER_GRID_FONT_P")));
-    m_coordSysToolbar->Realize();
+    // Same-sized pictures: a repaint shows them. Laying the bar out again
+    // would size it to itself inside a dock row made taller by its
+    // neighbours, its tools drawn at the top over a strip left unpainted.
+    m_coordSysToolbar->Refresh();
 }
 
 // ----- quick shot -----

@@ -20,6 +20,7 @@
 
 #include <wx/init.h>
 
+#include "BenchGrid.h"
 #include "BenchSurface.h"
 #include "model/AllocatorThresholds.h"
 #include "model/CGrid.h"
@@ -144,14 +145,14 @@ int main(int argc, char** argv)
     // --- grid ---------------------------------------------------------------
     CGrid grid;
     grid.ncols = grid.nrows = gn;
-    grid.dx = grid.dy = 2.5;
-    grid.xll = 1000.0;
-    grid.yll = 2000.0;
+    grid.dx = grid.dy = bench_grid::kSpacing;
+    grid.xll = bench_grid::kXll;
+    grid.yll = bench_grid::kYll;
     grid.rows.assign(gn, std::vector<double>(gn));
     for (int r = 0; r < gn; ++r)
         for (int c = 0; c < gn; ++c)
-            grid.rows[r][c] = std::round(100.0 * bench_surface::waveHeight(c * 2.5, -r * 2.5)) / 100.0;
-    const double gw = (gn - 1) * 2.5;
+            grid.rows[r][c] = bench_grid::value(r, c);
+    const double gw = (gn - 1) * bench_grid::kSpacing;
     std::uniform_real_distribution<double> gx(1000.0, 1000.0 + gw), gz(-2000.0 - gw, -2000.0);
     t0 = Clock::now();
     grid.validCellIndex(0, 0);
@@ -186,30 +187,12 @@ int main(int argc, char** argv)
     row("grid, plane cut of a tenth of the width", gFastCut, gScanCut, "ms", 1e3);
 
     // --- reading ------------------------------------------------------------
-    const std::string esri = folder + "/orvex_bench_" + std::to_string(gn) + ".asc";
-    const std::string surfer = folder + "/orvex_bench_" + std::to_string(gn) + ".grd";
+    const std::string esri = bench_grid::file(gn, "asc", folder);
+    const std::string surfer = bench_grid::file(gn, "grd", folder);
+    if (!bench_grid::write(esri, surfer, gn))
     {
-        std::FILE* f = std::fopen(esri.c_str(), "wb");
-        std::FILE* s = std::fopen(surfer.c_str(), "wb");
-        if (!f || !s)
-        {
-            std::fprintf(stderr, "cannot write the grid files in %s\n", folder.c_str());
-            return 1;
-        }
-        std::fprintf(f, "ncols %d\nnrows %d\nxllcenter 1000\nyllcenter 2000\ncellsize 2.5\nNODATA_value -9999\n", gn, gn);
-        std::fprintf(s, "DSAA\n%d %d\n1000 %.1f\n2000 %.1f\n-250 250\n", gn, gn, 1000 + gw, 2000 + gw);
-        for (int r = 0; r < gn; ++r)
-        {
-            const std::vector<double>& north = grid.rows[gn - 1 - r];
-            const std::vector<double>& south = grid.rows[r];
-            for (int c = 0; c < gn; ++c)
-            {
-                std::fprintf(f, c + 1 < gn ? "%.2f " : "%.2f\n", north[c]);
-                std::fprintf(s, c + 1 < gn ? "%.2f " : "%.2f\n", south[c]);
-            }
-        }
-        std::fclose(f);
-        std::fclose(s);
+        std::fprintf(stderr, "cannot write the grid files in %s\n", folder.c_str());
+        return 1;
     }
     for (const std::string& path : {esri, surfer})
     {

@@ -1,6 +1,8 @@
 // GL side of a borehole through its display: buffers, the scale bar's fit,
 // the rectangles of the borehole viewer, the tubes of the 3D view and the
 // unit labels.
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include <wx/log.h>
@@ -134,29 +136,51 @@ void CBorehole::drawUnitQuads()
 
 void CBorehole::drawUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, int fontSize)
 {
+    drawLaidOut(canvas, textRenderer, camera,
+                [&](LabelSet& labels) { layoutUnitLabels(textRenderer, camera, fontSize, labels); });
+}
+
+void CBorehole::layoutUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, int fontSize,
+                                 LabelSet& labels) const
+{
     if (!canvas || !camera)
         return;
     const double d = depth;
     canvas->setViewMatrices(camera);
     canvas->setModelTranslation(camera, glm::vec3(0.0f, static_cast<float>(-(topElevation - d / 2.0)), 0.0f));
-    const glm::ivec2 size = canvas->getCameraSize(camera);
+    const int W = labels.width();
+    const int H = labels.height();
     const unsigned char rgb[3] = {static_cast<unsigned char>(scaleBar.fontColour[0]),
                                   static_cast<unsigned char>(scaleBar.fontColour[1]),
                                   static_cast<unsigned char>(scaleBar.fontColour[2])};
-    double previous = 999999.0;
-    for (const CBHUnit& unit : m_units)
+    // Units drawn thicker are labelled first; of units drawn equally thick
+    // (to the pixel), the upper first.
+    std::vector<size_t> order(m_units.size());
+    std::vector<long> thickness(m_units.size());
+    for (size_t i = 0; i < order.size(); ++i)
     {
-        const std::string text =
+        order[i] = i;
+        const glm::vec3 top = canvas->projectToWindow(camera, glm::vec3(0.0f, m_units[i].quad[0].y, 0.0f));
+        const glm::vec3 bottom = canvas->projectToWindow(camera, glm::vec3(0.0f, m_units[i].quad[1].y, 0.0f));
+        const double pixels = std::fabs(static_cast<double>(top.y) - bottom.y);
+        thickness[i] = std::isfinite(pixels) ? std::lround(std::min(pixels, 1e9)) : 0;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return thickness[a] > thickness[b]; });
+    for (size_t i : order)
+    {
+        const CBHUnit& unit = m_units[i];
+        const std::string name =
             unit.sourceGrid ? unit.sourceGrid->name : (unit.sourceLayer ? unit.sourceLayer->name : std::string());
-        int width = 0, lineOffset = 0;
-        canvas->getTextExtent(textRenderer, text, fontSize, width, lineOffset);
         const glm::vec3 anchor(static_cast<float>(0.08 * d), (unit.quad[0].y + unit.quad[1].y) / 2.0f, 0.0f);
         const glm::vec3 window = canvas->projectToWindow(camera, anchor);
-        double wy = window.y;
-        if (wy > previous)
-            wy = previous + fontSize;
-        previous = wy;
-        canvas->renderText(textRenderer, camera, text, static_cast<int>(window.x - size.x / 2),
-                           static_cast<int>(wy - size.y / 2 + (lineOffset + 3.5) / 2.0), fontSize, rgb);
+        const int x = static_cast<int>(window.x - W / 2);
+        // The name ends a pixel inside the view's right edge.
+        const std::string text = elideText(canvas, textRenderer, name, fontSize, W - 1 - (x + W / 2));
+        if (text.empty())
+            continue;
+        int width = 0, lineOffset = 0;
+        canvas->getTextExtent(textRenderer, text, fontSize, width, lineOffset);
+        const int y = static_cast<int>(window.y - H / 2 + (lineOffset + 3.5) / 2.0);
+        labels.take(labels.place(canvas, textRenderer, text, fontSize, x, y, rgb));
     }
 }

@@ -20,6 +20,7 @@ class COGLCamera;
 class COGLTextRenderer;
 class CTriangleLayer;
 class IDisplay;
+class LabelSet;
 
 // A vertical cross section along a polyline drawn in the top view or typed:
 // its line points, one vertical plane per line segment, the units made by
@@ -129,6 +130,10 @@ public:
     // point's vertical, at the font size. The camera's matrices are the
     // section view's, as the caller set them to draw the units.
     void drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size);
+    // Those names laid out into the set (of the camera's view) without
+    // drawing; a name that would cover a label taken or a box reserved
+    // before is left out. The camera's matrices are the section view's.
+    void layoutLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size, LabelSet& labels) const;
     // Point names beside the polyline in the top view (points on boreholes
     // and the preview point get none), at the section's font size.
     void drawLineLabels(COGLCamera* camera, COGLTextRenderer* renderer);

@@ -213,12 +213,18 @@ void CCrossSection::drawInScene(COGLCamera* camera)
 
 void CCrossSection::drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size)
 {
+    drawLaidOut(canvas, renderer, camera, [&](LabelSet& labels) { layoutLabels(camera, renderer, size, labels); });
+}
+
+void CCrossSection::layoutLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size, LabelSet& labels) const
+{
     if (!canvas)
         return;
     // The camera holds the section view's transform the units were drawn
     // with (centre of box2D at the origin, the exaggeration on y), so each
     // name stands above its vertical.
-    const glm::ivec2 cameraSize = canvas->getCameraSize(camera);
+    const int W = labels.width();
+    const int H = labels.height();
     const double top = std::trunc(box2D.maximum.y + box2D.verticalOffset + 0.5);
     const unsigned char rgb[3] = {static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
                                   static_cast<unsigned char>(colour[2])};
@@ -229,9 +235,9 @@ void CCrossSection::drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, i
         canvas->getTextExtent(renderer, text, size, w, h);
         const glm::vec3 window = canvas->projectToWindow(
             camera, glm::vec3(static_cast<float>(lineDistance(k)), static_cast<float>(top), 0.0f));
-        const int x = static_cast<int>(window.x - cameraSize.x / 2.0f - w / 2.0f);
-        const int y = static_cast<int>(window.y - cameraSize.y / 2.0f - h);
-        canvas->renderText(renderer, camera, text, x, y, size, rgb);
+        const int x = static_cast<int>(window.x - W / 2.0f - w / 2.0f);
+        const int y = static_cast<int>(window.y - H / 2.0f - h);
+        labels.take(labels.place(canvas, renderer, text, size, x, y, rgb));
     }
 }
 

@@ -18,6 +18,7 @@
 #include <wx/log.h>
 
 #include "model/CProject.h"
+#include "model/MemoryBudget.h"
 #include "model/files/RegularFile.h"
 
 namespace
@@ -34,8 +35,9 @@ inline bool isBlank(char c)
 }
 
 // A grid larger than this (nodes) is refused before anything is allocated:
-// two triangles per cell must stay countable in 32 bits.
-constexpr long long kMaxNodes = 1LL << 30;
+// the indices of its triangle strips (up to five a cell) must stay countable
+// in the int of a draw call, with room to spare.
+constexpr long long kMaxNodes = std::numeric_limits<int>::max() / 6;
 
 // Values at or above this are Surfer's "blank" nodes.
 constexpr double kSurferBlank = 1.7e38;
@@ -205,6 +207,16 @@ bool CGrid::loadFile(const std::string& path)
 {
     size_t dot = path.rfind('.');
     std::string ext = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    isSurfer = ext != "asc";
+
+    // A grid that cannot fit in the memory left is refused from its header,
+    // before its file or its values are read.
+    int peekCols = 0, peekRows = 0;
+    if (!headerFitsInMemory(path, peekCols, peekRows))
+    {
+        reset();
+        return false;
+    }
 
     // The whole file, NUL-terminated, so the scanners can stop at the end.
     std::string text;
@@ -217,11 +229,19 @@ bool CGrid::loadFile(const std::string& path)
             wxLogError("Could not read the grid file %s: %s.", wxString::FromUTF8(path), wxString::FromUTF8(reason));
         return false;
     }
-    isSurfer = ext != "asc";
     // A NUL inside the file ends the text, as for a C string.
     s_scanEnd = text.c_str() + std::strlen(text.c_str());
 
     bool headerOk = isSurfer ? readSurferHeader(text.c_str()) : readEsriHeader(text.c_str());
+    // A file that changed since its header was looked at is measured again.
+    if (headerOk && (ncols != peekCols || nrows != peekRows) &&
+        !fitsInMemory(path, static_cast<std::uint64_t>(text.size()), ncols, nrows))
+    {
+        s_scanPos = nullptr;
+        s_scanEnd = nullptr;
+        reset();
+        return false;
+    }
     if (headerOk)
     {
         if (project)
@@ -254,6 +274,91 @@ bool CGrid::loadFile(const std::string& path)
         reset();
     }
     return valuesLoaded;
+}
+
+std::uint64_t CGrid::importBytes(int columns, int rowCount, std::uint64_t fileBytes)
+{
+    const std::uint64_t nodes = static_cast<std::uint64_t>(std::max(columns, 0)) * std::max(rowCount, 0);
+    const std::uint64_t cells =
+        static_cast<std::uint64_t>(std::max(columns - 1, 0)) * std::max(rowCount - 1, 0);
+    const std::uint64_t reading = fileBytes + nodes * kValueBytes;
+    const std::uint64_t kept = nodes * (kValueBytes + kNodeBufferBytes) + cells * kCellBytes;
+    return std::max(reading, kept);
+}
+
+bool CGrid::headerFitsInMemory(const std::string& path, int& columns, int& rowCount)
+{
+    columns = rowCount = 0;
+    std::string head;
+    std::uint64_t fileBytes = 0;
+    std::string reason;
+    CGrid probe;
+    probe.isSurfer = isSurfer;
+    std::uint64_t headerBytes = 0;
+    // Headers are a few lines long; a longer one is read in larger pieces.
+    for (std::size_t peek = 4096;; peek *= 4)
+    {
+        if (!RegularFile::readPrefix(path, peek, head, fileBytes, reason))
+            return true;   // the read that follows reports it
+        const bool whole = head.size() >= fileBytes;
+        bool ok = false, complete = false;
+        {
+            // What is wrong with the header is reported by the full read.
+            wxLogNull quiet;
+            s_scanEnd = head.c_str() + std::strlen(head.c_str());
+            ok = isSurfer ? probe.readSurferHeader(head.c_str()) : probe.readEsriHeader(head.c_str());
+            // The header ends inside the piece when a value (or at least a
+            // delimiter after the last number) follows it there.
+            complete = ok && s_scanPos && s_scanPos < s_scanEnd;
+            if (ok)
+                headerBytes = static_cast<std::uint64_t>(s_scanPos - head.c_str());
+            s_scanPos = nullptr;
+            s_scanEnd = nullptr;
+        }
+        if (complete || whole)
+        {
+            if (!ok)
+                return true;   // no usable header: the full read says why
+            break;
+        }
+    }
+    columns = probe.ncols;
+    rowCount = probe.nrows;
+    // A size the file cannot hold, or no list can, is refused here already.
+    return probe.valuesFitText(fileBytes - std::min(fileBytes, headerBytes)) &&
+           fitsInMemory(path, fileBytes, columns, rowCount);
+}
+
+bool CGrid::fitsInMemory(const std::string& path, std::uint64_t fileBytes, int columns, int rowCount) const
+{
+    const std::uint64_t need = importBytes(columns, rowCount, fileBytes);
+    const std::uint64_t room = MemoryBudget::available();
+    if (need <= room)
+        return true;
+    wxLogError("The grid %s is too big for the memory of this computer: its %d x %d nodes need about %s, "
+               "but only %s are available. Nothing was imported.",
+               wxString::FromUTF8(path), columns, rowCount, wxString::FromUTF8(MemoryBudget::describe(need)),
+               wxString::FromUTF8(MemoryBudget::describe(room)));
+    return false;
+}
+
+bool CGrid::valuesFitText(std::uint64_t valueBytes) const
+{
+    const long long count = static_cast<long long>(ncols) * nrows;
+    if (count > kMaxNodes)
+    {
+        wxLogError("Length error: a grid of %d x %d nodes is too large.", ncols, nrows);
+        return false;
+    }
+    // Every value takes at least one character and all but the last one a
+    // delimiter: a size the text cannot hold is refused before allocating.
+    const std::uint64_t room = (valueBytes + 1) / 2;
+    if (static_cast<std::uint64_t>(count) > room)
+    {
+        wxLogError("The grid file is too short: it cannot hold %d x %d values.", ncols, nrows);
+        return false;
+    }
+    return true;
 }
 
 bool CGrid::validSize() const
@@ -448,19 +553,8 @@ bool CGrid::tokenizeGridBuffer(const char* text)
     if (!validSize())
         return false;
     const long long count = static_cast<long long>(ncols) * nrows;
-    // Every value takes at least one character and all but the last one a
-    // delimiter: a size the text cannot hold is refused before allocating.
-    const long long room = (static_cast<long long>(end - p) + 1) / 2;
-    if (count > kMaxNodes)
-    {
-        wxLogError("Length error: a grid of %d x %d nodes is too large.", ncols, nrows);
+    if (!valuesFitText(static_cast<std::uint64_t>(end - p)))
         return false;
-    }
-    if (count > room)
-    {
-        wxLogError("The grid file is too short: it cannot hold %d x %d values.", ncols, nrows);
-        return false;
-    }
     try
     {
         rows.clear();
@@ -486,7 +580,8 @@ bool CGrid::tokenizeGridBuffer(const char* text)
 
     // The words are parsed in parallel: the text is split at delimiters into
     // one chunk per thread, the words of each chunk are counted, and each
-    // chunk then parses its words straight into their rows.
+    // chunk then parses its words straight into their rows. A text below a
+    // megabyte is one chunk, read on the calling thread alone.
     const size_t length = static_cast<size_t>(end - p);
     int chunks = length < (1u << 20) ? 1 : std::min(omp_get_max_threads(), 64);
     if (chunks < 1)
@@ -502,7 +597,7 @@ bool CGrid::tokenizeGridBuffer(const char* text)
         bounds[static_cast<size_t>(i)] = q;
     }
     std::vector<long long> words(static_cast<size_t>(chunks), 0);
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(static, 1) if (chunks > 1)
     for (int i = 0; i < chunks; ++i)
     {
         const char* q = bounds[static_cast<size_t>(i)];
@@ -532,7 +627,7 @@ bool CGrid::tokenizeGridBuffer(const char* text)
     const int nr = nrows;
     const bool surfer = isSurfer;
     const double blankValue = noData;
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(static, 1) if (chunks > 1)
     for (int i = 0; i < chunks; ++i)
     {
         const char* q = bounds[static_cast<size_t>(i)];
@@ -629,67 +724,4 @@ bool CGrid::getCellCornersSpan(glm::vec3& p1, glm::vec3& p2, glm::vec3& p3, glm:
         return false;
     p4.y = static_cast<float>(v4);
     return true;
-}
-
-void CGrid::dropCellIndex()
-{
-    std::vector<int>().swap(m_cellIndex);
-    m_cellIndexBuilt = false;
-    m_yMin = 1.0;
-    m_yMax = 0.0;
-}
-
-void CGrid::buildCellIndex()
-{
-    dropCellIndex();
-    m_yMin = std::numeric_limits<double>::max();
-    m_yMax = std::numeric_limits<double>::lowest();
-    for (const auto& row : rows)
-        for (double v : row)
-            if (v != noData)
-            {
-                m_yMin = std::min(m_yMin, v);
-                m_yMax = std::max(m_yMax, v);
-            }
-    // Node positions are floats: allow for their rounding, in cells.
-    double refR, refH;
-    getReference(refR, refH);
-    const double extent =
-        std::max({std::fabs(xll - refR), std::fabs(xll - refR + ncols * dx), std::fabs(yll - refH),
-                  std::fabs(yll - refH + nrows * dy)});
-    const double cell = std::min(std::fabs(dx), std::fabs(dy));
-    m_marginCells = 1.0;
-    if (cell > 0.0 && std::isfinite(extent))
-        m_marginCells += std::min(1e6, std::ceil(8.0 * 1.2e-7 * extent / cell));
-    if (nrows < 2 || ncols < 2)
-    {
-        m_cellIndexBuilt = true;
-        return;
-    }
-    const size_t cols = static_cast<size_t>(ncols - 1);
-    m_cellIndex.assign(static_cast<size_t>(nrows - 1) * cols, -1);
-    int k = 0;
-    for (int rr = 0; rr + 1 < nrows; ++rr)
-    {
-        const double* a = rows[rr].data();
-        const double* bnext = rows[rr + 1].data();
-        int* out = m_cellIndex.data() + static_cast<size_t>(rr) * cols;
-        for (int c = 0; c + 1 < ncols; ++c)
-        {
-            if (a[c] != noData && a[c + 1] != noData && bnext[c] != noData &&
-                bnext[c + 1] != noData)
-                out[c] = k++;
-        }
-    }
-    m_cellIndexBuilt = true;
-}
-
-int CGrid::validCellIndex(int row, int col)
-{
-    if (row < 0 || col < 0 || row + 1 >= nrows || col + 1 >= ncols)
-        return -1;
-    if (!m_cellIndexBuilt)
-        buildCellIndex();
-    return m_cellIndex[static_cast<size_t>(row) * static_cast<size_t>(ncols - 1) +
-                       static_cast<size_t>(col)];
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,11 @@ class CProject;
 // Node (r, c) lies at easting xll + c dx and northing yll + r dy; row 0 is the
 // southernmost row. A node is valid when its value is not exactly noData, a
 // cell (r, c) .. (r + 1, c + 1) when all four corners are valid. Every valid
-// cell is shown as two triangles with vertices of their own; the triangles of
-// the k-th valid cell (row by row, column by column) have the identities 2k
-// and 2k + 1.
+// cell is shown as two triangles, (P1, P2, P3) and (P2, P4, P3) of its
+// south-west, south-east, north-west and north-east corners; the triangles
+// of the k-th valid cell (row by row, column by column) have the identities
+// 2k and 2k + 1. Drawn, the triangles share a vertex per node and keep no
+// normals (see CGridGeometry.cpp), so a grid keeps about 32 bytes a cell.
 //
 // The grid owns its rows, GL objects and colour texture (made and freed
 // through its display, see IDisplay); the container calls reset() (which
@@ -44,8 +48,23 @@ public:
 
     // Reads the file; true when all nrows x ncols values were read. On any
     // failure after the file was opened the grid is reset and the reason is
-    // logged at error level.
+    // logged at error level. A grid whose import would need more memory
+    // than the process has left (importBytes against MemoryBudget) is
+    // refused from its header, before its values are read.
     bool loadFile(const std::string& path);
+    // Memory an import of a grid of columns x rowCount nodes read from a
+    // file of fileBytes takes at its peak: while reading, the file's text
+    // and the values; once built, the values, the cell index and the GL
+    // buffers (positions and ramp colours per node, the strips' indices),
+    // whichever is more.
+    static std::uint64_t importBytes(int columns, int rowCount, std::uint64_t fileBytes);
+    // Bytes an imported grid keeps at most: per node its value, its
+    // position and its colour (once coloured by a ramp); per cell its
+    // build-order number and its strip indices (two for a cell whose
+    // southern neighbour is valid, up to five for a cell alone).
+    static constexpr std::uint64_t kValueBytes = sizeof(double);
+    static constexpr std::uint64_t kNodeBufferBytes = 3 * sizeof(float) + 4;
+    static constexpr std::uint64_t kCellBytes = 5 * sizeof(unsigned int) + sizeof(int);
     // The three reader steps over the NUL-terminated file text; the value
     // reader continues where the header reader stopped.
     bool readEsriHeader(const char* text);
@@ -59,20 +78,29 @@ public:
                         int col) const;
     bool getCellCornersSpan(glm::vec3& p1, glm::vec3& p2, glm::vec3& p3, glm::vec3& p4, int row,
                             int col, int rowSpan, int colSpan) const;
-    // Builds triangles, box and (with a display whose context is current)
-    // the buffers.
+    // Numbers the valid cells, sets triangleCount and the box and (with a
+    // display whose context is current) makes and fills the buffers: one
+    // vertex per node, three indices per triangle, no stored normals (see
+    // CGridGeometry.cpp).
     bool createGeometry();
-    // The vertex lists of the geometry: six vertices per valid cell in build
-    // order; also sets triangleCount and the box. Needs no GL context.
-    void buildGeometryLists(std::vector<float>& positions, std::vector<float>& colours,
-                            std::vector<float>& normals, std::vector<unsigned int>& indices);
-    // Per-vertex colours from the grid's ramp, in the vertex order of the
-    // geometry (three floats per vertex).
-    void buildRampColours(std::vector<float>& colours) const;
-    bool updateBuffers(int base, const std::vector<float>& positions,
-                       const std::vector<float>& colours, const std::vector<float>& normals,
-                       const std::vector<unsigned int>& indices);
-    bool updateColourBuffer(int base, const std::vector<float>& colours);
+    // The geometry as plain lists, as it is uploaded: three floats per node
+    // (node (r, c) is vertex r x ncols + c; a node without a value lies at
+    // elevation 0 and belongs to no triangle) and the indices of triangle
+    // strips, one per run of valid cells up a column of cells, each ended
+    // by IDisplay::kStripEnd, whose triangles are the cells' (P1, P2, P3)
+    // and (P2, P4, P3) (see CGridGeometry.cpp). Also sets triangleCount and
+    // the box. Needs no GL context.
+    void buildGeometryLists(std::vector<float>& positions, std::vector<unsigned int>& indices);
+    // Per-node colours from the grid's ramp, red, green, blue and 255 per
+    // node in vertex order (what a ramp uploads).
+    std::vector<unsigned char> rampColours() const;
+    // Uploads the geometry into the grid's buffers (block number base in
+    // the error reports); false, with the error logged, on a GL error.
+    bool updateBuffers(int base);
+    // Uploads the ramp colours into the colour buffer.
+    bool updateColourBuffer(int base);
+    // Copies the ramp when one is given and colours every node by its
+    // elevation from the grid's ramp.
     void setColourRamp(const CColourRamp* ramp);
     void setColour(int red, int green, int blue);
     void deleteBuffers();
@@ -146,8 +174,21 @@ public:
     CBoundingBox box;
 
 private:
-    // Header checks, each logging why it refuses: at least one column and
-    // one row; every node within the range of a float.
+    // Reads the header from the first bytes of the file and answers whether
+    // the grid it announces can be imported: the file can hold its values
+    // (valuesFitText) and the import fits in the memory left
+    // (fitsInMemory); logs the refusal when not. True when the header cannot
+    // be read (the full read then says why). Sets the size the header
+    // announces (0 when none).
+    bool headerFitsInMemory(const std::string& path, int& columns, int& rowCount);
+    // Whether importBytes of the size and file fits in the memory left;
+    // logs the refusal, naming the file, the size and the memory, when not.
+    bool fitsInMemory(const std::string& path, std::uint64_t fileBytes, int columns, int rowCount) const;
+    // Header checks, each logging why it refuses: no more nodes than the
+    // draw calls can count and a list can hold, and no more than valueBytes
+    // of text can hold; at least one column and one row; every node within
+    // the range of a float.
+    bool valuesFitText(std::uint64_t valueBytes) const;
     bool validSize() const;
     bool finiteExtent() const;
     bool isValidNode(int row, int col) const { return rows[row][col] != noData; }
@@ -160,11 +201,26 @@ private:
     // The vertex array and its four buffers (not the colour texture).
     void deleteGeometryBuffers();
     void cutCell(const CPlane& plane, int row, int col, int k, std::vector<CCutPoint>& points);
-    void buildCellIndex();
+    // Numbers the valid cells and finds the elevation range of the valid
+    // nodes; for the geometry also triangleCount and the box. Parallel for
+    // big grids.
+    void buildCellIndex(bool geometry = false);
     void dropCellIndex();
+    // Nodes of the grid, one vertex each.
+    size_t vertexCount() const;
+    // Where the strips of each column of cells begin among the indices,
+    // and after the last column their number (needs the cell index).
+    std::vector<size_t> stripOffsets() const;
+    // Write the arrays of buildGeometryLists and rampColours into memory
+    // of the right size (GL buffers while they are mapped); parallel for
+    // big grids. fillIndices needs the cell index and the strip offsets.
+    void fillPositions(float* positions) const;
+    void fillIndices(unsigned int* indices, const std::vector<size_t>& offsets) const;
+    void fillRampColours(unsigned char* rgba) const;
 
-    // Build-order numbers of the valid cells, built on first use.
-    std::vector<int> m_cellIndex;
+    // Build-order numbers of the valid cells ((nrows - 1) x (ncols - 1), -1
+    // for an invalid cell), built with the geometry or on first use.
+    std::unique_ptr<int[]> m_cellIndex;
     bool m_cellIndexBuilt = false;
     // Elevation range of the valid nodes (empty when min > max) and the number
     // of extra cells the fast probes visit around their path, both built with

@@ -55,7 +55,7 @@ int clampFloor(double v, int lo, int hi)
 // node. Visits the valid cells row by row with (row, col, index); a visit
 // answering true stops the walk. Answers the row it stopped in, else -1.
 template <typename Visit>
-int walkCells(const std::vector<int>& cellIndex, int nrows, int ncols, double u0, double du, double v0,
+int walkCells(const int* cellIndex, int nrows, int ncols, double u0, double du, double v0,
               double dv, Interval t, double margin, Visit visit)
 {
     const int lastRow = nrows - 2;
@@ -95,7 +95,7 @@ int walkCells(const std::vector<int>& cellIndex, int nrows, int ncols, double u0
             continue;
         const int colLo = clampFloor(ua - margin, 0, lastCol);
         const int colHi = clampFloor(ub + margin, 0, lastCol);
-        const int* valid = cellIndex.data() + static_cast<size_t>(row) * (ncols - 1);
+        const int* valid = cellIndex + static_cast<size_t>(row) * (ncols - 1);
         for (int col = colLo; col <= colHi; ++col)
             if (valid[col] >= 0 && visit(row, col, valid[col]))
                 return row;
@@ -190,7 +190,9 @@ int CGrid::intersectRay(const glm::vec3& o, const glm::vec3& d, bool transformed
 
     // Cells next to the computed ones are visited too, so rounding at cell
     // borders never drops a hit.
-    return walkCells(m_cellIndex, nrows, ncols, u0, du, v0, dv, t, m_marginCells, [&](int row, int col, int) {
+    if (!m_cellIndex)
+        return -1;
+    return walkCells(m_cellIndex.get(), nrows, ncols, u0, du, v0, dv, t, m_marginCells, [&](int row, int col, int) {
         return rayHitsCell(row, col, o, d, transformed, explosion, exaggeration);
     });
 }
@@ -252,7 +254,9 @@ size_t CGrid::cutWithPlane(const CPlane& plane, std::vector<CCutPoint>& points)
         m_marginCells + MathOp::TOLERANCE * 2.0 / std::min(std::fabs(dx), std::fabs(dy));
     const double tPad = margin / std::max(1e-300, std::max(std::fabs(du), std::fabs(dv)));
     const Interval t{-tPad, 1.0 + tPad};
-    walkCells(m_cellIndex, nrows, ncols, u0, du, v0, dv, t, margin, [&](int row, int col, int cell) {
+    if (!m_cellIndex)
+        return 0;
+    walkCells(m_cellIndex.get(), nrows, ncols, u0, du, v0, dv, t, margin, [&](int row, int col, int cell) {
         cutCell(plane, row, col, cell, points);
         return false;
     });

@@ -127,6 +127,24 @@ wxString CScaleBar::labelText(double value)
     return wxString::Format("%.2f", value);
 }
 
+void CScaleBar::verticalRange(bool elevationLabels, double& high, double& low) const
+{
+    // The vertical scale runs down from its top value over whole distances:
+    // elevations count down from the top rounded up to a whole number,
+    // depths from the top itself. Unlabelled ticks reach to the multiple of
+    // the set base step at or below the length, labelled ones stop above it.
+    const long long iTop = wholePart(top + 1.0);
+    high = elevationLabels ? static_cast<double>(iTop) : top;
+    const long long iLen = std::max<long long>(wholePart(length + 1.0), 0);
+    const long long setBase = std::max(stepSize, 1);
+    low = high - static_cast<double>(setBase) * std::ceil(static_cast<double>(iLen) / setBase);
+}
+
+double CScaleBar::horizontalReach() const
+{
+    return static_cast<double>(std::max<long long>(wholePart(lengthHor + 0.5), 0));
+}
+
 void CScaleBar::computeTickPoints(bool elevationLabels, float baseTickLength, float labelTickLength,
                                   bool verticalOnly, float verticalScale, const Window& window)
 {
@@ -140,18 +158,12 @@ void CScaleBar::computeTickPoints(bool elevationLabels, float baseTickLength, fl
     const double b = baseTickLength;
     const double c = labelTickLength;
     const double d = verticalScale;
-    const double x0 = axisX - 0.1 * axisX;
+    const double x0 = verticalAxisX();
 
-    // The vertical scale runs down from its top value over whole distances:
-    // elevations count down from the top rounded up to a whole number,
-    // depths from the top itself. Unlabelled ticks reach to the multiple of
-    // the set base step at or below the length, labelled ones stop above it.
-    const long long iTop = wholePart(top + 1.0);
-    const double topValue = elevationLabels ? static_cast<double>(iTop) : top;
+    double topValue = 0.0, lowest = 0.0;
+    verticalRange(elevationLabels, topValue, lowest);
     const long long iLen = std::max<long long>(wholePart(length + 1.0), 0);
-    const long long setBase = std::max(stepSize, 1);
-    const double reach = static_cast<double>(setBase) * std::ceil(static_cast<double>(iLen) / setBase);
-    const double lowest = topValue - reach;
+    const double reach = topValue - lowest;
 
     // Distances from the top seen in the window.
     const double seenNear = std::max(0.0, topValue - window.high);
@@ -201,9 +213,8 @@ void CScaleBar::computeTickPoints(bool elevationLabels, float baseTickLength, fl
         return;
     // The horizontal scale lies at the height of the lowest vertical tick,
     // from the left edge over the width, measured from the left edge.
-    const long long iHor = std::max<long long>(wholePart(lengthHor + 0.5), 0);
     const double lo = std::max(0.0, window.left - axisX);
-    const double hi = std::min(static_cast<double>(iHor), window.right - axisX);
+    const double hi = std::min(horizontalReach(), window.right - axisX);
     auto horizontalTicks = [&](double step, const auto& add) {
         long long first = 0, last = 0;
         if (!multiplesWithin(lo, hi, step, first, last))
@@ -389,24 +400,25 @@ bool visibleRange(double first, double step, double lo, double hi, long long cou
 
 void CScaleBar::drawLabels(bool, COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode)
 {
+    drawLaidOut(canvas, textRenderer, camera,
+                [&](LabelSet& labels) { layoutLabels(textRenderer, camera, boreholeMode, labels); });
+}
+
+void CScaleBar::layoutLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode,
+                             LabelSet& labels) const
+{
     if (!canvas || !camera)
         return;
     canvas->setViewMatrices(camera);
     canvas->setModelTranslation(camera, boreholeMode ? position : -position);
-    const glm::ivec2 size = canvas->getCameraSize(camera);
-    const int W = size.x;
-    const int H = size.y;
+    const int W = labels.width();
+    const int H = labels.height();
     const unsigned char rgb[3] = {static_cast<unsigned char>(fontColour[0]), static_cast<unsigned char>(fontColour[1]),
                                   static_cast<unsigned char>(fontColour[2])};
-    // Boxes of the labels drawn so far (a few dozen at most); a label that
-    // would overlap one of them, as where the two axes meet, is left out.
-    struct Box
-    {
-        int x0, y0, x1, y1;
-    };
-    std::vector<Box> drawn;
-    // Vertical labels stand left of their tick, horizontal ones under it.
-    auto drawLabel = [&](const wxString& label, const glm::vec3& tick, bool horizontal) {
+    // Vertical labels stand left of their tick, horizontal ones under it; a
+    // label that would cover one taken before, as where the two axes meet,
+    // is left out.
+    auto takeLabel = [&](const wxString& label, const glm::vec3& tick, bool horizontal) {
         const std::string text = label.ToStdString();
         const glm::vec3 window = canvas->projectToWindow(camera, tick);
         int w = 0, h = 0;
@@ -422,14 +434,7 @@ void CScaleBar::drawLabels(bool, COGLTextRenderer* textRenderer, COGLCamera* cam
             x = static_cast<int>(window.x - W / 2 - w - 5.0);
             y = static_cast<int>((h + 3.5) * 0.5 + window.y - H / 2);
         }
-        // The text's line reaches from y down by its line step (h < 0), or
-        // up by the font size where no line step is known.
-        const Box box = h < 0 ? Box{x, y + h, x + w, y} : Box{x, y, x + w, y + fontSize};
-        for (const Box& o : drawn)
-            if (box.x0 < o.x1 && o.x0 < box.x1 && box.y0 < o.y1 && o.y0 < box.y1)
-                return;
-        canvas->renderText(textRenderer, camera, text, x, y, fontSize, rgb);
-        drawn.push_back(box);
+        labels.take(labels.place(canvas, textRenderer, text, fontSize, x, y, rgb));
     };
     // Neighbouring labels of an axis lie one step apart, so the view shows
     // a range of them that follows from the first two. Only that range is
@@ -466,8 +471,8 @@ void CScaleBar::drawLabels(bool, COGLTextRenderer* textRenderer, COGLCamera* cam
             const long long multiple = std::llround(values[static_cast<size_t>(k)] / step);
             if (every > 1 && multiple % every != 0)
                 continue;
-            drawLabel(labelText(values[static_cast<size_t>(k)]), labelTicks[2 * (firstPair + k) + 1], horizontal);
-            // Once the first drawn label is found the others follow every
+            takeLabel(labelText(values[static_cast<size_t>(k)]), labelTicks[2 * (firstPair + k) + 1], horizontal);
+            // Once the first label is found the others follow every
             // `every` labels.
             if (every > 1)
             {

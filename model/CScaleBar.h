@@ -10,6 +10,7 @@
 class COGLCamera;
 class COGLTextRenderer;
 class IDisplay;
+class LabelSet;
 
 // Measuring scale beside a borehole (vertical only) or along the left and
 // bottom edges of a cross section (vertical and horizontal). Holds its
@@ -66,6 +67,15 @@ public:
     void computeTickPoints(bool elevationLabels, float baseTickLength, float labelTickLength, bool verticalOnly,
                            float verticalScale);
 
+    // The values the vertical scale runs between, in the scale's frame: its
+    // top tick and its lowest (where the horizontal scale lies), with
+    // elevation labels or with distances from the top.
+    void verticalRange(bool elevationLabels, double& high, double& low) const;
+    // The last distance the horizontal scale ticks (its length rounded).
+    double horizontalReach() const;
+    // The x of the vertical axis (its ticks start there).
+    double verticalAxisX() const { return axisX - 0.1 * axisX; }
+
     // The step drawn for a step set in the settings: the set step (at least
     // 1) while neighbouring ticks stand minPixels apart on screen or the
     // scale is unknown (pixelsPerUnit 0), else the smallest round step
@@ -102,6 +112,11 @@ public:
     // The first argument is kept for the viewers' calls; the layout already
     // chose what the labels show.
     void drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode);
+    // The labels drawLabels draws, laid out into the set (of the camera's
+    // view) without drawing: each is taken unless it would cover a label
+    // taken or a box reserved before. Sets the camera's matrices as
+    // drawLabels does.
+    void layoutLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode, LabelSet& labels) const;
     // Frees the vertex array and buffers (the context must be current).
     void deleteBuffers();
     // Whether the tick buffers hold geometry to draw.

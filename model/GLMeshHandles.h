@@ -14,10 +14,12 @@
 //
 // Buffers (attribute locations of the shader programs), in every layout:
 //   positionBuffer  attribute 0, three floats per vertex
-//   colourBuffer    attribute 1, three floats per vertex (colours 0..1) or
-//                   two floats per vertex (texture coordinates)
+//   colourBuffer    attribute 1, three floats per vertex (colours 0..1),
+//                   four bytes per vertex (red, green, blue and one unused,
+//                   read as 0..1; uploadColourBytes) or two floats per
+//                   vertex (texture coordinates)
 //   normalBuffer    attribute 2, three floats per vertex; 0 for layouts
-//                   without normals (boreholes, cross sections)
+//                   without normals (boreholes, cross sections, grids)
 //   indexBuffer     32-bit unsigned indices
 struct GLMeshHandles
 {
@@ -40,7 +42,14 @@ struct GLMeshHandles
         // whose normal is the triangle's face normal, so programs take the
         // normal of the last corner (GL's provoking vertex) as the flat
         // normal of the whole triangle.
-        SharedVertices
+        SharedVertices,
+        // Triangle strips whose corners share their vertices and carry no
+        // normals (uploadPlaneStrips): indexCount indices, the strips ended
+        // by IDisplay::kStripEnd, drawn with primitive restart. The programs
+        // take each triangle's normal from the plane of its corners (as the
+        // corners run counter-clockwise around it), which is the flat normal
+        // a stored face normal gives.
+        PlaneStrips
     };
 
     unsigned int vertexArray = 0;
@@ -65,6 +74,9 @@ struct GLMeshHandles
     bool hasBuffers() const { return vertexArray != 0; }
     // True for a surface uploaded with shared vertices.
     bool sharedVertices() const { return layout == Layout::SharedVertices; }
+    // True for a surface uploaded as triangle strips without normals, lit
+    // by the planes of its triangles.
+    bool planeStrips() const { return layout == Layout::PlaneStrips; }
     // True while the triangle corners are drawn in order without stored
     // indices.
     bool cornersInOrder() const { return layout == Layout::CornersInOrder; }

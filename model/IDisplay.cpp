@@ -11,13 +11,15 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
         // The normal lines come out of a geometry stage, which the software
         // rasteriser cannot smooth reliably (see the header).
         const bool smoothed = smoothLines(false);
-        if (gl.sharedVertices())
+        if (gl.sharedVertices() || gl.planeStrips())
         {
             // The caller selected program 606 for the pass; the corners of
-            // shared vertices take their normals from their triangles.
-            useShader(PROGRAM_FACE_NORMALS);
-            setCameraMatrices(PROGRAM_FACE_NORMALS, true);
-            drawElements(gl, Primitive::Triangles, 0, 0, 0, -1);
+            // shared vertices take their normals from their triangles (the
+            // triangle's last corner, or its plane).
+            const int program = gl.planeStrips() ? PROGRAM_PLANE_NORMALS : PROGRAM_FACE_NORMALS;
+            useShader(program);
+            setCameraMatrices(program, true);
+            drawElements(gl, gl.planeStrips() ? Primitive::TriangleStrip : Primitive::Triangles, 0, 0, 0, -1);
             useShader(PROGRAM_NORMALS);
         }
         else
@@ -41,7 +43,7 @@ void IDisplay::drawSurfacePass(const GLMeshHandles& gl, int pass, int texture, b
             useShader(program);
             passProgram = PROGRAM_LINE_FACE;
         }
-        primitive = Primitive::Triangles;
+        primitive = gl.planeStrips() ? Primitive::TriangleStrip : Primitive::Triangles;
     }
     else if (pass == PASS_POINTS)
     {

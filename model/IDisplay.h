@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "model/GLMeshHandles.h"
+#include "model/ViewLabels.h"
 
 class CBoundingBox;
 class COGLCamera;
@@ -44,7 +45,8 @@ class COGLTextRenderer;
 //   (setCameraMatrices) and calls drawElements() or drawArrays() with its
 //   record, a primitive, an index range and the texture to show (its own,
 //   or the texture of the layer or grid it was cut from). Text labels go
-//   through projectToWindow(), getTextExtent() and renderText(), depth and
+//   through projectToWindow(), getTextExtent(), getTextBox() and
+//   renderText() (laid out in a LabelSet by the 2D viewers), depth and
 //   polygon state through setDepthTest() and fillPolygons().
 // - The GL-free logic (which objects, which offsets, which pass, which
 //   program) stays in the drawable; a new drawable's GL need that no call
@@ -81,14 +83,17 @@ public:
         PROGRAM_FACE_NORMALS = 607, // the same for the corners of shared-vertex triangles
         PROGRAM_FACES = 608,     // surfaces: lit faces without lines (lighter than 604)
         PROGRAM_FACES_SHARED = 609, // the same for shared-vertex surfaces: flat normals, no geometry stage
-        PROGRAM_LINE_FACE_SHARED = 610 // 604 for shared-vertex surfaces (flat normals)
+        PROGRAM_LINE_FACE_SHARED = 610, // 604 for shared-vertex surfaces (flat normals)
+        PROGRAM_PLANE_NORMALS = 611 // 606 for surfaces without normals: the normals of the triangles' planes
     };
     enum class Primitive
     {
         Points,
         Lines,
         LineStrip,
-        Triangles
+        Triangles,
+        // Triangle strips (records laid out as PlaneStrips).
+        TriangleStrip
     };
     enum class DepthTest
     {
@@ -171,10 +176,12 @@ public:
     // The program that draws the faces pass of the record, given that the
     // pass selected 604: while the render mode draws no lines, the same
     // faces without the work for edges (609 for a shared-vertex record, else
-    // 608); else 604 (610 for a shared-vertex record). A program that cannot
-    // be built leaves 604. 609 and 610 take each triangle's normal from its
-    // last corner, flat; every one of these programs takes every kind of
-    // light and per-vertex colours. perVertex: whether the draw colours by
+    // 608); else 604 (610 for a shared-vertex record). A record without
+    // normals (planeStrips) is drawn by a build of 610 that takes each
+    // triangle's normal from the plane of its corners, in every render mode.
+    // A program that cannot be built leaves 604. 609 and 610 take each
+    // triangle's normal from its last corner, flat; every one of these
+    // programs takes every kind of light and per-vertex colours. perVertex: whether the draw colours by
     // the colour buffer (a display may then use a lighter build of the
     // program for draws that do not).
     virtual int facesProgram(const GLMeshHandles& gl, bool perVertex) = 0;
@@ -242,6 +249,34 @@ public:
     // indices are ints in the draw calls); a bigger surface is uploaded per
     // corner.
     virtual std::size_t maxSharedSurfaceVertices() const = 0;
+    // Fills the buffers of a record for a surface whose corners share their
+    // vertices and that stores no normals, its triangles given as strips (a
+    // grid of millions of cells keeps only what it must): vertexCount
+    // positions (three floats each, attribute 0) and indexCount indices
+    // that list triangle strips one after the other, each ended by
+    // kStripEnd. Triangle i of a strip s has the corners s[i], s[i + 1],
+    // s[i + 2], the first two swapped for odd i, so that all run the same
+    // way round. The programs take each triangle's normal from the plane of
+    // its corners, counter-clockwise seen from the side it faces, so it is
+    // shaded flat as with stored face normals. fill writes every value in
+    // place (straight into GL memory where the driver maps the buffers; it
+    // may run parallel loops). The colours start white without a buffer. On
+    // success indexCount is that of the strips, there are no point indices
+    // (the points pass draws the strips' vertices) and the layout is
+    // PlaneStrips. Steps and errors as uploadBuffers; vertexCount above
+    // maxSharedSurfaceVertices() or indexCount above the largest int fails
+    // as Positions with GL_INVALID_VALUE; 0 indices upload nothing.
+    static constexpr unsigned int kStripEnd = 0xFFFFFFFFu;
+    using PlaneFill = std::function<void(float* positions, unsigned int* indices)>;
+    virtual UploadResult uploadPlaneStrips(GLMeshHandles& gl, std::size_t vertexCount, std::size_t indexCount,
+                                           const PlaneFill& fill) = 0;
+    // Fills the colour buffer (attribute 1) with one colour of four bytes
+    // per vertex (red, green, blue and one unused, read as 0 to 1): fill
+    // writes the 4 x count bytes in place. A quarter of the memory of float
+    // colours, for colours that are bytes anyway (colour ramps). Errors as
+    // uploadAttribute (Colours).
+    using ColourFill = std::function<void(unsigned char* rgba)>;
+    virtual UploadResult uploadColourBytes(GLMeshHandles& gl, std::size_t count, const ColourFill& fill) = 0;
     // Refills one attribute buffer (location 0, 1 or 2) with components
     // floats per vertex, e.g. new ramp colours into attribute 1.
     virtual UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
@@ -282,6 +317,11 @@ public:
     // the canvas's own text renderer.
     virtual void getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,
                                int& lineOffset) = 0;
+    // The pixels the ink of the text covers at the font size, relative to
+    // the pen position on the base line (y upwards), measured with the
+    // metrics the text is drawn with: drawn at the pen (x, y) the text stays
+    // inside box.moved(x, y). Empty for an empty text or without a font.
+    virtual PixelBox getTextBox(COGLTextRenderer* renderer, const std::string& text, int size) = 0;
     // Draws UTF-8 text at (x, y) pixels from the centre of the camera's view
     // in the colour (bytes 0-255) at the font size. The camera's matrices
     // are as they were afterwards.
@@ -303,7 +343,8 @@ public:
     // the record has them: a position shared by many corners is drawn once,
     // which leaves the picture as it was). A shared-vertex record draws its
     // normals with program 607 from its triangles (one line per corner, as
-    // per-corner records draw them).
+    // per-corner records draw them), a record without normals with program
+    // 611 from its triangles' planes.
     // Normal lines are drawn unsmoothed (smoothing is put back after): on
     // the software rasteriser (Mesa llvmpipe) smoothed lines that a geometry
     // stage emits come out wrong from the second draw on, as stray strokes

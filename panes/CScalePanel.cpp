@@ -23,7 +23,7 @@ CScalePanel::CScalePanel(wxWindow* parent, wxWindowID id, const wxPoint&, const 
                             wxSL_HORIZONTAL | wxSL_AUTOTICKS);
     m_slider->SetTickFreq(5);
     sizer->Add(m_slider, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_valueText = new wxTextCtrl(this, ID_VALUETEXT, "1.00", wxDefaultPosition, wxSize(60, 20), 0,
+    m_valueText = new wxTextCtrl(this, ID_VALUETEXT, "1.00", wxDefaultPosition, wxSize(60, 20), wxTE_PROCESS_ENTER,
                                  wxTextValidator(wxFILTER_NUMERIC));
     sizer->Add(m_valueText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     sizer->Add(new wxStaticText(this, wxID_ANY, _("x")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -32,6 +32,10 @@ CScalePanel::CScalePanel(wxWindow* parent, wxWindowID id, const wxPoint&, const 
     sizer->SetSizeHints(this);
     m_slider->Bind(wxEVT_SLIDER, &CScalePanel::Onm_sliderCmdSliderUpdated, this);
     m_valueText->Bind(wxEVT_TEXT, &CScalePanel::Onm_valueTextText, this);
+    // Text the field refused (0, a negative or out-of-range factor, no
+    // number) gives way to the factor in use on Enter and when the field
+    // loses the focus.
+    showFactorInUseOnCommit(m_valueText, [this] { return FactorInUse(); });
 }
 
 CScalePanel::~CScalePanel() = default;
@@ -45,8 +49,14 @@ int CScalePanel::SliderPosition(double factor)
     return static_cast<int>(factor);
 }
 
+double CScalePanel::FactorInUse() const
+{
+    return m_canvas ? m_canvas->getVerticalExaggeration() : m_factor;
+}
+
 void CScalePanel::Apply(double factor)
 {
+    m_factor = factor;
     if (m_canvas)
         m_canvas->setVerticalExaggeration(static_cast<float>(factor), false);
 }
@@ -80,6 +90,7 @@ void CScalePanel::FollowCanvas(CBasicOpenGLWindow* canvas)
 
 void CScalePanel::SetValue(double value)
 {
-    m_valueText->SetValue(wxString::Format("%.2lf", value));
+    m_factor = value;
+    m_valueText->SetValue(exaggerationText(value));
     m_slider->SetValue(SliderPosition(value));
 }

@@ -7,9 +7,11 @@ class CBasicOpenGLWindow;
 
 // The "Set exaggeration" bar: the vertical exaggeration of every camera of
 // the 3D view, by a slider for whole factors 1 to 100 or a text field for
-// any factor the program takes (readExaggeration). Both act at once on every change; the pane only
-// passes the factor on to the canvas and shows what the canvas hands back
-// (SetValue). Changing the exaggeration does not mark the project modified.
+// any factor the program takes (readExaggeration). Both act at once on every
+// change; on Enter and when it loses the focus the field shows the factor in
+// use, never text it refused. The pane only passes the factor on to the
+// canvas and shows what the canvas hands back (SetValue). Changing the
+// exaggeration does not mark the project modified.
 class CScalePanel : public wxPanel
 {
 public:
@@ -19,8 +21,9 @@ public:
     ~CScalePanel() override;
 
     // Shows a factor set elsewhere (a loaded project): the field reads it
-    // with two decimals, which applies it once more like typing would, and
-    // the slider stands at its whole part within 1..100.
+    // with two decimals (more where the factor has them), which applies it
+    // once more like typing would, and the slider stands at its whole part
+    // within 1..100.
     void SetValue(double value);
 
     // The slider position of a factor: its whole part kept within 1..100.
@@ -46,6 +49,11 @@ public:
     // and goes to every camera; any other text changes nothing.
     void Onm_valueTextText(wxCommandEvent& event);
 
+    // The factor the cameras use (the pane's last one before a canvas is
+    // set); the field shows it on Enter and when it loses the focus.
+    double FactorInUse() const;
+
 private:
     void Apply(double factor);
+    double m_factor = 1.0;
 };

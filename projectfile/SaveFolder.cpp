@@ -65,30 +65,10 @@ bool Folder::open(const std::string& path, std::string& reason, bool* missing, b
         p.pop_back();
     const int fd = ::open(p.empty() ? "." : p.c_str(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
-    if (fd < 0)
-    {
-        const int error = errno;
-        struct stat info;
-        if (!followLink && ::lstat(p.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
-            reason = "\"" + path + "\" is a symbolic link; the project's files are kept only in real folders";
-        else if (error == ENOENT)
-        {
-            if (missing)
-                *missing = true;
-            reason = "the folder \"" + path + "\" does not exist";
-        }
-        else
-        {
-            errno = error;
-            reason = failure("the folder cannot be opened:", path);
-        }
-        return false;
-    }
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = fd;
-    m_path = path;
-    return true;
+    const int error = errno;
+    struct stat info;
+    const bool link = fd < 0 && !followLink && ::lstat(p.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    return take(fd, error, link, path, reason, missing);
 }
 
 bool Folder::openIn(const Folder& parent, const std::string& name, std::string& reason, bool* missing)
@@ -104,11 +84,17 @@ bool Folder::openIn(const Folder& parent, const std::string& name, std::string& 
         return false;
     }
     const int fd = ::openat(parent.m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int error = errno;
+    struct stat info;
+    const bool link = fd < 0 && parent.look(name, info) && S_ISLNK(info.st_mode);
+    return take(fd, error, link, path, reason, missing);
+}
+
+bool Folder::take(int fd, int error, bool link, const std::string& path, std::string& reason, bool* missing)
+{
     if (fd < 0)
     {
-        const int error = errno;
-        struct stat info;
-        if (parent.look(name, info) && S_ISLNK(info.st_mode))
+        if (link)
             reason = "\"" + path + "\" is a symbolic link; the project's files are kept only in real folders";
         else if (error == ENOENT)
         {

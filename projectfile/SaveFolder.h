@@ -61,6 +61,11 @@ public:
     int descriptor() const { return m_fd; }
 
 private:
+    // Holds the folder opened at path as fd, or, when fd is -1, gives the
+    // reason it could not be opened (error: the errno of the open; link:
+    // a symbolic link stands there).
+    bool take(int fd, int error, bool link, const std::string& path, std::string& reason, bool* missing);
+
     int m_fd = -1;
     std::string m_path;
 };

@@ -314,6 +314,9 @@ public:
     UploadResult uploadSharedSurface(GLMeshHandles& gl, std::size_t vertexCount, std::size_t triangleCount,
                                      const SharedFill& fill, const std::vector<unsigned int>& pointIndices) override;
     std::size_t maxSharedSurfaceVertices() const override;
+    UploadResult uploadPlaneStrips(GLMeshHandles& gl, std::size_t vertexCount, std::size_t indexCount,
+                                   const PlaneFill& fill) override;
+    UploadResult uploadColourBytes(GLMeshHandles& gl, std::size_t count, const ColourFill& fill) override;
     UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
                                  const std::vector<float>& data) override;
     bool fillColourTexture(GLMeshHandles& gl, unsigned char red, unsigned char green, unsigned char blue) override;
@@ -327,6 +330,7 @@ public:
     glm::ivec2 getCameraSize(COGLCamera* camera) const override;
     void getTextExtent(COGLTextRenderer* renderer, const std::string& text, int size, int& width,
                        int& lineOffset) override;
+    PixelBox getTextBox(COGLTextRenderer* renderer, const std::string& text, int size) override;
     void renderText(COGLTextRenderer* renderer, COGLCamera* camera, const std::string& text, int x, int y, int size,
                     const unsigned char rgb[3]) override;
 
@@ -386,6 +390,11 @@ private:
     float sceneRadius() const;
     // Hands one pass to the scene container.
     void drawObjects(COGLCamera& camera, int texture, int pass);
+    // Before an upload of a surface into the record: a frame is asked for
+    // and the record holds nothing drawable until the upload succeeds.
+    // False when the record lacks its vertex array (or, withNormals, its
+    // normal buffer).
+    bool beginUpload(GLMeshHandles& gl, bool withNormals);
     void releaseGL();
 
     CRessourceLoader m_resources;  // the cursor pictures
@@ -395,21 +404,25 @@ private:
     // surface of millions of small triangles is most of the frame: without
     // per-vertex colours the colour is left out, without point lights the
     // eye position, and the edges alone need nothing but the edge distance.
+    // Records that store no normals (grids) are drawn by builds of 610 that
+    // take each triangle's normal from its plane.
     enum ProgramVariant : unsigned
     {
         VARIANT_FULL = 0,
         VARIANT_NO_VERTEX_COLOUR = 1,
         VARIANT_NO_EYE_POSITION = 2,
         VARIANT_LINES_ONLY = 4,
-        VARIANT_COUNT = 8
+        VARIANT_PLANE_NORMAL = 8,
+        VARIANT_COUNT = 16
     };
+    static constexpr int kProgramCount = PROGRAM_PLANE_NORMALS - PROGRAM_TEXT + 1;
     // The build of the program a draw with these inputs takes.
-    unsigned facesVariant(int program, bool perVertex) const;
-    COGLShader m_shaders[11][VARIANT_COUNT];     // programs 600..610, index = number - 600
-    bool m_shaderBuilt[11][VARIANT_COUNT] = {}; // compiled (or tried) since initShaders
+    unsigned facesVariant(int program, bool perVertex, bool planeNormals) const;
+    COGLShader m_shaders[kProgramCount][VARIANT_COUNT];     // programs 600..611, index = number - 600
+    bool m_shaderBuilt[kProgramCount][VARIANT_COUNT] = {}; // compiled (or tried) since initShaders
     // The build getShader answers: the full one, but for 609 and 610 the
     // one the last facesProgram chose (the draw under way takes it).
-    unsigned m_variant[11] = {};
+    unsigned m_variant[kProgramCount] = {};
     COGLCamera* m_lightsCamera = nullptr; // lit the faces pass being drawn
     int m_lastFacesProgram = 0;
     void buildShader(int index, unsigned variant);

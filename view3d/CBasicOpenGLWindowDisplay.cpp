@@ -14,6 +14,7 @@
 #include "view3d/COGLStereoCamera.h"
 #include "view3d/COGLTextRenderer.h"
 #include "view3d/GLBuffers.h"
+#include "model/files/HugePages.h"
 
 namespace
 {
@@ -34,6 +35,8 @@ GLenum glPrimitive(IDisplay::Primitive primitive)
         return GL_LINE_STRIP;
     case IDisplay::Primitive::Triangles:
         return GL_TRIANGLES;
+    case IDisplay::Primitive::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
     case IDisplay::Primitive::Points:
         break;
     }
@@ -115,6 +118,95 @@ struct MappedBuffers
             glBindBuffer(target, 0);
     }
 };
+
+// What a record holds after a successful upload: the vertex array and
+// array buffer unbound, the counts and layout of what was filled.
+void uploaded(GLMeshHandles& gl, std::size_t indexCount, std::size_t pointIndexCount, GLMeshHandles::Layout layout,
+              bool whiteColours)
+{
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.indexCount = static_cast<int>(indexCount);
+    gl.pointIndexCount = static_cast<int>(pointIndexCount);
+    gl.layout = layout;
+    gl.whiteColours = whiteColours;
+}
+
+// Gives each of the N buffers of one record its storage (storage[k]
+// bytes, dynamic draw) with the vertex array bound, points attribute
+// attributes[k] (when 0 or above) at it as three floats, maps its first
+// filled[k] bytes for writing and lets fill write them all at once (a
+// driver that cannot map gets plain arrays, copied in after). Answers the
+// step of the first GL error (nothing left mapped or bound then); on
+// success the vertex array stays bound for what the caller adds.
+template <int N>
+IDisplay::UploadResult fillMapped(MappedBuffers<N>& maps, GLuint vertexArray, const std::size_t (&storage)[N],
+                                  const std::size_t (&filled)[N], const int (&attributes)[N],
+                                  const IDisplay::UploadResult::Step (&steps)[N],
+                                  const std::function<void(void* const*)>& fill)
+{
+    using Step = IDisplay::UploadResult::Step;
+    auto fail = [&](Step step, GLenum e) {
+        maps.abandon();
+        return failed(step, e);
+    };
+    try
+    {
+        GLenum e = maps.bindVertexArray(vertexArray);
+        if (e != GL_NO_ERROR)
+            return fail(IDisplay::UploadResult::VertexArray, e);
+        glDisableVertexAttribArray(1);
+        for (int k = 0; k < N; ++k)
+        {
+            glBindBuffer(maps.targets[k], maps.buffers[k]);
+            glBufferData(maps.targets[k], static_cast<GLsizeiptr>(storage[k]), nullptr, GL_DYNAMIC_DRAW);
+            if (attributes[k] >= 0)
+            {
+                const GLuint location = static_cast<GLuint>(attributes[k]);
+                glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+                glEnableVertexAttribArray(location);
+            }
+            maps.mapped[k] = glMapBufferRange(maps.targets[k], 0, static_cast<GLsizeiptr>(filled[k]),
+                                              GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+            if ((e = glGetError()) != GL_NO_ERROR)
+                return fail(steps[k], e);
+        }
+        if (maps.allMapped())
+        {
+            // Hundreds of megabytes touched for the first time: one page
+            // fault per 2 MB where the system offers huge pages and the
+            // driver has not touched the memory itself.
+            for (int k = 0; k < N; ++k)
+                adviseHugePages(maps.mapped[k], filled[k]);
+            fill(maps.mapped);
+            if (!maps.unmap())
+                return fail(steps[0], glGetError());
+            return IDisplay::UploadResult();
+        }
+        // A driver that cannot map: fill plain arrays and copy them in.
+        maps.unmap();
+        std::vector<unsigned char> arrays[N];
+        void* plain[N];
+        for (int k = 0; k < N; ++k)
+        {
+            arrays[k].resize(filled[k]);
+            plain[k] = arrays[k].data();
+        }
+        fill(plain);
+        for (int k = 0; k < N; ++k)
+        {
+            glBindBuffer(maps.targets[k], maps.buffers[k]);
+            glBufferSubData(maps.targets[k], 0, static_cast<GLsizeiptr>(filled[k]), plain[k]);
+            if ((e = glGetError()) != GL_NO_ERROR)
+                return fail(steps[k], e);
+        }
+        return IDisplay::UploadResult();
+    }
+    catch (const std::exception&)
+    {
+        return fail(IDisplay::UploadResult::Exception, GL_NO_ERROR);
+    }
+}
 } // namespace
 
 // ----- context -------------------------------------------------------------
@@ -299,6 +391,17 @@ void CBasicOpenGLWindow::generateBuffers(GLMeshHandles& gl, bool withNormals)
     glGenBuffers(1, &gl.indexBuffer);
 }
 
+bool CBasicOpenGLWindow::beginUpload(GLMeshHandles& gl, bool withNormals)
+{
+    requestRedraw();
+    if (gl.vertexArray == 0 || (withNormals && gl.normalBuffer == 0))
+        return false;
+    gl.pointIndexCount = 0;
+    gl.layout = GLMeshHandles::Layout::Empty;
+    gl.whiteColours = false;
+    return true;
+}
+
 IDisplay::UploadResult CBasicOpenGLWindow::uploadBuffers(GLMeshHandles& gl, const std::vector<float>& positions,
                                                          const std::vector<float>& attribute1, int attribute1Size,
                                                          const std::vector<float>* normals,
@@ -344,12 +447,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadBuffers(GLMeshHandles& gl, cons
             glBindVertexArray(0);
             return failed(UploadResult::Indices, e);
         }
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        gl.indexCount = static_cast<int>(indices.size());
-        gl.pointIndexCount = 0;
-        gl.layout = GLMeshHandles::Layout::Indexed;
-        gl.whiteColours = false;
+        uploaded(gl, indices.size(), 0, GLMeshHandles::Layout::Indexed, false);
         return UploadResult();
     }
     catch (const std::exception&)
@@ -363,12 +461,8 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
                                                          const CornerFill& fill,
                                                          const std::vector<unsigned int>& pointIndices)
 {
-    requestRedraw();
-    if (gl.vertexArray == 0 || gl.normalBuffer == 0)
+    if (!beginUpload(gl, true))
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
-    gl.pointIndexCount = 0;
-    gl.layout = GLMeshHandles::Layout::Empty;
-    gl.whiteColours = false;
     if (count == 0)
         return UploadResult();
     // Positions and normals get storage; the colours of a fresh surface are
@@ -426,12 +520,7 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadCorners(GLMeshHandles& gl, std:
         uploadIndices(gl.indexBuffer, pointIndices);
         if ((e = glGetError()) != GL_NO_ERROR)
             return fail(UploadResult::Indices, e);
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        gl.indexCount = static_cast<int>(count);
-        gl.pointIndexCount = static_cast<int>(pointIndices.size());
-        gl.layout = GLMeshHandles::Layout::CornersInOrder;
-        gl.whiteColours = true;
+        uploaded(gl, count, pointIndices.size(), GLMeshHandles::Layout::CornersInOrder, true);
         return UploadResult();
     }
     catch (const std::exception&)
@@ -444,12 +533,8 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
                                                                std::size_t triangleCount, const SharedFill& fill,
                                                                const std::vector<unsigned int>& pointIndices)
 {
-    requestRedraw();
-    if (gl.vertexArray == 0 || gl.normalBuffer == 0)
+    if (!beginUpload(gl, true))
         return failed(UploadResult::VertexArray, GL_NO_ERROR);
-    gl.pointIndexCount = 0;
-    gl.layout = GLMeshHandles::Layout::Empty;
-    gl.whiteColours = false;
     if (triangleCount == 0)
         return UploadResult();
     if (vertexCount > maxSharedSurfaceVertices() || vertexCount < triangleCount)
@@ -462,84 +547,97 @@ IDisplay::UploadResult CBasicOpenGLWindow::uploadSharedSurface(GLMeshHandles& gl
     const std::size_t indexBytes = triangleIndexBytes + pointIndices.size() * sizeof(unsigned int);
     MappedBuffers<3> maps{{GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_ARRAY_BUFFER},
                           {gl.positionBuffer, gl.indexBuffer, gl.normalBuffer}};
-    const GLenum* targets = maps.targets;
-    const GLuint* buffers = maps.buffers;
-    void** mapped = maps.mapped;
-    const std::size_t bytes[3] = {vertexBytes, triangleIndexBytes, vertexBytes};
     // Attributes 0 (positions) and 2 (normals) read the array buffers.
-    const int attributes[3] = {0, -1, 2};
-    static const UploadResult::Step kSteps[3] = {UploadResult::Positions, UploadResult::Indices,
-                                                 UploadResult::Normals};
-    auto fail = [&](UploadResult::Step step, GLenum e) {
-        maps.abandon();
-        return failed(step, e);
-    };
+    const UploadResult result = fillMapped(
+        maps, gl.vertexArray, {vertexBytes, indexBytes, vertexBytes}, {vertexBytes, triangleIndexBytes, vertexBytes},
+        {0, -1, 2}, {UploadResult::Positions, UploadResult::Indices, UploadResult::Normals}, [&](void* const* m) {
+            fill(static_cast<float*>(m[0]), static_cast<unsigned int*>(m[1]), static_cast<float*>(m[2]));
+        });
+    if (!result.ok())
+        return result;
     try
     {
-        GLenum e = maps.bindVertexArray(gl.vertexArray);
-        if (e != GL_NO_ERROR)
-            return fail(UploadResult::VertexArray, e);
-        glDisableVertexAttribArray(1);
-        for (int k = 0; k < 3; ++k)
-        {
-            glBindBuffer(targets[k], buffers[k]);
-            glBufferData(targets[k], static_cast<GLsizeiptr>(k == 1 ? indexBytes : bytes[k]), nullptr,
-                         GL_DYNAMIC_DRAW);
-            if (attributes[k] >= 0)
-            {
-                const GLuint location = static_cast<GLuint>(attributes[k]);
-                glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-                glEnableVertexAttribArray(location);
-            }
-            mapped[k] = glMapBufferRange(targets[k], 0, static_cast<GLsizeiptr>(bytes[k]),
-                                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-            if ((e = glGetError()) != GL_NO_ERROR)
-                return fail(kSteps[k], e);
-        }
-        if (maps.allMapped())
-        {
-            fill(static_cast<float*>(mapped[0]), static_cast<unsigned int*>(mapped[1]),
-                 static_cast<float*>(mapped[2]));
-            if (!maps.unmap())
-                return fail(UploadResult::Positions, glGetError());
-        }
-        else
-        {
-            // A driver that cannot map: fill plain arrays and copy them in.
-            maps.unmap();
-            std::vector<float> positions(vertexCount * 3), normals(vertexCount * 3);
-            std::vector<unsigned int> indices(triangleCount * 3);
-            fill(positions.data(), indices.data(), normals.data());
-            const void* arrays[3] = {positions.data(), indices.data(), normals.data()};
-            for (int k = 0; k < 3; ++k)
-            {
-                glBindBuffer(targets[k], buffers[k]);
-                glBufferSubData(targets[k], 0, static_cast<GLsizeiptr>(bytes[k]), arrays[k]);
-                if ((e = glGetError()) != GL_NO_ERROR)
-                    return fail(kSteps[k], e);
-            }
-        }
         if (!pointIndices.empty())
         {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
             glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(triangleIndexBytes),
                             static_cast<GLsizeiptr>(pointIndices.size() * sizeof(unsigned int)),
                             pointIndices.data());
-            if ((e = glGetError()) != GL_NO_ERROR)
-                return fail(UploadResult::Indices, e);
+            const GLenum e = glGetError();
+            if (e != GL_NO_ERROR)
+            {
+                maps.abandon();
+                return failed(UploadResult::Indices, e);
+            }
         }
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        gl.indexCount = static_cast<int>(triangleCount * 3);
-        gl.pointIndexCount = static_cast<int>(pointIndices.size());
-        gl.layout = GLMeshHandles::Layout::SharedVertices;
-        gl.whiteColours = true;
-        return UploadResult();
     }
     catch (const std::exception&)
     {
-        return fail(UploadResult::Exception, GL_NO_ERROR);
+        maps.abandon();
+        return failed(UploadResult::Exception, GL_NO_ERROR);
     }
+    uploaded(gl, triangleCount * 3, pointIndices.size(), GLMeshHandles::Layout::SharedVertices, true);
+    return UploadResult();
+}
+
+IDisplay::UploadResult CBasicOpenGLWindow::uploadPlaneStrips(GLMeshHandles& gl, std::size_t vertexCount,
+                                                             std::size_t indexCount, const PlaneFill& fill)
+{
+    if (!beginUpload(gl, false))
+        return failed(UploadResult::VertexArray, GL_NO_ERROR);
+    if (indexCount == 0)
+        return UploadResult();
+    if (vertexCount > maxSharedSurfaceVertices() ||
+        indexCount > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return failed(UploadResult::Positions, GL_INVALID_VALUE);
+    // Two buffers, each mapped for writing: one allocation per buffer, no
+    // copy. No normals: attribute 2 stays off.
+    const std::size_t vertexBytes = vertexCount * 3 * sizeof(float);
+    const std::size_t indexBytes = indexCount * sizeof(unsigned int);
+    MappedBuffers<2> maps{{GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER}, {gl.positionBuffer, gl.indexBuffer}};
+    const UploadResult result =
+        fillMapped(maps, gl.vertexArray, {vertexBytes, indexBytes}, {vertexBytes, indexBytes}, {0, -1},
+                   {UploadResult::Positions, UploadResult::Indices}, [&](void* const* m) {
+                       fill(static_cast<float*>(m[0]), static_cast<unsigned int*>(m[1]));
+                   });
+    if (!result.ok())
+        return result;
+    glDisableVertexAttribArray(2);
+    uploaded(gl, indexCount, 0, GLMeshHandles::Layout::PlaneStrips, true);
+    return UploadResult();
+}
+
+IDisplay::UploadResult CBasicOpenGLWindow::uploadColourBytes(GLMeshHandles& gl, std::size_t count,
+                                                             const ColourFill& fill)
+{
+    requestRedraw();
+    if (gl.vertexArray == 0 || gl.colourBuffer == 0)
+        return failed(UploadResult::VertexArray, GL_NO_ERROR);
+    const std::size_t bytes = count * 4;
+    MappedBuffers<1> maps{{GL_ARRAY_BUFFER}, {gl.colourBuffer}};
+    // Until the new colours are in, attribute 1 has no data: white.
+    gl.whiteColours = true;
+    const UploadResult result =
+        fillMapped(maps, gl.vertexArray, {bytes}, {bytes}, {-1}, {UploadResult::Colours},
+                   [&](void* const* m) { fill(static_cast<unsigned char*>(m[0])); });
+    if (!result.ok())
+        return result;
+    // Red, green and blue bytes read as 0 to 1, every fourth byte skipped.
+    glBindBuffer(GL_ARRAY_BUFFER, gl.colourBuffer);
+    glVertexAttribPointer(1, 3, GL_UNSIGNED_BYTE, GL_TRUE, 4, nullptr);
+    glEnableVertexAttribArray(1);
+    const GLenum e = glGetError();
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (e != GL_NO_ERROR)
+    {
+        glBindVertexArray(gl.vertexArray);
+        glDisableVertexAttribArray(1);
+        glBindVertexArray(0);
+        return failed(UploadResult::Colours, e);
+    }
+    gl.whiteColours = false;
+    return UploadResult();
 }
 
 std::size_t CBasicOpenGLWindow::maxSharedSurfaceVertices() const
@@ -626,6 +724,12 @@ void CBasicOpenGLWindow::drawElements(const GLMeshHandles& gl, Primitive primiti
     bindDrawTexture(texture, textureUnit);
     if (gl.whiteColours)
         glVertexAttrib3f(1, 1.0f, 1.0f, 1.0f);
+    // The strips of a strip record end at kStripEnd.
+    if (gl.planeStrips())
+    {
+        glEnable(GL_PRIMITIVE_RESTART);
+        glPrimitiveRestartIndex(kStripEnd);
+    }
     if (gl.cornersInOrder() && from < gl.indexCount)
     {
         // Indices 0, 1, 2, ... are implicit.
@@ -638,6 +742,8 @@ void CBasicOpenGLWindow::drawElements(const GLMeshHandles& gl, Primitive primiti
         const auto offset = static_cast<std::size_t>(stored) * sizeof(unsigned int);
         glDrawElements(glPrimitive(primitive), n, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
     }
+    if (gl.planeStrips())
+        glDisable(GL_PRIMITIVE_RESTART);
     unbindAfterDraw();
 }
 
@@ -674,6 +780,12 @@ void CBasicOpenGLWindow::getTextExtent(COGLTextRenderer* renderer, const std::st
     COGLTextRenderer* r = renderer ? renderer : m_textRenderer;
     if (r)
         r->getTextExtent(wxString::FromUTF8(text), width, lineOffset, size);
+}
+
+PixelBox CBasicOpenGLWindow::getTextBox(COGLTextRenderer* renderer, const std::string& text, int size)
+{
+    COGLTextRenderer* r = renderer ? renderer : m_textRenderer;
+    return r ? r->getTextBox(wxString::FromUTF8(text), size) : PixelBox();
 }
 
 void CBasicOpenGLWindow::renderText(COGLTextRenderer* renderer, COGLCamera* camera, const std::string& text, int x,

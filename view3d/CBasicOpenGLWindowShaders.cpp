@@ -24,7 +24,7 @@ struct ProgramSetup
     const char* define = nullptr; // a macro defined in every stage
 };
 
-// Sources, registered names and sampler units of the eleven programs, in the
+// Sources, registered names and sampler units of the twelve programs, in the
 // order they are built.
 const std::vector<ProgramSetup>& programSetups()
 {
@@ -82,6 +82,14 @@ const std::vector<ProgramSetup>& programSetups()
          litUniforms,
          litUnits,
          "FLAT_NORMAL"},
+        {611,
+         "ADS_normals.vert",
+         "ADS_face_normals.geo",
+         "ADS_normals.frag",
+         litAttributes,
+         normalUniforms,
+         {},
+         "PLANE_NORMAL"},
     };
     return setups;
 }
@@ -118,6 +126,8 @@ void CBasicOpenGLWindow::buildShader(int index, unsigned variant)
         defines += " NO_EYE_POSITION";
     if (variant & VARIANT_LINES_ONLY)
         defines += " LINES_ONLY";
+    if (variant & VARIANT_PLANE_NORMAL)
+        defines += " PLANE_NORMAL";
     // Built in the middle of drawing: the program in use stays in use.
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
@@ -144,13 +154,13 @@ void CBasicOpenGLWindow::buildShader(int index, unsigned variant)
     glUseProgram(static_cast<GLuint>(current));
 }
 
-unsigned CBasicOpenGLWindow::facesVariant(int program, bool perVertex) const
+unsigned CBasicOpenGLWindow::facesVariant(int program, bool perVertex, bool planeNormals) const
 {
     if (program != PROGRAM_FACES_SHARED && program != PROGRAM_LINE_FACE_SHARED)
         return VARIANT_FULL;
     if (program == PROGRAM_LINE_FACE_SHARED && (renderMode == RENDER_LINES || renderMode == RENDER_POINTS_LINES))
         return VARIANT_LINES_ONLY;
-    unsigned variant = VARIANT_FULL;
+    unsigned variant = planeNormals ? VARIANT_PLANE_NORMAL : VARIANT_FULL;
     if (!perVertex)
         variant |= VARIANT_NO_VERTEX_COLOUR;
     if (!m_lighting || !m_lighting->hasActivePointLight())
@@ -162,16 +172,21 @@ int CBasicOpenGLWindow::facesProgram(const GLMeshHandles& gl, bool perVertex)
 {
     // Render modes whose faces pass draws no edges (lineMode 0 and 1) draw
     // without the work for edges; shared-vertex records take the normal of
-    // each triangle's last corner.
+    // each triangle's last corner. Records without normals take the normal
+    // of each triangle's plane in a geometry stage, which 610 has: it draws
+    // them in every mode (its lineMode then draws no edges).
     const bool sharedVertices = gl.sharedVertices();
+    const bool planeNormals = gl.planeStrips();
     const bool edges = renderMode != RENDER_FACES && renderMode != RENDER_POINTS;
-    if (edges && !sharedVertices)
+    if (edges && !sharedVertices && !planeNormals)
         return m_lastFacesProgram = PROGRAM_LINE_FACE;
-    const int program = edges ? PROGRAM_LINE_FACE_SHARED : sharedVertices ? PROGRAM_FACES_SHARED : PROGRAM_FACES;
+    const int program = edges || planeNormals ? PROGRAM_LINE_FACE_SHARED
+                        : sharedVertices      ? PROGRAM_FACES_SHARED
+                                              : PROGRAM_FACES;
     // Built on this first use and lit for the pass under way; a program
     // that failed to build leaves the combined one.
     const int index = program - PROGRAM_TEXT;
-    const unsigned variant = facesVariant(program, perVertex);
+    const unsigned variant = facesVariant(program, perVertex, planeNormals);
     m_variant[index] = variant;
     const bool built = m_shaderBuilt[index][variant];
     COGLShader* faces = getShader(program);
@@ -184,7 +199,7 @@ int CBasicOpenGLWindow::facesProgram(const GLMeshHandles& gl, bool perVertex)
 
 COGLShader* CBasicOpenGLWindow::getShader(int program)
 {
-    if (program < PROGRAM_TEXT || program > PROGRAM_LINE_FACE_SHARED)
+    if (program < PROGRAM_TEXT || program > PROGRAM_PLANE_NORMALS)
         return nullptr;
     const int index = program - PROGRAM_TEXT;
     const unsigned variant = m_variant[index];
@@ -255,6 +270,7 @@ void CBasicOpenGLWindow::setCameraMatrices(int program, bool allowStereo)
         break;
     case PROGRAM_NORMALS:
     case PROGRAM_FACE_NORMALS:
+    case PROGRAM_PLANE_NORMALS:
         setShaderMatrices(program, p, mv, identity, identity, camera->getNormalMatrix());
         break;
     default:
@@ -342,6 +358,7 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
     }
     case PROGRAM_NORMALS:
     case PROGRAM_FACE_NORMALS:
+    case PROGRAM_PLANE_NORMALS:
     {
         uploadMat4(*shader, "ModelViewMatrix", modelView);
         uploadMat4(*shader, "ProjectionMatrix", mvpOrProjection);

@@ -256,6 +256,55 @@ void COGLTextRenderer::getTextExtent(const wxString& text, int& width, int& lowe
     lowestLine = static_cast<int>(std::clamp<long long>(lowest, INT32_MIN, INT32_MAX));
 }
 
+PixelBox COGLTextRenderer::getTextBox(const wxString& text, int size) const
+{
+    PixelBox box;
+    if (!m_loaded || m_loadedSize <= 0)
+        return box;
+    if (size == -1)
+        size = m_loadedSize;
+    const long long loaded = m_loadedSize;
+    // A size to the pixel, rounded away from zero.
+    auto outwards = [loaded](long long a, long long b) {
+        const long long p = a * b;
+        return static_cast<int>(p >= 0 ? (p + loaded - 1) / loaded : -((-p + loaded - 1) / loaded));
+    };
+    const SizedGlyphs* own = glyphsOfSize(size);
+    const int step = mulDiv(size, m_lineHeight, loaded);
+    long long penX = 0;
+    long long lineY = 0;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    {
+        const unsigned int c = glyphCode(*it);
+        if (c == 10)
+        {
+            lineY -= step;
+            penX = 0;
+            continue;
+        }
+        const long long glyphX = penX + mulDiv(size, m_bearingX[c], loaded);
+        if (c != 32 && m_glyphWidth[c] > 0)
+        {
+            const long long drawX = own ? penX + own->bearingX[c] : glyphX;
+            const PixelBox ink{static_cast<int>(drawX) - 1,
+                               static_cast<int>(lineY) - outwards(size, m_descent[c]) - 1,
+                               static_cast<int>(drawX) + outwards(size, m_glyphWidth[c]),
+                               static_cast<int>(lineY) + outwards(size, m_bearingY[c])};
+            if (box.isEmpty())
+                box = ink;
+            else
+            {
+                box.left = std::min(box.left, ink.left);
+                box.bottom = std::min(box.bottom, ink.bottom);
+                box.right = std::max(box.right, ink.right);
+                box.top = std::max(box.top, ink.top);
+            }
+        }
+        penX = own ? penX + own->advance[c] : glyphX + mulDiv(m_advance[c] - m_bearingX[c], size, loaded);
+    }
+    return box;
+}
+
 bool COGLTextRenderer::loadFont(const wxString& fontPath, int pixelSize)
 {
     // The glyphs' textures and quads are made as the glyphs are drawn.

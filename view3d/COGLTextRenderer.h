@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <wx/string.h>
 
+#include "model/ViewLabels.h"
 #include "view3d/COGLTexture.h"
 #include "view3d/OGLIncludes.h"
 
@@ -55,6 +56,11 @@ public:
     // below the pen. An empty text answers -999999 and 999999; with no font
     // loaded the extent is empty: 0 and 0.
     void getTextExtent(const wxString& text, int& width, int& lowestLine, int size) const;
+    // The pixels the ink of the text covers when it is drawn in the pixel
+    // frame with the pen at (0, 0): the glyphs' outlines at the size, laid
+    // out as drawGlyphs lays them out, rounded outwards by a pixel for
+    // hinting and smoothing. Empty for an empty text or with no font.
+    PixelBox getTextBox(const wxString& text, int size) const;
 
     // The glyph a character is drawn with: its code for 0 to 255, else "?".
     static unsigned int glyphCode(wxUniChar c);

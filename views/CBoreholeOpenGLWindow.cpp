@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "model/CBorehole.h"
+#include "model/CGrid.h"
+#include "model/CTriangleLayer.h"
 #include "model/CConfiguration.h"
 #include "model/CScaleBar.h"
 #include "view3d/CBasicOpenGLWindow.h"
@@ -138,12 +140,79 @@ void CBoreholeOpenGLWindow::drawBorehole(COGLCamera& camera, int width, int heig
     m_mainCanvas->setFlatShaderMVP(camera.getMVP());
     bar.drawLines(m_scaleBarTexture.getTexture());
     m_mainCanvas->unuseShader(CBasicOpenGLWindow::PROGRAM_FLAT);
-    COGLTextRenderer* text = m_mainCanvas->getTextRenderer();
+    layoutLabels(camera, width, height).draw(m_mainCanvas, m_mainCanvas->getTextRenderer(), &camera);
+}
+
+int CBoreholeOpenGLWindow::unitNameSize() const
+{
     // The scale's small default font makes unit names unreadable; they get
     // at least the size of the view's camera label.
-    m_borehole->drawUnitLabels(text, &camera, std::max(bar.fontSize, kMinUnitNameSize));
-    bar.drawLabels(absoluteElevation, text, &camera, true);
-    drawName(camera, width, height, wxString::FromUTF8(m_borehole->name));
+    return std::max(m_borehole ? m_borehole->scaleBar.fontSize : 0, kMinUnitNameSize);
+}
+
+LabelSet CBoreholeOpenGLWindow::layoutLabels(COGLCamera& camera, int width, int height)
+{
+    LabelSet labels(width, height);
+    if (!m_mainCanvas || !m_borehole || !m_mainCanvas->getTextRenderer())
+        return labels;
+    COGLTextRenderer* text = m_mainCanvas->getTextRenderer();
+    // The name first: a number or a unit's name zoomed under it is left out.
+    labels.take(titleLabel(wxString::FromUTF8(m_borehole->name), width, height));
+    m_borehole->scaleBar.layoutLabels(text, &camera, true, labels);
+    m_borehole->layoutUnitLabels(text, &camera, unitNameSize(), labels);
+    return labels;
+}
+
+float CBoreholeOpenGLWindow::zoomForLabels() const
+{
+    const CScaleBar& bar = m_borehole->scaleBar;
+    const double d = std::isfinite(m_borehole->depth) ? std::max(m_borehole->depth, 0.0) : 0.0;
+    const double top = m_borehole->topElevation;
+    const double middle = middleElevation();
+    const double e = m_camera.exaggeration;
+    const glm::vec3 pan = m_camera.pan;
+    const int halfW = m_width / 2;
+    const int halfH = m_height / 2;
+    std::vector<Room> rooms;
+    auto left = [&](double x, int margin) { rooms.push_back({pan.x - x, margin, halfW}); };
+    auto right = [&](double x, int margin) { rooms.push_back({x - pan.x, margin, halfW}); };
+    auto up = [&](double y, int margin) { rooms.push_back({(y - middle) * e - pan.y, margin, halfH}); };
+    auto down = [&](double y, int margin) { rooms.push_back({pan.y - (y - middle) * e, margin, halfH}); };
+
+    const int title = titleRoom(wxString::FromUTF8(m_borehole->name), m_width, m_height);
+    // The names stand about centred on their units' middles, which lie
+    // within the column.
+    LabelRoom names;
+    for (const CBHUnit& unit : m_borehole->getUnits())
+    {
+        const LabelRoom room = unitNameRoom(
+            unit.sourceGrid ? unit.sourceGrid->name : (unit.sourceLayer ? unit.sourceLayer->name : std::string()),
+            unitNameSize());
+        names.right = std::max(names.right, room.right);
+        names.up = std::max(names.up, room.up);
+        names.down = std::max(names.down, room.down);
+    }
+    const LabelRoom vertical = verticalScaleRoom(bar);
+    // The column (x within 0.05 depth), below the title.
+    left(-0.05 * d, 0);
+    right(0.05 * d, 0);
+    up(top, title + names.up);
+    down(top - d, names.down);
+    // The scale stands at its position left of the column, its numbers left
+    // of its axis.
+    left(bar.position.x + bar.verticalAxisX(), vertical.left);
+    for (bool elevations : {true, false})
+    {
+        double high = 0.0, low = 0.0;
+        bar.verticalRange(elevations, high, low);
+        // The scale's position moves its values onto the elevations.
+        up(high, title + vertical.up);
+        down(low, vertical.down);
+    }
+    const float fitted = zoomForRoom(rooms);
+    // The units' names start at 0.08 depth right of the column's middle.
+    const float named = zoomForRoom({Room{0.08 * d - pan.x, names.right, halfW}});
+    return std::max(fitted, std::min(named, 1.5f * fitted));
 }
 
 void CBoreholeOpenGLWindow::setBorehole(CBorehole* borehole)
@@ -167,7 +236,9 @@ void CBoreholeOpenGLWindow::fitZoom()
     if (!m_borehole || clientHeight <= 0)
         return;
     const double depth = std::isfinite(m_borehole->depth) ? std::max(m_borehole->depth, 1.0) : 1.0;
-    const double zoom = 1.3 * depth / clientHeight;
+    // Zoomed out further where the scale's numbers, the units' names or the
+    // name would not fit beside the column.
+    const double zoom = std::max(1.3 * depth / clientHeight, static_cast<double>(zoomForLabels()));
     if (std::isfinite(zoom) && zoom > 0.0)
         m_camera.zoom = std::max(static_cast<float>(zoom), COGLCamera::kMinZoom);
 }
@@ -238,7 +309,7 @@ void CBoreholeOpenGLWindow::centreBorehole()
         fitZoom();
     m_camera.computeViewMatrix(true, false);
     m_camera.pan = glm::vec3(0.0f);
-    m_camera.zoom *= 1.3f;
+    m_camera.zoom = std::max(m_camera.zoom * 1.3f, zoomForLabels());
     render();
 }
 

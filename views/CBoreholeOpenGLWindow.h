@@ -62,6 +62,7 @@ public:
     void setToolMode(int mode);
     int getToolMode() const { return m_toolMode; }
 
+
     // true: the depth read-out and the scale-bar labels give elevations;
     // false: depths below the borehole's top point. The viewer's "A" button
     // inverts it.
@@ -81,6 +82,17 @@ private:
     // borehole's name with the camera (context current, drawing target
     // bound and cleared).
     void drawBorehole(COGLCamera& camera, int width, int height);
+    // The labels drawn with the camera in a view of that size: the name
+    // first, then the scale's numbers, then the units' names, none covering
+    // another.
+    LabelSet layoutLabels(COGLCamera& camera, int width, int height) override;
+    // The size the units' names are drawn at.
+    int unitNameSize() const;
+    // The zoom at which the column, the scale's numbers of either kind and
+    // the title above them keep inside the canvas with the camera's pan;
+    // the units' names get room as far as that takes the zoom no further
+    // than half as far again (longer names are shortened).
+    float zoomForLabels() const;
 
     CBorehole* m_borehole = nullptr;
     CBoreholeViewWindow* m_viewer = nullptr;

@@ -12,6 +12,7 @@
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/FloatingPane.h"
+#include "views/ViewerControls.h"
 
 const long CBoreholeViewWindow::ID_CANVAS = wxNewId();
 const long CBoreholeViewWindow::ID_HANDTOOL = wxNewId();
@@ -53,11 +54,10 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
     m_mouseToolbar->AddTool(ID_INFOTOOL, _("Item label"), pictures.getBitmap("BUTT_MOUSE_QUEST"),
                             _("Get information"), wxITEM_NORMAL);
     m_mouseToolbar->AddTool(ID_SCALEBARTOOL, _("Item label"), pictures.getBitmap("BUTT_SCALEBAR_SETT"),
-                            wxEmptyString, wxITEM_NORMAL);
-    m_labelButt = new wxButton(m_mouseToolbar, ID_BUTTON1, _("A"), wxDefaultPosition, wxSize(20, 20), 0,
-                               wxDefaultValidator, "ID_BUTTON1");
+                            _("Scalebar settings"), wxITEM_NORMAL);
+    m_labelButt = labelButton(m_mouseToolbar, ID_BUTTON1);
     m_mouseToolbar->AddControl(m_labelButt, _("Item label"));
-    m_mouseToolbar->AddTool(ID_CENTRETOOL, _("Item label"), pictures.getBitmap("BUTT_CENTER_BH"), wxEmptyString,
+    m_mouseToolbar->AddTool(ID_CENTRETOOL, _("Item label"), pictures.getBitmap("BUTT_CENTER_BH"), _("Center view"),
                             wxITEM_NORMAL);
     m_mouseToolbar->Realize();
     m_auiManager->AddPane(m_mouseToolbar, wxAuiPaneInfo()
@@ -82,10 +82,7 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
     // The read-out keeps the width of the longest reading it may show: sized
     // for "0.0 m", a longer reading was cut off ("4834.") as soon as the
     // bar was laid out again (the viewer restored from a layout, resized).
-    m_depthText = new wxStaticText(m_readOutToolbar, ID_STATICTEXT1, _("0.0 m"), wxDefaultPosition, wxDefaultSize,
-                                   wxST_NO_AUTORESIZE, "ID_STATICTEXT1");
-    m_depthText->SetInitialSize(
-        wxSize(m_depthText->GetTextExtent(wxString::Format(_("%.2f m"), -CBorehole::MAX_DEPTH)).x, -1));
+    m_depthText = depthReadOut(m_readOutToolbar, ID_STATICTEXT1);
     m_readOutToolbar->AddControl(m_depthText, _("Item label"));
     m_readOutToolbar->AddSpacer(3000);
     m_readOutToolbar->Realize();
@@ -106,8 +103,8 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
 
     m_renderToolbar = new wxAuiToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize,
                                        wxAUI_TB_DEFAULT_STYLE);
-    m_renderToolbar->AddTool(ID_RENDERTOOL, _("Item label"), pictures.getBitmap("BUTT_RENDER"), wxEmptyString,
-                             wxITEM_NORMAL);
+    m_renderToolbar->AddTool(ID_RENDERTOOL, _("Item label"), pictures.getBitmap("BUTT_RENDER"),
+                             _("Export borehole as image"), wxITEM_NORMAL);
     m_renderToolbar->Realize();
     m_auiManager->AddPane(m_renderToolbar, wxAuiPaneInfo()
                                                .Name("oscrToolbar")
@@ -185,7 +182,11 @@ void CBoreholeViewWindow::ShowBorehole(CBorehole* borehole)
     // longer shown (it may be deleted or drilled again).
     m_scaleBarPanel->m_scaleBar = borehole ? &borehole->scaleBar : nullptr;
     if (!borehole)
+    {
+        // Nothing is shown: no reading of the borehole that was is left.
+        m_depthText->SetLabel(emptyDepthReadOutText());
         return;
+    }
     m_scaleBarPanel->LoadScaleBar();
     m_unitInfoPanel->m_referenceElevation = borehole->getTopPoint().y;
     m_canvas->updateScaleBar();
@@ -194,7 +195,7 @@ void CBoreholeViewWindow::ShowBorehole(CBorehole* borehole)
 
 void CBoreholeViewWindow::SetDepthLabel(float value)
 {
-    m_depthText->SetLabel(wxString::Format(_("%.2f m"), value));
+    m_depthText->SetLabel(depthReadOutText(value));
 }
 
 const wxWindow* CBoreholeViewWindow::PaneAnchor() const

@@ -177,12 +177,74 @@ void CCrossSecOpenGLWindow::drawSection(COGLCamera& camera, int width, int heigh
     bar.drawLines(m_scaleBarTexture.getTexture());
     main->unuseShader(IDisplay::PROGRAM_FLAT);
 
-    COGLTextRenderer* text = main->getTextRenderer();
-    m_section->drawLabels(&camera, text, bar.fontSize);
-    if (text)
-        bar.drawLabels(absoluteElevation, text, &camera, false);
-    drawName(camera, width, height, wxString::FromUTF8(m_section->name.c_str()));
+    layoutLabels(camera, width, height).draw(main, main->getTextRenderer(), &camera);
     m_marker.draw(camera);
+}
+
+LabelSet CCrossSecOpenGLWindow::layoutLabels(COGLCamera& camera, int width, int height)
+{
+    LabelSet labels(width, height);
+    CBasicOpenGLWindow* main = m_mainCanvas;
+    if (!main || !m_section || !main->getTextRenderer())
+        return labels;
+    COGLTextRenderer* text = main->getTextRenderer();
+    labels.take(titleLabel(wxString::FromUTF8(m_section->name.c_str()), width, height));
+    const CScaleBar& bar = m_section->scaleBar;
+    bar.layoutLabels(text, &camera, false, labels);
+    computeSectionMatrices(camera);
+    m_section->layoutLabels(&camera, text, bar.fontSize, labels);
+    return labels;
+}
+
+float CCrossSecOpenGLWindow::zoomForLabels() const
+{
+    const CScaleBar& bar = m_section->scaleBar;
+    const CBoundingBox& box = m_section->box2D;
+    const double cx = box.centre.x;
+    const double cy = box.centre.y;
+    const double e = m_camera.exaggeration;
+    const int halfW = m_width / 2;
+    const int halfH = m_height / 2;
+    std::vector<Room> rooms;
+    auto left = [&](double x, int margin) { rooms.push_back({cx - x, margin, halfW}); };
+    auto right = [&](double x, int margin) { rooms.push_back({x - cx, margin, halfW}); };
+    auto up = [&](double y, int margin) { rooms.push_back({(y - cy) * e, margin, halfH}); };
+    auto down = [&](double y, int margin) { rooms.push_back({(cy - y) * e, margin, halfH}); };
+    const double offset = box.verticalOffset;
+
+    // Every line below the title.
+    const int title = titleRoom(wxString::FromUTF8(m_section->name.c_str()), m_width, m_height);
+    left(box.minimum.x, 0);
+    right(box.maximum.x, 0);
+    up(box.maximum.y + offset, title);
+    down(box.minimum.y + offset, 0);
+
+    // The vertical scale: its labels left of the axis at either end, with
+    // elevations or depths; the horizontal scale lies at its lowest tick.
+    const LabelRoom vertical = verticalScaleRoom(bar);
+    const LabelRoom horizontal = horizontalScaleRoom(bar);
+    left(bar.verticalAxisX(), vertical.left);
+    for (bool elevations : {true, false})
+    {
+        double high = 0.0, low = 0.0;
+        bar.verticalRange(elevations, high, low);
+        up(high, title + vertical.up);
+        down(low, std::max(vertical.down, horizontal.down));
+    }
+    left(bar.axisX, horizontal.left);
+    right(bar.axisX + bar.horizontalReach(), horizontal.right);
+
+    // The points' names above the top, each centred on its vertical.
+    const double top = std::trunc(box.maximum.y + offset + 0.5);
+    for (size_t k = 0; k < m_section->linePoints.size(); ++k)
+    {
+        const LabelRoom name = centredRoom(m_section->linePoints[k].name, bar.fontSize);
+        const double x = m_section->lineDistance(k);
+        left(x, name.left);
+        right(x, name.right);
+        up(top, title + name.up);
+    }
+    return zoomForRoom(rooms);
 }
 
 void CCrossSecOpenGLWindow::updateView()
@@ -264,6 +326,9 @@ void CCrossSecOpenGLWindow::fitSection()
     box.scaleY(m_camera.exaggeration);
     const double r = box.getRadius(true);
     m_camera.zoomToSize(r);
+    // Zoomed out further where the scale's numbers, the points' names or
+    // the name would not fit beside the section.
+    m_camera.zoom = std::max(m_camera.zoom, zoomForLabels());
     m_camera.computeViewMatrix(true, false);
     m_camera.pan = glm::vec3(0.0f);
 }

@@ -75,6 +75,7 @@ public:
     // written (nothing is written before GL is ready).
     bool renderToImage(int width, int height, const wxString& fileName, bool transparent);
 
+
     CCrSecPositionGizmo& getMarker() { return m_marker; }
     CCrossSecViewWindow* getViewer() const { return m_viewer; }
 
@@ -101,6 +102,14 @@ private:
     void fitSectionIfDue();
     // Steps 1-11 of a frame with a section, with the given camera.
     void drawSection(COGLCamera& camera, int width, int height);
+    // The labels drawn with the camera in a view of that size: the name
+    // first, then the scale's numbers, then the points' names, none
+    // covering another.
+    LabelSet layoutLabels(COGLCamera& camera, int width, int height) override;
+    // The zoom at which the section's box and every label a fit shows (the
+    // scale's numbers of either kind, the points' names and the title above
+    // them) keep inside the canvas with the box centred.
+    float zoomForLabels() const;
     // The mode's cursor when the mouse enters.
     void updateCursor(const wxMouseEvent& event);
 

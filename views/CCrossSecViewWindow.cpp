@@ -19,7 +19,6 @@
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
 #include "model/CGrid.h"
-#include "model/CStringMod.h"
 #include "model/CTriangleLayer.h"
 #include "panes/CRenderOffscreenPanel.h"
 #include "panes/CScalebarSettingsPanel.h"
@@ -29,6 +28,7 @@
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecUnitInfoPanel.h"
 #include "views/FloatingPane.h"
+#include "views/ViewerControls.h"
 #include "views/CXYZPanel.h"
 #include "views/FieldNumbers.h"
 
@@ -103,14 +103,13 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
 
     // 2-7: camera tools.
     m_cameraToolBar = new wxAuiToolBar(this, ID_CAMTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
-    m_labelButton = new wxButton(m_cameraToolBar, ID_BUTTON1, _("A"), wxDefaultPosition, wxSize(20, 20), 0,
-                                 wxDefaultValidator, "ID_BUTTON1");
+    m_labelButton = labelButton(m_cameraToolBar, ID_BUTTON1);
     m_cameraToolBar->AddTool(ID_HANDTOOL, _("Item label"), images.getBitmap("BUTT_HAND"), _("Hand tool"),
                              wxITEM_NORMAL);
     m_cameraToolBar->AddTool(ID_INFOTOOL, _("Item label"), images.getBitmap("BUTT_MOUSE_QUEST"),
                              _("Get information"), wxITEM_NORMAL);
     m_cameraToolBar->AddTool(ID_SCALEBARTOOL, _("Item label"), images.getBitmap("BUTT_SCALEBAR_SETT"),
-                             wxEmptyString, wxITEM_NORMAL);
+                             _("Scalebar settings"), wxITEM_NORMAL);
     m_cameraToolBar->AddControl(m_labelButton, _("Item label"));
     m_cameraToolBar->AddTool(ID_CENTRETOOL, _("Item label"), images.getBitmap("BUTT_CENTER_CRSEC"),
                              _("Center view"), wxITEM_NORMAL);
@@ -133,10 +132,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // The read-out keeps the width of the longest reading it may show, so a
     // reading longer than "0.0 m" neither runs into the next label nor
     // moves it.
-    m_depthLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT1, _("0.0 m"), wxDefaultPosition,
-                                    wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "ID_STATICTEXT1");
-    m_depthLabel->SetInitialSize(
-        wxSize(m_depthLabel->GetTextExtent(wxString::Format(_("%.2f m"), -CBorehole::MAX_DEPTH)).x, -1));
+    m_depthLabel = depthReadOut(m_exaggerationToolBar, ID_STATICTEXT1);
     m_exaggerationLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT2, _("Exaggeration"),
                                            wxDefaultPosition, wxDefaultSize, 0, "ID_STATICTEXT2");
     m_exaggerationSlider = new wxSlider(m_exaggerationToolBar, ID_SLIDER1, 1, 1, 100, wxDefaultPosition,
@@ -144,7 +140,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
                                         "ID_SLIDER1");
     m_exaggerationSlider->SetTickFreq(5);
     m_exaggerationText = new wxTextCtrl(m_exaggerationToolBar, ID_TEXTCTRL1, _("1.00"), wxDefaultPosition,
-                                        wxSize(60, 20), 0, wxDefaultValidator, "ID_TEXTCTRL1");
+                                        wxSize(60, 20), wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_TEXTCTRL1");
     m_factorLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT3, _("x"), wxDefaultPosition, wxDefaultSize,
                                      0, "ID_STATICTEXT3");
     m_exaggerationToolBar->AddControl(m_depthLabel, _("Item label"));
@@ -246,8 +242,8 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // 27-28: image export.
     m_renderToolBar =
         new wxAuiToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
-    m_renderToolBar->AddTool(ID_RENDERTOOL, _("Item label"), images.getBitmap("BUTT_RENDER"), wxEmptyString,
-                             wxITEM_NORMAL);
+    m_renderToolBar->AddTool(ID_RENDERTOOL, _("Item label"), images.getBitmap("BUTT_RENDER"),
+                             _("Export cross section as image"), wxITEM_NORMAL);
     m_renderToolBar->Realize();
     m_auiManager->AddPane(m_renderToolBar, wxAuiPaneInfo()
                                                .Name("oscrToolBar")
@@ -307,8 +303,11 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // The scale-bar pane's apply redraws this viewer's canvas.
     m_scaleBarPanel->AttachToCrossSectionView();
 
-    // The exaggeration text takes digits, signs and points only.
+    // The exaggeration text takes digits, signs and points only; refused
+    // text gives way to the factor in use on Enter and when the field loses
+    // the focus.
     m_exaggerationText->SetValidator(wxTextValidator(wxFILTER_NUMERIC));
+    showFactorInUseOnCommit(m_exaggerationText, [this] { return m_canvas->getCamera().exaggeration; });
 
     // The render pane renders this canvas (without a camera choice) and
     // floats hidden as "oscrPanel".
@@ -339,6 +338,7 @@ void CCrossSecViewWindow::ShowCrossSection(CCrossSection* section)
         m_layerPanel->Clear();
         ResetGeometryChoice();
         m_scaleBarPanel->m_scaleBar = nullptr;
+        m_depthLabel->SetLabel(emptyDepthReadOutText());
         return;
     }
     m_layerPanel->SetCrossSection(section);
@@ -352,7 +352,7 @@ void CCrossSecViewWindow::ShowCrossSection(CCrossSection* section)
     // change event.
     const double factor = m_canvas->getCamera().exaggeration;
     SetSliderFromFactor(factor);
-    m_exaggerationText->ChangeValue(CStringMod::doubleToString(factor, 2));
+    m_exaggerationText->ChangeValue(exaggerationText(factor));
 }
 
 void CCrossSecViewWindow::SetSliderFromFactor(double factor)
@@ -365,7 +365,7 @@ void CCrossSecViewWindow::SetSliderFromFactor(double factor)
 
 void CCrossSecViewWindow::SetDepthLabel(float value)
 {
-    m_depthLabel->SetLabel(wxString::Format(_("%.2f m"), value));
+    m_depthLabel->SetLabel(depthReadOutText(value));
 }
 
 void CCrossSecViewWindow::GetSelectedGeometry(CGrid*& grid, CTriangleLayer*& layer) const

@@ -114,6 +114,131 @@ void COGLSideCanvas::drawName(COGLCamera& camera, int width, int height, const w
     text->renderText(&camera, rgb[0], rgb[1], rgb[2], 1.0f, name, 5 - width / 2, height / 2 - 14, size, true);
 }
 
+ViewLabel COGLSideCanvas::titleLabel(const wxString& text, int width, int height) const
+{
+    unsigned char rgb[3];
+    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", rgb);
+    const int size = m_config ? m_config->camFontSize : 14;
+    const LabelSet view(width, height);
+    CBasicOpenGLWindow* display = m_mainCanvas;
+    const int x = 5 - width / 2;
+    const std::string title =
+        elideText(display, nullptr, text.utf8_string(), size, width - kEdgeGap - (x + width / 2));
+    return view.place(display, nullptr, title, size, x, height / 2 - 14, rgb);
+}
+
+bool COGLSideCanvas::measureLabel(const std::string& text, int size, int& width, int& lineOffset,
+                                  PixelBox& box) const
+{
+    if (!m_mainCanvas)
+        return false;
+    m_mainCanvas->getTextExtent(nullptr, text, size, width, lineOffset);
+    box = m_mainCanvas->getTextBox(nullptr, text, size);
+    return !box.isEmpty();
+}
+
+COGLSideCanvas::LabelRoom COGLSideCanvas::verticalScaleRoom(const CScaleBar& bar) const
+{
+    LabelRoom room;
+    // The widest labels are those of the scale's two ends.
+    std::vector<double> values;
+    for (bool elevations : {true, false})
+    {
+        double high = 0.0, low = 0.0;
+        bar.verticalRange(elevations, high, low);
+        values.push_back(elevations ? high : 0.0);
+        values.push_back(elevations ? low : high - low);
+    }
+    for (double value : values)
+    {
+        int w = 0, h = 0;
+        PixelBox box;
+        if (!measureLabel(CScaleBar::labelText(value).utf8_string(), bar.fontSize, w, h, box))
+            continue;
+        // The text ends 5 pixels left of the labelled tick's end, its base
+        // line (h + 3.5) / 2 from the tick (CScaleBar::layoutLabels).
+        const double base = (h + 3.5) * 0.5;
+        room.left = std::max(room.left, static_cast<int>(std::ceil(bar.stepSignLineLength)) + 5 + w - box.left + 1);
+        room.up = std::max(room.up, static_cast<int>(std::ceil(base + box.top)) + 1);
+        room.down = std::max(room.down, static_cast<int>(std::ceil(-(base + box.bottom))) + 1);
+    }
+    return room;
+}
+
+COGLSideCanvas::LabelRoom COGLSideCanvas::horizontalScaleRoom(const CScaleBar& bar) const
+{
+    LabelRoom room;
+    // Centred under the tick, their base line a line below the tick's end.
+    const int tick = static_cast<int>(std::ceil(bar.stepSignLineLength));
+    for (double value : {0.0, bar.horizontalReach()})
+    {
+        const LabelRoom label = centredRoom(CScaleBar::labelText(value).utf8_string(), bar.fontSize);
+        room.left = std::max(room.left, label.left);
+        room.right = std::max(room.right, label.right);
+        room.down = std::max(room.down, tick + label.down);
+    }
+    return room;
+}
+
+COGLSideCanvas::LabelRoom COGLSideCanvas::centredRoom(const std::string& text, int size) const
+{
+    LabelRoom room;
+    int w = 0, h = 0;
+    PixelBox box;
+    if (!measureLabel(text, size, w, h, box))
+        return room;
+    room.left = static_cast<int>(std::ceil(w / 2.0)) - box.left + 1;
+    room.right = box.right - w / 2 + 1;
+    // A line (-h) above the point, or below it.
+    room.up = -h + box.top + 1;
+    room.down = -h - box.bottom + 1;
+    return room;
+}
+
+COGLSideCanvas::LabelRoom COGLSideCanvas::unitNameRoom(const std::string& text, int size) const
+{
+    LabelRoom room;
+    int w = 0, h = 0;
+    PixelBox box;
+    if (!measureLabel(text, size, w, h, box))
+        return room;
+    const double base = (h + 3.5) / 2.0;
+    room.right = box.right + 1;
+    room.up = static_cast<int>(std::ceil(base + box.top)) + 1;
+    room.down = static_cast<int>(std::ceil(-(base + box.bottom))) + 1;
+    return room;
+}
+
+std::vector<ViewLabel> COGLSideCanvas::shownLabels()
+{
+    if (!m_glReady)
+        return {};
+    m_camera.setSize(m_width, m_height);
+    return layoutLabels(m_camera, m_width, m_height).labels();
+}
+
+int COGLSideCanvas::titleRoom(const wxString& text, int width, int height) const
+{
+    const ViewLabel title = titleLabel(text, width, height);
+    if (title.box.isEmpty())
+        return 0;
+    // From the top edge down to the title's lowest ink, and a gap.
+    return height - title.box.bottom + kEdgeGap;
+}
+
+float COGLSideCanvas::zoomForRoom(const std::vector<Room>& rooms)
+{
+    double zoom = 0.0;
+    for (const Room& r : rooms)
+    {
+        const double pixels = r.half - r.margin - kEdgeGap;
+        if (!(r.offset > 0.0) || !std::isfinite(r.offset) || pixels < 1.0)
+            continue;
+        zoom = std::max(zoom, r.offset / pixels);
+    }
+    return static_cast<float>(zoom);
+}
+
 bool COGLSideCanvas::renderBackgroundImage(int width, int height, const wxString& fileName, bool transparent)
 {
     return renderImage(width, height, fileName, transparent, nullptr);

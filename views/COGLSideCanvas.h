@@ -1,7 +1,10 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "view3d/OGLIncludes.h"
+#include "model/ViewLabels.h"
 #include "view3d/COGLCamera.h"
 
 class CBasicOpenGLWindow;
@@ -22,6 +25,11 @@ public:
 
     // One frame of the view (nothing while it is hidden or not set up).
     virtual void render() = 0;
+    // The labels the view shows now (the shown object's name, the scale's
+    // numbers and the object's names), as it draws them: text, place and
+    // the box their ink covers in the canvas. Empty without an object or
+    // before the GL set-up.
+    std::vector<ViewLabel> shownLabels();
     // Asks for one frame when the event loop next idles; requests made
     // before then coalesce into it.
     void requestRedraw();
@@ -63,6 +71,61 @@ protected:
     // 14 below the top, in the camera text colour and size.
     void drawName(COGLCamera& camera, int width, int height) const;
     void drawName(COGLCamera& camera, int width, int height, const wxString& text) const;
+    // The labels drawn with the camera in a view of that size, none covering
+    // another: the name first, then the scale's numbers, then the object's
+    // names. None without an object.
+    virtual LabelSet layoutLabels(COGLCamera& camera, int width, int height) = 0;
+    // The view's title (the shown object's name) as drawName places it,
+    // shortened with "..." where it is wider than the view, for a view of
+    // that size.
+    ViewLabel titleLabel(const wxString& text, int width, int height) const;
+
+    // ----- room for the labels when the view is fitted -----
+    // Pixels a kind of label takes beyond the point it stands at, towards
+    // each edge, with a pixel to spare for rounding.
+    struct LabelRoom
+    {
+        int left = 0;
+        int right = 0;
+        int up = 0;
+        int down = 0;
+    };
+    // The vertical scale's labels around the point where the axis meets a
+    // labelled tick, for every label the scale may show in either kind
+    // (elevations or depths): they stand left of the tick, about centred on
+    // it.
+    LabelRoom verticalScaleRoom(const CScaleBar& bar) const;
+    // The horizontal scale's labels around the point where a labelled tick
+    // meets the axis: centred under the tick.
+    LabelRoom horizontalScaleRoom(const CScaleBar& bar) const;
+    // A text centred on a point: left and right of it, up from it with its
+    // base line a line above the point (a section's point names), down from
+    // it with its base line a line below (the horizontal scale's numbers).
+    LabelRoom centredRoom(const std::string& text, int size) const;
+    // A text starting at a point, about centred on it vertically, as a
+    // borehole's unit names are.
+    LabelRoom unitNameRoom(const std::string& text, int size) const;
+    // The text's width and line offset (getTextExtent) and the box of its
+    // ink; false when it has no ink or nothing measures it.
+    bool measureLabel(const std::string& text, int size, int& width, int& lineOffset, PixelBox& box) const;
+    // The rows the title takes at the top edge, a gap below it included.
+    int titleRoom(const wxString& text, int width, int height) const;
+    // Pixels kept free between the labels and the view's edges.
+    static constexpr int kEdgeGap = 2;
+
+    // What must keep room in a fit: a point `offset` world units from the
+    // view's centre towards an edge `half` pixels away, with `margin` pixels
+    // beyond it that must stay in view.
+    struct Room
+    {
+        double offset;
+        int margin;
+        int half;
+    };
+    // The smallest zoom (world units per pixel) at which every point keeps
+    // its room; 0 when none needs any. A margin that leaves no pixel of the
+    // half is not met by any zoom and is skipped.
+    static float zoomForRoom(const std::vector<Room>& rooms);
     // The view into a PNG file of the given size, drawn into a frame buffer
     // with the context on the main canvas (no borrowing). Without a borehole
     // or section the image holds the background. Answers whether the file

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <wx/textctrl.h>
+
 #include "model/CVerticalExaggeration.h"
 
 bool leadingDouble(const wxString& text, double& value)
@@ -39,4 +41,35 @@ bool readExaggeration(const wxString& text, double& factor)
         return false;
     factor = value;
     return true;
+}
+
+wxString exaggerationText(double factor)
+{
+    // The factor in use is held as a float; its text reads back as it.
+    const float held = static_cast<float>(factor);
+    wxString text = wxString::Format("%.2f", factor);
+    for (int digits = 3; digits <= 9; ++digits)
+    {
+        double back = 0.0;
+        if (leadingDouble(text, back) && static_cast<float>(back) == held)
+            break;
+        text = wxString::Format("%.*g", digits, factor);
+    }
+    return text;
+}
+
+void showFactorInUseOnCommit(wxTextCtrl* field, std::function<double()> factorInUse)
+{
+    if (!field || !factorInUse)
+        return;
+    auto show = [field, factorInUse] {
+        const wxString text = exaggerationText(factorInUse());
+        if (field->GetValue() != text)
+            field->ChangeValue(text);
+    };
+    field->Bind(wxEVT_TEXT_ENTER, [show](wxCommandEvent&) { show(); });
+    field->Bind(wxEVT_KILL_FOCUS, [show](wxFocusEvent& event) {
+        show();
+        event.Skip();
+    });
 }

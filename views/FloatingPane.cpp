@@ -151,8 +151,14 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
     const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(anchor));
     wxPoint pos = freeFloatingPosition(area, size, occupied, display, top ? top->GetScreenRect() : wxRect());
     // Never above the anchor's top: that is where the menu bar and the
-    // toolbars are.
+    // toolbars are; but a pane taller than the room below it stays on the
+    // screen all the same.
     pos.y = std::max(pos.y, anchorRect.GetTop());
+    if (!display.IsEmpty())
+    {
+        pos.x = std::max(display.x, std::min(pos.x, display.GetRight() + 1 - size.x));
+        pos.y = std::max(display.y, std::min(pos.y, display.GetBottom() + 1 - size.y));
+    }
     pane.FloatingPosition(pos);
     if (pane.frame)
         pane.frame->Move(pos);
@@ -182,7 +188,14 @@ wxSize sizeAroundCentre(wxAuiManager& manager, const wxSize& centre)
 {
     // A sash and the borders around a row of docked panes.
     const int rowGap = 8;
-    std::map<std::tuple<int, int, int>, int> rows;
+    wxAuiDockArt* art = manager.GetArtProvider();
+    const int caption = art ? art->GetMetric(wxAUI_DOCKART_CAPTION_SIZE) : 0;
+    const int border = art ? art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE) : 0;
+    using Row = std::tuple<int, int, int>;
+    // Each row's extent across its dock side, and for rows docked left or
+    // right the height of the panes stacked in it, captions included.
+    std::map<Row, int> rows;
+    std::map<Row, int> stacks;
     const wxAuiPaneInfoArray& panes = manager.GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i)
     {
@@ -193,18 +206,28 @@ wxSize sizeAroundCentre(wxAuiManager& manager, const wxSize& centre)
         wxSize best = pane.best_size;
         best.IncTo(pane.window->GetBestSize());
         best.IncTo(pane.min_size);
-        int& extent = rows[std::make_tuple(pane.dock_direction, pane.dock_layer, pane.dock_row)];
+        const Row row = std::make_tuple(pane.dock_direction, pane.dock_layer, pane.dock_row);
+        int& extent = rows[row];
         extent = std::max(extent, (sideways ? best.x : best.y) + rowGap);
+        if (sideways)
+            stacks[row] += best.y + (pane.HasCaption() ? caption : 0) + 2 * border + rowGap;
     }
     wxSize size = centre;
+    int tallestSide = 0;
     for (const auto& [row, extent] : rows)
     {
         const int direction = std::get<0>(row);
         if (direction == wxAUI_DOCK_LEFT || direction == wxAUI_DOCK_RIGHT)
+        {
             size.x += extent;
+            tallestSide = std::max(tallestSide, stacks[row]);
+        }
         else
             size.y += extent;
     }
+    // The panes docked left and right stand between the rows at the top and
+    // the bottom: the window is as tall as the tallest of their stacks needs.
+    size.y += std::max(0, tallestSide - centre.y);
     return size;
 }
 
@@ -212,7 +235,17 @@ void giveCentreRoom(wxAuiPaneInfo& pane, wxAuiManager& inner, const wxSize& cent
 {
     if (!pane.IsOk())
         return;
-    const wxSize needed = sizeAroundCentre(inner, centre);
+    wxSize needed = sizeAroundCentre(inner, centre);
+    // Never larger than the screen that shows it (or the main window).
+    const wxWindow* shownOn = pane.frame ? static_cast<wxWindow*>(pane.frame)
+                                         : (pane.window ? wxGetTopLevelParent(pane.window) : nullptr);
+    const int index = shownOn ? wxDisplay::GetFromWindow(shownOn) : wxNOT_FOUND;
+    const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    wxSize around(0, 0);
+    if (pane.frame)
+        around = pane.frame->GetSize() - pane.frame->GetClientSize();
+    if (!screen.IsEmpty())
+        needed.DecTo(screen.GetSize() - around);
     wxSize floating = pane.floating_size;
     floating.IncTo(needed);
     pane.FloatingSize(floating);
@@ -222,10 +255,20 @@ void giveCentreRoom(wxAuiPaneInfo& pane, wxAuiManager& inner, const wxSize& cent
     if (pane.frame)
     {
         // The frame's border and caption come on top of the window's size.
-        const wxSize around = pane.frame->GetSize() - pane.frame->GetClientSize();
-        wxSize frameSize = pane.frame->GetSize();
+        wxRect rect = pane.frame->GetRect();
+        wxSize frameSize = rect.GetSize();
         frameSize.IncTo(needed + around);
-        if (frameSize != pane.frame->GetSize())
-            pane.frame->SetSize(frameSize);
+        rect.SetSize(frameSize);
+        // A frame grown past the screen's edge moves back onto it.
+        if (!screen.IsEmpty())
+        {
+            rect.x = std::max(screen.x, std::min(rect.x, screen.GetRight() + 1 - rect.width));
+            rect.y = std::max(screen.y, std::min(rect.y, screen.GetBottom() + 1 - rect.height));
+        }
+        if (rect != pane.frame->GetRect())
+        {
+            pane.frame->SetSize(rect);
+            pane.FloatingPosition(rect.GetPosition());
+        }
     }
 }

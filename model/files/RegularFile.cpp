@@ -150,6 +150,54 @@ struct DescriptorGuard
     ~DescriptorGuard() { ::close(fd); }
 };
 
+// Opens the regular file and answers its descriptor (or -1, with reason
+// set) and its size when it was opened.
+int openSized(const std::string& path, std::uint64_t& size, std::string& reason)
+{
+    const int fd = open(path, reason);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || info.st_size < 0)
+    {
+        reason = "it cannot be read";
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
+    return fd;
+}
+} // namespace
+
+bool readPrefix(const std::string& path, std::size_t maxBytes, std::string& bytes, std::uint64_t& size,
+                std::string& reason)
+{
+    const int fd = openSized(path, size, reason);
+    if (fd < 0)
+        return false;
+    const DescriptorGuard guard{fd};
+    std::string data(static_cast<std::size_t>(std::min<std::uint64_t>(size, maxBytes)), '\0');
+    std::size_t got = 0;
+    while (got < data.size())
+    {
+        const ssize_t n = readRetrying(fd, &data[got], data.size() - got);
+        if (n < 0)
+        {
+            reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+    bytes.swap(data);
+    return true;
+}
+
+namespace
+{
+
 inline bool isLineBreak(char c)
 {
     return c == '\n' || c == '\r';
@@ -158,17 +206,11 @@ inline bool isLineBreak(char c)
 
 bool readLinePieces(const std::string& path, std::size_t blockBytes, const LinePiece& piece, std::string& reason)
 {
-    const int fd = open(path, reason);
+    std::uint64_t size = 0;
+    const int fd = openSized(path, size, reason);
     if (fd < 0)
         return false;
     const DescriptorGuard guard{fd};
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || info.st_size < 0)
-    {
-        reason = "it cannot be read";
-        return false;
-    }
-    const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
     // The buffer holds the bytes read but not yet handed on: at its start the
     // unfinished line of the previous read, then what the next read brings.
     std::vector<char> buffer(std::max<std::size_t>(blockBytes, 1));

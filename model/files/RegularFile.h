@@ -25,6 +25,14 @@ int open(const std::string& path, std::string& reason);
 bool read(const std::string& path, std::string& bytes, std::string& reason,
           std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// The first maxBytes bytes of the regular file (all of it when it is
+// shorter) and the file's size when it was opened, for a reader that looks
+// at a file's header before it decides to read the whole file. False, with
+// reason set, when the file cannot be opened, is no regular file or cannot
+// be read.
+bool readPrefix(const std::string& path, std::size_t maxBytes, std::string& bytes, std::uint64_t& size,
+                std::string& reason);
+
 // Hands a line-oriented reader the regular file piece by piece, so that it
 // never holds the whole file: each piece is a run of whole lines, ending just
 // after a line feed or carriage return (only the last piece of a file that

@@ -92,22 +92,35 @@ protected:
         return objects.crossSections.empty() ? nullptr : objects.crossSections.back();
     }
 
-    // Create > Borehole, the fields (R 3456150, H 5678150), Create; then the
-    // tree's "Show" on the new borehole's item, as a user brings a borehole
-    // into the viewer. The borehole, or null when none was made.
-    CBorehole* drillAndShow(const char* name, const char* depth)
+    // File > Open, its file dialog answered with the path.
+    void openThroughMenu(const wxString& path)
+    {
+        frame->SetOpenDialog(new AnsweredFileDialog(frame, path));
+        command(orvex_viewerFrame::ID_OPENPROJECTITEM);
+    }
+    // Create > Borehole, the fields (a vertical borehole from the surface at
+    // R, H), Create; the borehole made, or null.
+    CBorehole* drill(const char* name, const char* r, const char* h, const char* depth)
     {
         command(orvex_viewerFrame::ID_CREATEBOREHOLEITEM);
         auto* pane = find<CCreateBoreholePanel>();
         if (!pane)
             return nullptr;
         pane->m_nameText->ChangeValue(name);
-        pane->m_rText->ChangeValue("3456150");
-        pane->m_hText->ChangeValue("5678150");
+        pane->m_rText->ChangeValue(r);
+        pane->m_hText->ChangeValue(h);
         pane->m_depthText->ChangeValue(depth);
         press(pane, CCreateBoreholePanel::ID_BUTTON1);
         CObjects& objects = frame->Project().objects;
-        if (objects.getBoreholeCount() == 0)
+        return objects.getBoreholeCount() > 0 ? objects.getBorehole(objects.getBoreholeCount() - 1) : nullptr;
+    }
+    // Create > Borehole, the fields (R 3456150, H 5678150), Create; then the
+    // tree's "Show" on the new borehole's item, as a user brings a borehole
+    // into the viewer. The borehole, or null when none was made.
+    CBorehole* drillAndShow(const char* name, const char* depth)
+    {
+        CBorehole* borehole = drill(name, "3456150", "5678150", depth);
+        if (!borehole)
             return nullptr;
         const std::vector<wxTreeItemId> items = children(panel->GetBoreholesItem());
         tree->SelectItem(items.back());
@@ -115,8 +128,9 @@ protected:
         wxCommandEvent show(wxEVT_MENU, static_cast<int>(CObjectPanel::ID_BHSHOW));
         panel->ProcessWindowEvent(show);
         pumpPending();
-        return objects.getBorehole(objects.getBoreholeCount() - 1);
+        return borehole;
     }
+
     // Quits the session and starts the program again, as a user does before
     // opening yesterday's project: nothing is built but what start-up builds.
     void restart()

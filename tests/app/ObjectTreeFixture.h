@@ -27,6 +27,15 @@ inline std::string tsurfObject(const std::string& name, const char* colour, doub
            "\nTRGL 1 2 3\nEND\n";
 }
 
+// A file dialog answered "OK" with a path, as a user picks a file.
+struct AnsweredFileDialog : wxFileDialog
+{
+    AnsweredFileDialog(wxWindow* parent, const wxString& p) : wxFileDialog(parent), path(p) {}
+    int ShowModal() override { return wxID_OK; }
+    wxString GetPath() const override { return path; }
+    wxString path;
+};
+
 class ObjectTreeTest : public testing::Test
 {
 protected:
@@ -64,14 +73,7 @@ protected:
     // window's title afterwards.
     wxString saveAs(const wxString& path)
     {
-        struct FakeFileDialog : wxFileDialog
-        {
-            FakeFileDialog(wxWindow* parent, const wxString& p) : wxFileDialog(parent), path(p) {}
-            int ShowModal() override { return wxID_OK; }
-            wxString GetPath() const override { return path; }
-            wxString path;
-        };
-        frame->SetSaveDialog(new FakeFileDialog(frame, path));
+        frame->SetSaveDialog(new AnsweredFileDialog(frame, path));
         wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_SAVEPROJECTASITEM);
         frame->ProcessWindowEvent(ev);
         pumpPending();

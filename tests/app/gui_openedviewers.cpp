@@ -45,15 +45,6 @@ std::string wideHorizons()
     return layer("upper", "0.8 0.6 0.2 1", -50) + layer("lower", "0 0 1 1", -150);
 }
 
-// Answers File > Open's file dialog with a path.
-struct FakeOpenDialog : wxFileDialog
-{
-    FakeOpenDialog(wxWindow* parent, const wxString& p) : wxFileDialog(parent), path(p) {}
-    int ShowModal() override { return wxID_OK; }
-    wxString GetPath() const override { return path; }
-    wxString path;
-};
-
 // The columns a picture's non-background pixels span (first, last), or
 // (-1, -1) when it shows nothing but background.
 struct Span
@@ -68,20 +59,7 @@ protected:
     void importHorizons() { ASSERT_EQ(importFile(writeSurface("wide.ts", wideHorizons())), 0); }
 
     // Create > Borehole, the fields, Create.
-    CBorehole* drill(const char* name)
-    {
-        command(F::ID_CREATEBOREHOLEITEM);
-        auto* pane = find<CCreateBoreholePanel>();
-        if (!pane)
-            return nullptr;
-        pane->m_nameText->ChangeValue(name);
-        pane->m_rText->ChangeValue("3456000");
-        pane->m_hText->ChangeValue("5678000");
-        pane->m_depthText->ChangeValue("300");
-        press(pane, CCreateBoreholePanel::ID_BUTTON1);
-        CObjects& objects = frame->Project().objects;
-        return objects.getBoreholeCount() > 0 ? objects.getBorehole(objects.getBoreholeCount() - 1) : nullptr;
-    }
+    CBorehole* drill(const char* name) { return JourneyTest::drill(name, "3456000", "5678000", "300"); }
     // Create > Cross section in the top view, the mouse tool, two clicks
     // across the view, the name, Create.
     CCrossSection* cut(const char* name)
@@ -101,12 +79,6 @@ protected:
         wxCommandEvent ev(wxEVT_MENU, static_cast<int>(id));
         panel->ProcessWindowEvent(ev);
         pumpPending();
-    }
-    // File > Open, its dialog answered with the path.
-    void openThroughMenu(const wxString& path)
-    {
-        frame->SetOpenDialog(new FakeOpenDialog(frame, path));
-        command(F::ID_OPENPROJECTITEM);
     }
 
     // A viewer's picture as its image export draws it (the same camera and

@@ -4,7 +4,8 @@
 // settings pane was never opened; "Zoom extend selection" on small models in
 // a scene of thousands of kilometres; Esc leaving the section pick mode; and
 // a small surface file whose triangles each span most of the surface,
-// imported, drilled and cut.
+// imported, drilled and cut; and a grid too big for the memory left,
+// refused with a message, after which the next import works.
 #include "JourneyFixture.h"
 
 #include <wx/textctrl.h>
@@ -14,6 +15,8 @@
 #include "model/CCrossSection.h"
 #include "model/CProject.h"
 #include "model/CWorldFrame.h"
+#include "model/MemoryBudget.h"
+#include "../support/TestLog.h"
 #include "../support/HostileSurfaces.h"
 #include "panes/CCoordSysGridPanel.h"
 #include "projectfile/CFileIO.h"
@@ -264,4 +267,45 @@ TEST_F(SceneJourneyTest, AConvexPolygonOfFiftyThousandPointsIsImportedDrilledAnd
     press(sectionPane, CCreateCrossSectionPanel::ID_BUTTON1);
     ASSERT_EQ(objects.getCrossSectionCount(), 1);
     EXPECT_EQ(objects.getCrossSection(0)->units.size(), 1u);
+}
+
+TEST_F(SceneJourneyTest, AGridTooBigForTheMemoryLeftIsRefusedAndTheNextImportWorks)
+{
+    // A machine with one megabyte left for the program; a relief of 400 x
+    // 300 nodes, which needs about 5 MB once imported.
+    MemoryBudget::setAvailableSource([] { return std::uint64_t(1) << 20; });
+    struct MachineFigureBack
+    {
+        ~MachineFigureBack() { MemoryBudget::setAvailableSource(nullptr); }
+    } back;
+    std::string relief = "ncols 400\nnrows 300\nxllcenter 1000\nyllcenter 2000\ncellsize 10\n";
+    for (int r = 0; r < 300; ++r)
+        for (int c = 0; c < 400; ++c)
+            relief += c + 1 < 400 ? "7 " : "7\n";
+    const wxString big = writeSurface("Whole county.asc", relief);
+    const wxString title = frame->GetTitle();
+    const std::vector<unsigned char> emptyView = frameBuffer();
+
+    // File > Import of it: refused, and the message says which file, how
+    // big it is and how much memory it wants and finds.
+    TestLog::instance().clear();
+    EXPECT_EQ(importFile(big), -1);
+    EXPECT_TRUE(TestLog::instance().contains("The grid " + big.utf8_string() +
+                                             " is too big for the memory of this computer: its 400 x 300 nodes "
+                                             "need about 5 MB, but only 1 MB are available. Nothing was imported."))
+        << TestLog::instance().dump();
+    // Nothing of it reached the scene, the tree, the title or the view.
+    EXPECT_TRUE(frame->Project().objects.grids.empty());
+    EXPECT_TRUE(children(panel->GetStratumItem()).empty());
+    EXPECT_EQ(frame->GetTitle(), title);
+    EXPECT_EQ(differing(frameBuffer(), emptyView), 0);
+
+    // The program goes on: the next file is imported and shown.
+    const wxString small = writeSurface("Relief.asc", "ncols 3\nnrows 3\nxllcenter 1000\nyllcenter 2000\n"
+                                                      "cellsize 100\n50 60 70\n55 65 75\n60 70 80\n");
+    ASSERT_EQ(importFile(small), 0);
+    const std::vector<wxTreeItemId> items = children(panel->GetStratumItem());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(tree->GetItemText(items[0]), "Relief");
+    EXPECT_GT(differing(frameBuffer(), emptyView), 1000);
 }

@@ -2,7 +2,7 @@
 // viewers: the scale's labels at round values whatever the borehole's top,
 // a borehole of 500 km laid out like a short one, the section viewer's
 // scale-bar pane and read-out at their full width, and one table of
-// exaggeration inputs through every exaggeration field.
+// exaggeration inputs, set and typed, through every exaggeration field.
 #include "JourneyFixture.h"
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "../panes/PaneTestSupport.h"
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
 #include "model/CScaleBar.h"
@@ -199,5 +200,38 @@ TEST_F(ViewerJourneyTest, EveryExaggerationFieldTakesTheSameFactors)
             ASSERT_FLOAT_EQ(f.factor(), 1.5f);
             f.text->SetValue(in.text);
             EXPECT_FLOAT_EQ(f.factor(), static_cast<float>(in.factor > 0.0 ? in.factor : 1.5));
+        }
+
+    // Typed a character at a time, every factor on the way is taken; on
+    // Enter or when the field loses the focus it shows the factor in use,
+    // never text it refused ("1e40" took 1e4 on the way).
+    struct Typed
+    {
+        const char* text;
+        bool enter; // else the field loses the focus
+        double factor;
+        const char* shown;
+    };
+    const Typed typed[] = {{"1e40", true, 10000.0, "10000.00"}, {"-2", false, 10000.0, "10000.00"},
+                           {"2.5", true, 2.5, "2.50"},          {"0", false, 2.5, "2.50"},
+                           {"0.015", true, 0.015, "0.015"},     {"", false, 0.015, "0.015"}};
+    for (const Field& f : fields)
+        for (const Typed& t : typed)
+        {
+            SCOPED_TRACE(std::string(f.what) + " typed \"" + t.text + "\"");
+            panetest::typeChars(f.text, t.text);
+            if (t.enter)
+            {
+                panetest::enter(f.text);
+            }
+            else
+            {
+                wxFocusEvent lost(wxEVT_KILL_FOCUS, f.text->GetId());
+                lost.SetEventObject(f.text);
+                f.text->GetEventHandler()->ProcessEvent(lost);
+            }
+            pumpPending();
+            EXPECT_FLOAT_EQ(static_cast<float>(f.factor()), static_cast<float>(t.factor));
+            EXPECT_EQ(f.text->GetValue().utf8_string(), t.shown);
         }
 }

@@ -429,4 +429,20 @@ TEST_F(WindowJourneyTest, CoordinateToolbarShowsItsThreeToolsFromTheStart)
     ASSERT_EQ(shown.GetSize(), hidden.GetSize());
     EXPECT_TRUE(std::equal(shown.GetData(), shown.GetData() + 3 * shown.GetWidth() * shown.GetHeight(),
                            hidden.GetData()));
+
+    // An import and the grid switched on change the pictures, not where the
+    // tools stand in their bar.
+    std::vector<wxRect> before;
+    for (long id : {F::ID_SHOWCOORDSYSTOOL, F::ID_SHOWCOORDINATESTOOL, F::ID_COORDSYSSETTINGSTOOL})
+        before.push_back(bar->GetToolRect(static_cast<int>(id)));
+    importModel();
+    command(F::ID_SHOWCOORDSYSTOOL);
+    EXPECT_TRUE(frame->Configuration()->renderGrid);
+    int k = 0;
+    for (long id : {F::ID_SHOWCOORDSYSTOOL, F::ID_SHOWCOORDINATESTOOL, F::ID_COORDSYSSETTINGSTOOL})
+    {
+        const wxRect r = bar->GetToolRect(static_cast<int>(id));
+        EXPECT_EQ(r, before[k]) << rectText(r) << " was " << rectText(before[k]);
+        ++k;
+    }
 }

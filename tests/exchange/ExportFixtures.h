@@ -171,9 +171,7 @@ struct ExportScene
         for (int r = 0; r < rows; ++r)
             grid->rows.emplace_back(values.begin() + r * cols, values.begin() + (r + 1) * cols);
         grid->valuesLoaded = true;
-        std::vector<float> positions, colours, normals;
-        std::vector<unsigned int> indices;
-        grid->buildGeometryLists(positions, colours, normals, indices);
+        grid->createGeometry();
         project.objects.grids.push_back(grid);
         return grid;
     }

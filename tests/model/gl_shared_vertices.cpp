@@ -86,16 +86,6 @@ std::vector<std::vector<unsigned char>> pictures(Scene& s)
     return out;
 }
 
-// Distinct colours of the picture's pixels.
-size_t colourCount(const std::vector<unsigned char>& px)
-{
-    std::vector<unsigned int> seen;
-    for (size_t i = 0; i + 3 < px.size(); i += 4)
-        seen.push_back(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
-    std::sort(seen.begin(), seen.end());
-    return static_cast<size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
-}
-
 void expectPicturesAlike(const std::vector<std::vector<unsigned char>>& shared,
                          const std::vector<std::vector<unsigned char>>& corners)
 {
@@ -119,7 +109,7 @@ TEST(SharedVertices, DrawAlikeAVertexPerCorner)
     const std::vector<std::vector<unsigned char>> shared = pictures(s);
     CanvasTestFrame::saveWhenAsked(shared[4], W, H, "shared_perspective.png");
     // The hill is lit at many angles in the perspective view.
-    EXPECT_GT(colourCount(shared[4]), 40u);
+    EXPECT_GT(distinctColours(shared[4]), 40u);
     // Shared vertices are drawn by their own programs: faces alone without
     // a geometry stage (609), faces with lines through one (610). A program
     // draws the same picture every time, lit already in the frame that
@@ -227,7 +217,7 @@ TEST(SharedVertices, FacesProgramClipsAndTakesEveryLight)
         const std::vector<unsigned char> corners = s.t.renderAndRead(0, 0, k.width, k.height);
         EXPECT_EQ(c->lastFacesProgram(), faces ? IDisplay::PROGRAM_FACES : IDisplay::PROGRAM_LINE_FACE);
         EXPECT_TRUE(picturesAlike(shared, corners, k.width, k.height));
-        EXPECT_GT(colourCount(shared), 20u);
+        EXPECT_GT(distinctColours(shared), 20u);
     }
 }
 
@@ -265,7 +255,7 @@ TEST(SharedVertices, CornerNormalsOfTheirOwnKeepAVertexPerCorner)
     }
     EXPECT_GT(covered, 2000u);
     EXPECT_GT(differ, 200u);
-    EXPECT_GT(colourCount(smoothPx), 40u);
+    EXPECT_GT(distinctColours(smoothPx), 40u);
 
     // The ramp colours the smooth surface per corner.
     CColourRamp ramp;

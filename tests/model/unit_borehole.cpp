@@ -525,12 +525,12 @@ TEST(BoreholeDisplay, BuffersDrawingLabelsAndScaleBarGoThroughTheDisplay)
 
     // Labels at x = 0.08 depth and each rectangle's middle, in pixels from
     // the centre of a 200 x 100 camera (the recording display projects
-    // every point onto itself).
+    // every point onto itself), the thicker unit's first.
     display.cameraSize = glm::ivec2(200, 100);
     display.calls.clear();
     b->drawUnitLabels(nullptr, someCamera(), 12);
     EXPECT_EQ(display.callsStartingWith("text"),
-              (std::vector<std::string>{"text upper at -92,31", "text lower at -92,-18"}));
+              (std::vector<std::string>{"text lower at -92,-18", "text upper at -92,31"}));
 
     b->setupScaleBar();
     EXPECT_DOUBLE_EQ(b->scaleBar.top, 100.0);
@@ -561,36 +561,45 @@ TEST(BoreholeDisplay, BuffersDrawingLabelsAndScaleBarGoThroughTheDisplay)
     project.objects.releaseRemoved();
 }
 
-TEST(BoreholeDisplay, LabelAboveThePreviousMovesAboveIt)
+TEST(BoreholeDisplay, UnitLabelsNeverCoverOneAnotherAndFitTheView)
 {
+    // A 400 x 400 view; the recording display projects every point onto
+    // itself and measures a text as (characters x size) wide, size high.
     RecordingDisplay display;
-    display.cameraSize = glm::ivec2(0, 0);
+    display.cameraSize = glm::ivec2(400, 400);
     CBorehole b;
     b.canvas = &display;
     b.depth = 100.0;
     b.topElevation = 0.0;
-    // Two rectangles below 0 and a unit without geometry (middle at 0).
-    CProject project;
-    CTriangleLayer* names[3] = {flatLayer("a", 0.0f), flatLayer("b", 0.0f), flatLayer("c", 0.0f)};
-    const float tops[3] = {-10.0f, -50.0f, -500.0f};
-    const float bottoms[3] = {-50.0f, -90.0f, 0.0f};
+    // a is 20 thick, b 2 (its name would cover a's), c 38 with a name far
+    // longer than the 391 pixels right of x = 8.
+    const std::string longName(40, 'x');
+    CTriangleLayer* names[3] = {flatLayer("a", 0.0f), flatLayer("b", 0.0f), flatLayer(longName, 0.0f)};
+    const float tops[3] = {-10.0f, -30.0f, -32.0f};
+    const float bottoms[3] = {-30.0f, -32.0f, -70.0f};
     for (int i = 0; i < 3; ++i)
     {
         CBHUnit u;
         u.sourceLayer = names[i];
         u.topPoint.y = tops[i];
-        if (i < 2)
-        {
-            u.quad[0].y = tops[i];
-            u.quad[1].y = bottoms[i];
-        }
+        u.quad[0].y = tops[i];
+        u.quad[1].y = bottoms[i];
         b.addUnit(u);
     }
-    b.drawUnitLabels(nullptr, someCamera(), 10);
-    // Middles -30 and -70 (+ 1.75 for the line offset, cut toward zero);
-    // the third would stand at 0, above -70, so it goes to -70 + 10.
+    b.drawUnitLabels(nullptr, someCamera(), 20);
+    // Thickest first: c, shortened to the room; then a; b would cover a
+    // and is left out.
     EXPECT_EQ(display.callsStartingWith("text"),
-              (std::vector<std::string>{"text a at 8,-28", "text b at 8,-68", "text c at 8,-58"}));
+              (std::vector<std::string>{"text xxxxxxxxxxxxxxxx... at -192,-249", "text a at -192,-218"}));
+
+    // A box kept free (the viewer's title) keeps a name out too.
+    display.calls.clear();
+    LabelSet labels(400, 400);
+    labels.reserve(PixelBox{0, -9, 399, 399});
+    b.layoutUnitLabels(nullptr, someCamera(), 20, labels);
+    ASSERT_EQ(labels.labels().size(), 2u);
+    EXPECT_EQ(labels.labels()[1].text, "b");
+    EXPECT_TRUE(display.callsStartingWith("text").empty()) << "laid out, not drawn";
     for (CTriangleLayer* l : names)
         delete l;
 }

@@ -64,8 +64,9 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
 
     // Import: each layer gets fresh names, its shared-vertex arrays (3
     // vertices, 1 triangle, 3 points) and its colour texture; the grid its texture
-    // (its colour is chosen at random), then names and arrays. The first
-    // object of the scene fits the cameras, once...
+    // (its colour is chosen at random), then names and arrays without
+    // normals (a vertex per node, 4, and one strip of 4 indices and its
+    // end). The first object of the scene fits the cameras, once...
     ASSERT_EQ(project.importMesh(wxString::FromUTF8(writeTemp("two.ts", kTwoLayers)), false, false), 0);
     ASSERT_EQ(project.importGrid(wxString::FromUTF8(writeTemp("cell.asc", kOneCell))), 0);
     CTriangleMesh* mesh = project.objects.getMesh(0);
@@ -88,7 +89,7 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
                                           "texture 13 rgb=" + std::to_string(grid->r) + "," +
                                               std::to_string(grid->g) + "," + std::to_string(grid->b),
                                           "generate vao=14",
-                                          "upload vao=14 positions=18 colours=18/3 normals=18 indices=6",
+                                          "upload vao=14 plane vertices=4 indices=5",
                                       }));
     EXPECT_EQ(red->gl.vertexArray, 1u);
     EXPECT_EQ(red->gl.texture, 6u);
@@ -96,8 +97,9 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
     EXPECT_EQ(grid->gl.vertexArray, 14u);
     EXPECT_EQ(grid->gl.texture, 13u);
 
-    // Recolour: the ramp refills only the colour buffers (attribute 1); a
-    // single colour refills the texture the layer already has.
+    // Recolour: the ramp refills only the colour buffers (attribute 1; the
+    // grid's with a byte colour per node); a single colour refills the
+    // texture the layer already has.
     display.calls.clear();
     mesh->setColourRamp(blackToWhite());
     const CColourRamp ramp = blackToWhite();
@@ -106,17 +108,18 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
     EXPECT_EQ(glObjectCalls(display), (std::vector<std::string>{
                                           "recolour vao=1 location=1 values=9/3",
                                           "recolour vao=7 location=1 values=9/3",
-                                          "recolour vao=14 location=1 values=18/3",
+                                          "recolour vao=14 bytes=4x4",
                                           "texture 6 rgb=0,255,0",
                                           "texture 12 rgb=0,255,0",
                                       }));
-    // Every corner of the grid lies at elevation 5.
-    double grey = 0.0, unused = 0.0;
-    ramp.getColourF(5.0, grey, unused, unused);
-    ASSERT_EQ(display.lastColours.size(), 18u);
-    EXPECT_FLOAT_EQ(display.lastColours[0], static_cast<float>(grey));
-    EXPECT_GT(grey, 0.3);
-    EXPECT_LT(grey, 0.7);
+    // Every node of the grid lies at elevation 5.
+    int grey = 0, unused = 0;
+    ramp.getColour(5.0, grey, unused, unused);
+    ASSERT_EQ(display.lastColourBytes.size(), 16u);
+    for (size_t i = 0; i < 16; i += 4)
+        EXPECT_EQ(display.lastColourBytes[i], grey);
+    EXPECT_GT(grey, 76);
+    EXPECT_LT(grey, 179);
 
     // Drawing the faces pass: program 604 with the lights, then each
     // surface at its explosion offset with its own colouring.
@@ -135,7 +138,7 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
         "setModelTranslation -5.000000 -5.000000 5.000000",
         "setCameraMatrices 604",
         "setPerVertexColour 604 1",
-        "draw vao=14 texture=0 unit=1 first=0 count=6",
+        "draw vao=14 texture=0 unit=1 first=0 count=5",
         "setModelTranslation -5.000000 -5.000000 5.000000",
         "setCameraMatrices 604",
         "setPerVertexColour 604 0",

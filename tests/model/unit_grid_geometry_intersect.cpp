@@ -9,6 +9,7 @@
 #include "model/CGrid.h"
 #include "model/CPlane.h"
 #include "model/CProject.h"
+#include "GridStrips.h"
 
 namespace
 {
@@ -25,6 +26,18 @@ void fill(CGrid& g, const std::vector<std::vector<double>>& rows, double x0 = 0.
 }
 
 const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
+
+std::vector<glm::vec3> triangleCorners(CGrid& g)
+{
+    return gridTriangleCorners(g);
+}
+
+// Unit normal of triangle t, from its corners in drawing order.
+glm::vec3 faceNormal(const std::vector<glm::vec3>& corners, size_t t)
+{
+    const glm::vec3& a = corners[3 * t];
+    return glm::normalize(glm::cross(corners[3 * t + 1] - a, corners[3 * t + 2] - a));
+}
 } // namespace
 
 TEST(GridGeometry, TwoByTwoGridGivesTheSixVerticesOfItsCell)
@@ -33,26 +46,30 @@ TEST(GridGeometry, TwoByTwoGridGivesTheSixVerticesOfItsCell)
     CGrid g;
     g.project = &project;
     fill(g, {{1, 2}, {3, 4}}, 1000, 2000);
-    std::vector<float> p, c, n;
+    // One vertex per node; one strip P1, P2, P3, P4 whose triangles are
+    // (P1, P2, P3) and (P2, P4, P3).
+    std::vector<float> p;
     std::vector<unsigned int> idx;
-    g.buildGeometryLists(p, c, n, idx);
-    const std::vector<float> expected = {1000, 1, -2000, 1010, 2, -2000, 1000, 3, -2010,
-                                         1010, 2, -2000, 1010, 4, -2010, 1000, 3, -2010};
-    EXPECT_EQ(p, expected);
-    EXPECT_EQ(idx, (std::vector<unsigned int>{0, 1, 2, 3, 4, 5}));
+    g.buildGeometryLists(p, idx);
+    EXPECT_EQ(p, (std::vector<float>{1000, 1, -2000, 1010, 2, -2000, 1000, 3, -2010, 1010, 4, -2010}));
+    EXPECT_EQ(idx, (std::vector<unsigned int>{0, 1, 2, 3, IDisplay::kStripEnd}));
+    const std::vector<glm::vec3> corners = triangleCorners(g);
+    const std::vector<glm::vec3> expected = {{1000, 1, -2000}, {1010, 2, -2000}, {1000, 3, -2010},
+                                             {1000, 3, -2010}, {1010, 2, -2000}, {1010, 4, -2010}};
+    EXPECT_EQ(corners, expected);
     EXPECT_EQ(g.triangleCount, 2);
-    EXPECT_EQ(c, std::vector<float>(18, 1.0f));
-    for (size_t k = 0; k < 6; ++k)
-        EXPECT_GT(n[k * 3 + 1], 0.0f);   // both triangles face up
+    for (size_t t = 0; t < 2; ++t)
+        EXPECT_GT(faceNormal(corners, t).y, 0.0f);   // both triangles face up
 
     CGrid flat;
     fill(flat, {{5, 5}, {5, 5}});
-    flat.buildGeometryLists(p, c, n, idx);
-    for (size_t k = 0; k < n.size(); k += 3)
+    const std::vector<glm::vec3> flatCorners = triangleCorners(flat);
+    for (size_t t = 0; t < 2; ++t)
     {
-        EXPECT_FLOAT_EQ(n[k], 0.0f);
-        EXPECT_FLOAT_EQ(n[k + 1], 1.0f);
-        EXPECT_FLOAT_EQ(n[k + 2], 0.0f);
+        const glm::vec3 n = faceNormal(flatCorners, t);
+        EXPECT_FLOAT_EQ(n.x, 0.0f);
+        EXPECT_FLOAT_EQ(n.y, 1.0f);
+        EXPECT_FLOAT_EQ(n.z, 0.0f);
     }
 }
 
@@ -60,27 +77,45 @@ TEST(GridGeometry, NoDataNodeRemovesTheFourCellsAroundIt)
 {
     CGrid g;
     fill(g, {{1, 1, 1, 1}, {1, -9999, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
-    std::vector<float> p, c, n;
-    std::vector<unsigned int> idx;
-    g.buildGeometryLists(p, c, n, idx);
+    const std::vector<glm::vec3> corners = triangleCorners(g);
     EXPECT_EQ(g.triangleCount, 2 * (9 - 4));
-    EXPECT_EQ(p.size(), static_cast<size_t>(g.triangleCount) * 9);
+    EXPECT_EQ(corners.size(), static_cast<size_t>(g.triangleCount) * 3);
+    for (const glm::vec3& c : corners)
+        EXPECT_EQ(c.y, 1.0f);   // no triangle touches the no-data node
     EXPECT_EQ(g.validCellIndex(0, 0), -1);
     EXPECT_EQ(g.validCellIndex(1, 1), -1);
     EXPECT_EQ(g.validCellIndex(0, 2), 0);
     EXPECT_EQ(g.validCellIndex(2, 2), 4);
+    // A strip up each column of cells, from its first valid cell: the two
+    // columns beside the no-data node start north of it, the third is whole.
+    std::vector<float> p;
+    std::vector<unsigned int> idx;
+    g.buildGeometryLists(p, idx);
+    const unsigned int E = IDisplay::kStripEnd;
+    EXPECT_EQ(idx, (std::vector<unsigned int>{8, 9, 12, 13, E,                // column 0: row 2
+                                              9, 10, 13, 14, E,               // column 1: row 2
+                                              2, 3, 6, 7, 10, 11, 14, 15, E})); // column 2: rows 0 to 2
 
-    // Ramp colours: one per vertex, in vertex order, from the elevation.
+    // A hole in the middle of a column ends its strip and starts another.
+    CGrid holed;
+    fill(holed, {{1, 1}, {1, 1}, {1, -9999}, {1, 1}, {1, 1}});
+    holed.buildGeometryLists(p, idx);
+    EXPECT_EQ(idx, (std::vector<unsigned int>{0, 1, 2, 3, E, 6, 7, 8, 9, E}));
+    EXPECT_EQ(triangleCorners(holed).size(), 3u * 4);
+
+    // Ramp colours: one per node, in vertex order, from the elevation.
     CColourRamp ramp;
     ramp.setStops({{RampColour{0, 0, 0}, 0.0}, {RampColour{255, 255, 255}, 10.0}});
     ramp.createGradient();
     g.colourRamp = ramp;
-    std::vector<float> colours;
-    g.buildRampColours(colours);
-    EXPECT_EQ(colours.size(), p.size());
-    double r, gg, b;
-    ramp.getColourF(1.0, r, gg, b);
-    EXPECT_FLOAT_EQ(colours[0], static_cast<float>(r));
+    const std::vector<unsigned char> colours = g.rampColours();
+    EXPECT_EQ(colours.size(), 4u * 16);
+    int r, gg, b;
+    ramp.getColour(1.0, r, gg, b);
+    EXPECT_EQ(colours[0], r);
+    EXPECT_EQ(colours[1], gg);
+    EXPECT_EQ(colours[2], b);
+    EXPECT_GT(r, 0);
 
     // Fewer than two rows or columns: nothing, and creating succeeds.
     CGrid thin;

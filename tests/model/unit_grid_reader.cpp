@@ -10,6 +10,7 @@
 #include "../support/TestLog.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
+#include "GridStrips.h"
 #include "../support/ScratchDir.h"
 
 namespace
@@ -22,12 +23,13 @@ std::string writeTemp(const std::string& name, const std::string& text)
     return path;
 }
 
+// The triangles' corner positions, three floats per corner.
 std::vector<float> positionsOf(CGrid& grid)
 {
-    std::vector<float> p, c, n;
-    std::vector<unsigned int> i;
-    grid.buildGeometryLists(p, c, n, i);
-    return p;
+    std::vector<float> corners;
+    for (const glm::vec3& c : gridTriangleCorners(grid))
+        corners.insert(corners.end(), {c.x, c.y, c.z});
+    return corners;
 }
 } // namespace
 

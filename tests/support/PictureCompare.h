@@ -96,3 +96,14 @@ inline ::testing::AssertionResult picturesAlike(const std::vector<unsigned char>
         return ::testing::AssertionFailure() << text.str();
     return ::testing::AssertionSuccess() << text.str();
 }
+
+// Distinct colours among the pixels of an RGBA picture (alpha ignored): a
+// lit surface seen at many angles shows many.
+inline std::size_t distinctColours(const std::vector<unsigned char>& px)
+{
+    std::vector<unsigned int> seen;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+        seen.push_back(static_cast<unsigned int>(px[i]) << 16 | static_cast<unsigned int>(px[i + 1]) << 8 | px[i + 2]);
+    std::sort(seen.begin(), seen.end());
+    return static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+}

@@ -24,10 +24,13 @@ public:
     // What the last uploads carried.
     std::vector<float> lastPositions;
     std::vector<float> lastColours;
+    // Of the last uploadColourBytes: four bytes per vertex.
+    std::vector<unsigned char> lastColourBytes;
     std::vector<float> lastNormals;
     std::vector<unsigned int> lastPointIndices;
-    // Of the last shared-vertex upload: three indices per triangle and
-    // three normal floats per uploaded vertex.
+    // Of the last shared-vertex upload: three indices per triangle and three
+    // normal floats per uploaded vertex; of the last strip upload, its
+    // indices.
     std::vector<unsigned int> lastIndices;
     std::vector<float> lastFaceNormals;
     // Answer of maxSharedSurfaceVertices.
@@ -162,6 +165,36 @@ public:
         return UploadResult();
     }
     std::size_t maxSharedSurfaceVertices() const override { return maxShared; }
+    // Fills plain arrays and records "upload vao=N plane vertices=V
+    // indices=I".
+    UploadResult uploadPlaneStrips(GLMeshHandles& gl, std::size_t vertexCount, std::size_t indexCount,
+                                   const PlaneFill& fill) override
+    {
+        if (gl.vertexArray == 0)
+            return UploadResult{UploadResult::VertexArray, 0};
+        lastPositions.assign(vertexCount * 3, 0.0f);
+        lastIndices.assign(indexCount, 0u);
+        lastColours.clear();
+        lastColourBytes.clear();
+        lastNormals.clear();
+        lastPointIndices.clear();
+        if (indexCount > 0)
+            fill(lastPositions.data(), lastIndices.data());
+        calls.push_back("upload vao=" + std::to_string(gl.vertexArray) + " plane vertices=" +
+                        std::to_string(vertexCount) + " indices=" + std::to_string(indexCount));
+        gl.layout = indexCount > 0 ? GLMeshHandles::Layout::PlaneStrips : GLMeshHandles::Layout::Empty;
+        gl.indexCount = static_cast<int>(indexCount);
+        gl.pointIndexCount = 0;
+        return UploadResult();
+    }
+    // Keeps the bytes and records "recolour vao=N bytes=4 x count".
+    UploadResult uploadColourBytes(GLMeshHandles& gl, std::size_t count, const ColourFill& fill) override
+    {
+        lastColourBytes.assign(4 * count, 0);
+        fill(lastColourBytes.data());
+        calls.push_back("recolour vao=" + std::to_string(gl.vertexArray) + " bytes=4x" + std::to_string(count));
+        return UploadResult();
+    }
     UploadResult uploadAttribute(GLMeshHandles& gl, int location, int components,
                                  const std::vector<float>& data) override
     {
@@ -213,6 +246,13 @@ public:
     {
         width = static_cast<int>(text.size()) * size;
         lineOffset = 0;
+    }
+    // The ink of a text: its width by one size above the base line.
+    PixelBox getTextBox(COGLTextRenderer*, const std::string& text, int size) override
+    {
+        if (text.empty())
+            return PixelBox();
+        return PixelBox{0, 0, static_cast<int>(text.size()) * size - 1, size - 1};
     }
     void renderText(COGLTextRenderer*, COGLCamera*, const std::string& text, int x, int y, int,
                     const unsigned char*) override

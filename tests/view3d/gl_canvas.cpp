@@ -41,7 +41,7 @@ GLint intUniform(COGLShader* s, const char* name)
 }
 } // namespace
 
-TEST(Canvas, SetUpBuildsElevenProgramsWithTheirNames)
+TEST(Canvas, SetUpBuildsTwelveProgramsWithTheirNames)
 {
     TestLog::instance().clear();
     ModalAnswerer answer;
@@ -67,8 +67,9 @@ TEST(Canvas, SetUpBuildsElevenProgramsWithTheirNames)
         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "perVertex", "meshTextureMap"},
         {"ModelViewMatrix", "NormalMatrix", "ViewMatrix", "MVP", "numLights", "lineMode", "perVertex",
          "lineTextureMap", "meshTextureMap"},
+        {"ModelViewMatrix", "ProjectionMatrix", "NormalMatrix", "normLengthFaktor", "firstColour", "secondColour"},
     };
-    for (int n = 600; n <= 610; ++n)
+    for (int n = 600; n <= 611; ++n)
     {
         SCOPED_TRACE(n);
         COGLShader* s = c->getShader(n);
@@ -81,7 +82,7 @@ TEST(Canvas, SetUpBuildsElevenProgramsWithTheirNames)
             EXPECT_GE(s->GetUniformLocation(u), 0) << u;
     }
     EXPECT_EQ(c->getShader(599), nullptr);
-    EXPECT_EQ(c->getShader(611), nullptr);
+    EXPECT_EQ(c->getShader(612), nullptr);
     EXPECT_EQ(c->getShader(609)->GetAttributeLocation("VertexNormal"), 2);
     EXPECT_EQ(c->getShader(607)->GetAttributeLocation("VertexNormal"), 2);
     EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vVertex"), 0);
@@ -100,11 +101,11 @@ TEST(Canvas, SetUpBuildsElevenProgramsWithTheirNames)
     EXPECT_EQ(intUniform(c->getShader(609), "meshTextureMap"), 1);
     EXPECT_EQ(intUniform(c->getShader(610), "lineTextureMap"), 0);
 
-    // Selecting by number; numbers outside 600-610 change nothing.
+    // Selecting by number; numbers outside 600-611 change nothing.
     c->useShader(604);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->useShader(599);
-    c->useShader(611);
+    c->useShader(612);
     c->unuseShader(599);
     EXPECT_EQ(static_cast<GLuint>(currentProgram()), c->getShader(604)->getProgram());
     c->unuseShader(604);

@@ -128,6 +128,55 @@ TEST(TextMetrics, ExtentFollowsIntegerRules)
     EXPECT_NEAR(w16, w32 / 2, 5);
 }
 
+// The box a text's ink covers, at the loaded size where the glyph bitmaps
+// are at hand: every inked texel of every glyph, placed as drawing places
+// it, lies inside; a second line moves the bottom down by a line step.
+TEST(TextMetrics, TextBoxHoldsTheInkOfEveryGlyph)
+{
+    COGLTextRenderer r(nullptr);
+    EXPECT_TRUE(r.getTextBox("anything", 16).isEmpty()) << "no font";
+    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    EXPECT_TRUE(r.getTextBox("", 32).isEmpty());
+    EXPECT_TRUE(r.getTextBox("   ", 32).isEmpty());
+    const wxString text = "Ag-1_0.|W";
+    const PixelBox box = r.getTextBox(text, 32);
+    ASSERT_FALSE(box.isEmpty());
+    int penX = 0, inked = 0;
+    for (wxUniChar ch : text)
+    {
+        const unsigned c = COGLTextRenderer::glyphCode(ch);
+        const int x0 = penX + r.getBearingX(c);
+        const int w = r.getGlyphTextureWidth(c);
+        const std::vector<unsigned char>& texels = r.getGlyphTexels(c);
+        for (int j = 0; j < r.getGlyphTextureHeight(c); ++j)
+            for (int i = 0; i < w; ++i)
+                if (texels[static_cast<size_t>(j) * w + i] > 0)
+                {
+                    ++inked;
+                    const int x = x0 + i, y = j - r.getDescent(c);
+                    EXPECT_TRUE(x >= box.left && x <= box.right && y >= box.bottom && y <= box.top)
+                        << "'" << static_cast<char>(c) << "' texel at " << x << "," << y;
+                }
+        penX += r.getAdvance(c);
+    }
+    EXPECT_GT(inked, 100);
+    // Not much more than the ink: "W" ends near the pen, "g" and "_" reach
+    // below the base line, "|" and "A" a cap height above it.
+    int width = 0, low = 0;
+    r.getTextExtent(text, width, low, 32);
+    EXPECT_LE(box.right, width + 2);
+    EXPECT_LT(box.bottom, -2);
+    EXPECT_GT(box.top, 15);
+    EXPECT_LT(box.top, 32);
+    const PixelBox two = r.getTextBox(text + "\n" + text, 32);
+    EXPECT_EQ(two.top, box.top);
+    EXPECT_EQ(two.bottom, box.bottom + low);
+    // Smaller sizes scale the box.
+    const PixelBox small = r.getTextBox(text, 10);
+    EXPECT_NEAR(small.top, box.top * 10 / 32, 2);
+    EXPECT_NEAR(small.right, box.right * 10 / 32, 3);
+}
+
 TEST(TextMetrics, EmptyTextAndNoFont)
 {
     COGLTextRenderer r(nullptr);

@@ -1,0 +1,29 @@
+#pragma once
+// How much memory the program may still take: what the machine has
+// available (MemAvailable of /proc/meminfo: free memory and what the kernel
+// can reclaim without swapping), or less when the process's own limits leave
+// less room (RLIMIT_AS for its address space, RLIMIT_DATA for its data).
+// Readers of big files compare what an import will need with it before they
+// allocate anything, and refuse a file that cannot fit rather than fail half
+// way or drive the machine into swapping.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace MemoryBudget
+{
+// Bytes the process may still allocate; UINT64_MAX when nothing limits it
+// that can be read.
+std::uint64_t available();
+
+// Replaces the machine's figure by the function's (tests: a machine with
+// little memory left); an empty function puts the machine's figure back.
+void setAvailableSource(std::function<std::uint64_t()> source);
+
+// A byte count for messages: "640 KB", "832 MB", "12.4 GB".
+std::string describe(std::uint64_t bytes);
+
+// A "Key:   123 kB" figure of /proc/self/status ("VmSize", "VmData",
+// "VmRSS") in bytes; -1 when it cannot be read.
+long long processStatus(const char* key);
+} // namespace MemoryBudget

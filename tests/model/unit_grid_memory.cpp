@@ -1,0 +1,149 @@
+// A grid too big for the memory the program has left is refused from its
+// header, with a message naming the file, the grid's size and the memory it
+// needs, before its values are read; the scene stays as it was and the next
+// import that fits goes through. The memory left is the machine's, or less
+// under the process's own limits: shown with a lowered address-space limit
+// in a forked child, and with the figure replaced.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
+
+#include "../support/ChildProcess.h"
+#include "../support/ScratchDir.h"
+#include "../support/TestLog.h"
+#include "model/CGrid.h"
+#include "model/CProject.h"
+#include "model/MemoryBudget.h"
+
+namespace
+{
+// A grid of cols x rows nodes, all at elevation 1 (two bytes a node), as
+// Esri grid (name ending in "asc") or Surfer grid, its header after the
+// given number of blank lines.
+std::string writeGrid(const std::string& name, int cols, int rows, int blankLines = 0)
+{
+    const std::string path = test_scratch::path(name);
+    std::ofstream out(path, std::ios::binary);
+    out << std::string(static_cast<size_t>(blankLines), '\n');
+    if (name.substr(name.size() - 3) == "asc")
+        out << "ncols " << cols << "\nnrows " << rows << "\nxllcenter 1000\nyllcenter 2000\ncellsize 10\n";
+    else
+        out << "DSAA\n" << cols << " " << rows << "\n1000 " << 1000 + 10 * (cols - 1) << "\n2000 "
+            << 2000 + 10 * (rows - 1) << "\n1 1\n";
+    const std::string row = [cols] {
+        std::string r;
+        for (int c = 0; c < cols; ++c)
+            r += c + 1 < cols ? "1 " : "1\n";
+        return r;
+    }();
+    for (int r = 0; r < rows; ++r)
+        out << row;
+    return path;
+}
+
+// Puts the machine's figure back when a test ends, passed or not.
+struct MachineFigureBack
+{
+    ~MachineFigureBack() { MemoryBudget::setAvailableSource(nullptr); }
+};
+} // namespace
+
+TEST(GridMemory, ImportNeedsTheValuesTheCellIndexAndTheBuffers)
+{
+    // A 4000 x 4000 grid: 24 bytes a node (value, position, ramp colour) and
+    // at most 24 a cell (the cell's number, up to five strip indices), about
+    // 48 bytes a cell, more than its 113 MB file and its values while
+    // reading.
+    const std::uint64_t nodes = 4000ull * 4000ull, cells = 3999ull * 3999ull;
+    EXPECT_EQ(CGrid::importBytes(4000, 4000, 113000000), 24 * nodes + 24 * cells);
+    // A file much larger than its values (long numbers, comments of
+    // blanks): the reading takes more.
+    EXPECT_EQ(CGrid::importBytes(10, 10, 5000000), 5000000u + 8 * 100);
+    EXPECT_EQ(CGrid::importBytes(0, 5, 100), 100u);
+    EXPECT_EQ(MemoryBudget::describe(512 * 1024), "512 KB");
+    EXPECT_EQ(MemoryBudget::describe(832ull << 20), "832 MB");
+    EXPECT_EQ(MemoryBudget::describe(13314398618ull), "12.4 GB");
+}
+
+TEST(GridMemory, AGridTooBigIsRefusedAndTheSceneStaysAsItWas)
+{
+    MachineFigureBack back;
+    const std::string small = writeGrid("small.asc", 3, 3);
+    const std::string big = writeGrid("big relief.asc", 400, 300);
+    CProject project;
+    ASSERT_EQ(project.importGrid(wxString::FromUTF8(small)), 0);
+    const double refR = project.referenceR, refH = project.referenceH;
+    project.setModified(false);
+
+    // One megabyte left: the 400 x 300 grid needs about 5 MB.
+    MemoryBudget::setAvailableSource([] { return std::uint64_t(1) << 20; });
+    TestLog::instance().clear();
+    EXPECT_EQ(project.importGrid(wxString::FromUTF8(big)), -1);
+    EXPECT_TRUE(TestLog::instance().contains("The grid " + big + " is too big for the memory of this computer: its "
+                                             "400 x 300 nodes need about 5 MB, but only 1 MB are available. "
+                                             "Nothing was imported."))
+        << TestLog::instance().dump();
+    EXPECT_EQ(TestLog::instance().errorCount(), 1u) << TestLog::instance().dump();
+    EXPECT_EQ(project.objects.grids.size(), 1u);
+    EXPECT_FALSE(project.modified);
+    // The same as Surfer grid, and with a header that begins past the first
+    // piece of the file looked at.
+    for (const std::string& other :
+         {writeGrid("big relief.grd", 400, 300), writeGrid("late header.asc", 400, 300, 20000)})
+    {
+        TestLog::instance().clear();
+        EXPECT_EQ(project.importGrid(wxString::FromUTF8(other)), -1);
+        EXPECT_TRUE(TestLog::instance().contains("its 400 x 300 nodes need about 5 MB")) << other;
+    }
+    EXPECT_EQ(project.objects.grids.size(), 1u);
+    EXPECT_EQ(project.referenceR, refR);
+    EXPECT_EQ(project.referenceH, refH);
+
+    // More nodes than a draw call can count the indices of (20000 x 20000
+    // cells take up to 2 billion) are refused whatever the memory.
+    MemoryBudget::setAvailableSource([] { return ~std::uint64_t(0); });
+    const std::string huge = test_scratch::path("huge.asc");
+    std::ofstream(huge, std::ios::binary) << "ncols 20000\nnrows 20000\nxllcenter 0\nyllcenter 0\ncellsize 1\n1 1\n";
+    TestLog::instance().clear();
+    EXPECT_EQ(project.importGrid(wxString::FromUTF8(huge)), -1);
+    EXPECT_TRUE(TestLog::instance().contains("Length error: a grid of 20000 x 20000 nodes is too large."))
+        << TestLog::instance().dump();
+    MemoryBudget::setAvailableSource([] { return std::uint64_t(1) << 20; });
+
+    // What fits goes through with the same figure; the big one once the
+    // memory is there.
+    EXPECT_EQ(project.importGrid(wxString::FromUTF8(small)), 1);
+    MemoryBudget::setAvailableSource(nullptr);
+    EXPECT_EQ(project.importGrid(wxString::FromUTF8(big)), 2);
+    EXPECT_EQ(project.objects.getGrid(2)->triangleCount, 2 * 399 * 299);
+}
+
+TEST(GridMemory, TheProcessAddressSpaceLimitIsHonouredBeforeAnythingIsAllocated)
+{
+    // 1500 x 1500 nodes (4.5 MB of file) need about 103 MB; the child may
+    // take 40 MB more address space than it holds.
+    const std::string big = writeGrid("limited.asc", 1500, 1500);
+    const std::string small = writeGrid("fits.asc", 20, 20);
+    const ChildResult child = runInChild([&]() {
+        const long long vm = MemoryBudget::processStatus("VmSize");
+        const rlim_t limit = static_cast<rlim_t>(vm + (40LL << 20));
+        const rlimit rl = {limit, limit};
+        if (vm <= 0 || ::setrlimit(RLIMIT_AS, &rl) != 0)
+            return std::string("no limit");
+        TestLog::instance().clear();
+        CProject project;
+        std::string out = std::to_string(project.importGrid(wxString::FromUTF8(big))) + " ";
+        out += std::to_string(project.importGrid(wxString::FromUTF8(small))) + "\n";
+        return out + TestLog::instance().dump();
+    });
+    ASSERT_TRUE(child.completed) << child.output;
+    EXPECT_EQ(child.output.rfind("-1 0\n", 0), 0u) << child.output;
+    EXPECT_NE(child.output.find("its 1500 x 1500 nodes need about 103 MB, but only"), std::string::npos)
+        << child.output;
+    ASSERT_GE(child.peakIncreaseKb, 0);
+    EXPECT_LT(child.peakIncreaseKb, 10 * 1024);
+}
