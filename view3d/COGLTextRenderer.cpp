@@ -269,8 +269,8 @@ PixelBox COGLTextRenderer::getTextBox(const wxString& text, int size) const
         const long long p = a * b;
         return static_cast<int>(p >= 0 ? (p + loaded - 1) / loaded : -((-p + loaded - 1) / loaded));
     };
-    const SizedGlyphs* own = glyphsOfSize(size);
-    const int step = mulDiv(size, m_lineHeight, loaded);
+    GlyphSet* own = glyphsOfSize(size);
+    const int step = mulDiv(size, getLineHeight(), loaded);
     long long penX = 0;
     long long lineY = 0;
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
@@ -282,14 +282,14 @@ PixelBox COGLTextRenderer::getTextBox(const wxString& text, int size) const
             penX = 0;
             continue;
         }
-        const long long glyphX = penX + mulDiv(size, m_bearingX[c], loaded);
-        if (c != 32 && m_glyphWidth[c] > 0)
+        const GlyphImage& g = glyph(m_main, c);
+        const long long glyphX = penX + mulDiv(size, g.bearingX, loaded);
+        if (c != 32 && g.width > 0)
         {
-            const long long drawX = own ? penX + own->bearingX[c] : glyphX;
-            const PixelBox ink{static_cast<int>(drawX) - 1,
-                               static_cast<int>(lineY) - outwards(size, m_descent[c]) - 1,
-                               static_cast<int>(drawX) + outwards(size, m_glyphWidth[c]),
-                               static_cast<int>(lineY) + outwards(size, m_bearingY[c])};
+            const long long drawX = own ? penX + glyph(*own, c).bearingX : glyphX;
+            const PixelBox ink{static_cast<int>(drawX) - 1, static_cast<int>(lineY) - outwards(size, g.descent) - 1,
+                               static_cast<int>(drawX) + outwards(size, g.width),
+                               static_cast<int>(lineY) + outwards(size, g.bearingY)};
             if (box.isEmpty())
                 box = ink;
             else
@@ -300,7 +300,7 @@ PixelBox COGLTextRenderer::getTextBox(const wxString& text, int size) const
                 box.top = std::max(box.top, ink.top);
             }
         }
-        penX = own ? penX + own->advance[c] : glyphX + mulDiv(m_advance[c] - m_bearingX[c], size, loaded);
+        penX = own ? penX + glyph(*own, c).advance : glyphX + mulDiv(g.advance - g.bearingX, size, loaded);
     }
     return box;
 }
