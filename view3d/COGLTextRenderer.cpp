@@ -1,4 +1,5 @@
 #include "view3d/COGLTextRenderer.h"
+#include "view3d/GLBuffers.h"
 
 #include <algorithm>
 #include <string>
@@ -318,9 +319,9 @@ void COGLTextRenderer::uploadGlyph(GlyphSet& set, unsigned int c)
         // Room for the quads of all glyphs; each is written when its glyph
         // is first drawn.
         glGenVertexArrays(1, &set.vao);
-        glGenBuffers(1, &set.vbo);
+        glGenBuffers(1, &set.buffers[0]);
         glBindVertexArray(set.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, set.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, set.buffers[0]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(glyphCount * 16 * sizeof(float)), nullptr,
                      GL_STATIC_DRAW);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
@@ -341,7 +342,7 @@ void COGLTextRenderer::uploadGlyph(GlyphSet& set, unsigned int c)
     tex.setSamplerParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     tex.setSamplerParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const std::array<float, 16> quad = quadOf(g);
-    glBindBuffer(GL_ARRAY_BUFFER, set.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, set.buffers[0]);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(c * sizeof(quad)), sizeof(quad), quad.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     // The bitmap lives on in the texture.
@@ -373,12 +374,7 @@ void COGLTextRenderer::releaseGL(GlyphSet& set)
 {
     for (COGLTexture& tex : set.textures)
         tex.release();
-    if (set.vbo != 0)
-        glDeleteBuffers(1, &set.vbo);
-    if (set.vao != 0)
-        glDeleteVertexArrays(1, &set.vao);
-    set.vbo = 0;
-    set.vao = 0;
+    deleteVertexArray(set.vao, set.buffers);
     set.uploaded.fill(false);
 }
 

@@ -114,7 +114,7 @@ private:
         std::array<GlyphImage, glyphCount> glyphs;
         std::array<COGLTexture, glyphCount> textures;
         GLuint vao = 0;
-        GLuint vbo = 0;
+        GLuint buffers[1] = {0}; // the quads
     };
     // Renders character c of the face at its current pixel size, with
     // FreeType's light hinting when asked.
