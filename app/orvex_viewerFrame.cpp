@@ -419,6 +419,15 @@ bool orvex_viewerFrame::InitGLViews()
     // for the dialog to be built, laid out and painted nor for the toolkit
     // to lay out and paint the other panes.
     m_canvas->renderFirstFrame();
+    // Pictures from the toolkit's icon theme, which it reads on the first
+    // look-up, wait for the first frame too; nothing is painted yet. A
+    // picture of another size than the bar was laid out for lays the panes
+    // out again.
+    if (m_stereoPanel->ShowTickPicture())
+    {
+        m_auiManager->GetPane(m_stereoPanel).BestSize(m_stereoPanel->GetBestSize());
+        m_auiManager->Update();
+    }
     CallAfter(&orvex_viewerFrame::InitStartDialog);
     return true;
 }

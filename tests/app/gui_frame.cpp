@@ -441,7 +441,6 @@ TEST_F(FrameFixture, StartUpDrawsTheFirstFrameOfTheView)
     ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
     CBasicOpenGLWindow* canvas = frame->Canvas();
     EXPECT_EQ(canvas->getFrameCount(), 1u);
-    EXPECT_FALSE(canvas->isRedrawPending());
     const int h = canvas->GetClientSize().GetHeight();
     const int w = 120, rows = 70;
     ASSERT_GT(h, rows);
