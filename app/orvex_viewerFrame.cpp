@@ -414,9 +414,20 @@ bool orvex_viewerFrame::InitGLViews()
 
     FillCameraChoice(m_canvas->getCameraNames(), -1);
     m_canvas->notifyCameraChanged();
-    // The start dialog comes once the loop runs: the 3D view draws its first
-    // frame as soon as the window is painted, without waiting for the
-    // dialog to be built, laid out and painted first.
+    // The 3D view draws its first frame now, wired and on the screen, and
+    // the start dialog comes once the loop runs: the frame need wait neither
+    // for the dialog to be built, laid out and painted nor for the toolkit
+    // to lay out and paint the other panes.
+    m_canvas->renderFirstFrame();
+    // Pictures from the toolkit's icon theme, which it reads on the first
+    // look-up, wait for the first frame too; nothing is painted yet. A
+    // picture of another size than the bar was laid out for lays the panes
+    // out again.
+    if (m_stereoPanel->ShowTickPicture())
+    {
+        m_auiManager->GetPane(m_stereoPanel).BestSize(m_stereoPanel->GetBestSize());
+        m_auiManager->Update();
+    }
     CallAfter(&orvex_viewerFrame::InitStartDialog);
     return true;
 }

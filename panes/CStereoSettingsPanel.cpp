@@ -35,7 +35,11 @@ CStereoSettingsPanel::CStereoSettingsPanel(wxWindow* parent, wxWindowID id, cons
     m_distSlider = new wxSlider(box, ID_DISTSLIDER, 1, 1, 200, wxDefaultPosition, wxSize(150, -1),
                                 wxSL_HORIZONTAL | wxSL_AUTOTICKS);
     distBox->Add(m_distSlider, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_tickButt = new wxBitmapButton(box, ID_TICKBUTT, wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_BUTTON));
+    // The stock picture comes later (ShowTickPicture); a transparent one of
+    // the button size holds its place.
+    wxBitmap placeholder(wxArtProvider::GetSizeHint(wxART_BUTTON), 32);
+    placeholder.UseAlpha();
+    m_tickButt = new wxBitmapButton(box, ID_TICKBUTT, placeholder);
     distBox->Add(m_tickButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     row->Add(distBox, 0, wxALL | wxEXPAND, 5);
 
@@ -47,6 +51,21 @@ CStereoSettingsPanel::CStereoSettingsPanel(wxWindow* parent, wxWindowID id, cons
     m_convText->Bind(wxEVT_TEXT, &CStereoSettingsPanel::Onm_convTextText, this);
     m_distSlider->Bind(wxEVT_SLIDER, &CStereoSettingsPanel::Onm_distSliderCmdSliderUpdated, this);
     m_tickButt->Bind(wxEVT_BUTTON, &CStereoSettingsPanel::Onm_tickButtClick, this);
+    CallAfter([this] { ShowTickPicture(); });
+}
+
+bool CStereoSettingsPanel::ShowTickPicture()
+{
+    if (m_tickShown)
+        return false;
+    m_tickShown = true;
+    const wxSize before = GetBestSize();
+    m_tickButt->SetBitmap(wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_BUTTON));
+    m_tickButt->InvalidateBestSize();
+    InvalidateBestSize();
+    GetSizer()->SetSizeHints(this);
+    Layout();
+    return GetBestSize() != before;
 }
 
 CStereoSettingsPanel::~CStereoSettingsPanel() = default;

@@ -38,6 +38,15 @@ public:
     // does not show it until it is moved). Nothing without a stereo camera.
     void LoadStereo();
 
+    // The tick button's stock picture. The toolkit reads its whole icon
+    // theme on its first look-up (some milliseconds), so the button is built
+    // with a transparent picture of the toolkit's button size and is given
+    // the stock one here: by the main window once the 3D view has drawn its
+    // first frame, before the window is painted, else once the event loop
+    // runs. Answers whether the pane's best size changed with it (the stock
+    // picture need not have the hinted size); a second call does nothing.
+    bool ShowTickPicture();
+
     // The project whose emptying resets the stereo camera (not owned).
     void FollowProject(CProject* project);
     void projectChanged(const ProjectEvent& event) override;
@@ -70,4 +79,6 @@ private:
     // N; false when the field does not start with a number.
     bool FieldNumber(double& value) const;
     void ShowConvergence(double value);
+
+    bool m_tickShown = false;
 };

@@ -270,15 +270,29 @@ void CBasicOpenGLWindow::OnIdle(wxIdleEvent& event)
 void CBasicOpenGLWindow::OnPaint(wxPaintEvent&)
 {
     // Validating the exposed area stops the windowing system from repeating
-    // the paint. The first paint draws the first frame at once: at start-up
-    // the user waits for it, and it need not wait until the rest of the
-    // window is painted and the loop idles. Later paints ask for a frame, so
-    // that several in a row are drawn once.
+    // the paint. The first paint draws at once: a frame drawn before the
+    // window was mapped (renderFirstFrame under a window manager) was not
+    // seen, and the user waits for it; it need not wait until the rest of
+    // the window is painted and the loop idles. Later paints ask for a
+    // frame, so that several in a row are drawn once.
     wxPaintDC dc(this);
-    if (m_frameCount == 0 && m_glReady && IsShownOnScreen())
+    const bool first = !m_painted;
+    m_painted = true;
+    if (first && m_glReady && IsShownOnScreen())
         render();
     else
         requestRedraw();
+}
+
+void CBasicOpenGLWindow::renderFirstFrame()
+{
+    // Without a window manager the window is on the screen from the moment
+    // it is shown, and the frame is seen at once, before the toolkit has
+    // painted the rest of the window; it would otherwise wait for the first
+    // paint, which comes after the toolkit has laid out and drawn every
+    // other pane.
+    if (m_frameCount == 0 && m_glReady && IsShownOnScreen())
+        render();
 }
 
 void CBasicOpenGLWindow::OnSize(wxSizeEvent& event)

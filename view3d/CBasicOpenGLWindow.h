@@ -133,6 +133,11 @@ public:
 
     // One frame of the active camera, then the buffer swap.
     void render();
+    // The first frame, drawn as soon as the start-up has wired the view to
+    // its window: the canvas is shown and the context is current on it.
+    // The first paint draws again at once, for a window that the window
+    // manager maps only later (what was drawn before is then not seen).
+    void renderFirstFrame();
     // Asks for one frame when the event loop next idles; every request made
     // before then is served by that one frame. Requests made while a frame
     // is being drawn are dropped (that frame shows the change already).
@@ -431,6 +436,9 @@ private:
     bool m_glReady = false;
     bool m_isCore = false;
     unsigned long m_frameCount = 0;
+    // The first paint event came (it draws at once; later ones ask for a
+    // frame).
+    bool m_painted = false;
     // A frame was asked for and not drawn yet; true at first, so the first
     // idle moment after the GL set-up shows the view.
     bool m_redrawPending = true;

@@ -1,4 +1,5 @@
 #include "view3d/COGLTextRenderer.h"
+#include "view3d/GLBuffers.h"
 
 #include <algorithm>
 #include <string>
@@ -36,7 +37,17 @@ int mulDiv(long long a, long long b, long long c) { return static_cast<int>(a * 
 
 COGLTextRenderer::COGLTextRenderer(CBasicOpenGLWindow* canvas) : m_canvas(canvas) {}
 
-COGLTextRenderer::~COGLTextRenderer() = default;
+COGLTextRenderer::~COGLTextRenderer()
+{
+    // GL objects go in release(), with the context current; the font is
+    // closed in any case.
+    closeSet(m_main);
+    for (auto& entry : m_sizes)
+        if (entry.second)
+            closeSet(*entry.second);
+    if (m_library)
+        FT_Done_FreeType(static_cast<FT_Library>(m_library));
+}
 
 wxString COGLTextRenderer::fallbackFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
@@ -44,6 +55,29 @@ unsigned int COGLTextRenderer::glyphCode(wxUniChar c)
 {
     const wxUint32 v = c.GetValue();
     return v < static_cast<wxUint32>(glyphCount) ? static_cast<unsigned int>(v) : static_cast<unsigned int>('?');
+}
+
+void* COGLTextRenderer::openFace(int pixelSize) const
+{
+    if (!m_library || m_fontBytes.empty())
+        return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(static_cast<FT_Library>(m_library), reinterpret_cast<const FT_Byte*>(m_fontBytes.data()),
+                           static_cast<FT_Long>(m_fontBytes.size()), 0, &face) != 0)
+        return nullptr;
+    if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixelSize), static_cast<FT_UInt>(pixelSize)) != 0)
+    {
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    return face;
+}
+
+void COGLTextRenderer::closeSet(GlyphSet& set)
+{
+    if (set.face)
+        FT_Done_Face(static_cast<FT_Face>(set.face));
+    set.face = nullptr;
 }
 
 bool COGLTextRenderer::loadGlyphs(const wxString& fontPath, int pixelSize)
@@ -54,51 +88,24 @@ bool COGLTextRenderer::loadGlyphs(const wxString& fontPath, int pixelSize)
     if (!wxFileExists(path) && wxFileExists(fallbackFontPath()))
         path = fallbackFontPath();
 
+    // A renderer loads once; a second load starts from nothing.
+    release();
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;
+    m_library = library;
     // The font is read as a regular file (never a FIFO or device, which
     // could block) and handed to FreeType from memory; the bytes live as
-    // long as the face.
-    std::string fontBytes;
+    // long as the faces.
     std::string reason;
-    FT_Face face = nullptr;
-    if (!RegularFile::read(path.utf8_string(), fontBytes, reason, kMaxFontBytes) ||
-        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(fontBytes.data()),
-                           static_cast<FT_Long>(fontBytes.size()), 0, &face) != 0)
+    if (!RegularFile::read(path.utf8_string(), m_fontBytes, reason, kMaxFontBytes) ||
+        !(m_main.face = openFace(pixelSize)))
     {
-        FT_Done_FreeType(library);
+        release();
         return false;
     }
-    if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixelSize), static_cast<FT_UInt>(pixelSize)) != 0)
-    {
-        FT_Done_Face(face);
-        FT_Done_FreeType(library);
-        return false;
-    }
-
     m_loadedSize = pixelSize;
-    m_lineHeight = 0;
-    m_quads.clear();
-    m_quads.reserve(glyphCount * 16);
-    for (int c = 0; c < glyphCount; ++c)
-    {
-        GlyphImage glyph = renderGlyph(face, c, false);
-        m_advance[c] = glyph.advance;
-        m_bearingX[c] = glyph.bearingX;
-        m_glyphWidth[c] = glyph.width;
-        m_glyphHeight[c] = glyph.height;
-        m_descent[c] = glyph.descent;
-        m_bearingY[c] = glyph.bearingY;
-        if (c < 128)
-            m_lineHeight = std::max(m_lineHeight, m_glyphHeight[c]);
-        appendQuad(m_quads, glyph.bitmap, m_descent[c]);
-        m_bitmaps[c] = std::move(glyph.bitmap);
-    }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    // Smaller sizes are rendered from the same font when first drawn.
-    m_fontBytes = std::move(fontBytes);
+    m_lineHeight = -1;
     m_loaded = true;
     return true;
 }
@@ -108,6 +115,8 @@ COGLTextRenderer::GlyphImage COGLTextRenderer::renderGlyph(void* facePointer, in
     const FT_Face face = static_cast<FT_Face>(facePointer);
     GlyphImage out;
     GlyphBitmap& glyph = out.bitmap;
+    if (!face)
+        return out;
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
     const FT_Int32 flags = light ? FT_LOAD_TARGET_LIGHT : FT_LOAD_DEFAULT;
     if (FT_Load_Glyph(face, index, flags) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
@@ -142,12 +151,70 @@ COGLTextRenderer::GlyphImage COGLTextRenderer::renderGlyph(void* facePointer, in
     return out;
 }
 
-void COGLTextRenderer::appendQuad(std::vector<float>& quads, const GlyphBitmap& bitmap, int descent)
+std::array<float, 16> COGLTextRenderer::quadOf(const GlyphImage& glyph)
 {
-    const float w = static_cast<float>(bitmap.width);
-    const float h = static_cast<float>(bitmap.height);
-    const float d = static_cast<float>(descent);
-    quads.insert(quads.end(), {0.0f, h - d, 0.0f, 1.0f, 0.0f, -d, 0.0f, 0.0f, w, h - d, 1.0f, 1.0f, w, -d, 1.0f, 0.0f});
+    const float w = static_cast<float>(glyph.bitmap.width);
+    const float h = static_cast<float>(glyph.bitmap.height);
+    const float d = static_cast<float>(glyph.descent);
+    return {0.0f, h - d, 0.0f, 1.0f, 0.0f, -d, 0.0f, 0.0f, w, h - d, 1.0f, 1.0f, w, -d, 1.0f, 0.0f};
+}
+
+const COGLTextRenderer::GlyphImage& COGLTextRenderer::glyph(GlyphSet& set, unsigned int c) const
+{
+    c %= glyphCount;
+    if (!set.rendered[c])
+    {
+        // A glyph FreeType cannot render stays empty, with no metrics.
+        set.glyphs[c] = renderGlyph(set.face, static_cast<int>(c), set.lightHinting);
+        set.rendered[c] = true;
+    }
+    return set.glyphs[c];
+}
+
+int COGLTextRenderer::getLineHeight() const
+{
+    if (!m_loaded)
+        return 0;
+    if (m_lineHeight < 0)
+    {
+        int tallest = 0;
+        for (unsigned int c = 0; c < 128; ++c)
+            tallest = std::max(tallest, glyph(m_main, c).height);
+        m_lineHeight = tallest;
+    }
+    return m_lineHeight;
+}
+
+int COGLTextRenderer::getGlyphTextureWidth(unsigned int c) const
+{
+    return c < glyphCount && m_loaded ? glyph(m_main, c).bitmap.width : 0;
+}
+
+int COGLTextRenderer::getGlyphTextureHeight(unsigned int c) const
+{
+    return c < glyphCount && m_loaded ? glyph(m_main, c).bitmap.height : 0;
+}
+
+const std::vector<unsigned char>& COGLTextRenderer::getGlyphTexels(unsigned int c) const
+{
+    if (!m_loaded)
+    {
+        static const std::vector<unsigned char> none;
+        return none;
+    }
+    return glyph(m_main, c).bitmap.texels;
+}
+
+std::array<float, 16> COGLTextRenderer::getGlyphQuad(unsigned int c) const
+{
+    if (c >= glyphCount || !m_loaded)
+        return {};
+    return quadOf(glyph(m_main, c));
+}
+
+int COGLTextRenderer::getRenderedGlyphCount() const
+{
+    return static_cast<int>(std::count(m_main.rendered.begin(), m_main.rendered.end(), true));
 }
 
 void COGLTextRenderer::getTextExtent(const wxString& text, int& width, int& lowestLine, int size) const
@@ -161,8 +228,8 @@ void COGLTextRenderer::getTextExtent(const wxString& text, int& width, int& lowe
     if (size == -1)
         size = m_loadedSize;
     const long long loaded = m_loadedSize;
-    const SizedGlyphs* own = glyphsOfSize(size);
-    const int step = mulDiv(size, m_lineHeight, loaded);
+    GlyphSet* own = glyphsOfSize(size);
+    const int step = mulDiv(size, getLineHeight(), loaded);
     long long lineOffset = -step;
     long long running = 0;
     long long widest = -999999;
@@ -176,8 +243,13 @@ void COGLTextRenderer::getTextExtent(const wxString& text, int& width, int& lowe
             running = 0;
             continue;
         }
-        running += own ? own->advance[c]
-                       : mulDiv(size, m_bearingX[c], loaded) + mulDiv(m_advance[c] - m_bearingX[c], size, loaded);
+        if (own)
+            running += glyph(*own, c).advance;
+        else
+        {
+            const GlyphImage& g = glyph(m_main, c);
+            running += mulDiv(size, g.bearingX, loaded) + mulDiv(g.advance - g.bearingX, size, loaded);
+        }
         widest = std::max(widest, running);
         lowest = std::min(lowest, lineOffset);
     }
@@ -198,8 +270,8 @@ PixelBox COGLTextRenderer::getTextBox(const wxString& text, int size) const
         const long long p = a * b;
         return static_cast<int>(p >= 0 ? (p + loaded - 1) / loaded : -((-p + loaded - 1) / loaded));
     };
-    const SizedGlyphs* own = glyphsOfSize(size);
-    const int step = mulDiv(size, m_lineHeight, loaded);
+    GlyphSet* own = glyphsOfSize(size);
+    const int step = mulDiv(size, getLineHeight(), loaded);
     long long penX = 0;
     long long lineY = 0;
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
@@ -211,14 +283,14 @@ PixelBox COGLTextRenderer::getTextBox(const wxString& text, int size) const
             penX = 0;
             continue;
         }
-        const long long glyphX = penX + mulDiv(size, m_bearingX[c], loaded);
-        if (c != 32 && m_glyphWidth[c] > 0)
+        const GlyphImage& g = glyph(m_main, c);
+        const long long glyphX = penX + mulDiv(size, g.bearingX, loaded);
+        if (c != 32 && g.width > 0)
         {
-            const long long drawX = own ? penX + own->bearingX[c] : glyphX;
-            const PixelBox ink{static_cast<int>(drawX) - 1,
-                               static_cast<int>(lineY) - outwards(size, m_descent[c]) - 1,
-                               static_cast<int>(drawX) + outwards(size, m_glyphWidth[c]),
-                               static_cast<int>(lineY) + outwards(size, m_bearingY[c])};
+            const long long drawX = own ? penX + glyph(*own, c).bearingX : glyphX;
+            const PixelBox ink{static_cast<int>(drawX) - 1, static_cast<int>(lineY) - outwards(size, g.descent) - 1,
+                               static_cast<int>(drawX) + outwards(size, g.width),
+                               static_cast<int>(lineY) + outwards(size, g.bearingY)};
             if (box.isEmpty())
                 box = ink;
             else
@@ -229,123 +301,102 @@ PixelBox COGLTextRenderer::getTextBox(const wxString& text, int size) const
                 box.top = std::max(box.top, ink.top);
             }
         }
-        penX = own ? penX + own->advance[c] : glyphX + mulDiv(m_advance[c] - m_bearingX[c], size, loaded);
+        penX = own ? penX + glyph(*own, c).advance : glyphX + mulDiv(g.advance - g.bearingX, size, loaded);
     }
     return box;
 }
 
 bool COGLTextRenderer::loadFont(const wxString& fontPath, int pixelSize)
 {
-    release();
-    if (!loadGlyphs(fontPath, pixelSize))
-        return false;
-    return uploadGL();
+    // The glyphs' textures and quads are made as the glyphs are drawn.
+    return loadGlyphs(fontPath, pixelSize);
 }
 
-void COGLTextRenderer::uploadSet(std::array<COGLTexture, glyphCount>& textures, const GlyphBitmap* bitmaps,
-                                 const std::vector<float>& quads, GLuint& vao, GLuint& vbo)
+void COGLTextRenderer::uploadGlyph(GlyphSet& set, unsigned int c)
 {
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (set.vao == 0)
+    {
+        // Room for the quads of all glyphs; each is written when its glyph
+        // is first drawn.
+        glGenVertexArrays(1, &set.vao);
+        glGenBuffers(1, &set.buffers[0]);
+        glBindVertexArray(set.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, set.buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(glyphCount * 16 * sizeof(float)), nullptr,
+                     GL_STATIC_DRAW);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+        glEnableVertexAttribArray(1);
+    }
+    if (set.uploaded[c])
+        return;
+    set.uploaded[c] = true;
+    GlyphImage& g = set.glyphs[c];
+    COGLTexture& tex = set.textures[c];
     // Glyph rows may be 1 or 2 bytes wide.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int c = 0; c < glyphCount; ++c)
-    {
-        const GlyphBitmap& glyph = bitmaps[c];
-        COGLTexture& tex = textures[c];
-        tex.generate();
-        tex.upload(glyph.texels.data(), glyph.width, glyph.height, 8, GL_DEPTH_COMPONENT, false);
-        tex.setFiltering(1, 3);
-        tex.setSamplerParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        tex.setSamplerParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(float)), quads.data(),
-                 GL_STATIC_DRAW);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-    glEnableVertexAttribArray(1);
-    glBindVertexArray(0);
+    tex.generate();
+    tex.upload(g.bitmap.texels.data(), g.bitmap.width, g.bitmap.height, 8, GL_DEPTH_COMPONENT, false);
+    tex.setFiltering(1, 3);
+    tex.setSamplerParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    tex.setSamplerParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const std::array<float, 16> quad = quadOf(g);
+    glBindBuffer(GL_ARRAY_BUFFER, set.buffers[0]);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(c * sizeof(quad)), sizeof(quad), quad.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // The bitmap lives on in the texture.
+    std::vector<unsigned char>().swap(g.bitmap.texels);
 }
 
-bool COGLTextRenderer::uploadGL()
-{
-    uploadSet(m_textures, m_bitmaps.data(), m_quads, m_vao, m_vbo);
-    // The bitmaps live on in the textures.
-    for (GlyphBitmap& glyph : m_bitmaps)
-        std::vector<unsigned char>().swap(glyph.texels);
-    return true;
-}
-
-COGLTextRenderer::SizedGlyphs* COGLTextRenderer::glyphsOfSize(int size) const
+COGLTextRenderer::GlyphSet* COGLTextRenderer::glyphsOfSize(int size) const
 {
     if (!m_loaded || size < 1 || size >= m_loadedSize)
         return nullptr;
     auto found = m_sizes.find(size);
     if (found != m_sizes.end())
         return found->second.get();
-    // Made once per size; a size that cannot be rendered is remembered as
+    // Opened once per size; a size that cannot be opened is remembered as
     // none and drawn by scaling.
-    std::unique_ptr<SizedGlyphs>& slot = m_sizes[size];
-    FT_Library library = nullptr;
-    if (m_fontBytes.empty() || FT_Init_FreeType(&library) != 0)
+    std::unique_ptr<GlyphSet>& slot = m_sizes[size];
+    void* face = openFace(size);
+    if (!face)
         return nullptr;
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_fontBytes.data()),
-                           static_cast<FT_Long>(m_fontBytes.size()), 0, &face) != 0 ||
-        FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(size), static_cast<FT_UInt>(size)) != 0)
-    {
-        if (face)
-            FT_Done_Face(face);
-        FT_Done_FreeType(library);
-        return nullptr;
-    }
-    auto glyphs = std::make_unique<SizedGlyphs>();
-    glyphs->bitmaps.resize(glyphCount);
-    glyphs->quads.reserve(glyphCount * 16);
-    for (int c = 0; c < glyphCount; ++c)
-    {
-        // Light hinting lines small glyphs up with the pixel rows, so a point
-        // of about one pixel keeps most of its ink in one pixel.
-        GlyphImage glyph = renderGlyph(face, c, true);
-        glyphs->advance[c] = glyph.advance;
-        glyphs->bearingX[c] = glyph.bearingX;
-        appendQuad(glyphs->quads, glyph.bitmap, glyph.descent);
-        glyphs->bitmaps[c] = std::move(glyph.bitmap);
-    }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    slot = std::move(glyphs);
+    slot = std::make_unique<GlyphSet>();
+    slot->face = face;
+    // Light hinting lines small glyphs up with the pixel rows, so a point of
+    // about one pixel keeps most of its ink in one pixel.
+    slot->lightHinting = true;
     return slot.get();
+}
+
+void COGLTextRenderer::releaseGL(GlyphSet& set)
+{
+    for (COGLTexture& tex : set.textures)
+        tex.release();
+    deleteVertexArray(set.vao, set.buffers);
+    set.uploaded.fill(false);
 }
 
 void COGLTextRenderer::release()
 {
-    for (auto& [size, glyphs] : m_sizes)
+    for (auto& entry : m_sizes)
     {
-        if (!glyphs)
+        if (!entry.second)
             continue;
-        for (COGLTexture& tex : glyphs->textures)
-            tex.release();
-        if (glyphs->vbo != 0)
-            glDeleteBuffers(1, &glyphs->vbo);
-        if (glyphs->vao != 0)
-            glDeleteVertexArrays(1, &glyphs->vao);
+        releaseGL(*entry.second);
+        closeSet(*entry.second);
     }
     m_sizes.clear();
-    for (COGLTexture& tex : m_textures)
-        tex.release();
-    if (m_vbo != 0)
-        glDeleteBuffers(1, &m_vbo);
-    if (m_vao != 0)
-        glDeleteVertexArrays(1, &m_vao);
-    m_vbo = 0;
-    m_vao = 0;
+    releaseGL(m_main);
+    closeSet(m_main);
+    m_main.rendered.fill(false);
+    m_main.glyphs = {};
+    if (m_library)
+        FT_Done_FreeType(static_cast<FT_Library>(m_library));
+    m_library = nullptr;
+    std::string().swap(m_fontBytes);
+    m_lineHeight = -1;
     m_loaded = false;
 }
 
@@ -362,7 +413,7 @@ void COGLTextRenderer::renderText(COGLCamera* camera, float red, float green, fl
 void COGLTextRenderer::drawGlyphs(COGLCamera* camera, const glm::vec4& colour, const wxString& text, int x, int y,
                                   int size, bool pixelFrame)
 {
-    if (!m_loaded || m_vao == 0 || !camera || !m_canvas || m_loadedSize <= 0)
+    if (!m_loaded || !camera || !m_canvas || m_loadedSize <= 0)
         return;
     COGLShader* shader = m_canvas->getShader(600);
     if (!shader)
@@ -371,15 +422,9 @@ void COGLTextRenderer::drawGlyphs(COGLCamera* camera, const glm::vec4& colour, c
         size = m_loadedSize;
     // Text below the loaded size in the pixel frame takes glyphs of its own
     // size, drawn one to one; all else scales the loaded glyphs.
-    SizedGlyphs* own = pixelFrame ? glyphsOfSize(size) : nullptr;
-    if (own && own->vao == 0)
-    {
-        uploadSet(own->textures, own->bitmaps.data(), own->quads, own->vao, own->vbo);
-        std::vector<GlyphBitmap>().swap(own->bitmaps);
-        std::vector<float>().swap(own->quads);
-    }
+    GlyphSet* own = pixelFrame ? glyphsOfSize(size) : nullptr;
+    GlyphSet& set = own ? *own : m_main;
     glDepthFunc(GL_ALWAYS);
-    glBindVertexArray(own ? own->vao : m_vao);
     camera->computeProjection(true, pixelFrame);
     camera->computeViewMatrix(true, pixelFrame);
     glUniform1i(shader->GetUniformLocation("gSampler"), 0);
@@ -392,27 +437,37 @@ void COGLTextRenderer::drawGlyphs(COGLCamera* camera, const glm::vec4& colour, c
     const float scale = own ? 1.0f : static_cast<float>(size) / static_cast<float>(m_loadedSize);
     long long penX = x;
     long long lineY = y;
+    bool bound = false;
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
     {
         const unsigned int c = glyphCode(*it);
         if (c == 10)
         {
-            lineY -= mulDiv(size, m_lineHeight, loaded);
+            lineY -= mulDiv(size, getLineHeight(), loaded);
             penX = x;
             continue;
         }
-        const long long glyphX = penX + mulDiv(size, m_bearingX[c], loaded);
+        // A glyph of its own size stands at its own bearing from the pen and
+        // moves it by its own advance; a loaded glyph is scaled, its bearing
+        // and the rest of its advance each cut to whole pixels.
+        const GlyphImage& g = glyph(set, c);
+        const long long drawX = own ? penX + g.bearingX : penX + mulDiv(size, g.bearingX, loaded);
         if (c != 32)
         {
-            // A glyph of its own size stands at its own bearing from the pen.
-            const long long drawX = own ? penX + own->bearingX[c] : glyphX;
-            (own ? own->textures[c] : m_textures[c]).bind(0);
+            // Made on its first drawing: texture and quad.
+            uploadGlyph(set, c);
+            if (!bound)
+            {
+                glBindVertexArray(set.vao);
+                bound = true;
+            }
+            set.textures[c].bind(0);
             camera->setModelMatrix(static_cast<float>(drawX), static_cast<float>(lineY), 0.0f, scale);
             const glm::mat4 mvp = camera->projection * camera->view * camera->model;
             glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, &mvp[0][0]);
             glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(4 * c), 4);
         }
-        penX = own ? penX + own->advance[c] : glyphX + mulDiv(m_advance[c] - m_bearingX[c], size, loaded);
+        penX = own ? penX + g.advance : drawX + mulDiv(g.advance - g.bearingX, size, loaded);
     }
     glBlendFunc(GL_ONE, GL_ZERO);
     glDisable(GL_BLEND);

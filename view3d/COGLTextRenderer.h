@@ -15,16 +15,17 @@
 class CBasicOpenGLWindow;
 class COGLCamera;
 
-// Draws text into the OpenGL views with FreeType. Loading renders the
-// characters 0 to 255 (Latin-1) of one TrueType font at one pixel size into
-// one texture each, with one textured quad per character in a single vertex
-// buffer; drawing scales those quads to the requested size and draws them with
-// the canvas's text program 600. Text smaller than the loaded size is laid
-// out, measured and drawn with glyphs rendered at its own size (made on first
-// use and kept): the loaded glyphs shrunk lose strokes, and their advances,
-// each scaled and cut to whole pixels, crowd the characters so that a "."
-// between two digits vanished at 10 pixels. Characters beyond Latin-1 are
-// drawn and measured as "?".
+// Draws text into the OpenGL views with FreeType. Loading opens one TrueType
+// font at one pixel size; each of the characters 0 to 255 (Latin-1) is
+// rendered into a texture of its own, with a textured quad in one vertex
+// buffer, the first time it is drawn or measured, so a view that shows a few
+// labels renders a few glyphs. Drawing scales those quads to the requested
+// size and draws them with the canvas's text program 600. Text smaller than
+// the loaded size is laid out, measured and drawn with glyphs rendered at
+// its own size (each also made on first use and kept): the loaded glyphs
+// shrunk lose strokes, and their advances, each scaled and cut to whole
+// pixels, crowd the characters so that a "." between two digits vanished at
+// 10 pixels. Characters beyond Latin-1 are drawn and measured as "?".
 class COGLTextRenderer
 {
 public:
@@ -35,12 +36,12 @@ public:
     COGLTextRenderer(const COGLTextRenderer&) = delete;
     COGLTextRenderer& operator=(const COGLTextRenderer&) = delete;
 
-    // Renders the glyphs and uploads textures and quads (a GL context must be
-    // current). A path naming no file falls back to the system's DejaVu Sans.
+    // Opens the font for drawing (a GL context is current whenever text is
+    // drawn). A path naming no file falls back to the system's DejaVu Sans.
     // Answers false, leaving the renderer unloaded, when the font cannot be
     // opened or the size is not 1 to 1024 pixels.
     bool loadFont(const wxString& fontPath, int pixelSize);
-    // The FreeType half of loadFont: glyph bitmaps, metrics and quads, no GL.
+    // The FreeType half of loadFont (no GL): the face at its size.
     bool loadGlyphs(const wxString& fontPath, int pixelSize);
     static wxString fallbackFontPath();
 
@@ -66,18 +67,25 @@ public:
 
     bool isLoaded() const { return m_loaded; }
     int getLoadedSize() const { return m_loadedSize; }
-    int getLineHeight() const { return m_lineHeight; }
-    int getAdvance(unsigned int c) const { return c < glyphCount ? m_advance[c] : 0; }
-    int getBearingX(unsigned int c) const { return c < glyphCount ? m_bearingX[c] : 0; }
-    int getDescent(unsigned int c) const { return c < glyphCount ? m_descent[c] : 0; }
-    // Texture size (powers of two) and texels of glyph c, bottom row first.
-    int getGlyphTextureWidth(unsigned int c) const { return c < glyphCount ? m_bitmaps[c].width : 0; }
-    int getGlyphTextureHeight(unsigned int c) const { return c < glyphCount ? m_bitmaps[c].height : 0; }
-    const std::vector<unsigned char>& getGlyphTexels(unsigned int c) const { return m_bitmaps[c % glyphCount].texels; }
-    // Four vertices (x, y, u, v) per glyph, glyph c at vertices 4c to 4c + 3.
-    const std::vector<float>& getQuadVertices() const { return m_quads; }
+    // The tallest of the glyphs 0 to 127 at the loaded size (0 unloaded).
+    int getLineHeight() const;
+    // Metrics of glyph c at the loaded size, in whole pixels (0 for codes
+    // past the last glyph and with no font loaded).
+    int getAdvance(unsigned int c) const { return c < glyphCount && m_loaded ? glyph(m_main, c).advance : 0; }
+    int getBearingX(unsigned int c) const { return c < glyphCount && m_loaded ? glyph(m_main, c).bearingX : 0; }
+    int getDescent(unsigned int c) const { return c < glyphCount && m_loaded ? glyph(m_main, c).descent : 0; }
+    // Texture size (powers of two) and texels of glyph c, bottom row first;
+    // the texels until the glyph's texture is made.
+    int getGlyphTextureWidth(unsigned int c) const;
+    int getGlyphTextureHeight(unsigned int c) const;
+    const std::vector<unsigned char>& getGlyphTexels(unsigned int c) const;
+    // The four vertices (x, y, u, v) of glyph c's quad.
+    std::array<float, 16> getGlyphQuad(unsigned int c) const;
+    // How many glyphs of the loaded size have been rendered so far.
+    int getRenderedGlyphCount() const;
 
-    // Deletes the textures, vertex array and buffer (context current).
+    // Deletes the textures, vertex arrays and buffers (context current) and
+    // closes the font.
     void release();
 
 private:
@@ -94,48 +102,47 @@ private:
         GlyphBitmap bitmap;
         int advance = 0, bearingX = 0, bearingY = 0, descent = 0, width = 0, height = 0;
     };
-    // The glyphs of one smaller size: advances and bearings, the bitmaps
-    // and quads until they are uploaded, then textures and a vertex buffer.
-    struct SizedGlyphs
+    // The glyphs of one pixel size: FreeType's face at that size, each glyph
+    // rendered when first asked for and given its texture and quad when
+    // first drawn, in one vertex buffer of room for all.
+    struct GlyphSet
     {
-        std::array<int, glyphCount> advance{};
-        std::array<int, glyphCount> bearingX{};
-        std::vector<GlyphBitmap> bitmaps;
-        std::vector<float> quads;
+        void* face = nullptr; // FT_Face
+        bool lightHinting = false;
+        std::array<bool, glyphCount> rendered{};
+        std::array<bool, glyphCount> uploaded{};
+        std::array<GlyphImage, glyphCount> glyphs;
         std::array<COGLTexture, glyphCount> textures;
         GLuint vao = 0;
-        GLuint vbo = 0;
+        GLuint buffers[1] = {0}; // the quads
     };
     // Renders character c of the face at its current pixel size, with
     // FreeType's light hinting when asked.
     static GlyphImage renderGlyph(void* face, int c, bool light);
     // The four vertices (x, y, u, v) of a glyph's quad.
-    static void appendQuad(std::vector<float>& quads, const GlyphBitmap& bitmap, int descent);
-    // Textures from the bitmaps and one vertex buffer of the quads.
-    static void uploadSet(std::array<COGLTexture, glyphCount>& textures, const GlyphBitmap* bitmaps,
-                          const std::vector<float>& quads, GLuint& vao, GLuint& vbo);
-    bool uploadGL();
-    // The glyphs of a size below the loaded one, rendered on first use
-    // (null for other sizes and when they cannot be rendered).
-    SizedGlyphs* glyphsOfSize(int size) const;
+    static std::array<float, 16> quadOf(const GlyphImage& glyph);
+    // Glyph c of the set, rendered on first use.
+    const GlyphImage& glyph(GlyphSet& set, unsigned int c) const;
+    // Opens a face of the font at a pixel size; null when FreeType cannot.
+    void* openFace(int pixelSize) const;
+    static void closeSet(GlyphSet& set);
+    // The set's vertex array and buffer, and glyph c's texture and quad in
+    // them (context current).
+    static void uploadGlyph(GlyphSet& set, unsigned int c);
+    static void releaseGL(GlyphSet& set);
+    // The glyphs of a size below the loaded one (null for other sizes and
+    // when they cannot be rendered).
+    GlyphSet* glyphsOfSize(int size) const;
 
     CBasicOpenGLWindow* m_canvas = nullptr;
-    std::array<COGLTexture, glyphCount> m_textures;
-    std::array<GlyphBitmap, glyphCount> m_bitmaps;
-    std::array<int, glyphCount> m_advance{};
-    std::array<int, glyphCount> m_descent{};
-    std::array<int, glyphCount> m_bearingX{};
-    std::array<int, glyphCount> m_bearingY{};
-    std::array<int, glyphCount> m_glyphWidth{};
-    std::array<int, glyphCount> m_glyphHeight{};
-    std::vector<float> m_quads;
-    int m_loadedSize = 0;
-    int m_lineHeight = 0;
-    bool m_loaded = false;
-    GLuint m_vao = 0;
-    GLuint m_vbo = 0;
-    // The font file's bytes, kept to render the smaller sizes.
+    void* m_library = nullptr; // FT_Library, while a font is loaded
+    // The font file's bytes: the faces of every size read them.
     std::string m_fontBytes;
-    // A cache: measuring a text renders its size's glyphs when first asked.
-    mutable std::map<int, std::unique_ptr<SizedGlyphs>> m_sizes;
+    int m_loadedSize = 0;
+    bool m_loaded = false;
+    // The glyphs at the loaded size, and the line height once measured.
+    mutable GlyphSet m_main;
+    mutable int m_lineHeight = -1;
+    // A cache: measuring a text opens its size's face when first asked.
+    mutable std::map<int, std::unique_ptr<GlyphSet>> m_sizes;
 };

@@ -110,13 +110,17 @@ void COGLTexture::fillWithColour(GLuint texture, unsigned char red, unsigned cha
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     // Every texel holds the colour, so the row order does not matter here.
+    // The texels are handed over as opaque RGBA, the texture's own format:
+    // GL then copies them as they are, where RGB data was converted texel by
+    // texel (what the conversion gives: alpha 255).
     constexpr int kSize = kColourSize;
-    std::vector<unsigned char> pixels(static_cast<size_t>(kSize) * kSize * 3);
-    for (size_t i = 0; i < pixels.size(); i += 3)
+    std::vector<unsigned char> pixels(static_cast<size_t>(kSize) * kSize * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4)
     {
         pixels[i] = red;
         pixels[i + 1] = green;
         pixels[i + 2] = blue;
+        pixels[i + 3] = 255;
     }
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -129,7 +133,7 @@ void COGLTexture::fillWithColour(GLuint texture, unsigned char red, unsigned cha
     // 150 ms, paid while the program starts).
     constexpr int kLevels = 4;
     for (int level = 0; level <= kLevels; ++level)
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, kSize >> level, kSize >> level, 0, GL_RGB, GL_UNSIGNED_BYTE,
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, kSize >> level, kSize >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels);

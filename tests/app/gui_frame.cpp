@@ -13,6 +13,8 @@
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
 #include "model/CConfiguration.h"
+#include "view3d/CBasicOpenGLWindow.h"
+#include "../support/CanvasTestFrame.h"
 #include "../support/EventPump.h"
 #include "AppTestSupport.h"
 #include "../support/TestLog.h"
@@ -428,4 +430,36 @@ TEST_F(FrameTest, QuitClosesTheFrame)
     frame->ProcessWindowEvent(ev);
     EXPECT_TRUE(pumpUntil([&] { return !alive; }, 3000));
     frame = nullptr;
+}
+
+// The start-up draws the 3D view's first frame itself, before the event
+// loop runs: it waits neither for the toolkit to lay out and paint the other
+// panes nor for the start dialog. The frame holds what the view shows: the
+// camera's name and the axis gizmo's coloured axes over the background.
+TEST_F(FrameFixture, StartUpDrawsTheFirstFrameOfTheView)
+{
+    ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+    CBasicOpenGLWindow* canvas = frame->Canvas();
+    EXPECT_EQ(canvas->getFrameCount(), 1u);
+    const int h = canvas->GetClientSize().GetHeight();
+    const int w = 120, rows = 70;
+    ASSERT_GT(h, rows);
+    // The top left corner of the frame just shown.
+    const std::vector<unsigned char> px = CanvasTestFrame::readBack(0, h - rows, w, rows);
+    int red = 0, green = 0, blue = 0, dark = 0;
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+    {
+        const int r = px[i], g = px[i + 1], b = px[i + 2];
+        red += r > 150 && g < 100 && b < 100;
+        green += g > 150 && r < 100 && b < 100;
+        blue += b > 150 && r < 100 && g < 100;
+        dark += r < 80 && g < 80 && b < 80;
+    }
+    EXPECT_GT(red, 3);
+    EXPECT_GT(green, 3);
+    EXPECT_GT(blue, 3);
+    EXPECT_GT(dark, 20); // the camera's name
+    // The first paint draws again at once (a window manager may have mapped
+    // the window only after the start-up drew); afterwards the view rests.
+    ASSERT_TRUE(pumpUntil([&] { return canvas->getFrameCount() >= 2 && !canvas->isRedrawPending(); }, 3000));
 }

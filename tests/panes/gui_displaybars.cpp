@@ -4,6 +4,9 @@
 // without a factor above 0), and the stereo parameters' formulas.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <wx/artprov.h>
+
 #include "app/orvex_viewerFrame.h"
 #include "../app/FrameDriver.h"
 #include "model/CConfiguration.h"
@@ -63,6 +66,24 @@ TEST_F(DisplayBarsTest, BarsAreDockedAtTheBottomAndWired)
     EXPECT_EQ(drive(frame).explosionPanel()->m_canvas, canvas);
     EXPECT_EQ(drive(frame).scalePanel()->m_canvas, canvas);
     EXPECT_EQ(drive(frame).stereoPanel()->m_stereoCamera, canvas->getStereoCamera());
+}
+
+// The stereo bar's tick button shows the toolkit's stock tick mark from the
+// start (the start-up gives it after the 3D view's first frame, before the
+// window is painted), and the bar is laid out for it: the button and the
+// bar each have at least the room they ask for.
+TEST_F(DisplayBarsTest, StereoTickShowsTheStockPictureWithRoomForIt)
+{
+    CStereoSettingsPanel* stereo = drive(frame).stereoPanel();
+    const wxImage shown = stereo->m_tickButt->GetBitmapLabel().ConvertToImage();
+    const wxImage stock = wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_BUTTON).ConvertToImage();
+    ASSERT_TRUE(stock.IsOk());
+    ASSERT_EQ(shown.GetSize(), stock.GetSize());
+    EXPECT_EQ(0, std::memcmp(shown.GetData(), stock.GetData(), size_t(stock.GetWidth()) * stock.GetHeight() * 3));
+    ASSERT_TRUE(pumpUntil([&] { return stereo->GetSize().x >= stereo->GetBestSize().x; }, 3000));
+    EXPECT_GE(stereo->m_tickButt->GetSize().x, stereo->m_tickButt->GetBestSize().x);
+    EXPECT_GE(stereo->GetSize().y, stereo->GetBestSize().y);
+    EXPECT_FALSE(stereo->ShowTickPicture()) << "the picture is given once";
 }
 
 TEST_F(DisplayBarsTest, ClippingSliderIsTheNearFractionTimes10000)

@@ -39,7 +39,38 @@ TEST(TextMetrics, LoadsShippedFont)
     EXPECT_EQ(r.getGlyphTextureWidth(' '), 1);
     // Latin-1 glyphs are rendered too.
     EXPECT_GT(r.getAdvance(0xE4), 0); // a umlaut
-    EXPECT_EQ(r.getQuadVertices().size(), 256u * 16);
+}
+
+TEST(TextMetrics, GlyphsAreRenderedWhenFirstNeeded)
+{
+    // Loading opens the font and renders nothing; measuring a text renders
+    // its characters and those that give the line height (0 to 127), once.
+    COGLTextRenderer r(nullptr);
+    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    EXPECT_EQ(r.getRenderedGlyphCount(), 0);
+    EXPECT_GT(r.getAdvance('x'), 0);
+    EXPECT_EQ(r.getRenderedGlyphCount(), 1);
+    EXPECT_GT(r.getAdvance(0xE4), 0);
+    EXPECT_EQ(r.getRenderedGlyphCount(), 2);
+    const int lineHeight = r.getLineHeight();
+    EXPECT_EQ(r.getRenderedGlyphCount(), 129);
+    int w = 0, low = 0;
+    r.getTextExtent(wxString::FromUTF8("xy\xC3\xA4"), w, low, 32);
+    EXPECT_EQ(r.getRenderedGlyphCount(), 129);
+    EXPECT_EQ(low, -lineHeight);
+    // The same glyphs rendered all at once measure the same.
+    COGLTextRenderer all(nullptr);
+    ASSERT_TRUE(all.loadGlyphs(fontPath(), 32));
+    for (unsigned c = 0; c < 256; ++c)
+        all.getGlyphTexels(c);
+    int wAll = 0, lowAll = 0;
+    all.getTextExtent(wxString::FromUTF8("xy\xC3\xA4"), wAll, lowAll, 32);
+    EXPECT_EQ(w, wAll);
+    EXPECT_EQ(low, lowAll);
+    // A second load starts afresh.
+    ASSERT_TRUE(r.loadGlyphs(fontPath(), 16));
+    EXPECT_EQ(r.getRenderedGlyphCount(), 0);
+    EXPECT_EQ(r.getLoadedSize(), 16);
 }
 
 TEST(TextMetrics, ExtentFollowsIntegerRules)
@@ -198,7 +229,7 @@ TEST(TextMetrics, GlyphBitmapSitsBottomLeftInPowerOfTwoTexture)
     EXPECT_EQ(topRow, 0);
     EXPECT_EQ(lastCol, 0);
     // Quad of 'W': (0, H - d) .. (W, -d).
-    const float* q = &r.getQuadVertices()[16 * c];
+    const std::array<float, 16> q = r.getGlyphQuad(c);
     EXPECT_FLOAT_EQ(q[1], float(th - r.getDescent(c)));
     EXPECT_FLOAT_EQ(q[5], float(-r.getDescent(c)));
     EXPECT_FLOAT_EQ(q[8], float(tw));
