@@ -226,6 +226,39 @@ namespace
 // Columns of cells one thread walks at once, row by row: the cell numbers
 // of a row are read in runs this long.
 constexpr int kColumnBlock = 64;
+
+// The strips of each column of cells run down the rows: a run of cells with
+// values is one strip, a cell without a value ends it. Walks the cell
+// columns c0 .. c0 + width - 1 (at most kColumnBlock) of a cell index with
+// cellCols columns and cellRows rows, and calls, per column k of the block,
+// cell(k, row, first) for each cell with a value (first: it starts a run)
+// and end(k) where a run ends, after the last row too. Counting the indices
+// and writing them walk alike, so the counts always fit what is written.
+template <class Cell, class End>
+void walkStripRuns(const int* cellIndex, int cellCols, int cellRows, int c0, int width, Cell&& cell, End&& end)
+{
+    bool inRun[kColumnBlock] = {};
+    for (int row = 0; row < cellRows; ++row)
+    {
+        const int* number = cellIndex + static_cast<size_t>(row) * static_cast<size_t>(cellCols) + c0;
+        for (int k = 0; k < width; ++k)
+        {
+            if (number[k] >= 0)
+            {
+                cell(k, row, !inRun[k]);
+                inRun[k] = true;
+            }
+            else if (inRun[k])
+            {
+                end(k);
+                inRun[k] = false;
+            }
+        }
+    }
+    for (int k = 0; k < width; ++k)
+        if (inRun[k])
+            end(k);
+}
 } // namespace
 
 std::vector<size_t> CGrid::stripOffsets() const
@@ -243,27 +276,12 @@ std::vector<size_t> CGrid::stripOffsets() const
     {
         const int c0 = block * kColumnBlock;
         const int width = std::min(kColumnBlock, cellCols - c0);
-        bool inRun[kColumnBlock] = {};
         size_t count[kColumnBlock] = {};
-        for (int row = 0; row < cellRows; ++row)
-        {
-            const int* number = m_cellIndex.get() + static_cast<size_t>(row) * static_cast<size_t>(cellCols) + c0;
-            for (int k = 0; k < width; ++k)
-            {
-                if (number[k] >= 0)
-                {
-                    count[k] += inRun[k] ? 2 : 4;
-                    inRun[k] = true;
-                }
-                else if (inRun[k])
-                {
-                    count[k] += 1;
-                    inRun[k] = false;
-                }
-            }
-        }
+        walkStripRuns(
+            m_cellIndex.get(), cellCols, cellRows, c0, width,
+            [&count](int k, int, bool first) { count[k] += first ? 4 : 2; }, [&count](int k) { count[k] += 1; });
         for (int k = 0; k < width; ++k)
-            offsets[static_cast<size_t>(c0 + k)] = count[k] + (inRun[k] ? 1 : 0);
+            offsets[static_cast<size_t>(c0 + k)] = count[k];
     }
     size_t total = 0;
     for (size_t& o : offsets)
@@ -289,37 +307,22 @@ void CGrid::fillIndices(unsigned int* indices, const std::vector<size_t>& offset
         const int c0 = block * kColumnBlock;
         const int width = std::min(kColumnBlock, cellCols - c0);
         unsigned int* out[kColumnBlock];
-        bool inRun[kColumnBlock] = {};
         for (int k = 0; k < width; ++k)
             out[k] = indices + offsets[static_cast<size_t>(c0 + k)];
-        for (int row = 0; row < cellRows; ++row)
-        {
-            const int* number = m_cellIndex.get() + static_cast<size_t>(row) * static_cast<size_t>(cellCols) + c0;
-            for (int k = 0; k < width; ++k)
-            {
-                if (number[k] >= 0)
+        walkStripRuns(
+            m_cellIndex.get(), cellCols, cellRows, c0, width,
+            [&out, c0, cols](int k, int row, bool first) {
+                // P1 and P2 start a run; P3 and P4 close each cell.
+                const unsigned int p1 = static_cast<unsigned int>(row) * cols + static_cast<unsigned int>(c0 + k);
+                if (first)
                 {
-                    // P1 and P2 start a run; P3 and P4 close each cell.
-                    const unsigned int p1 = static_cast<unsigned int>(row) * cols + static_cast<unsigned int>(c0 + k);
-                    if (!inRun[k])
-                    {
-                        *out[k]++ = p1;
-                        *out[k]++ = p1 + 1;
-                        inRun[k] = true;
-                    }
-                    *out[k]++ = p1 + cols;
-                    *out[k]++ = p1 + cols + 1;
+                    *out[k]++ = p1;
+                    *out[k]++ = p1 + 1;
                 }
-                else if (inRun[k])
-                {
-                    *out[k]++ = IDisplay::kStripEnd;
-                    inRun[k] = false;
-                }
-            }
-        }
-        for (int k = 0; k < width; ++k)
-            if (inRun[k])
-                *out[k]++ = IDisplay::kStripEnd;
+                *out[k]++ = p1 + cols;
+                *out[k]++ = p1 + cols + 1;
+            },
+            [&out](int k) { *out[k]++ = IDisplay::kStripEnd; });
     }
 }
 
