@@ -296,6 +296,7 @@ bool CGrid::headerFitsInMemory(const std::string& path, int& columns, int& rowCo
     probe.isSurfer = isSurfer;
     std::uint64_t headerBytes = 0;
     // Headers are a few lines long; a longer one is read in larger pieces.
+    constexpr std::size_t kLongestHeaderPeek = std::size_t(1) << 20;
     for (std::size_t peek = 4096;; peek *= 4)
     {
         if (!RegularFile::readPrefix(path, peek, head, fileBytes, reason))
@@ -321,6 +322,12 @@ bool CGrid::headerFitsInMemory(const std::string& path, int& columns, int& rowCo
                 return true;   // no usable header: the full read says why
             break;
         }
+        // A header is a few lines: one that has not ended within the first
+        // mebibyte is no header, and the full read says so. Reading on in
+        // growing pieces would read a large file of anything else several
+        // times over before that.
+        if (peek >= kLongestHeaderPeek)
+            return true;
     }
     columns = probe.ncols;
     rowCount = probe.nrows;

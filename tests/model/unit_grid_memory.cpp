@@ -147,3 +147,33 @@ TEST(GridMemory, TheProcessAddressSpaceLimitIsHonouredBeforeAnythingIsAllocated)
     ASSERT_GE(child.peakIncreaseKb, 0);
     EXPECT_LT(child.peakIncreaseKb, 10 * 1024);
 }
+
+namespace
+{
+// Bytes this process has read through read() so far.
+std::uint64_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+} // namespace
+
+// A file with no grid header in it is read about once on import: the look
+// at the header before the values does not read it over in growing pieces,
+// and the full read says what is wrong.
+TEST(GridMemory, AFileWithoutAHeaderIsReadAboutOnce)
+{
+    const std::uint64_t size = std::uint64_t(24) << 20;
+    const std::string path = test_scratch::path("no header.asc");
+    std::ofstream(path, std::ios::binary) << std::string(static_cast<std::size_t>(size), 'x');
+    CProject project;
+    const std::uint64_t before = bytesRead();
+    EXPECT_EQ(project.importGrid(wxString::FromUTF8(path)), -1);
+    EXPECT_LT(bytesRead() - before, size + (std::uint64_t(4) << 20));
+    EXPECT_TRUE(project.objects.grids.empty());
+}
