@@ -166,14 +166,13 @@ public:
     // The 3D view's tubes, the same way; nothing when render is false.
     void drawUnitQuads();
     // Beside the column (x = 0.08 depth) at each unit's middle, the name of
-    // its grid, else of its layer, in the scale bar's font colour.
-    void drawUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, int fontSize);
-    // Those labels laid out into the set (of the camera's view) without
-    // drawing. A name too long for the room right of the column is
-    // shortened with "..."; where labels would cover one another (or a box
-    // reserved before, such as the viewer's title), the thicker unit keeps
-    // its label and the thinner one is left out, as on a printed log:
-    // zooming in brings it back. Sets the camera's matrices.
+    // its grid, else of its layer, in the scale bar's font colour, laid out
+    // into the set (of the camera's view) without drawing. A name too long
+    // for the room right of the column is shortened with "..."; where labels
+    // would cover one another (or a box reserved before, such as the
+    // viewer's title), the thicker unit keeps its label and the thinner one
+    // is left out, as on a printed log: zooming in brings it back. Sets the
+    // camera's matrices.
     void layoutUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, int fontSize, LabelSet& labels) const;
     // The colour texture a unit is drawn with: its layer's, else its
     // grid's; 0 for none.

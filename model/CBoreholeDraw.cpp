@@ -134,12 +134,6 @@ void CBorehole::drawUnitQuads()
     }
 }
 
-void CBorehole::drawUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, int fontSize)
-{
-    drawLaidOut(canvas, textRenderer, camera,
-                [&](LabelSet& labels) { layoutUnitLabels(textRenderer, camera, fontSize, labels); });
-}
-
 void CBorehole::layoutUnitLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, int fontSize,
                                  LabelSet& labels) const
 {

@@ -127,12 +127,10 @@ public:
     // source's explosion; only while the section is shown (render).
     void drawInScene(COGLCamera* camera);
     // Point names over the section view, at the top of box2D above each
-    // point's vertical, at the font size. The camera's matrices are the
+    // point's vertical, at the font size, laid out into the set (of the
+    // camera's view) without drawing; a name that would cover a label taken
+    // or a box reserved before is left out. The camera's matrices are the
     // section view's, as the caller set them to draw the units.
-    void drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size);
-    // Those names laid out into the set (of the camera's view) without
-    // drawing; a name that would cover a label taken or a box reserved
-    // before is left out. The camera's matrices are the section view's.
     void layoutLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size, LabelSet& labels) const;
     // Point names beside the polyline in the top view (points on boreholes
     // and the preview point get none), at the section's font size.

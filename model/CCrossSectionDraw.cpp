@@ -211,11 +211,6 @@ void CCrossSection::drawInScene(COGLCamera* camera)
     }
 }
 
-void CCrossSection::drawLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size)
-{
-    drawLaidOut(canvas, renderer, camera, [&](LabelSet& labels) { layoutLabels(camera, renderer, size, labels); });
-}
-
 void CCrossSection::layoutLabels(COGLCamera* camera, COGLTextRenderer* renderer, int size, LabelSet& labels) const
 {
     if (!canvas)

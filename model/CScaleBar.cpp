@@ -398,12 +398,6 @@ bool visibleRange(double first, double step, double lo, double hi, long long cou
 }
 } // namespace
 
-void CScaleBar::drawLabels(bool, COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode)
-{
-    drawLaidOut(canvas, textRenderer, camera,
-                [&](LabelSet& labels) { layoutLabels(textRenderer, camera, boreholeMode, labels); });
-}
-
 void CScaleBar::layoutLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode,
                              LabelSet& labels) const
 {

@@ -107,15 +107,11 @@ public:
     // of the values laid out: elevations or distances from the top, and the
     // distances along the horizontal scale unless boreholeMode); only those
     // in the view, thinned to round multiples of the step where they would
-    // crowd. The camera's matrices are recomputed for the orthographic world
-    // frame moved by the position (borehole mode) or by minus the position.
-    // The first argument is kept for the viewers' calls; the layout already
-    // chose what the labels show.
-    void drawLabels(bool elevationLabels, COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode);
-    // The labels drawLabels draws, laid out into the set (of the camera's
-    // view) without drawing: each is taken unless it would cover a label
-    // taken or a box reserved before. Sets the camera's matrices as
-    // drawLabels does.
+    // crowd, laid out into the set (of the camera's view) without drawing:
+    // each is taken unless it would cover a label taken or a box reserved
+    // before. The camera's matrices are recomputed for the orthographic
+    // world frame moved by the position (borehole mode) or by minus the
+    // position.
     void layoutLabels(COGLTextRenderer* textRenderer, COGLCamera* camera, bool boreholeMode, LabelSet& labels) const;
     // Frees the vertex array and buffers (the context must be current).
     void deleteBuffers();

@@ -68,13 +68,3 @@ std::string elideText(IDisplay* display, COGLTextRenderer* renderer, const std::
     return width(dots) <= maxWidth ? dots : std::string();
 }
 
-void drawLaidOut(IDisplay* display, COGLTextRenderer* renderer, COGLCamera* camera,
-                 const std::function<void(LabelSet& labels)>& layout)
-{
-    if (!display || !camera)
-        return;
-    const glm::ivec2 size = display->getCameraSize(camera);
-    LabelSet labels(size.x, size.y);
-    layout(labels);
-    labels.draw(display, renderer, camera);
-}

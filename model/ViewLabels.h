@@ -2,7 +2,6 @@
 // Text labels of the 2D viewers laid out before they are drawn: where each
 // stands and the box its ink covers, so that a viewer can keep its labels
 // apart, keep them inside its canvas and tell which it shows.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,8 +87,3 @@ private:
 // "..." fits.
 std::string elideText(IDisplay* display, COGLTextRenderer* renderer, const std::string& text, int size,
                       int maxWidth);
-
-// Lays labels out for the camera's view (layout fills the set) and draws
-// those taken: what the model's drawing of labels comes to.
-void drawLaidOut(IDisplay* display, COGLTextRenderer* renderer, COGLCamera* camera,
-                 const std::function<void(LabelSet& labels)>& layout);

@@ -100,10 +100,10 @@ void CStereoSettingsPanel::FollowProject(CProject* project)
 
 void CStereoSettingsPanel::projectChanged(const ProjectEvent& event)
 {
-    if (event.kind != ProjectEvent::Kind::Emptied || !m_stereoCamera)
-        return;
-    m_stereoCamera->resetParameters();
-    LoadStereo();
+    // The canvas, told first, has reset its stereo camera: the fields show
+    // its values again.
+    if (event.kind == ProjectEvent::Kind::Emptied)
+        LoadStereo();
 }
 
 void CStereoSettingsPanel::Onm_eyeSepSliderCmdSliderUpdated(wxCommandEvent&)

@@ -47,7 +47,8 @@ public:
     // picture need not have the hinted size); a second call does nothing.
     bool ShowTickPicture();
 
-    // The project whose emptying resets the stereo camera (not owned).
+    // The project whose emptying shows the reset stereo camera again (not
+    // owned; the canvas, registered before, resets it).
     void FollowProject(CProject* project);
     void projectChanged(const ProjectEvent& event) override;
 

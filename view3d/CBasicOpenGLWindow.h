@@ -145,7 +145,8 @@ public:
     // As an observer of the project the view draws what the project holds
     // after every change; a new scene box or an opened project also sets the
     // cameras' depth ranges anew and raises the camera-changed event, so
-    // the camera panes show the cameras as they are now.
+    // the camera panes show the cameras as they are now. An emptied project
+    // resets the coordinate grid and the stereo camera to a fresh start's.
     void projectChanged(const ProjectEvent& event) override;
     // Whether a requested frame has not been drawn yet.
     bool isRedrawPending() const { return m_redrawPending; }

@@ -4,6 +4,7 @@
 
 #include "view3d/CCoordSysGrid.h"
 #include "view3d/CFCSGizmo.h"
+#include "view3d/COGLStereoCamera.h"
 
 #include <cmath>
 
@@ -246,6 +247,11 @@ void CBasicOpenGLWindow::projectChanged(const ProjectEvent& event)
     // its own).
     if (event.kind == Kind::Emptied && m_coordGrid && makeContextCurrent())
         m_coordGrid->reset();
+    // So are the stereo eyes: the start-up's separation and convergence,
+    // fitted to the view again (the stereo pane, told after the canvas,
+    // shows them).
+    if (event.kind == Kind::Emptied && m_stereoCamera)
+        m_stereoCamera->resetParameters();
     if ((event.kind == Kind::SceneBoxChanged || event.kind == Kind::Opened) && getActiveCamera())
         cameraRefresh();
     Refresh(false);

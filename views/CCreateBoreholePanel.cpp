@@ -207,9 +207,9 @@ void CCreateBoreholePanel::SetPosition(const glm::vec3& point)
 
 void CCreateBoreholePanel::SetPickedPosition(const glm::vec3& point)
 {
-    const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
-    m_rText->ChangeValue(wxString::Format("%.3lf", world.easting(point)));
-    m_hText->ChangeValue(wxString::Format("%.3lf", world.northing(point)));
+    // The point's own E (the ray's origin, high above the scene) is replaced
+    // by the start elevation, which always writes E.
+    SetPosition(point);
     UpdateStartElevation();
 }
 

@@ -51,6 +51,13 @@ std::vector<wxRect> openFloatingPanes(const wxWindow* own)
             out.push_back(w->GetScreenRect());
     return out;
 }
+
+// Work area (the screen less the desktop's panels) of display `index`, the
+// first display when the index is wxNOT_FOUND.
+wxRect clientAreaOfDisplay(int index)
+{
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
 } // namespace
 
 wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::vector<wxRect>& occupied,
@@ -115,8 +122,7 @@ wxRect keepInsideArea(const wxRect& window, const wxRect& area, const wxSize& sm
 
 wxRect workAreaAround(const wxRect& rect)
 {
-    const int index = wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
-    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    return clientAreaOfDisplay(wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2)));
 }
 
 void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
@@ -132,8 +138,7 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
     const std::vector<wxRect> occupied = openFloatingPanes(pane.frame);
     const wxRect anchorRect = anchor->GetScreenRect();
     // The anchor as far as it lies on the display that shows it.
-    const int index = wxDisplay::GetFromWindow(anchor);
-    const wxRect display = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    const wxRect display = clientAreaOfDisplay(wxDisplay::GetFromWindow(anchor));
     // A place of its own is kept while the pane stays on the screen, clear of
     // the menu bar, the docked toolbars and the other open panes (a layout
     // saved on a bigger screen, or in a window placed elsewhere, may hold
@@ -154,11 +159,10 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
     // toolbars are; but a pane taller than the room below it stays on the
     // screen all the same.
     pos.y = std::max(pos.y, anchorRect.GetTop());
+    // Only the position is taken: a pane bigger than the screen keeps its
+    // size and starts at the screen's left or top edge.
     if (!display.IsEmpty())
-    {
-        pos.x = std::max(display.x, std::min(pos.x, display.GetRight() + 1 - size.x));
-        pos.y = std::max(display.y, std::min(pos.y, display.GetBottom() + 1 - size.y));
-    }
+        pos = keepInsideArea(wxRect(pos, size), display).GetPosition();
     pane.FloatingPosition(pos);
     if (pane.frame)
         pane.frame->Move(pos);
@@ -239,8 +243,7 @@ void giveCentreRoom(wxAuiPaneInfo& pane, wxAuiManager& inner, const wxSize& cent
     // Never larger than the screen that shows it (or the main window).
     const wxWindow* shownOn = pane.frame ? static_cast<wxWindow*>(pane.frame)
                                          : (pane.window ? wxGetTopLevelParent(pane.window) : nullptr);
-    const int index = shownOn ? wxDisplay::GetFromWindow(shownOn) : wxNOT_FOUND;
-    const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    const wxRect screen = clientAreaOfDisplay(shownOn ? wxDisplay::GetFromWindow(shownOn) : wxNOT_FOUND);
     wxSize around(0, 0);
     if (pane.frame)
         around = pane.frame->GetSize() - pane.frame->GetClientSize();
@@ -261,10 +264,7 @@ void giveCentreRoom(wxAuiPaneInfo& pane, wxAuiManager& inner, const wxSize& cent
         rect.SetSize(frameSize);
         // A frame grown past the screen's edge moves back onto it.
         if (!screen.IsEmpty())
-        {
-            rect.x = std::max(screen.x, std::min(rect.x, screen.GetRight() + 1 - rect.width));
-            rect.y = std::max(screen.y, std::min(rect.y, screen.GetBottom() + 1 - rect.height));
-        }
+            rect.SetPosition(keepInsideArea(rect, screen).GetPosition());
         if (rect != pane.frame->GetRect())
         {
             pane.frame->SetSize(rect);

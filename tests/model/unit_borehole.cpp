@@ -7,6 +7,7 @@
 
 #include "BoreholeFixtures.h"
 #include "model/CProject.h"
+#include "model/ViewLabels.h"
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TestLog.h"
 
@@ -488,6 +489,15 @@ COGLCamera* someCamera()
     static int dummy = 0;
     return reinterpret_cast<COGLCamera*>(&dummy);
 }
+
+// The unit labels laid out for the display's view and drawn, as the
+// borehole viewer does.
+void drawUnitLabels(RecordingDisplay& display, const CBorehole& b, int fontSize)
+{
+    LabelSet labels(display.cameraSize.x, display.cameraSize.y);
+    b.layoutUnitLabels(nullptr, someCamera(), fontSize, labels);
+    labels.draw(&display, nullptr, someCamera());
+}
 } // namespace
 
 TEST(BoreholeDisplay, BuffersDrawingLabelsAndScaleBarGoThroughTheDisplay)
@@ -528,7 +538,7 @@ TEST(BoreholeDisplay, BuffersDrawingLabelsAndScaleBarGoThroughTheDisplay)
     // every point onto itself), the thicker unit's first.
     display.cameraSize = glm::ivec2(200, 100);
     display.calls.clear();
-    b->drawUnitLabels(nullptr, someCamera(), 12);
+    drawUnitLabels(display, *b, 12);
     EXPECT_EQ(display.callsStartingWith("text"),
               (std::vector<std::string>{"text lower at -92,-18", "text upper at -92,31"}));
 
@@ -586,7 +596,7 @@ TEST(BoreholeDisplay, UnitLabelsNeverCoverOneAnotherAndFitTheView)
         u.quad[1].y = bottoms[i];
         b.addUnit(u);
     }
-    b.drawUnitLabels(nullptr, someCamera(), 20);
+    drawUnitLabels(display, b, 20);
     // Thickest first: c, shortened to the room; then a; b would cover a
     // and is left out.
     EXPECT_EQ(display.callsStartingWith("text"),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/CScaleBar.h"
+#include "model/ViewLabels.h"
 #include "../support/RecordingDisplay.h"
 
 namespace
@@ -184,6 +185,15 @@ COGLCamera* camera()
     return reinterpret_cast<COGLCamera*>(&standIn);
 }
 
+// The bar's labels laid out for the display's view and drawn, as the
+// section and borehole viewers do.
+void drawLabels(RecordingDisplay& display, const CScaleBar& bar, bool boreholeMode)
+{
+    LabelSet labels(display.cameraSize.x, display.cameraSize.y);
+    bar.layoutLabels(nullptr, camera(), boreholeMode, labels);
+    labels.draw(&display, nullptr, camera());
+}
+
 // The labels a recording display was asked to draw ("text T at x,y").
 std::vector<DrawnLabel> drawnLabels(const RecordingDisplay& display)
 {
@@ -226,7 +236,7 @@ TEST(ScaleBar, LabelsOnlyInsideTheViewAndNeverOverlapping)
         bar.stepSizeHor = 50;
         bar.stepSignSizeHor = 50;
         bar.computeTickPoints(false, 7.0f, 12.0f, c.borehole, 1.0f);
-        bar.drawLabels(false, nullptr, camera(), c.borehole);
+        drawLabels(display, bar, c.borehole);
         const std::vector<DrawnLabel> labels = drawnLabels(display);
         ASSERT_FALSE(labels.empty());
         // A view 600 pixels high holds a few dozen labels, not thousands.
@@ -258,7 +268,7 @@ TEST(ScaleBar, LabelsOnlyInsideTheViewAndNeverOverlapping)
     bar.top = 500.0;
     bar.length = 100.0;
     bar.computeTickPoints(false, 7.0f, 12.0f, true, 1.0f);
-    bar.drawLabels(false, nullptr, camera(), true);
+    drawLabels(display, bar, true);
     const std::vector<DrawnLabel> labels = drawnLabels(display);
     ASSERT_GE(labels.size(), 3u);
     EXPECT_EQ(labels[0].text, "0.00");

@@ -24,6 +24,7 @@
 #include "view3d/COGLStereoCamera.h"
 #include "view3d/COGLTextRenderer.h"
 #include "model/CScaleBar.h"
+#include "model/ViewLabels.h"
 #include "view3d/CStandardCoordSysGizmo.h"
 #include "../support/ScratchDir.h"
 
@@ -421,7 +422,11 @@ TEST_F(CanvasFixture, ScaleBarLabelsStandLeftOfTheirTicks)
     canvas->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_FLAT, false);
     bar.drawLines(white.getTexture());
     canvas->unuseShader(CBasicOpenGLWindow::PROGRAM_FLAT);
-    bar.drawLabels(false, canvas->getTextRenderer(), &cam, true);
+    // The labels as the viewers draw them: laid out for the view, then drawn.
+    const glm::ivec2 view = canvas->getCameraSize(&cam);
+    LabelSet labels(view.x, view.y);
+    bar.layoutLabels(canvas->getTextRenderer(), &cam, true, labels);
+    labels.draw(canvas, canvas->getTextRenderer(), &cam);
     glFinish();
     auto px = GLTestWindow::readPixels(0, 0, kW, kH);
     white.release();
