@@ -287,7 +287,6 @@ struct Transaction::Entry
     bool write = false;
     std::function<std::string()> bytes;
     std::function<void(const std::string&, const UnitFileStamp&)> committed;
-    UnitFileStamp written;
 };
 
 Transaction::Transaction(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) {}

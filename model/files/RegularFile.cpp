@@ -340,6 +340,24 @@ bool resolveLinks(const std::string& path, std::string& resolved, std::string& r
     return false;
 }
 
+namespace
+{
+// The two steps of writeAtomically: stageWrite does everything but the final
+// rename (the bytes wait in a temporary file beside the target), commitWrite
+// renames the temporary file over the target, discardWrite removes it.
+struct StagedWrite
+{
+    std::string temporary;  // "" when nothing is staged
+    std::string target;
+};
+
+void discardWrite(StagedWrite& staged)
+{
+    if (!staged.temporary.empty())
+        ::unlink(staged.temporary.c_str());
+    staged.temporary.clear();
+}
+
 bool stageWrite(const std::string& path, const std::string& bytes, StagedWrite& staged, std::string& reason)
 {
     staged = StagedWrite();
@@ -443,12 +461,7 @@ bool commitWrite(StagedWrite& staged, std::string& reason)
     return true;
 }
 
-void discardWrite(StagedWrite& staged)
-{
-    if (!staged.temporary.empty())
-        ::unlink(staged.temporary.c_str());
-    staged.temporary.clear();
-}
+} // namespace
 
 bool writeAtomically(const std::string& path, const std::string& bytes, std::string& reason)
 {
