@@ -320,6 +320,7 @@ bool parse(const std::string& bytes, Journal& journal, std::string& reason)
     if (k >= lines.size())
     {
         reason = "it is cut short inside its plan";
+        journal.cutShortInPlan = true;
         return false;
     }
     ++k;

@@ -454,7 +454,7 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
     const bool old = !current && parseLegacy(bytes, legacy);
     if (!current && !old)
     {
-        if (why == "it is cut short inside its plan")
+        if (journal.cutShortInPlan)
         {
             // Cut short before any file of the save was made: only the
             // journal is there.
