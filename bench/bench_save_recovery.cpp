@@ -21,8 +21,8 @@
 #include "BenchProcess.h"
 #include "model/CBorehole.h"
 #include "model/CProject.h"
-#include "projectfile/CFileIO.h"
 #include "projectfile/SaveJournal.h"
+#include "tests/projectfile/FileProject.h"
 
 namespace
 {
@@ -45,11 +45,6 @@ void addBorehole(CProject& p, const std::string& name, float x)
     b->addUnit(unit);
     p.objects.addBorehole(b);
 }
-
-struct Project : CProject
-{
-    Project() { CFileIO::linkProject(*this, nullptr); }
-};
 
 bool save(CProject& p, const std::string& path)
 {
@@ -79,7 +74,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/site.orvw";
 
-    Project p;
+    FileProject p;
     for (int k = 0; k < count; ++k)
         addBorehole(p, "B" + std::to_string(k), static_cast<float>(k));
     const double first = seconds([&] { save(p, path); });

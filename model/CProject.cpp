@@ -149,9 +149,13 @@ bool CProject::save(const wxString& filePath, wxString* reason)
     if (fileStamp.exists && !targetPath.empty())
     {
         const FileStamp now = stampOf(targetPath);
-        const FileStamp then = stampOf(fileStamp.path);
-        const bool sameFile = targetPath == fileStamp.path || (now.exists && then.exists && now.device == then.device &&
-                                                              now.inode == then.inode);
+        bool sameFile = targetPath == fileStamp.path;
+        if (!sameFile && now.exists)
+        {
+            // Another path may name the file that was read or written.
+            const FileStamp then = stampOf(fileStamp.path);
+            sameFile = then.exists && now.device == then.device && now.inode == then.inode;
+        }
         if (sameFile && now.exists && !now.sameFileState(fileStamp))
         {
             const wxString question = wxString::Format(
@@ -196,9 +200,6 @@ CProject::FileStamp CProject::stampOf(const std::string& filePath)
     stamp.exists = true;
     stamp.device = static_cast<unsigned long long>(info.st_dev);
     stamp.inode = static_cast<unsigned long long>(info.st_ino);
-    stamp.size = static_cast<long long>(info.st_size);
-    stamp.seconds = static_cast<long long>(info.st_mtim.tv_sec);
-    stamp.nanoseconds = static_cast<long long>(info.st_mtim.tv_nsec);
     std::string bytes, reason;
     if (RegularFile::read(filePath, bytes, reason))
         stamp.hash = RegularFile::hashBytes(bytes.data(), bytes.size());

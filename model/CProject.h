@@ -246,7 +246,7 @@ public:
         std::string path;
         bool exists = false;
         unsigned long long device = 0, inode = 0;
-        long long size = 0, seconds = 0, nanoseconds = 0;
+        long long size = 0;
         std::uint64_t hash = 0;  // of the content
         // The same content: an edit in place that keeps the file's times
         // is told by its bytes.

@@ -223,12 +223,6 @@ namespace
 const char kMarker[] = ".orvex-data-folder";
 const char kMarkerHeader[] = "orvex data folder 1\nproject ";
 
-std::string nameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The project file named in the marker, "" when there is none.
 std::string markedOwner(const SaveJournal::Folder& data)
 {
@@ -246,7 +240,7 @@ std::string markedOwner(const SaveJournal::Folder& data)
 bool claimDataFolder(const std::string& projectPath, std::string& reason)
 {
     const std::string data = dataFolderOf(projectPath);
-    const std::string own = nameOf(projectPath);
+    const std::string own = SaveJournal::namePart(projectPath);
     SaveJournal::Folder folder;
     bool missing = false;
     if (!folder.open(data, reason, &missing))
@@ -254,7 +248,7 @@ bool claimDataFolder(const std::string& projectPath, std::string& reason)
     std::string owner = markedOwner(folder);
     const bool marked = !owner.empty();
     if (!marked)
-        owner = nameOf(data) + ".orvw";
+        owner = SaveJournal::namePart(data) + ".orvw";
     const std::string parent = parentOf(projectPath);
     const std::string ownerPath = parent.empty() ? owner : join(parent, owner);
     if (owner != own && owner.find('/') == std::string::npos && RegularFile::exists(ownerPath))
@@ -287,7 +281,6 @@ struct Transaction::Entry
     bool write = false;
     std::function<std::string()> bytes;
     std::function<void(const std::string&, const UnitFileStamp&)> committed;
-    UnitFileStamp written;
 };
 
 Transaction::Transaction(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) {}
@@ -382,7 +375,7 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
             continue;
         SaveJournal::Write w;
         w.folder = folderLetter(e.kind);
-        w.target = nameOf(e.target);
+        w.target = SaveJournal::namePart(e.target);
         w.bytes = e.bytes;
         w.known = e.stamp.known && e.previousFile == e.target;
         w.knownSize = e.stamp.size;
@@ -412,7 +405,7 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
             return;
         SaveJournal::Remove r;
         r.folder = folderLetter(kind);
-        r.name = nameOf(file);
+        r.name = SaveJournal::namePart(file);
         if (stamp && stamp->known)
         {
             r.known = true;

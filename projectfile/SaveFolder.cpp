@@ -118,10 +118,8 @@ bool Folder::take(int fd, int error, bool link, const std::string& path, std::st
 
 bool SaveFolders::open(const Places& places, std::string& reason)
 {
-    std::string journalFolder = places.journalFile;
-    const std::size_t slash = journalFolder.rfind('/');
-    journalFolder = slash == std::string::npos ? "." : slash == 0 ? "/" : journalFolder.substr(0, slash);
-    if (!project.open(places.projectFolder, reason, nullptr, true) || !journal.open(journalFolder, reason, nullptr, true))
+    if (!project.open(places.projectFolder, reason, nullptr, true) ||
+        !journal.open(folderPart(places.journalFile), reason, nullptr, true))
         return false;
     bool missing = false;
     if (!data.open(places.dataFolder, reason, &missing))

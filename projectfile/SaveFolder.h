@@ -110,6 +110,14 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
 std::string folderPart(const std::string& path);
 std::string namePart(const std::string& path);
 
+// The journal's names: text with its "%XX" escapes undone (false for a
+// broken escape); a name that can only stand for a file in one folder (not
+// empty, "." or "..", no '/' or NUL, at most 255 bytes); text longer than
+// end that ends with it.
+bool unescape(const std::string& text, std::string& out);
+bool isPlainName(const std::string& name);
+bool endsWith(const std::string& text, const char* end);
+
 // "what \"path\" (system error)".
 std::string failure(const std::string& what, const std::string& path);
 } // namespace SaveJournal

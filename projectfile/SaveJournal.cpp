@@ -72,24 +72,6 @@ int hexDigit(char c)
     return -1;
 }
 
-bool unescape(const std::string& text, std::string& out)
-{
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != '%')
-        {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size() || hexDigit(text[i + 1]) < 0 || hexDigit(text[i + 2]) < 0)
-            return false;
-        out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-        i += 2;
-    }
-    return true;
-}
-
 std::vector<std::string> fields(const std::string& line)
 {
     std::vector<std::string> out;
@@ -117,18 +99,6 @@ bool number(const std::string& text, std::uint64_t& value, bool hex = false)
     return true;
 }
 
-bool isPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos && name.size() <= 255;
-}
-
-bool endsWith(const std::string& text, const char* end)
-{
-    const std::string e(end);
-    return text.size() > e.size() && text.compare(text.size() - e.size(), e.size(), e) == 0;
-}
-
 const char* extensionOf(char folder)
 {
     return folder == 'B' ? ".bhf" : ".csf";
@@ -154,6 +124,36 @@ bool nameOfFolder(const std::string& text, const std::string& escaped, char& fol
     return unescape(escaped, name) && isPlainName(name) && endsWith(name, extensionOf(folder));
 }
 } // namespace
+
+bool unescape(const std::string& text, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '%')
+        {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size() || hexDigit(text[i + 1]) < 0 || hexDigit(text[i + 2]) < 0)
+            return false;
+        out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+        i += 2;
+    }
+    return true;
+}
+
+bool isPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos && name.size() <= 255;
+}
+
+bool endsWith(const std::string& text, const char* end)
+{
+    const std::string e(end);
+    return text.size() > e.size() && text.compare(text.size() - e.size(), e.size(), e) == 0;
+}
 
 bool allowed(const char* step)
 {
@@ -320,6 +320,7 @@ bool parse(const std::string& bytes, Journal& journal, std::string& reason)
     if (k >= lines.size())
     {
         reason = "it is cut short inside its plan";
+        journal.cutShortInPlan = true;
         return false;
     }
     ++k;

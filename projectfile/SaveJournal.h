@@ -76,6 +76,7 @@ struct Journal
     FileProof project;          // the new project file (staged record)
     std::vector<Move> moves;
     std::vector<Removal> removals;
+    bool cutShortInPlan = false;  // parse refused it as cut short inside its plan record
 };
 
 // The hash the journal keeps of a file's bytes (64-bit FNV-1a).
@@ -103,7 +104,7 @@ std::string formatStaged(const Journal& journal);
 // header, a malformed line, a name that is no plain base name or names no
 // file of the kind the save writes there, a name twice. A plan record
 // without its staged record reads with staged false; a journal cut short
-// inside its plan record is refused.
+// inside its plan record is refused with cutShortInPlan set.
 bool parse(const std::string& bytes, Journal& journal, std::string& reason);
 
 // Where a save of the project file at path puts its files: the folder of

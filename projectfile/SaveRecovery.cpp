@@ -84,24 +84,10 @@ struct Legacy
     std::vector<std::pair<char, std::string>> removals;
 };
 
+// A name of the journal, its escapes undone: a plain file name.
 bool legacyName(const std::string& text, std::string& out)
 {
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != '%')
-        {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
-            return false;
-        out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
-        i += 2;
-    }
-    return !out.empty() && out != "." && out != ".." && out.find('/') == std::string::npos &&
-           out.find('\0') == std::string::npos && out.size() <= 255;
+    return unescape(text, out) && isPlainName(out);
 }
 
 bool digits(const std::string& text, std::size_t from, std::size_t to)
@@ -123,11 +109,6 @@ bool legacyScratch(const std::string& name, const char* word)
         return false;
     const std::size_t at = name.rfind(marker, under);
     return at != std::string::npos && at > 0 && digits(name, at + marker.size(), under);
-}
-
-bool endsWith(const std::string& text, const std::string& end)
-{
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 bool parseLegacy(const std::string& bytes, Legacy& journal)
@@ -473,7 +454,7 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
     const bool old = !current && parseLegacy(bytes, legacy);
     if (!current && !old)
     {
-        if (why == "it is cut short inside its plan")
+        if (journal.cutShortInPlan)
         {
             // Cut short before any file of the save was made: only the
             // journal is there.

@@ -26,9 +26,9 @@ ssize_t readRetrying(int fd, void* buffer, std::size_t size)
             return n;
     }
 }
-} // namespace
 
-int open(const std::string& path, std::string& reason)
+// open() that also gives back what the open descriptor's fstat found.
+int openChecked(const std::string& path, struct stat& info, std::string& reason)
 {
     // Non-blocking, so that opening a FIFO returns at once instead of
     // waiting for a writer; the type is checked on the open descriptor, so
@@ -39,7 +39,6 @@ int open(const std::string& path, std::string& reason)
         reason = std::string("it cannot be opened (") + std::strerror(errno) + ")";
         return -1;
     }
-    struct stat info;
     if (::fstat(fd, &info) != 0)
     {
         reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
@@ -58,28 +57,47 @@ int open(const std::string& path, std::string& reason)
     return fd;
 }
 
-bool read(const std::string& path, std::string& bytes, std::string& reason, std::size_t maxBytes)
+// Opens the regular file and answers its descriptor (or -1, with reason
+// set) and its size when it was opened.
+int openSized(const std::string& path, std::uint64_t& size, std::string& reason)
 {
-    const int fd = open(path, reason);
-    if (fd < 0)
-        return false;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || info.st_size < 0)
+    const int fd = openChecked(path, info, reason);
+    if (fd < 0)
+        return -1;
+    if (info.st_size < 0)
     {
         reason = "it cannot be read";
         ::close(fd);
-        return false;
+        return -1;
     }
+    size = static_cast<std::uint64_t>(info.st_size);
+    return fd;
+}
+} // namespace
+
+int open(const std::string& path, std::string& reason)
+{
+    struct stat info;
+    return openChecked(path, info, reason);
+}
+
+bool read(const std::string& path, std::string& bytes, std::string& reason, std::size_t maxBytes)
+{
+    std::uint64_t fileSize = 0;
+    const int fd = openSized(path, fileSize, reason);
+    if (fd < 0)
+        return false;
     const auto tooLarge = [&]() {
         reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
         ::close(fd);
         return false;
     };
-    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+    if (fileSize > maxBytes)
         return tooLarge();
 
     std::string data;
-    const std::size_t size = static_cast<std::size_t>(info.st_size);
+    const std::size_t size = static_cast<std::size_t>(fileSize);
     try
     {
         data.reserve(size + 1);
@@ -150,23 +168,6 @@ struct DescriptorGuard
     ~DescriptorGuard() { ::close(fd); }
 };
 
-// Opens the regular file and answers its descriptor (or -1, with reason
-// set) and its size when it was opened.
-int openSized(const std::string& path, std::uint64_t& size, std::string& reason)
-{
-    const int fd = open(path, reason);
-    if (fd < 0)
-        return -1;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || info.st_size < 0)
-    {
-        reason = "it cannot be read";
-        ::close(fd);
-        return -1;
-    }
-    size = static_cast<std::uint64_t>(info.st_size);
-    return fd;
-}
 } // namespace
 
 bool readPrefix(const std::string& path, std::size_t maxBytes, std::string& bytes, std::uint64_t& size,
@@ -340,6 +341,24 @@ bool resolveLinks(const std::string& path, std::string& resolved, std::string& r
     return false;
 }
 
+namespace
+{
+// The two steps of writeAtomically: stageWrite does everything but the final
+// rename (the bytes wait in a temporary file beside the target), commitWrite
+// renames the temporary file over the target, discardWrite removes it.
+struct StagedWrite
+{
+    std::string temporary;  // "" when nothing is staged
+    std::string target;
+};
+
+void discardWrite(StagedWrite& staged)
+{
+    if (!staged.temporary.empty())
+        ::unlink(staged.temporary.c_str());
+    staged.temporary.clear();
+}
+
 bool stageWrite(const std::string& path, const std::string& bytes, StagedWrite& staged, std::string& reason)
 {
     staged = StagedWrite();
@@ -443,12 +462,7 @@ bool commitWrite(StagedWrite& staged, std::string& reason)
     return true;
 }
 
-void discardWrite(StagedWrite& staged)
-{
-    if (!staged.temporary.empty())
-        ::unlink(staged.temporary.c_str());
-    staged.temporary.clear();
-}
+} // namespace
 
 bool writeAtomically(const std::string& path, const std::string& bytes, std::string& reason)
 {

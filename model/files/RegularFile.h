@@ -72,19 +72,4 @@ bool resolveLinks(const std::string& path, std::string& resolved, std::string& r
 // permissions (0666 less the umask). False with reason set ("No space left
 // on device", "a folder stands at that path", ...) on any failure.
 bool writeAtomically(const std::string& path, const std::string& bytes, std::string& reason);
-
-// writeAtomically in two steps, so that several files can be written first
-// and then put in place together: stageWrite does everything but the final
-// rename (the bytes wait in a temporary file beside the target),
-// commitWrite renames the temporary file over the target, discardWrite
-// removes it. A staged write that is neither committed nor discarded leaves
-// its temporary file behind.
-struct StagedWrite
-{
-    std::string temporary;  // "" when nothing is staged
-    std::string target;
-};
-bool stageWrite(const std::string& path, const std::string& bytes, StagedWrite& staged, std::string& reason);
-bool commitWrite(StagedWrite& staged, std::string& reason);
-void discardWrite(StagedWrite& staged);
 } // namespace RegularFile

@@ -304,6 +304,36 @@ TEST(SaveRecovery, AJournalWhoseSaverPidIsInUseAgainIsSettled)
     expectOldOrNew(dir, oldOne, nullptr);
 }
 
+TEST(SaveRecovery, AJournalCutShortInsideItsPlanIsRemovedAndNothingElse)
+{
+    // Killed while it wrote its plan, the save had made no file yet: the
+    // open removes the journal alone and says so. A last line cut short
+    // counts as missing.
+    const std::string head =
+        "orvex save journal 2\ntoken 0123456789abcdef\nsaver elsewhere 12 1700000000\nproject site.orvw\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"after the project line", head},
+        {"inside a move line", head + "move B B1.bhf -\nmove C S1.cs"},
+    };
+    int n = 0;
+    for (const auto& [what, text] : cases)
+    {
+        SCOPED_TRACE(what);
+        const std::string dir = folder("recovery_cut_plan_" + std::to_string(n++));
+        const Contents oldOne = saveOld(dir);
+        const auto before = snapshot(dir);
+        const std::string journal = dir + "/.site.orvw.journal";
+        writeText(journal, text);
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(opened), oldOne);
+        EXPECT_NE(opened.recoveryNotice.find("before it wrote any file"), std::string::npos)
+            << opened.recoveryNotice;
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_EQ(snapshot(dir), before);
+    }
+}
+
 TEST(SaveRecovery, JournalsAndFilesItCannotProveAreLeftAlone)
 {
     struct Case
