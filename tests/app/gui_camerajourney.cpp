@@ -100,3 +100,28 @@ TEST_F(CameraJourney, ACreatedOrChangedCameraIsAChangeQuitAsksAbout)
     EXPECT_EQ(active->name, "overview 2");
     EXPECT_FLOAT_EQ(active->zoom, 3.0f);
 }
+
+// A saved project that holds no surface, only the cameras: a camera made
+// after the save is still a change Quit asks about.
+TEST_F(CameraJourney, QuitAsksAboutACameraInASavedProjectWithoutSurfaces)
+{
+    command(F::ID_CREATECAMERATOOL);
+    auto* pane = find<CCreateCamPanel>();
+    ASSERT_NE(pane, nullptr);
+
+    const wxString path = dir.path() + "views only.orvw";
+    ASSERT_EQ(saveAs(path), "views only - Orvex");
+    pane->m_nameText->ChangeValue("overview");
+    pane->m_zoomText->ChangeValue("2");
+    pressButton(pane->m_okButt);
+    ASSERT_EQ(cameraNames().back(), "overview");
+    EXPECT_EQ(frame->GetTitle(), "views only* - Orvex");
+
+    // Cancel keeps the window and the camera.
+    ModalAnswerer answers(wxID_CANCEL);
+    command(F::ID_QUITITEM);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].message, "The project \"views only\" has unsaved changes. Save them first?");
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(cameraNames().back(), "overview");
+}
