@@ -1,12 +1,15 @@
 // Journeys through the real main window, started with nothing built, around
-// the create panes: where a borehole starts (an elevation typed into E, a
-// picked position, typed R and H). Surfaces come in through File > Import
-// and text is typed with the keyboard, as a user does it.
+// the two create panes: where a borehole starts (an elevation typed into E,
+// a picked position, typed R and H), and leaving Create mode by a click in
+// the object tree on the object that is highlighted already. Surfaces come
+// in through File > Import, text is typed with the keyboard and the tree is
+// clicked through the X server, as a user does it.
 #include "JourneyFixture.h"
 
 #include <string>
 #include <vector>
 
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include "../support/ModalAnswerer.h"
@@ -14,7 +17,9 @@
 #include "../support/TestLog.h"
 #include "exchange/dialogs/CImportDlg.h"
 #include "model/CBorehole.h"
+#include "model/CCrossSection.h"
 #include "views/CCreateBoreholePanel.h"
+#include "views/CCreateCrossSectionPanel.h"
 
 namespace
 {
@@ -93,6 +98,36 @@ protected:
             out.push_back(b->getUnit(i)->sourceLayer ? b->getUnit(i)->sourceLayer->name : "?");
         return out;
     }
+
+    // A single left click on the label of a tree item through the X server,
+    // as a user clicks it: the toolkit sends no selection event when the
+    // item is selected already. The click before it in the tree lies
+    // farther back than a double click's time (400 ms in GTK).
+    void clickItem(const wxTreeItemId& item)
+    {
+        const long waited = m_sinceTreeClick.Time();
+        if (m_treeClicked && waited < 500)
+            wxMilliSleep(500 - waited);
+        const wxPoint point = pointOnItem(item, wxTREE_HITTEST_ONITEMLABEL);
+        // Nothing of the program lies over that point of the tree.
+        const wxPoint screen = tree->ClientToScreen(point);
+        for (wxWindow* top : wxTopLevelWindows)
+        {
+            if (top != frame && top->IsShown())
+            {
+                ASSERT_FALSE(top->GetScreenRect().Contains(screen)) << "a floating window covers the tree";
+            }
+        }
+        ASSERT_TRUE(ServerInput::moveTo(tree, point));
+        ASSERT_TRUE(ServerInput::click());
+        m_sinceTreeClick.Start();
+        m_treeClicked = true;
+        pumpPending();
+    }
+    wxStopWatch m_sinceTreeClick;
+    bool m_treeClicked = false;
+    wxTreeItemId boreholeItem(CBorehole* b) { return panel->FindBoreholeItem(b); }
+    wxTreeItemId sectionItem(CCrossSection* s) { return panel->FindCrossSectionItem(s); }
 };
 } // namespace
 
@@ -193,4 +228,82 @@ TEST_F(CreatePaneJourney, APickOrTypedPositionDrillsFromTheTopSurface)
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(units(typed), (std::vector<std::string>{"top", "base"}));
     EXPECT_NEAR(typed->getTopPoint().y, 106.7204f, 1e-4f);
+}
+
+// With the pane in Create mode, a single click on the borehole the tree
+// highlights (the current one) shows that borehole for change, as a click
+// on another borehole does.
+TEST_F(CreatePaneJourney, AClickOnTheHighlightedBoreholeLeavesCreateMode)
+{
+    importThroughMenu("squares.ts", square("top", "106.7204") + square("base", "40"));
+    CCreateBoreholePanel* pane = boreholePane();
+    ASSERT_NE(pane, nullptr);
+    typePosition(pane, "B1");
+    pressCreate(pane);
+    CBorehole* first = borehole("B1");
+    ASSERT_NE(first, nullptr);
+    press(pane, CCreateBoreholePanel::ID_BITMAPBUTTON2);
+    type(pane->m_nameText, "B2");
+    type(pane->m_rText, "3456200");
+    type(pane->m_hText, "5678150");
+    pressCreate(pane);
+    CBorehole* second = borehole("B2");
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(tree->GetSelection(), boreholeItem(second)) << "the tree highlights the new borehole";
+
+    for (CBorehole* chosen : {second, first})
+    {
+        SCOPED_TRACE(chosen->name);
+        ASSERT_EQ(boreholePane(), pane);
+        ASSERT_FALSE(pane->IsChangeMode());
+        ASSERT_EQ(pane->m_nameText->GetValue(), "");
+        const bool highlighted = tree->GetSelection() == boreholeItem(chosen);
+        EXPECT_EQ(highlighted, chosen == second);
+        clickItem(boreholeItem(chosen));
+        EXPECT_TRUE(pane->IsChangeMode());
+        EXPECT_EQ(pane->m_okButt->GetLabel(), "Change");
+        EXPECT_EQ(pane->m_curBorehole, chosen);
+        EXPECT_EQ(pane->m_nameText->GetValue(), wxString::FromUTF8(chosen->name));
+        EXPECT_EQ(frame->Project().currentBorehole(), chosen);
+    }
+
+    // Clicked again while the pane changes it, what was typed stays.
+    type(pane->m_depthText, "20");
+    clickItem(boreholeItem(first));
+    EXPECT_EQ(pane->m_depthText->GetValue(), "20");
+}
+
+// The same for the section pane: a click on the highlighted section, or on
+// another one, lets go of the section being made and shows the clicked one
+// for change.
+TEST_F(CreatePaneJourney, AClickOnTheHighlightedSectionLeavesCreateMode)
+{
+    importThroughMenu("squares.ts", square("top", "106.7204") + square("base", "40"));
+    const wxSize size = canvas()->GetClientSize();
+    CCrossSection* first = cutThrough("S1", wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2));
+    ASSERT_NE(first, nullptr);
+    CCrossSection* second = cutThrough("S2", wxPoint(size.x / 2, size.y / 4), wxPoint(size.x / 2, 3 * size.y / 4));
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    ASSERT_EQ(tree->GetSelection(), sectionItem(second)) << "the tree highlights the new section";
+
+    for (CCrossSection* chosen : {second, first})
+    {
+        SCOPED_TRACE(chosen->name);
+        // A new section with one point placed in the top view.
+        CCreateCrossSectionPanel* pane = pickSection({wxPoint(size.x / 3, size.y / 3)});
+        ASSERT_NE(pane, nullptr);
+        press(pane, CCreateCrossSectionPanel::ID_BITMAPBUTTON4); // the mouse tool off again
+        ASSERT_FALSE(pane->IsChangeMode());
+        ASSERT_EQ(pane->m_pointList->GetItemCount(), 1);
+        EXPECT_EQ(tree->GetSelection() == sectionItem(chosen), chosen == second);
+
+        clickItem(sectionItem(chosen));
+        EXPECT_TRUE(pane->IsChangeMode());
+        EXPECT_EQ(pane->m_okButt->GetLabel(), "Change");
+        EXPECT_EQ(pane->GetCurrentSection(), chosen);
+        EXPECT_EQ(pane->m_nameText->GetValue(), wxString::FromUTF8(chosen->name));
+        EXPECT_EQ(pane->m_pointList->GetItemCount(), 2);
+        EXPECT_EQ(frame->Project().currentSection(), chosen);
+    }
 }
