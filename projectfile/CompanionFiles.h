@@ -50,18 +50,28 @@ std::string pathIn(const std::string& dataFolder, Kind kind, const std::string& 
 // and name without extension ("" for an empty path).
 std::string dataFolderOf(const std::string& projectPath);
 
-// The existing file of an object of the project being opened (see above);
-// "" when there is none.
-std::string find(const CProject& project, Kind kind, const std::string& name);
+// Where an object's file was found: file, or "" and why (for the user): it
+// was not found, or the files that could be its own are claimed by objects
+// of other names too.
+struct Found
+{
+    std::string file;
+    std::string why;
+};
+// The existing file of an object of the project being opened (see above).
+Found find(const CProject& project, Kind kind, const std::string& name);
 // The existing files of all objects of one kind of the project being
-// opened, one per name ("" where there is none). Each folder was written
-// under one naming (fileNameForms), which the objects' files in it tell:
-// the naming that finds the most of them is taken, so a name whose form in
-// another naming is that of another object ("a%25bc" is today's file of
-// "a%bc" and an earlier version's file of "a%25bc") finds its own file.
-// The other objects there take a file under another naming only when no
-// object of the project names that file under the naming taken.
-std::vector<std::string> findAll(const CProject& project, Kind kind, const std::vector<std::string>& names);
+// opened, one per name. Each folder was written under one naming
+// (fileNameForms), which the objects' files in it tell: the namings that
+// account for the most files are taken, so a name whose form in another
+// naming is that of another object ("a%25bc" is today's file of "a%bc" and
+// an earlier version's file of "a%25bc") finds its own file. Where the
+// namings taken disagree on whose a file is, or name one file for two
+// objects of different names, no object gets it and each is told which
+// objects claim it. An object without a file under the namings taken takes
+// one under another naming only when no object names that file under a
+// naming taken.
+std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector<std::string>& names);
 
 // Makes the folder when it is missing. False with a reason when it cannot
 // be made or is no real folder (a symbolic link, a file).

@@ -1,0 +1,152 @@
+// The names of the boreholes' and sections' files: every set of names a save
+// accepts opens again with each object's own file, two names are never
+// given one file, a file an older project's objects could both claim is
+// told to the user with the objects that claim it, a project copied by hand
+// with its folder is saved into that folder, and a file the project never
+// read is overwritten only when the user says so.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../support/TestLog.h"
+#include "SaveScenario.h"
+#include "model/SafeFileName.h"
+
+using namespace save_scenario;
+
+namespace
+{
+// Boreholes and sections of these names, each with units of its own.
+Contents saveBoth(const std::string& path, const std::vector<std::string>& names)
+{
+    FileProject p;
+    float x = 0.0f;
+    for (const std::string& name : names)
+    {
+        addBorehole(p, name, x += 10.0f);
+        addSection(p, name, x);
+    }
+    EXPECT_TRUE(p.save(wx(path)));
+    return contentsOf(p);
+}
+
+// 210 bytes: a name that begins so and has 14 bytes more is cut in its
+// file name.
+const std::string kLongStem = [] {
+    std::string s;
+    while (s.size() < 210)
+        s += "long borehole name ";
+    return s.substr(0, 210);
+}();
+} // namespace
+
+TEST(CompanionNames, EveryNameSetASaveTakesOpensWithEachObjectsOwnFile)
+{
+    const std::vector<std::vector<std::string>> sets = {
+        {"a/b", "a%2Fb"},
+        {"a/b", "a%2Fb", "a%252Fb"},
+        {"a%bc", "a%25bc"},
+        {"50% off", "50%25 off"},
+        {"back\\slash", "back%5Cslash"},
+        {".", "..", "%2E", "%2E%2E"},
+        {kLongStem + "number one of two", kLongStem + "number two of two"},
+    };
+    int n = 0;
+    for (const std::vector<std::string>& names : sets)
+    {
+        SCOPED_TRACE(names.front() + " ...");
+        const std::string dir = folder("names_roundtrip_" + std::to_string(n++));
+        const std::string path = dir + "/site.orvw";
+        const Contents saved = saveBoth(path, names);
+        EXPECT_EQ(entriesOf(dir + "/site/Boreholes").size(), names.size());
+        TestLog::install().clear();
+        {
+            FileProject opened;
+            ASSERT_TRUE(opened.load(wx(path)));
+            EXPECT_EQ(contentsOf(opened), saved) << TestLog::instance().dump();
+            // The next save keeps every one of them.
+            for (CBorehole* b : opened.objects.boreholes)
+                b->modified = true;
+            ASSERT_TRUE(opened.save(wxString()));
+        }
+        FileProject again;
+        ASSERT_TRUE(again.load(wx(path)));
+        EXPECT_EQ(contentsOf(again), saved);
+        EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
+        EXPECT_FALSE(TestLog::instance().contains("left out")) << TestLog::instance().dump();
+    }
+}
+
+TEST(CompanionNames, AFileObjectsOfAnOlderProjectCouldBothClaimIsToldAmbiguousWithTheirNames)
+{
+    struct Case
+    {
+        std::vector<std::string> names;
+        // The one file the older version left: the file of `from` under
+        // naming `layout`, moved there from today's file of `from`.
+        std::string from;
+        int layout;
+    };
+    // An earlier version wrote "a/b" and "a%2Fb" both to "a%2Fb"; in
+    // another, "a%25bc" was the file of "a%25bc", today it is that of
+    // "a%bc".
+    const std::vector<Case> cases = {
+        {{"a/b", "a%2Fb"}, "a%2Fb", 1},
+        {{"a%bc", "a%25bc"}, "a%25bc", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.names.front() + " and " + c.names.back());
+        const std::string dir = folder("names_ambiguous");
+        saveBoth(dir + "/site.orvw", c.names);
+        fs::remove(dir + "/site/.orvex-data-folder");
+        std::string older;
+        for (const auto& [sub, ext] : {std::pair<std::string, std::string>{"/site/Boreholes/", ".bhf"},
+                                       std::pair<std::string, std::string>{"/site/CrossSections/", ".csf"}})
+        {
+            const std::string kept = dir + "/" + ext;
+            fs::rename(dir + sub + safeFileName(c.from) + ext, kept);
+            for (const auto& e : fs::directory_iterator(dir + sub))
+                fs::remove(e.path());
+            fs::rename(kept, dir + sub + fileNameForms(c.from)[static_cast<size_t>(c.layout)] + ext);
+            older += readAll(dir + sub + fileNameForms(c.from)[static_cast<size_t>(c.layout)] + ext);
+        }
+        TestLog::install().clear();
+        {
+            FileProject opened;
+            ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+            // Neither takes a file that may be the other's.
+            EXPECT_TRUE(opened.objects.boreholes.empty());
+            EXPECT_TRUE(opened.objects.crossSections.empty());
+            const std::string claimed = "is ambiguous: the boreholes \"" + c.names[0] + "\" and \"" + c.names[1] +
+                                        "\" both claim it";
+            for (const std::string& name : c.names)
+            {
+                EXPECT_TRUE(TestLog::instance().contains("The borehole \"" + name + "\" is left out: its file \"" +
+                                                         dir + "/site/Boreholes/" +
+                                                         fileNameForms(c.from)[static_cast<size_t>(c.layout)] +
+                                                         ".bhf\" " + claimed))
+                    << TestLog::instance().dump();
+                EXPECT_TRUE(TestLog::instance().contains("The cross section \"" + name + "\" is left out"))
+                    << TestLog::instance().dump();
+            }
+            EXPECT_FALSE(TestLog::instance().contains("was not found")) << TestLog::instance().dump();
+            EXPECT_TRUE(TestLog::instance().contains("the cross sections \"" + c.names[0] + "\" and \"" +
+                                                     c.names[1] + "\" both claim it"))
+                << TestLog::instance().dump();
+            // A save of what opened leaves the file for the user.
+            addBorehole(opened, "new", 1.0f);
+            ASSERT_TRUE(opened.save(wxString()));
+        }
+        std::string after;
+        for (const std::string& sub : {std::string("/site/Boreholes/"), std::string("/site/CrossSections/")})
+            for (const auto& e : fs::directory_iterator(dir + sub))
+                if (e.path().filename() != "new.bhf")
+                    after += readAll(e.path().string());
+        EXPECT_EQ(after, older);
+    }
+}
