@@ -376,22 +376,24 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
     entry->committed = committed;
 
     // Two objects of one name share one file: only when their units are the
-    // same (an older project that holds a name twice) can it hold both.
+    // same (an older project that holds a name twice) can it hold both. Two
+    // names never share one: the file would open for neither of them.
     const auto [at, fresh] = m_targets.emplace(entry->target, m_entries.size());
     if (!fresh)
     {
         const Entry& other = *m_entries[at->second];
+        // Names too long for a file name are cut and end in a hash, which
+        // two names may share.
+        if (other.name != name)
+        {
+            reason = std::string("the file names of the ") + objectWord(kind) + "s \"" + other.name + "\" and \"" +
+                     name + "\" collide: both would be \"" + entry->target + "\"; rename one of them";
+            return false;
+        }
         if (other.bytes() != bytes())
         {
-            // Names too long for a file name are cut and end in a hash,
-            // which two names may share.
-            if (other.name != name)
-                reason = std::string("the file names of the ") + objectWord(kind) + "s \"" + other.name +
-                         "\" and \"" + name + "\" collide: both would be \"" + entry->target +
-                         "\"; rename one of them";
-            else
-                reason = std::string("two ") + objectWord(kind) + "s are named \"" + name +
-                         "\"; their units would share the file \"" + entry->target + "\"";
+            reason = std::string("two ") + objectWord(kind) + "s are named \"" + name +
+                     "\"; their units would share the file \"" + entry->target + "\"";
             return false;
         }
         m_entries.push_back(std::move(entry));

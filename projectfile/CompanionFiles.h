@@ -103,7 +103,8 @@ public:
     // overwrites it. bytes gives the file's content; committed is called
     // after a successful commit with the object's file and what it holds.
     // False, with the reason naming the file, when the file cannot be
-    // written (a folder or link stands there, two objects would share it).
+    // written (a folder or link stands there, two objects of different
+    // names or of one name with different units would share it).
     bool add(Kind kind, const std::string& name, const std::string& unitFile, const UnitFileStamp& stamp,
              bool modified, const std::function<std::string()>& bytes,
              const std::function<void(const std::string& file, const UnitFileStamp& stamp)>& committed,

@@ -42,6 +42,11 @@ const std::string kLongStem = [] {
         s += "long borehole name ";
     return s.substr(0, 210);
 }();
+// Two names of 226 bytes that differ in their last 16 and whose 64-bit
+// hashes (FNV-1a) are equal, found by a cycle search over the hash of the
+// stem and 16 hex digits: both cut to one file name.
+const std::string kLongA = kLongStem + "90ec4c6e34b6eb65";
+const std::string kLongB = kLongStem + "cd114e289a322115";
 } // namespace
 
 TEST(CompanionNames, EveryNameSetASaveTakesOpensWithEachObjectsOwnFile)
@@ -78,6 +83,30 @@ TEST(CompanionNames, EveryNameSetASaveTakesOpensWithEachObjectsOwnFile)
         EXPECT_EQ(contentsOf(again), saved);
         EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
         EXPECT_FALSE(TestLog::instance().contains("left out")) << TestLog::instance().dump();
+    }
+}
+
+TEST(CompanionNames, TwoNamesThatCutToOneFileAreRefusedWhateverTheirUnits)
+{
+    ASSERT_NE(kLongA, kLongB);
+    ASSERT_EQ(safeFileName(kLongA), safeFileName(kLongB));
+    for (const bool sameUnits : {true, false})
+    {
+        SCOPED_TRACE(sameUnits ? "same units" : "different units");
+        const std::string dir = folder("names_cut_collision");
+        FileProject p;
+        addBorehole(p, kLongA, 10.0f);
+        addBorehole(p, kLongB, sameUnits ? 10.0f : 20.0f);
+        wxString reason;
+        EXPECT_FALSE(p.save(wx(dir + "/site.orvw"), &reason));
+        EXPECT_NE(reason.utf8_string().find("collide"), std::string::npos) << reason;
+        EXPECT_FALSE(fs::exists(dir + "/site.orvw"));
+        // Renamed, both are saved and open.
+        boreholeNamed(p, kLongB)->name = kLongStem + "other";
+        ASSERT_TRUE(p.save(wx(dir + "/site.orvw")));
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(opened), contentsOf(p));
     }
 }
 
