@@ -318,7 +318,14 @@ bool claimDataFolder(const std::string& projectPath, std::string& reason)
         owner = SaveJournal::namePart(data) + ".orvw";
     const std::string parent = parentOf(projectPath);
     const std::string ownerPath = parent.empty() ? owner : join(parent, owner);
-    if (owner != own && owner.find('/') == std::string::npos && RegularFile::exists(ownerPath))
+    // The owner's files are here only when this folder is the owner's data
+    // folder: a project copied with its folder under another name ("copy/"
+    // beside "copy.orvw") carries the marker of the original, whose own
+    // folder is elsewhere.
+    struct stat here, theirs;
+    if (owner != own && owner.find('/') == std::string::npos && RegularFile::exists(ownerPath) &&
+        ::fstat(folder.descriptor(), &here) == 0 && ::stat(dataFolderOf(ownerPath).c_str(), &theirs) == 0 &&
+        here.st_dev == theirs.st_dev && here.st_ino == theirs.st_ino)
     {
         reason = "the data folder \"" + data + "\" holds the boreholes and cross sections of the project file \"" +
                  ownerPath + "\"; saving \"" + own +

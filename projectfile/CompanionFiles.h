@@ -80,10 +80,12 @@ bool makeRealFolder(const std::string& folder, std::string& reason);
 // Which project file a data folder belongs to: the name written in its
 // marker (".orvex-data-folder"), or, in a folder of an earlier version
 // without one, "<folder>.orvw" when that file stands beside it. A save of
-// another project file beside it ("x.bak" beside "x.orvw", which share the
-// folder "x") is refused with a reason, so that it cannot change or remove
-// the owner's files; a save of the owner, or into a folder whose owner is
-// gone, writes the marker. Opening changes nothing.
+// another project file into the owner's own data folder ("x.bak" beside
+// "x.orvw", which share the folder "x") is refused with a reason, so that
+// it cannot change or remove the owner's files; a save of the owner, into a
+// folder whose owner is gone, or into a folder that is not the owner's data
+// folder (a project copied by hand with its folder under another name, the
+// marker copied along) writes the marker. Opening changes nothing.
 bool claimDataFolder(const std::string& projectPath, std::string& reason);
 
 // One save's companion files.

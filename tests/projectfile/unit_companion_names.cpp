@@ -179,3 +179,47 @@ TEST(CompanionNames, AFileObjectsOfAnOlderProjectCouldBothClaimIsToldAmbiguousWi
         EXPECT_EQ(after, older);
     }
 }
+
+TEST(CompanionNames, AProjectCopiedByHandWithItsFolderIsSavedIntoItsOwnFolder)
+{
+    const std::string dir = folder("names_copied");
+    const Contents original = saveOld(dir);
+    const std::string originalDoc = readAll(dir + "/site.orvw");
+    fs::copy_file(dir + "/site.orvw", dir + "/copy.orvw");
+    fs::copy(dir + "/site", dir + "/copy", fs::copy_options::recursive);
+    Contents changed;
+    {
+        FileProject copy;
+        ASSERT_TRUE(copy.load(wx(dir + "/copy.orvw")));
+        EXPECT_EQ(contentsOf(copy), original);
+        boreholeNamed(copy, "B1")->getUnit(0)->topPoint.z = 77.0f;
+        boreholeNamed(copy, "B1")->modified = true;
+        boreholeNamed(copy, "B2")->name = "B2 in the copy";
+        addSection(copy, "S9", 9.0f);
+        wxString reason;
+        ASSERT_TRUE(copy.save(wxString(), &reason)) << reason;
+        changed = contentsOf(copy);
+    }
+    FileProject copy;
+    ASSERT_TRUE(copy.load(wx(dir + "/copy.orvw")));
+    EXPECT_EQ(contentsOf(copy), changed);
+    EXPECT_EQ(readAll(dir + "/copy/.orvex-data-folder"), "orvex data folder 1\nproject copy.orvw\n");
+    // The original is as it was.
+    EXPECT_EQ(readAll(dir + "/site.orvw"), originalDoc);
+    EXPECT_EQ(entriesOf(dir + "/site/Boreholes"), (std::vector<std::string>{"B1.bhf", "B2.bhf", "B3.bhf", "B4.bhf"}));
+    FileProject site;
+    ASSERT_TRUE(site.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(site), original);
+
+    // A second project file beside the copy still cannot change its folder.
+    fs::copy_file(dir + "/copy.orvw", dir + "/copy.bak");
+    FileProject neighbour;
+    ASSERT_TRUE(neighbour.load(wx(dir + "/copy.bak")));
+    boreholeNamed(neighbour, "B1")->modified = true;
+    wxString reason;
+    EXPECT_FALSE(neighbour.save(wxString(), &reason));
+    EXPECT_NE(reason.utf8_string().find("holds the boreholes and cross sections of the project file \"" + dir +
+                                        "/copy.orvw\""),
+              std::string::npos)
+        << reason;
+}
