@@ -152,6 +152,7 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
             wxLogWarning("The borehole \"%s\" is left out: %s.", wxString::FromUTF8(b->name), wxString::FromUTF8(why));
             continue;
         }
+        project.knownFiles[b->unitFile] = b->unitStamp;
         // The stored direction is replaced by the one of the angles.
         b->updateDirection();
         b->canvas = project.objects.canvas;

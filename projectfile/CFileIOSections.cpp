@@ -242,6 +242,7 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
         CCrossSectionFile::parse(bytes, *section, project);
         section->unitFile = file;
         section->unitStamp = {true, bytes.size(), RegularFile::hashBytes(bytes.data(), bytes.size())};
+        project.knownFiles[file] = section->unitStamp;
         for (size_t k = 0; k < section->units.size(); ++k)
         {
             section->units[k].render = k < unitFlags.size() ? unitFlags[k] : true;

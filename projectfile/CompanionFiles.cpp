@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -357,7 +358,10 @@ struct Transaction::Entry
     std::function<void(const std::string&, const UnitFileStamp&)> committed;
 };
 
-Transaction::Transaction(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+Transaction::Transaction(std::string dataFolder, std::unordered_map<std::string, UnitFileStamp>& known)
+    : m_dataFolder(std::move(dataFolder)), m_known(known)
+{
+}
 
 Transaction::~Transaction() = default;
 
@@ -435,6 +439,44 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
                          const std::function<bool(const std::string& question)>& confirm, std::string& reason)
 {
     const auto folderLetter = [](Kind kind) { return kind == Kind::Borehole ? 'B' : 'C'; };
+    // The files this project read or wrote, with what they held then: found
+    // by path, and those its objects were last tied to (deleted ones'
+    // included) also under another spelling, as the same file. A file at a
+    // target that is none of them is another program's: the save asks
+    // before it goes.
+    std::unordered_map<std::string, const UnitFileStamp*> knownByPath;
+    std::map<std::pair<unsigned long long, unsigned long long>, const UnitFileStamp*> knownByFile;
+    for (const auto& [file, stamp] : m_known)
+        if (stamp.known)
+            knownByPath.emplace(file, &stamp);
+    const auto know = [&](const std::string& file, const UnitFileStamp& stamp) {
+        if (file.empty() || !stamp.known)
+            return;
+        knownByPath.emplace(file, &stamp);
+        struct stat info;
+        if (::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            knownByFile.emplace(std::make_pair(static_cast<unsigned long long>(info.st_dev),
+                                               static_cast<unsigned long long>(info.st_ino)),
+                                &stamp);
+    };
+    for (const auto& e : m_entries)
+        know(e->previousFile, e->stamp);
+    for (size_t i = 0; i < m_removals.size(); ++i)
+        know(m_removals[i].second, m_removalStamps[i]);
+    const auto knownAt = [&](const Entry& e) -> const UnitFileStamp* {
+        if (e.previousFile == e.target && e.stamp.known)
+            return &e.stamp;
+        const auto byPath = knownByPath.find(e.target);
+        if (byPath != knownByPath.end())
+            return byPath->second;
+        struct stat info;
+        if (::lstat(e.target.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return nullptr;
+        const auto byFile = knownByFile.find(std::make_pair(static_cast<unsigned long long>(info.st_dev),
+                                                            static_cast<unsigned long long>(info.st_ino)));
+        return byFile == knownByFile.end() ? nullptr : byFile->second;
+    };
+
     // One write per file: objects that share a file (same units) share it.
     std::vector<SaveJournal::Write> writes;
     std::vector<long> writeOf(m_entries.size(), -1);
@@ -453,9 +495,12 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         w.folder = folderLetter(e.kind);
         w.target = SaveJournal::namePart(e.target);
         w.bytes = e.bytes;
-        w.known = e.stamp.known && e.previousFile == e.target;
-        w.knownSize = e.stamp.size;
-        w.knownHash = e.stamp.hash;
+        if (const UnitFileStamp* known = knownAt(e))
+        {
+            w.known = true;
+            w.knownSize = known->size;
+            w.knownHash = known->hash;
+        }
         writeOf[i] = static_cast<long>(writes.size());
         writes.push_back(std::move(w));
     }
@@ -496,15 +541,25 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         if (!e->previousFile.empty() && e->previousFile != e->target)
             consider(e->kind, e->previousFile, &e->stamp);
 
-    const auto confirmChanged = [&confirm](const std::vector<std::string>& paths) {
-        std::string list;
-        for (size_t i = 0; i < paths.size() && i < 10; ++i)
-            list += "\n\"" + paths[i] + "\"";
-        if (paths.size() > 10)
-            list += "\n(and " + std::to_string(paths.size() - 10) + " more)";
-        return confirm("These files of the project were changed on disk by another program since they were "
-                       "opened or last saved here:" + list + "\nOverwrite them with this project's boreholes and "
-                       "cross sections?");
+    const auto confirmChanged = [&confirm](const std::vector<std::string>& changed,
+                                           const std::vector<std::string>& unknown) {
+        const auto listOf = [](const std::vector<std::string>& paths) {
+            std::string list;
+            for (size_t i = 0; i < paths.size() && i < 10; ++i)
+                list += "\n\"" + paths[i] + "\"";
+            if (paths.size() > 10)
+                list += "\n(and " + std::to_string(paths.size() - 10) + " more)";
+            return list;
+        };
+        std::string question;
+        if (!changed.empty())
+            question += "These files of the project were changed on disk by another program since they were "
+                        "opened or last saved here:" + listOf(changed) + "\n";
+        if (!unknown.empty())
+            question += "These files stand where the project's boreholes and cross sections go, but this project "
+                        "never read or wrote them; another program may have put them there:" + listOf(unknown) +
+                        "\n";
+        return confirm(question + "Overwrite them with this project's boreholes and cross sections?");
     };
     if (!SaveJournal::save(projectPath, projectBytes, writes, removals,
                            confirm ? SaveJournal::ConfirmChanged(confirmChanged) : SaveJournal::ConfirmChanged(),
@@ -513,8 +568,6 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
     for (size_t i = 0; i < m_entries.size(); ++i)
     {
         Entry& e = *m_entries[i];
-        if (!e.committed)
-            continue;
         UnitFileStamp stamp = e.stamp;
         if (writeOf[i] >= 0)
         {
@@ -523,7 +576,9 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
             stamp.size = p.size;
             stamp.hash = p.hash;
         }
-        e.committed(e.target, stamp);
+        m_known[e.target] = stamp;
+        if (e.committed)
+            e.committed(e.target, stamp);
     }
     return true;
 }

@@ -88,11 +88,13 @@ bool makeRealFolder(const std::string& folder, std::string& reason);
 // marker copied along) writes the marker. Opening changes nothing.
 bool claimDataFolder(const std::string& projectPath, std::string& reason);
 
-// One save's companion files.
+// One save's companion files. known holds the files the project read or
+// wrote, with what each held then (CProject::knownFiles); the commit adds
+// those it writes.
 class Transaction
 {
 public:
-    explicit Transaction(std::string dataFolder);
+    Transaction(std::string dataFolder, std::unordered_map<std::string, UnitFileStamp>& known);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -122,16 +124,19 @@ public:
     // lock held by the caller; then tells each object its file and removes
     // the files that objects of this save were last tied to in the same
     // folders (renamed objects) and those of removeWhenSaved, where no
-    // object of the save uses them. confirm is asked about files another
-    // program changed (none: the save is refused). False with a reason
-    // when the files cannot be put in place (an empty reason: the user
-    // said no); the previous project then stays.
+    // object of the save uses them. confirm is asked before files of
+    // another program are overwritten: files of the project it changed, and
+    // files at a target that the project never read or wrote (none: the
+    // save is refused). False with a reason when the files cannot be put in
+    // place (an empty reason: the user said no); the previous project then
+    // stays.
     bool commit(const std::string& projectPath, const std::string& projectBytes,
                 const std::function<bool(const std::string& question)>& confirm, std::string& reason);
 
 private:
     struct Entry;
     std::string m_dataFolder;
+    std::unordered_map<std::string, UnitFileStamp>& m_known;
     std::vector<std::unique_ptr<Entry>> m_entries;
     // Each target with its first entry.
     std::unordered_map<std::string, size_t> m_targets;

@@ -223,3 +223,97 @@ TEST(CompanionNames, AProjectCopiedByHandWithItsFolderIsSavedIntoItsOwnFolder)
               std::string::npos)
         << reason;
 }
+
+TEST(CompanionNames, AFileTheProjectNeverReadIsOverwrittenOnlyWhenTheUserSaysSo)
+{
+    // An object renamed or created onto the name of a file another program
+    // put into the data folder.
+    struct Case
+    {
+        const char* what;
+        std::string target;
+        std::function<void(FileProject&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a borehole renamed", "/site/Boreholes/Theirs.bhf",
+         [](FileProject& p) { boreholeNamed(p, "B1")->name = "Theirs"; }},
+        {"a borehole created", "/site/Boreholes/Theirs.bhf", [](FileProject& p) { addBorehole(p, "Theirs", 70.0f); }},
+        {"a section created", "/site/CrossSections/Theirs.csf",
+         [](FileProject& p) { addSection(p, "Theirs", 7.0f); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string dir = folder("names_foreign");
+        saveOld(dir);
+        {
+            std::ofstream(dir + c.target) << "another program's work";
+        }
+        FileProject p;
+        ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+        c.change(p);
+        const std::string doc = readAll(dir + "/site.orvw");
+
+        // No one to ask: refused, and said why.
+        wxString reason;
+        EXPECT_FALSE(p.save(wxString(), &reason));
+        EXPECT_NE(reason.utf8_string().find("\"" + dir + c.target + "\" would be overwritten, but this project never "
+                                            "read or wrote it"),
+                  std::string::npos)
+            << reason;
+        // Asked: "no" changes nothing, "yes" saves.
+        std::vector<std::string> asked;
+        bool answer = false;
+        p.links.confirm = [&](const wxString& question) {
+            asked.push_back(question.utf8_string());
+            return answer;
+        };
+        reason = "unset";
+        EXPECT_FALSE(p.save(wxString(), &reason));
+        EXPECT_TRUE(reason.empty()) << reason;
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(asked[0].find("never read or wrote them"), std::string::npos) << asked[0];
+        EXPECT_NE(asked[0].find("\"" + dir + c.target + "\""), std::string::npos) << asked[0];
+        EXPECT_EQ(readAll(dir + c.target), "another program's work");
+        EXPECT_EQ(readAll(dir + "/site.orvw"), doc);
+
+        answer = true;
+        ASSERT_TRUE(p.save(wxString()));
+        EXPECT_EQ(asked.size(), 2u);
+        EXPECT_NE(readAll(dir + c.target), "another program's work");
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(opened), contentsOf(p));
+        // Its own file since: no question.
+        p.links.confirm = nullptr;
+        for (CBorehole* b : p.objects.boreholes)
+            b->modified = true;
+        EXPECT_TRUE(p.save(wxString()));
+    }
+}
+
+TEST(CompanionNames, FilesOfTheProjectItselfAreOverwrittenWithoutAQuestion)
+{
+    // Names swapped, a deleted object's name taken by a new one, an object
+    // renamed onto the name another was renamed away from: every file at a
+    // target is one the project read.
+    const std::string dir = folder("names_own_files");
+    saveOld(dir);
+    FileProject p;
+    ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+    boreholeNamed(p, "B1")->name = "swap";
+    boreholeNamed(p, "B2")->name = "B1";
+    boreholeNamed(p, "swap")->name = "B2";
+    p.deleteBorehole(boreholeNamed(p, "B3"));
+    addBorehole(p, "B3", 33.0f);
+    sectionNamed(p, "S1")->name = "S4";
+    sectionNamed(p, "S2")->name = "S1";
+    wxString reason;
+    ASSERT_TRUE(p.save(wxString(), &reason)) << reason;
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(opened), contentsOf(p));
+    // Saved elsewhere and back: the files there hold what it writes.
+    ASSERT_TRUE(p.save(wx(dir + "/elsewhere.orvw"), &reason)) << reason;
+    ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+}
