@@ -386,14 +386,10 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
         return out;
     if (!journalFolder.look(journalName, info))
     {
-        // A lock file a killed save left without a journal goes, when no
-        // one holds it.
-        if (!lockHeld && journalFolder.look(namePart(places.lockFile), info) && S_ISREG(info.st_mode))
-        {
-            Lock stale;
-            std::string holder;
-            stale.take(projectPath, 0, holder, reason);
-        }
+        // Nothing to settle. A lock file a killed save left goes, when no
+        // one holds it; nothing is written.
+        if (!lockHeld)
+            Lock::removeLeftBehind(projectPath);
         return out;
     }
 
@@ -477,9 +473,10 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
     {
         saver = "process " + std::to_string(legacy.pid) + " of an earlier version of this program";
         // The earlier version took no lock: a saver of it still running
-        // here is told by its process.
-        if (legacy.pid > 0 && legacy.pid != static_cast<long long>(::getpid()) &&
-            (::kill(static_cast<pid_t>(legacy.pid), 0) == 0 || errno == EPERM))
+        // here is told by its process, one that began before the journal
+        // was written (its pid may be another process's by now).
+        if (legacy.pid != static_cast<long long>(::getpid()) &&
+            runsSince(legacy.pid, static_cast<long long>(info.st_mtime)))
             return refuse(Outcome::Kind::Busy, "The project " + project + " is being saved right now by " + saver +
                                                    ". It was opened as it stood, without changing anything; open "
                                                    "it again when that save is done.");
