@@ -135,12 +135,14 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     m_depthLabel = depthReadOut(m_exaggerationToolBar, ID_STATICTEXT1);
     m_exaggerationLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT2, _("Exaggeration"),
                                            wxDefaultPosition, wxDefaultSize, 0, "ID_STATICTEXT2");
+    // Two pixels for every whole factor: each one can be hit with the mouse.
     m_exaggerationSlider = new wxSlider(m_exaggerationToolBar, ID_SLIDER1, 1, 1, 100, wxDefaultPosition,
-                                        wxDefaultSize, wxSL_HORIZONTAL | wxSL_AUTOTICKS, wxDefaultValidator,
+                                        wxSize(2 * 100, -1), wxSL_HORIZONTAL | wxSL_AUTOTICKS, wxDefaultValidator,
                                         "ID_SLIDER1");
     m_exaggerationSlider->SetTickFreq(5);
     m_exaggerationText = new wxTextCtrl(m_exaggerationToolBar, ID_TEXTCTRL1, _("1.00"), wxDefaultPosition,
-                                        wxSize(60, 20), wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_TEXTCTRL1");
+                                        wxDefaultSize, wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_TEXTCTRL1");
+    fitExaggerationField(m_exaggerationText);
     m_factorLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT3, _("x"), wxDefaultPosition, wxDefaultSize,
                                      0, "ID_STATICTEXT3");
     m_exaggerationToolBar->AddControl(m_depthLabel, _("Item label"));
