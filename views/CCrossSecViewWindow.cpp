@@ -29,6 +29,7 @@
 #include "views/CCrossSecUnitInfoPanel.h"
 #include "views/FloatingPane.h"
 #include "views/ViewerControls.h"
+#include "views/CToolbarRowFlow.h"
 #include "views/CXYZPanel.h"
 #include "views/FieldNumbers.h"
 
@@ -241,7 +242,8 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
                                                  .Top()
                                                  .Gripper());
 
-    // 27-28: image export.
+    // 27-28: image export, at the end of the same row as the other tools
+    // (it wraps into a row of its own only where the viewer is too narrow).
     m_renderToolBar =
         new wxAuiToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     m_renderToolBar->AddTool(ID_RENDERTOOL, _("Item label"), images.getBitmap("BUTT_RENDER"),
@@ -253,7 +255,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
                                                .Caption(_("Pane caption"))
                                                .Layer(10)
                                                .Top()
-                                               .Row(1)
+                                               .Row(0)
                                                .LeftDockable(false)
                                                .RightDockable(false)
                                                .Gripper());
@@ -317,10 +319,12 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     m_renderPanel->AttachToCrossSectionView(m_canvas);
     m_auiManager->AddPane(m_renderPanel, floatingPane("oscrPanel", _("Export cross section as image"), false).Left());
     m_auiManager->Update();
+    m_toolbarRows = std::make_unique<CToolbarRowFlow>(*m_auiManager);
 }
 
 CCrossSecViewWindow::~CCrossSecViewWindow()
 {
+    m_toolbarRows.reset();
     if (m_auiManager)
     {
         m_auiManager->UnInit();
