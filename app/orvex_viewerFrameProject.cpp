@@ -102,7 +102,9 @@ void orvex_viewerFrame::OnClose(wxCloseEvent& event)
 
 bool orvex_viewerFrame::ConfirmDiscardChanges()
 {
-    if (!m_project.modified || !holdsObjects(m_project.objects))
+    // A new project that never held an object has nothing to lose; once
+    // saved, any change counts (a camera or light the user made among them).
+    if (!m_project.modified || (m_project.neverSaved && !holdsObjects(m_project.objects)))
         return true;
     const int answer = wxMessageBox(
         wxString::Format(_("The project \"%s\" has unsaved changes. Save them first?"),

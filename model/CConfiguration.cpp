@@ -1,6 +1,7 @@
 #include "model/CConfiguration.h"
 #include "model/ColourText.h"
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <fcntl.h>
@@ -520,24 +521,26 @@ void CConfiguration::readOpenGLSettings()
 
 bool CConfiguration::canWriteFile(const wxString& path)
 {
-    const std::string p = path.utf8_string();
-    struct stat info;
-    if (::stat(p.c_str(), &info) == 0)
-    {
-        if (!S_ISREG(info.st_mode))
-            return false;
-        const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        ::close(fd);
-        return true;
-    }
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
+    // Told from the file's and the folder's permissions for this process
+    // (effective ids, ACLs, read-only file systems): deciding where settings
+    // go creates, opens and removes nothing.
+    std::string target, why;
+    if (!RegularFile::resolveLinks(path.utf8_string(), target, why))
         return false;
-    ::close(fd);
-    ::unlink(p.c_str());
-    return true;
+    struct stat info;
+    if (::stat(target.c_str(), &info) == 0)
+    {
+        if (!S_ISREG(info.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return false;
+    }
+    else if (errno != ENOENT)
+        return false;
+    // A new file is made in the folder, and a file is replaced by a fresh
+    // one renamed over it: either way the folder takes a new entry.
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 wxString CConfiguration::userSettingsDir()

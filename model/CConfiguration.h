@@ -69,9 +69,10 @@ public:
     void applyWindowLayout();
 
     wxString getConfigFilePath() const { return settingsDir + CONFIG_FILE; }
-    // True when a file can be written at path without harm: an existing
-    // regular file that opens for writing (it is not truncated), or a new
-    // file that can be created in an existing folder (it is removed again).
+    // True when a file can be written at path: an existing regular file
+    // that may be written, or none yet, in an existing folder that may take
+    // new files (links followed). Decided from permissions alone: nothing is
+    // created, opened or removed.
     static bool canWriteFile(const wxString& path);
     // The user's own settings folder, ending in "/": $XDG_CONFIG_HOME/orvex/,
     // else ~/.config/orvex/.

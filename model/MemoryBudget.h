@@ -2,7 +2,10 @@
 // How much memory the program may still take: what the machine has
 // available (MemAvailable of /proc/meminfo: free memory and what the kernel
 // can reclaim without swapping), or less when the process's own limits leave
-// less room (RLIMIT_AS for its address space, RLIMIT_DATA for its data).
+// less room (RLIMIT_AS for its address space, RLIMIT_DATA for its data) or
+// its control group does (cgroup v2 "memory.max" of the process's group and
+// of every group above it up to the cgroup2 mount, as a container sets it:
+// past it the kernel kills the process rather than failing an allocation).
 // Readers of big files compare what an import will need with it before they
 // allocate anything, and refuse a file that cannot fit rather than fail half
 // way or drive the machine into swapping.
@@ -19,6 +22,13 @@ std::uint64_t available();
 // Replaces the machine's figure by the function's (tests: a machine with
 // little memory left); an empty function puts the machine's figure back.
 void setAvailableSource(std::function<std::uint64_t()> source);
+
+// The folder the readings of available() are taken from, as if it were
+// "/": proc/meminfo, proc/self/status, proc/self/cgroup,
+// proc/self/mountinfo and the files of the cgroup2 mount it names (tests: a
+// scratch folder of such files). An empty text puts the machine's back. The
+// process's resource limits are always its own.
+void setReadingsRoot(const std::string& folder);
 
 // A byte count for messages: "640 KB", "832 MB", "12.4 GB".
 std::string describe(std::uint64_t bytes);

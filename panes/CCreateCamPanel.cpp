@@ -47,6 +47,15 @@ void refuse(const wxString& text)
 {
     wxMessageBox(text, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), wxOK | wxCENTRE, nullptr);
 }
+
+// Whether a change refused half way stored something in the camera: what
+// is set before the tests that can refuse (the name, the projection and
+// view, the field of view or zoom, the anaglyph flag).
+bool storedSettingsDiffer(const COGLCamera& a, const COGLCamera& b)
+{
+    return a.name != b.name || a.type != b.type || a.firstSide != b.firstSide || a.fov != b.fov ||
+           a.zoom != b.zoom || a.anaglyph != b.anaglyph;
+}
 } // namespace
 
 CCreateCamPanel::CCreateCamPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
@@ -371,6 +380,10 @@ void CCreateCamPanel::CreateCamera()
     // panes follow (this pane ignores the refresh while in Create mode).
     m_canvas->selectCamera(static_cast<int>(cameras.size()) - 1, true);
     SetMode(false);
+    // The project file keeps the cameras: a save made while the pane stayed
+    // open must not let the new camera go unasked at Quit.
+    if (m_project)
+        m_project->setModified(true);
 }
 
 void CCreateCamPanel::ChangeCamera()
@@ -378,6 +391,7 @@ void CCreateCamPanel::ChangeCamera()
     COGLCamera* camera = m_canvas->getActiveCamera();
     if (!camera)
         return;
+    const COGLCamera before = *camera;
     const wxString name = m_nameText->GetValue();
     if (name.empty())
     {
@@ -394,11 +408,16 @@ void CCreateCamPanel::ChangeCamera()
         }
         camera->name = name;
     }
-    // What was stored before a refusal stays in the camera.
+    // What was stored before a refusal stays in the camera, and the project
+    // keeps it like any other change of its cameras.
     const bool ok =
         m_projectionRadio->GetSelection() == kPerspective ? ApplyPerspective(*camera) : ApplyOrthographic(*camera);
     if (!ok)
+    {
+        if (m_project && storedSettingsDiffer(before, *camera))
+            m_project->setModified(true);
         return;
+    }
     if (camera->anaglyph)
         if (COGLStereoCamera* stereo = m_canvas->getStereoCamera())
             stereo->copyCamera(*camera);

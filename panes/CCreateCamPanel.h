@@ -115,7 +115,8 @@ public:
     void OnViewSelect(wxCommandEvent& event);
     // Creates a camera from the fields (Create mode) or writes them into the
     // active camera (Change mode); a refusal shows its message captioned
-    // "Message".
+    // "Message". A camera created or changed (also in part, before a
+    // refusal) marks the project modified: the project file keeps it.
     void Onm_okButtClick(wxCommandEvent& event);
 
 private:

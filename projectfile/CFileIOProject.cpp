@@ -3,6 +3,7 @@
 #include "projectfile/CFileIO.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <wx/filename.h>
@@ -28,6 +29,57 @@
 #include "model/CProgress.h"
 
 using namespace ProjectFileValues;
+
+namespace
+{
+// Whether the document lists a surface, grid, borehole or cross section
+// (whether or not each can be read again).
+bool listsObjects(const wxXmlNode* root)
+{
+    for (const wxXmlNode* c = firstElement(root); c; c = nextElement(c))
+    {
+        if (isNamed(c, "meshes"))
+        {
+            for (const wxXmlNode* m = firstElement(c); m; m = nextElement(m))
+                if (isNamed(m, "grid") || isNamed(m, "tri"))
+                    return true;
+        }
+        else if ((isNamed(c, "boreholes") || isNamed(c, "cross_sections")) && firstElement(c))
+            return true;
+    }
+    return false;
+}
+
+// The reference position the document's objects were saved against, put in
+// place before any of them is read (wherever "revPosition" stands), so that
+// no re-imported file sets another. It holds whenever the document lists an
+// object, (0, 0) included: a first import near the origin fixes (0, 0), and
+// taking it for "not set" would let the first file read again (the grids
+// come first) move everything saved in scene coordinates. Only a project
+// saved with nothing in it leaves the reference to the first import.
+void applyStoredReference(const wxXmlNode* root, CProject& project)
+{
+    // Real eastings and northings lie far inside this range; the reference
+    // rule works in 32-bit integers.
+    constexpr double kLargest = 2147483647.0;
+    for (const wxXmlNode* c = firstElement(root); c; c = nextElement(c))
+    {
+        double r = 0.0, h = 0.0;
+        if (!isNamed(c, "revPosition") || !attrReal(c, "r", r) || !attrReal(c, "h", h))
+            continue;
+        if (std::fabs(r) > kLargest || std::fabs(h) > kLargest)
+        {
+            wxLogWarning("The reference position (%s, %s) of the project file is out of range and is not used.",
+                         attr(c, "r"), attr(c, "h"));
+            return;
+        }
+        if (r == 0.0 && h == 0.0 && !listsObjects(root))
+            return;
+        project.setReference(r, h);
+        return;
+    }
+}
+} // namespace
 
 bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* reason)
 {
@@ -234,6 +286,8 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     if (attrInt(root, "renderMode", renderMode))
         setCanvasRenderMode(renderMode);
 
+    applyStoredReference(root, project);
+
     // Each element's share of the progress: its objects, a surface counting
     // as much as many boreholes or sections.
     auto weight = [](const wxXmlNode* c) {
@@ -255,14 +309,8 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
         progress.part(done / total, (done + w) / total);
         done += w;
         if (isNamed(c, "revPosition"))
-        {
-            // (0, 0) is what a project saved before any import holds: it
-            // fixes nothing, so the first surface or grid sets the reference.
-            double r = 0.0, h = 0.0;
-            if (attrReal(c, "r", r) && attrReal(c, "h", h) && (r != 0.0 || h != 0.0))
-                project.setReferencePosition(r, h);
-        }
-        else if (isNamed(c, "meshes"))
+            continue;  // applied before the loop
+        if (isNamed(c, "meshes"))
             readMeshes(c, project, wxFileName(path).GetPath());
         else if (isNamed(c, "cameras") || isNamed(c, "lights") || isNamed(c, "gizmos"))
             readCanvasGroup(c, project);

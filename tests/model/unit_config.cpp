@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/FolderWatch.h"
 #include "../support/TestLog.h"
 #include "model/CConfiguration.h"
 
@@ -577,4 +578,36 @@ TEST(Configuration, SaveFailsQuietlyWhenNoFolderTakesTheFile)
     EXPECT_FALSE(d.save());
     d.load();  // a folder is no settings file: defaults
     EXPECT_EQ(d.maxFiles, 10);
+}
+
+// Where the settings go is decided from permissions: the program's Data
+// folder is left as it was, whether "config.ini" is there or not (a probe
+// that made and removed the file, or opened it for writing, was seen by
+// anyone watching the folder and raced with another instance's save).
+TEST(Configuration, DecidingWhereSettingsGoTouchesNoFile)
+{
+    for (const bool existing : {false, true})
+    {
+        SCOPED_TRACE(existing ? "config.ini there" : "no config.ini");
+        TempProgramDir tmp;
+        if (existing)
+            tmp.writeConfig("[FileHistory]\nmaxFiles=4\n");
+        FolderWatch watch(tmp.dir + "Data");
+        ASSERT_TRUE(watch.watching());
+        CConfiguration c(tmp.dir);
+        EXPECT_EQ(c.getConfigFilePath(), wxString::FromUTF8(tmp.dir + "Data/config.ini"));
+        c.load();
+        EXPECT_EQ(c.maxFiles, existing ? 4 : 10);
+        EXPECT_TRUE(CConfiguration::canWriteFile(wxString::FromUTF8(tmp.dir + "Data/qickShot.png")));
+        EXPECT_EQ(watch.events(), std::vector<std::string>());
+        EXPECT_EQ(wxFileName::FileExists(wxString::FromUTF8(tmp.dir + "Data/config.ini")), existing);
+    }
+    // What cannot take a file: no folder, a folder in the file's place, a
+    // file in the folder's place.
+    TempProgramDir tmp;
+    wxFileName::Mkdir(tmp.dir + "Data/folder.ini", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    std::ofstream(tmp.dir + "Data/plain") << "x";
+    for (const char* path : {"nowhere/config.ini", "Data/folder.ini", "Data/plain/config.ini"})
+        EXPECT_FALSE(CConfiguration::canWriteFile(wxString::FromUTF8(tmp.dir + path))) << path;
+    EXPECT_TRUE(CConfiguration::canWriteFile(wxString::FromUTF8(tmp.dir + "Data/plain")));
 }

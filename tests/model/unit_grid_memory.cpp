@@ -2,13 +2,16 @@
 // header, with a message naming the file, the grid's size and the memory it
 // needs, before its values are read; the scene stays as it was and the next
 // import that fits goes through. The memory left is the machine's, or less
-// under the process's own limits: shown with a lowered address-space limit
-// in a forked child, and with the figure replaced.
+// under the process's own limits or its control group's: shown with a
+// lowered address-space limit in a forked child, with the figure replaced,
+// and with the machine's readings taken from a scratch folder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -176,4 +179,121 @@ TEST(GridMemory, AFileWithoutAHeaderIsReadAboutOnce)
     EXPECT_EQ(project.importGrid(wxString::FromUTF8(path)), -1);
     EXPECT_LT(bytesRead() - before, size + (std::uint64_t(4) << 20));
     EXPECT_TRUE(project.objects.grids.empty());
+}
+
+namespace
+{
+// A scratch folder standing in for "/" in the memory readings: a machine
+// with 64 GB available, no address-space use, and the files of a cgroup2
+// mount. Puts the machine's readings back when it goes.
+struct FakeMachine
+{
+    explicit FakeMachine(const std::string& name) : root(test_scratch::path(name))
+    {
+        std::filesystem::remove_all(root);
+        put("proc/meminfo", "MemTotal:       67108864 kB\nMemAvailable:   67108864 kB\n");
+        put("proc/self/status", "Name:\torvex\nVmSize:\t  102400 kB\nVmData:\t   51200 kB\n");
+        MemoryBudget::setReadingsRoot(root);
+    }
+    ~FakeMachine() { MemoryBudget::setReadingsRoot(""); }
+    void put(const std::string& file, const std::string& text) const
+    {
+        const std::filesystem::path p = std::filesystem::path(root) / file;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    // A group's limit, usage and inactive file pages (MB; a negative limit
+    // writes "max").
+    void group(const std::string& folder, long long maxMb, long long currentMb, long long inactiveMb = 0) const
+    {
+        put(folder + "/memory.max", maxMb < 0 ? "max\n" : std::to_string(maxMb << 20) + "\n");
+        put(folder + "/memory.current", std::to_string(currentMb << 20) + "\n");
+        put(folder + "/memory.stat", "anon 1000\nfile 2000\nactive_file 3000\ninactive_file " +
+                                         std::to_string(inactiveMb << 20) + "\nslab 0\n");
+    }
+    std::string root;
+};
+
+// A group's folder, limit, usage and inactive file pages (MB; a negative
+// limit is "max").
+struct Group
+{
+    std::string folder;
+    long long maxMb, currentMb, inactiveMb = 0;
+};
+
+const char* const kV1Lines = "12:memory:/process_api/abc\n3:cpu,cpuacct:/\n";
+const char* const kUnified = "41 31 0:38 / /sys/fs/cgroup rw,nosuid,relatime shared:9 - cgroup2 cgroup2 rw\n";
+} // namespace
+
+// In a container the group's memory limit, not the machine's free memory,
+// decides whether a grid fits: the tightest "memory.max" from the process's
+// group up to the cgroup2 mount, less what the group uses (its inactive file
+// pages count as free).
+TEST(GridMemory, TheControlGroupsMemoryLimitIsPartOfTheRoom)
+{
+    MachineFigureBack back;
+    const std::uint64_t MB = std::uint64_t(1) << 20, machine = std::uint64_t(64) << 30;
+    struct Case
+    {
+        const char* name;
+        std::string cgroup, mountinfo;
+        std::vector<Group> groups;
+        std::uint64_t room;
+    };
+    const std::string top = "sys/fs/cgroup";
+    const Case cases[] = {
+        {"the process's own group", std::string(kV1Lines) + "0::/box/app\n", kUnified,
+         {{top + "/box/app", 100, 70, 10}}, 40 * MB},
+        {"a tighter limit above", "0::/box/app\n", kUnified,
+         {{top + "/box/app", -1, 70}, {top + "/box", 90, 80, 5}, {top, -1, 500}}, 15 * MB},
+        {"the namespace's root at the mount", "0::/\n", kUnified, {{top, 50, 20}}, 30 * MB},
+        {"a mount of part of the hierarchy",
+         "0::/docker/c1/sub\n",
+         "50 31 0:40 /docker/c1 /sys/fs/cgroup\\040v2 rw - cgroup2 cgroup2 rw\n" + std::string(kUnified),
+         {{"sys/fs/cgroup v2/sub", 64, 4}, {"sys/fs/cgroup v2", 200, 100}}, 60 * MB},
+        {"usage over the limit", "0::/box\n", kUnified, {{top + "/box", 100, 120}}, 0},
+        {"no limit anywhere", "0::/box\n", kUnified, {{top + "/box", -1, 100}, {top, -1, 100}}, machine},
+        {"no cgroup2 mount", "0::/box\n", "30 22 0:28 / /sys/fs/cgroup rw - tmpfs tmpfs rw\n",
+         {{top + "/box", 10, 5}}, machine},
+        {"cgroup v1 only", kV1Lines, kUnified, {{top, 10, 5}}, machine},
+        {"a group outside the namespace", "0::/../../box\n", kUnified, {{top + "/box", 10, 5}}, machine},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeMachine fake(std::string("cgroup ") + c.name);
+        fake.put("proc/self/cgroup", c.cgroup);
+        fake.put("proc/self/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n" + c.mountinfo);
+        for (const Group& g : c.groups)
+            fake.group(g.folder, g.maxMb, g.currentMb, g.inactiveMb);
+        EXPECT_EQ(MemoryBudget::available(), c.room);
+    }
+
+    // A limit that is no number does not count; a missing usage counts as
+    // none.
+    {
+        FakeMachine fake("cgroup malformed");
+        fake.put("proc/self/cgroup", "0::/a/b\n");
+        fake.put("proc/self/mountinfo", kUnified);
+        fake.put(top + "/a/b/memory.max", "lots\n");
+        fake.put(top + "/a/memory.max", std::to_string(300 * MB) + "\n");
+        EXPECT_EQ(MemoryBudget::available(), 300 * MB);
+    }
+
+    // The import of a grid that needs about 5 MB in a group with 1 MB left
+    // is refused from its header, naming the room the group leaves.
+    FakeMachine fake("cgroup import");
+    fake.put("proc/self/cgroup", "0::/box\n");
+    fake.put("proc/self/mountinfo", kUnified);
+    fake.group(top + "/box", 64, 63);
+    const std::string big = writeGrid("contained.asc", 400, 300);
+    CProject project;
+    TestLog::instance().clear();
+    EXPECT_EQ(project.importGrid(wxString::FromUTF8(big)), -1);
+    EXPECT_TRUE(TestLog::instance().contains("its 400 x 300 nodes need about 5 MB, but only 1 MB are available."))
+        << TestLog::instance().dump();
+    EXPECT_TRUE(project.objects.grids.empty());
+    fake.group(top + "/box", 64, 8);
+    EXPECT_EQ(project.importGrid(wxString::FromUTF8(big)), 0);
 }

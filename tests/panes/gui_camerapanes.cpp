@@ -137,7 +137,7 @@ TEST_F(CameraPanesTest, CreatesAPerspectiveCameraFromWorldCoordinates)
     EXPECT_EQ(cam->m_okButt->GetLabel(), "Change");
     EXPECT_EQ(drive(frame).cameraChoice()->GetSelection(), static_cast<int>(before));
     EXPECT_EQ(drive(frame).cameraChoice()->GetStringSelection(), "camera");
-    EXPECT_FALSE(frame->Project().modified) << "creating does not itself mark the project";
+    EXPECT_TRUE(frame->Project().modified) << "the project file keeps the new camera";
     // The fields still hold what was typed.
     EXPECT_EQ(text(cam->m_position.text[0]), "1010");
 

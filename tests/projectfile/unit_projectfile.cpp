@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -14,6 +17,7 @@
 
 #include "../model/TSurfFixtures.h"
 #include "ProjectFileFixtures.h"
+#include "../support/FolderWatch.h"
 #include "../support/TestLog.h"
 #include "FileProject.h"
 #include "model/CProject.h"
@@ -299,4 +303,25 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileNameAndFlags)
     wxArrayString files;
     wxDir::GetAllFiles(wx(dir), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(files.size(), 1u);
+}
+
+// A save without settings (batch code, tests) writes the coordinate grid's
+// default display settings and leaves the program's own Data folder and its
+// "config.ini" alone.
+TEST(ProjectFile, ASaveWithoutSettingsLeavesTheProgramsDataFolderAlone)
+{
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    const std::string program(exe, static_cast<size_t>(n));
+    const std::string data = program.substr(0, program.find_last_of('/')) + "/Data";
+    ASSERT_TRUE(wxDirExists(wx(data))) << data;
+    const std::string dir = folder("no_settings");
+    FolderWatch watch(data);
+    ASSERT_TRUE(watch.watching());
+    FileProject p;
+    ASSERT_EQ(p.configuration, nullptr);
+    ASSERT_TRUE(p.save(wx(dir + "/batch.orvw")));
+    EXPECT_NE(readAll(dir + "/batch.orvw").find("<grid_gizmo"), std::string::npos);
+    EXPECT_EQ(watch.events("config.ini"), std::vector<std::string>());
 }
