@@ -155,7 +155,7 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
 
     // Every companion file that must be written waits beside its target
     // until the project file is written too.
-    CompanionFiles::Transaction companions(data.utf8_string());
+    CompanionFiles::Transaction companions(data.utf8_string(), project.knownFiles);
     for (CBorehole* b : project.objects.boreholes)
         if (!companions.add(
                 CompanionFiles::Kind::Borehole, b->name, b->unitFile, b->unitStamp, b->modified,

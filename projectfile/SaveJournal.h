@@ -152,7 +152,9 @@ struct Write
     std::function<std::string()> bytes;     // the content, asked for once
     // The file as this program last read or wrote it, when the target is
     // that file: a target whose content differs was changed by another
-    // program.
+    // program. Without it, the target is no file this program read or
+    // wrote: a file that stands there is another program's, unless it
+    // holds the very bytes the save writes.
     bool known = false;
     std::uint64_t knownSize = 0, knownHash = 0;
     FileProof written;  // filled on success
@@ -164,17 +166,21 @@ struct Remove
     bool known = false;
     std::uint64_t knownSize = 0, knownHash = 0;
 };
-// The questions a save may ask: the files changed on disk by another
-// program that it would overwrite; true: overwrite them.
-using ConfirmChanged = std::function<bool(const std::vector<std::string>& paths)>;
+// The question a save may ask before it overwrites files of another
+// program: those this program read or wrote that were changed on disk
+// since (changed), and those it never read or wrote (unknown); true:
+// overwrite them.
+using ConfirmChanged =
+    std::function<bool(const std::vector<std::string>& changed, const std::vector<std::string>& unknown)>;
 
 // Carries out a save with the project's lock held: the journal, the staged
 // files, the moves, the commit and the tidying (see above). False with a
 // reason naming the file when something cannot be written or moved; the
 // save is then undone (the project stays the old one) or, when even that
 // fails, the journal stays for the next open or save to settle. A "no" to
-// confirmChanged answers false with an empty reason. Files of removals
-// that changed since this program last saw them are kept.
+// confirmChanged answers false with an empty reason; without it, a save
+// that would overwrite another program's file is refused. Files of
+// removals that changed since this program last saw them are kept.
 bool save(const std::string& projectPath, const std::string& projectBytes, std::vector<Write>& writes,
           const std::vector<Remove>& removals, const ConfirmChanged& confirmChanged, std::string& reason);
 
