@@ -127,6 +127,7 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     if (!recovered.settled())
         return refuse(wxString::FromUTF8(recovered.message));
     project.recoveryNotice = recovered.message;
+    project.noticeIsWarning = recovered.warns();
     why.clear();
 
     // The data folder and its two subfolders, made also for a project
@@ -265,7 +266,7 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     std::string reason;
     const SaveJournal::Outcome recovered = SaveJournal::recover(path.utf8_string(), false);
     project.recoveryNotice = recovered.message;
-    project.noticeIsWarning = !recovered.settled();
+    project.noticeIsWarning = recovered.warns();
     if (!wxFileName::Exists(path))
         return false;
     project.dataPath = path.utf8_string();

@@ -29,9 +29,12 @@
 // the open reads what it can and the user is told which save was
 // interrupted and what to do. Only files a journal names are ever removed.
 //
-// A journal of the format before ("orvex save journal 1") is settled only
-// when every file is where that journal says; otherwise it is left alone
-// and the user told.
+// A journal of the format before ("orvex save journal 1") names its files
+// without proof of their content: a recovery of it puts back or takes away
+// only the save's own scratch files (named after their target and the
+// saver's process) where they stand as that save leaves them, never puts a
+// file in place and never removes a file of its removals; what it leaves
+// for want of proof it lists for the user.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -135,7 +138,12 @@ struct Outcome
     };
     Kind kind = Kind::Nothing;
     std::string message;
+    // Settled, with files left on disk that a journal of the format before
+    // could not show were its save's own (the message lists them).
+    bool leftUnproven = false;
     bool settled() const { return kind == Kind::Nothing || kind == Kind::Undone || kind == Kind::Completed; }
+    // The user has something to check.
+    bool warns() const { return !settled() || leftUnproven; }
 };
 
 // Settles a save of the project file left behind (see above). Without
