@@ -111,8 +111,13 @@ public:
     // the label of a borehole or cross section its viewer.
     void Onm_objTreeItemActivated(wxTreeEvent& event);
     // Fills and enables the name field and the explosion choice for grid,
-    // mesh and layer items; disables both for every other item.
+    // mesh and layer items; disables both for every other item. A borehole
+    // or cross section selected by the user is chosen (ChooseItemObject).
     void Onm_objTreeSelectionChanged(wxTreeEvent& event);
+    // The user chose the item's borehole or cross section (a click on its
+    // row, the selected one too): it becomes the project's current one and
+    // its viewer and edit pane show it. Nothing for other items.
+    void ChooseItemObject(const wxTreeItemId& item);
     // Right click: selects the item and pops up the menu of its kind.
     void Onm_objTreeItemMenu(wxTreeEvent& event);
     // Renames the selected grid, mesh or layer as the user types; a name
@@ -130,7 +135,8 @@ public:
 
     // --- check boxes (CObjectPanelChecks.cpp) ---
     // A left click exactly on an item's check box toggles it (and is
-    // consumed); any other click goes on to the tree.
+    // consumed); any other click goes on to the tree, a click on the row of
+    // the selected item after choosing its object.
     void Onm_objTreeLeftDown(wxMouseEvent& event);
     // Flips the item's box and what it stands for, with the cascade below
     // and (when switched on) above it.

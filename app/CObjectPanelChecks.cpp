@@ -50,6 +50,11 @@ void CObjectPanel::Onm_objTreeLeftDown(wxMouseEvent& event)
         ToggleItemCheck(item);
         return;
     }
+    // A click on the row of the item that is selected already chooses its
+    // borehole or section as a click on another row does, though the tree
+    // sends no selection event for it. The expand button only expands.
+    if (item.IsOk() && !(flags & wxTREE_HITTEST_ONITEMBUTTON) && item == m_objTree->GetSelection())
+        ChooseItemObject(item);
     event.Skip();
 }
 

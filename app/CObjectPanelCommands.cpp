@@ -129,12 +129,13 @@ void CObjectPanel::Onm_objTreeSelectionChanged(wxTreeEvent& event)
     ObjTreeItemData* data = GetItemData(item);
     if (!data)
         return;
-    if (data->borehole)
+    if (data->borehole || data->crossSection)
     {
         if (!m_followingProject)
-            LoadBorehole(data->borehole);
-        // The field names the borehole but stays disabled.
-        m_nameText->ChangeValue(m_objTree->GetItemText(item));
+            ChooseItemObject(item);
+        // The field names a borehole but stays disabled.
+        if (data->borehole)
+            m_nameText->ChangeValue(m_objTree->GetItemText(item));
     }
     else if (data->mesh)
     {
@@ -156,6 +157,17 @@ void CObjectPanel::Onm_objTreeSelectionChanged(wxTreeEvent& event)
         m_nameText->ChangeValue(ToLabel(data->grid->name));
         selectLevel(m_exploLevelChoice, data->grid->explPos);
     }
+}
+
+void CObjectPanel::ChooseItemObject(const wxTreeItemId& item)
+{
+    const ObjTreeItemData* data = GetItemData(item);
+    if (!data)
+        return;
+    if (data->borehole)
+        LoadBorehole(data->borehole);
+    else if (data->crossSection)
+        LoadCrossSection(data->crossSection);
 }
 
 // ----- pop-up menus -----

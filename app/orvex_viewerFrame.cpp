@@ -139,6 +139,9 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
     BuildPanes();
     CStartupTrace::mark("panes built");
     m_auiManager->Update();
+    // The bars at the bottom edge (and any row of toolbars) wider than the
+    // window go on in another row rather than being cut off.
+    m_toolbarRows = std::make_unique<CToolbarRowFlow>(*m_auiManager);
     CStartupTrace::mark("pane layout");
 
     BuildMenus();
@@ -189,6 +192,7 @@ orvex_viewerFrame::~orvex_viewerFrame()
         delete m_config;
         m_config = nullptr;
     }
+    m_toolbarRows.reset();
     if (m_auiManager)
     {
         m_auiManager->UnInit();

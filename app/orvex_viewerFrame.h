@@ -25,6 +25,7 @@
 #include "views/CCreateBoreholePanel.h"
 #include "views/CCreateCrossSectionPanel.h"
 #include "views/CCrossSecViewWindow.h"
+#include "views/CToolbarRowFlow.h"
 
 #include <wx/aui/aui.h>
 #include <wx/choice.h>
@@ -484,6 +485,9 @@ private:
     // Progress of long work (imports, opening projects, cleaning); owned,
     // created by InitViews.
     std::unique_ptr<CProgressDisplay> m_progressDisplay;
+    // Wraps the rows of toolbars at the window's top and bottom edges where
+    // the window is too narrow for them; owned, made with the panes.
+    std::unique_ptr<CToolbarRowFlow> m_toolbarRows;
 
     // ----- members (non-owning unless stated) -----
     CStartDlg* m_startDlg = nullptr;

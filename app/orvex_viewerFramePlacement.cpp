@@ -33,6 +33,9 @@ void orvex_viewerFrame::ApplyWindowPlacement(const CConfiguration& config)
     UpdateToolbarsMenu();
     UpdateWindowsMenu();
     Layout();
+    // The toolbar rows fit the window before it is first drawn.
+    if (m_toolbarRows)
+        m_toolbarRows->Flow();
 }
 
 void orvex_viewerFrame::StoreWindowPlacement(CConfiguration& config) const

@@ -313,5 +313,8 @@ void orvex_viewerFrame::LoadPerspectives(const wxString& main, const wxString& b
         GiveViewersRoom();
         m_auiManager->Update();
     }
+    // The toolbar rows of a layout saved in a wider window wrap before the
+    // floating panes are kept clear of them.
+    m_toolbarRows->Flow();
     KeepFloatingPanesClear();
 }

@@ -87,7 +87,13 @@ void orvex_viewerFrame::ShowViewer(wxWindow* viewer, bool show)
         HideViewerSidePanes(viewer);
     showFloatingPane(*m_auiManager, pane, show, m_canvas);
     if (show && !wasShown)
+    {
         RestoreViewerSidePanes(viewer);
+        // The viewer's window exists now, with its caption and border: the
+        // room for its drawing and side panes is given to what is inside
+        // them (its floating size counted them in).
+        GiveViewersRoom();
+    }
 }
 
 void orvex_viewerFrame::ShowBoreholeView(bool show)

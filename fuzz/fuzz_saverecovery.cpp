@@ -1,34 +1,50 @@
-// The recovery an open runs (SaveJournal::recover), on a scratch project
-// folder built from the input: the journal's text, then the files present.
+// The recovery an open runs (SaveJournal::recover), and then a save's
+// taking of the lock, on a scratch project folder built from the input: the
+// journal's text, then the files present.
 //
 //   <journal text>
 //   === f B B1.bhf        a regular file in "Boreholes" ('P' the project's
 //   <its content>          folder, 'D' the data folder, 'C' "CrossSections")
 //   === l B .B1.bhf.x.tmp  a link to a file outside the project
+//   === h P .site.orvw.lock   a second (hard) name of the file the first
+//   O secret.bhf              line names ('O' the folder outside)
+//   === w P .site.orvw.lock   a regular file that another program holds a
+//   <its content>             lock on while the recovery runs
 //   === p C S1.csf         a FIFO;  === d C S1.csf  a folder
 //   === L B                "Boreholes" a link to a folder outside
 //
 // In the journal "@SIZE:B:name@", "@HASH:B:name@" and "@INO:B:name@" stand
 // for the size, hash and inode of a file made by the input, so that inputs
-// reach the paths where proofs match. After the recovery, no file outside
-// the project's folder may have changed, and no file of the project may be
-// gone or changed unless its content is one the journal describes, it
-// carries the journal's token in a scratch name, it is the journal or the
-// lock itself, or (a journal of the earlier format) the journal names it.
+// reach the paths where proofs match. After the recovery and after the
+// lock is taken and let go, no file outside the project's folder may have
+// changed in content or mode, and no file of the project may be gone or
+// changed unless the journal proves it the save's: its content is one the
+// journal describes or it carries the journal's token in a scratch name; of
+// a journal of the earlier format, it is a scratch file named after its
+// target and the saver's process, or a target its backup so named was put
+// back over. The journal itself and the lock's own name may change, but no
+// file reached through the lock's name: no lock file a save made is left,
+// and none is writable by everyone.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/files/RegularFile.h"
+#include "projectfile/SaveFolder.h"
 #include "projectfile/SaveJournal.h"
+#include "projectfile/SaveLock.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +55,9 @@ struct Entry
     std::string kind;
     std::uint64_t size = 0, hash = 0;
     std::string bytes;
+    unsigned mode = 0;
+    std::uint64_t inode = 0;  // not compared: a file put back has its backup's
+    bool operator==(const Entry& o) const { return kind == o.kind && bytes == o.bytes && mode == o.mode; }
 };
 
 std::map<std::string, Entry> snapshot(const std::string& root)
@@ -48,9 +67,18 @@ std::map<std::string, Entry> snapshot(const std::string& root)
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
     {
         Entry e;
+        struct stat info;
+        if (::lstat(it->path().c_str(), &info) == 0)
+        {
+            e.mode = info.st_mode & 07777;
+            e.inode = static_cast<std::uint64_t>(info.st_ino);
+        }
         const fs::file_status s = it->symlink_status();
         if (fs::is_symlink(s))
+        {
             e.kind = "link " + fs::read_symlink(it->path(), ec).string();
+            e.mode = 0;  // a link's own mode means nothing
+        }
         else if (fs::is_regular_file(s))
         {
             std::string why;
@@ -78,6 +106,8 @@ std::string folderOf(const std::string& work, char letter)
         return work + "/site/Boreholes";
     case 'C':
         return work + "/site/CrossSections";
+    case 'O':
+        return work + "/../outside";
     default:
         return std::string();
     }
@@ -93,6 +123,68 @@ bool plain(const std::string& name)
 {
     std::fprintf(stderr, "%s: %s\n", what, path.c_str());
     std::abort();
+}
+
+// Whether name is the scratch name the earlier format's saver gave a file
+// of target: ".<target cut to 200 bytes>.<word><pid>_<digits>".
+bool ownScratch(const std::string& name, const std::string& target, const char* word, const std::string& pid)
+{
+    const std::string stem = "." + target.substr(0, 200) + "." + word + pid + "_";
+    return name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+           name.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+}
+
+// What a journal of the earlier format proves is its save's: its own
+// scratch files (by path), and each target with its backup's path.
+struct LegacyProof
+{
+    std::set<std::string> scratch;
+    std::map<std::string, std::string> backupOf;
+};
+
+LegacyProof legacyProof(const std::string& journal, const std::string& work)
+{
+    LegacyProof proof;
+    std::vector<std::vector<std::string>> lines;
+    std::string pid;
+    for (std::size_t i = 0; i < journal.size();)
+    {
+        std::size_t end = journal.find('\n', i);
+        if (end == std::string::npos)
+            end = journal.size();
+        std::vector<std::string> f;
+        const std::string line = journal.substr(i, end - i);
+        for (std::size_t a = 0; a <= line.size();)
+        {
+            const std::size_t b = std::min(line.find(' ', a), line.size());
+            f.push_back(line.substr(a, b - a));
+            a = b + 1;
+        }
+        if (f.size() == 2 && f[0] == "pid" && !f[1].empty() && f[1].size() < 19 &&
+            f[1].find_first_not_of("0123456789") == std::string::npos)
+            pid = std::to_string(std::atoll(f[1].c_str()));
+        lines.push_back(f);
+        i = end + 1;
+    }
+    for (const std::vector<std::string>& f : lines)
+    {
+        const bool project = f.size() == 6 && f[0] == "project";
+        const bool move = f.size() == 5 && f[0] == "move" && (f[1] == "B" || f[1] == "C");
+        if (!project && !move)
+            continue;
+        const std::size_t first = project ? 3 : 2;
+        std::string temporary, target, backup;
+        if (pid.empty() || !SaveJournal::unescape(f[first], temporary) || !SaveJournal::unescape(f[first + 1], target) ||
+            !SaveJournal::unescape(f[first + 2], backup) || !ownScratch(temporary, target, "tmp", pid) ||
+            !ownScratch(backup, target, "bak", pid))
+            continue;
+        const std::string folder = folderOf(work, project ? 'P' : f[1][0]);
+        proof.scratch.insert(folder + "/" + temporary);
+        proof.scratch.insert(folder + "/" + backup);
+        if (!project)
+            proof.backupOf[folder + "/" + target] = folder + "/" + backup;
+    }
+    return proof;
 }
 } // namespace
 
@@ -111,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(work + "/site.orvw") << "<project/>";
 
     // The journal, then the files.
+    std::vector<int> held;
     std::size_t at = input.find("\n=== ");
     std::string journal = input.substr(0, at == std::string::npos ? input.size() : at + 1);
     while (at != std::string::npos)
@@ -139,8 +232,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         const std::string path = folder + "/" + header.substr(4);
         fs::remove_all(path, ec);
-        if (header[0] == 'f')
+        if (header[0] == 'f' || header[0] == 'w')
             std::ofstream(path, std::ios::binary) << content;
+        if (header[0] == 'w')
+        {
+            // Held as another program holds a lock, until the end.
+            const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            struct flock lock;
+            std::memset(&lock, 0, sizeof lock);
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+                held.push_back(fd);
+            else if (fd >= 0)
+                ::close(fd);
+        }
+        else if (header[0] == 'h' && content.size() > 2 && content[1] == ' ')
+        {
+            const std::string name = content.substr(2, content.find('\n') == std::string::npos
+                                                           ? std::string::npos
+                                                           : content.find('\n') - 2);
+            const std::string from = folderOf(work, content[0]);
+            if (!from.empty() && plain(name))
+                fs::create_hard_link(from + "/" + name, path, ec);
+        }
         else if (header[0] == 'l')
             fs::create_symlink(outside + "/secret.bhf", path, ec);
         else if (header[0] == 'p')
@@ -181,7 +296,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto before = snapshot(root);
     SaveJournal::recover(work + "/site.orvw", false, 0);
+    const auto recovered = snapshot(root);
+    const std::string lockPath = work + "/.site.orvw.lock";
+    {
+        // A save's taking of the lock, in what the recovery left: the file
+        // it holds is one of its own, no other file's second name, and
+        // writable by no one else.
+        SaveJournal::Lock lock;
+        std::string holder, why;
+        if (lock.take(work + "/site.orvw", 0, holder, why) == SaveJournal::Lock::Result::Held)
+        {
+            struct stat info;
+            if (::lstat(lockPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+                (info.st_mode & S_IWOTH))
+                fail("the lock held is no regular file of one name, writable by its owner only", lockPath);
+            for (const auto& [path, entry] : recovered)
+                if (entry.kind == "file" && entry.inode == static_cast<std::uint64_t>(info.st_ino))
+                    fail("the lock held is a file that was there before", path);
+        }
+    }
     const auto after = snapshot(root);
+    for (const int fd : held)
+        ::close(fd);
 
     SaveJournal::Journal parsed;
     std::string reason;
@@ -202,27 +338,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const SaveJournal::Removal& r : parsed.removals)
             add(r.file);
     }
-    for (const auto& [path, was] : before)
-    {
-        const auto now = after.find(path);
-        if (now != after.end() && now->second.kind == was.kind && now->second.bytes == was.bytes)
-            continue;
-        if (path.compare(0, outside.size(), outside) == 0)
-            fail("a file outside the project was changed", path);
-        const std::string name = fs::path(path).filename().string();
-        if (path == journalPath || name == ".site.orvw.lock")
-            continue;
-        if (was.kind != "file")
-            fail("something that is no file of the save was changed", path);
-        bool ours = described.count({was.size, was.hash}) > 0;
-        if (current && !parsed.token.empty())
-            ours = ours || name.find("." + parsed.token + ".tmp") != std::string::npos ||
-                   name.find("." + parsed.token + ".bak") != std::string::npos;
-        if (!current)
-            ours = ours || journal.find(name) != std::string::npos;
-        if (!ours)
-            fail("a file whose content the journal does not describe was removed or replaced", path);
-    }
+    const LegacyProof legacy = current ? LegacyProof() : legacyProof(journal, work);
+    const auto check = [&](const std::map<std::string, Entry>& was, const std::map<std::string, Entry>& now,
+                           bool lockOnly) {
+        for (const auto& [path, old] : was)
+        {
+            const auto it = now.find(path);
+            if (it != now.end() && it->second == old)
+                continue;
+            if (path.compare(0, outside.size(), outside) == 0)
+                fail("a file outside the project was changed", path);
+            if (path == lockPath || (!lockOnly && path == journalPath))
+                continue;
+            if (lockOnly)
+                fail("taking the lock changed a file other than the lock's name", path);
+            if (old.kind != "file")
+                fail("something that is no file of the save was changed", path);
+            const std::string name = fs::path(path).filename().string();
+            bool ours = described.count({old.size, old.hash}) > 0;
+            if (current && !parsed.token.empty())
+                ours = ours || name.find("." + parsed.token + ".tmp") != std::string::npos ||
+                       name.find("." + parsed.token + ".bak") != std::string::npos;
+            if (!current)
+            {
+                ours = legacy.scratch.count(path) > 0;
+                // A target its own backup was put back over.
+                const auto backup = legacy.backupOf.find(path);
+                ours = ours || (backup != legacy.backupOf.end() && it != now.end() && was.count(backup->second) &&
+                                it->second.kind == "file" && it->second.bytes == was.at(backup->second).bytes);
+            }
+            if (!ours)
+                fail("a file the journal does not prove the save's was removed or changed", path);
+        }
+        for (const auto& [path, entry] : now)
+            if (!was.count(path) && fs::path(path).filename().string().compare(0, 15, ".site.orvw.lock") == 0)
+                fail("a lock file of a save was left", path);
+    };
+    check(before, recovered, false);
+    check(recovered, after, true);
     fs::remove_all(root, ec);
     return 0;
 }

@@ -134,7 +134,10 @@ public:
     // Where a borehole drilled from `start` begins: the point where the ray
     // straight down from start meets the top surface (findTopSurface; the
     // origin when only a hit below every elevation counted). False when
-    // nothing lies under start. Drilling starts the borehole there.
+    // nothing lies under start. Drilling starts the borehole there. A
+    // surface at the start elevation counts as under it: the rays of
+    // drilling start a millimetre (and a few float steps) above `start`, so
+    // that rounding of the elevation does not lose it.
     bool findBoreholeTop(const glm::vec3& start, glm::vec3& top);
     // The same for a borehole at scene x, z searched from above every
     // surface and grid of the scene: the elevation a borehole placed there

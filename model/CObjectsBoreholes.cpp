@@ -1,6 +1,8 @@
 // The scene container's boreholes: look-up, adding and removal, the in-use
 // tests of their sources, and drilling through every surface and grid.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "model/CBorehole.h"
 #include "model/CConfiguration.h"
@@ -14,7 +16,21 @@
 namespace
 {
 const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
+
+// Where the straight-down rays of a borehole starting at `start` begin: a
+// hair above it, so that a surface lying at the start elevation is met
+// rather than missed through rounding. An elevation shown and typed to the
+// millimetre can lie up to half a millimetre below the surface it was read
+// from, and a ray starting on a sloping face can find it a little behind
+// its origin. The allowance is 1 mm plus a few float steps of the start's
+// largest coordinate; a surface farther above the start is not drilled.
+glm::vec3 rayOrigin(const glm::vec3& start)
+{
+    const float extent = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(start.z)});
+    const float allowance = 0.001f + 8.0f * std::numeric_limits<float>::epsilon() * extent;
+    return glm::vec3(start.x, start.y + allowance, start.z);
 }
+} // namespace
 
 CBorehole* CObjects::getBorehole(int index) const
 {
@@ -141,7 +157,7 @@ bool CObjects::findBoreholeTop(const glm::vec3& start, glm::vec3& top, int& mesh
                                int& gridIndex)
 {
     meshIndex = layerIndex = gridIndex = -1;
-    if (!findTopSurface(start, meshIndex, layerIndex, &gridIndex))
+    if (!findTopSurface(rayOrigin(start), meshIndex, layerIndex, &gridIndex))
         return false;
     top = glm::vec3(0.0f);
     if (CGrid* grid = getGrid(gridIndex))
@@ -164,7 +180,18 @@ bool CObjects::findBoreholeTopAt(double x, double z, glm::vec3& top)
     double above = 10000.0;
     if (!sceneBox.isEmpty())
         above = std::max(above, sceneBox.getMaximum().y + 1000.0);
-    return findBoreholeTop(glm::vec3(static_cast<float>(x), static_cast<float>(above), static_cast<float>(z)), top);
+    glm::vec3 start(static_cast<float>(x), static_cast<float>(above), static_cast<float>(z));
+    if (!findBoreholeTop(start, top))
+        return false;
+    // A hit is computed in single precision from the ray's origin, so one
+    // from 10 km up is a millimetre off. Searched again from just above it
+    // (nothing lies higher there), the top surface's elevation comes to the
+    // float steps of the surface itself, which is what E shows.
+    start.y = top.y + 1.0f;
+    glm::vec3 closer(0.0f);
+    if (findBoreholeTop(start, closer))
+        top = closer;
+    return true;
 }
 
 bool CObjects::drillBorehole(CBorehole& borehole)
@@ -178,7 +205,7 @@ bool CObjects::drillBorehole(CBorehole& borehole)
     if (!findBoreholeTop(borehole.position, top, meshIndex, layerIndex, gridIndex))
         return false;
     const bool inclined = borehole.isInclined();
-    const glm::vec3& start = borehole.position;
+    const glm::vec3 start = rayOrigin(borehole.position);
     const glm::vec3& along = borehole.direction;
 
     for (size_t i = 0; i < meshes.size(); ++i)

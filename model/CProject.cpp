@@ -55,6 +55,7 @@ void CProject::clear()
     name = "untitled";
     neverSaved = true;
     deletedFiles.clear();
+    knownFiles.clear();
     fileStamp = FileStamp();
     recoveryNotice.clear();
     noticeIsWarning = false;

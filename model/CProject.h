@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -238,6 +239,11 @@ public:
         UnitFileStamp stamp;
     };
     std::vector<DeletedFile> deletedFiles;
+    // Every borehole's and section's file this project read or wrote since
+    // it was opened or emptied, with what the file held then: a save that
+    // would overwrite a file not among them, or one that holds something
+    // else now, asks first (it is another program's work).
+    std::unordered_map<std::string, UnitFileStamp> knownFiles;
 
     // The project file on disk as this project last read or wrote it: a
     // save that finds it otherwise asks first (see save).

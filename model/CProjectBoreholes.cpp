@@ -57,8 +57,8 @@ bool CProject::changeBorehole(CBorehole* borehole, const BoreholeSpec& spec)
         return false;
     // Drilling again from the new place must find a surface, or the
     // borehole would be left without units.
-    int mesh = -1, layer = -1, grid = -1;
-    if (!objects.findTopSurface(spec.position, mesh, layer, &grid))
+    glm::vec3 top(0.0f);
+    if (!objects.findBoreholeTop(spec.position, top))
         return false;
     objects.makeContextCurrent();
     borehole->reset();

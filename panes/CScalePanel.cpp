@@ -23,8 +23,9 @@ CScalePanel::CScalePanel(wxWindow* parent, wxWindowID id, const wxPoint&, const 
                             wxSL_HORIZONTAL | wxSL_AUTOTICKS);
     m_slider->SetTickFreq(5);
     sizer->Add(m_slider, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_valueText = new wxTextCtrl(this, ID_VALUETEXT, "1.00", wxDefaultPosition, wxSize(60, 20), wxTE_PROCESS_ENTER,
+    m_valueText = new wxTextCtrl(this, ID_VALUETEXT, "1.00", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
                                  wxTextValidator(wxFILTER_NUMERIC));
+    fitExaggerationField(m_valueText);
     sizer->Add(m_valueText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     sizer->Add(new wxStaticText(this, wxID_ANY, _("x")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     SetSizer(sizer);

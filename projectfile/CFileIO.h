@@ -21,6 +21,10 @@ class COGLCamera;
 class CTriangle;
 class wxXmlDocument;
 class wxXmlNode;
+namespace CompanionFiles
+{
+struct Found;
+}
 
 // Reader and writer of the program's files. It keeps no state but the canvas
 // it works for; callers make a temporary object for one call.
@@ -100,9 +104,10 @@ public:
     // whose file is missing or cannot be read is left out, with a warning)
     // and adds it to the project.
     static void readBoreholes(const wxXmlNode* node, CProject& project);
-    // Appends the units of the file to the borehole as loadBorehole does;
-    // false with a reason when the file is "" (none found) or unreadable.
-    static bool readBoreholeFile(const std::string& file, const CProject& project, CBorehole& borehole,
+    // Appends the units of the file found to the borehole as loadBorehole
+    // does; false with a reason when none was found (found.why) or it is
+    // unreadable.
+    static bool readBoreholeFile(const CompanionFiles::Found& found, const CProject& project, CBorehole& borehole,
                                  std::string& reason);
     // "scalebar" with "lineColour", "fontColour" and "camSettings".
     static wxXmlNode* writeScaleBar(const CScaleBar& bar);

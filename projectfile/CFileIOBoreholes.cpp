@@ -122,7 +122,8 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
     for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n), ++count)
         names.push_back(cutObjectName(attrUtf8(n, "name")));
     // All at once: which naming the folder holds is told by all files.
-    const std::vector<std::string> files = CompanionFiles::findAll(project, CompanionFiles::Kind::Borehole, names);
+    const std::vector<CompanionFiles::Found> files =
+        CompanionFiles::findAll(project, CompanionFiles::Kind::Borehole, names);
     for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
     {
         const size_t k = index;
@@ -151,6 +152,7 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
             wxLogWarning("The borehole \"%s\" is left out: %s.", wxString::FromUTF8(b->name), wxString::FromUTF8(why));
             continue;
         }
+        project.knownFiles[b->unitFile] = b->unitStamp;
         // The stored direction is replaced by the one of the angles.
         b->updateDirection();
         b->canvas = project.objects.canvas;
@@ -179,14 +181,13 @@ bool CFileIO::loadBorehole(const CProject& project, CBorehole& borehole)
                             borehole, why);
 }
 
-bool CFileIO::readBoreholeFile(const std::string& file, const CProject& project, CBorehole& borehole,
+bool CFileIO::readBoreholeFile(const CompanionFiles::Found& found, const CProject& project, CBorehole& borehole,
                                std::string& reason)
 {
+    const std::string& file = found.file;
     if (file.empty())
     {
-        reason = "its file \"" + CompanionFiles::pathIn(CompanionFiles::dataFolderOf(project.path),
-                                                        CompanionFiles::Kind::Borehole, borehole.name) +
-                 "\" was not found";
+        reason = found.why;
         return false;
     }
     std::string bytes, why;

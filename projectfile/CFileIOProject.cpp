@@ -127,6 +127,7 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     if (!recovered.settled())
         return refuse(wxString::FromUTF8(recovered.message));
     project.recoveryNotice = recovered.message;
+    project.noticeIsWarning = recovered.warns();
     why.clear();
 
     // The data folder and its two subfolders, made also for a project
@@ -155,7 +156,7 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
 
     // Every companion file that must be written waits beside its target
     // until the project file is written too.
-    CompanionFiles::Transaction companions(data.utf8_string());
+    CompanionFiles::Transaction companions(data.utf8_string(), project.knownFiles);
     for (CBorehole* b : project.objects.boreholes)
         if (!companions.add(
                 CompanionFiles::Kind::Borehole, b->name, b->unitFile, b->unitStamp, b->modified,
@@ -265,7 +266,7 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     std::string reason;
     const SaveJournal::Outcome recovered = SaveJournal::recover(path.utf8_string(), false);
     project.recoveryNotice = recovered.message;
-    project.noticeIsWarning = !recovered.settled();
+    project.noticeIsWarning = recovered.warns();
     if (!wxFileName::Exists(path))
         return false;
     project.dataPath = path.utf8_string();

@@ -143,7 +143,7 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
     for (const wxXmlNode* node = firstElement(group); node; node = nextElement(node), ++count)
         names.push_back(cutObjectName(attrUtf8(node, "name")));
     // All at once: which naming the folder holds is told by all files.
-    const std::vector<std::string> files =
+    const std::vector<CompanionFiles::Found> files =
         CompanionFiles::findAll(project, CompanionFiles::Kind::CrossSection, names);
     for (const wxXmlNode* node = firstElement(group); node; node = nextElement(node))
     {
@@ -229,21 +229,20 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
 
         // Without its units' file the section is left out, and the user
         // told so.
-        const std::string& file = files[k];
+        const std::string& file = files[k].file;
         std::string bytes, why;
-        const bool read = !file.empty() && RegularFile::read(file, bytes, why);
-        if (!read)
+        if (file.empty() || !RegularFile::read(file, bytes, why))
         {
-            wxLogWarning("The cross section \"%s\" is left out: its file \"%s\" %s.",
-                         wxString::FromUTF8(section->name),
-                         wxString::FromUTF8(file.empty() ? crossSectionFilePath(project, section->name) : file),
-                         file.empty() ? "was not found" : "cannot be read");
+            wxLogWarning("The cross section \"%s\" is left out: %s.", wxString::FromUTF8(section->name),
+                         wxString::FromUTF8(file.empty() ? files[k].why
+                                                         : "its file \"" + file + "\" cannot be read: " + why));
             section->releaseGL();
             continue;
         }
         CCrossSectionFile::parse(bytes, *section, project);
         section->unitFile = file;
         section->unitStamp = {true, bytes.size(), RegularFile::hashBytes(bytes.data(), bytes.size())};
+        project.knownFiles[file] = section->unitStamp;
         for (size_t k = 0; k < section->units.size(); ++k)
         {
             section->units[k].render = k < unitFlags.size() ? unitFlags[k] : true;

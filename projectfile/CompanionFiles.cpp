@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -88,10 +89,43 @@ std::string dataFolderOf(const std::string& projectPath)
     return slash == std::string::npos ? name : projectPath.substr(0, slash + 1) + name;
 }
 
-std::vector<std::string> findAll(const CProject& project, Kind kind, const std::vector<std::string>& names)
+namespace
 {
-    std::vector<std::string> found(names.size());
+std::string quotedList(const std::vector<std::string>& items, const char* last)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        if (i > 0)
+            text += i + 1 == items.size() ? std::string(" ") + last + " " : std::string(", ");
+        text += "\"" + items[i] + "\"";
+    }
+    return text;
+}
+
+// Why an object gets none of the files that could be its own: the files,
+// and the names of the objects that claim them (its own among them).
+std::string ambiguity(Kind kind, const std::vector<std::string>& files, const std::vector<std::string>& claimants)
+{
+    std::string text = "its file ";
+    const std::string rivals =
+        claimants.size() < 2 ? std::string()
+                             : "the " + std::string(objectWord(kind)) + "s " + quotedList(claimants, "and");
+    if (files.size() == 1)
+        return text + "\"" + files[0] + "\" is ambiguous" +
+               (rivals.empty() ? std::string() : ": " + rivals + (claimants.size() == 2 ? " both" : " all") +
+                                                     " claim it");
+    return text + "is ambiguous: " + quotedList(files, "or") +
+           (rivals.empty() ? std::string() : " (claimed by " + rivals + ")");
+}
+} // namespace
+
+std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector<std::string>& names)
+{
+    std::vector<Found> found(names.size());
     const std::string& projectPath = projectPathOf(project);
+    for (size_t k = 0; k < names.size(); ++k)
+        found[k].why = "its file \"" + pathIn(dataFolderOf(projectPath), kind, names[k]) + "\" was not found";
     if (projectPath.empty())
         return found;
     // The folder named after the file, then those named after the stored
@@ -107,84 +141,118 @@ std::vector<std::string> findAll(const CProject& project, Kind kind, const std::
     std::vector<std::vector<std::string>> forms;
     for (const std::string& name : names)
         forms.push_back(fileNameForms(name));
+    // Found or told ambiguous: not looked for in a later folder.
+    std::vector<char> settled(names.size(), 0);
 
     for (const std::string& data : folders)
     {
         const std::string folder = join(data, folderName(kind));
-        const auto fileOf = [&](size_t k, int layout) {
-            const std::string& form = forms[k][static_cast<size_t>(layout)];
-            return form.empty() ? std::string() : join(folder, form + extension(kind));
-        };
-        std::vector<std::vector<char>> exists(names.size(), std::vector<char>(kFileNameLayouts, 0));
-        int counts[kFileNameLayouts] = {};
+        // Each object's existing file under each naming ("" where none),
+        // and how many files of the folder each naming accounts for: two
+        // names that one naming gives one file (it wrote one over the
+        // other) count once.
+        std::vector<std::vector<std::string>> at(names.size(), std::vector<std::string>(kFileNameLayouts));
+        std::unordered_set<std::string> files[kFileNameLayouts];
         for (size_t k = 0; k < names.size(); ++k)
-            for (int layout = 0; layout < kFileNameLayouts && found[k].empty(); ++layout)
+            for (int layout = 0; layout < kFileNameLayouts && !settled[k]; ++layout)
             {
-                const std::string file = fileOf(k, layout);
-                exists[k][layout] = !file.empty() && RegularFile::exists(file);
-                counts[layout] += exists[k][layout];
+                const std::string& form = forms[k][static_cast<size_t>(layout)];
+                const std::string file = form.empty() ? std::string() : join(folder, form + extension(kind));
+                if (!file.empty() && RegularFile::exists(file))
+                {
+                    at[k][static_cast<size_t>(layout)] = file;
+                    files[layout].insert(file);
+                }
             }
-        int best = 0;
-        for (int layout = 1; layout < kFileNameLayouts; ++layout)
-            best = std::max(best, counts[layout]);
-        best = std::max(best, counts[0]);
+        size_t best = 0;
+        for (const auto& f : files)
+            best = std::max(best, f.size());
         if (best == 0)
             continue;
-        // The namings that find the most files. With one, each file under it
-        // is its object's; with a tie the folder does not tell which naming
-        // wrote it, and a file that is one object's under one of them and
-        // another's under another belongs to neither.
+        // The namings that account for the most files: the folder was
+        // written under one of them. Where they agree on an object's file
+        // and no object of another name claims it under any of them, the
+        // file is that object's; otherwise the folder does not tell whose
+        // it is, and the user is told which objects claim it.
         std::vector<int> taken;
         for (int layout = 0; layout < kFileNameLayouts; ++layout)
-            if (counts[layout] == best)
+            if (files[layout].size() == best)
                 taken.push_back(layout);
+        const auto isTaken = [&taken](int layout) {
+            return std::find(taken.begin(), taken.end(), layout) != taken.end();
+        };
         // Every file an object names under a naming taken, with the objects
         // that name it.
         std::unordered_map<std::string, std::vector<size_t>> claims;
+        std::vector<std::vector<std::string>> candidates(names.size());
         for (size_t k = 0; k < names.size(); ++k)
             for (const int layout : taken)
             {
-                const std::string& form = forms[k][static_cast<size_t>(layout)];
-                if (form.empty())
+                const std::string& file = at[k][static_cast<size_t>(layout)];
+                if (file.empty() ||
+                    std::find(candidates[k].begin(), candidates[k].end(), file) != candidates[k].end())
                     continue;
-                std::vector<size_t>& by = claims[form];
-                if (std::find(by.begin(), by.end(), k) == by.end())
-                    by.push_back(k);
+                candidates[k].push_back(file);
+                claims[file].push_back(k);
             }
-        const auto claimedByOther = [&](size_t k, const std::string& form) {
-            const auto it = claims.find(form);
-            if (it == claims.end())
-                return false;
-            for (const size_t j : it->second)
-                if (names[j] != names[k])
-                    return true;
-            return false;
+        // The distinct names of the objects that claim any of the files.
+        const auto claimantsOf = [&](const std::vector<std::string>& claimed,
+                                     const std::unordered_map<std::string, std::vector<size_t>>& by) {
+            std::vector<size_t> objects;
+            for (const std::string& file : claimed)
+                for (const size_t j : by.at(file))
+                    objects.push_back(j);
+            std::sort(objects.begin(), objects.end());
+            std::vector<std::string> out;
+            for (const size_t j : objects)
+                if (std::find(out.begin(), out.end(), names[j]) == out.end())
+                    out.push_back(names[j]);
+            return out;
+        };
+        const auto settle = [&](size_t k, const std::vector<std::string>& claimed,
+                                const std::unordered_map<std::string, std::vector<size_t>>& by,
+                                std::unordered_set<std::string>& given) {
+            const std::vector<std::string> claimants = claimantsOf(claimed, by);
+            settled[k] = 1;
+            // One object's own (two objects of one name share a file): the
+            // first naming taken, today's before earlier ones.
+            if (claimants.size() == 1)
+            {
+                found[k].file = claimed.front();
+                found[k].why.clear();
+                given.insert(claimed.front());
+            }
+            else
+                found[k].why = ambiguity(kind, claimed, claimants);
         };
         std::unordered_set<std::string> given;
         for (size_t k = 0; k < names.size(); ++k)
-            for (const int layout : taken)
-                if (found[k].empty() && exists[k][layout] &&
-                    !claimedByOther(k, forms[k][static_cast<size_t>(layout)]))
-                {
-                    found[k] = fileOf(k, layout);
-                    given.insert(found[k]);
-                }
-        // Another naming only for a file no object names under a naming
-        // taken and that no object was given.
+            if (!settled[k] && !candidates[k].empty())
+                settle(k, candidates[k], claims, given);
+        // An object with no file under the namings taken may have one under
+        // another (a file an earlier version left): a file no object claims
+        // under a naming taken, today's naming first. Objects of different
+        // names that come to one file this way are told it is ambiguous.
+        std::unordered_map<std::string, std::vector<size_t>> others;
+        std::vector<std::string> choice(names.size());
         for (size_t k = 0; k < names.size(); ++k)
-            for (int layout = 0; layout < kFileNameLayouts && found[k].empty(); ++layout)
+            for (int layout = 0; layout < kFileNameLayouts && !settled[k] && choice[k].empty(); ++layout)
             {
-                if (!exists[k][layout] || std::find(taken.begin(), taken.end(), layout) != taken.end())
-                    continue;
-                const std::string& form = forms[k][static_cast<size_t>(layout)];
-                if (!claimedByOther(k, form) && !given.count(fileOf(k, layout)))
-                    found[k] = fileOf(k, layout);
+                const std::string& file = at[k][static_cast<size_t>(layout)];
+                if (!file.empty() && !isTaken(layout) && !claims.count(file) && !given.count(file))
+                {
+                    choice[k] = file;
+                    others[file].push_back(k);
+                }
             }
+        for (size_t k = 0; k < names.size(); ++k)
+            if (!choice[k].empty())
+                settle(k, {choice[k]}, others, given);
     }
     return found;
 }
 
-std::string find(const CProject& project, Kind kind, const std::string& name)
+Found find(const CProject& project, Kind kind, const std::string& name)
 {
     return findAll(project, kind, {name}).front();
 }
@@ -251,7 +319,14 @@ bool claimDataFolder(const std::string& projectPath, std::string& reason)
         owner = SaveJournal::namePart(data) + ".orvw";
     const std::string parent = parentOf(projectPath);
     const std::string ownerPath = parent.empty() ? owner : join(parent, owner);
-    if (owner != own && owner.find('/') == std::string::npos && RegularFile::exists(ownerPath))
+    // The owner's files are here only when this folder is the owner's data
+    // folder: a project copied with its folder under another name ("copy/"
+    // beside "copy.orvw") carries the marker of the original, whose own
+    // folder is elsewhere.
+    struct stat here, theirs;
+    if (owner != own && owner.find('/') == std::string::npos && RegularFile::exists(ownerPath) &&
+        ::fstat(folder.descriptor(), &here) == 0 && ::stat(dataFolderOf(ownerPath).c_str(), &theirs) == 0 &&
+        here.st_dev == theirs.st_dev && here.st_ino == theirs.st_ino)
     {
         reason = "the data folder \"" + data + "\" holds the boreholes and cross sections of the project file \"" +
                  ownerPath + "\"; saving \"" + own +
@@ -283,7 +358,10 @@ struct Transaction::Entry
     std::function<void(const std::string&, const UnitFileStamp&)> committed;
 };
 
-Transaction::Transaction(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+Transaction::Transaction(std::string dataFolder, std::unordered_map<std::string, UnitFileStamp>& known)
+    : m_dataFolder(std::move(dataFolder)), m_known(known)
+{
+}
 
 Transaction::~Transaction() = default;
 
@@ -309,22 +387,24 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
     entry->committed = committed;
 
     // Two objects of one name share one file: only when their units are the
-    // same (an older project that holds a name twice) can it hold both.
+    // same (an older project that holds a name twice) can it hold both. Two
+    // names never share one: the file would open for neither of them.
     const auto [at, fresh] = m_targets.emplace(entry->target, m_entries.size());
     if (!fresh)
     {
         const Entry& other = *m_entries[at->second];
+        // Names too long for a file name are cut and end in a hash, which
+        // two names may share.
+        if (other.name != name)
+        {
+            reason = std::string("the file names of the ") + objectWord(kind) + "s \"" + other.name + "\" and \"" +
+                     name + "\" collide: both would be \"" + entry->target + "\"; rename one of them";
+            return false;
+        }
         if (other.bytes() != bytes())
         {
-            // Names too long for a file name are cut and end in a hash,
-            // which two names may share.
-            if (other.name != name)
-                reason = std::string("the file names of the ") + objectWord(kind) + "s \"" + other.name +
-                         "\" and \"" + name + "\" collide: both would be \"" + entry->target +
-                         "\"; rename one of them";
-            else
-                reason = std::string("two ") + objectWord(kind) + "s are named \"" + name +
-                         "\"; their units would share the file \"" + entry->target + "\"";
+            reason = std::string("two ") + objectWord(kind) + "s are named \"" + name +
+                     "\"; their units would share the file \"" + entry->target + "\"";
             return false;
         }
         m_entries.push_back(std::move(entry));
@@ -359,6 +439,44 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
                          const std::function<bool(const std::string& question)>& confirm, std::string& reason)
 {
     const auto folderLetter = [](Kind kind) { return kind == Kind::Borehole ? 'B' : 'C'; };
+    // The files this project read or wrote, with what they held then: found
+    // by path, and those its objects were last tied to (deleted ones'
+    // included) also under another spelling, as the same file. A file at a
+    // target that is none of them is another program's: the save asks
+    // before it goes.
+    std::unordered_map<std::string, const UnitFileStamp*> knownByPath;
+    std::map<std::pair<unsigned long long, unsigned long long>, const UnitFileStamp*> knownByFile;
+    for (const auto& [file, stamp] : m_known)
+        if (stamp.known)
+            knownByPath.emplace(file, &stamp);
+    const auto know = [&](const std::string& file, const UnitFileStamp& stamp) {
+        if (file.empty() || !stamp.known)
+            return;
+        knownByPath.emplace(file, &stamp);
+        struct stat info;
+        if (::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            knownByFile.emplace(std::make_pair(static_cast<unsigned long long>(info.st_dev),
+                                               static_cast<unsigned long long>(info.st_ino)),
+                                &stamp);
+    };
+    for (const auto& e : m_entries)
+        know(e->previousFile, e->stamp);
+    for (size_t i = 0; i < m_removals.size(); ++i)
+        know(m_removals[i].second, m_removalStamps[i]);
+    const auto knownAt = [&](const Entry& e) -> const UnitFileStamp* {
+        if (e.previousFile == e.target && e.stamp.known)
+            return &e.stamp;
+        const auto byPath = knownByPath.find(e.target);
+        if (byPath != knownByPath.end())
+            return byPath->second;
+        struct stat info;
+        if (::lstat(e.target.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return nullptr;
+        const auto byFile = knownByFile.find(std::make_pair(static_cast<unsigned long long>(info.st_dev),
+                                                            static_cast<unsigned long long>(info.st_ino)));
+        return byFile == knownByFile.end() ? nullptr : byFile->second;
+    };
+
     // One write per file: objects that share a file (same units) share it.
     std::vector<SaveJournal::Write> writes;
     std::vector<long> writeOf(m_entries.size(), -1);
@@ -377,9 +495,12 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         w.folder = folderLetter(e.kind);
         w.target = SaveJournal::namePart(e.target);
         w.bytes = e.bytes;
-        w.known = e.stamp.known && e.previousFile == e.target;
-        w.knownSize = e.stamp.size;
-        w.knownHash = e.stamp.hash;
+        if (const UnitFileStamp* known = knownAt(e))
+        {
+            w.known = true;
+            w.knownSize = known->size;
+            w.knownHash = known->hash;
+        }
         writeOf[i] = static_cast<long>(writes.size());
         writes.push_back(std::move(w));
     }
@@ -420,15 +541,25 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         if (!e->previousFile.empty() && e->previousFile != e->target)
             consider(e->kind, e->previousFile, &e->stamp);
 
-    const auto confirmChanged = [&confirm](const std::vector<std::string>& paths) {
-        std::string list;
-        for (size_t i = 0; i < paths.size() && i < 10; ++i)
-            list += "\n\"" + paths[i] + "\"";
-        if (paths.size() > 10)
-            list += "\n(and " + std::to_string(paths.size() - 10) + " more)";
-        return confirm("These files of the project were changed on disk by another program since they were "
-                       "opened or last saved here:" + list + "\nOverwrite them with this project's boreholes and "
-                       "cross sections?");
+    const auto confirmChanged = [&confirm](const std::vector<std::string>& changed,
+                                           const std::vector<std::string>& unknown) {
+        const auto listOf = [](const std::vector<std::string>& paths) {
+            std::string list;
+            for (size_t i = 0; i < paths.size() && i < 10; ++i)
+                list += "\n\"" + paths[i] + "\"";
+            if (paths.size() > 10)
+                list += "\n(and " + std::to_string(paths.size() - 10) + " more)";
+            return list;
+        };
+        std::string question;
+        if (!changed.empty())
+            question += "These files of the project were changed on disk by another program since they were "
+                        "opened or last saved here:" + listOf(changed) + "\n";
+        if (!unknown.empty())
+            question += "These files stand where the project's boreholes and cross sections go, but this project "
+                        "never read or wrote them; another program may have put them there:" + listOf(unknown) +
+                        "\n";
+        return confirm(question + "Overwrite them with this project's boreholes and cross sections?");
     };
     if (!SaveJournal::save(projectPath, projectBytes, writes, removals,
                            confirm ? SaveJournal::ConfirmChanged(confirmChanged) : SaveJournal::ConfirmChanged(),
@@ -437,8 +568,6 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
     for (size_t i = 0; i < m_entries.size(); ++i)
     {
         Entry& e = *m_entries[i];
-        if (!e.committed)
-            continue;
         UnitFileStamp stamp = e.stamp;
         if (writeOf[i] >= 0)
         {
@@ -447,7 +576,9 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
             stamp.size = p.size;
             stamp.hash = p.hash;
         }
-        e.committed(e.target, stamp);
+        m_known[e.target] = stamp;
+        if (e.committed)
+            e.committed(e.target, stamp);
     }
     return true;
 }

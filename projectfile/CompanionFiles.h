@@ -50,18 +50,28 @@ std::string pathIn(const std::string& dataFolder, Kind kind, const std::string& 
 // and name without extension ("" for an empty path).
 std::string dataFolderOf(const std::string& projectPath);
 
-// The existing file of an object of the project being opened (see above);
-// "" when there is none.
-std::string find(const CProject& project, Kind kind, const std::string& name);
+// Where an object's file was found: file, or "" and why (for the user): it
+// was not found, or the files that could be its own are claimed by objects
+// of other names too.
+struct Found
+{
+    std::string file;
+    std::string why;
+};
+// The existing file of an object of the project being opened (see above).
+Found find(const CProject& project, Kind kind, const std::string& name);
 // The existing files of all objects of one kind of the project being
-// opened, one per name ("" where there is none). Each folder was written
-// under one naming (fileNameForms), which the objects' files in it tell:
-// the naming that finds the most of them is taken, so a name whose form in
-// another naming is that of another object ("a%25bc" is today's file of
-// "a%bc" and an earlier version's file of "a%25bc") finds its own file.
-// The other objects there take a file under another naming only when no
-// object of the project names that file under the naming taken.
-std::vector<std::string> findAll(const CProject& project, Kind kind, const std::vector<std::string>& names);
+// opened, one per name. Each folder was written under one naming
+// (fileNameForms), which the objects' files in it tell: the namings that
+// account for the most files are taken, so a name whose form in another
+// naming is that of another object ("a%25bc" is today's file of "a%bc" and
+// an earlier version's file of "a%25bc") finds its own file. Where the
+// namings taken disagree on whose a file is, or name one file for two
+// objects of different names, no object gets it and each is told which
+// objects claim it. An object without a file under the namings taken takes
+// one under another naming only when no object names that file under a
+// naming taken.
+std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector<std::string>& names);
 
 // Makes the folder when it is missing. False with a reason when it cannot
 // be made or is no real folder (a symbolic link, a file).
@@ -70,17 +80,21 @@ bool makeRealFolder(const std::string& folder, std::string& reason);
 // Which project file a data folder belongs to: the name written in its
 // marker (".orvex-data-folder"), or, in a folder of an earlier version
 // without one, "<folder>.orvw" when that file stands beside it. A save of
-// another project file beside it ("x.bak" beside "x.orvw", which share the
-// folder "x") is refused with a reason, so that it cannot change or remove
-// the owner's files; a save of the owner, or into a folder whose owner is
-// gone, writes the marker. Opening changes nothing.
+// another project file into the owner's own data folder ("x.bak" beside
+// "x.orvw", which share the folder "x") is refused with a reason, so that
+// it cannot change or remove the owner's files; a save of the owner, into a
+// folder whose owner is gone, or into a folder that is not the owner's data
+// folder (a project copied by hand with its folder under another name, the
+// marker copied along) writes the marker. Opening changes nothing.
 bool claimDataFolder(const std::string& projectPath, std::string& reason);
 
-// One save's companion files.
+// One save's companion files. known holds the files the project read or
+// wrote, with what each held then (CProject::knownFiles); the commit adds
+// those it writes.
 class Transaction
 {
 public:
-    explicit Transaction(std::string dataFolder);
+    Transaction(std::string dataFolder, std::unordered_map<std::string, UnitFileStamp>& known);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -93,7 +107,8 @@ public:
     // overwrites it. bytes gives the file's content; committed is called
     // after a successful commit with the object's file and what it holds.
     // False, with the reason naming the file, when the file cannot be
-    // written (a folder or link stands there, two objects would share it).
+    // written (a folder or link stands there, two objects of different
+    // names or of one name with different units would share it).
     bool add(Kind kind, const std::string& name, const std::string& unitFile, const UnitFileStamp& stamp,
              bool modified, const std::function<std::string()>& bytes,
              const std::function<void(const std::string& file, const UnitFileStamp& stamp)>& committed,
@@ -109,16 +124,19 @@ public:
     // lock held by the caller; then tells each object its file and removes
     // the files that objects of this save were last tied to in the same
     // folders (renamed objects) and those of removeWhenSaved, where no
-    // object of the save uses them. confirm is asked about files another
-    // program changed (none: the save is refused). False with a reason
-    // when the files cannot be put in place (an empty reason: the user
-    // said no); the previous project then stays.
+    // object of the save uses them. confirm is asked before files of
+    // another program are overwritten: files of the project it changed, and
+    // files at a target that the project never read or wrote (none: the
+    // save is refused). False with a reason when the files cannot be put in
+    // place (an empty reason: the user said no); the previous project then
+    // stays.
     bool commit(const std::string& projectPath, const std::string& projectBytes,
                 const std::function<bool(const std::string& question)>& confirm, std::string& reason);
 
 private:
     struct Entry;
     std::string m_dataFolder;
+    std::unordered_map<std::string, UnitFileStamp>& m_known;
     std::vector<std::unique_ptr<Entry>> m_entries;
     // Each target with its first entry.
     std::unordered_map<std::string, size_t> m_targets;

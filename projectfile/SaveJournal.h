@@ -29,9 +29,12 @@
 // the open reads what it can and the user is told which save was
 // interrupted and what to do. Only files a journal names are ever removed.
 //
-// A journal of the format before ("orvex save journal 1") is settled only
-// when every file is where that journal says; otherwise it is left alone
-// and the user told.
+// A journal of the format before ("orvex save journal 1") names its files
+// without proof of their content: a recovery of it puts back or takes away
+// only the save's own scratch files (named after their target and the
+// saver's process) where they stand as that save leaves them, never puts a
+// file in place and never removes a file of its removals; what it leaves
+// for want of proof it lists for the user.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -135,7 +138,12 @@ struct Outcome
     };
     Kind kind = Kind::Nothing;
     std::string message;
+    // Settled, with files left on disk that a journal of the format before
+    // could not show were its save's own (the message lists them).
+    bool leftUnproven = false;
     bool settled() const { return kind == Kind::Nothing || kind == Kind::Undone || kind == Kind::Completed; }
+    // The user has something to check.
+    bool warns() const { return !settled() || leftUnproven; }
 };
 
 // Settles a save of the project file left behind (see above). Without
@@ -152,7 +160,9 @@ struct Write
     std::function<std::string()> bytes;     // the content, asked for once
     // The file as this program last read or wrote it, when the target is
     // that file: a target whose content differs was changed by another
-    // program.
+    // program. Without it, the target is no file this program read or
+    // wrote: a file that stands there is another program's, unless it
+    // holds the very bytes the save writes.
     bool known = false;
     std::uint64_t knownSize = 0, knownHash = 0;
     FileProof written;  // filled on success
@@ -164,17 +174,21 @@ struct Remove
     bool known = false;
     std::uint64_t knownSize = 0, knownHash = 0;
 };
-// The questions a save may ask: the files changed on disk by another
-// program that it would overwrite; true: overwrite them.
-using ConfirmChanged = std::function<bool(const std::vector<std::string>& paths)>;
+// The question a save may ask before it overwrites files of another
+// program: those this program read or wrote that were changed on disk
+// since (changed), and those it never read or wrote (unknown); true:
+// overwrite them.
+using ConfirmChanged =
+    std::function<bool(const std::vector<std::string>& changed, const std::vector<std::string>& unknown)>;
 
 // Carries out a save with the project's lock held: the journal, the staged
 // files, the moves, the commit and the tidying (see above). False with a
 // reason naming the file when something cannot be written or moved; the
 // save is then undone (the project stays the old one) or, when even that
 // fails, the journal stays for the next open or save to settle. A "no" to
-// confirmChanged answers false with an empty reason. Files of removals
-// that changed since this program last saw them are kept.
+// confirmChanged answers false with an empty reason; without it, a save
+// that would overwrite another program's file is refused. Files of
+// removals that changed since this program last saw them are kept.
 bool save(const std::string& projectPath, const std::string& projectBytes, std::vector<Write>& writes,
           const std::vector<Remove>& removals, const ConfirmChanged& confirmChanged, std::string& reason);
 

@@ -1,10 +1,12 @@
 // Settling a save left behind: the journal read and checked against the
 // files on disk, then the save finished or undone, or, in doubt, nothing
 // changed and the user told.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <set>
 #include <unordered_set>
 #include <utility>
 
@@ -192,63 +194,131 @@ int kindAt(const Folder& folder, const std::string& name, struct stat& info)
     return S_ISREG(info.st_mode) ? 1 : 2;
 }
 
-// A journal of the format before is settled only where every file stands
-// as it says: its companion files carry no proof, so a move whose new file
-// and backup are both gone (undone already, or new without an old file)
-// cannot be told apart and leaves everything as it is.
-Settled settleLegacy(const Legacy& journal, const SaveFolders& folders, bool committed, Tally& tally,
-                     std::string& reason)
+// Whether name is the scratch name the earlier version gave a file of
+// target in a save by process pid: ".<target, cut to 200 bytes>.<word>
+// <pid>_<n>". Only such files are that save's own.
+bool ownScratch(const std::string& name, const std::string& target, const char* word, long long pid)
+{
+    const std::string stem = "." + target.substr(0, 200) + "." + word + std::to_string(pid) + "_";
+    return name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+           digits(name, stem.size(), name.size());
+}
+
+// A journal of the format before carries no proof of its companion files,
+// only their names: the save's own scratch files are those named after
+// their target and the saver's process. Only those are put back or taken
+// away, and only where the files stand as that save leaves them; a
+// scratch-named file is never put in place and no file of the journal's
+// removals goes, as nothing shows they are the save's. What is left on disk
+// for that reason is listed in left.
+//
+// The earlier save put every companion file in place before its project
+// file, and its project file by renaming its temporary: a project file of
+// the journal's hash without that temporary beside it is the save finished,
+// and then only backups are left to take away. Otherwise the save is undone
+// when its project file's temporary is still there; when it is not, the
+// project file changed since or an undo ran to its end, and which, the
+// journal cannot tell.
+Settled settleLegacy(const Legacy& journal, const SaveFolders& folders, bool matches, bool& committed, Tally& tally,
+                     std::string& reason, std::vector<std::string>& left)
 {
     std::vector<Step> steps;
-    const auto doubt = [&](const Folder& f, const std::string& name, const char* what) {
+    const auto doubt = [&](const Folder& f, const std::string& name, const std::string& what) {
         reason = "\"" + f.pathOf(name) + "\" " + what;
         return Settled::Doubt;
     };
+    const auto own = [&journal](const LegacyMove& m) {
+        return ownScratch(m.temporary, m.target, "tmp", journal.pid) &&
+               ownScratch(m.backup, m.target, "bak", journal.pid);
+    };
+    const Folder& project = folders.project;
     struct stat t, k, x;
-    const int pt = kindAt(folders.project, journal.project.temporary, t);
-    if (pt == 2 || (pt == 1 && committed))
-        return doubt(folders.project, journal.project.temporary, "is not the temporary file the save wrote");
-    if (pt == 1)
-        steps.push_back({false, &folders.project, journal.project.temporary, "", nullptr});
-    std::unordered_set<std::uint64_t> targets[2];
+    const int pt = kindAt(project, journal.project.temporary, t);
+    if (pt == 2)
+        return doubt(project, journal.project.temporary, "is no regular file");
+    const bool projectTemporary = pt == 1 && own(journal.project);
+    committed = matches && !projectTemporary;
+    if (committed)
+    {
+        if (pt == 1)
+            left.push_back(project.pathOf(journal.project.temporary));
+        std::set<std::pair<char, std::string>> targets;
+        for (const LegacyMove& m : journal.moves)
+        {
+            const Folder& f = folders.of(m.folder);
+            targets.insert({m.folder, m.target});
+            const int kt = kindAt(f, m.temporary, t), kk = kindAt(f, m.backup, k), kx = kindAt(f, m.target, x);
+            if (kt == 2 || kk == 2 || kx == 2)
+                return doubt(f, kt == 2 ? m.temporary : kk == 2 ? m.backup : m.target, "is no regular file");
+            if (kt != 0)
+                left.push_back(f.pathOf(m.temporary));
+            // The backup goes while the new file stands in place of it.
+            if (kk == 1 && own(m) && kx == 1 && (k.st_ino != x.st_ino || k.st_dev != x.st_dev))
+                steps.push_back({false, &f, m.backup, "", nullptr});
+            else if (kk != 0)
+                left.push_back(f.pathOf(m.backup));
+        }
+        for (const auto& [folder, name] : journal.removals)
+        {
+            struct stat r;
+            const Folder& f = folders.of(folder);
+            if (!targets.count({folder, name}) && kindAt(f, name, r) != 0)
+                left.push_back(f.pathOf(name));
+        }
+        return act(steps, folders, reason);
+    }
+    if (!projectTemporary)
+    {
+        for (const LegacyMove& m : journal.moves)
+        {
+            const Folder& f = folders.of(m.folder);
+            for (const std::string* name : {&m.temporary, &m.backup, &m.target})
+                if (kindAt(f, *name, t) != 0)
+                    return doubt(f, *name,
+                                 "is there, and the project file is not the one that save wrote: whether the save "
+                                 "was undone, or finished and the project file changed since, its journal cannot "
+                                 "tell");
+        }
+        return Settled::Done;
+    }
     for (const LegacyMove& m : journal.moves)
     {
         const Folder& f = folders.of(m.folder);
+        if (!own(m))
+            return doubt(f, m.temporary,
+                         "and \"" + m.backup + "\" are not named as that save named the files of \"" + m.target + "\"");
         const int kt = kindAt(f, m.temporary, t), kk = kindAt(f, m.backup, k), kx = kindAt(f, m.target, x);
         if (kt == 2 || kk == 2 || kx == 2)
             return doubt(f, kt == 2 ? m.temporary : kk == 2 ? m.backup : m.target, "is no regular file");
-        if (committed)
-        {
-            if (kt == 1)
-                steps.push_back({true, &f, m.temporary, m.target, &tally.putInPlace});
-            else if (kx == 0)
-                return doubt(f, m.target, "is missing, and so is the new file meant for it");
-            targets[m.folder == 'B' ? 0 : 1].insert(static_cast<std::uint64_t>(kt == 1 ? t.st_ino : x.st_ino));
-            if (kk == 1)
-                steps.push_back({false, &f, m.backup, "", nullptr});
-        }
-        else if (kt == 1)
-        {
-            if (kk == 1 && !(kx == 1 && k.st_ino == x.st_ino))
-                return doubt(f, m.backup, "is not the file it was made from");
-            if (kk == 1)
-                steps.push_back({false, &f, m.backup, "", nullptr});
-            steps.push_back({false, &f, m.temporary, "", nullptr});
-        }
+        const bool same = kk == 1 && kx == 1 && k.st_ino == x.st_ino && k.st_dev == x.st_dev;
+        if (kk == 1 && kx == 1 && !same && kt == 1)
+            return doubt(f, m.target, "is neither the file its backup was made from nor the new file");
+        if (same)
+            steps.push_back({false, &f, m.backup, "", nullptr});  // not replaced yet
         else if (kk == 1)
             steps.push_back({true, &f, m.backup, m.target, &tally.putBack});
-        else if (kx == 1)
-            return doubt(f, m.target, "may be the new file or the one put back already; which, its journal cannot tell");
+        if (kt == 1)
+            steps.push_back({false, &f, m.temporary, "", nullptr});
+        else if (kk == 0 && kx == 1)
+            left.push_back(f.pathOf(m.target));  // the new file, or the old one put back already
     }
-    if (committed)
-        for (const auto& [folder, name] : journal.removals)
-        {
-            const Folder& f = folders.of(folder);
-            struct stat r;
-            if (kindAt(f, name, r) == 1 && !targets[folder == 'B' ? 0 : 1].count(static_cast<std::uint64_t>(r.st_ino)))
-                steps.push_back({false, &f, name, "", &tally.removed});
-        }
+    steps.push_back({false, &project, journal.project.temporary, "", nullptr});
     return act(steps, folders, reason);
+}
+
+// The files a journal of the format before left on disk, for the user.
+std::string unproven(const std::vector<std::string>& left)
+{
+    if (left.empty())
+        return std::string();
+    const std::size_t shown = std::min<std::size_t>(left.size(), 20);
+    std::string out = " Its journal, written by an earlier version of this program, cannot show that these files are "
+                      "that save's own, so they were left as they are: ";
+    for (std::size_t i = 0; i < shown; ++i)
+        out += (i ? ", \"" : "\"") + left[i] + "\"";
+    if (left.size() > shown)
+        out += " and " + std::to_string(left.size() - shown) + " more";
+    return out + ". Look at them, and remove those that are not needed.";
 }
 
 std::string what(const Tally& t)
@@ -386,14 +456,10 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
         return out;
     if (!journalFolder.look(journalName, info))
     {
-        // A lock file a killed save left without a journal goes, when no
-        // one holds it.
-        if (!lockHeld && journalFolder.look(namePart(places.lockFile), info) && S_ISREG(info.st_mode))
-        {
-            Lock stale;
-            std::string holder;
-            stale.take(projectPath, 0, holder, reason);
-        }
+        // Nothing to settle. A lock file a killed save left goes, when no
+        // one holds it; nothing is written.
+        if (!lockHeld)
+            Lock::removeLeftBehind(projectPath);
         return out;
     }
 
@@ -477,9 +543,10 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
     {
         saver = "process " + std::to_string(legacy.pid) + " of an earlier version of this program";
         // The earlier version took no lock: a saver of it still running
-        // here is told by its process.
-        if (legacy.pid > 0 && legacy.pid != static_cast<long long>(::getpid()) &&
-            (::kill(static_cast<pid_t>(legacy.pid), 0) == 0 || errno == EPERM))
+        // here is told by its process, one that began before the journal
+        // was written (its pid may be another process's by now).
+        if (legacy.pid != static_cast<long long>(::getpid()) &&
+            runsSince(legacy.pid, static_cast<long long>(info.st_mtime)))
             return refuse(Outcome::Kind::Busy, "The project " + project + " is being saved right now by " + saver +
                                                    ". It was opened as it stood, without changing anything; open "
                                                    "it again when that save is done.");
@@ -495,18 +562,23 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
         return refuse(Outcome::Kind::Refused, which + " was interrupted, and it cannot be settled: " + why + "." +
                                                   inDoubt);
     bool committed = false;
+    Tally tally;
+    std::vector<std::string> left;
+    Settled settled;
     if (current)
+    {
         committed = journal.staged && folders.project.holds(journal.projectTarget, journal.project);
+        settled = settle(journal, folders, committed, tally, why);
+    }
     else
     {
         std::string content;
         struct stat p;
-        committed = folders.project.read(legacy.project.target, content, p, why, static_cast<std::size_t>(-1)) &&
-                    content.size() == legacy.size && hashOf(content) == legacy.hash;
+        const bool matches =
+            folders.project.read(legacy.project.target, content, p, why, static_cast<std::size_t>(-1)) &&
+            content.size() == legacy.size && hashOf(content) == legacy.hash;
+        settled = settleLegacy(legacy, folders, matches, committed, tally, why, left);
     }
-    Tally tally;
-    const Settled settled = current ? settle(journal, folders, committed, tally, why)
-                                    : settleLegacy(legacy, folders, committed, tally, why);
     if (settled == Settled::Doubt)
         return refuse(Outcome::Kind::Refused, which + " was interrupted, and the files on disk are not those its "
                                                       "journal " + journalText + " describes: " + why + "." + inDoubt);
@@ -516,13 +588,15 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
                           (settled == Settled::Failed ? why : reason) + what(tally) +
                           ". What was done stays; the project opens as it is on disk. Open it again once the "
                           "folder can be written, to finish settling that save.");
+    out.leftUnproven = !left.empty();
     if (committed)
         return refuse(Outcome::Kind::Completed,
                       which + " was interrupted after the project file was written, and it was finished" + what(tally) +
-                          ". The project opens as that save left it.");
+                          ". The project opens as that save left it." + unproven(left));
     return refuse(Outcome::Kind::Undone, which + " was interrupted before it was complete, and it was undone" +
                                              what(tally) +
                                              ". The project opens as it was saved before; changes of that save must "
-                                             "be made and saved again.");
+                                             "be made and saved again." +
+                                             unproven(left));
 }
 } // namespace SaveJournal

@@ -34,8 +34,11 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     journal.pid = static_cast<long long>(::getpid());
     journal.started = static_cast<long long>(std::time(nullptr));
     journal.projectTarget = namePart(places.projectFile);
-    std::vector<std::string> changed;
+    std::vector<std::string> changed, unknown;
     std::vector<struct stat> replaced(writes.size());
+    // Contents asked for while the plan is made, kept for the write.
+    std::vector<std::string> contents(writes.size());
+    std::vector<char> asked(writes.size(), 0);
     for (std::size_t i = 0; i < writes.size(); ++i)
     {
         const Write& w = writes[i];
@@ -57,7 +60,16 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
                 reason = failure("the file cannot be read:", f.pathOf(w.target));
                 return false;
             }
-            if (w.known && (m.old.size != w.knownSize || m.old.hash != w.knownHash))
+            if (!w.known)
+            {
+                // A file that holds what the save would write loses nothing
+                // (another window saved the same units there).
+                contents[i] = w.bytes();
+                asked[i] = 1;
+                if (contents[i].size() != m.old.size || hashOf(contents[i]) != m.old.hash)
+                    unknown.push_back(f.pathOf(w.target));
+            }
+            else if (m.old.size != w.knownSize || m.old.hash != w.knownHash)
                 changed.push_back(f.pathOf(w.target));
         }
         journal.moves.push_back(std::move(m));
@@ -76,15 +88,19 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
             continue;
         journal.removals.push_back(std::move(removal));
     }
-    if (!changed.empty())
+    if (!changed.empty() || !unknown.empty())
     {
         if (!confirmChanged)
         {
-            reason = "\"" + changed.front() + "\" was changed on disk by another program since it was opened or "
-                                              "last saved here";
+            if (!changed.empty())
+                reason = "\"" + changed.front() + "\" was changed on disk by another program since it was opened "
+                                                  "or last saved here";
+            else
+                reason = "\"" + unknown.front() + "\" would be overwritten, but this project never read or wrote "
+                                                  "it: another program may have put it there";
             return false;
         }
-        if (!confirmChanged(changed))
+        if (!confirmChanged(changed, unknown))
         {
             reason.clear();
             return false;
@@ -129,7 +145,8 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         Move& m = journal.moves[i];
         const Folder& f = folders.of(m.folder);
         const std::string temporary = temporaryName(m.target, journal.token);
-        if (!f.create(temporary, writes[i].bytes(), m.old.present ? &replaced[i] : nullptr, m.fresh, why, false))
+        if (!f.create(temporary, asked[i] ? contents[i] : writes[i].bytes(), m.old.present ? &replaced[i] : nullptr,
+                      m.fresh, why, false))
             return abandon("the file \"" + f.pathOf(m.target) + "\" cannot be written: " + why);
         made.emplace_back(&f, temporary);
         writes[i].written = m.fresh;

@@ -42,8 +42,9 @@ struct CCreateBoreholePanel::Input
     std::string name;
     double x = 0.0;   // R - reference R
     double h = 0.0;   // H - reference H
-    // The elevation drilling searches down from: 1000 above E (the top the
-    // pane showed), or 10000 without one.
+    // The elevation drilling starts from: a typed E itself; 1000 above the
+    // top surface the pane showed in E (so drilling meets that surface); or
+    // 10000 without an E.
     double e = 10000.0;
     double dipdir = 0.0;
     double dipangle = 90.0;
@@ -102,7 +103,8 @@ CCreateBoreholePanel::CCreateBoreholePanel(wxWindow* parent, wxWindowID id, cons
     m_hText = field(positionGrid, ID_TEXTCTRL3, wxEmptyString, 0, "ID_TEXTCTRL3");
     positionGrid->AddSpacer(0);
     label(positionGrid, ID_STATICTEXT3, _("E"), "ID_STATICTEXT3");
-    m_eText = field(positionGrid, ID_TEXTCTRL4, wxEmptyString, wxTE_READONLY, "ID_TEXTCTRL4");
+    // E can be typed: a typed elevation is where drilling starts.
+    m_eText = field(positionGrid, ID_TEXTCTRL4, wxEmptyString, 0, "ID_TEXTCTRL4");
     m_pickButt = new wxBitmapButton(this, ID_BITMAPBUTTON1, resources.getBitmap("BUTT_TAR_SET"), wxDefaultPosition,
                                     wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON1");
     positionGrid->Add(m_pickButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -164,7 +166,7 @@ void CCreateBoreholePanel::ResetFields()
     m_dipDirText->ChangeValue("0.0");
     m_depthText->ChangeValue("100.0");
     m_rText->ChangeValue(wxEmptyString);
-    m_eText->ChangeValue(wxEmptyString);
+    ShowStartElevation(wxEmptyString);
     m_hText->ChangeValue(wxEmptyString);
 }
 
@@ -201,8 +203,14 @@ void CCreateBoreholePanel::SetPosition(const glm::vec3& point)
 {
     const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
     m_rText->ChangeValue(wxString::Format("%.3lf", world.easting(point)));
-    m_eText->ChangeValue(wxString::Format("%.3lf", world.elevation(point)));
+    ShowStartElevation(wxString::Format("%.3lf", world.elevation(point)));
     m_hText->ChangeValue(wxString::Format("%.3lf", world.northing(point)));
+}
+
+void CCreateBoreholePanel::ShowStartElevation(const wxString& text)
+{
+    m_eText->ChangeValue(text);
+    m_shownElevation = text;
 }
 
 void CCreateBoreholePanel::SetPickedPosition(const glm::vec3& point)
@@ -222,11 +230,11 @@ void CCreateBoreholePanel::UpdateStartElevation()
         const CWorldFrame world = m_project->world();
         if (m_project->objects.findBoreholeTopAt(world.sceneX(r), world.sceneZ(h), top))
         {
-            m_eText->ChangeValue(wxString::Format("%.3lf", world.elevation(top)));
+            ShowStartElevation(wxString::Format("%.3lf", world.elevation(top)));
             return;
         }
     }
-    m_eText->ChangeValue(wxEmptyString);
+    ShowStartElevation(wxEmptyString);
 }
 
 void CCreateBoreholePanel::LoadBorehole()
@@ -280,8 +288,10 @@ bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
         }
     }
 
-    double r = 0.0, h = 0.0;
-    if (!ReadNumber(m_rText->GetValue(), r) || !ReadNumber(m_hText->GetValue(), h))
+    double r = 0.0, h = 0.0, e = 0.0;
+    const wxString eText = m_eText->GetValue();
+    if (!ReadNumber(m_rText->GetValue(), r) || !ReadNumber(m_hText->GetValue(), h) ||
+        (!eText.empty() && !ReadNumber(eText, e)))
     {
         if (report)
             wxLogError(_("Check borehole position."));
@@ -292,10 +302,18 @@ bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
         const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
         input.x = world.sceneX(r);
         input.h = -world.sceneZ(h);
-        // E shows the top surface under the position; the search for it
-        // starts above it, so that the top surface itself is met.
-        double e = 0.0;
-        input.e = ReadNumber(m_eText->GetValue(), e) ? e + 1000.0 : 10000.0;
+        if (eText.empty())
+            input.e = 10000.0;
+        else if (eText == m_shownElevation)
+            // E still shows the top surface the pane found under the
+            // position (a pick, typed R and H, the loaded borehole): the
+            // search starts above it, so that the top surface itself is met
+            // whatever the rounding of the three decimals shown.
+            input.e = e + 1000.0;
+        else
+            // Typed by the user: drilling starts there, and a surface above
+            // it is not drilled.
+            input.e = e;
     }
 
     if (!ReadNumber(m_dipDirText->GetValue(), input.dipdir))
@@ -381,12 +399,14 @@ void CCreateBoreholePanel::CreateBorehole(const Input& input)
     if (!m_project)
         return;
     const glm::vec3 top(static_cast<float>(input.x), static_cast<float>(input.e), -static_cast<float>(input.h));
-    // Nothing under the position: no borehole, no message. A new one is
-    // announced and loaded here as an observer.
+    // Nothing under the start: no borehole, and the user is told why. A new
+    // one is announced and loaded here as an observer.
     CBorehole* added = m_project->createBorehole(
         specOf(input.name, top, input.dipdir, input.dipangle, input.depth, input.layOrient));
     if (added)
         ShowResult(added);
+    else
+        wxLogError(_("No borehole was created: no surface or grid lies below its start position."));
 }
 
 void CCreateBoreholePanel::ChangeBorehole(const Input& input)

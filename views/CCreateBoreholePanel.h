@@ -25,11 +25,14 @@ class CProject;
 // button reads "Create" (a new borehole is drilled and joins the scene) or
 // "Change" (the current borehole is drilled again when a value changed).
 // Invalid input is reported as error-level log messages, every check on
-// every press; nothing is built while one fails. The project drills and
-// announces; as its observer the pane follows the project's current
-// borehole (a new one is current at once) and every borehole the user
-// chooses (the current one too) in Change mode, loads it again when it
-// changes and lets go of it when it leaves.
+// every press; nothing is built while one fails. E shows where a borehole
+// at R, H meets its top surface (a pick, typed R and H, the loaded
+// borehole), and drilling then starts above that surface; an E the user
+// types is where drilling starts, so surfaces above it are left out. The
+// project drills and announces; as its observer the pane follows the
+// project's current borehole (a new one is current at once) and every
+// borehole the user chooses (the current one too) in Change mode, loads it
+// again when it changes and lets go of it when it leaves.
 class CCreateBoreholePanel : public wxPanel, public IProjectObserver
 {
 public:
@@ -147,9 +150,14 @@ private:
     void ShowResult(CBorehole* borehole);
     // Lays the name group and the pane out again.
     void Relayout();
+    // Writes E as the pane found it (a top surface's elevation, or empty);
+    // an E that still reads so is not one the user typed.
+    void ShowStartElevation(const wxString& text);
 
     bool m_changeMode = false;
     // The values as LoadBorehole showed them (Change compares with them).
     std::unique_ptr<Input> m_loaded;
+    // What the pane itself last wrote into E.
+    wxString m_shownElevation;
     wxStaticBoxSizer* m_nameSizer = nullptr;
 };

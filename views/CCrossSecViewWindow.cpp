@@ -29,6 +29,7 @@
 #include "views/CCrossSecUnitInfoPanel.h"
 #include "views/FloatingPane.h"
 #include "views/ViewerControls.h"
+#include "views/CToolbarRowFlow.h"
 #include "views/CXYZPanel.h"
 #include "views/FieldNumbers.h"
 
@@ -135,12 +136,14 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     m_depthLabel = depthReadOut(m_exaggerationToolBar, ID_STATICTEXT1);
     m_exaggerationLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT2, _("Exaggeration"),
                                            wxDefaultPosition, wxDefaultSize, 0, "ID_STATICTEXT2");
+    // Two pixels for every whole factor: each one can be hit with the mouse.
     m_exaggerationSlider = new wxSlider(m_exaggerationToolBar, ID_SLIDER1, 1, 1, 100, wxDefaultPosition,
-                                        wxDefaultSize, wxSL_HORIZONTAL | wxSL_AUTOTICKS, wxDefaultValidator,
+                                        wxSize(2 * 100, -1), wxSL_HORIZONTAL | wxSL_AUTOTICKS, wxDefaultValidator,
                                         "ID_SLIDER1");
     m_exaggerationSlider->SetTickFreq(5);
     m_exaggerationText = new wxTextCtrl(m_exaggerationToolBar, ID_TEXTCTRL1, _("1.00"), wxDefaultPosition,
-                                        wxSize(60, 20), wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_TEXTCTRL1");
+                                        wxDefaultSize, wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_TEXTCTRL1");
+    fitExaggerationField(m_exaggerationText);
     m_factorLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT3, _("x"), wxDefaultPosition, wxDefaultSize,
                                      0, "ID_STATICTEXT3");
     m_exaggerationToolBar->AddControl(m_depthLabel, _("Item label"));
@@ -239,7 +242,8 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
                                                  .Top()
                                                  .Gripper());
 
-    // 27-28: image export.
+    // 27-28: image export, at the end of the same row as the other tools
+    // (it wraps into a row of its own only where the viewer is too narrow).
     m_renderToolBar =
         new wxAuiToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     m_renderToolBar->AddTool(ID_RENDERTOOL, _("Item label"), images.getBitmap("BUTT_RENDER"),
@@ -251,7 +255,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
                                                .Caption(_("Pane caption"))
                                                .Layer(10)
                                                .Top()
-                                               .Row(1)
+                                               .Row(0)
                                                .LeftDockable(false)
                                                .RightDockable(false)
                                                .Gripper());
@@ -315,10 +319,12 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     m_renderPanel->AttachToCrossSectionView(m_canvas);
     m_auiManager->AddPane(m_renderPanel, floatingPane("oscrPanel", _("Export cross section as image"), false).Left());
     m_auiManager->Update();
+    m_toolbarRows = std::make_unique<CToolbarRowFlow>(*m_auiManager);
 }
 
 CCrossSecViewWindow::~CCrossSecViewWindow()
 {
+    m_toolbarRows.reset();
     if (m_auiManager)
     {
         m_auiManager->UnInit();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include <wx/aui/aui.h>
 #include <wx/panel.h>
@@ -15,6 +16,7 @@ class CCrSecLayerPanel;
 class CGrid;
 class CRenderOffscreenPanel;
 class CScalebarSettingsPanel;
+class CToolbarRowFlow;
 class CTriangleLayer;
 class CXYZPanel;
 class wxAuiToolBar;
@@ -169,6 +171,9 @@ private:
     // The slider at the factor's integer part, held within its range.
     void SetSliderFromFactor(double factor);
 
+    // Wraps the tool bars at the top into a second row only where the
+    // viewer is too narrow for one.
+    std::unique_ptr<CToolbarRowFlow> m_toolbarRows;
     CBasicOpenGLWindow* m_mainCanvas = nullptr;
     TreeLinks m_treeLinks;
     CCrossSection* m_section = nullptr;

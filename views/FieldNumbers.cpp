@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "model/CVerticalExaggeration.h"
+#include "panes/TextFit.h"
 
 bool leadingDouble(const wxString& text, double& value)
 {
@@ -72,4 +73,10 @@ void showFactorInUseOnCommit(wxTextCtrl* field, std::function<double()> factorIn
         show();
         event.Skip();
     });
+}
+
+void fitExaggerationField(wxTextCtrl* field)
+{
+    if (field)
+        fitWidthToText(field, exaggerationText(CVerticalExaggeration::maximum));
 }

@@ -34,3 +34,7 @@ wxString exaggerationText(double factor);
 // nothing is applied again. Enter reaches the field only with the
 // wxTE_PROCESS_ENTER style.
 void showFactorInUseOnCommit(wxTextCtrl* field, std::function<double()> factorInUse);
+
+// Makes an exaggeration field wide enough to show the largest factor the
+// program takes with two decimals ("10000.00") in full.
+void fitExaggerationField(wxTextCtrl* field);

@@ -172,14 +172,17 @@ void showFloatingPane(wxAuiManager& manager, wxAuiPaneInfo& pane, bool show, con
 {
     if (!pane.IsOk())
         return;
-    if (show)
+    // A pane on the screen already stays where it is (where the user may
+    // have put it); only a pane that opens is given a place.
+    const bool opening = show && !pane.IsShown();
+    if (opening)
         placeFloatingPaneBeside(pane, anchor);
     pane.Show(show);
     manager.Update();
     // A pane opened for the first time gets its window only now, with the
     // caption bar added to its size: placed again with that size, it keeps
     // its place unless it turned out to cover another pane.
-    if (show && pane.IsFloating() && pane.frame)
+    if (opening && pane.IsFloating() && pane.frame)
     {
         const wxPoint before = pane.floating_pos;
         placeFloatingPaneBeside(pane, anchor);

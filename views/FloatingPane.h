@@ -52,8 +52,9 @@ wxRect keepInsideArea(const wxRect& window, const wxRect& area, const wxSize& sm
 // centre of `rect`, or of the first screen when none does.
 wxRect workAreaAround(const wxRect& rect);
 
-// Shows a pane (placed as above when it floats) or hides it, then updates
-// the docking manager.
+// Shows a pane (placed as above when it floats and was hidden; a pane
+// already shown stays where it is) or hides it, then updates the docking
+// manager.
 void showFloatingPane(wxAuiManager& manager, wxAuiPaneInfo& pane, bool show, const wxWindow* anchor);
 
 // The size a window whose panes `manager` docks needs so that its centre pane

@@ -68,14 +68,7 @@ protected:
         pumpPending();
     }
     // Error-level messages logged since the last call.
-    std::vector<std::string> errors()
-    {
-        std::vector<std::string> out;
-        for (const TestLog::Entry& e : TestLog::instance().take())
-            if (e.level <= wxLOG_Error)
-                out.push_back(e.text);
-        return out;
-    }
+    std::vector<std::string> errors() { return TestLog::instance().takeErrors(); }
     CBorehole* create(const char* name, const char* r = "120", const char* h = "120", const char* depth = "100")
     {
         pane->SetCreateMode();

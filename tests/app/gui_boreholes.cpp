@@ -162,11 +162,13 @@ TEST_F(BoreholeAppTest, CreateDrillsListsShowsAndChangeDrillsOnlyOnAChange)
     EXPECT_EQ(errors(), std::vector<std::string>{"A borehole with this name already exists."});
     EXPECT_EQ(second->name, "BH 2");
     EXPECT_FALSE(frame->Project().modified);
-    // In Create mode too; a position outside every surface makes nothing.
+    // In Create mode too; a position outside every surface makes nothing,
+    // and the pane says why.
     EXPECT_EQ(create("BH 1"), b);
     EXPECT_EQ(errors(), std::vector<std::string>{"A borehole with this name already exists."});
     EXPECT_EQ(create("Far", "900", "900"), nullptr);
-    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(errors(), std::vector<std::string>{"No borehole was created: no surface or grid lies below its "
+                                                 "start position."});
     EXPECT_EQ(objects().getBoreholeCount(), 2);
 
     // The new-borehole button empties name and position and keeps "Layers".

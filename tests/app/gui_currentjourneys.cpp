@@ -417,10 +417,10 @@ TEST_F(CurrentObjectJourney, ChoosingABoreholeInTheTreeLeavesCreateModeEvenForTh
     EXPECT_EQ(pane->m_nameText->GetValue(), "B2 renamed");
 }
 
-// The same rule for the section pane: Show, Edit and a double click on the
-// current section leave Create mode for it, letting go of the section that
-// was being made. Only selecting the section's item, which loads nothing,
-// leaves the points already placed for the new one.
+// The same rule for the section pane: Show, Edit, a double click on the
+// current section and selecting its item leave Create mode for it, letting
+// go of the section that was being made. Selecting a surface leaves the
+// points already placed for the new one.
 TEST_F(CurrentObjectJourney, ChoosingTheCurrentSectionInTheTreeLeavesCreateMode)
 {
     ASSERT_NE(importFile(writeSurface("squares.ts", squares())), -1);
@@ -443,6 +443,7 @@ TEST_F(CurrentObjectJourney, ChoosingTheCurrentSectionInTheTreeLeavesCreateMode)
         {"Edit", [&] { menu(CObjectPanel::ID_CSEDIT); }},
         {"Show and edit", [&] { menu(CObjectPanel::ID_CSSHOWEDIT); }},
         {"double click", [&] { mouseOnItem(item, wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMLABEL); }},
+        {"selection", [&] { tree->SelectItem(item); pumpPending(); }},
     };
     for (const auto& [route, choose] : routes)
     {
@@ -455,10 +456,8 @@ TEST_F(CurrentObjectJourney, ChoosingTheCurrentSectionInTheTreeLeavesCreateMode)
         press(pane, CCreateCrossSectionPanel::ID_BITMAPBUTTON4); // the mouse tool off again
         ASSERT_EQ(canvas()->mouseMode, 0);
 
-        // Looking at the tree keeps it.
+        // Looking at a surface in the tree keeps it.
         tree->SelectItem(surfaceItem);
-        pumpPending();
-        tree->SelectItem(item);
         pumpPending();
         EXPECT_FALSE(pane->IsChangeMode());
         EXPECT_EQ(pane->m_pointList->GetItemCount(), 1);

@@ -120,6 +120,14 @@ protected:
         return "WndMax=1\n[Layout/WndPos]\nX=30\nY=40\n[Layout/WndDim]\nW=900\nH=650\n";
     }
 };
+// A window tall enough that the borehole viewer and its edit pane fit into
+// the 3D view between the toolbars at the top and the two rows the bars at
+// the bottom edge take in a window 1024 px wide.
+class TallWindowJourneyTest : public WindowJourneyTest
+{
+protected:
+    std::string settings() const override { return "[Layout/WndDim]\nW=1024\nH=840\n"; }
+};
 } // namespace
 
 TEST_F(MaximisedWindowTest, StaysMaximisedThroughOpeningAndKeepsTheUsersSizeForRestoring)
@@ -193,7 +201,7 @@ TEST_F(WindowJourneyTest, WindowPlacedOffOrBeyondTheScreenOpensInsideIt)
         EXPECT_NE(ini.find(piece), std::string::npos) << "missing " << piece << " in\n" << ini;
 }
 
-TEST_F(WindowJourneyTest, FloatingPanesOfAnOpenedLayoutStayOnScreenAndOffTheToolbars)
+TEST_F(TallWindowJourneyTest, FloatingPanesOfAnOpenedLayoutStayOnScreenAndOffTheToolbars)
 {
     importModel();
     ASSERT_NE(drillAndShow("B1", "2000"), nullptr);

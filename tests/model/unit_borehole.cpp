@@ -648,3 +648,58 @@ TEST(BoreholeDisplay, UploadErrorsAreLoggedWithTheFailedStep)
         EXPECT_TRUE(TestLog::instance().contains(c.message)) << TestLog::instance().dump();
     }
 }
+
+// A borehole starts at its position: a surface above it is not drilled,
+// while one at the start elevation is, even when the elevation was rounded
+// to the millimetre below it (a shown and typed "106.720" for a surface at
+// 106.7204). The same holds when a borehole is drilled again.
+TEST(BoreholeDrilling, AStartAtASurfaceDrillsItAStartBelowLeavesItOut)
+{
+    struct Case
+    {
+        float start;
+        int units;        // units drilled; 0: nothing found
+        float firstTop;   // elevation of the first unit
+    };
+    const Case cases[] = {
+        {1000.0f, 2, 106.7204f},   // above both
+        {106.7204f, 2, 106.7204f}, // exactly at the upper surface
+        {106.720f, 2, 106.7204f},  // the upper surface's elevation to three decimals
+        {106.71f, 1, 40.0f},       // a centimetre below it
+        {56.72f, 1, 40.0f},        // between the two
+        {40.0f, 1, 40.0f},         // at the lower one
+        {39.99f, 0, 0.0f},         // below both
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "start " << c.start);
+        CProject project;
+        CTriangleMesh* upper = addFlatMesh(project.objects, "upper", 106.7204f);
+        CTriangleMesh* lower = addFlatMesh(project.objects, "lower", 40.0f);
+        const glm::vec3 start(3.0f, c.start, -7.0f);
+        std::unique_ptr<CBorehole> b(makeBorehole("B", start, 0.0, 90.0, 100.0));
+        ASSERT_EQ(project.objects.drillBorehole(*b), c.units > 0);
+        EXPECT_EQ(b->position, start) << "the start is kept as given";
+        ASSERT_EQ(b->getUnitCount(), c.units);
+        if (c.units == 0)
+            continue;
+        EXPECT_NEAR(b->getTopPoint().y, c.firstTop, 1e-3f);
+        EXPECT_EQ(b->getUnit(c.units - 1)->sourceLayer, lower->layers[0]);
+        if (c.units == 2)
+        {
+            EXPECT_EQ(b->getUnit(0)->sourceLayer, upper->layers[0]);
+        }
+
+        // Drilled again from the same start, through the project's command.
+        CProject::BoreholeSpec spec;
+        spec.name = "B";
+        spec.position = start;
+        spec.depth = 100.0;
+        CBorehole* made = project.createBorehole(spec);
+        ASSERT_NE(made, nullptr);
+        spec.position.x = 4.0f;
+        ASSERT_TRUE(project.changeBorehole(made, spec));
+        EXPECT_EQ(made->getUnitCount(), c.units);
+        EXPECT_NEAR(made->getTopPoint().y, c.firstTop, 1e-3f);
+    }
+}

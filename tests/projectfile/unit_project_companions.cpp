@@ -166,7 +166,12 @@ std::vector<Case> cases()
              save(other, dir + "/site_new.orvw");
              FileProject p;
              EXPECT_TRUE(p.load(wx(dir + "/site_new.orvw")));
+             // The older project's files are none this project read: the
+             // user is asked before they are replaced.
+             int asked = 0;
+             p.links.confirm = [&asked](const wxString&) { return ++asked > 0; };
              save(p, dir + "/site.orvw");
+             EXPECT_EQ(asked, 1);
              return std::make_pair(dir + "/site.orvw", contentsOf(other));
          }},
         {"a section renamed onto a name an earlier rename left behind",

@@ -1,5 +1,6 @@
 #pragma once
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 class wxWindow;
 
@@ -16,4 +17,9 @@ bool wheel(bool up);
 // A left click, or a double click, at the pointer.
 bool click();
 bool doubleClick();
+// Keys as a user's keyboard gives them: the field's window raised and given
+// the keyboard (as a window manager does on a click; none runs here), a
+// click into the field, Ctrl+A to select what it holds, then the text, key
+// by key (plain ASCII). False when the input could not be sent.
+bool typeInto(wxWindow* field, const wxString& text);
 } // namespace ServerInput

@@ -25,6 +25,15 @@ std::vector<TestLog::Entry> TestLog::take()
     return out;
 }
 
+std::vector<std::string> TestLog::takeErrors()
+{
+    std::vector<std::string> out;
+    for (const Entry& e : take())
+        if (e.level <= wxLOG_Error)
+            out.push_back(e.text);
+    return out;
+}
+
 bool TestLog::contains(const std::string& text) const
 {
     for (const Entry& e : m_entries)

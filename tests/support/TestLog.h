@@ -20,6 +20,7 @@ public:
 
     void clear();
     std::vector<Entry> take();                       // all entries, then clears
+    std::vector<std::string> takeErrors();           // the texts at error level or above, then clears
     bool contains(const std::string& text) const;    // any entry holding text
     size_t errorCount() const;                       // entries at error level or above
     std::string dump() const;                        // all entries, one a line

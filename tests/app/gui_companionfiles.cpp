@@ -1,0 +1,124 @@
+// The boreholes' files through the real main window: two boreholes whose
+// names differ only in how a file name writes them are saved and come back
+// from File > Open; a project copied by hand with its folder is opened and
+// saved; and a file another program put where a new borehole's file goes
+// is overwritten only after the user said yes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../support/ModalAnswerer.h"
+#include "../support/TestLog.h"
+#include "JourneyFixture.h"
+#include "model/BoreholeFile.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+using F = orvex_viewerFrame;
+
+class CompanionFilesJourney : public JourneyTest
+{
+protected:
+    // File > Import of a surface at elevation -10 over R and H 100..200.
+    void importSurface() { ASSERT_EQ(importFile(writeSurface("top.ts", tsurfObject("top", "1 0 0 1", -10))), 0); }
+    CBorehole* boreholeNamed(const std::string& name)
+    {
+        for (CBorehole* b : frame->Project().objects.boreholes)
+            if (b->name == name)
+                return b;
+        return nullptr;
+    }
+    std::string units(const std::string& name)
+    {
+        const CBorehole* b = boreholeNamed(name);
+        return b ? BoreholeFile::format(*b) : std::string("(no borehole \"" + name + "\")");
+    }
+    std::string path(const char* rel) const { return dir.path().utf8_string() + rel; }
+};
+} // namespace
+
+TEST_F(CompanionFilesJourney, BoreholesWhoseNamesOnlyAFileNameTellsApartComeBackFromFileOpen)
+{
+    importSurface();
+    ASSERT_NE(drill("a/b", "120", "120", "50"), nullptr);
+    ASSERT_NE(drill("a%2Fb", "150", "110", "30"), nullptr);
+    const std::string first = units("a/b"), second = units("a%2Fb");
+    ASSERT_NE(first, second);
+    EXPECT_EQ(saveAs(dir.path() + "site.orvw"), "site - Orvex");
+    EXPECT_TRUE(fs::exists(path("site/Boreholes/a%2Fb.bhf")));
+    EXPECT_TRUE(fs::exists(path("site/Boreholes/a%252Fb.bhf")));
+
+    TestLog::instance().clear();
+    openThroughMenu(dir.path() + "site.orvw");
+    ASSERT_EQ(frame->Project().objects.boreholes.size(), 2u) << TestLog::instance().dump();
+    EXPECT_EQ(units("a/b"), first);
+    EXPECT_EQ(units("a%2Fb"), second);
+    EXPECT_FALSE(TestLog::instance().contains("left out")) << TestLog::instance().dump();
+}
+
+TEST_F(CompanionFilesJourney, AProjectCopiedByHandWithItsFolderIsOpenedAndSaved)
+{
+    importSurface();
+    ASSERT_NE(drill("Well", "120", "120", "50"), nullptr);
+    EXPECT_EQ(saveAs(dir.path() + "site.orvw"), "site - Orvex");
+    fs::copy_file(path("site.orvw"), path("copy.orvw"));
+    fs::copy(path("site"), path("copy"), fs::copy_options::recursive);
+
+    openThroughMenu(dir.path() + "copy.orvw");
+    ASSERT_EQ(frame->Project().objects.boreholes.size(), 1u);
+    ASSERT_NE(drill("Second", "150", "110", "30"), nullptr);
+    EXPECT_TRUE(frame->GetTitle().EndsWith("* - Orvex")) << frame->GetTitle();
+    {
+        ModalAnswerer answers(wxID_OK);
+        command(F::ID_SAVEPROJECTITEM);
+        for (const ModalAnswerer::Seen& s : answers.seen())
+            ADD_FAILURE() << s.title << ": " << s.message;
+    }
+    EXPECT_EQ(frame->GetTitle(), "copy - Orvex");
+    EXPECT_TRUE(fs::exists(path("copy/Boreholes/Second.bhf")));
+    EXPECT_FALSE(fs::exists(path("site/Boreholes/Second.bhf")));
+
+    openThroughMenu(dir.path() + "site.orvw");
+    EXPECT_EQ(frame->Project().objects.boreholes.size(), 1u);
+    openThroughMenu(dir.path() + "copy.orvw");
+    EXPECT_EQ(frame->Project().objects.boreholes.size(), 2u);
+}
+
+TEST_F(CompanionFilesJourney, AFileAnotherProgramPutWhereANewBoreholesFileGoesIsOverwrittenOnlyWhenTheUserSaysSo)
+{
+    importSurface();
+    ASSERT_NE(drill("Well", "120", "120", "50"), nullptr);
+    EXPECT_EQ(saveAs(dir.path() + "site.orvw"), "site - Orvex");
+    const std::string theirs = path("site/Boreholes/Theirs.bhf");
+    writeFile(wxString::FromUTF8(theirs), "another program's work");
+
+    ASSERT_NE(drill("Theirs", "150", "110", "30"), nullptr);
+    // File > Save asks; "No" keeps their file and the project unsaved.
+    {
+        ModalAnswerer answers(wxID_NO);
+        command(F::ID_SAVEPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "Confirm");
+        EXPECT_NE(answers.seen()[0].message.find("\"" + theirs + "\""), std::string::npos)
+            << answers.seen()[0].message;
+        EXPECT_NE(answers.seen()[0].message.find("never read or wrote them"), std::string::npos)
+            << answers.seen()[0].message;
+    }
+    EXPECT_EQ(readFile(wxString::FromUTF8(theirs)), "another program's work");
+    EXPECT_EQ(frame->GetTitle(), "site* - Orvex");
+
+    // "Yes" saves the borehole into it.
+    const std::string saved = units("Theirs");
+    {
+        ModalAnswerer answers(wxID_YES);
+        command(F::ID_SAVEPROJECTITEM);
+        EXPECT_EQ(answers.seen().size(), 1u);
+    }
+    EXPECT_EQ(frame->GetTitle(), "site - Orvex");
+    EXPECT_EQ(readFile(wxString::FromUTF8(theirs)), saved);
+    openThroughMenu(dir.path() + "site.orvw");
+    ASSERT_EQ(frame->Project().objects.boreholes.size(), 2u);
+    EXPECT_EQ(units("Theirs"), saved);
+}
