@@ -64,7 +64,7 @@ void shownControls(wxWindow* window, std::vector<wxWindow*>& out)
     for (wxWindow* child : window->GetChildren())
         if (child->IsShown())
         {
-            if (!wxDynamicCast(child, wxStaticBox))
+            if (!dynamic_cast<wxStaticBox*>(child))
                 out.push_back(child);
             shownControls(child, out);
         }
