@@ -44,16 +44,14 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
     wxIconBundle icons = orvex_viewerFrame::LoadIcon();
     if (!icons.IsEmpty())
         frame->SetIcons(icons);
-    // The window is shown before its OpenGL context is made, as any GL
-    // window is (the context needs the canvas's native window, which showing
-    // gives it). The context, the GL resources and the remaining wiring
-    // follow before the event loop runs, so no event reaches the frame half
-    // made; the start dialog follows with the loop's first events.
-    frame->Show();
-    CStartupTrace::mark("frame shown");
+    // The OpenGL context, the GL resources and the wiring come before the
+    // window is shown (the context is made on the canvas's native window,
+    // which the canvas is given without showing the frame): a window shown
+    // first would show its 3D view empty all that time. The window shows
+    // with its first frame at once; the start dialog follows with the loop's
+    // first events.
     if (!frame->InitGLViews())
     {
-        frame->Hide();
         wxMessageBox(_("No OpenGL 3.2 context could be created on this display.\n"
                        "Orvex needs a graphics driver with OpenGL 3.2 and ends now."),
                      _("Error"), wxOK | wxICON_ERROR);
@@ -61,6 +59,9 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
         return false;
     }
     CStartupTrace::mark("GL views initialised");
+    frame->Show();
+    CStartupTrace::mark("frame shown");
+    frame->ShowFirstFrame();
     if (wxTheApp)
         wxTheApp->SetTopWindow(frame);
     if (frameOut)

@@ -418,6 +418,14 @@ bool orvex_viewerFrame::InitGLViews()
 
     FillCameraChoice(m_canvas->getCameraNames(), -1);
     m_canvas->notifyCameraChanged();
+    // The renderer's first draw, the slowest, is paid before the window
+    // shows, so that the frame shown with it comes at once.
+    m_canvas->prepareFirstFrame();
+    return true;
+}
+
+void orvex_viewerFrame::ShowFirstFrame()
+{
     // The 3D view draws its first frame now, wired and on the screen, and
     // the start dialog comes once the loop runs: the frame need wait neither
     // for the dialog to be built, laid out and painted nor for the toolkit
@@ -433,7 +441,6 @@ bool orvex_viewerFrame::InitGLViews()
         m_auiManager->Update();
     }
     CallAfter(&orvex_viewerFrame::InitStartDialog);
-    return true;
 }
 
 void orvex_viewerFrame::InitStartDialog()

@@ -60,14 +60,17 @@ public:
     orvex_viewerFrame(wxWindow* parent, wxWindowID id = -1);
     ~orvex_viewerFrame() override;
 
-    // Second start-up stage, in two steps around showing the frame.
-    // InitViews hands the settings and the project to the panes. InitGLViews,
-    // once the frame is shown, creates the OpenGL context and its resources,
-    // wires the canvas into the panes and leaves the start dialog to the
-    // loop's first events (InitStartDialog); false when no OpenGL 3.2
-    // context could be created (nothing after that step has run then).
+    // Second start-up stage, in three steps, the last once the frame is
+    // shown. InitViews hands the settings and the project to the panes.
+    // InitGLViews creates the OpenGL context on the canvas (not yet shown)
+    // and its resources and wires the canvas into the panes; false when no
+    // OpenGL 3.2 context could be created (nothing after that step has run
+    // then). ShowFirstFrame draws the 3D view's first frame on the shown
+    // window and leaves the start dialog to the loop's first events
+    // (InitStartDialog).
     void InitViews();
     bool InitGLViews();
+    void ShowFirstFrame();
     // Builds the start dialog, shown and raised above the frame when the
     // settings ask for it; called once the event loop runs.
     void InitStartDialog();

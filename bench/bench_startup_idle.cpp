@@ -1,35 +1,53 @@
-// Start-up to the first drawn frame, and idle CPU, of the main window beside
-// a plain wx program holding one OpenGL canvas that draws one frame, and a
+// Start-up to the first frame of the GL view on the screen, and idle CPU, of
+// the main window beside a plain wx program holding one OpenGL canvas, and a
 // VTK render window (Debian's python3-vtk9, bench/vtk_window.py), all started
-// the same way in the same run.
+// and watched the same way in the same run.
 //
-// Each program is started as a child process. Its start-up time runs from
-// the fork until the program says, on its standard error, that the first
-// frame of its GL view has been drawn: the context was made current on the
-// canvas, the frame drawn and the buffers swapped. The viewer says so with
-// its start-up trace (ORVEX_STARTUP_TRACE, "first frame of the 3D view
-// drawn"), the plain window and the VTK script with a line of their own
-// after their first swap. The window merely being viewable on the display
-// is not enough: the viewer's window is shown before its context exists.
+// Each program is started as a child process and watched from outside, on
+// the X display it shows its window on: the benchmark looks at the screen
+// every few milliseconds, as the display server holds it (shared-memory
+// reads of the root window), not at what the program says of itself. Two
+// moments are taken:
+//   - mapped: its main window (the largest top-level window it mapped) is on
+//     the screen; from here the user sees the window;
+//   - on screen: the window's GL view (the X window the GL canvas draws
+//     into) shows the view's first frame: most of the view's pixels not
+//     hidden by a window above it (the start dialog) have the background
+//     colour of the 3D view at a first start, rgb(200,200,200), which the
+//     plain window and the VTK window clear to as well. Until then the view
+//     shows whatever was below it or the window's grey.
+// The start-up time runs from the fork to "on screen"; "grey" is the time
+// from "mapped" to "on screen", while the user looks at a window without
+// its 3D view. Beside them stands when each program's own account says it
+// drew and swapped its first frame (the viewer's start-up trace,
+// ORVEX_STARTUP_TRACE; a line of the plain window and the VTK script), which
+// may well come before the frame is seen.
 //
-// The child is then left alone for a moment to settle, and its CPU time
-// (user + system, from /proc) is read over the idle period: with nothing
-// happening a window should use none. The programs take turns run by run
-// (interleaved), so a change of load on the machine touches all alike; the
-// figures are medians with their ranges, and each ratio is the median of
-// the ratios of the runs (Orvex's time over the other program's in the same
-// turn). Before each turn the benchmark can wait for the machine to be
-// quiet (--calm), and it prints how many cores were busy beside each turn.
+// The viewer starts as at a first start: in a program folder of its own
+// (the program linked into it, its Data linking the build's shaders,
+// pictures and models) without settings, so the settings of whoever ran the
+// build's program do not count. The child is then left alone for a moment
+// to settle, and its CPU time (user + system, from /proc) is read over the
+// idle period: with nothing happening a window should use none. The programs
+// take turns run by run (interleaved), so a change of load on the machine
+// touches all alike; the figures are medians with their ranges, and each
+// ratio is the median of the ratios of the runs (Orvex's time over the other
+// program's in the same turn). Before each turn the benchmark can wait for
+// the machine to be quiet (--calm), and it prints how many cores were busy
+// beside each turn.
 //
 // Run it under its own X server:
 //   scripts/run-under-xvfb.sh build/bin/bench_startup_idle [options]
-// Options: --runs=N (default 7), --idle=SECONDS (default 2; 0 skips the idle
-// measurement), --no-vtk, --also=PATH (another build of the viewer, e.g. an
-// earlier one, measured in the same turns), --calm=CORES (before each turn
-// wait, at most a minute, until fewer than that many cores were busy over
-// half a second; default 0: do not wait), --tiny (one turn, no idle period,
-// no VTK: a quick check that the benchmark still runs; fails when a program
-// shows no first frame).
+// Options: --runs=N (default 12), --idle=SECONDS (default 2; 0 skips the
+// idle measurement), --no-vtk, --also=PATH (another build of the viewer,
+// e.g. an earlier one, measured in the same turns), --calm=CORES (before
+// each turn wait, at most a minute, until fewer than that many cores were
+// busy over half a second; default 0: do not wait), --shots=FOLDER (writes
+// the main window as the benchmark saw it at every look until the first
+// frame and for a second after it, as PPM pictures named
+// program-turn-milliseconds), --tiny (one
+// turn, no idle period, no VTK: a quick check that the benchmark still
+// runs; fails when a program's window or first frame is not seen).
 // (--plain is the child mode that shows the plain GL window.)
 #include <algorithm>
 #include <chrono>
@@ -37,15 +55,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "BenchProcess.h"
+#include "BenchProgramDir.h"
+#include "BenchScreen.h"
 #include "view3d/OGLIncludes.h"
 #include "view3d/COGLPlatform.h"
 
@@ -61,6 +84,16 @@ namespace
 // swap; the viewer's trace line names its 3D view.
 const char* const kPlainFirstFrame = "first frame drawn";
 const char* const kViewerFirstFrame = "first frame of the 3D view drawn";
+// The 3D view's background at a first start (the settings' default); the
+// peers clear to it too.
+const bench_screen::Rgb kViewBackground{200, 200, 200};
+// A frame is on the screen when at least this share of the view's visible
+// pixels show the background (the rest: the axis gizmo, the camera's name)
+// and at least this share of the view is visible at all.
+const double kBackgroundShare = 0.5;
+const double kVisibleShare = 0.1;
+// Milliseconds between two looks at the screen.
+const int kLookMs = 2;
 
 double now()
 {
@@ -87,7 +120,7 @@ public:
             wxPaintDC dc(m_canvas);
             if (!COGLPlatform::makeCurrent(m_context, m_canvas))
                 return;
-            glClearColor(0.78f, 0.78f, 0.78f, 0.0f);
+            glClearColor(kViewBackground.r / 255.0f, kViewBackground.g / 255.0f, kViewBackground.b / 255.0f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             COGLPlatform::swapBuffers(m_canvas);
             if (!m_drawn)
@@ -129,6 +162,60 @@ double waitForCalm(double cores)
     return busy;
 }
 
+// A viewer in a program folder of its own, started as at a first start.
+// The folder goes with the object.
+class FirstStartFolder
+{
+public:
+    explicit FirstStartFolder(const std::string& viewer)
+    {
+        m_dir = bench_program::makeProgramDir(viewer, viewer + "-firststart-XXXXXX");
+        if (m_dir.empty())
+            return;
+        m_program = m_dir + "orvex_viewer";
+        // The program is linked in (it finds its folder through its own
+        // path, which a symbolic link would not change); copied where the
+        // file system cannot link.
+        if (::link(viewer.c_str(), m_program.c_str()) != 0 && !copy(viewer, m_program))
+            m_program.clear();
+    }
+    ~FirstStartFolder()
+    {
+        if (m_dir.empty())
+            return;
+        for (const char* name : {"orvex_viewer", "Data/Shader", "Data/Graphics", "Data/Geometry", "Data/config.ini"})
+            ::unlink((m_dir + name).c_str());
+        ::rmdir((m_dir + "Data").c_str());
+        ::rmdir(m_dir.c_str());
+    }
+    FirstStartFolder(const FirstStartFolder&) = delete;
+    FirstStartFolder& operator=(const FirstStartFolder&) = delete;
+
+    // The viewer to start; empty when the folder could not be made.
+    const std::string& program() const { return m_program; }
+
+private:
+    static bool copy(const std::string& from, const std::string& to)
+    {
+        const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+        bool ok = in >= 0 && out >= 0;
+        char buf[1 << 16];
+        ssize_t n = 0;
+        while (ok && (n = ::read(in, buf, sizeof buf)) > 0)
+            ok = ::write(out, buf, static_cast<size_t>(n)) == n;
+        ok = ok && n == 0;
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0)
+            ok = ::close(out) == 0 && ok;
+        return ok;
+    }
+
+    std::string m_dir;
+    std::string m_program;
+};
+
 // A child whose standard error (and output) the benchmark reads.
 struct Child
 {
@@ -158,74 +245,128 @@ Child start(const std::vector<std::string>& args, const std::vector<std::string>
     return child;
 }
 
-// Reads the child's output until a line holds `marker` (true) or the
-// deadline passes or the child closes its end (false). `pending` keeps what
-// was read past the last full line.
-bool waitForLine(int fd, const std::string& marker, double deadline, std::string& pending)
+// The child's output as it comes, line by line, watching for one line.
+class OutputWatch
 {
-    char buf[4096];
-    while (now() < deadline)
+public:
+    OutputWatch(int fd, std::string marker) : m_fd(fd), m_marker(std::move(marker)) {}
+
+    // Reads what is there, waiting at most `ms`; answers false once the
+    // child has closed its end.
+    bool read(int ms)
     {
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, 50);
-        if (ready < 0)
-            return false;
-        if (ready == 0)
-            continue;
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n <= 0)
-            return false;
-        pending.append(buf, static_cast<size_t>(n));
-        size_t eol;
-        while ((eol = pending.find('\n')) != std::string::npos)
+        if (m_closed)
         {
-            const bool found = pending.substr(0, eol).find(marker) != std::string::npos;
-            pending.erase(0, eol + 1);
-            if (found)
-                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return false;
         }
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0)
+            return true;
+        char buf[4096];
+        const ssize_t n = ::read(m_fd, buf, sizeof buf);
+        if (n <= 0)
+        {
+            m_closed = true;
+            return false;
+        }
+        m_pending.append(buf, static_cast<size_t>(n));
+        size_t eol;
+        while ((eol = m_pending.find('\n')) != std::string::npos)
+        {
+            if (m_seenAt < 0.0 && m_pending.substr(0, eol).find(m_marker) != std::string::npos)
+                m_seenAt = now();
+            m_pending.erase(0, eol + 1);
+        }
+        return true;
     }
-    return false;
-}
+    // When the marker line was read (steady clock seconds); -1 not yet.
+    double seenAt() const { return m_seenAt; }
+
+private:
+    int m_fd;
+    std::string m_marker;
+    std::string m_pending;
+    bool m_closed = false;
+    double m_seenAt = -1.0;
+};
 
 // Reads and drops the child's output until the deadline, so a chatty child
 // never blocks on a full pipe.
-void drainUntil(int fd, double deadline)
+void drainUntil(OutputWatch& output, double deadline)
 {
-    char buf[4096];
     while (now() < deadline)
-    {
-        pollfd p{fd, POLLIN, 0};
-        const int ms = static_cast<int>(std::max(1.0, 1000.0 * (deadline - now())));
-        if (::poll(&p, 1, ms) > 0 && ::read(fd, buf, sizeof buf) <= 0)
-            std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, deadline - now())));
-    }
+        output.read(static_cast<int>(std::max(1.0, 1000.0 * (deadline - now()))));
 }
 
+// Seconds from the fork; -1 for what was not seen.
 struct Result
 {
-    double firstFrameSeconds = -1.0;
+    double mapped = -1.0;
+    double onScreen = -1.0;
+    double ownAccount = -1.0;
     double idleCpuPercent = -1.0;
 };
 
-Result measure(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& marker,
-               double idleSeconds)
+Result measure(bench_screen::Screen& screen, const std::vector<std::string>& args,
+               const std::vector<std::string>& env, const std::string& marker, double idleSeconds,
+               const std::string& shots)
 {
     Result result;
+    const std::set<Window> known = screen.topLevels();
     const double t0 = now();
     const Child child = start(args, env);
     if (child.pid <= 0)
         return result;
-    std::string pending;
-    if (waitForLine(child.fd, marker, t0 + 30.0, pending))
-        result.firstFrameSeconds = now() - t0;
-    if (result.firstFrameSeconds >= 0.0 && idleSeconds > 0.0)
+    OutputWatch output(child.fd, marker);
+    const double deadline = t0 + 30.0;
+    Window top = 0;
+    while (now() < deadline && result.onScreen < 0.0)
+    {
+        if (!top && (top = screen.newMainWindow(known)) != 0)
+            result.mapped = now() - t0;
+        bench_screen::ViewLook look;
+        if (top && screen.lookAtView(top, kViewBackground, 2, look) && look.visible >= kVisibleShare &&
+            look.colour >= kBackgroundShare)
+            result.onScreen = now() - t0;
+        bench_screen::Rect window;
+        if (top && !shots.empty() && screen.windowRect(top, window))
+            screen.savePicture(window, shots + "-" + std::to_string(static_cast<int>(1000.0 * (now() - t0))) +
+                                           ".ppm");
+        if (result.onScreen < 0.0 && !output.read(kLookMs) && ::waitpid(child.pid, nullptr, WNOHANG) != 0)
+            break;
+    }
+    // The pictures go on for a second after the first frame: what the rest
+    // of the window shows meanwhile.
+    if (result.onScreen >= 0.0 && !shots.empty())
+    {
+        const double until = now() + 1.0;
+        bench_screen::Rect window;
+        while (now() < until && screen.windowRect(top, window))
+        {
+            screen.savePicture(window, shots + "-" + std::to_string(static_cast<int>(1000.0 * (now() - t0))) +
+                                           ".ppm");
+            output.read(20);
+        }
+    }
+    // The program's own account may come a little after the screen showed
+    // its frame: read on for it a moment.
+    if (result.onScreen >= 0.0)
+    {
+        const double until = now() + 2.0;
+        while (output.seenAt() < 0.0 && now() < until && output.read(10))
+        {
+        }
+    }
+    if (output.seenAt() >= 0.0)
+        result.ownAccount = output.seenAt() - t0;
+    if (result.onScreen >= 0.0 && idleSeconds > 0.0)
     {
         // Settle: whatever the start-up leaves to the first idle moments.
-        drainUntil(child.fd, now() + 1.0);
+        drainUntil(output, now() + 1.0);
         const double c0 = bench_process::cpuSeconds(child.pid);
         const double w0 = now();
-        drainUntil(child.fd, w0 + idleSeconds);
+        drainUntil(output, w0 + idleSeconds);
         const double c1 = bench_process::cpuSeconds(child.pid);
         result.idleCpuPercent = 100.0 * (c1 - c0) / (now() - w0);
     }
@@ -234,16 +375,35 @@ Result measure(const std::vector<std::string>& args, const std::vector<std::stri
     ::close(child.fd);
     return result;
 }
+
+// Whether Debian's python3-vtk9 is there to run the VTK window.
+bool vtkAvailable()
+{
+    const pid_t pid = bench_process::startQuiet({"/usr/bin/python3", "-c", "import vtkmodules.vtkRenderingCore"});
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string rangeText(const std::vector<double>& v, double scale, const char* format)
+{
+    if (v.empty())
+        return "none";
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    char text[64];
+    std::snprintf(text, sizeof text, format, scale * median(v), scale * *lo, scale * *hi);
+    return text;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int runs = 7;
+    int runs = 12;
     double idle = 2.0;
     double calm = 0.0;
     bool vtk = true;
     bool tiny = false;
     std::string also;
+    std::string shots;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -261,6 +421,8 @@ int main(int argc, char** argv)
             tiny = true;
         else if (a.rfind("--also=", 0) == 0)
             also = a.substr(7);
+        else if (a.rfind("--shots=", 0) == 0)
+            shots = a.substr(8);
     }
     if (tiny)
     {
@@ -273,26 +435,55 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "No display: run under scripts/run-under-xvfb.sh\n");
         return 1;
     }
+    bench_screen::Screen screen;
+    if (!screen.ok())
+    {
+        std::fprintf(stderr, "The display cannot be opened\n");
+        return 1;
+    }
+    FirstStartFolder viewer(ORVEX_VIEWER_PATH);
+    if (viewer.program().empty())
+    {
+        std::fprintf(stderr, "No program folder for the viewer beside %s\n", ORVEX_VIEWER_PATH);
+        return 1;
+    }
+    std::unique_ptr<FirstStartFolder> alsoViewer;
+    if (!also.empty())
+    {
+        alsoViewer = std::make_unique<FirstStartFolder>(also);
+        if (alsoViewer->program().empty())
+        {
+            std::fprintf(stderr, "No program folder for the viewer beside %s\n", also.c_str());
+            return 1;
+        }
+    }
     struct Program
     {
         const char* name;
         std::vector<std::string> args;
         std::vector<std::string> env;
         const char* marker;
-        std::vector<double> start, cpu, ratio;
+        std::vector<double> onScreen, grey, ownAccount, cpu, ratio;
     };
     const std::vector<std::string> trace = {"ORVEX_STARTUP_TRACE=1"};
     std::vector<Program> programs = {
-        {"Orvex", {ORVEX_VIEWER_PATH}, trace, kViewerFirstFrame, {}, {}, {}},
-        {"plain wx GL", {bench_process::selfPath(), "--plain"}, {}, kPlainFirstFrame, {}, {}, {}},
+        {"Orvex", {viewer.program()}, trace, kViewerFirstFrame, {}, {}, {}, {}, {}},
+        {"plain wx GL", {bench_process::selfPath(), "--plain"}, {}, kPlainFirstFrame, {}, {}, {}, {}, {}},
     };
-    if (!also.empty())
-        programs.push_back({"Orvex (also)", {also}, trace, kViewerFirstFrame, {}, {}, {}});
+    if (alsoViewer)
+        programs.push_back({"Orvex (also)", {alsoViewer->program()}, trace, kViewerFirstFrame, {}, {}, {}, {}, {}});
+    if (vtk && !vtkAvailable())
+    {
+        std::printf("VTK window skipped: python3-vtk9 is not installed\n");
+        vtk = false;
+    }
     if (vtk)
         programs.push_back({"VTK window",
                             {"/usr/bin/python3", std::string(ORVEX_BENCH_DIR) + "/vtk_window.py", "bench VTK window"},
                             {},
                             kPlainFirstFrame,
+                            {},
+                            {},
                             {},
                             {},
                             {}});
@@ -301,53 +492,55 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; ++r)
     {
         const double busy = waitForCalm(calm);
-        std::printf("turn %d: %.1f cores busy before, load average %s:", r + 1, busy,
+        std::printf("turn %d: %.1f cores busy before, load average %s:\n", r + 1, busy,
                     bench_process::loadAverage().c_str());
         std::vector<double> turn;
-        for (Program& p : programs)
+        for (size_t i = 0; i < programs.size(); ++i)
         {
-            const Result result = measure(p.args, p.env, p.marker, idle);
-            turn.push_back(result.firstFrameSeconds);
-            if (result.firstFrameSeconds < 0.0)
+            Program& p = programs[i];
+            const std::string shotName =
+                shots.empty() ? std::string() : shots + "/" + std::to_string(i) + "-" + std::to_string(r + 1);
+            const Result result = measure(screen, p.args, p.env, p.marker, idle, shotName);
+            turn.push_back(result.onScreen);
+            std::printf("  %-13s", p.name);
+            if (result.mapped < 0.0 || result.onScreen < 0.0)
             {
-                std::printf(" %s no first frame;", p.name);
+                std::printf(" %s\n", result.mapped < 0.0 ? "no window seen" : "no first frame seen");
                 failed = true;
                 continue;
             }
-            std::printf(" %s %.0f ms;", p.name, 1000.0 * result.firstFrameSeconds);
-            p.start.push_back(result.firstFrameSeconds);
+            std::printf(" on screen %5.0f ms, mapped %5.0f ms, grey %4.0f ms", 1000.0 * result.onScreen,
+                        1000.0 * result.mapped, 1000.0 * (result.onScreen - result.mapped));
+            if (result.ownAccount >= 0.0)
+                std::printf(", drawn by its own account %5.0f ms", 1000.0 * result.ownAccount);
+            std::printf("\n");
+            p.onScreen.push_back(result.onScreen);
+            p.grey.push_back(result.onScreen - result.mapped);
+            if (result.ownAccount >= 0.0)
+                p.ownAccount.push_back(result.ownAccount);
             if (result.idleCpuPercent >= 0.0)
                 p.cpu.push_back(result.idleCpuPercent);
         }
-        std::printf("\n");
         for (size_t i = 0; i < programs.size(); ++i)
             if (turn[0] > 0.0 && turn[i] > 0.0)
                 programs[i].ratio.push_back(turn[0] / turn[i]);
     }
     std::printf("load average after:  %s\n", bench_process::loadAverage().c_str());
-    std::printf("%-14s %16s %18s %18s\n", "program", "first frame (ms)", "range (ms)", "Orvex / program");
+    std::printf("%-14s %-22s %-18s %-22s %-18s\n", "program", "on screen (ms)", "grey (ms)", "own account (ms)",
+                "Orvex / program");
     for (const Program& p : programs)
     {
-        if (p.start.empty())
-        {
-            std::printf("%-14s %16s\n", p.name, "none");
-            continue;
-        }
-        const auto [lo, hi] = std::minmax_element(p.start.begin(), p.start.end());
-        char range[48] = "";
-        if (!p.ratio.empty())
-        {
-            const auto [rlo, rhi] = std::minmax_element(p.ratio.begin(), p.ratio.end());
-            std::snprintf(range, sizeof range, "%.2f (%.2f-%.2f)", median(p.ratio), *rlo, *rhi);
-        }
-        std::printf("%-14s %16.0f %10.0f-%-7.0f %18s", p.name, 1000.0 * median(p.start), 1000.0 * *lo,
-                    1000.0 * *hi, range);
+        std::printf("%-14s %-22s %-18s %-22s %-18s", p.name, rangeText(p.onScreen, 1000.0, "%.0f (%.0f-%.0f)").c_str(),
+                    rangeText(p.grey, 1000.0, "%.0f (%.0f-%.0f)").c_str(),
+                    rangeText(p.ownAccount, 1000.0, "%.0f (%.0f-%.0f)").c_str(),
+                    rangeText(p.ratio, 1.0, "%.2f (%.2f-%.2f)").c_str());
         if (!p.cpu.empty())
             std::printf("   idle CPU %.1f %%", median(p.cpu));
         std::printf("\n");
     }
-    std::printf("(from the fork to the first frame drawn and swapped; medians of %d turns, ratios the median and "
-                "range of the turns' ratios",
+    std::printf("(on screen: from the fork to the GL view's first frame read back from the display; grey: from the "
+                "main window mapped to that frame; own account: the program's own line for its first frame; medians "
+                "and ranges of %d turns, ratios of the on-screen times turn by turn",
                 runs);
     if (idle > 0.0)
         std::printf("; idle CPU over %.1f s", idle);

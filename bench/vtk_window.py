@@ -2,7 +2,8 @@
 benchmark (bench_startup_idle) to compare with; run on the same X display.
 
 usage: vtk_window.py TITLE
-Opens a 1024 x 768 window titled TITLE with an empty renderer, draws it once,
+Opens a 1024 x 768 window titled TITLE with an empty renderer on the grey
+the viewer's 3D view starts with (the benchmark looks for it), draws it once,
 writes "first frame drawn" on its standard error and waits in VTK's event
 loop until it is killed.
 """
@@ -15,7 +16,7 @@ import vtkmodules.vtkInteractionStyle  # noqa: F401
 
 def main():
     renderer = vtkrc.vtkRenderer()
-    renderer.SetBackground(0.78, 0.78, 0.78)
+    renderer.SetBackground(200 / 255, 200 / 255, 200 / 255)
     window = vtkrc.vtkRenderWindow()
     window.SetSize(1024, 768)
     window.SetWindowName(sys.argv[1])

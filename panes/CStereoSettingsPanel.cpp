@@ -1,6 +1,9 @@
 #include "view3d/OGLIncludes.h"
 #include "panes/CStereoSettingsPanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <wx/artprov.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -139,9 +142,23 @@ void CStereoSettingsPanel::Onm_tickButtClick(wxCommandEvent&)
 {
     if (!m_stereoCamera)
         return;
-    const double depth = Depth(*m_stereoCamera);
-    ShowConvergence(depth);
-    m_distSlider->SetValue(100);
-    m_stereoCamera->parametersFromView = false;
-    m_stereoCamera->convergence = depth;
+    // The tick confirms the distance in the field: the camera converges
+    // there from now on, whatever the scene's depth. A field without a
+    // number shows the convergence in use again.
+    double n = 0.0;
+    if (FieldNumber(n))
+    {
+        m_stereoCamera->parametersFromView = false;
+        m_stereoCamera->convergence = n;
+    }
+    ShowConvergence(m_stereoCamera->convergence);
+    m_distSlider->SetValue(SliderPosition(m_stereoCamera->convergence, Depth(*m_stereoCamera)));
+}
+
+int CStereoSettingsPanel::SliderPosition(double convergence, double depth)
+{
+    if (!(depth > 0.0) || !std::isfinite(convergence))
+        return 100;
+    const double position = std::round(100.0 * convergence / depth);
+    return static_cast<int>(std::clamp(position, 1.0, 200.0));
 }

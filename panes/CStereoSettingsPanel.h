@@ -19,8 +19,10 @@ class CProject;
 //   eye-separation slider p (0..1000): S = p / 50000 x N;
 //   convergence field edited:          C = N;
 //   distance slider p (1..200):        C = p / 100 x D, shown in the field;
-//   tick button:                       C = D, the distance slider at 100.
-// A field without a leading number leaves C and S as they are.
+//   tick button:                       C = N, shown with two decimals; the
+//                                      distance slider where C lies in D.
+// A field without a leading number leaves C and S as they are (the tick
+// then shows C again).
 //
 // The stereo parameters belong to the scene shown: when the project is
 // emptied (also before a project file is read) the stereo camera goes back
@@ -54,6 +56,9 @@ public:
 
     // D of the stereo camera (far - near, in double precision).
     static double Depth(const COGLStereoCamera& camera);
+    // The distance slider's position p for a convergence, p / 100 x depth
+    // = convergence, kept within 1..200 (100 without a depth).
+    static int SliderPosition(double convergence, double depth);
 
     // The anaglyph stereo camera of the 3D canvas (not owned); set by the
     // main window once the canvas's GL resources exist.

@@ -138,6 +138,11 @@ public:
     // The first paint draws again at once, for a window that the window
     // manager maps only later (what was drawn before is then not seen).
     void renderFirstFrame();
+    // Draws one frame of the active camera that is not shown, while the
+    // canvas is not yet on the screen: the renderer makes the machine code
+    // of its programs and states on their first draw, which the first frame
+    // shown then need not wait for.
+    void prepareFirstFrame();
     // Asks for one frame when the event loop next idles; every request made
     // before then is served by that one frame. Requests made while a frame
     // is being drawn are dropped (that frame shows the change already).
@@ -207,6 +212,9 @@ public:
     // What a frame shows between the clear and the swap: the scene passes,
     // or for an anaglyph camera both eyes composed; then the camera label.
     void renderFrameContent(COGLCamera& camera);
+    // The viewport, the cleared buffers and the frame's content, into the
+    // draw buffer (no swap).
+    void drawFrame(COGLCamera& camera);
     // Both eye images of an anaglyph camera into the stereo frame buffer, at
     // the camera's size; the composition follows separately.
     void renderAnaglyph(COGLCamera& camera, GLenum leftBuffer, GLenum rightBuffer);

@@ -15,15 +15,33 @@ void CBasicOpenGLWindow::render()
     // A hidden canvas cannot take the context; nothing to show anyway.
     if (!COGLPlatform::makeCurrent(m_context, this))
         return;
-    camera->setViewport();
     m_rendering = true;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderFrameContent(*camera);
+    drawFrame(*camera);
     COGLPlatform::swapBuffers(this);
     m_rendering = false;
     m_redrawPending = false;
     if (m_frameCount++ == 0)
         CStartupTrace::mark("first frame of the 3D view drawn");
+}
+
+void CBasicOpenGLWindow::prepareFirstFrame()
+{
+    COGLCamera* camera = getActiveCamera();
+    if (!m_glReady || !camera || !COGLPlatform::makeCurrentRealized(m_context, this))
+        return;
+    m_rendering = true;
+    drawFrame(*camera);
+    // Drawn to the end, and never swapped: nothing of it is seen.
+    glFinish();
+    m_rendering = false;
+    CStartupTrace::mark("  frame drawn unseen");
+}
+
+void CBasicOpenGLWindow::drawFrame(COGLCamera& camera)
+{
+    camera.setViewport();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderFrameContent(camera);
 }
 
 void CBasicOpenGLWindow::drawObjects(COGLCamera& camera, int texture, int pass)

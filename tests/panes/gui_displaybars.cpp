@@ -249,10 +249,27 @@ TEST_F(DisplayBarsTest, StereoParametersFollowTheirFormulas)
     slide(stereo->m_eyeSepSlider, 600);
     EXPECT_DOUBLE_EQ(camera->separation, 500.0 / 50000.0 * 264.0);
 
-    // The tick button: C = D and the slider at 100, whatever the field held.
-    click(stereo->m_tickButt);
-    EXPECT_DOUBLE_EQ(camera->convergence, 800.0);
-    EXPECT_EQ(text(stereo->m_convText), "800.00");
-    EXPECT_EQ(stereo->m_distSlider->GetValue(), 100);
+    // The tick button confirms the field: C = N, shown with two decimals,
+    // and the distance slider where C lies within D (kept to 1..200); a
+    // field without a number shows the convergence in use again.
+    const struct
+    {
+        const char* typed;
+        double convergence;
+        const char* shown;
+        int position;
+    } ticks[] = {{"-", 12.5, "12.50", 2},
+                 {"300", 300.0, "300.00", 38},
+                 {"5000 m", 5000.0, "5000.00", 200},
+                 {"0.5", 0.5, "0.50", 1}};
+    for (const auto& t : ticks)
+    {
+        typeChars(stereo->m_convText, t.typed);
+        click(stereo->m_tickButt);
+        EXPECT_DOUBLE_EQ(camera->convergence, t.convergence) << t.typed;
+        EXPECT_EQ(text(stereo->m_convText), t.shown);
+        EXPECT_EQ(stereo->m_distSlider->GetValue(), t.position) << t.typed;
+    }
+    EXPECT_DOUBLE_EQ(camera->separation, 500.0 / 50000.0 * 264.0) << "the tick does not recompute the separation";
     EXPECT_FALSE(frame->Project().modified) << "stereo settings are not marked as a change";
 }

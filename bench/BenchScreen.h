@@ -1,0 +1,333 @@
+#pragma once
+// Reading what a program shows on the X display, from outside it: its main
+// window (the largest top-level window it mapped), the GL view in that
+// window (the largest viewable window inside it that has no children: the
+// toolkit draws everything else into its top-level window, while a GL
+// canvas has an X window of its own) and which share of the view's pixels,
+// as the display server holds them, show a given colour. Windows stacked
+// above the main window (a dialog over it) hide what lies below them and are
+// left out of the share.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+namespace bench_screen
+{
+struct Rgb
+{
+    int r, g, b;
+};
+
+struct Rect
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    long area() const { return static_cast<long>(width) * height; }
+};
+
+// What one look at the view found.
+struct ViewLook
+{
+    Rect view;            // the view's rectangle on the screen
+    double visible = 0.0; // share of it not hidden by windows above
+    double colour = 0.0;  // share of the visible part showing the colour
+};
+
+class Screen
+{
+public:
+    Screen()
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display)
+            return;
+        m_root = DefaultRootWindow(m_display);
+        // Windows come and go while they are looked at (a program killed,
+        // the toolkit's passing windows): a request on a window that is gone
+        // answers nothing rather than ending the benchmark.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        int major = 0, minor = 0;
+        Bool pixmaps = False;
+        m_shm = XShmQueryVersion(m_display, &major, &minor, &pixmaps);
+    }
+    ~Screen()
+    {
+        dropImage();
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    bool ok() const { return m_display != nullptr; }
+
+    // Every top-level window there is now, shown or not.
+    std::set<Window> topLevels()
+    {
+        std::set<Window> out;
+        for (Window w : children(m_root))
+            out.insert(w);
+        return out;
+    }
+
+    // The largest viewable top-level window not among `known`; 0 when none.
+    Window newMainWindow(const std::set<Window>& known)
+    {
+        Window best = 0;
+        long bestArea = 0;
+        for (Window w : children(m_root))
+        {
+            Rect r;
+            if (known.count(w) || !viewable(w, r))
+                continue;
+            if (r.area() > bestArea)
+            {
+                best = w;
+                bestArea = r.area();
+            }
+        }
+        return best;
+    }
+
+    // Looks at the GL view of the main window `top`: false while the
+    // window has no viewable view or the view cannot be read.
+    bool lookAtView(Window top, const Rgb& colour, int tolerance, ViewLook& look)
+    {
+        Window view = largestLeaf(top);
+        if (!view || !screenRect(view, look.view))
+            return false;
+        Rect& r = look.view;
+        // Kept on the screen.
+        const int sw = DisplayWidth(m_display, DefaultScreen(m_display));
+        const int sh = DisplayHeight(m_display, DefaultScreen(m_display));
+        const int x1 = std::min(r.x + r.width, sw), y1 = std::min(r.y + r.height, sh);
+        r.x = std::max(r.x, 0);
+        r.y = std::max(r.y, 0);
+        r.width = x1 - r.x;
+        r.height = y1 - r.y;
+        if (r.width <= 0 || r.height <= 0)
+            return false;
+        const std::vector<Rect> above = windowsAbove(top);
+        XImage* image = grab(r);
+        if (!image)
+            return false;
+        const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
+        long shown = 0, matching = 0, all = 0;
+        // Every second pixel of every second row is plenty to tell a frame.
+        for (int y = 0; y < r.height; y += 2)
+            for (int x = 0; x < r.width; x += 2)
+            {
+                ++all;
+                const int sx = r.x + x, sy = r.y + y;
+                if (std::any_of(above.begin(), above.end(), [&](const Rect& a) { return a.contains(sx, sy); }))
+                    continue;
+                ++shown;
+                const unsigned long p = XGetPixel(image, x, y);
+                if (std::abs(red(p) - colour.r) <= tolerance && std::abs(green(p) - colour.g) <= tolerance &&
+                    std::abs(blue(p) - colour.b) <= tolerance)
+                    ++matching;
+            }
+        if (!m_shm)
+            XDestroyImage(image);
+        look.visible = all ? static_cast<double>(shown) / all : 0.0;
+        look.colour = shown ? static_cast<double>(matching) / shown : 0.0;
+        return true;
+    }
+
+    // Writes the screen's rectangle as a binary PPM picture (for looking at
+    // what a program showed); false when it cannot.
+    bool savePicture(const Rect& r, const std::string& path)
+    {
+        XImage* image = r.width > 0 && r.height > 0 ? grab(r) : nullptr;
+        if (!image)
+            return false;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (f)
+        {
+            const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
+            std::fprintf(f, "P6\n%d %d\n255\n", r.width, r.height);
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x)
+                {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    const unsigned char rgb[3] = {static_cast<unsigned char>(red(p)),
+                                                  static_cast<unsigned char>(green(p)),
+                                                  static_cast<unsigned char>(blue(p))};
+                    std::fwrite(rgb, 1, 3, f);
+                }
+            std::fclose(f);
+        }
+        if (!m_shm)
+            XDestroyImage(image);
+        return f != nullptr;
+    }
+
+    // The rectangle of a top-level window on the screen; false when it is
+    // gone.
+    bool windowRect(Window w, Rect& r) { return screenRect(w, r); }
+
+private:
+    // One colour channel of a pixel, from its mask, as 0..255.
+    struct Channel
+    {
+        explicit Channel(unsigned long mask) : m_mask(mask)
+        {
+            while (m_mask && !((m_mask >> m_shift) & 1u))
+                ++m_shift;
+            m_max = m_mask >> m_shift;
+        }
+        int operator()(unsigned long pixel) const
+        {
+            return m_max ? static_cast<int>(((pixel & m_mask) >> m_shift) * 255u / m_max) : 0;
+        }
+        unsigned long m_mask;
+        int m_shift = 0;
+        unsigned long m_max = 0;
+    };
+
+    std::vector<Window> children(Window w)
+    {
+        Window rootReturn = 0, parent = 0, *list = nullptr;
+        unsigned int n = 0;
+        std::vector<Window> out;
+        if (XQueryTree(m_display, w, &rootReturn, &parent, &list, &n) && list)
+        {
+            out.assign(list, list + n);
+            XFree(list);
+        }
+        return out;
+    }
+
+    bool viewable(Window w, Rect& r)
+    {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(m_display, w, &a) || a.map_state != IsViewable || a.c_class != InputOutput)
+            return false;
+        r = Rect{a.x, a.y, a.width, a.height};
+        return true;
+    }
+
+    bool screenRect(Window w, Rect& r)
+    {
+        XWindowAttributes a;
+        Window child = 0;
+        int x = 0, y = 0;
+        if (!XGetWindowAttributes(m_display, w, &a) || a.map_state != IsViewable ||
+            !XTranslateCoordinates(m_display, w, m_root, 0, 0, &x, &y, &child))
+            return false;
+        r = Rect{x, y, a.width, a.height};
+        return true;
+    }
+
+    // The largest viewable window below w that has no children of its own
+    // (w itself when it has none); 0 when w is not viewable.
+    Window largestLeaf(Window w)
+    {
+        Rect r;
+        if (!viewable(w, r))
+            return 0;
+        const std::vector<Window> inside = children(w);
+        if (inside.empty())
+            return w;
+        Window best = 0;
+        long bestArea = 0;
+        for (Window c : inside)
+        {
+            const Window leaf = largestLeaf(c);
+            Rect lr;
+            if (leaf && viewable(leaf, lr) && lr.area() > bestArea)
+            {
+                best = leaf;
+                bestArea = lr.area();
+            }
+        }
+        return best;
+    }
+
+    // Rectangles of the viewable top-level windows stacked above `top`.
+    std::vector<Rect> windowsAbove(Window top)
+    {
+        std::vector<Rect> out;
+        bool above = false;
+        for (Window w : children(m_root))
+        {
+            Rect r;
+            if (above && viewable(w, r))
+                out.push_back(r);
+            above = above || w == top;
+        }
+        return out;
+    }
+
+    // The screen's rectangle as the server holds it; through shared memory
+    // where the server offers it (the image is then kept for the next look).
+    XImage* grab(const Rect& r)
+    {
+        if (m_shm)
+        {
+            if (!m_image || m_image->width != r.width || m_image->height != r.height)
+                makeImage(r.width, r.height);
+            if (m_image && XShmGetImage(m_display, m_root, m_image, r.x, r.y, AllPlanes))
+                return m_image;
+            m_shm = false;
+            dropImage();
+        }
+        return XGetImage(m_display, m_root, r.x, r.y, static_cast<unsigned>(r.width),
+                         static_cast<unsigned>(r.height), AllPlanes, ZPixmap);
+    }
+
+    void makeImage(int width, int height)
+    {
+        dropImage();
+        const int screen = DefaultScreen(m_display);
+        m_image = XShmCreateImage(m_display, DefaultVisual(m_display, screen), DefaultDepth(m_display, screen),
+                                  ZPixmap, nullptr, &m_segment, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height));
+        if (!m_image)
+            return;
+        m_segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * height, IPC_CREAT | 0600);
+        void* memory = m_segment.shmid >= 0 ? shmat(m_segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+        if (memory == reinterpret_cast<void*>(-1))
+        {
+            if (m_segment.shmid >= 0)
+                shmctl(m_segment.shmid, IPC_RMID, nullptr);
+            XDestroyImage(m_image);
+            m_image = nullptr;
+            return;
+        }
+        m_segment.shmaddr = m_image->data = static_cast<char*>(memory);
+        m_segment.readOnly = False;
+        XShmAttach(m_display, &m_segment);
+        XSync(m_display, False);
+        // Removed once both sides have let go of it.
+        shmctl(m_segment.shmid, IPC_RMID, nullptr);
+    }
+
+    void dropImage()
+    {
+        if (!m_image)
+            return;
+        XShmDetach(m_display, &m_segment);
+        XSync(m_display, False);
+        shmdt(m_segment.shmaddr);
+        m_image->data = nullptr;
+        XDestroyImage(m_image);
+        m_image = nullptr;
+    }
+
+    Display* m_display = nullptr;
+    Window m_root = 0;
+    bool m_shm = false;
+    XImage* m_image = nullptr;
+    XShmSegmentInfo m_segment{};
+};
+} // namespace bench_screen

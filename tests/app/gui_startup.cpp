@@ -1,0 +1,92 @@
+// What a user sees while the program starts: the main window comes onto the
+// screen only once its 3D view is ready to draw, and the view's first frame
+// is on the display (read back from the X server, not from GL) as soon as
+// the start-up is done, before the event loop runs.
+#include <cstdlib>
+
+#include <wx/colour.h>
+#include <wx/event.h>
+
+#include "AppTestSupport.h"
+#include "model/CConfiguration.h"
+#include "view3d/CBasicOpenGLWindow.h"
+// Last: the X11 headers define macros (None, Status) that clash with names above.
+#include <gdk/gdkx.h>
+#include <X11/Xutil.h>
+
+namespace
+{
+// What the main window held when it was shown.
+class ShowWatch : public wxEventFilter
+{
+public:
+    ShowWatch() { wxEvtHandler::AddFilter(this); }
+    ~ShowWatch() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        auto* frame = dynamic_cast<orvex_viewerFrame*>(event.GetEventObject());
+        if (event.GetEventType() == wxEVT_SHOW && frame && static_cast<wxShowEvent&>(event).IsShown() && !shown)
+        {
+            shown = true;
+            glReady = frame->Canvas() && frame->Canvas()->isGLReady();
+            cameras = drive(frame).cameraChoice() ? drive(frame).cameraChoice()->GetCount() : 0;
+        }
+        return Event_Skip;
+    }
+
+    bool shown = false;
+    bool glReady = false;
+    unsigned cameras = 0;
+};
+
+// Share of the pixels of a window, as the X server shows it, within 2 of
+// the colour (the test servers' 24-bit true colour); -1 when it cannot be
+// read (not viewable).
+double shareOnServer(unsigned long window, const wxColour& colour)
+{
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (!gdk || !GDK_IS_X11_DISPLAY(gdk) || !window)
+        return -1.0;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return -1.0;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1.0;
+    long matching = 0;
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+        {
+            const unsigned long p = XGetPixel(image, x, y);
+            const int r = static_cast<int>((p & image->red_mask) >> 16);
+            const int g = static_cast<int>((p & image->green_mask) >> 8);
+            const int b = static_cast<int>(p & image->blue_mask);
+            matching += std::abs(r - colour.Red()) <= 2 && std::abs(g - colour.Green()) <= 2 &&
+                        std::abs(b - colour.Blue()) <= 2;
+        }
+    XDestroyImage(image);
+    return static_cast<double>(matching) / (static_cast<double>(attributes.width) * attributes.height);
+}
+} // namespace
+
+TEST_F(FrameFixture, TheWindowComesOnScreenWithItsFirstFrameOfTheView)
+{
+    ShowWatch watch;
+    ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+    // Shown only once the 3D view had its context and resources and the
+    // panes were wired to it: a window shown earlier shows an empty view
+    // while they are made.
+    ASSERT_TRUE(watch.shown);
+    EXPECT_TRUE(watch.glReady);
+    EXPECT_GT(watch.cameras, 0u);
+
+    // Before any event is handled the display shows the view's frame:
+    // its background over most of it (the camera's name and the axis gizmo
+    // in a corner).
+    const wxColour background(frame->Configuration()->bgColour);
+    ASSERT_TRUE(background.IsOk());
+    EXPECT_GT(shareOnServer(frame->Canvas()->GetXWindow(), background), 0.9);
+}
