@@ -298,8 +298,15 @@ void CBasicOpenGLWindow::renderFirstFrame()
 void CBasicOpenGLWindow::OnSize(wxSizeEvent& event)
 {
     // A hidden or collapsed pane reports 0: the cameras keep at least 1 x 1.
-    m_width = std::max(1, event.GetSize().GetWidth());
-    m_height = std::max(1, event.GetSize().GetHeight());
+    const int width = std::max(1, event.GetSize().GetWidth());
+    const int height = std::max(1, event.GetSize().GetHeight());
+    // A layout that gives the view the size it has (the window's own size
+    // settling after it is mapped, a pane docked beside it) shows nothing
+    // new: the frame on the screen stays.
+    if (width == m_width && height == m_height)
+        return;
+    m_width = width;
+    m_height = height;
     resizeCameras();
     requestRedraw();
 }

@@ -12,17 +12,34 @@ namespace
 class RedrawTest : public BoreholeAppTest
 {
 protected:
+    void SetUp() override
+    {
+        BoreholeAppTest::SetUp();
+        // Seen before the view's own handler, which draws for it.
+        canvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+    }
     CBasicOpenGLWindow* canvas() { return frame->Canvas(); }
     unsigned long frames() { return canvas()->getFrameCount(); }
     // Waits until the requested frame is drawn.
     void settle() { ASSERT_TRUE(pumpUntil([&] { return !canvas()->isRedrawPending(); }, 3000)); }
-    // The loop runs for a while with nothing to do; answers the frames drawn.
+    // The loop runs for a while with nothing to do; answers the frames drawn
+    // that no paint asked for. The window system asks the view to paint
+    // again whenever part of it was covered or laid out anew (the start
+    // dialog coming up over it, the window settling after it is mapped),
+    // at times of its own; each such paint may draw a frame.
     unsigned long idleFrames(int ms)
     {
         const unsigned long before = frames();
+        const unsigned long paintsBefore = paints;
         pumpUntil([] { return false; }, ms);
-        return frames() - before;
+        const unsigned long drawn = frames() - before;
+        const unsigned long asked = paints - paintsBefore;
+        return drawn > asked ? drawn - asked : 0;
     }
+    unsigned long paints = 0;
     void tool(long id)
     {
         wxCommandEvent ev(wxEVT_TOOL, id);
