@@ -74,12 +74,13 @@ struct Hit
     glm::vec3 point;
 };
 
-// Drilling by brute force: the same rays as CObjects::drillBorehole, each
-// tested against every triangle and cell.
+// Drilling by brute force: the same rays as CObjects::drillBorehole (from
+// the same origin just above the borehole's position), each tested against
+// every triangle and cell.
 std::vector<Hit> scanDrill(CObjects& objects, const CBorehole& b)
 {
     const glm::vec3 down(0.0f, -1.0f, 0.0f);
-    const glm::vec3& p = b.position;
+    const glm::vec3 p = CObjects::boreholeRayOrigin(b.position);
     float best = -999999.0f;
     glm::vec3 top(0.0f);
     const void* topSource = nullptr;

@@ -139,6 +139,9 @@ public:
     // drilling start a millimetre (and a few float steps) above `start`, so
     // that rounding of the elevation does not lose it.
     bool findBoreholeTop(const glm::vec3& start, glm::vec3& top);
+    // Where the straight-down rays of a borehole starting at `start` begin:
+    // 1 mm plus a few float steps of its largest coordinate above it.
+    static glm::vec3 boreholeRayOrigin(const glm::vec3& start);
     // The same for a borehole at scene x, z searched from above every
     // surface and grid of the scene: the elevation a borehole placed there
     // starts at.

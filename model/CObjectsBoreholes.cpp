@@ -32,6 +32,11 @@ glm::vec3 rayOrigin(const glm::vec3& start)
 }
 } // namespace
 
+glm::vec3 CObjects::boreholeRayOrigin(const glm::vec3& start)
+{
+    return rayOrigin(start);
+}
+
 CBorehole* CObjects::getBorehole(int index) const
 {
     if (index < 0 || static_cast<size_t>(index) >= boreholes.size())
