@@ -16,25 +16,20 @@
 namespace
 {
 const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
+} // namespace
 
-// Where the straight-down rays of a borehole starting at `start` begin: a
-// hair above it, so that a surface lying at the start elevation is met
-// rather than missed through rounding. An elevation shown and typed to the
-// millimetre can lie up to half a millimetre below the surface it was read
-// from, and a ray starting on a sloping face can find it a little behind
-// its origin. The allowance is 1 mm plus a few float steps of the start's
-// largest coordinate; a surface farther above the start is not drilled.
-glm::vec3 rayOrigin(const glm::vec3& start)
+// A hair above the start, so that a surface lying at the start elevation is
+// met rather than missed through rounding. An elevation shown and typed to
+// the millimetre can lie up to half a millimetre below the surface it was
+// read from, and a ray starting on a sloping face can find it a little
+// behind its origin. The allowance is 1 mm plus a few float steps of the
+// start's largest coordinate; a surface farther above the start is not
+// drilled.
+glm::vec3 CObjects::boreholeRayOrigin(const glm::vec3& start)
 {
     const float extent = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(start.z)});
     const float allowance = 0.001f + 8.0f * std::numeric_limits<float>::epsilon() * extent;
     return glm::vec3(start.x, start.y + allowance, start.z);
-}
-} // namespace
-
-glm::vec3 CObjects::boreholeRayOrigin(const glm::vec3& start)
-{
-    return rayOrigin(start);
 }
 
 CBorehole* CObjects::getBorehole(int index) const
@@ -162,7 +157,7 @@ bool CObjects::findBoreholeTop(const glm::vec3& start, glm::vec3& top, int& mesh
                                int& gridIndex)
 {
     meshIndex = layerIndex = gridIndex = -1;
-    if (!findTopSurface(rayOrigin(start), meshIndex, layerIndex, &gridIndex))
+    if (!findTopSurface(boreholeRayOrigin(start), meshIndex, layerIndex, &gridIndex))
         return false;
     top = glm::vec3(0.0f);
     if (CGrid* grid = getGrid(gridIndex))
@@ -210,7 +205,7 @@ bool CObjects::drillBorehole(CBorehole& borehole)
     if (!findBoreholeTop(borehole.position, top, meshIndex, layerIndex, gridIndex))
         return false;
     const bool inclined = borehole.isInclined();
-    const glm::vec3 start = rayOrigin(borehole.position);
+    const glm::vec3 start = boreholeRayOrigin(borehole.position);
     const glm::vec3& along = borehole.direction;
 
     for (size_t i = 0; i < meshes.size(); ++i)
