@@ -326,7 +326,7 @@ bool claimDataFolder(const std::string& projectPath, std::string& reason)
     struct stat here, theirs;
     if (owner != own && owner.find('/') == std::string::npos && RegularFile::exists(ownerPath) &&
         ::fstat(folder.descriptor(), &here) == 0 && ::stat(dataFolderOf(ownerPath).c_str(), &theirs) == 0 &&
-        here.st_dev == theirs.st_dev && here.st_ino == theirs.st_ino)
+        SaveJournal::sameNode(here, theirs))
     {
         reason = "the data folder \"" + data + "\" holds the boreholes and cross sections of the project file \"" +
                  ownerPath + "\"; saving \"" + own +
@@ -444,8 +444,17 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
     // included) also under another spelling, as the same file. A file at a
     // target that is none of them is another program's: the save asks
     // before it goes.
+    using Node = std::pair<unsigned long long, unsigned long long>;
+    // The device and inode of the regular file at path (not through a link).
+    const auto nodeOf = [](const std::string& path, Node& node) {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return false;
+        node = {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+        return true;
+    };
     std::unordered_map<std::string, const UnitFileStamp*> knownByPath;
-    std::map<std::pair<unsigned long long, unsigned long long>, const UnitFileStamp*> knownByFile;
+    std::map<Node, const UnitFileStamp*> knownByFile;
     for (const auto& [file, stamp] : m_known)
         if (stamp.known)
             knownByPath.emplace(file, &stamp);
@@ -453,11 +462,9 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         if (file.empty() || !stamp.known)
             return;
         knownByPath.emplace(file, &stamp);
-        struct stat info;
-        if (::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            knownByFile.emplace(std::make_pair(static_cast<unsigned long long>(info.st_dev),
-                                               static_cast<unsigned long long>(info.st_ino)),
-                                &stamp);
+        Node node;
+        if (nodeOf(file, node))
+            knownByFile.emplace(node, &stamp);
     };
     for (const auto& e : m_entries)
         know(e->previousFile, e->stamp);
@@ -469,11 +476,10 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         const auto byPath = knownByPath.find(e.target);
         if (byPath != knownByPath.end())
             return byPath->second;
-        struct stat info;
-        if (::lstat(e.target.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        Node node;
+        if (!nodeOf(e.target, node))
             return nullptr;
-        const auto byFile = knownByFile.find(std::make_pair(static_cast<unsigned long long>(info.st_dev),
-                                                            static_cast<unsigned long long>(info.st_ino)));
+        const auto byFile = knownByFile.find(node);
         return byFile == knownByFile.end() ? nullptr : byFile->second;
     };
 

@@ -120,4 +120,10 @@ bool endsWith(const std::string& text, const char* end);
 
 // "what \"path\" (system error)".
 std::string failure(const std::string& what, const std::string& path);
+
+// Whether two looks found one file (device and inode), under whatever names.
+inline bool sameNode(const struct stat& a, const struct stat& b)
+{
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+}
 } // namespace SaveJournal

@@ -301,8 +301,7 @@ Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string&
             return Result::Failed;
         }
         struct stat info;
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_ino != seen.st_ino ||
-            info.st_dev != seen.st_dev)
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !sameNode(info, seen))
         {
             // Replaced between the look and the open.
             ::close(fd);
@@ -325,7 +324,7 @@ Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string&
         // The file locked must still be the one at the path: a holder that
         // let go removed it, and a new one may stand there now.
         struct stat now;
-        if (!m_folder.look(m_name, now) || now.st_ino != info.st_ino || now.st_dev != info.st_dev)
+        if (!m_folder.look(m_name, now) || !sameNode(now, info))
         {
             ::close(fd);
             continue;
@@ -371,8 +370,8 @@ void Lock::removeLeftBehind(const std::string& projectPath)
         return;
     char text[sizeof kHeader - 1];
     // Held while the name goes, so no taker can have put its own there.
-    if (::fstat(fd, &info) == 0 && info.st_ino == seen.st_ino && info.st_dev == seen.st_dev && info.st_nlink == 1 &&
-        lockWhole(fd) == 0 && folder.look(name, now) && now.st_ino == info.st_ino && now.st_dev == info.st_dev &&
+    if (::fstat(fd, &info) == 0 && sameNode(info, seen) && info.st_nlink == 1 && lockWhole(fd) == 0 &&
+        folder.look(name, now) && sameNode(now, info) &&
         ::pread(fd, text, sizeof text, 0) == static_cast<ssize_t>(sizeof text) &&
         std::memcmp(text, kHeader, sizeof text) == 0)
         ::unlinkat(folder.descriptor(), name.c_str(), 0);
@@ -384,8 +383,7 @@ void Lock::release()
     if (m_fd < 0)
         return;
     struct stat mine, now;
-    if (::fstat(m_fd, &mine) == 0 && m_folder.look(m_name, now) && now.st_ino == mine.st_ino &&
-        now.st_dev == mine.st_dev)
+    if (::fstat(m_fd, &mine) == 0 && m_folder.look(m_name, now) && sameNode(now, mine))
         ::unlinkat(m_folder.descriptor(), m_name.c_str(), 0);
     ::close(m_fd);
     m_fd = -1;

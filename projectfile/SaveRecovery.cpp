@@ -253,7 +253,7 @@ Settled settleLegacy(const Legacy& journal, const SaveFolders& folders, bool mat
             if (kt != 0)
                 left.push_back(f.pathOf(m.temporary));
             // The backup goes while the new file stands in place of it.
-            if (kk == 1 && own(m) && kx == 1 && (k.st_ino != x.st_ino || k.st_dev != x.st_dev))
+            if (kk == 1 && own(m) && kx == 1 && !sameNode(k, x))
                 steps.push_back({false, &f, m.backup, "", nullptr});
             else if (kk != 0)
                 left.push_back(f.pathOf(m.backup));
@@ -290,7 +290,7 @@ Settled settleLegacy(const Legacy& journal, const SaveFolders& folders, bool mat
         const int kt = kindAt(f, m.temporary, t), kk = kindAt(f, m.backup, k), kx = kindAt(f, m.target, x);
         if (kt == 2 || kk == 2 || kx == 2)
             return doubt(f, kt == 2 ? m.temporary : kk == 2 ? m.backup : m.target, "is no regular file");
-        const bool same = kk == 1 && kx == 1 && k.st_ino == x.st_ino && k.st_dev == x.st_dev;
+        const bool same = kk == 1 && kx == 1 && sameNode(k, x);
         if (kk == 1 && kx == 1 && !same && kt == 1)
             return doubt(f, m.target, "is neither the file its backup was made from nor the new file");
         if (same)

@@ -1,6 +1,7 @@
 // A project save's files put in place through its journal (SaveJournal.h).
 #include <cerrno>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 #include <unistd.h>
@@ -37,8 +38,7 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     std::vector<std::string> changed, unknown;
     std::vector<struct stat> replaced(writes.size());
     // Contents asked for while the plan is made, kept for the write.
-    std::vector<std::string> contents(writes.size());
-    std::vector<char> asked(writes.size(), 0);
+    std::vector<std::optional<std::string>> contents(writes.size());
     for (std::size_t i = 0; i < writes.size(); ++i)
     {
         const Write& w = writes[i];
@@ -64,9 +64,8 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
             {
                 // A file that holds what the save would write loses nothing
                 // (another window saved the same units there).
-                contents[i] = w.bytes();
-                asked[i] = 1;
-                if (contents[i].size() != m.old.size || hashOf(contents[i]) != m.old.hash)
+                const std::string& bytes = contents[i].emplace(w.bytes());
+                if (bytes.size() != m.old.size || hashOf(bytes) != m.old.hash)
                     unknown.push_back(f.pathOf(w.target));
             }
             else if (m.old.size != w.knownSize || m.old.hash != w.knownHash)
@@ -145,8 +144,8 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         Move& m = journal.moves[i];
         const Folder& f = folders.of(m.folder);
         const std::string temporary = temporaryName(m.target, journal.token);
-        if (!f.create(temporary, asked[i] ? contents[i] : writes[i].bytes(), m.old.present ? &replaced[i] : nullptr,
-                      m.fresh, why, false))
+        const std::string bytes = contents[i] ? std::move(*contents[i]) : writes[i].bytes();
+        if (!f.create(temporary, bytes, m.old.present ? &replaced[i] : nullptr, m.fresh, why, false))
             return abandon("the file \"" + f.pathOf(m.target) + "\" cannot be written: " + why);
         made.emplace_back(&f, temporary);
         writes[i].written = m.fresh;
