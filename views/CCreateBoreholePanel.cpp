@@ -411,9 +411,6 @@ bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
 
 void CCreateBoreholePanel::CreateNewBorehole()
 {
-    // Surfaces deleted or hidden since E was found tell no one: E is found
-    // again before it is read.
-    FollowSurfaces();
     Input input;
     if (ReadInput(input, true))
     {
