@@ -108,7 +108,8 @@ wxXmlNode* CFileIO::writeBoreholes(const CProject& project)
         addAttr(n, "layOrient", formatInt(b->layOrient));
         addAttr(n, "render", formatFlag(b->render));
         // Whether the position's elevation is the start the user gave; a
-        // file without it holds boreholes that begin on their top surface.
+        // file without it is read as boreholes that begin on their top
+        // surface (a kept start is still drilled from on "Change").
         addAttr(n, "startGiven", formatFlag(b->startGiven));
         // The start to the last float step, so that a borehole drilled again
         // after opening begins where it began before (a start given between

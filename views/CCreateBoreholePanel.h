@@ -27,7 +27,7 @@ class CProject;
 // Invalid input is reported as error-level log messages, every check on
 // every press; nothing is built while one fails. E shows where a borehole
 // at R, H meets its top surface (a pick, typed R and H), and drilling then
-// starts above that surface; it follows the surfaces as they come and go.
+// starts above that surface; it follows the surfaces as they are imported.
 // An E the user types is where drilling starts, so surfaces above it are
 // left out. A loaded borehole shows the start it was given, or else its top
 // surface, and keeps its start on "Change" until a typed E, a pick or new R
