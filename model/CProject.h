@@ -118,6 +118,9 @@ public:
         double dipangle = 90.0;
         double depth = 0.0;
         int layOrient = 0;
+        // position.y is a start the user gave (CBorehole::startGiven), not
+        // a search start above the top surface.
+        bool startGiven = false;
     };
     // Drills a new borehole, adds it and makes it the current one; null
     // (nothing changes) when no

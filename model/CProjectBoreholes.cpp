@@ -25,6 +25,7 @@ void applySpec(CBorehole& b, const CProject::BoreholeSpec& spec)
     b.dipdir = spec.dipdir;
     b.depth = spec.depth;
     b.position = spec.position;
+    b.startGiven = spec.startGiven;
     b.updateDirection();
 }
 } // namespace

@@ -107,7 +107,14 @@ wxXmlNode* CFileIO::writeBoreholes(const CProject& project)
         addAttr(n, "depth", formatReal(b->depth, 2));
         addAttr(n, "layOrient", formatInt(b->layOrient));
         addAttr(n, "render", formatFlag(b->render));
-        addPointElement(n, "position", b->position);
+        // Whether the position's elevation is the start the user gave; a
+        // file without it is read as boreholes that begin on their top
+        // surface (a kept start is still drilled from on "Change").
+        addAttr(n, "startGiven", formatFlag(b->startGiven));
+        // The start to the last float step, so that a borehole drilled again
+        // after opening begins where it began before (a start given between
+        // two surfaces lies as close to a surface as the user typed it).
+        addExactPointElement(n, "position", b->position);
         addPointElement(n, "direction", b->direction);
         n->AddChild(writeScaleBar(b->scaleBar));
     }
@@ -135,6 +142,7 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
         attrReal(n, "depth", b->depth);
         attrInt(n, "layOrient", b->layOrient);
         b->render = attrIs(n, "render", "true");
+        b->startGiven = attrIs(n, "startGiven", "true");
         for (const wxXmlNode* c = firstElement(n); c; c = nextElement(c))
         {
             if (isNamed(c, "scalebar"))

@@ -230,6 +230,35 @@ wxXmlNode* addPointElement(wxXmlNode* parent, const char* name, const glm::vec3&
     return n;
 }
 
+wxString formatExactFloat(float value)
+{
+    if (!std::isfinite(value))
+        return formatReal(value, 2);
+    char buf[128];
+    const auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed);
+    if (res.ec != std::errc())
+        return formatReal(value, 2);
+    std::string s(buf, res.ptr);
+    size_t point = s.find('.');
+    if (point == std::string::npos)
+    {
+        point = s.size();
+        s += '.';
+    }
+    while (s.size() - point - 1 < 2)
+        s += '0';
+    return wxString::FromAscii(s.c_str());
+}
+
+wxXmlNode* addExactPointElement(wxXmlNode* parent, const char* name, const glm::vec3& p)
+{
+    wxXmlNode* n = addElement(parent, name);
+    addAttr(n, "x", formatExactFloat(p.x));
+    addAttr(n, "y", formatExactFloat(p.y));
+    addAttr(n, "z", formatExactFloat(p.z));
+    return n;
+}
+
 void readPointAttrs(const wxXmlNode* node, glm::vec3& p)
 {
     attrReal(node, "x", p.x);

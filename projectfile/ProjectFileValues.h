@@ -63,6 +63,12 @@ bool isNamed(const wxXmlNode* node, const char* name);
 // parent; and the attributes read back (a missing one leaves its component).
 wxXmlNode* addPointElement(wxXmlNode* parent, const char* name, const glm::vec3& p);
 void readPointAttrs(const wxXmlNode* node, glm::vec3& p);
+// The same with each coordinate written so that it reads back as the same
+// float: its shortest such decimals, at least two ("120.00", "56.7204").
+wxXmlNode* addExactPointElement(wxXmlNode* parent, const char* name, const glm::vec3& p);
+// A float as the shortest fixed-point text that reads back as it, with at
+// least two decimals; as formatReal with two decimals when not finite.
+wxString formatExactFloat(float value);
 
 // UTF-8 text of an attribute for the model's narrow strings.
 std::string attrUtf8(const wxXmlNode* node, const char* name);

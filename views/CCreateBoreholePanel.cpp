@@ -42,10 +42,13 @@ struct CCreateBoreholePanel::Input
     std::string name;
     double x = 0.0;   // R - reference R
     double h = 0.0;   // H - reference H
-    // The elevation drilling starts from: a typed E itself; 1000 above the
-    // top surface the pane showed in E (so drilling meets that surface); or
+    // The elevation drilling starts from: a typed E itself; a loaded
+    // borehole's own start while E shows it untouched; 1000 above the top
+    // surface the pane showed in E (so drilling meets that surface); or
     // 10000 without an E.
     double e = 10000.0;
+    // e is a start the user gave (typed, or kept from the borehole).
+    bool startGiven = false;
     double dipdir = 0.0;
     double dipangle = 90.0;
     double depth = 100.0;
@@ -53,8 +56,8 @@ struct CCreateBoreholePanel::Input
 
     bool operator==(const Input& o) const
     {
-        return name == o.name && x == o.x && h == o.h && e == o.e && dipdir == o.dipdir &&
-               dipangle == o.dipangle && depth == o.depth && layOrient == o.layOrient;
+        return name == o.name && x == o.x && h == o.h && e == o.e && startGiven == o.startGiven &&
+               dipdir == o.dipdir && dipangle == o.dipangle && depth == o.depth && layOrient == o.layOrient;
     }
 };
 
@@ -207,10 +210,11 @@ void CCreateBoreholePanel::SetPosition(const glm::vec3& point)
     m_hText->ChangeValue(wxString::Format("%.3lf", world.northing(point)));
 }
 
-void CCreateBoreholePanel::ShowStartElevation(const wxString& text)
+void CCreateBoreholePanel::ShowStartElevation(const wxString& text, Shown shown)
 {
     m_eText->ChangeValue(text);
     m_shownElevation = text;
+    m_shown = shown;
 }
 
 void CCreateBoreholePanel::SetPickedPosition(const glm::vec3& point)
@@ -221,20 +225,43 @@ void CCreateBoreholePanel::SetPickedPosition(const glm::vec3& point)
     UpdateStartElevation();
 }
 
-void CCreateBoreholePanel::UpdateStartElevation()
+bool CCreateBoreholePanel::FindStartElevation(double& elevation) const
 {
     double r = 0.0, h = 0.0;
     glm::vec3 top(0.0f);
-    if (m_project && ReadNumber(m_rText->GetValue(), r) && ReadNumber(m_hText->GetValue(), h))
-    {
-        const CWorldFrame world = m_project->world();
-        if (m_project->objects.findBoreholeTopAt(world.sceneX(r), world.sceneZ(h), top))
-        {
-            ShowStartElevation(wxString::Format("%.3lf", world.elevation(top)));
-            return;
-        }
-    }
-    ShowStartElevation(wxEmptyString);
+    if (!m_project || !ReadNumber(m_rText->GetValue(), r) || !ReadNumber(m_hText->GetValue(), h))
+        return false;
+    const CWorldFrame world = m_project->world();
+    if (!m_project->objects.findBoreholeTopAt(world.sceneX(r), world.sceneZ(h), top))
+        return false;
+    elevation = world.elevation(top);
+    return true;
+}
+
+void CCreateBoreholePanel::UpdateStartElevation()
+{
+    double e = 0.0;
+    ShowStartElevation(FindStartElevation(e) ? wxString::Format("%.3lf", e) : wxString());
+}
+
+void CCreateBoreholePanel::FollowSurfaces()
+{
+    if (!IsElevationUntouched())
+        return; // typed by the user
+    const bool loadedStart = m_shown == Shown::BoreholeStart && m_changeMode && m_curBorehole;
+    if (loadedStart && m_curBorehole->startGiven)
+        return; // the start the borehole was given
+    double e = 0.0;
+    const bool found = FindStartElevation(e);
+    // The loaded borehole keeps its own start while the top surface under
+    // it is still the one it begins on (to the millimetre: the two searches
+    // start from different heights).
+    if (loadedStart && found && m_curBorehole->getUnitCount() > 0 &&
+        std::fabs(e - m_curBorehole->getTopPoint().y) <= 0.001)
+        return;
+    const wxString text = found ? wxString::Format("%.3lf", e) : wxString();
+    if (text != m_shownElevation)
+        ShowStartElevation(text);
 }
 
 void CCreateBoreholePanel::LoadBorehole()
@@ -246,7 +273,12 @@ void CCreateBoreholePanel::LoadBorehole()
         SetCreateMode();
         return;
     }
-    SetPosition(m_curBorehole->getTopPoint());
+    // R and H of its start (the top surface lies straight under it); E the
+    // start it was given, or else the top surface it begins on.
+    const glm::vec3& start = m_curBorehole->position;
+    const glm::vec3 top = m_curBorehole->getTopPoint();
+    SetPosition(glm::vec3(start.x, m_curBorehole->startGiven ? start.y : top.y, start.z));
+    ShowStartElevation(m_eText->GetValue(), Shown::BoreholeStart);
     m_depthText->ChangeValue(wxString::Format("%.3f", m_curBorehole->depth));
     m_dipDirText->ChangeValue(wxString::Format("%.3f", m_curBorehole->dipdir));
     m_dipAngleText->ChangeValue(wxString::Format("%.3f", m_curBorehole->dipangle));
@@ -304,16 +336,30 @@ bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
         input.h = -world.sceneZ(h);
         if (eText.empty())
             input.e = 10000.0;
-        else if (eText == m_shownElevation)
-            // E still shows the top surface the pane found under the
-            // position (a pick, typed R and H, the loaded borehole): the
-            // search starts above it, so that the top surface itself is met
-            // whatever the rounding of the three decimals shown.
-            input.e = e + 1000.0;
-        else
+        else if (eText != m_shownElevation)
+        {
             // Typed by the user: drilling starts there, and a surface above
             // it is not drilled.
             input.e = e;
+            input.startGiven = true;
+        }
+        else if (m_shown == Shown::BoreholeStart && m_changeMode && m_curBorehole)
+        {
+            // The loaded borehole's start, untouched (R and H too: typing
+            // either finds E anew): it stays as it was given or found, to
+            // the float, where the fields show it rounded (and E may show
+            // the top surface).
+            input.x = m_curBorehole->position.x;
+            input.h = -m_curBorehole->position.z;
+            input.e = m_curBorehole->position.y;
+            input.startGiven = m_curBorehole->startGiven;
+        }
+        else
+            // E shows the top surface the pane found under the position (a
+            // pick, typed R and H): the search starts above it, so that the
+            // top surface itself is met whatever the rounding of the three
+            // decimals shown.
+            input.e = e + 1000.0;
     }
 
     if (!ReadNumber(m_dipDirText->GetValue(), input.dipdir))
@@ -380,12 +426,13 @@ void CCreateBoreholePanel::CreateNewBorehole()
 
 namespace
 {
-CProject::BoreholeSpec specOf(const std::string& name, const glm::vec3& position, double dipdir, double dipangle,
-                              double depth, int layOrient)
+CProject::BoreholeSpec specOf(const std::string& name, const glm::vec3& position, bool startGiven, double dipdir,
+                              double dipangle, double depth, int layOrient)
 {
     CProject::BoreholeSpec spec;
     spec.name = name;
     spec.position = position;
+    spec.startGiven = startGiven;
     spec.dipdir = dipdir;
     spec.dipangle = dipangle;
     spec.depth = depth;
@@ -402,7 +449,7 @@ void CCreateBoreholePanel::CreateBorehole(const Input& input)
     // Nothing under the start: no borehole, and the user is told why. A new
     // one is announced and loaded here as an observer.
     CBorehole* added = m_project->createBorehole(
-        specOf(input.name, top, input.dipdir, input.dipangle, input.depth, input.layOrient));
+        specOf(input.name, top, input.startGiven, input.dipdir, input.dipangle, input.depth, input.layOrient));
     if (added)
         ShowResult(added);
     else
@@ -423,9 +470,10 @@ void CCreateBoreholePanel::ChangeBorehole(const Input& input)
     // Drilling again from the new place must find a surface, or the borehole
     // would be left without units; then nothing changes.
     if (!m_project->changeBorehole(
-            b, specOf(input.name, start, input.dipdir, input.dipangle, input.depth, input.layOrient)))
+            b, specOf(input.name, start, input.startGiven, input.dipdir, input.dipangle, input.depth,
+                      input.layOrient)))
     {
-        wxLogError(_("The borehole was not changed: no surface or grid lies under its position."));
+        wxLogError(_("The borehole was not changed: no surface or grid lies below its start position."));
         return;
     }
     ShowResult(b);
@@ -499,6 +547,11 @@ void CCreateBoreholePanel::projectChanged(const ProjectEvent& event)
     case Kind::ReferenceSet:
         if (m_curBorehole)
             LoadBorehole();
+        break;
+    case Kind::SceneBoxChanged:
+        // A surface or grid came or went: a found E names the top surface
+        // under R and H now.
+        FollowSurfaces();
         break;
     default:
         break;

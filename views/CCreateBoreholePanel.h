@@ -26,9 +26,12 @@ class CProject;
 // "Change" (the current borehole is drilled again when a value changed).
 // Invalid input is reported as error-level log messages, every check on
 // every press; nothing is built while one fails. E shows where a borehole
-// at R, H meets its top surface (a pick, typed R and H, the loaded
-// borehole), and drilling then starts above that surface; an E the user
-// types is where drilling starts, so surfaces above it are left out. The
+// at R, H meets its top surface (a pick, typed R and H), and drilling then
+// starts above that surface; it follows the surfaces as they are imported.
+// An E the user types is where drilling starts, so surfaces above it are
+// left out. A loaded borehole shows the start it was given, or else its top
+// surface, and keeps its start on "Change" until a typed E, a pick or new R
+// and H move it. The
 // project drills and announces; as its observer the pane follows the
 // project's current borehole (a new one is current at once) and every
 // borehole the user chooses (the current one too) in Change mode, loads it
@@ -62,6 +65,10 @@ public:
     // its top surface, as drilling finds it; empty when R or H is no number
     // or no surface or grid lies under the position.
     void UpdateStartElevation();
+    // After the surfaces changed: an E the pane found (not one the user
+    // typed, nor the start a loaded borehole was given) is found again for
+    // R and H, so that it names the top surface there now.
+    void FollowSurfaces();
     // Fills the pane from m_curBorehole and switches to Change mode; without
     // one, resets the fields and switches to Create mode.
     void LoadBorehole();
@@ -150,14 +157,27 @@ private:
     void ShowResult(CBorehole* borehole);
     // Lays the name group and the pane out again.
     void Relayout();
-    // Writes E as the pane found it (a top surface's elevation, or empty);
-    // an E that still reads so is not one the user typed.
-    void ShowStartElevation(const wxString& text);
+    // What the pane itself wrote into E: a top surface it found under R and
+    // H (or nothing), or the loaded borehole's own start.
+    enum class Shown
+    {
+        FoundTop,
+        BoreholeStart,
+    };
+    // Writes E as the pane shows it; an E that still reads so is not one the
+    // user typed.
+    void ShowStartElevation(const wxString& text, Shown shown = Shown::FoundTop);
+    // The elevation of the top surface under R and H; false for none (or
+    // when R or H is no number).
+    bool FindStartElevation(double& elevation) const;
+    // Whether E reads as the pane wrote it.
+    bool IsElevationUntouched() const { return m_eText->GetValue() == m_shownElevation; }
 
     bool m_changeMode = false;
     // The values as LoadBorehole showed them (Change compares with them).
     std::unique_ptr<Input> m_loaded;
-    // What the pane itself last wrote into E.
+    // What the pane itself last wrote into E, and what it was.
     wxString m_shownElevation;
+    Shown m_shown = Shown::FoundTop;
     wxStaticBoxSizer* m_nameSizer = nullptr;
 };

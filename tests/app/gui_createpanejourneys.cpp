@@ -1,6 +1,7 @@
 // Journeys through the real main window, started with nothing built, around
 // the two create panes: where a borehole starts (an elevation typed into E,
-// a picked position, typed R and H), and leaving Create mode by a click in
+// a picked position, typed R and H, surfaces imported later, Change, save
+// and open), and leaving Create mode by a click in
 // the object tree on the object that is highlighted already. Surfaces come
 // in through File > Import, text is typed with the keyboard and the tree is
 // clicked through the X server, as a user does it.
@@ -163,7 +164,7 @@ TEST_F(CreatePaneJourney, ATypedStartElevationIsWhereDrillingStarts)
     EXPECT_EQ(units(below), std::vector<std::string>{"base"});
     EXPECT_NEAR(below->getTopPoint().y, 40.0f, 1e-3f);
     EXPECT_TRUE(pane->IsChangeMode());
-    EXPECT_EQ(pane->m_eText->GetValue(), "40.000") << "the loaded borehole shows its top surface";
+    EXPECT_EQ(pane->m_eText->GetValue(), "56.720") << "the loaded borehole shows the start it was given";
     // Change with E untouched drills it as it was; a typed E moves its start.
     pressCreate(pane);
     EXPECT_FLOAT_EQ(below->position.y, 56.72f);
@@ -188,9 +189,111 @@ TEST_F(CreatePaneJourney, ATypedStartElevationIsWhereDrillingStarts)
         EXPECT_FLOAT_EQ(b->position.y, std::stof(e));
         EXPECT_EQ(units(b), (std::vector<std::string>{"top", "base"}));
         EXPECT_NEAR(b->getTopPoint().y, 106.7204f, 1e-4f);
-        EXPECT_EQ(pane->m_eText->GetValue(), "106.720");
+        EXPECT_EQ(pane->m_eText->GetValue(), wxString::Format("%.3f", std::stod(e)));
     }
     EXPECT_EQ(frame->Project().objects.getBoreholeCount(), 3);
+}
+
+// A borehole keeps the start it was given through Change, save and open: a
+// new max depth or name drills it again from there; a typed E below every
+// surface, or one that is no number, changes nothing and says why.
+TEST_F(CreatePaneJourney, ChangeKeepsTheStartTheBoreholeWasGiven)
+{
+    importThroughMenu("squares.ts", square("top", "106.7204") + square("base", "40"));
+    CCreateBoreholePanel* pane = boreholePane();
+    ASSERT_NE(pane, nullptr);
+    typePosition(pane, "Between");
+    // Closer to the top surface than the file's two decimals would keep.
+    type(pane->m_eText, "56.7204");
+    pressCreate(pane);
+    CBorehole* b = borehole("Between");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(units(b), std::vector<std::string>{"base"});
+    EXPECT_EQ(pane->m_eText->GetValue(), "56.720");
+
+    type(pane->m_depthText, "30");
+    pressCreate(pane);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_FLOAT_EQ(b->position.y, 56.7204f) << "a new max depth keeps the start";
+    EXPECT_EQ(units(b), std::vector<std::string>{"base"});
+    EXPECT_DOUBLE_EQ(b->depth, 30.0);
+
+    const wxString path = dir.path() + "given.orvw";
+    ASSERT_EQ(saveAs(path), "given - Orvex");
+    openThroughMenu(path);
+    ASSERT_EQ(frame->Project().objects.getBoreholeCount(), 1);
+    b = frame->Project().objects.getBorehole(0);
+    EXPECT_FLOAT_EQ(b->position.y, 56.7204f) << "the start as given is saved and read back";
+    ASSERT_EQ(boreholePane(), pane);
+    clickItem(boreholeItem(b));
+    ASSERT_TRUE(pane->IsChangeMode());
+    EXPECT_EQ(pane->m_eText->GetValue(), "56.720");
+    type(pane->m_nameText, "Renamed");
+    pressCreate(pane);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(b->name, "Renamed");
+    EXPECT_FLOAT_EQ(b->position.y, 56.7204f) << "a new name keeps the start";
+    EXPECT_EQ(units(b), std::vector<std::string>{"base"});
+
+    struct Refused
+    {
+        const char* e;
+        const char* error;
+    };
+    for (const Refused& r : {Refused{"39", "The borehole was not changed: no surface or grid lies below its start "
+                                           "position."},
+                             Refused{"-", "Check borehole position."}})
+    {
+        SCOPED_TRACE(r.e);
+        type(pane->m_eText, r.e);
+        pressCreate(pane);
+        EXPECT_EQ(errors(), std::vector<std::string>{r.error});
+        EXPECT_FLOAT_EQ(b->position.y, 56.7204f);
+        EXPECT_EQ(units(b), std::vector<std::string>{"base"});
+    }
+}
+
+// An E the pane found follows the surfaces: a surface imported more than
+// 1000 above it becomes the top surface for a new borehole and, in Change
+// mode, for one that began on its top surface. A typed E stays as typed.
+TEST_F(CreatePaneJourney, AFoundStartFollowsImportedSurfacesATypedOneStays)
+{
+    importThroughMenu("base.ts", square("base", "40"));
+    CCreateBoreholePanel* pane = boreholePane();
+    ASSERT_NE(pane, nullptr);
+    press(pane, CCreateBoreholePanel::ID_BITMAPBUTTON1);
+    ASSERT_EQ(canvas()->mouseMode, 4);
+    const wxSize size = canvas()->GetClientSize();
+    mouse(canvas(), wxEVT_LEFT_DOWN, size.x / 2, size.y / 2, true);
+    mouse(canvas(), wxEVT_LEFT_UP, size.x / 2, size.y / 2);
+    pumpPending();
+    ASSERT_EQ(pane->m_eText->GetValue(), "40.000");
+
+    importThroughMenu("high.ts", square("high", "1500"));
+    EXPECT_EQ(pane->m_eText->GetValue(), "1500.000") << "E names the new top surface";
+    type(pane->m_nameText, "Picked");
+    pressCreate(pane);
+    CBorehole* picked = borehole("Picked");
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(units(picked), (std::vector<std::string>{"high", "base"}));
+
+    // Change mode on it: a yet higher surface is its new top on Change.
+    importThroughMenu("higher.ts", square("higher", "3000"));
+    EXPECT_EQ(pane->m_eText->GetValue(), "3000.000");
+    type(pane->m_nameText, "Picked again");
+    pressCreate(pane);
+    EXPECT_EQ(units(picked), (std::vector<std::string>{"higher", "high", "base"}));
+
+    // A typed E stays over an import.
+    press(pane, CCreateBoreholePanel::ID_BITMAPBUTTON2);
+    typePosition(pane, "Typed");
+    type(pane->m_eText, "2000");
+    importThroughMenu("highest.ts", square("highest", "5000"));
+    EXPECT_EQ(pane->m_eText->GetValue(), "2000");
+    pressCreate(pane);
+    CBorehole* typed = borehole("Typed");
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(units(typed), (std::vector<std::string>{"high", "base"}));
 }
 
 // A picked position and typed R and H show in E the elevation of the top

@@ -70,6 +70,27 @@ std::vector<COGLCamera> defaultCameras()
 }
 } // namespace
 
+// A float written with formatExactFloat reads back as the same float, in the
+// two-decimal look of the file where two decimals hold it.
+TEST(ProjectFileValues, ExactFloatsReadBackAsTheSameFloat)
+{
+    struct Case
+    {
+        float value;
+        const char* text;
+    };
+    for (const Case& c : {Case{120.0f, "120.00"}, Case{-130.5f, "-130.50"}, Case{56.72f, "56.72"},
+                          Case{56.7204f, "56.7204"}, Case{1106.72f, "1106.72"}, Case{0.0001f, "0.0001"},
+                          Case{6150.123f, "6150.123"}, Case{3.0e9f, "3000000000.00"}})
+    {
+        const wxString text = formatExactFloat(c.value);
+        EXPECT_EQ(text, c.text) << c.value;
+        float back = 0.0f;
+        ASSERT_TRUE(parseReal(text, back)) << c.text;
+        EXPECT_EQ(back, c.value) << c.text;
+    }
+}
+
 TEST(ProjectFileValues, FormatsAndLeadingNumberConversion)
 {
     EXPECT_EQ(formatReal(0.0, 6), "0.000000");
