@@ -18,6 +18,10 @@ PACKAGES=(
   xvfb xauth x11-utils libxtst-dev mesa-utils libgl1-mesa-dri
   adwaita-icon-theme fonts-crosextra-carlito fonts-dejavu-core
   python3
+  # a framing window manager for the window-placement tests
+  openbox
+  # real exFAT and FAT file systems for the save tests (mounted through FUSE on a loop device)
+  fuse3 exfat-fuse exfatprogs fusefat dosfstools
   # independent readers of the exported files (DXF, Surfer and Esri grids)
   python3-ezdxf python3-gdal
   # sanitizer and fuzzing builds (clang 14 with libFuzzer)
