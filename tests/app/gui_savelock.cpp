@@ -3,17 +3,22 @@
 // private file, a journal of the format before beside a user's draft, a
 // lock another program holds. The user's files stay as they are, and the
 // window says what was left and who holds the lock, as far as that is
-// known.
+// known. And File > Save As into a folder on an exFAT stick.
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/msgdlg.h>
 
 #include "../projectfile/SaveFileState.h"
 #include "../projectfile/SaveScenario.h"
+#include "../support/FuseMount.h"
 #include "../support/ModalAnswerer.h"
 #include "JourneyFixture.h"
+#include "model/BoreholeFile.h"
 #include "projectfile/SaveLock.h"
 
 using namespace save_scenario;
@@ -116,4 +121,53 @@ TEST_F(JourneyTest, AnOpenWhileAnotherProgramHoldsTheLockNamesNoDeadSaver)
     EXPECT_EQ(told->message.find("process " + std::to_string(dead)), std::string::npos) << told->message;
     EXPECT_EQ(contentsOf(frame->Project()), oldOne);
     EXPECT_TRUE(fs::exists(dir + "/.site.orvw.journal"));
+}
+
+TEST_F(JourneyTest, FileSaveAsIntoAFolderOnAnExFatStickSavesTheBoreholesAndFileOpenBringsThemBack)
+{
+    // A USB stick: no hard links, no renameat2 flags, names without case.
+    std::string whyNot;
+    const std::unique_ptr<test_fuse::FuseMount> stick = test_fuse::FuseMount::make(test_fuse::Kind::ExFat, whyNot);
+    if (!stick)
+        GTEST_SKIP() << whyNot;
+    ASSERT_EQ(importFile(writeSurface("top.ts", tsurfObject("top", "1 0 0 1", -10))), 0);
+    ASSERT_NE(drill("Well", "120", "120", "50"), nullptr);
+    ASSERT_NE(drill("Second", "150", "110", "30"), nullptr);
+    const auto units = [this] {
+        std::vector<std::string> out;
+        for (const CBorehole* b : frame->Project().objects.boreholes)
+            out.push_back(b->name + ": " + BoreholeFile::format(*b));
+        return out;
+    };
+    const std::vector<std::string> drilled = units();
+
+    const std::string project = stick->path("site.orvw");
+    {
+        ModalAnswerer answers(wxID_OK);
+        EXPECT_EQ(saveAs(wx(project)), "site - Orvex");
+        for (const ModalAnswerer::Seen& s : answers.seen())
+            ADD_FAILURE() << s.title << ": " << s.message;
+    }
+    EXPECT_FALSE(frame->Project().modified);
+    EXPECT_TRUE(fs::exists(stick->path("site/Boreholes/Well.bhf")));
+    EXPECT_TRUE(fs::exists(stick->path("site/Boreholes/Second.bhf")));
+    // Nothing of the save is left beside the project: no lock file, no
+    // scratch file of one, no journal.
+    EXPECT_EQ(leftovers(stick->dir()), std::vector<std::string>{});
+
+    const auto emptyProject = [this] {
+        ModalAnswerer yes(wxID_YES);
+        command(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
+    };
+    emptyProject();
+    ASSERT_TRUE(frame->Project().objects.boreholes.empty());
+    {
+        ModalAnswerer answers(wxID_OK);
+        openThroughMenu(wx(project));
+        EXPECT_EQ(units(), drilled);
+        for (const ModalAnswerer::Seen& s : answers.seen())
+            ADD_FAILURE() << s.title << ": " << s.message;
+    }
+    // No file of the stick stays open when it goes.
+    emptyProject();
 }
