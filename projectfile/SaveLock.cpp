@@ -280,6 +280,14 @@ Lock::Step Lock::holdByName(int made, std::string& reason)
 {
     const int dir = m_folder.descriptor();
     const int fd = ::openat(dir, m_name.c_str(), O_RDWR | kOpenFlags);
+    if (fd < 0 && errno != ENOENT)
+    {
+        const int error = errno;
+        ::close(made);
+        errno = error;
+        reason = failure("the lock file cannot be opened:", m_folder.pathOf(m_name));
+        return Step::Failed;
+    }
     struct stat mine, found;
     if (fd < 0 || ::fstat(made, &mine) != 0 || ::fstat(fd, &found) != 0 || !sameNode(mine, found))
     {

@@ -169,7 +169,31 @@ int systemCreateOnly(int dir, const char* name, int flags, mode_t mode)
 {
     return ::openat(dir, name, flags | O_CREAT | O_EXCL, mode);
 }
+// A file system where the file at a name a file was moved to is a file of
+// its own for locking (as each name of a file is on some FUSE file systems):
+// the move leaves a copy there.
+int renameToACopy(int dir, const char* from, const char* to)
+{
+    const int in = ::openat(dir, from, O_RDONLY | O_CLOEXEC);
+    const int out = ::openat(dir, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    char bytes[4096];
+    ssize_t n = 0;
+    while (in >= 0 && out >= 0 && (n = ::read(in, bytes, sizeof bytes)) > 0)
+        if (::write(out, bytes, static_cast<std::size_t>(n)) != n)
+            break;
+    const int error = errno;
+    if (in >= 0)
+        ::close(in);
+    if (out < 0)
+    {
+        errno = error;
+        return -1;
+    }
+    ::close(out);
+    return ::unlinkat(dir, from, 0);
+}
 const SaveJournal::LockCalls kNoRenameFlags = {renameWithoutFlags, systemCreateOnly};
+const SaveJournal::LockCalls kCopyingRename = {renameToACopy, systemCreateOnly};
 const SaveJournal::LockCalls kNeitherCall = {renameWithoutFlags, createWithoutExcl};
 
 struct ResetLockCalls
@@ -218,6 +242,7 @@ TEST(SaveLock, TakersOfOneLockKeepEachOtherOutAndTakeOverWhatAKilledOneLeft)
     std::vector<Case> cases = {
         {"a local folder", nullptr, false},
         {"no renameat2 flags", &kNoRenameFlags, false},
+        {"a file of its own at the name a lock file is moved to", &kCopyingRename, false},
     };
     if (canBeNobody())
         cases.push_back({"takers of two users", nullptr, true});
