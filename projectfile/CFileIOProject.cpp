@@ -141,12 +141,13 @@ std::string unkeepableName(const CProject& project)
     return std::string();
 }
 
-// Waits a little while a save of the project file moves its files, so that
-// the next read does not begin in the middle of that.
-void waitWhileMoving(const std::string& projectPath)
+// Waits, until the time given at the latest, while a save of the project
+// file that holds its lock moves files, so that a read does not begin in
+// the middle of that.
+void waitWhileMoving(const std::string& projectPath, std::chrono::steady_clock::time_point until)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (ProjectSnapshot::journalMayMove(projectPath) && std::chrono::steady_clock::now() < until)
+    while (ProjectSnapshot::journalMayMove(projectPath) && ProjectSnapshot::saverHoldsLock(projectPath) &&
+           std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 } // namespace
@@ -333,8 +334,9 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     // window or user ran meanwhile (ProjectSnapshot.h). When saves keep
     // coming, the read waits for the lock as a save does and reads with it
     // held; when even that cannot be, nothing opens and the user is told.
-    constexpr int kTries = 6;
-    constexpr int kLockWaitMs = 3000;
+    constexpr int kTries = 8;
+    constexpr int kReadForMs = 3000;
+    constexpr int kLockWaitMs = 2000;
     const auto settle = [&project](const SaveJournal::Outcome& outcome) {
         project.recoveryNotice = outcome.message;
         project.noticeIsWarning = outcome.warns();
@@ -346,15 +348,20 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     ProjectSnapshot::Snapshot snapshot;
     std::string reason;
     bool whole = false;
-    for (int attempt = 0; attempt < kTries && !whole; ++attempt)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadForMs);
+    for (int attempt = 0; attempt < kTries && !whole && std::chrono::steady_clock::now() < until; ++attempt)
     {
-        if (attempt > 0)
-            waitWhileMoving(file);
-        const SaveJournal::Outcome recovered = SaveJournal::recover(file, false);
-        if (recovered.kind == SaveJournal::Outcome::Kind::Busy)
-            break;
-        if (attempt == 0 || recovered.kind != SaveJournal::Outcome::Kind::Nothing)
-            settle(recovered);
+        waitWhileMoving(file, until);
+        // A journal whose save holds the lock is that save's own; any other
+        // is settled first (with a short wait for the lock: one that stays
+        // held is read around as a running save).
+        if (!ProjectSnapshot::saverHoldsLock(file))
+        {
+            const SaveJournal::Outcome recovered = SaveJournal::recover(file, false, 200);
+            if (recovered.kind != SaveJournal::Outcome::Kind::Busy &&
+                (attempt == 0 || recovered.kind != SaveJournal::Outcome::Kind::Nothing))
+                settle(recovered);
+        }
         if (!wxFileName::Exists(path))
             return false;
         switch (snapshot.read(file, project, reason))

@@ -181,6 +181,7 @@ Snapshot::Result Snapshot::read(const std::string& path, CProject& project, std:
     m_path = path;
     m_journal = SaveJournal::pathFor(path);
     m_journalBefore = idOfName(m_journal);
+    m_journalQuietBefore = !m_journalBefore.exists || !journalMayMove(path);
     m_lockedBefore = saverHoldsLock(path);
 
     m_projectFd = openAndRead(path, m_bytes, m_projectId, reason);
@@ -230,11 +231,13 @@ bool Snapshot::unchanged() const
         for (const Companion& f : group.second)
             if (f.read && idOf(f.found.file) != f.id)
                 return false;
+    // No save moved files meanwhile: its journal held no more than its plan
+    // before and after.
     const FileId journal = idOfName(m_journal);
-    if (!m_journalBefore.exists)
-        return !journal.exists || !journalMayMove(m_path);
+    if (m_journalQuietBefore && (!journal.exists || !journalMayMove(m_path)))
+        return true;
     // A journal left behind: no one may have worked through it meanwhile.
-    return journal == m_journalBefore && !m_lockedBefore && !saverHoldsLock(m_path);
+    return m_journalBefore.exists && journal == m_journalBefore && !m_lockedBefore && !saverHoldsLock(m_path);
 }
 
 const std::vector<Companion>* Snapshot::companionsOf(const wxXmlNode* group) const

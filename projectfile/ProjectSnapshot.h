@@ -14,10 +14,11 @@
 // - every companion file at its path with the one read (a save still
 //   moving files, or one undone, puts another file there);
 // - the save journal with how it was before: a save moves files only once
-//   its journal holds the staged record, so a read is whole when no journal
-//   stood before and at most a plan stands after; a journal that stood
-//   before must be one left behind, the same after, and no saver may hold
-//   the lock meanwhile (a recovery or a save may be working through it).
+//   its journal holds the staged record, so a read is whole when at most a
+//   plan stood before and stands after (a save that got further between
+//   put a new project file in place); any other journal must be one left
+//   behind, the same after, and no saver may hold the lock meanwhile (a
+//   recovery or a save may be working through it).
 // The opener reads again when something changed.
 #include <map>
 #include <memory>
@@ -107,6 +108,7 @@ private:
     std::string m_path;
     std::string m_journal;
     FileId m_journalBefore;
+    bool m_journalQuietBefore = true;
     bool m_lockedBefore = false;
     int m_projectFd = -1;
     FileId m_projectId;
