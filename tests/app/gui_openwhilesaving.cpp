@@ -32,11 +32,14 @@ TEST_F(JourneyTest, FileOpenWhileOtherProcessesSaveShowsOneWholeSave)
     ASSERT_TRUE(open_race::saveFirst(path));
     std::vector<pid_t> savers{open_race::startSavingLoop(path, 0, 60), open_race::startSavingLoop(path, 1, 60)};
     ModalAnswerer answers(wxID_OK);
-    for (int k = 0; k < 5; ++k)
+    std::set<double> saves;  // the saves that opened, told by their tag
+    for (int k = 0; k < 3; ++k)
     {
         SCOPED_TRACE(k);
         openThroughMenu(wxString::FromUTF8(path));
         EXPECT_EQ(open_race::mixOf(frame->Project()), "");
+        if (!frame->Project().objects.boreholes.empty())
+            saves.insert(frame->Project().objects.boreholes[0]->depth);
         std::set<std::string> texts;
         collectTexts(tree, tree->GetRootItem(), texts);
         for (int b = 0; b < open_race::kBoreholes; ++b)
@@ -45,6 +48,7 @@ TEST_F(JourneyTest, FileOpenWhileOtherProcessesSaveShowsOneWholeSave)
             EXPECT_EQ(texts.count(open_race::objectName('S', s)), 1u) << open_race::objectName('S', s);
     }
     open_race::stop(savers);
+    EXPECT_GT(saves.size(), 1u) << "the project was not saved while it was opened";
     for (const ModalAnswerer::Seen& s : answers.seen())
         ADD_FAILURE() << s.title << ": " << s.message;
 }
