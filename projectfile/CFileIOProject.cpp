@@ -333,7 +333,8 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     // into memory before anything is built, again when a save of another
     // window or user ran meanwhile (ProjectSnapshot.h). When saves keep
     // coming, the read waits for the lock as a save does and reads with it
-    // held; when even that cannot be, nothing opens and the user is told.
+    // held; when even that cannot be, what stands opens, the user is told
+    // that it may mix two saves, and a save over it asks first.
     constexpr int kTries = 8;
     constexpr int kReadForMs = 3000;
     constexpr int kLockWaitMs = 2000;
@@ -381,34 +382,38 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     {
         SaveJournal::Lock lock;
         std::string holder, why;
-        switch (lock.take(file, kLockWaitMs, holder, why))
+        const SaveJournal::Lock::Result taken = lock.take(file, kLockWaitMs, holder, why);
+        if (taken == SaveJournal::Lock::Result::Held)
         {
-        case SaveJournal::Lock::Result::Held:
-            break;
-        case SaveJournal::Lock::Result::Busy:
-            project.recoveryNotice = "The project \"" + file + "\" is being saved right now by " + holder +
-                                     ", so it was not opened: until that save is done its files are partly of "
-                                     "one save and partly of another. Open it again when that save is done.";
-            project.noticeIsWarning = true;
-            return false;
-        case SaveJournal::Lock::Result::Failed:
-            project.recoveryNotice = "The project \"" + file + "\" was saved by another program each time it was "
-                                     "read, and its lock cannot be taken to wait for a save to end (" + why +
-                                     "), so it was not opened. Open it again when that program has saved it.";
-            project.noticeIsWarning = true;
-            return false;
+            const SaveJournal::Outcome recovered = SaveJournal::recover(file, true);
+            if (recovered.kind != SaveJournal::Outcome::Kind::Nothing)
+                settle(recovered);
         }
-        const SaveJournal::Outcome recovered = SaveJournal::recover(file, true);
-        if (recovered.kind != SaveJournal::Outcome::Kind::Nothing)
-            settle(recovered);
+        else
+        {
+            // A save that goes on and on (or a folder where the lock cannot
+            // be made): what stands is shown, and the user is told that it
+            // may be part of one save and part of another.
+            project.recoveryNotice =
+                taken == SaveJournal::Lock::Result::Busy
+                    ? "The project \"" + file + "\" is being saved right now by " + holder +
+                          ". It was opened as it stood, and may show some objects of that save and some of the "
+                          "one before, or leave some out; open it again when that save is done."
+                    : "The project \"" + file + "\" was being saved by another program each time it was read, and "
+                      "its lock cannot be taken to wait for a save to end (" + why + "). It was opened as it "
+                      "stood, and may show some objects of one save and some of another, or leave some out; "
+                      "open it again when that program has saved it.";
+            project.noticeIsWarning = true;
+        }
         switch (snapshot.read(file, project, reason))
         {
         case ProjectSnapshot::Snapshot::Result::NotProject:
             return false;
         case ProjectSnapshot::Snapshot::Result::Unreadable:
-        case ProjectSnapshot::Snapshot::Result::Changed:  // no save runs: another program wrote it
+        case ProjectSnapshot::Snapshot::Result::Changed:
             return unreadable(reason);
         case ProjectSnapshot::Snapshot::Result::Read:
+            whole = taken == SaveJournal::Lock::Result::Held;
             break;
         }
     }
@@ -421,6 +426,9 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     project.fileStamp.inode = snapshot.projectId().inode;
     project.fileStamp.size = static_cast<long long>(snapshot.projectBytes().size());
     project.fileStamp.hash = RegularFile::hashBytes(snapshot.projectBytes().data(), snapshot.projectBytes().size());
+    // What may be a mix is never saved over the project without a question.
+    if (!whole)
+        project.fileStamp.size = -1;
 
     project.path = file;
     int renderMode = 0;

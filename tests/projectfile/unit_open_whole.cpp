@@ -147,6 +147,55 @@ TEST(OpenWhole, AJournalLeftBehindChangesNothingUnlessASaverHoldsTheLock)
     ::close(ready[1]);
 }
 
+TEST(OpenWhole, ASaveThatNeverEndsOpensAsItStandsWithAWarningAndASaveOverItAsks)
+{
+    // Another program holds the lock with a save in its move phase for
+    // longer than an open waits.
+    const std::string dir = folder("open_endless_save");
+    const std::string path = dir + "/site.orvw";
+    ASSERT_TRUE(open_race::saveFirst(path));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0)
+    {
+        SaveJournal::Lock lock;
+        std::string who, why;
+        const bool held = lock.take(path, 2000, who, why) == SaveJournal::Lock::Result::Held;
+        writeText(dir + "/.site.orvw.journal", "not a journal this program can read\n");
+        if (::write(ready[1], held ? "y" : "n", 1) != 1)
+            ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    std::vector<pid_t> children{holder};
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    FileProject p;
+    ASSERT_TRUE(p.load(wx(path)));
+    EXPECT_NE(p.recoveryNotice.find("is being saved right now by"), std::string::npos) << p.recoveryNotice;
+    EXPECT_NE(p.recoveryNotice.find("may show some objects of that save and some of the one before"),
+              std::string::npos)
+        << p.recoveryNotice;
+    EXPECT_TRUE(p.noticeIsWarning);
+    EXPECT_EQ(open_race::mixOf(p), "");
+    int asked = 0;
+    p.links.confirm = [&asked](const wxString&) {
+        ++asked;
+        return false;
+    };
+    const std::string before = readAll(path);
+    p.objects.boreholes[0]->modified = true;
+    EXPECT_FALSE(p.save(wxString()));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(readAll(path), before);
+    open_race::stop(children);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
 TEST(OpenWhole, ASaveRightAfterTheReadIsFoundByTheNextSave)
 {
     // Another window saves just after this one read the project, before the
