@@ -1,7 +1,8 @@
 // One process opens a project over and over while two others save it in
 // loops (two windows, or two users of a shared folder): counts the opens,
 // those that showed objects of two saves or left objects out (must be 0),
-// those that were refused with a message, and the time an open took.
+// those that failed, those shown as the files stood with a warning (a save
+// held the lock longer than an open waits), and the time an open took.
 //
 //   build/bin/bench_open_race [--seconds=60] [--tiny]
 // --tiny races for 3 s, for a quick check that it works. Exits 1 when an
@@ -49,7 +50,8 @@ int main(int argc, char** argv)
     std::printf("%-30s %8d\n", "opens", count.opens);
     std::printf("%-30s %8d  (must be 0)%s%s\n", "mixed opens", count.mixed, count.mixed ? "  first: " : "",
                 count.firstMix.c_str());
-    std::printf("%-30s %8d\n", "opens refused with a message", count.failed);
+    std::printf("%-30s %8d\n", "opens that failed", count.failed);
+    std::printf("%-30s %8d\n", "opens with a warning", count.warned);
     std::printf("%-30s %8.1f ms\n", "mean time per open", count.opens ? 1000.0 * took / count.opens : 0.0);
     std::printf("load average: %s\n", bench_process::loadAverage().c_str());
     std::filesystem::remove_all(dir);

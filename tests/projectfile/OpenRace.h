@@ -149,7 +149,8 @@ struct Count
 {
     int opens = 0;
     int mixed = 0;
-    int failed = 0;  // opens that answered false (the user was told why)
+    int failed = 0;  // opens that answered false
+    int warned = 0;  // opens shown as the files stood, with a warning that they may mix saves
     std::string firstMix;
 };
 
@@ -171,6 +172,8 @@ inline Count race(const std::string& path, double seconds)
             ++count.failed;
             continue;
         }
+        if (opened.noticeIsWarning && !opened.recoveryNotice.empty())
+            ++count.warned;
         const std::string mix = mixOf(opened);
         if (!mix.empty() && count.mixed++ == 0)
             count.firstMix = mix;

@@ -30,7 +30,8 @@ TEST(OpenWhole, AnOpenerAgainstTwoSavingLoopsSeesNoMixedProject)
     const std::string path = dir + "/site.orvw";
     ASSERT_TRUE(open_race::saveFirst(path));
     const open_race::Count count = open_race::race(path, 10.0);
-    std::printf("opens %d, mixed %d, not opened %d\n", count.opens, count.mixed, count.failed);
+    std::printf("opens %d, mixed %d, failed %d, with a warning %d\n", count.opens, count.mixed, count.failed,
+                count.warned);
     EXPECT_GT(count.opens, count.failed);
     EXPECT_EQ(count.mixed, 0) << "first mixed open: " << count.firstMix;
     // The savers were stopped in the middle of a save: the next open settles
