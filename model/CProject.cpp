@@ -81,7 +81,10 @@ bool CProject::load(const wxString& filePath)
     if (ok)
     {
         neverSaved = false;
-        fileStamp = stampOf(filePath.utf8_string());
+        // The reader gives the stamp of the bytes it read, when it can: a
+        // stamp taken now could be of a file another program saved since.
+        if (!fileStamp.exists)
+            fileStamp = stampOf(filePath.utf8_string());
         if (links.projectLoaded)
             links.projectLoaded();
     }

@@ -75,6 +75,41 @@ void appendUtf8(std::string& out, unsigned int cp)
 }
 } // namespace
 
+bool isUtf8Text(const std::string& text)
+{
+    return isValidUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+std::string showInvalidBytes(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        // The longest run of valid UTF-8 from here stays as it is.
+        std::size_t length = 1;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xF0)
+            length = 4;
+        else if (c >= 0xE0)
+            length = 3;
+        else if (c >= 0xC0)
+            length = 2;
+        if (i + length <= text.size() && isValidUtf8(reinterpret_cast<const unsigned char*>(text.data() + i), length))
+        {
+            out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+        ++i;
+    }
+    return out;
+}
+
 std::string decodeFileText(const char* text, std::size_t length)
 {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text);

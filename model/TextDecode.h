@@ -11,6 +11,14 @@ inline std::string decodeFileText(const std::string& text)
     return decodeFileText(text.data(), text.size());
 }
 
+// Whether the bytes are valid UTF-8 (no overlong forms, surrogates or values
+// past U+10FFFF).
+bool isUtf8Text(const std::string& text);
+
+// The text with every byte that is not part of valid UTF-8 shown as "\xHH",
+// for a message about text that is not UTF-8.
+std::string showInvalidBytes(const std::string& text);
+
 // The reverse for 8-bit text files: Latin-1 bytes when every character of
 // the UTF-8 text lies in U+0000..U+007F or U+00A0..U+00FF and those bytes do
 // not read back as other UTF-8; otherwise the UTF-8 unchanged. So

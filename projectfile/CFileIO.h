@@ -25,6 +25,10 @@ namespace CompanionFiles
 {
 struct Found;
 }
+namespace ProjectSnapshot
+{
+struct Companion;
+}
 
 // Reader and writer of the program's files. It keeps no state but the canvas
 // it works for; callers make a temporary object for one call.
@@ -102,22 +106,33 @@ public:
     static wxXmlNode* writeBoreholes(const CProject& project);
     // Builds every stored borehole with the units of its file (a borehole
     // whose file is missing or cannot be read is left out, with a warning)
-    // and adds it to the project.
-    static void readBoreholes(const wxXmlNode* node, CProject& project);
+    // and adds it to the project. files, when given, are the borehole
+    // files as an open read them, one per stored borehole; without them
+    // the files are found and read now.
+    static void readBoreholes(const wxXmlNode* node, CProject& project,
+                              const std::vector<ProjectSnapshot::Companion>* files = nullptr);
     // Appends the units of the file found to the borehole as loadBorehole
     // does; false with a reason when none was found (found.why) or it is
     // unreadable.
     static bool readBoreholeFile(const CompanionFiles::Found& found, const CProject& project, CBorehole& borehole,
                                  std::string& reason);
+    // Appends the units of the file's bytes to the borehole.
+    static void applyBoreholeFile(const std::string& file, const std::string& bytes, const CProject& project,
+                                  CBorehole& borehole);
     // "scalebar" with "lineColour", "fontColour" and "camSettings".
     static wxXmlNode* writeScaleBar(const CScaleBar& bar);
     static void readScaleBar(const wxXmlNode* node, CScaleBar& bar);
     // "cross_sections" (CFileIOSections.cpp). The units' files are
     // saveProject's. The reader adds every section whose units file it
     // finds and can read (CompanionFiles::findAll) to the project (without
-    // cutting again) and leaves the others out, with a warning.
+    // cutting again) and leaves the others out, with a warning. files as
+    // for readBoreholes.
     static wxXmlNode* writeCrossSections(const CProject& project);
-    void readCrossSections(const wxXmlNode* group, CProject& project);
+    void readCrossSections(const wxXmlNode* group, CProject& project,
+                           const std::vector<ProjectSnapshot::Companion>* files = nullptr);
+    // The companion files of the group's objects, found and read now.
+    static std::vector<ProjectSnapshot::Companion> readCompanions(const wxXmlNode* group, const CProject& project,
+                                                                  bool boreholes);
     // The units file a save of the project writes for a section of that
     // name ("" before any save or open).
     static std::string crossSectionFilePath(const CProject& project, const std::string& sectionName);

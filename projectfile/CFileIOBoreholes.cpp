@@ -3,6 +3,7 @@
 // its units live in its ".bhf" file in the data folder's "Boreholes" folder,
 // which the writer of the group writes and the reader reads back.
 #include "projectfile/CFileIO.h"
+#include "projectfile/ProjectSnapshot.h"
 
 #include <algorithm>
 #include <memory>
@@ -121,16 +122,19 @@ wxXmlNode* CFileIO::writeBoreholes(const CProject& project)
     return group;
 }
 
-void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
+void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project,
+                            const std::vector<ProjectSnapshot::Companion>* files)
 {
     CProgress::Task progress("");
-    size_t count = 0, index = 0;
-    std::vector<std::string> names;
-    for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n), ++count)
-        names.push_back(cutObjectName(attrUtf8(n, "name")));
-    // All at once: which naming the folder holds is told by all files.
-    const std::vector<CompanionFiles::Found> files =
-        CompanionFiles::findAll(project, CompanionFiles::Kind::Borehole, names);
+    size_t index = 0;
+    const std::vector<std::string> names = ProjectSnapshot::storedNames(node);
+    const size_t count = names.size();
+    std::vector<ProjectSnapshot::Companion> readNow;
+    if (!files || files->size() != count)
+    {
+        readNow = readCompanions(node, project, true);
+        files = &readNow;
+    }
     for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
     {
         const size_t k = index;
@@ -154,12 +158,15 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project)
         }
         // A borehole whose file is missing or unreadable is left out, and
         // the user told so.
-        std::string why;
-        if (!readBoreholeFile(files[k], project, *b, why))
+        const ProjectSnapshot::Companion& f = (*files)[k];
+        if (f.found.file.empty() || !f.read)
         {
+            const std::string why =
+                f.found.file.empty() ? f.found.why : "its file \"" + f.found.file + "\" cannot be read: " + f.why;
             wxLogWarning("The borehole \"%s\" is left out: %s.", wxString::FromUTF8(b->name), wxString::FromUTF8(why));
             continue;
         }
+        applyBoreholeFile(f.found.file, f.bytes, project, *b);
         project.knownFiles[b->unitFile] = b->unitStamp;
         // The stored direction is replaced by the one of the angles.
         b->updateDirection();
@@ -204,9 +211,32 @@ bool CFileIO::readBoreholeFile(const CompanionFiles::Found& found, const CProjec
         reason = "its file \"" + file + "\" cannot be read: " + why;
         return false;
     }
+    applyBoreholeFile(file, bytes, project, borehole);
+    return true;
+}
+
+void CFileIO::applyBoreholeFile(const std::string& file, const std::string& bytes, const CProject& project,
+                                CBorehole& borehole)
+{
     BoreholeFile::parse(bytes.data(), bytes.size(), project, borehole);
     borehole.modified = false;
     borehole.unitFile = file;
     borehole.unitStamp = {true, bytes.size(), RegularFile::hashBytes(bytes.data(), bytes.size())};
-    return true;
+}
+
+std::vector<ProjectSnapshot::Companion> CFileIO::readCompanions(const wxXmlNode* group, const CProject& project,
+                                                                bool boreholes)
+{
+    // All at once: which naming the folder holds is told by all files.
+    const std::vector<CompanionFiles::Found> found = CompanionFiles::findAll(
+        project, boreholes ? CompanionFiles::Kind::Borehole : CompanionFiles::Kind::CrossSection,
+        ProjectSnapshot::storedNames(group));
+    std::vector<ProjectSnapshot::Companion> files(found.size());
+    for (size_t k = 0; k < found.size(); ++k)
+    {
+        files[k].found = found[k];
+        if (!found[k].file.empty())
+            files[k].read = RegularFile::read(found[k].file, files[k].bytes, files[k].why);
+    }
+    return files;
 }

@@ -3,8 +3,10 @@
 #include "projectfile/CFileIO.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -19,12 +21,17 @@
 #include "model/CProject.h"
 #include "model/ObjectName.h"
 #include "model/SafeFileName.h"
+#include "model/CGrid.h"
+#include "model/CTriangleLayer.h"
+#include "model/CTriangleMesh.h"
+#include "model/TextDecode.h"
 #include "model/files/RegularFile.h"
 #include "model/files/XmlBytePass.h"
 #include "projectfile/CompanionFiles.h"
+#include "projectfile/ProjectFileValues.h"
+#include "projectfile/ProjectSnapshot.h"
 #include "projectfile/SaveJournal.h"
 #include "projectfile/SaveLock.h"
-#include "projectfile/ProjectFileValues.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "model/CProgress.h"
 
@@ -78,6 +85,70 @@ void applyStoredReference(const wxXmlNode* root, CProject& project)
         project.setReference(r, h);
         return;
     }
+}
+
+// Why the project file cannot keep one of the project's names or source
+// paths as it is, for the user; "" when it keeps them all. Text that is not
+// UTF-8 (a file or script can give an object such a name) would be written
+// as nothing, and the object would be left out at the next open; control
+// characters and over-long names of boreholes and sections would come back
+// as other names, which name other files.
+std::string unkeepableName(const CProject& project)
+{
+    const auto notUtf8 = [](const char* what, const std::string& text) {
+        return std::string("the ") + what + " \"" + showInvalidBytes(text) +
+               "\" is not UTF-8 text (a file or a script in another encoding gave it), so the project file "
+               "cannot keep it; rename it";
+    };
+    const auto companionName = [&notUtf8](const char* kind, const std::string& name) -> std::string {
+        if (!isUtf8Text(name))
+            return notUtf8((std::string(kind) + " name").c_str(), name);
+        if (!isStorableObjectName(name))
+            return std::string("the ") + kind + " name \"" + name + "\" holds control characters or is too long";
+        return std::string();
+    };
+    for (const CBorehole* b : project.objects.boreholes)
+        if (std::string why = companionName("borehole", b->name); !why.empty())
+            return why;
+    for (const CCrossSection* s : project.objects.crossSections)
+    {
+        if (std::string why = companionName("cross section", s->name); !why.empty())
+            return why;
+        for (const auto& plane : s->planes)
+            if (!isUtf8Text(plane->name))
+                return notUtf8("plane name", plane->name);
+    }
+    for (const CGrid* grid : project.objects.grids)
+        for (const auto& [what, text] : {std::pair<const char*, const std::string*>{"grid name", &grid->name},
+                                         {"grid's name in its file", &grid->nameInFile},
+                                         {"grid's file path", &grid->filePath}})
+            if (!isUtf8Text(*text))
+                return notUtf8(what, *text);
+    for (const CTriangleMesh* mesh : project.objects.meshes)
+    {
+        for (const auto& [what, text] : {std::pair<const char*, const std::string*>{"surface name", &mesh->name},
+                                         {"surface's name in its file", &mesh->nameInFile},
+                                         {"surface's file path", &mesh->filePath}})
+            if (!isUtf8Text(*text))
+                return notUtf8(what, *text);
+        for (const CTriangleLayer* layer : mesh->layers)
+            for (const auto& [what, text] :
+                 {std::pair<const char*, const std::string*>{"layer name", &layer->name},
+                  {"layer's name in its file", &layer->nameInFile}})
+                if (!isUtf8Text(*text))
+                    return notUtf8(what, *text);
+    }
+    return std::string();
+}
+
+// Waits, until the time given at the latest, while a save of the project
+// file that holds its lock moves files, so that a read does not begin in
+// the middle of that.
+void waitWhileMoving(const std::string& projectPath, std::chrono::steady_clock::time_point until)
+{
+    while (ProjectSnapshot::journalMayMove(projectPath) && ProjectSnapshot::saverHoldsLock(projectPath) &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 } // namespace
 
@@ -145,14 +216,9 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
 
     // A name the project file cannot keep would open as another name,
     // which finds another file or none.
-    for (const CBorehole* b : project.objects.boreholes)
-        if (!isStorableObjectName(b->name))
-            return refuse(wxString::Format("the borehole name \"%s\" holds control characters or is too long",
-                                           wxString::FromUTF8(b->name)));
-    for (const CCrossSection* s : project.objects.crossSections)
-        if (!isStorableObjectName(s->name))
-            return refuse(wxString::Format("the cross section name \"%s\" holds control characters or is too long",
-                                           wxString::FromUTF8(s->name)));
+    const std::string unkeepable = unkeepableName(project);
+    if (!unkeepable.empty())
+        return refuse(wxString::FromUTF8(unkeepable));
 
     // Every companion file that must be written waits beside its target
     // until the project file is written too.
@@ -260,29 +326,111 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
 {
     if (path.empty())
         return false;
-    // A save cut short is completed or undone before anything is read, so
-    // what opens is one saved project; the user hears what was done, or why
-    // nothing was (the frame shows the notice).
+    const std::string file = path.utf8_string();
+    // What opens is one saved project, whole: a save cut short is completed
+    // or undone before anything is read (the user hears what was done, or
+    // why nothing was: the frame shows the notice), and everything is read
+    // into memory before anything is built, again when a save of another
+    // window or user ran meanwhile (ProjectSnapshot.h). When saves keep
+    // coming, the read waits for the lock as a save does and reads with it
+    // held; when even that cannot be, what stands opens, the user is told
+    // that it may mix two saves, and a save over it asks first.
+    constexpr int kTries = 8;
+    constexpr int kReadForMs = 3000;
+    constexpr int kLockWaitMs = 2000;
+    const auto settle = [&project](const SaveJournal::Outcome& outcome) {
+        project.recoveryNotice = outcome.message;
+        project.noticeIsWarning = outcome.warns();
+    };
+    const auto unreadable = [&path](const std::string& why) {
+        wxLogWarning("The project file %s could not be opened: %s.", path, wxString::FromUTF8(why));
+        return false;
+    };
+    ProjectSnapshot::Snapshot snapshot;
     std::string reason;
-    const SaveJournal::Outcome recovered = SaveJournal::recover(path.utf8_string(), false);
-    project.recoveryNotice = recovered.message;
-    project.noticeIsWarning = recovered.warns();
-    if (!wxFileName::Exists(path))
-        return false;
-    project.dataPath = path.utf8_string();
-
-    wxXmlDocument doc;
-    if (XmlBytePass::loadDocument(path.utf8_string(), doc, reason) != XmlBytePass::LoadResult::Loaded)
+    bool whole = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadForMs);
+    for (int attempt = 0; attempt < kTries && !whole && std::chrono::steady_clock::now() < until; ++attempt)
     {
-        wxLogWarning("The project file %s could not be opened: %s.", path, wxString::FromUTF8(reason));
-        return false;
+        waitWhileMoving(file, until);
+        // A journal whose save holds the lock is that save's own; any other
+        // is settled first (with a short wait for the lock: one that stays
+        // held is read around as a running save).
+        if (!ProjectSnapshot::saverHoldsLock(file))
+        {
+            const SaveJournal::Outcome recovered = SaveJournal::recover(file, false, 200);
+            if (recovered.kind != SaveJournal::Outcome::Kind::Busy &&
+                (attempt == 0 || recovered.kind != SaveJournal::Outcome::Kind::Nothing))
+                settle(recovered);
+        }
+        if (!wxFileName::Exists(path))
+            return false;
+        switch (snapshot.read(file, project, reason))
+        {
+        case ProjectSnapshot::Snapshot::Result::NotProject:
+            return false;
+        case ProjectSnapshot::Snapshot::Result::Unreadable:
+            return unreadable(reason);
+        case ProjectSnapshot::Snapshot::Result::Changed:
+            break;
+        case ProjectSnapshot::Snapshot::Result::Read:
+            whole = snapshot.unchanged();
+            break;
+        }
     }
-    const wxXmlNode* root = doc.GetRoot();
-    if (!root || root->GetType() != wxXML_ELEMENT_NODE || root->GetName() != "project")
-        return false;
+    if (!whole)
+    {
+        SaveJournal::Lock lock;
+        std::string holder, why;
+        const SaveJournal::Lock::Result taken = lock.take(file, kLockWaitMs, holder, why);
+        if (taken == SaveJournal::Lock::Result::Held)
+        {
+            const SaveJournal::Outcome recovered = SaveJournal::recover(file, true);
+            if (recovered.kind != SaveJournal::Outcome::Kind::Nothing)
+                settle(recovered);
+        }
+        else
+        {
+            // A save that goes on and on (or a folder where the lock cannot
+            // be made): what stands is shown, and the user is told that it
+            // may be part of one save and part of another.
+            project.recoveryNotice =
+                taken == SaveJournal::Lock::Result::Busy
+                    ? "The project \"" + file + "\" is being saved right now by " + holder +
+                          ". It was opened as it stood, and may show some objects of that save and some of the "
+                          "one before, or leave some out; open it again when that save is done."
+                    : "The project \"" + file + "\" was being saved by another program each time it was read, and "
+                      "its lock cannot be taken to wait for a save to end (" + why + "). It was opened as it "
+                      "stood, and may show some objects of one save and some of another, or leave some out; "
+                      "open it again when that program has saved it.";
+            project.noticeIsWarning = true;
+        }
+        switch (snapshot.read(file, project, reason))
+        {
+        case ProjectSnapshot::Snapshot::Result::NotProject:
+            return false;
+        case ProjectSnapshot::Snapshot::Result::Unreadable:
+        case ProjectSnapshot::Snapshot::Result::Changed:
+            return unreadable(reason);
+        case ProjectSnapshot::Snapshot::Result::Read:
+            whole = taken == SaveJournal::Lock::Result::Held;
+            break;
+        }
+    }
+    const wxXmlNode* root = snapshot.document().GetRoot();
+    // The next save asks first when the file on disk is no longer the one
+    // whose bytes were read here.
+    project.fileStamp.path = file;
+    project.fileStamp.exists = true;
+    project.fileStamp.device = snapshot.projectId().device;
+    project.fileStamp.inode = snapshot.projectId().inode;
+    project.fileStamp.size = static_cast<long long>(snapshot.projectBytes().size());
+    project.fileStamp.hash = RegularFile::hashBytes(snapshot.projectBytes().data(), snapshot.projectBytes().size());
+    // What may be a mix is never saved over the project without a question.
+    if (!whole)
+        project.fileStamp.size = -1;
 
-    project.path = path.utf8_string();
-    project.name = attrUtf8(root, "name");
+    project.path = file;
     int renderMode = 0;
     if (attrInt(root, "renderMode", renderMode))
         setCanvasRenderMode(renderMode);
@@ -323,9 +471,9 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
                                         sectionLayout.utf8_string());
         }
         else if (isNamed(c, "boreholes"))
-            readBoreholes(c, project);
+            readBoreholes(c, project, snapshot.companionsOf(c));
         else if (isNamed(c, "cross_sections"))
-            readCrossSections(c, project);
+            readCrossSections(c, project, snapshot.companionsOf(c));
         // Unknown elements are passed over.
     }
     return true;

@@ -2,6 +2,7 @@
 // view in the section viewer, boxes, planes, line points and unit flags; its
 // units live in its own ".csf" file in the data folder's "CrossSections".
 #include "projectfile/CFileIO.h"
+#include "projectfile/ProjectSnapshot.h"
 
 #include "model/files/RegularFile.h"
 
@@ -135,16 +136,19 @@ wxXmlNode* CFileIO::writeCrossSections(const CProject& project)
     return group;
 }
 
-void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
+void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project,
+                                const std::vector<ProjectSnapshot::Companion>* files)
 {
     CProgress::Task progress("");
-    size_t count = 0, index = 0;
-    std::vector<std::string> names;
-    for (const wxXmlNode* node = firstElement(group); node; node = nextElement(node), ++count)
-        names.push_back(cutObjectName(attrUtf8(node, "name")));
-    // All at once: which naming the folder holds is told by all files.
-    const std::vector<CompanionFiles::Found> files =
-        CompanionFiles::findAll(project, CompanionFiles::Kind::CrossSection, names);
+    size_t index = 0;
+    const std::vector<std::string> names = ProjectSnapshot::storedNames(group);
+    const size_t count = names.size();
+    std::vector<ProjectSnapshot::Companion> readNow;
+    if (!files || files->size() != count)
+    {
+        readNow = readCompanions(group, project, false);
+        files = &readNow;
+    }
     for (const wxXmlNode* node = firstElement(group); node; node = nextElement(node))
     {
         const size_t k = index;
@@ -229,13 +233,14 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project)
 
         // Without its units' file the section is left out, and the user
         // told so.
-        const std::string& file = files[k].file;
-        std::string bytes, why;
-        if (file.empty() || !RegularFile::read(file, bytes, why))
+        const ProjectSnapshot::Companion& f = (*files)[k];
+        const std::string& file = f.found.file;
+        const std::string& bytes = f.bytes;
+        if (file.empty() || !f.read)
         {
             wxLogWarning("The cross section \"%s\" is left out: %s.", wxString::FromUTF8(section->name),
-                         wxString::FromUTF8(file.empty() ? files[k].why
-                                                         : "its file \"" + file + "\" cannot be read: " + why));
+                         wxString::FromUTF8(file.empty() ? f.found.why
+                                                         : "its file \"" + file + "\" cannot be read: " + f.why));
             section->releaseGL();
             continue;
         }

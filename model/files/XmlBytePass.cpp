@@ -118,6 +118,11 @@ LoadResult loadDocument(const std::string& path, wxXmlDocument& doc, std::string
     std::string bytes;
     if (!RegularFile::read(path, bytes, reason))
         return LoadResult::Unreadable;
+    return parseDocument(bytes, doc, reason);
+}
+
+LoadResult parseDocument(const std::string& bytes, wxXmlDocument& doc, std::string& reason)
+{
     if (!check(bytes, reason))
         return LoadResult::Refused;
     wxMemoryInputStream in(bytes.data(), bytes.size());

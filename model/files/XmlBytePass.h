@@ -39,4 +39,6 @@ enum class LoadResult
 // (no parse options) into doc, which should be a fresh document. Anything
 // but Loaded comes with reason set; nothing is logged.
 LoadResult loadDocument(const std::string& path, wxXmlDocument& doc, std::string& reason);
+// The same for a document already in memory (never Unreadable).
+LoadResult parseDocument(const std::string& bytes, wxXmlDocument& doc, std::string& reason);
 } // namespace XmlBytePass

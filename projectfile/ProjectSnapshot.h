@@ -1,0 +1,119 @@
+#pragma once
+// One saved state of a project read whole into memory: the project file and
+// the files of every borehole and cross section it lists, before anything is
+// built from them.
+//
+// Another window or another user of a shared folder may save the project
+// while it is read. A save replaces the companion files first and the
+// project file last, so files read one after the other during a save can
+// come from two saves. The snapshot tells whether a save ran while it was
+// read (unchanged()): it holds the project file open, so that the file it
+// read keeps its inode, and compares afterwards
+// - the project file at its path with the one read (every save that gets
+//   as far as its commit puts a new project file in place);
+// - every companion file at its path with the one read (a save still
+//   moving files, or one undone, puts another file there);
+// - the save journal with how it was before: a save moves files only once
+//   its journal holds the staged record, so a read is whole when at most a
+//   plan stood before and stands after (a save that got further between
+//   put a new project file in place); any other journal must be one left
+//   behind, the same after, and no saver may hold the lock meanwhile (a
+//   recovery or a save may be working through it).
+// The opener reads again when something changed.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "projectfile/CompanionFiles.h"
+
+class CProject;
+class wxXmlDocument;
+class wxXmlNode;
+
+namespace ProjectSnapshot
+{
+// A file as the file system knows it; two differ when the file at a path was
+// replaced, renamed over, written to or linked.
+struct FileId
+{
+    bool exists = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0;
+    long long modifiedSec = 0, modifiedNsec = 0, changedSec = 0, changedNsec = 0;
+    bool operator==(const FileId& o) const;
+    bool operator!=(const FileId& o) const { return !(*this == o); }
+};
+// The file at path, links followed (exists false when there is none).
+FileId idOf(const std::string& path);
+
+// Whether a save (or a recovery) of the project file at path holds its lock
+// now. Asks without taking the lock and without writing anything.
+bool saverHoldsLock(const std::string& projectPath);
+
+// Whether the save journal of the project file at path may describe files
+// being moved now or left half moved: it holds more than the plan of a save,
+// or cannot be read as a plan.
+bool journalMayMove(const std::string& projectPath);
+
+// One companion file as it was read: found.file empty (found.why says why)
+// when none was found, read false (why says why) when it could not be read.
+struct Companion
+{
+    CompanionFiles::Found found;
+    bool read = false;
+    std::string bytes;
+    std::string why;
+    FileId id;
+};
+
+// The names of the objects of a "boreholes" or "cross_sections" element, as
+// the readers name the objects.
+std::vector<std::string> storedNames(const wxXmlNode* group);
+
+class Snapshot
+{
+public:
+    Snapshot();
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    enum class Result
+    {
+        Read,        // everything was read: ask unchanged() whether it is one save
+        Changed,     // the project file was replaced while it was read: read again
+        Unreadable,  // no readable project document: reason says why
+        NotProject   // a document whose root is no "project"
+    };
+    // Reads the project file at path and every companion file it lists, as
+    // CompanionFiles::findAll finds them for the project (its dataPath and
+    // name are set here, as an open sets them).
+    Result read(const std::string& path, CProject& project, std::string& reason);
+    // Whether no save ran between the start of read and now (see above).
+    bool unchanged() const;
+
+    const wxXmlDocument& document() const { return *m_doc; }
+    const std::string& projectBytes() const { return m_bytes; }
+    const FileId& projectId() const { return m_projectId; }
+    // The companion files read for the group element of document(), one per
+    // stored name; null for any other element.
+    const std::vector<Companion>* companionsOf(const wxXmlNode* group) const;
+
+private:
+    void closeProject();
+
+    std::string m_path;
+    std::string m_journal;
+    FileId m_journalBefore;
+    bool m_journalQuietBefore = true;
+    bool m_lockedBefore = false;
+    int m_projectFd = -1;
+    FileId m_projectId;
+    std::string m_bytes;
+    std::unique_ptr<wxXmlDocument> m_doc;
+    std::map<const wxXmlNode*, std::vector<Companion>> m_companions;
+};
+} // namespace ProjectSnapshot

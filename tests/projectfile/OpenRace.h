@@ -1,0 +1,184 @@
+#pragma once
+// Processes that save one project over and over while another opens it.
+// Every save writes each object with one tag, in the project file (a
+// borehole's depth, a section's font size) and in its companion file (the
+// first point of its first unit); the tag differs from save to save and
+// from saver to saver. An open shows one save whole when it holds every
+// object and all carry one tag.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/string.h>
+
+#include "FileProject.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
+
+namespace open_race
+{
+constexpr int kBoreholes = 20;
+constexpr int kSections = 10;
+
+inline std::string objectName(char kind, int k)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%02d", kind, k);
+    return name;
+}
+
+// A project of kBoreholes boreholes and kSections sections, all with tag.
+inline void build(CProject& p)
+{
+    for (int k = 0; k < kBoreholes; ++k)
+    {
+        auto* b = new CBorehole();
+        b->name = objectName('B', k);
+        CBHUnit unit;
+        unit.topPoint = glm::vec3(0.0f, 10.0f, float(k));
+        for (int q = 0; q < 6; ++q)
+            unit.quad[q] = glm::vec3(float(q), 10.0f - float(q), float(k));
+        unit.points = {glm::vec3(0.0f, 10.0f, 1.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
+        b->addUnit(unit);
+        p.objects.addBorehole(b);
+    }
+    for (int k = 0; k < kSections; ++k)
+    {
+        auto* s = new CCrossSection();
+        s->name = objectName('S', k);
+        CCSUnit unit;
+        for (int q = 0; q < 3; ++q)
+        {
+            unit.sectionPoints.push_back(glm::vec3(float(q), 1.0f, float(k)));
+            unit.linePoints.push_back(glm::vec3(float(q), 2.0f, float(k)));
+        }
+        s->units.push_back(std::move(unit));
+        p.objects.addCrossSection(s);
+    }
+}
+
+// Gives every object the tag, in what the project file and what its
+// companion file keep, and marks it changed.
+inline void setTag(CProject& p, int tag)
+{
+    for (CBorehole* b : p.objects.boreholes)
+    {
+        b->depth = tag;
+        b->getUnit(0)->topPoint.x = float(tag);
+        b->modified = true;
+    }
+    for (CCrossSection* s : p.objects.crossSections)
+    {
+        s->fontSize = tag;
+        s->units[0].sectionPoints[0].x = float(tag);
+        s->modified = true;
+    }
+}
+
+// "" when the project is one save whole, else what is wrong.
+inline std::string mixOf(const CProject& p)
+{
+    if (int(p.objects.boreholes.size()) != kBoreholes || int(p.objects.crossSections.size()) != kSections)
+        return std::to_string(p.objects.boreholes.size()) + " boreholes and " +
+               std::to_string(p.objects.crossSections.size()) + " sections";
+    std::vector<long long> tags;
+    for (const CBorehole* b : p.objects.boreholes)
+    {
+        const CBHUnit* u = b->getUnit(0);
+        tags.push_back((long long)b->depth);
+        tags.push_back(u ? (long long)u->topPoint.x : -1);
+    }
+    for (const CCrossSection* s : p.objects.crossSections)
+    {
+        tags.push_back(s->fontSize);
+        tags.push_back(s->units.empty() || s->units[0].sectionPoints.empty()
+                           ? -1
+                           : (long long)s->units[0].sectionPoints[0].x);
+    }
+    const auto [lo, hi] = std::minmax_element(tags.begin(), tags.end());
+    if (*lo != *hi)
+        return "tags from " + std::to_string(*lo) + " to " + std::to_string(*hi);
+    return std::string();
+}
+
+// The first save, before any loop runs.
+inline bool saveFirst(const std::string& path)
+{
+    FileProject p;
+    build(p);
+    setTag(p, 1);
+    return p.save(wxString::FromUTF8(path));
+}
+
+// A child process that saves the project over and over (saver 0 or 1)
+// until it is stopped (SIGTERM) or, at the latest, after maxSeconds. Each
+// save overwrites the other saver's without asking.
+inline pid_t startSavingLoop(const std::string& path, int saver, int maxSeconds)
+{
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    FileProject p;
+    p.links.confirm = [](const wxString&) { return true; };
+    build(p);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(maxSeconds);
+    for (int generation = 1; std::chrono::steady_clock::now() < end; ++generation)
+    {
+        setTag(p, 10 + 2 * generation + saver);
+        p.save(wxString::FromUTF8(path));
+    }
+    ::_exit(0);
+}
+
+inline void stop(std::vector<pid_t>& children)
+{
+    for (const pid_t c : children)
+        ::kill(c, SIGTERM);
+    for (const pid_t c : children)
+        ::waitpid(c, nullptr, 0);
+    children.clear();
+}
+
+struct Count
+{
+    int opens = 0;
+    int mixed = 0;
+    int failed = 0;  // opens that answered false
+    int warned = 0;  // opens shown as the files stood, with a warning that they may mix saves
+    std::string firstMix;
+};
+
+// Opens the project over and over for the given time while two saving
+// loops run.
+inline Count race(const std::string& path, double seconds)
+{
+    Count count;
+    std::vector<pid_t> savers;
+    for (int saver = 0; saver < 2; ++saver)
+        savers.push_back(startSavingLoop(path, saver, int(seconds) + 30));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        FileProject opened;
+        ++count.opens;
+        if (!opened.load(wxString::FromUTF8(path)))
+        {
+            ++count.failed;
+            continue;
+        }
+        if (opened.noticeIsWarning && !opened.recoveryNotice.empty())
+            ++count.warned;
+        const std::string mix = mixOf(opened);
+        if (!mix.empty() && count.mixed++ == 0)
+            count.firstMix = mix;
+    }
+    stop(savers);
+    return count;
+}
+} // namespace open_race
