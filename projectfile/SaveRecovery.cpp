@@ -350,8 +350,9 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
     if (!journal.staged)
     {
         // Cut short while its files were written: nothing was replaced yet,
-        // and the only files of the save are its temporaries, each named
-        // with its token.
+        // and the only files of the save are its temporaries and backups,
+        // each named with its token (a backup is a second name of the file
+        // in place, or a copy of it).
         const auto temporary = [&](const Folder& f, const std::string& name) {
             if (!f.isOpen() || !f.look(name, info))
                 return true;
@@ -367,8 +368,8 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
             const Folder& f = folders.of(m.folder);
             if (!temporary(f, temporaryName(m.target, journal.token)))
                 return doubt(f, temporaryName(m.target, journal.token), "is no regular file");
-            if (f.isOpen() && f.look(backupName(m.target, journal.token), info))
-                return doubt(f, backupName(m.target, journal.token), "stands where no file can be yet");
+            if (!temporary(f, backupName(m.target, journal.token)))
+                return doubt(f, backupName(m.target, journal.token), "is no regular file");
         }
         return act(steps, folders, reason);
     }
@@ -383,18 +384,27 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
     {
         const Folder& f = folders.of(m.folder);
         const FileProof* old = m.old.present ? &m.old : nullptr;
+        // The backup: the replaced file under a second name, or its copy.
+        const FileProof* kept = m.backup.present ? &m.backup : old;
         const std::string temporary = temporaryName(m.target, journal.token);
         const std::string backup = backupName(m.target, journal.token);
-        const Seen x = see(f, m.target, &m.fresh, old);
+        Seen x = see(f, m.target, &m.fresh, old);
+        // A copy put back by an undo cut short is the replaced file again.
+        if (x == Seen::Foreign && old && kept != old && f.holds(m.target, *kept))
+            x = Seen::Old;
         const Seen t = see(f, temporary, &m.fresh, nullptr);
-        const Seen k = see(f, backup, nullptr, old);
+        const Seen k = see(f, backup, nullptr, kept);
         if (t == Seen::Foreign)
             return doubt(f, temporary, "is not the file the save wrote");
         if (k == Seen::Foreign)
             return doubt(f, backup, "is not the file the save replaced");
-        if (x == Seen::Foreign)
+        if (x == Seen::Foreign && !(!committed && !old && t == Seen::New && k == Seen::Absent))
             return doubt(f, m.target, "is neither the file the save wrote nor the one it replaced");
-        if (x == Seen::New && t == Seen::New)
+        // Both names of the new file: one save placed it by a second name
+        // (link) and was cut short before the first one went.
+        struct stat a, b;
+        if (x == Seen::New && t == Seen::New &&
+            !(f.look(m.target, a) && f.look(temporary, b) && sameNode(a, b)))
             return doubt(f, temporary, "is the file in place as well");
         if (committed)
         {
@@ -405,8 +415,17 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
                     return doubt(f, m.target, "is not the file the save wrote, and the new file is gone");
                 steps.push_back({true, &f, temporary, m.target, &tally.putInPlace});
             }
+            else if (t == Seen::New)
+                steps.push_back({false, &f, temporary, "", nullptr});
             if (k == Seen::Old)
                 steps.push_back({false, &f, backup, "", nullptr});
+            continue;
+        }
+        // Undone before the new file went in, where a file of another
+        // program appeared meanwhile: that file stays.
+        if (x == Seen::Foreign)
+        {
+            steps.push_back({false, &f, temporary, "", nullptr});
             continue;
         }
         if (x == Seen::New || (x == Seen::Absent && old))
