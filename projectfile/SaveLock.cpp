@@ -1,5 +1,6 @@
 #include "projectfile/SaveLock.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -10,8 +11,11 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,19 +51,6 @@ int lockWhole(int fd)
     lock.l_pid = 0;
 #endif
     return ::fcntl(fd, F_SETLK, &lock);
-}
-
-// Whether some other open of the file holds a lock on it; asks without
-// taking one, so a descriptor open for reading only will do.
-bool lockedElsewhere(int fd)
-{
-    struct flock lock = wholeFile();
-#ifdef F_OFD_GETLK
-    if (::fcntl(fd, F_OFD_GETLK, &lock) == 0)
-        return lock.l_type != F_UNLCK;
-    lock = wholeFile();
-#endif
-    return ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 // When the process of that pid on this machine started (seconds since
@@ -173,11 +164,93 @@ std::string describeSaver(const std::string& host, long long pid, long long star
     return host + " (process " + std::to_string(pid) + ") at " + when;
 }
 
+namespace
+{
+// Opens what stands at a name, never following a link, never waiting on a
+// FIFO, never taking a terminal.
+const int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// Takers that meet another file at the lock's name than the one they locked
+// this many times in a row give up: the file system does not keep a file's
+// identity, so the lock cannot be made sure there.
+const int kMostStrays = 50;
+// A scratch file of a lock file with no text whose maker has not touched it
+// for this long (seconds) was left by a kill between its making and its
+// locking; any other maker locks it at once.
+const long long kScratchAge = 3600;
+
+int systemRenameNoReplace(int dir, const char* from, const char* to)
+{
+    return ::renameat2(dir, from, dir, to, RENAME_NOREPLACE);
+}
+
+int systemCreateOnly(int dir, const char* name, int flags, mode_t mode)
+{
+    return ::openat(dir, name, flags | O_CREAT | O_EXCL, mode);
+}
+
+const LockCalls kSystemCalls = {systemRenameNoReplace, systemCreateOnly};
+const LockCalls* gCalls = &kSystemCalls;
+
+// A read lock on the whole file, which a descriptor open for reading only
+// can take: no holder's write lock lets it through.
+int lockWholeForReading(int fd)
+{
+    struct flock lock = wholeFile();
+    lock.l_type = F_RDLCK;
+#ifdef F_OFD_SETLK
+    const int r = ::fcntl(fd, F_OFD_SETLK, &lock);
+    if (r == 0 || errno != EINVAL)
+        return r;
+    lock.l_pid = 0;
+#endif
+    return ::fcntl(fd, F_SETLK, &lock);
+}
+
+bool isBusyError(int error) { return error == EAGAIN || error == EACCES || error == EWOULDBLOCK; }
+
+std::string ownText()
+{
+    return std::string(kHeader) + "host " + hostName() + "\npid " + std::to_string(::getpid()) + "\nstarted " +
+           std::to_string(static_cast<long long>(std::time(nullptr))) + "\n";
+}
+
+// Whether name is one of the scratch names lock files of lockName are made
+// under: lockName, '.', a token of 16 hex digits, ".tmp".
+bool isScratchOf(const std::string& name, const std::string& lockName)
+{
+    const std::size_t token = 16;
+    if (name.size() != lockName.size() + 1 + token + 4 || name.compare(0, lockName.size(), lockName) != 0 ||
+        name[lockName.size()] != '.' || !endsWith(name, ".tmp"))
+        return false;
+    for (std::size_t k = lockName.size() + 1; k < lockName.size() + 1 + token; ++k)
+        if (!std::isxdigit(static_cast<unsigned char>(name[k])))
+            return false;
+    return true;
+}
+
+// Whether the file at fd holds a whole lock text: its maker wrote it while
+// it held the file's lock, and lets go only once the file is in place or
+// gone.
+bool holdsWholeText(int fd)
+{
+    char text[1024];
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0)
+        return false;
+    const std::string content(text, static_cast<std::size_t>(n));
+    return content.compare(0, sizeof kHeader - 1, kHeader) == 0 && content.find("\nstarted ") != std::string::npos &&
+           content.back() == '\n';
+}
+} // namespace
+
+void setLockCalls(const LockCalls* calls) { gCalls = calls ? calls : &kSystemCalls; }
+
 int Lock::makeOwn(std::string& scratch, std::string& reason) const
 {
     // Writable by its owner (and the group, as the umask allows, so that a
     // member of it can take the lock over when a save was killed), never by
-    // everyone.
+    // everyone. Locked before its text goes in, so that a scratch file with
+    // a whole text that no one holds is one a killed taker left.
     scratch = m_name + "." + newToken() + ".tmp";
     const int fd = ::openat(m_folder.descriptor(), scratch.c_str(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
@@ -186,9 +259,8 @@ int Lock::makeOwn(std::string& scratch, std::string& reason) const
         reason = failure("the lock file cannot be made:", m_folder.pathOf(scratch));
         return -1;
     }
-    const std::string text = std::string(kHeader) + "host " + hostName() + "\npid " + std::to_string(::getpid()) +
-                             "\nstarted " + std::to_string(static_cast<long long>(std::time(nullptr))) + "\n";
-    if (!RegularFile::writeAll(fd, text.data(), text.size()) || lockWhole(fd) != 0)
+    const std::string text = ownText();
+    if (lockWhole(fd) != 0 || !RegularFile::writeAll(fd, text.data(), text.size()))
     {
         reason = failure("the lock file cannot be made:", m_folder.pathOf(scratch));
         ::unlinkat(m_folder.descriptor(), scratch.c_str(), 0);
@@ -196,6 +268,119 @@ int Lock::makeOwn(std::string& scratch, std::string& reason) const
         return -1;
     }
     return fd;
+}
+
+bool Lock::atName(int fd) const
+{
+    struct stat mine, now;
+    return ::fstat(fd, &mine) == 0 && m_folder.look(m_name, now) && sameNode(now, mine);
+}
+
+Lock::Step Lock::holdByName(int made, std::string& reason)
+{
+    const int dir = m_folder.descriptor();
+    const int fd = ::openat(dir, m_name.c_str(), O_RDWR | kOpenFlags);
+    struct stat mine, found;
+    if (fd < 0 || ::fstat(made, &mine) != 0 || ::fstat(fd, &found) != 0 || !sameNode(mine, found))
+    {
+        // Something else stands at the name than the file just put there.
+        if (fd >= 0)
+            ::close(fd);
+        ::close(made);
+        return Step::Stray;
+    }
+    // The scratch name's descriptor lets go; the one by the name takes the
+    // lock. A taker that came in between holds it now: the next look finds
+    // its lock busy.
+    ::close(made);
+    if (lockWhole(fd) != 0)
+    {
+        const int error = errno;
+        ::close(fd);
+        if (isBusyError(error))
+            return Step::Again;
+        errno = error;
+        reason = failure("the lock file cannot be locked:", m_folder.pathOf(m_name));
+        return Step::Failed;
+    }
+    if (!atName(fd))
+    {
+        ::close(fd);
+        return Step::Stray;
+    }
+    m_fd = fd;
+    return Step::Held;
+}
+
+Lock::Step Lock::placeNew(bool& noRenameFlags, std::string& reason)
+{
+    const int dir = m_folder.descriptor();
+    const std::string path = m_folder.pathOf(m_name);
+    if (!noRenameFlags)
+    {
+        std::string scratch;
+        const int made = makeOwn(scratch, reason);
+        if (made < 0)
+            return Step::Failed;
+        if (gCalls->renameNoReplace(dir, scratch.c_str(), m_name.c_str()) == 0)
+            return holdByName(made, reason);
+        const int error = errno;
+        ::unlinkat(dir, scratch.c_str(), 0);
+        ::close(made);
+        if (error == EEXIST)
+            return Step::Again;
+        if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+        {
+            errno = error;
+            reason = failure("the lock file cannot be made:", path);
+            return Step::Failed;
+        }
+        noRenameFlags = true;
+    }
+    // No moving a file only where none stands here: the lock file is made
+    // at its own name, only where none stands, and locked at once. A taker
+    // that finds it in the moment between sees a lock file no one holds and
+    // takes it over; this one then looks again.
+    const int fd = gCalls->createOnly(dir, m_name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0664);
+    if (fd < 0)
+    {
+        const int error = errno;
+        if (error == EEXIST)
+            return Step::Again;
+        if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+            reason = "the file system of \"" + m_folder.path() +
+                     "\" can neither move a file only to a name where none stands nor make one only there (" +
+                     std::strerror(error) + "), so the lock file \"" + path +
+                     "\" that keeps two saves apart cannot be made, and no save can be made safe there";
+        else
+            reason = failure("the lock file cannot be made:", path);
+        return Step::Failed;
+    }
+    if (lockWhole(fd) != 0)
+    {
+        const int error = errno;
+        ::close(fd);
+        if (isBusyError(error))
+            return Step::Again;
+        errno = error;
+        reason = failure("the lock file cannot be locked:", path);
+        return Step::Failed;
+    }
+    if (!atName(fd))
+    {
+        ::close(fd);
+        return Step::Stray;
+    }
+    const std::string text = ownText();
+    if (!RegularFile::writeAll(fd, text.data(), text.size()))
+    {
+        reason = failure("the lock file cannot be made:", path);
+        ::unlinkat(dir, m_name.c_str(), 0);
+        ::close(fd);
+        return Step::Failed;
+    }
+    m_fd = fd;
+    return Step::Held;
 }
 
 Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string& holder, std::string& reason)
@@ -215,11 +400,23 @@ Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string&
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return false;
     };
+    const auto held = [this] {
+        removeStaleScratch();
+        return Result::Held;
+    };
+    bool noRenameFlags = false;
+    int strays = 0;
     for (;;)
     {
         if (!allowed("lock"))
         {
             reason = failure("the lock file cannot be made:", path);
+            return Result::Failed;
+        }
+        if (strays > kMostStrays && std::chrono::steady_clock::now() >= deadline)
+        {
+            reason = "the lock file \"" + path + "\" cannot be made sure: the file at its name keeps being another "
+                     "than the one locked, so no save can be made safe there";
             return Result::Failed;
         }
         struct stat seen;
@@ -232,32 +429,13 @@ Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string&
             }
             // Nothing there: a lock file of this process's own goes into
             // place, unless another taker's got there first.
-            std::string scratch;
-            const int fd = makeOwn(scratch, reason);
-            if (fd < 0)
+            const Step step = placeNew(noRenameFlags, reason);
+            if (step == Step::Held)
+                return held();
+            if (step == Step::Failed)
                 return Result::Failed;
-            bool placed = ::renameat2(dir, scratch.c_str(), dir, m_name.c_str(), RENAME_NOREPLACE) == 0;
-            int error = errno;
-            if (!placed && (error == EINVAL || error == ENOSYS))
-            {
-                // A file system without it (a network share): a second name
-                // is made only where none stands either.
-                placed = ::linkat(dir, scratch.c_str(), dir, m_name.c_str(), 0) == 0;
-                error = errno;
-                ::unlinkat(dir, scratch.c_str(), 0);
-            }
-            if (placed)
-            {
-                m_fd = fd;
-                return Result::Held;
-            }
-            ::unlinkat(dir, scratch.c_str(), 0);
-            ::close(fd);
-            if (error == EEXIST)
-                continue;
-            errno = error;
-            reason = failure("the lock file cannot be made:", path);
-            return Result::Failed;
+            strays += step == Step::Stray;
+            continue;
         }
         if (S_ISLNK(seen.st_mode))
         {
@@ -269,29 +447,16 @@ Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string&
             reason = "the lock file \"" + path + "\" is no regular file";
             return Result::Failed;
         }
-        // Opened for writing only so that it can be locked; never a FIFO's
-        // wait or a terminal.
-        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        int fd = ::openat(dir, m_name.c_str(), O_RDWR | flags);
+        // Opened for writing so that it can be locked.
+        int fd = ::openat(dir, m_name.c_str(), O_RDWR | kOpenFlags);
+        int readOnly = 0;  // the errno that kept it from being opened for writing
         if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
         {
-            // Another user's: whether a save of theirs holds it can be asked
-            // all the same; one they left behind cannot be taken over.
-            const int error = errno;
-            fd = ::openat(dir, m_name.c_str(), O_RDONLY | flags);
-            if (fd < 0 && errno == ENOENT)
-                continue;
-            if (fd >= 0 && lockedElsewhere(fd))
-            {
-                if (busy(fd))
-                    return Result::Busy;
-                continue;
-            }
-            if (fd >= 0)
-                ::close(fd);
-            reason = "the lock file \"" + path + "\" was left by a save that no longer runs, and this user cannot "
-                     "take it over (" + std::strerror(error) + "); remove it";
-            return Result::Failed;
+            // Another user's: locked for reading, which no holder's lock
+            // lets through, and with flock, which keeps other takers of
+            // that kind out.
+            readOnly = errno;
+            fd = ::openat(dir, m_name.c_str(), O_RDONLY | kOpenFlags);
         }
         if (fd < 0)
         {
@@ -307,10 +472,10 @@ Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string&
             ::close(fd);
             continue;
         }
-        if (lockWhole(fd) != 0)
+        if ((readOnly ? lockWholeForReading(fd) : lockWhole(fd)) != 0)
         {
             const int error = errno;
-            if (error != EAGAIN && error != EACCES)
+            if (!isBusyError(error))
             {
                 errno = error;
                 reason = failure("the lock file cannot be locked:", path);
@@ -321,10 +486,24 @@ Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string&
                 return Result::Busy;
             continue;
         }
+        if (readOnly && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            const int error = errno;
+            if (error == EWOULDBLOCK || error == EINTR)
+            {
+                // Another taker is taking it over.
+                if (busy(fd))
+                    return Result::Busy;
+                continue;
+            }
+            ::close(fd);
+            reason = "the lock file \"" + path + "\" was left by a save that no longer runs, and this user cannot "
+                     "take it over (" + std::strerror(readOnly) + "); no save holds it, so removing it is safe";
+            return Result::Failed;
+        }
         // The file locked must still be the one at the path: a holder that
         // let go removed it, and a new one may stand there now.
-        struct stat now;
-        if (!m_folder.look(m_name, now) || !sameNode(now, info))
+        if (!atName(fd))
         {
             ::close(fd);
             continue;
@@ -341,15 +520,70 @@ Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string&
         }
         if (::renameat(dir, scratch.c_str(), dir, m_name.c_str()) != 0)
         {
-            reason = failure("the lock file cannot be put in place:", path);
+            const int error = errno;
             ::unlinkat(dir, scratch.c_str(), 0);
             ::close(mine);
             ::close(fd);
+            errno = error;
+            reason = failure("the lock file cannot be put in place:", path);
+            if (readOnly)
+                reason += "; it was left by a save that no longer runs and no save holds it, so removing it is safe";
             return Result::Failed;
         }
         ::close(fd);
-        m_fd = mine;
-        return Result::Held;
+        const Step step = holdByName(mine, reason);
+        if (step == Step::Held)
+            return held();
+        if (step == Step::Failed)
+            return Result::Failed;
+        strays += step == Step::Stray;
+    }
+}
+
+void Lock::removeStaleScratch() const
+{
+    const int dir = m_folder.descriptor();
+    std::vector<std::string> names;
+    const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries)
+    {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    while (const struct dirent* e = ::readdir(entries))
+        if (isScratchOf(e->d_name, m_name))
+            names.emplace_back(e->d_name);
+    ::closedir(entries);
+    for (const std::string& name : names)
+    {
+        struct stat seen, info;
+        if (!m_folder.look(name, seen) || !S_ISREG(seen.st_mode) || seen.st_nlink != 1)
+            continue;
+        int fd = ::openat(dir, name.c_str(), O_RDWR | kOpenFlags);
+        bool readOnly = false;
+        if (fd < 0 && (errno == EACCES || errno == EPERM))
+        {
+            readOnly = true;
+            fd = ::openat(dir, name.c_str(), O_RDONLY | kOpenFlags);
+        }
+        if (fd < 0)
+            continue;
+        // Its maker holds it from just after making it until it is in
+        // place or gone: one that can be locked now has no maker at work,
+        // when it holds the text its maker writes once it holds the lock,
+        // or when no one has touched it for long.
+        if (::fstat(fd, &info) == 0 && sameNode(info, seen) && info.st_nlink == 1 &&
+            (readOnly ? lockWholeForReading(fd) : lockWhole(fd)) == 0 &&
+            (holdsWholeText(fd) ||
+             (info.st_size == 0 && static_cast<long long>(std::time(nullptr)) - info.st_mtime > kScratchAge)))
+        {
+            struct stat now;
+            if (m_folder.look(name, now) && sameNode(now, info))
+                ::unlinkat(dir, name.c_str(), 0);
+        }
+        ::close(fd);
     }
 }
 

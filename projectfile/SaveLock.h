@@ -6,17 +6,33 @@
 // holder dies, however.
 //
 // A lock file is only ever written by the process that made it: it is made
-// under a scratch name, given its holder's text (host, process, start time,
-// for the message another opener shows) and locked before it goes into
-// place. A file found at the lock's name is never written, truncated or
-// given another mode: when a save holds it, the opener waits or is told;
-// when no one does (a save that was killed left it, or it is a second name
-// of some other file), the taker locks it, so that other takers keep out,
-// and puts a lock file of its own in its place. Lock files are never
-// writable by everyone. Letting go removes the file (a taker that locked
-// the removed file sees that and tries again); so does an opener that finds
-// a lock file no one holds and nothing to settle.
+// under a scratch name, locked and given its holder's text (host, process,
+// start time, for the message another opener shows) before it goes into
+// place where nothing stands (renameat2 with RENAME_NOREPLACE). A file
+// system without that (exFAT, FAT and other FUSE file systems, some shares)
+// gets the lock file made at its own name with O_CREAT | O_EXCL, locked at
+// once and then given its text. Either way the holder keeps the lock on a
+// descriptor opened by the lock's name, and checks after locking that the
+// file at the name is the one it locked: that is the file every other taker
+// opens and tries to lock. A second name made by link() is never used: on
+// some file systems each name of a file is a file of its own for locking.
+//
+// A file found at the lock's name is never written, truncated or given
+// another mode: when a save holds it, the opener waits or is told; when no
+// one does (a save that was killed left it, or it is a second name of some
+// other file), the taker locks it, so that other takers keep out, and puts a
+// lock file of its own in its place. A lock file of another user that this
+// user cannot open for writing is locked for reading instead (which no
+// holder allows) and with flock (which keeps such takers apart); where the
+// file system has no flock for it, the message says that removing it is
+// safe. Lock files are never writable by everyone. Letting go removes the
+// file (a taker that locked the removed file sees that and tries again); so
+// does an opener that finds a lock file no one holds and nothing to settle.
+// A taker that holds the lock removes the scratch files of lock files that
+// killed takers left, when it can tell they are no more than that.
 #include <string>
+
+#include <sys/types.h>
 
 #include "projectfile/SaveFolder.h"
 
@@ -49,14 +65,44 @@ public:
     static void removeLeftBehind(const std::string& projectPath);
 
 private:
+    enum class Step
+    {
+        Held,
+        Again,   // another taker came first: look again
+        Stray,   // the file at the lock's name is not the one just locked: look again
+        Failed
+    };
     // A lock file of this process's own, locked, under a scratch name:
     // its descriptor, or -1 with reason set.
     int makeOwn(std::string& scratch, std::string& reason) const;
+    // A new lock file where nothing stands at the lock's name.
+    Step placeNew(bool& noRenameFlags, std::string& reason);
+    // Moves the lock from made (a lock file of this process's own, just put
+    // at the lock's name under a scratch name's descriptor) to a descriptor
+    // opened by the lock's name.
+    Step holdByName(int made, std::string& reason);
+    // The file locked through fd is the one at the lock's name.
+    bool atName(int fd) const;
+    // Removes the scratch files of lock files that takers left when they
+    // were killed.
+    void removeStaleScratch() const;
 
     Folder m_folder;
     std::string m_name;
     int m_fd = -1;
 };
+
+// The calls of the lock that some file systems lack, replaceable so that
+// tests can play such a file system: renameat2 with RENAME_NOREPLACE, and
+// openat with O_CREAT | O_EXCL (the flags given hold the rest). Both answer
+// as the system calls do (-1 with errno).
+struct LockCalls
+{
+    int (*renameNoReplace)(int dir, const char* from, const char* to);
+    int (*createOnly)(int dir, const char* name, int flags, mode_t mode);
+};
+// Null puts the system's calls back.
+void setLockCalls(const LockCalls* calls);
 
 // "host (process pid) since date time", for messages.
 std::string describeSaver(const std::string& host, long long pid, long long started);

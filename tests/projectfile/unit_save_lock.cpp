@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -150,56 +151,244 @@ TEST(SaveLock, ASymbolicLinkAtTheLockIsNeverFollowed)
     }
 }
 
+namespace
+{
+// A file system that answers renameat2's flags with EINVAL (exFAT and FAT
+// through FUSE, some shares), with or without O_EXCL.
+int renameWithoutFlags(int, const char*, const char*)
+{
+    errno = EINVAL;
+    return -1;
+}
+int createWithoutExcl(int, const char*, int, mode_t)
+{
+    errno = EINVAL;
+    return -1;
+}
+int systemCreateOnly(int dir, const char* name, int flags, mode_t mode)
+{
+    return ::openat(dir, name, flags | O_CREAT | O_EXCL, mode);
+}
+const SaveJournal::LockCalls kNoRenameFlags = {renameWithoutFlags, systemCreateOnly};
+const SaveJournal::LockCalls kNeitherCall = {renameWithoutFlags, createWithoutExcl};
+
+struct ResetLockCalls
+{
+    ~ResetLockCalls() { SaveJournal::setLockCalls(nullptr); }
+};
+
+// Whether this process can act as user and group 65534 in a child.
+bool canBeNobody() { return ::geteuid() == 0; }
+
+// A folder every user may write, outside the test's private scratch folder
+// (which other users cannot reach); gone with the object.
+struct SharedFolder
+{
+    std::string path = (fs::temp_directory_path() / "orvex_lock_shared_XXXXXX").string();
+    SharedFolder()
+    {
+        EXPECT_NE(::mkdtemp(path.data()), nullptr);
+        ::chmod(path.c_str(), 0777);
+    }
+    ~SharedFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+};
+} // namespace
+
 TEST(SaveLock, TakersOfOneLockKeepEachOtherOutAndTakeOverWhatAKilledOneLeft)
 {
     // Six processes take and let go of one lock over and over; every third
     // turn of some of them ends as a kill would, holding it, so the others
     // find a lock file no one holds and take it over. A file made inside
-    // the lock with O_EXCL shows two holders at once.
-    const std::string dir = folder("lock_takers");
+    // the lock with O_EXCL shows two holders at once. So on a folder that
+    // moves files only where none stands, on one that cannot (the lock file
+    // is made at its name), and with takers of two users, where the lock
+    // files one leaves (0644) cannot be opened for writing by the other.
+    struct Case
+    {
+        const char* what;
+        const SaveJournal::LockCalls* calls;
+        bool twoUsers;
+    };
+    std::vector<Case> cases = {
+        {"a local folder", nullptr, false},
+        {"no renameat2 flags", &kNoRenameFlags, false},
+    };
+    if (canBeNobody())
+        cases.push_back({"takers of two users", nullptr, true});
+    else
+        std::printf("takers of two users left out: acting as another user needs root\n");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const SharedFolder shared;
+        const std::string dir = shared.path;
+        writeText(dir + "/site.orvw", "<project/>");
+        const std::string inside = dir + "/inside";
+        ResetLockCalls reset;
+        SaveJournal::setLockCalls(c.calls);
+        const mode_t mask = ::umask(022);
+        std::vector<pid_t> takers;
+        for (int k = 0; k < 6; ++k)
+        {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child != 0)
+            {
+                takers.push_back(child);
+                continue;
+            }
+            if (c.twoUsers && k % 3 == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(3);
+            for (int turn = 0; turn < 25; ++turn)
+            {
+                SaveJournal::Lock lock;
+                std::string holder, reason;
+                if (lock.take(dir + "/site.orvw", 20000, holder, reason) != SaveJournal::Lock::Result::Held)
+                {
+                    std::fprintf(stderr, "taker %d: %s\n", k, reason.c_str());
+                    ::_exit(2);
+                }
+                const int fd = ::open(inside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                if (fd < 0)
+                    ::_exit(1);
+                ::close(fd);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                ::unlink(inside.c_str());
+                if (k % 2 == 1 && turn % 3 == 2 && turn > 20)
+                    ::_exit(0);  // killed holding it: the lock file stays
+            }
+            ::_exit(0);
+        }
+        ::umask(mask);
+        for (const pid_t t : takers)
+        {
+            int status = 0;
+            ASSERT_EQ(::waitpid(t, &status, 0), t);
+            EXPECT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 1 ? "two takers held the lock at once"
+                                                                           : "a taker could not take the lock");
+        }
+        // No scratch file of a lock file is left; one taken over is gone.
+        for (const std::string& name : entriesOf(dir))
+            EXPECT_TRUE(name == "site.orvw" || name == ".site.orvw.lock") << name;
+        SaveJournal::Lock lock;
+        std::string holder, reason;
+        EXPECT_EQ(lock.take(dir + "/site.orvw", 0, holder, reason), SaveJournal::Lock::Result::Held) << reason;
+    }
+}
+
+TEST(SaveLock, WhereNeitherAFileCanBeMovedNorMadeOnlyWhereNoneStandsTheSaveSaysWhatTheFileSystemLacks)
+{
+    const std::string dir = folder("lock_neither");
+    const Contents oldOne = saveOld(dir);
+    FileProject p;
+    ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+    boreholeNamed(p, "B1")->getUnit(0)->topPoint.z = 3.0f;
+    boreholeNamed(p, "B1")->modified = true;
+    ResetLockCalls reset;
+    SaveJournal::setLockCalls(&kNeitherCall);
+    wxString reason;
+    EXPECT_FALSE(p.save(wxString(), &reason));
+    EXPECT_NE(reason.Find(wx("the file system of \"" + dir + "\" can neither move a file only to a name where none "
+                             "stands nor make one only there")),
+              wxNOT_FOUND)
+        << reason;
+    EXPECT_NE(reason.Find("no save can be made safe there"), wxNOT_FOUND) << reason;
+    SaveJournal::setLockCalls(nullptr);
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), oldOne);
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+}
+
+TEST(SaveLock, TheTakerRemovesScratchFilesOfLockFilesOnlyWhenItCanTellAKilledTakerLeftThem)
+{
+    // Takers killed while they made their lock files leave them under their
+    // scratch names. The next taker removes those no one holds that carry
+    // a whole lock text (their makers wrote it holding them), or that are
+    // empty and untouched for long; nothing else.
+    if (!canBeNobody())
+        GTEST_SKIP() << "files of another user need root";
+    const SharedFolder shared;
+    const std::string dir = shared.path;
     writeText(dir + "/site.orvw", "<project/>");
-    const std::string inside = dir + "/inside";
-    std::vector<pid_t> takers;
-    for (int k = 0; k < 6; ++k)
+    const std::string text = lockText("far-away-host", 4321, 1700000000);
+    const std::string scratch = dir + "/.site.orvw.lock.";
+    struct Case
     {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child != 0)
-        {
-            takers.push_back(child);
-            continue;
-        }
-        for (int turn = 0; turn < 25; ++turn)
-        {
-            SaveJournal::Lock lock;
-            std::string holder, reason;
-            if (lock.take(dir + "/site.orvw", 20000, holder, reason) != SaveJournal::Lock::Result::Held)
-                ::_exit(2);
-            const int fd = ::open(inside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd < 0)
-                ::_exit(1);
-            ::close(fd);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            ::unlink(inside.c_str());
-            if (k % 2 == 1 && turn % 3 == 2 && turn > 20)
-                ::_exit(0);  // killed holding it: the lock file stays
-        }
-        ::_exit(0);
-    }
-    for (const pid_t t : takers)
+        const char* what;
+        std::string name;
+        std::string text;
+        bool gone;
+    };
+    const std::vector<Case> cases = {
+        {"a whole lock text", "0123456789abcdef.tmp", text, true},
+        {"another user's, 0644", "1123456789abcdef.tmp", text, true},
+        {"empty and old", "2123456789abcdef.tmp", "", true},
+        {"empty and new: its maker may be about to lock it", "3123456789abcdef.tmp", "", false},
+        {"half a text", "4123456789abcdef.tmp", "orvex save lock\nhost far", false},
+        {"held by its maker", "5123456789abcdef.tmp", text, false},
+        {"not a token", "0123456789abcdeg.tmp", text, false},
+        {"a token too short", "0123456789abcde.tmp", text, false},
+        {"another project's", "", text, false},
+        {"a second name of a user's file", "6123456789abcdef.tmp", text, false},
+    };
+    std::vector<std::unique_ptr<HeldFile>> held;
+    const std::string outside = folder("lock_scratch_outside");
+    for (const Case& c : cases)
     {
-        int status = 0;
-        ASSERT_EQ(::waitpid(t, &status, 0), t);
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 1 ? "two takers held the lock at once"
-                                                                       : "a taker could not take the lock");
+        const std::string path = c.name.empty() ? dir + "/.other.orvw.lock.0123456789abcdef.tmp" : scratch + c.name;
+        if (std::string(c.what) == "held by its maker")
+            held.push_back(std::make_unique<HeldFile>(path, c.text));
+        else if (std::string(c.what) == "a second name of a user's file")
+        {
+            writeText(outside + "/mine.txt", c.text);
+            fs::create_hard_link(outside + "/mine.txt", path);
+        }
+        else
+            writeText(path, c.text);
+        if (std::string(c.what) == "empty and old")
+        {
+            const struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        }
+        if (std::string(c.what) == "another user's, 0644")
+        {
+            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+            ::chmod(path.c_str(), 0644);
+        }
     }
-    // No scratch file of a lock file is left; one taken over is gone.
-    for (const std::string& name : entriesOf(dir))
-        EXPECT_TRUE(name == "site.orvw" || name == ".site.orvw.lock") << name;
-    SaveJournal::Lock lock;
-    std::string holder, reason;
-    EXPECT_EQ(lock.take(dir + "/site.orvw", 0, holder, reason), SaveJournal::Lock::Result::Held) << reason;
+    for (const bool asNobody : {true, false})
+    {
+        SCOPED_TRACE(asNobody ? "a taker of another user" : "a taker of the files' owner");
+        // Another user's taker can lock for reading only; the files stay
+        // for the owner's taker when that is not enough to tell.
+        const std::string out = runInChild([&] {
+                                    if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                                        return std::string("no other user");
+                                    SaveJournal::Lock lock;
+                                    std::string holder, reason;
+                                    return std::string(lock.take(dir + "/site.orvw", 0, holder, reason) ==
+                                                               SaveJournal::Lock::Result::Held
+                                                           ? "held"
+                                                           : reason);
+                                }).output;
+        ASSERT_EQ(out, "held");
+        for (const Case& c : cases)
+        {
+            const std::string path =
+                c.name.empty() ? dir + "/.other.orvw.lock.0123456789abcdef.tmp" : scratch + c.name;
+            EXPECT_EQ(fs::exists(path), !c.gone) << c.what;
+        }
+    }
+    EXPECT_EQ(readAll(outside + "/mine.txt"), text);
+    EXPECT_FALSE(fs::exists(dir + "/.site.orvw.lock"));
 }
 
 TEST(SaveLock, ABusyLockNamesItsHolderOnlyWhenItIsKnown)
@@ -258,29 +447,31 @@ TEST(SaveLock, ABusyLockNamesItsHolderOnlyWhenItIsKnown)
     EXPECT_EQ(reason, "it is being saved right now by another program; save again when that is done");
 }
 
-TEST(SaveLock, AnotherUsersLockIsToldWhileHeldAndNeverTakenOver)
+TEST(SaveLock, AnotherUsersLockIsToldWhileHeldAndTakenOverWhenASaveLeftIt)
 {
     // A lock file is writable by its owner (and group) only, so another
-    // user cannot lock it: a save of the owner's is still seen, and one the
-    // owner left behind is refused with the reason, not taken over.
-    if (::geteuid() != 0)
+    // user who may write the folder cannot lock it for writing: a save of
+    // the owner's is still seen, and one the owner's killed save left is
+    // taken over all the same.
+    if (!canBeNobody())
         GTEST_SKIP() << "acting as another user needs root";
-    std::string dir = (fs::temp_directory_path() / "orvex_lock_users_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
-    ::chmod(dir.c_str(), 0777);
+    const SharedFolder shared;
+    const std::string dir = shared.path;
     writeText(dir + "/site.orvw", "<project/>");
     const std::string lock = dir + "/.site.orvw.lock";
     const long long me = static_cast<long long>(::getpid());
-    const auto takeAsNobody = [&dir] {
-        return runInChild([&dir] {
+    const auto takeAsNobody = [&dir, &lock] {
+        return runInChild([&dir, &lock] {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 return std::string("no other user");
             SaveJournal::Lock l;
             std::string holder, reason;
             const SaveJournal::Lock::Result r = l.take(dir + "/site.orvw", 0, holder, reason);
-            return std::string(r == SaveJournal::Lock::Result::Busy ? "busy " + holder
-                               : r == SaveJournal::Lock::Result::Held ? "held"
-                                                                      : "failed " + reason);
+            if (r != SaveJournal::Lock::Result::Held)
+                return std::string(r == SaveJournal::Lock::Result::Busy ? "busy " + holder : "failed " + reason);
+            // The lock file held is this user's own.
+            struct stat info;
+            return std::string(::stat(lock.c_str(), &info) == 0 && info.st_uid == 65534 ? "held" : "held no own file");
         }).output;
     };
     {
@@ -289,10 +480,8 @@ TEST(SaveLock, AnotherUsersLockIsToldWhileHeldAndNeverTakenOver)
         EXPECT_EQ(takeAsNobody().rfind("busy " + SaveJournal::hostName() + " (process " + std::to_string(me) + ")", 0),
                   0u);
     }
-    const FileState left = stateOf(lock);
-    EXPECT_EQ(takeAsNobody(), "failed the lock file \"" + lock +
-                                  "\" was left by a save that no longer runs, and this user cannot take it over "
-                                  "(Permission denied); remove it");
-    EXPECT_EQ(stateOf(lock), left);
-    fs::remove_all(dir);
+    ASSERT_TRUE(fs::exists(lock));
+    EXPECT_EQ(takeAsNobody(), "held");
+    // Letting go removed the taker's own lock file.
+    EXPECT_FALSE(fs::exists(lock));
 }
