@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include <dirent.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,18 +79,30 @@ std::string flippedCase(const std::string& name)
 
 // Whether the folder at path finds names without regard to case (FAT,
 // exFAT, shares of Windows servers, folders made to fold case): its own
-// name with every letter's case turned finds it in its parent.
+// name with every letter's case turned finds a folder in its parent where
+// no entry of that spelling stands. (A FUSE file system may give each
+// spelling an inode of its own, so the look is by name, not by inode.)
 bool foldsCase(const std::string& folder)
 {
     const std::string parent = parentOf(folder);
     const size_t slash = folder.rfind('/');
     const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
     const std::string flipped = flippedCase(name);
-    if (flipped == name)
+    struct stat other;
+    if (flipped == name || !lookAt(parent.empty() ? flipped : join(parent, flipped), other) || !S_ISDIR(other.st_mode))
         return false;
-    struct stat own, other;
-    return lookAt(folder, own) && lookAt(parent.empty() ? flipped : join(parent, flipped), other) &&
-           SaveJournal::sameNode(own, other);
+    DIR* listing = ::opendir(SaveJournal::lookupPath(parent.empty() ? std::string(".") : parent).c_str());
+    if (!listing)
+        return false;
+    bool spelled = false;
+    while (const dirent* e = ::readdir(listing))
+        if (flipped == e->d_name)
+        {
+            spelled = true;
+            break;
+        }
+    ::closedir(listing);
+    return !spelled;
 }
 
 // The name as a folder that folds case compares it: lower case, each UTF-8
@@ -584,12 +597,28 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         know(e->previousFile, e->stamp);
     for (size_t i = 0; i < m_removals.size(); ++i)
         know(m_removals[i].second, m_removalStamps[i]);
+    // Where a folder folds case, a file known under one spelling is the
+    // file of every spelling of its name.
+    const auto foldedPath = [this](Kind kind, const std::string& file) {
+        return m_foldsCase[kind == Kind::Borehole ? 0 : 1] == 1 ? parentOf(file) + "/" + foldedCase(SaveJournal::namePart(file))
+                                                                : std::string();
+    };
+    std::unordered_map<std::string, const UnitFileStamp*> knownByFolded;
+    for (const auto& e : m_entries)
+        if (!e->previousFile.empty() && e->stamp.known && !foldedPath(e->kind, e->previousFile).empty())
+            knownByFolded.emplace(foldedPath(e->kind, e->previousFile), &e->stamp);
+    for (size_t i = 0; i < m_removals.size(); ++i)
+        if (m_removalStamps[i].known && !foldedPath(m_removals[i].first, m_removals[i].second).empty())
+            knownByFolded.emplace(foldedPath(m_removals[i].first, m_removals[i].second), &m_removalStamps[i]);
     const auto knownAt = [&](const Entry& e) -> const UnitFileStamp* {
         if (e.previousFile == e.target && e.stamp.known)
             return &e.stamp;
         const auto byPath = knownByPath.find(e.target);
         if (byPath != knownByPath.end())
             return byPath->second;
+        const auto byFolded = knownByFolded.find(foldedPath(e.kind, e.target));
+        if (byFolded != knownByFolded.end() && isRegularNoLink(e.target))
+            return byFolded->second;
         Node node;
         if (!nodeOf(e.target, node))
             return nullptr;
@@ -629,8 +658,12 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
     // of deleted objects, where no object of the save uses them: compared
     // as files (one set of the targets' inodes), not as spellings of paths.
     std::unordered_set<unsigned long long> used[2];
+    std::unordered_set<std::string> usedFolded;
     for (const auto& [target, index] : m_targets)
     {
+        const std::string folded = foldedPath(m_entries[index]->kind, target);
+        if (!folded.empty())
+            usedFolded.insert(folded);
         struct stat info;
         if (::stat(SaveJournal::lookupPath(target).c_str(), &info) == 0)
             used[m_entries[index]->kind == Kind::Borehole ? 0 : 1].insert(static_cast<unsigned long long>(info.st_ino));
@@ -642,6 +675,7 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         if (m_targets.count(file) || !isDirectlyInside(file, join(m_dataFolder, folderName(kind))) ||
             !lookAt(file, gone) || !S_ISREG(gone.st_mode) ||
             used[kind == Kind::Borehole ? 0 : 1].count(static_cast<unsigned long long>(gone.st_ino)) ||
+            usedFolded.count(foldedPath(kind, file)) ||
             !listed.insert(file).second)
             return;
         SaveJournal::Remove r;

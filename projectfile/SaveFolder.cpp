@@ -335,7 +335,9 @@ bool Folder::create(const std::string& name, const std::string& bytes, const str
         {
             // Neither may be set: the file belongs to the saver.
         }
-        if (::fchmod(fd, like->st_mode & 07777) != 0)
+        // A file system that keeps no permissions (FAT through FUSE
+        // answers ENOSYS) has none to keep.
+        if (::fchmod(fd, like->st_mode & 07777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP && errno != ENOTSUP)
             return fail("the file's permissions cannot be kept");
     }
     struct stat info;

@@ -601,6 +601,17 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
     if (settled == Settled::Doubt)
         return refuse(Outcome::Kind::Refused, which + " was interrupted, and the files on disk are not those its "
                                                       "journal " + journalText + " describes: " + why + "." + inDoubt);
+    // The whole journal a save writes anew where its journal cannot be
+    // appended to (named with the journal's token), when a kill left it.
+    if (settled == Settled::Done && current)
+    {
+        const std::string whole = temporaryName(journalName, journal.token);
+        if (journalFolder.look(whole, info) && S_ISREG(info.st_mode) && !journalFolder.unlink(whole))
+        {
+            settled = Settled::Failed;
+            why = failure("the file cannot be removed:", journalFolder.pathOf(whole));
+        }
+    }
     if (settled == Settled::Failed || !removeJournal())
         return refuse(Outcome::Kind::Failed,
                       which + " was interrupted, and settling it stopped part-way: " +

@@ -193,7 +193,25 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
             return abandon(failure("the new files cannot be flushed to disk in", f->path()));
     journal.staged = true;
     if (!folders.journal.append(journalName, formatStaged(journal), journalProof.inode, why))
-        return abandon("the save journal cannot be written: " + why);
+    {
+        // A file system that writes a file only while it is made (fusefat
+        // refuses every later write with EPERM): the whole journal, plan
+        // and staged record, is made anew under a scratch name and renamed
+        // over the plan.
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOTSUP)
+            return abandon("the save journal cannot be written: " + why);
+        const std::string whole = temporaryName(journalName, journal.token);
+        FileProof proof;
+        if (!folders.journal.create(whole, format(journal), nullptr, proof, why))
+            return abandon("the save journal cannot be written: " + why);
+        if (!folders.journal.rename(whole, journalName))
+        {
+            const std::string failed = failure("the save journal cannot be written:", places.journalFile);
+            folders.journal.unlink(whole);
+            return abandon(failed);
+        }
+        folders.journal.sync();
+    }
 
     // Undoes the save; failed is why (empty: the user stopped it, and there
     // is nothing to report unless the undo fails).

@@ -34,11 +34,12 @@ struct Lacks
     const char* what;
     bool links;        // link fails with EPERM
     bool renameFlags;  // renameat2 with RENAME_NOREPLACE fails with EINVAL
+    bool appends;      // a file is written only while it is made: a later write fails with EPERM
 };
 const Lacks kFolders[] = {
-    {"no hard links", true, false},
-    {"no renameat2 flags", false, true},
-    {"neither hard links nor renameat2 flags", true, true},
+    {"no hard links", true, false, false},
+    {"no renameat2 flags", false, true, false},
+    {"no hard links, no renameat2 flags, no writes to a file made before", true, true, true},
 };
 
 // Whether the folder lacks the step: it then fails as such a folder fails it.
@@ -52,6 +53,11 @@ bool lacked(const Lacks& lacks, const char* step)
     if (lacks.renameFlags && std::strcmp(step, "rename-new") == 0)
     {
         errno = EINVAL;
+        return true;
+    }
+    if (lacks.appends && std::strcmp(step, "journal") == 0)
+    {
+        errno = EPERM;
         return true;
     }
     return false;
@@ -242,7 +248,7 @@ TEST(SaveWithoutLinks, AnUndoOfCopiedBackupsCutShortIsFinishedByTheNextOpen)
 TEST(SaveWithoutLinks, AFileThatAppearsWhereANewFileGoesIsReplacedOnlyWhenTheUserSaysSo)
 {
     ResetHook reset;
-    const Lacks local{"a local disk", false, false};
+    const Lacks local{"a local disk", false, false, false};
     for (const Lacks& lacks : {local, kFolders[0], kFolders[1], kFolders[2]})
         for (const int answer : {-1, 0, 1})  // nobody to ask, no, yes
         {
