@@ -14,6 +14,10 @@
 //   the staged record: the size, hash and inode of each new file, written
 //   beside its target under a name made of the target and the token.
 //
+// Where a file cannot be written to once it was made (fusefat), the staged
+// record is not appended: the whole journal is made anew under a scratch
+// name with the token and renamed over the plan.
+//
 // Each replaced file is kept under a backup name (named after the target
 // and the token) before the staged record is written: a hard link where the
 // folder has them, else a copy, written and flushed with the new files, whose
