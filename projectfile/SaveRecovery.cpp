@@ -375,7 +375,12 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
     }
 
     const Seen pt = see(project, projectTemporary, &journal.project, nullptr);
-    if (pt == Seen::Foreign || (pt == Seen::New && committed))
+    // Committed with the new project file under both names: it went in by
+    // a second name (link), and the first one was still to go.
+    struct stat placed, scratch;
+    const bool secondName = pt == Seen::New && committed && project.look(journal.projectTarget, placed) &&
+                            project.look(projectTemporary, scratch) && sameNode(placed, scratch);
+    if (pt == Seen::Foreign || (pt == Seen::New && committed && !secondName))
         return doubt(project, projectTemporary, "is not the file the save wrote");
     if (pt == Seen::New)
         steps.push_back({false, &project, projectTemporary, "", nullptr});

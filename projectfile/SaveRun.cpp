@@ -226,29 +226,20 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
                      ", the next open or save of the project settles it";
         return false;
     };
-    // A replaced file's backup stays until the project file is in place. A
-    // target that had no file when the save was planned must have none
+    // A target that had no file when the save was planned must have none
     // still: a file that appeared there is another program's, replaced only
-    // when it holds this save's bytes or the user says so.
-    for (const Move& m : journal.moves)
-    {
-        const Folder& f = folders.of(m.folder);
-        const std::string temporary = temporaryName(m.target, journal.token);
-        if (m.old.present)
-        {
-            if (!f.rename(temporary, m.target))
-                return undo(failure("the file cannot be put in place:", f.pathOf(m.target)));
-            continue;
-        }
-        const Folder::Placed placed = f.renameNew(temporary, m.target);
+    // when it holds this save's bytes or the user says so. False when the
+    // save was undone (reason says why; empty: the user said no).
+    const auto placeNew = [&](const Folder& f, const std::string& temporary, const std::string& target,
+                              const FileProof& fresh) {
+        const Folder::Placed placed = f.renameNew(temporary, target);
         if (placed == Folder::Placed::Failed)
-            return undo(failure("the file cannot be put in place:", f.pathOf(m.target)));
+            return undo(failure("the file cannot be put in place:", f.pathOf(target)));
         if (placed == Folder::Placed::Done)
-            continue;
-        const std::string path = f.pathOf(m.target);
-        const FileProof there = f.proofOf(m.target);
-        const bool same = there.present && there.size == m.fresh.size && there.hash == m.fresh.hash;
-        if (!same)
+            return true;
+        const std::string path = f.pathOf(target);
+        const FileProof there = f.proofOf(target);
+        if (!there.present || there.size != fresh.size || there.hash != fresh.hash)
         {
             if (!confirmChanged)
                 return undo("\"" + path + "\" appeared while the project was saved: another program may have put it "
@@ -256,12 +247,32 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
             if (!confirmChanged({}, {path}))
                 return undo(std::string());
         }
-        if (!f.rename(temporary, m.target))
+        if (!f.rename(temporary, target))
             return undo(failure("the file cannot be put in place:", path));
+        return true;
+    };
+    // A replaced file's backup stays until the project file is in place.
+    for (const Move& m : journal.moves)
+    {
+        const Folder& f = folders.of(m.folder);
+        const std::string temporary = temporaryName(m.target, journal.token);
+        if (!m.old.present)
+        {
+            if (!placeNew(f, temporary, m.target, m.fresh))
+                return false;
+            continue;
+        }
+        if (!f.rename(temporary, m.target))
+            return undo(failure("the file cannot be put in place:", f.pathOf(m.target)));
     }
     folders.boreholes.sync();
     folders.sections.sync();
-    if (!folders.project.rename(projectTemporary, journal.projectTarget))
+    if (!projectExists)
+    {
+        if (!placeNew(folders.project, projectTemporary, journal.projectTarget, journal.project))
+            return false;
+    }
+    else if (!folders.project.rename(projectTemporary, journal.projectTarget))
         return undo(failure("the project file cannot be put in place:", places.projectFile));
     folders.project.sync();
     // Saved. What is left to tidy, the next open or save tidies when this

@@ -364,3 +364,75 @@ TEST(SaveInFoldingFolder, NamesThatDifferOnlyInCaseAreRefusedAndNoFileIsOverwrit
         EXPECT_EQ(filesUnder(dir), before) << "a refused save changed files";
     }
 }
+
+TEST(SaveWithoutLinks, ASaveAsToANewFileKilledAnywhereLeavesNothingOrTheWholeProject)
+{
+    ResetHook reset;
+    for (const Lacks& lacks : {kFolders[1], kFolders[2]})
+    {
+        SCOPED_TRACE(lacks.what);
+        // The steps of a Save As of the new project to a new project file.
+        int steps = 0;
+        {
+            const std::string dir = folder("nolinks_saveas_count");
+            saveOld(dir);
+            FileProject p;
+            changeToNew(p, dir);
+            SaveJournal::setStepHook([&](const char* step) {
+                ++steps;
+                return !lacked(lacks, step);
+            });
+            ASSERT_TRUE(p.save(wx(dir + "/copy.orvw")));
+            SaveJournal::setStepHook(nullptr);
+        }
+        for (int at = 0; at < steps; ++at)
+        {
+            SCOPED_TRACE("killed before step " + std::to_string(at) + " of " + std::to_string(steps));
+            const std::string dir = folder("nolinks_saveas");
+            saveOld(dir);
+            const Contents newOne = newContents(dir);
+            const ChildResult child = runInChild([&] {
+                FileProject p;
+                changeToNew(p, dir);
+                int step = 0;
+                SaveJournal::setStepHook([&](const char* kind) {
+                    if (step++ == at)
+                        ::kill(::getpid(), SIGKILL);
+                    return !lacked(lacks, kind);
+                });
+                p.save(wx(dir + "/copy.orvw"));
+                return std::string("not killed");
+            });
+            EXPECT_FALSE(child.completed) << child.output;
+            // The next Save As there settles what the kill left first.
+            FileProject again;
+            changeToNew(again, dir);
+            wxString reason;
+            ASSERT_TRUE(again.save(wx(dir + "/copy.orvw"), &reason)) << reason;
+            FileProject opened;
+            ASSERT_TRUE(opened.load(wx(dir + "/copy.orvw")));
+            EXPECT_EQ(contentsOf(opened), newOne);
+            for (const std::string& sub : {std::string(), std::string("/copy/Boreholes"), std::string("/copy/CrossSections")})
+                for (const std::string& name : entriesOf(dir + sub))
+                    EXPECT_TRUE(name[0] != '.' || name == ".orvex-data-folder") << sub << "/" << name << " was left";
+        }
+    }
+
+    // A project file another program writes at the new path meanwhile stays.
+    const std::string dir = folder("nolinks_saveas_appeared");
+    saveOld(dir);
+    FileProject p;
+    changeToNew(p, dir);
+    const std::string theirs = dir + "/copy.orvw";
+    SaveJournal::setStepHook([&](const char* step) {
+        if (std::strcmp(step, "link") == 0 || std::strcmp(step, "rename-new") == 0)
+            std::ofstream(theirs) << "another program's";
+        return !lacked(kFolders[2], step);
+    });
+    wxString reason;
+    EXPECT_FALSE(p.save(wx(theirs), &reason));
+    SaveJournal::setStepHook(nullptr);
+    EXPECT_NE(reason.utf8_string().find("\"" + theirs + "\" appeared while the project was saved"), std::string::npos)
+        << reason;
+    EXPECT_EQ(readAll(theirs), "another program's");
+}
