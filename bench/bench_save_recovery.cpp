@@ -3,7 +3,11 @@
 // every borehole that was interrupted after all its companion files were
 // moved (the next open undoes every move). Each is compared, as a ratio, with
 // a plain save of the same project with every borehole changed, in the same
-// run, so that the figures say how far from linear the work is.
+// run, so that the figures say how far from linear the work is. The same run
+// is made on the local disk and on an exFAT image mounted through FUSE (a
+// USB stick: no hard links, no renameat2 flags), printed side by side; the
+// exFAT column says why it is missing when no image can be mounted (not
+// root, no /dev/fuse or loop device).
 //
 //   build/bin/bench_save_recovery [--boreholes=8000] [--tiny]
 // --tiny runs 200 boreholes once, for a quick check that it works.
@@ -23,6 +27,7 @@
 #include "model/CProject.h"
 #include "projectfile/SaveJournal.h"
 #include "tests/projectfile/FileProject.h"
+#include "tests/support/FuseMount.h"
 
 namespace
 {
@@ -54,6 +59,60 @@ bool save(CProject& p, const std::string& path)
     std::fprintf(stderr, "save failed: %s\n", reason.utf8_string().c_str());
     std::exit(1);
 }
+
+struct Figures
+{
+    double first = 0, plain = 0, renamed = 0, deleted = 0, recovery = 0;
+};
+
+// The run on a project of count boreholes in the folder dir.
+Figures run(const std::string& dir, int count)
+{
+    Figures f;
+    const std::string path = dir + "/site.orvw";
+    FileProject p;
+    for (int k = 0; k < count; ++k)
+        addBorehole(p, "B" + std::to_string(k), static_cast<float>(k));
+    f.first = seconds([&] { save(p, path); });
+    // The peer: every borehole changed and written again.
+    f.plain = seconds([&] {
+        for (CBorehole* b : p.objects.boreholes)
+            b->modified = true;
+        save(p, path);
+    });
+    f.renamed = seconds([&] {
+        for (CBorehole* b : p.objects.boreholes)
+            b->name += " renamed";
+        save(p, path);
+    });
+    // A save of every borehole that the disk stops just as the project file
+    // is to go into place, and its undo too: the journal of its moves stays.
+    for (CBorehole* b : p.objects.boreholes)
+        b->modified = true;
+    int moves = 0;
+    SaveJournal::setStepHook([&](const char* kind) {
+        if (std::string(kind) == "rename")
+            ++moves;
+        return moves <= static_cast<int>(p.objects.boreholes.size());
+    });
+    wxString reason;
+    p.save(wxString(), &reason);
+    SaveJournal::setStepHook(nullptr);
+    SaveJournal::Outcome outcome;
+    f.recovery = seconds([&] { outcome = SaveJournal::recover(path, false); });
+    if (outcome.kind != SaveJournal::Outcome::Kind::Undone)
+    {
+        std::fprintf(stderr, "the recovery in %s did not undo the save: %s\n", dir.c_str(), outcome.message.c_str());
+        std::exit(1);
+    }
+    f.deleted = seconds([&] {
+        std::vector<CBorehole*> half(p.objects.boreholes.begin(), p.objects.boreholes.begin() + count / 2);
+        for (CBorehole* b : half)
+            p.deleteBorehole(b);
+        save(p, path);
+    });
+    return f;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,58 +131,42 @@ int main(int argc, char** argv)
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("orvex_bench_save_" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
-    const std::string path = dir + "/site.orvw";
+    const Figures local = run(dir, count);
+    std::filesystem::remove_all(dir);
 
-    FileProject p;
-    for (int k = 0; k < count; ++k)
-        addBorehole(p, "B" + std::to_string(k), static_cast<float>(k));
-    const double first = seconds([&] { save(p, path); });
-    // The peer: every borehole changed and written again.
-    const double plain = seconds([&] {
-        for (CBorehole* b : p.objects.boreholes)
-            b->modified = true;
-        save(p, path);
-    });
-    const double renamed = seconds([&] {
-        for (CBorehole* b : p.objects.boreholes)
-            b->name += " renamed";
-        save(p, path);
-    });
-    // A save of every borehole that the disk stops just as the project file
-    // is to go into place, and its undo too: the journal of its moves stays.
-    for (CBorehole* b : p.objects.boreholes)
-        b->modified = true;
-    int moves = 0;
-    SaveJournal::setStepHook([&](const char* kind) {
-        if (std::string(kind) == "rename")
-            ++moves;
-        return moves <= static_cast<int>(p.objects.boreholes.size());
-    });
-    wxString reason;
-    p.save(wxString(), &reason);
-    SaveJournal::setStepHook(nullptr);
-    double recovery = 0.0;
-    SaveJournal::Outcome outcome;
-    recovery = seconds([&] { outcome = SaveJournal::recover(path, false); });
-    if (outcome.kind != SaveJournal::Outcome::Kind::Undone)
+    // The same on an exFAT stick: an image large enough for three files of
+    // each borehole at a cluster each.
+    std::string whyNot;
+    const int megabytes = std::max(64, count * 3 * 32 / 1024 + 64);
+    const auto stick = test_fuse::FuseMount::make(test_fuse::Kind::ExFat, whyNot, megabytes);
+    Figures exfat;
+    if (stick)
     {
-        std::fprintf(stderr, "the recovery did not undo the save: %s\n", outcome.message.c_str());
-        return 1;
+        std::filesystem::create_directories(stick->path("project"));
+        exfat = run(stick->path("project"), count);
     }
 
-    const double deleted = seconds([&] {
-        std::vector<CBorehole*> half(p.objects.boreholes.begin(), p.objects.boreholes.begin() + count / 2);
-        for (CBorehole* b : half)
-            p.deleteBorehole(b);
-        save(p, path);
-    });
     std::printf("boreholes: %d (the recovery undoes as many moves)\n", count);
-    std::printf("%-44s %8.3f s\n", "first save", first);
-    std::printf("%-44s %8.3f s  (the peer)\n", "save, every borehole changed", plain);
-    std::printf("%-44s %8.3f s  %6.2f x the peer\n", "save, every borehole renamed", renamed, renamed / plain);
-    std::printf("%-44s %8.3f s  %6.2f x the peer\n", "save, half of the boreholes deleted", deleted, deleted / plain);
-    std::printf("%-44s %8.3f s  %6.2f x the peer\n", "recovery of the interrupted save", recovery, recovery / plain);
+    std::printf("%-40s %24s   %s\n", "", "local disk", stick ? "exFAT through FUSE" : "exFAT through FUSE: not run");
+    // kind 0: a time alone, 1: the peer, 2: a time and its ratio to the peer.
+    const auto row = [&](const char* what, double Figures::*field, int kind) {
+        const auto cell = [&](const Figures& f) {
+            char text[64];
+            if (kind < 2)
+                std::snprintf(text, sizeof text, "%8.3f s  %-12s", f.*field, kind ? "(the peer)" : "");
+            else
+                std::snprintf(text, sizeof text, "%8.3f s  %6.2f x peer", f.*field, f.*field / f.plain);
+            return std::string(text);
+        };
+        std::printf("%-40s %24s   %s\n", what, cell(local).c_str(), stick ? cell(exfat).c_str() : "");
+    };
+    row("first save", &Figures::first, 0);
+    row("save, every borehole changed", &Figures::plain, 1);
+    row("save, every borehole renamed", &Figures::renamed, 2);
+    row("save, half of the boreholes deleted", &Figures::deleted, 2);
+    row("recovery of the interrupted save", &Figures::recovery, 2);
+    if (!stick)
+        std::printf("exFAT not run: %s\n", whyNot.c_str());
     std::printf("load average: %s\n", bench_process::loadAverage().c_str());
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -8,8 +8,16 @@
 #include <unordered_set>
 #include <utility>
 
+#include <climits>
+#include <clocale>
+#include <cwchar>
+#include <cwctype>
+
+#include <dirent.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
 
 #include "model/CProject.h"
 #include "model/SafeFileName.h"
@@ -44,10 +52,95 @@ std::vector<std::string> formsOf(const std::string& name)
     return forms;
 }
 
+// What stands at a companion file's path, links not followed, as the
+// folder finds it (SaveJournal::lookupPath).
+bool lookAt(const std::string& path, struct stat& info)
+{
+    return ::lstat(SaveJournal::lookupPath(path).c_str(), &info) == 0;
+}
+
 bool isRegularNoLink(const std::string& path)
 {
     struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return lookAt(path, info) && S_ISREG(info.st_mode);
+}
+
+// The name with the case of each ASCII letter turned.
+std::string flippedCase(const std::string& name)
+{
+    std::string out = name;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Whether the folder at path finds names without regard to case (FAT,
+// exFAT, shares of Windows servers, folders made to fold case): its own
+// name with every letter's case turned finds a folder in its parent where
+// no entry of that spelling stands. (A FUSE file system may give each
+// spelling an inode of its own, so the look is by name, not by inode.)
+bool foldsCase(const std::string& folder)
+{
+    const std::string parent = parentOf(folder);
+    const size_t slash = folder.rfind('/');
+    const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+    const std::string flipped = flippedCase(name);
+    struct stat other;
+    if (flipped == name || !lookAt(parent.empty() ? flipped : join(parent, flipped), other) || !S_ISDIR(other.st_mode))
+        return false;
+    DIR* listing = ::opendir(SaveJournal::lookupPath(parent.empty() ? std::string(".") : parent).c_str());
+    if (!listing)
+        return false;
+    bool spelled = false;
+    while (const dirent* e = ::readdir(listing))
+        if (flipped == e->d_name)
+        {
+            spelled = true;
+            break;
+        }
+    ::closedir(listing);
+    return !spelled;
+}
+
+// The name as a folder that folds case compares it: lower case, each UTF-8
+// character by the C.UTF-8 locale's table (ASCII alone without it). Bytes
+// that are not UTF-8 are kept.
+std::string foldedCase(const std::string& name)
+{
+    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    std::string out;
+    std::mbstate_t state{};
+    for (size_t i = 0; i < name.size();)
+    {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 0x80 || !utf8)
+        {
+            out += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+            ++i;
+            continue;
+        }
+        wchar_t wide = 0;
+        const locale_t previous = ::uselocale(utf8);
+        const size_t n = std::mbrtowc(&wide, name.data() + i, name.size() - i, &state);
+        char lower[MB_LEN_MAX];
+        const size_t m = n == 0 || n > name.size() - i ? static_cast<size_t>(-1)
+                                                      : std::wcrtomb(lower, static_cast<wchar_t>(::towlower_l(
+                                                                                static_cast<wint_t>(wide), utf8)),
+                                                                     &state);
+        ::uselocale(previous);
+        if (m == static_cast<size_t>(-1))
+        {
+            state = std::mbstate_t{};
+            out += name[i++];
+            continue;
+        }
+        out.append(lower, m);
+        i += n;
+    }
+    return out;
 }
 
 const std::string& projectPathOf(const CProject& project)
@@ -390,7 +483,41 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
     // same (an older project that holds a name twice) can it hold both. Two
     // names never share one: the file would open for neither of them.
     const auto [at, fresh] = m_targets.emplace(entry->target, m_entries.size());
-    if (!fresh)
+    if (fresh)
+    {
+        // Two targets of different spellings are one file where the folder
+        // folds case ("b2.bhf" and "B2.bhf" on a USB stick): the file a
+        // target finds (one directory entry: a single link) and, for files
+        // not made yet, the names as the folder compares them.
+        if (m_foldsCase[k] < 0)
+            m_foldsCase[k] = foldsCase(join(m_dataFolder, folderName(kind))) ? 1 : 0;
+        struct stat info;
+        const bool exists = lookAt(entry->target, info) && S_ISREG(info.st_mode) && info.st_nlink <= 1;
+        const Node node{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+        const std::string folded = m_foldsCase[k] ? foldedCase(SaveJournal::namePart(entry->target)) : std::string();
+        const auto byNode = exists ? m_nodes[k].find(node) : m_nodes[k].end();
+        const auto byName = m_foldsCase[k] ? m_folded[k].find(folded) : m_folded[k].end();
+        const size_t other = byNode != m_nodes[k].end() ? byNode->second
+                             : byName != m_folded[k].end() ? byName->second
+                                                           : m_entries.size();
+        if (other < m_entries.size())
+        {
+            m_targets.erase(at);
+            const Entry& first = *m_entries[other];
+            const bool caseOnly = foldedCase(first.name) == foldedCase(name);
+            reason = std::string("the file names of the ") + objectWord(kind) + "s \"" + first.name + "\" and \"" +
+                     name + "\" " +
+                     (caseOnly ? "differ only in case, which the folder \"" : "are one file in the folder \"") +
+                     parentOf(entry->target) + "\"" + (caseOnly ? " does not tell apart" : "") + ": both would be \"" +
+                     first.target + "\"; rename one of them";
+            return false;
+        }
+        if (exists)
+            m_nodes[k].emplace(node, m_entries.size());
+        if (m_foldsCase[k])
+            m_folded[k].emplace(folded, m_entries.size());
+    }
+    else
     {
         const Entry& other = *m_entries[at->second];
         // Names too long for a file name are cut and end in a hash, which
@@ -415,7 +542,7 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
     if (entry->write)
     {
         struct stat info;
-        if (::lstat(entry->target.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        if (lookAt(entry->target, info) && !S_ISREG(info.st_mode))
         {
             reason = std::string("the ") + objectWord(kind) + " file \"" + entry->target + "\" cannot be written: " +
                      (S_ISLNK(info.st_mode) ? "a symbolic link stands there"
@@ -448,7 +575,7 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
     // The device and inode of the regular file at path (not through a link).
     const auto nodeOf = [](const std::string& path, Node& node) {
         struct stat info;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        if (!lookAt(path, info) || !S_ISREG(info.st_mode))
             return false;
         node = {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
         return true;
@@ -470,12 +597,28 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         know(e->previousFile, e->stamp);
     for (size_t i = 0; i < m_removals.size(); ++i)
         know(m_removals[i].second, m_removalStamps[i]);
+    // Where a folder folds case, a file known under one spelling is the
+    // file of every spelling of its name.
+    const auto foldedPath = [this](Kind kind, const std::string& file) {
+        return m_foldsCase[kind == Kind::Borehole ? 0 : 1] == 1 ? parentOf(file) + "/" + foldedCase(SaveJournal::namePart(file))
+                                                                : std::string();
+    };
+    std::unordered_map<std::string, const UnitFileStamp*> knownByFolded;
+    for (const auto& e : m_entries)
+        if (!e->previousFile.empty() && e->stamp.known && !foldedPath(e->kind, e->previousFile).empty())
+            knownByFolded.emplace(foldedPath(e->kind, e->previousFile), &e->stamp);
+    for (size_t i = 0; i < m_removals.size(); ++i)
+        if (m_removalStamps[i].known && !foldedPath(m_removals[i].first, m_removals[i].second).empty())
+            knownByFolded.emplace(foldedPath(m_removals[i].first, m_removals[i].second), &m_removalStamps[i]);
     const auto knownAt = [&](const Entry& e) -> const UnitFileStamp* {
         if (e.previousFile == e.target && e.stamp.known)
             return &e.stamp;
         const auto byPath = knownByPath.find(e.target);
         if (byPath != knownByPath.end())
             return byPath->second;
+        const auto byFolded = knownByFolded.find(foldedPath(e.kind, e.target));
+        if (byFolded != knownByFolded.end() && isRegularNoLink(e.target))
+            return byFolded->second;
         Node node;
         if (!nodeOf(e.target, node))
             return nullptr;
@@ -515,10 +658,14 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
     // of deleted objects, where no object of the save uses them: compared
     // as files (one set of the targets' inodes), not as spellings of paths.
     std::unordered_set<unsigned long long> used[2];
+    std::unordered_set<std::string> usedFolded;
     for (const auto& [target, index] : m_targets)
     {
+        const std::string folded = foldedPath(m_entries[index]->kind, target);
+        if (!folded.empty())
+            usedFolded.insert(folded);
         struct stat info;
-        if (::stat(target.c_str(), &info) == 0)
+        if (::stat(SaveJournal::lookupPath(target).c_str(), &info) == 0)
             used[m_entries[index]->kind == Kind::Borehole ? 0 : 1].insert(static_cast<unsigned long long>(info.st_ino));
     }
     std::vector<SaveJournal::Remove> removals;
@@ -526,8 +673,9 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
     const auto consider = [&](Kind kind, const std::string& file, const UnitFileStamp* stamp) {
         struct stat gone;
         if (m_targets.count(file) || !isDirectlyInside(file, join(m_dataFolder, folderName(kind))) ||
-            ::lstat(file.c_str(), &gone) != 0 || !S_ISREG(gone.st_mode) ||
+            !lookAt(file, gone) || !S_ISREG(gone.st_mode) ||
             used[kind == Kind::Borehole ? 0 : 1].count(static_cast<unsigned long long>(gone.st_ino)) ||
+            usedFolded.count(foldedPath(kind, file)) ||
             !listed.insert(file).second)
             return;
         SaveJournal::Remove r;

@@ -19,6 +19,7 @@
 // short (SaveJournal.h). The files of deleted objects go with the save
 // too, so what is on disk is always one saved project.
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <string>
@@ -108,7 +109,9 @@ public:
     // after a successful commit with the object's file and what it holds.
     // False, with the reason naming the file, when the file cannot be
     // written (a folder or link stands there, two objects of different
-    // names or of one name with different units would share it).
+    // names or of one name with different units would share it: names too
+    // long for a file name that end in one hash, or, where the folder finds
+    // names without regard to case, names that differ only in case).
     bool add(Kind kind, const std::string& name, const std::string& unitFile, const UnitFileStamp& stamp,
              bool modified, const std::function<std::string()>& bytes,
              const std::function<void(const std::string& file, const UnitFileStamp& stamp)>& committed,
@@ -143,5 +146,12 @@ private:
     std::vector<std::pair<Kind, std::string>> m_removals;
     std::vector<UnitFileStamp> m_removalStamps;
     bool m_foldersChecked[2] = {false, false};
+    // Per kind: whether its folder folds case (-1: not looked yet), and each
+    // target's first entry by the file it finds (device, inode) and by its
+    // name as the folder compares names.
+    using Node = std::pair<unsigned long long, unsigned long long>;
+    int m_foldsCase[2] = {-1, -1};
+    std::map<Node, size_t> m_nodes[2];
+    std::unordered_map<std::string, size_t> m_folded[2];
 };
 } // namespace CompanionFiles

@@ -1,6 +1,7 @@
 #include "projectfile/SaveFolder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -38,7 +39,9 @@ Folder::~Folder()
         ::close(m_fd);
 }
 
-Folder::Folder(Folder&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path))
+Folder::Folder(Folder&& other) noexcept
+    : m_fd(other.m_fd), m_path(std::move(other.m_path)), m_noRenameFlags(other.m_noRenameFlags),
+      m_noLinks(other.m_noLinks)
 {
     other.m_fd = -1;
 }
@@ -51,6 +54,8 @@ Folder& Folder::operator=(Folder&& other) noexcept
             ::close(m_fd);
         m_fd = other.m_fd;
         m_path = std::move(other.m_path);
+        m_noRenameFlags = other.m_noRenameFlags;
+        m_noLinks = other.m_noLinks;
         other.m_fd = -1;
     }
     return *this;
@@ -231,6 +236,62 @@ bool Folder::link(const std::string& from, const std::string& to) const
     return allowed("link") && ::linkat(m_fd, from.c_str(), m_fd, to.c_str(), 0) == 0;
 }
 
+bool Folder::noteNoLinks(int error) const
+{
+    if (error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EMLINK || error == EXDEV ||
+        error == ENOSYS)
+        m_noLinks = true;
+    errno = error;
+    return m_noLinks;
+}
+
+Folder::Placed Folder::renameNew(const std::string& from, const std::string& to) const
+{
+    if (!m_noRenameFlags)
+    {
+        if (allowed("rename-new") && ::renameat2(m_fd, from.c_str(), m_fd, to.c_str(), RENAME_NOREPLACE) == 0)
+            return Placed::Done;
+        const int error = errno;
+        if (error == EEXIST)
+            return Placed::Occupied;
+        if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+            return Placed::Failed;
+        m_noRenameFlags = true;
+    }
+    if (!m_noLinks)
+    {
+        if (allowed("link") && ::linkat(m_fd, from.c_str(), m_fd, to.c_str(), 0) == 0)
+        {
+            // The second name must be the same file: a file system that
+            // gives each name of a linked file its own inode would leave a
+            // file the journal does not know at to; that name goes again
+            // and the look below decides.
+            struct stat a, b;
+            if (look(from, a) && look(to, b) && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
+                return unlink(from) ? Placed::Done : Placed::Failed;
+            if (!unlink(to))
+                return Placed::Failed;
+            m_noLinks = true;
+        }
+        else
+        {
+            const int error = errno;
+            if (error == EEXIST)
+                return Placed::Occupied;
+            if (!noteNoLinks(error))
+                return Placed::Failed;
+        }
+    }
+    // Neither: a look just before the rename, which leaves only the moment
+    // between the two to another program.
+    struct stat info;
+    if (look(to, info))
+        return Placed::Occupied;
+    if (errno != ENOENT)
+        return Placed::Failed;
+    return rename(from, to) ? Placed::Done : Placed::Failed;
+}
+
 bool Folder::unlink(const std::string& name) const
 {
     return allowed("unlink") && (::unlinkat(m_fd, name.c_str(), 0) == 0 || errno == ENOENT);
@@ -274,7 +335,9 @@ bool Folder::create(const std::string& name, const std::string& bytes, const str
         {
             // Neither may be set: the file belongs to the saver.
         }
-        if (::fchmod(fd, like->st_mode & 07777) != 0)
+        // A file system that keeps no permissions (FAT through FUSE
+        // answers ENOSYS) has none to keep.
+        if (::fchmod(fd, like->st_mode & 07777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP && errno != ENOTSUP)
             return fail("the file's permissions cannot be kept");
     }
     struct stat info;

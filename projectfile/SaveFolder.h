@@ -44,6 +44,23 @@ public:
 
     bool rename(const std::string& from, const std::string& to) const;
     bool link(const std::string& from, const std::string& to) const;
+    // Renames from to to only where nothing stands at to: renameat2 without
+    // replacing; where the file system has no such rename (FUSE answers
+    // EINVAL), a second name made by link and the first one removed; where
+    // it has no hard links either (FAT, exFAT), a look at to just before
+    // the rename. What the folder lacks is remembered for its next moves.
+    enum class Placed
+    {
+        Done,
+        Occupied,  // something stands at to; nothing was changed
+        Failed     // errno tells why
+    };
+    Placed renameNew(const std::string& from, const std::string& to) const;
+    // Whether link failed with an error that says the folder has no hard
+    // links (EPERM, EOPNOTSUPP, EMLINK, EXDEV, ENOSYS), as it does on FAT
+    // and exFAT; remembered for the later moves in this folder.
+    bool noteNoLinks(int error) const;
+    bool hasNoLinks() const { return m_noLinks; }
     bool unlink(const std::string& name) const;
     // A new file at name (failing when anything stands there) holding bytes,
     // flushed to disk unless flush is false (the caller then flushes the
@@ -68,6 +85,8 @@ private:
 
     int m_fd = -1;
     std::string m_path;
+    mutable bool m_noRenameFlags = false;
+    mutable bool m_noLinks = false;
 };
 
 // The folders of one project save: the project file's, the journal's (the

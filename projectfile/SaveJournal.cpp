@@ -157,12 +157,35 @@ bool endsWith(const std::string& text, const char* end)
 
 bool allowed(const char* step)
 {
-    if (hook() && !hook()(step))
+    if (!hook())
+        return true;
+    errno = 0;
+    if (!hook()(step))
     {
-        errno = EIO;
+        if (errno == 0)
+            errno = EIO;
         return false;
     }
     return true;
+}
+
+namespace
+{
+std::function<std::string(const std::string&)>& lookupHook()
+{
+    static std::function<std::string(const std::string&)> h;
+    return h;
+}
+} // namespace
+
+void setLookupHook(std::function<std::string(const std::string& path)> h)
+{
+    lookupHook() = std::move(h);
+}
+
+std::string lookupPath(const std::string& path)
+{
+    return lookupHook() ? lookupHook()(path) : path;
 }
 
 void setStepHook(std::function<bool(const char* step)> h)
@@ -238,7 +261,7 @@ std::string formatStaged(const Journal& journal)
 {
     std::string out;
     for (const Move& m : journal.moves)
-        out += "new " + proofText(m.fresh) + "\n";
+        out += "new " + proofText(m.fresh) + (m.backup.present ? " " + proofText(m.backup) : std::string()) + "\n";
     out += "project-new " + proofText(journal.project) + "\n";
     out += "staged\n";
     return out;
@@ -328,9 +351,24 @@ bool parse(const std::string& bytes, Journal& journal, std::string& reason)
     std::size_t n = 0;
     for (; k < lines.size() && n < journal.moves.size(); ++k, ++n)
     {
+        // The new file, and the backup of the file it replaces (a journal
+        // of a save whose backups were all hard links made after this
+        // record may name none: the backup is then the replaced file).
         f = fields(lines[k]);
-        if (f.size() != 4 || f[0] != "new" || !readProof(f, 1, journal.moves[n].fresh))
+        Move& m = journal.moves[n];
+        if ((f.size() != 4 && f.size() != 7) || f[0] != "new" || (f.size() == 7 && !m.old.present))
             return bad(k, "is malformed");
+        const std::vector<std::string> fresh(f.begin(), f.begin() + 4);
+        if (!readProof(fresh, 1, m.fresh))
+            return bad(k, "is malformed");
+        if (f.size() == 7)
+        {
+            const std::vector<std::string> backup{"new", f[4], f[5], f[6]};
+            if (!readProof(backup, 1, m.backup))
+                return bad(k, "is malformed");
+        }
+        else if (m.old.present)
+            m.backup = m.old;
     }
     if (k >= lines.size())
         return true;

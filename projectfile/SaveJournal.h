@@ -14,10 +14,21 @@
 //   the staged record: the size, hash and inode of each new file, written
 //   beside its target under a name made of the target and the token.
 //
-// Then each replaced file is kept under a backup name (a hard link, again
-// named after the target and the token), the new files are renamed into
-// place, the project file last (the commit point), and then the backups and
-// the files to remove go, the journal last.
+// Where a file cannot be written to once it was made (fusefat), the staged
+// record is not appended: the whole journal is made anew under a scratch
+// name with the token and renamed over the plan.
+//
+// Each replaced file is kept under a backup name (named after the target
+// and the token) before the staged record is written: a hard link where the
+// folder has them, else a copy, written and flushed with the new files, whose
+// size, hash and inode the staged record keeps too. Then the new files are
+// renamed into place, the project file last (the commit point), and then the
+// backups and the files to remove go, the journal last. A new file whose
+// target had no file when the save was planned goes in only where that
+// target is still free (renameat2 without replacing, else a second name made
+// by link, else a look just before the rename, on folders that have
+// neither); a file that appeared there meanwhile is another program's, and
+// the save asks before it replaces it, as for any file it never read.
 //
 // A recovery (the next open or save) finishes or undoes a save left behind.
 // It decides from the files on disk alone: each file it renames or removes
@@ -59,6 +70,9 @@ struct Move
     std::string target;  // base name
     FileProof old;       // the file it replaces, when there is one
     FileProof fresh;     // the new file (staged record)
+    // The backup of old (staged record): old itself under a second name
+    // (a hard link), or a copy of it where the folder has no hard links.
+    FileProof backup;
 };
 
 struct Removal
@@ -194,9 +208,17 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
 
 // Fault injection for tests: each step that changes something on disk
 // during save and recover calls the hook first with its kind ("journal",
-// "create", "link", "rename", "unlink", "lock"); false makes the step fail
-// as the system would. An empty hook (the default) lets every step run.
+// "create", "link", "rename", "unlink", "lock"; "rename-new" for a rename
+// that must not replace a file); false makes the step fail as the system
+// would. An empty hook (the default) lets every step run.
 void setStepHook(std::function<bool(const char* step)> hook);
-// The hook's verdict on a step (errno set to EIO when it fails).
+// The hook's verdict on a step: when it fails, errno is what the hook set
+// (EPERM for a folder without hard links, say), EIO when it set none.
 bool allowed(const char* step);
+
+// Where the save looks up a companion file by its path: the path itself,
+// or, with a lookup hook set (tests), the path the hook gives for it, as a
+// folder that folds case finds "B2.bhf" for "b2.bhf".
+void setLookupHook(std::function<std::string(const std::string& path)> hook);
+std::string lookupPath(const std::string& path);
 } // namespace SaveJournal

@@ -350,8 +350,9 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
     if (!journal.staged)
     {
         // Cut short while its files were written: nothing was replaced yet,
-        // and the only files of the save are its temporaries, each named
-        // with its token.
+        // and the only files of the save are its temporaries and backups,
+        // each named with its token (a backup is a second name of the file
+        // in place, or a copy of it).
         const auto temporary = [&](const Folder& f, const std::string& name) {
             if (!f.isOpen() || !f.look(name, info))
                 return true;
@@ -367,14 +368,19 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
             const Folder& f = folders.of(m.folder);
             if (!temporary(f, temporaryName(m.target, journal.token)))
                 return doubt(f, temporaryName(m.target, journal.token), "is no regular file");
-            if (f.isOpen() && f.look(backupName(m.target, journal.token), info))
-                return doubt(f, backupName(m.target, journal.token), "stands where no file can be yet");
+            if (!temporary(f, backupName(m.target, journal.token)))
+                return doubt(f, backupName(m.target, journal.token), "is no regular file");
         }
         return act(steps, folders, reason);
     }
 
     const Seen pt = see(project, projectTemporary, &journal.project, nullptr);
-    if (pt == Seen::Foreign || (pt == Seen::New && committed))
+    // Committed with the new project file under both names: it went in by
+    // a second name (link), and the first one was still to go.
+    struct stat placed, scratch;
+    const bool secondName = pt == Seen::New && committed && project.look(journal.projectTarget, placed) &&
+                            project.look(projectTemporary, scratch) && sameNode(placed, scratch);
+    if (pt == Seen::Foreign || (pt == Seen::New && committed && !secondName))
         return doubt(project, projectTemporary, "is not the file the save wrote");
     if (pt == Seen::New)
         steps.push_back({false, &project, projectTemporary, "", nullptr});
@@ -383,18 +389,27 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
     {
         const Folder& f = folders.of(m.folder);
         const FileProof* old = m.old.present ? &m.old : nullptr;
+        // The backup: the replaced file under a second name, or its copy.
+        const FileProof* kept = m.backup.present ? &m.backup : old;
         const std::string temporary = temporaryName(m.target, journal.token);
         const std::string backup = backupName(m.target, journal.token);
-        const Seen x = see(f, m.target, &m.fresh, old);
+        Seen x = see(f, m.target, &m.fresh, old);
+        // A copy put back by an undo cut short is the replaced file again.
+        if (x == Seen::Foreign && old && kept != old && f.holds(m.target, *kept))
+            x = Seen::Old;
         const Seen t = see(f, temporary, &m.fresh, nullptr);
-        const Seen k = see(f, backup, nullptr, old);
+        const Seen k = see(f, backup, nullptr, kept);
         if (t == Seen::Foreign)
             return doubt(f, temporary, "is not the file the save wrote");
         if (k == Seen::Foreign)
             return doubt(f, backup, "is not the file the save replaced");
-        if (x == Seen::Foreign)
+        if (x == Seen::Foreign && !(!committed && !old && t == Seen::New && k == Seen::Absent))
             return doubt(f, m.target, "is neither the file the save wrote nor the one it replaced");
-        if (x == Seen::New && t == Seen::New)
+        // Both names of the new file: one save placed it by a second name
+        // (link) and was cut short before the first one went.
+        struct stat a, b;
+        if (x == Seen::New && t == Seen::New &&
+            !(f.look(m.target, a) && f.look(temporary, b) && sameNode(a, b)))
             return doubt(f, temporary, "is the file in place as well");
         if (committed)
         {
@@ -405,8 +420,17 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
                     return doubt(f, m.target, "is not the file the save wrote, and the new file is gone");
                 steps.push_back({true, &f, temporary, m.target, &tally.putInPlace});
             }
+            else if (t == Seen::New)
+                steps.push_back({false, &f, temporary, "", nullptr});
             if (k == Seen::Old)
                 steps.push_back({false, &f, backup, "", nullptr});
+            continue;
+        }
+        // Undone before the new file went in, where a file of another
+        // program appeared meanwhile: that file stays.
+        if (x == Seen::Foreign)
+        {
+            steps.push_back({false, &f, temporary, "", nullptr});
             continue;
         }
         if (x == Seen::New || (x == Seen::Absent && old))
@@ -582,6 +606,17 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
     if (settled == Settled::Doubt)
         return refuse(Outcome::Kind::Refused, which + " was interrupted, and the files on disk are not those its "
                                                       "journal " + journalText + " describes: " + why + "." + inDoubt);
+    // The whole journal a save writes anew where its journal cannot be
+    // appended to (named with the journal's token), when a kill left it.
+    if (settled == Settled::Done && current)
+    {
+        const std::string whole = temporaryName(journalName, journal.token);
+        if (journalFolder.look(whole, info) && S_ISREG(info.st_mode) && !journalFolder.unlink(whole))
+        {
+            settled = Settled::Failed;
+            why = failure("the file cannot be removed:", journalFolder.pathOf(whole));
+        }
+    }
     if (settled == Settled::Failed || !removeJournal())
         return refuse(Outcome::Kind::Failed,
                       which + " was interrupted, and settling it stopped part-way: " +

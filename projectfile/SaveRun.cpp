@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <unistd.h>
@@ -150,36 +151,128 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         made.emplace_back(&f, temporary);
         writes[i].written = m.fresh;
     }
+    // Each file the save replaces is kept under its backup name before the
+    // journal says the save is staged: a second name where the folder has
+    // hard links, else a copy, flushed with the new files.
+    for (std::size_t i = 0; i < writes.size(); ++i)
+    {
+        Move& m = journal.moves[i];
+        if (!m.old.present)
+            continue;
+        const Folder& f = folders.of(m.folder);
+        const std::string backup = backupName(m.target, journal.token);
+        if (!f.hasNoLinks())
+        {
+            if (f.link(m.target, backup))
+            {
+                made.emplace_back(&f, backup);
+                struct stat info;
+                // Its own inode where each name of a linked file has one.
+                if (!f.look(backup, info) || !S_ISREG(info.st_mode))
+                    return abandon(failure("the old file cannot be kept while it is replaced:", f.pathOf(m.target)));
+                m.backup = m.old;
+                m.backup.inode = static_cast<std::uint64_t>(info.st_ino);
+                continue;
+            }
+            if (!f.noteNoLinks(errno))
+                return abandon(failure("the old file cannot be kept while it is replaced:", f.pathOf(m.target)));
+        }
+        std::string bytes;
+        struct stat info;
+        if (!f.read(m.target, bytes, info, why, static_cast<std::size_t>(-1)))
+            return abandon("the old file \"" + f.pathOf(m.target) + "\" cannot be kept while it is replaced: " + why);
+        if (bytes.size() != m.old.size || hashOf(bytes) != m.old.hash ||
+            static_cast<std::uint64_t>(info.st_ino) != m.old.inode)
+            return abandon("\"" + f.pathOf(m.target) + "\" was changed by another program while the project was saved");
+        if (!f.create(backup, bytes, &info, m.backup, why, false))
+            return abandon("the old file \"" + f.pathOf(m.target) + "\" cannot be kept while it is replaced: " + why);
+        made.emplace_back(&f, backup);
+    }
     for (const Folder* f : {&folders.project, &folders.boreholes, &folders.sections})
         if (!f->flushFileSystem())
             return abandon(failure("the new files cannot be flushed to disk in", f->path()));
     journal.staged = true;
     if (!folders.journal.append(journalName, formatStaged(journal), journalProof.inode, why))
-        return abandon("the save journal cannot be written: " + why);
+    {
+        // A file system that writes a file only while it is made (fusefat
+        // refuses every later write with EPERM): the whole journal, plan
+        // and staged record, is made anew under a scratch name and renamed
+        // over the plan.
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOTSUP)
+            return abandon("the save journal cannot be written: " + why);
+        const std::string whole = temporaryName(journalName, journal.token);
+        FileProof proof;
+        if (!folders.journal.create(whole, format(journal), nullptr, proof, why))
+            return abandon("the save journal cannot be written: " + why);
+        if (!folders.journal.rename(whole, journalName))
+        {
+            const std::string failed = failure("the save journal cannot be written:", places.journalFile);
+            folders.journal.unlink(whole);
+            return abandon(failed);
+        }
+        folders.journal.sync();
+    }
 
+    // Undoes the save; failed is why (empty: the user stopped it, and there
+    // is nothing to report unless the undo fails).
     const auto undo = [&](const std::string& failed) {
         Tally tally;
         std::string more;
         if (settle(journal, folders, false, tally, more) == Settled::Done && folders.journal.unlink(journalName))
             reason = failed;
         else
-            reason = failed + "; undoing the save failed too" + (more.empty() ? std::string() : " (" + more + ")") +
+            reason = (failed.empty() ? std::string("the save was stopped") : failed) +
+                     "; undoing the save failed too" + (more.empty() ? std::string() : " (" + more + ")") +
                      ", the next open or save of the project settles it";
         return false;
     };
-    // Each replaced file is kept under its backup name until the project
-    // file is in place.
+    // A target that had no file when the save was planned must have none
+    // still: a file that appeared there is another program's, replaced only
+    // when it holds this save's bytes or the user says so. False when the
+    // save was undone (reason says why; empty: the user said no).
+    const auto placeNew = [&](const Folder& f, const std::string& temporary, const std::string& target,
+                              const FileProof& fresh) {
+        const Folder::Placed placed = f.renameNew(temporary, target);
+        if (placed == Folder::Placed::Failed)
+            return undo(failure("the file cannot be put in place:", f.pathOf(target)));
+        if (placed == Folder::Placed::Done)
+            return true;
+        const std::string path = f.pathOf(target);
+        const FileProof there = f.proofOf(target);
+        if (!there.present || there.size != fresh.size || there.hash != fresh.hash)
+        {
+            if (!confirmChanged)
+                return undo("\"" + path + "\" appeared while the project was saved: another program may have put it "
+                            "there. It was left as it is, and the save was undone");
+            if (!confirmChanged({}, {path}))
+                return undo(std::string());
+        }
+        if (!f.rename(temporary, target))
+            return undo(failure("the file cannot be put in place:", path));
+        return true;
+    };
+    // A replaced file's backup stays until the project file is in place.
     for (const Move& m : journal.moves)
     {
         const Folder& f = folders.of(m.folder);
-        if (m.old.present && !f.link(m.target, backupName(m.target, journal.token)))
-            return undo(failure("the old file cannot be kept while it is replaced:", f.pathOf(m.target)));
-        if (!f.rename(temporaryName(m.target, journal.token), m.target))
+        const std::string temporary = temporaryName(m.target, journal.token);
+        if (!m.old.present)
+        {
+            if (!placeNew(f, temporary, m.target, m.fresh))
+                return false;
+            continue;
+        }
+        if (!f.rename(temporary, m.target))
             return undo(failure("the file cannot be put in place:", f.pathOf(m.target)));
     }
     folders.boreholes.sync();
     folders.sections.sync();
-    if (!folders.project.rename(projectTemporary, journal.projectTarget))
+    if (!projectExists)
+    {
+        if (!placeNew(folders.project, projectTemporary, journal.projectTarget, journal.project))
+            return false;
+    }
+    else if (!folders.project.rename(projectTemporary, journal.projectTarget))
         return undo(failure("the project file cannot be put in place:", places.projectFile));
     folders.project.sync();
     // Saved. What is left to tidy, the next open or save tidies when this

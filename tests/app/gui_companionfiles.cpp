@@ -1,13 +1,15 @@
 // The boreholes' files through the real main window: two boreholes whose
 // names differ only in how a file name writes them are saved and come back
 // from File > Open; a project copied by hand with its folder is opened and
-// saved; and a file another program put where a new borehole's file goes
-// is overwritten only after the user said yes.
+// saved; a file another program put where a new borehole's file goes
+// is overwritten only after the user said yes; and a project on a USB stick
+// (exFAT, no hard links) takes a changed borehole with File > Save.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "../support/FuseMount.h"
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
 #include "JourneyFixture.h"
@@ -121,4 +123,57 @@ TEST_F(CompanionFilesJourney, AFileAnotherProgramPutWhereANewBoreholesFileGoesIs
     openThroughMenu(dir.path() + "site.orvw");
     ASSERT_EQ(frame->Project().objects.boreholes.size(), 2u);
     EXPECT_EQ(units("Theirs"), saved);
+}
+
+TEST_F(CompanionFilesJourney, AChangedBoreholeIsSavedIntoAProjectOnAnExFatStick)
+{
+    std::string whyNot;
+    const auto stick = test_fuse::FuseMount::make(test_fuse::Kind::ExFat, whyNot);
+    if (!stick)
+        GTEST_SKIP() << whyNot;
+    importSurface();
+    ASSERT_NE(drill("Well", "120", "120", "50"), nullptr);
+    ASSERT_NE(drill("Other", "150", "110", "30"), nullptr);
+    {
+        ModalAnswerer answers(wxID_OK);
+        EXPECT_EQ(saveAs(wxString::FromUTF8(stick->path("site.orvw"))), "site - Orvex");
+        for (const ModalAnswerer::Seen& s : answers.seen())
+            ADD_FAILURE() << s.title << ": " << s.message;
+    }
+    const std::string file = stick->path("site/Boreholes/Well.bhf");
+    ASSERT_EQ(readFile(wxString::FromUTF8(file)), units("Well"));
+
+    // The borehole pane's Change with a shallower depth (the pane loaded with
+    // the borehole, as the tree's Edit loads it), then File > Save:
+    // the file on the stick is replaced, nothing is asked, nothing is left.
+    command(F::ID_CREATEBOREHOLEITEM);
+    auto* pane = find<CCreateBoreholePanel>();
+    ASSERT_NE(pane, nullptr);
+    pane->m_curBorehole = boreholeNamed("Well");
+    pane->LoadBorehole();
+    ASSERT_TRUE(pane->IsChangeMode());
+    pane->m_depthText->ChangeValue("5");
+    press(pane, CCreateBoreholePanel::ID_BUTTON1);
+    ASSERT_EQ(boreholeNamed("Well")->depth, 5.0);
+    EXPECT_EQ(frame->GetTitle(), "site* - Orvex");
+    const std::string changed = units("Well");
+    {
+        ModalAnswerer answers(wxID_OK);
+        command(F::ID_SAVEPROJECTITEM);
+        for (const ModalAnswerer::Seen& s : answers.seen())
+            ADD_FAILURE() << s.title << ": " << s.message;
+    }
+    EXPECT_EQ(frame->GetTitle(), "site - Orvex");
+    EXPECT_EQ(readFile(wxString::FromUTF8(file)), changed);
+    for (const auto& e : fs::recursive_directory_iterator(stick->dir()))
+    {
+        if (e.path().filename() != ".orvex-data-folder")
+        {
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path() << " was left behind";
+        }
+    }
+
+    openThroughMenu(wxString::FromUTF8(stick->path("site.orvw")));
+    ASSERT_EQ(frame->Project().objects.boreholes.size(), 2u);
+    EXPECT_EQ(units("Well"), changed);
 }

@@ -1,0 +1,156 @@
+// Projects on the file systems of USB sticks: real exFAT and FAT, mounted
+// through FUSE, which have no hard links, answer renameat2 flags with
+// EINVAL and find names without regard to case. A project is saved there,
+// changed, renamed and deleted from, killed in the middle of a save and
+// opened again, and every object comes back; a rename that would give two
+// boreholes one file is refused. Without a mount (not root, no /dev/fuse or
+// loop device) the tests skip and say why.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "../support/ChildProcess.h"
+#include "../support/FuseMount.h"
+#include "SaveScenario.h"
+#include "projectfile/SaveJournal.h"
+
+using namespace save_scenario;
+using test_fuse::FuseMount;
+
+namespace
+{
+class SaveOnStick : public ::testing::TestWithParam<test_fuse::Kind>
+{
+protected:
+    void SetUp() override
+    {
+        std::string whyNot;
+        mount = FuseMount::make(GetParam(), whyNot);
+        if (!mount)
+            GTEST_SKIP() << whyNot;
+    }
+    // A new folder on the stick.
+    std::string place(const std::string& name)
+    {
+        const std::string dir = mount->path(name);
+        fs::create_directories(dir);
+        return dir;
+    }
+    std::unique_ptr<FuseMount> mount;
+};
+
+std::map<std::string, std::string> filesUnder(const std::string& dir)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file())
+            out[e.path().string()] = readAll(e.path().string());
+    return out;
+}
+
+// A save of the new project killed before its step at.
+void killSaveAt(const std::string& dir, int at)
+{
+    const ChildResult child = runInChild([&dir, at] {
+        FileProject p;
+        changeToNew(p, dir);
+        int step = 0;
+        SaveJournal::setStepHook([&step, at](const char*) {
+            if (step++ == at)
+                ::kill(::getpid(), SIGKILL);
+            return true;
+        });
+        p.save(wx(dir + "/site.orvw"));
+        return std::string("not killed");
+    });
+    EXPECT_FALSE(child.completed) << child.output;
+}
+} // namespace
+
+TEST_P(SaveOnStick, AProjectIsSavedChangedRenamedAndDeletedFromAndOpensWhole)
+{
+    const std::string dir = place("site_folder");
+    saveOld(dir);
+    const Contents newOne = newContents(dir);
+    FileProject p;
+    changeToNew(p, dir);
+    wxString reason;
+    ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+    expectOldOrNew(dir, newOne, nullptr);
+
+    // "B5" renamed "b4" beside "B4": the stick would give both one file.
+    const auto before = filesUnder(dir);
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    boreholeNamed(opened, "B5")->name = "b4";
+    EXPECT_FALSE(opened.save(wxString(), &reason));
+    EXPECT_NE(reason.Find("\"B4\" and \"b4\" differ only in case"), wxNOT_FOUND) << reason;
+    EXPECT_EQ(filesUnder(dir), before);
+
+    // A name changed only in case keeps its one file.
+    boreholeNamed(opened, "b4")->name = "B5";
+    boreholeNamed(opened, "B1")->name = "b1";
+    ASSERT_TRUE(opened.save(wxString(), &reason)) << reason;
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), contentsOf(opened));
+    EXPECT_EQ(entriesOf(dir + "/site/Boreholes").size(), 4u);
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+}
+
+TEST_P(SaveOnStick, ASaveKilledAtAnyStageIsSettledByTheNextOpen)
+{
+    std::vector<std::string> names;
+    {
+        const std::string dir = place("count");
+        saveOld(dir);
+        SaveJournal::setStepHook([&names](const char* step) {
+            names.push_back(step);
+            return true;
+        });
+        FileProject p;
+        changeToNew(p, dir);
+        const bool saved = p.save(wx(dir + "/site.orvw"));
+        SaveJournal::setStepHook(nullptr);
+        ASSERT_TRUE(saved);
+    }
+    // While the files are written, as the plan goes in and as the journal
+    // says they are staged, among the moves, just before the project file
+    // goes in and just after.
+    std::vector<int> stages;
+    const auto first = [&](const char* kind, int from) {
+        for (int k = from; k < static_cast<int>(names.size()); ++k)
+            if (names[static_cast<size_t>(k)] == kind)
+                return k;
+        return -1;
+    };
+    int projectRename = static_cast<int>(names.size()) - 1;
+    while (projectRename > 0 && names[static_cast<size_t>(projectRename)] != "rename")
+        --projectRename;
+    const int staged = first("journal", 0);
+    ASSERT_GT(staged, 0);
+    for (const int at : {first("create", 0) + 2, staged, staged + 2, (staged + projectRename) / 2, projectRename,
+                         projectRename + 1})
+    {
+        SCOPED_TRACE("killed before step " + std::to_string(at) + " (" + names[static_cast<size_t>(at)] + ") of " +
+                     std::to_string(names.size()));
+        const std::string dir = place("killed_" + std::to_string(at));
+        const Contents oldOne = saveOld(dir);
+        const Contents newOne = newContents(dir);
+        killSaveAt(dir, at);
+        expectOldOrNew(dir, oldOne, &newOne);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticks, SaveOnStick, ::testing::Values(test_fuse::Kind::ExFat, test_fuse::Kind::Fat),
+                         [](const ::testing::TestParamInfo<test_fuse::Kind>& info) {
+                             return std::string(info.param == test_fuse::Kind::ExFat ? "ExFat" : "Fat");
+                         });

@@ -1,0 +1,438 @@
+// Saves into folders that lack what a local disk offers, shown here by
+// failing the system calls as those folders do: no hard links (link answers
+// EPERM, as on FAT and exFAT), no renameat2 flags (EINVAL, as through FUSE),
+// and a folder that finds names without regard to case. Every save still
+// leaves the old or the new project whole, a kill or a failure at any step
+// included; a file another program puts where a new file goes is not
+// overwritten unasked; and two objects whose names differ only in case are
+// refused where the folder would give them one file.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <strings.h>
+#include <unistd.h>
+
+#include "../support/ChildProcess.h"
+#include "SaveScenario.h"
+#include "projectfile/SaveJournal.h"
+
+using namespace save_scenario;
+
+namespace
+{
+struct Lacks
+{
+    const char* what;
+    bool links;        // link fails with EPERM
+    bool renameFlags;  // renameat2 with RENAME_NOREPLACE fails with EINVAL
+    bool appends;      // a file is written only while it is made: a later write fails with EPERM
+};
+const Lacks kFolders[] = {
+    {"no hard links", true, false, false},
+    {"no renameat2 flags", false, true, false},
+    {"no hard links, no renameat2 flags, no writes to a file made before", true, true, true},
+};
+
+// Whether the folder lacks the step: it then fails as such a folder fails it.
+bool lacked(const Lacks& lacks, const char* step)
+{
+    if (lacks.links && std::strcmp(step, "link") == 0)
+    {
+        errno = EPERM;
+        return true;
+    }
+    if (lacks.renameFlags && std::strcmp(step, "rename-new") == 0)
+    {
+        errno = EINVAL;
+        return true;
+    }
+    if (lacks.appends && std::strcmp(step, "journal") == 0)
+    {
+        errno = EPERM;
+        return true;
+    }
+    return false;
+}
+
+// The steps a save of the new project takes in such a folder.
+int stepsOfSaveLacking(const std::string& dir, const Lacks& lacks)
+{
+    saveOld(dir);
+    int steps = 0;
+    SaveJournal::setStepHook([&](const char* step) {
+        ++steps;
+        return !lacked(lacks, step);
+    });
+    FileProject p;
+    changeToNew(p, dir);
+    wxString reason;
+    EXPECT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+    SaveJournal::setStepHook(nullptr);
+    return steps;
+}
+
+// A save of the new project into such a folder, killed before its step at.
+void killSaveLackingAt(const std::string& dir, const Lacks& lacks, int at)
+{
+    const ChildResult child = runInChild([&] {
+        FileProject p;
+        changeToNew(p, dir);
+        int step = 0;
+        SaveJournal::setStepHook([&](const char* kind) {
+            if (step++ == at)
+                ::kill(::getpid(), SIGKILL);
+            return !lacked(lacks, kind);
+        });
+        p.save(wx(dir + "/site.orvw"));
+        return std::string("not killed");
+    });
+    EXPECT_FALSE(child.completed) << child.output;
+}
+
+// A lookup as a folder that folds case makes it: a path finds the entry of
+// its folder whose name matches without regard to ASCII case.
+std::string foldedLookup(const std::string& path)
+{
+    const fs::path p(path);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(p.parent_path(), ec))
+        if (::strcasecmp(e.path().filename().c_str(), p.filename().c_str()) == 0)
+            return e.path().string();
+    return path;
+}
+
+// Every regular file under dir with its bytes.
+std::map<std::string, std::string> filesUnder(const std::string& dir)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file())
+            out[e.path().string()] = readAll(e.path().string());
+    return out;
+}
+
+struct FoldingFolder
+{
+    FoldingFolder() { SaveJournal::setLookupHook(foldedLookup); }
+    ~FoldingFolder() { SaveJournal::setLookupHook(nullptr); }
+};
+} // namespace
+
+TEST(SaveWithoutLinks, EverySaveLandsWholeAndAKillOrFailureAtAnyStepLeavesOldOrNew)
+{
+    ResetHook reset;
+    for (const Lacks& lacks : kFolders)
+    {
+        SCOPED_TRACE(lacks.what);
+        const int steps = stepsOfSaveLacking(folder("nolinks_count"), lacks);
+        ASSERT_GT(steps, 10);
+        {
+            // The save itself: changed, renamed, deleted and new objects.
+            const std::string dir = folder("nolinks_save");
+            saveOld(dir);
+            const Contents newOne = newContents(dir);
+            stepsOfSaveLacking(dir, lacks);
+            expectOldOrNew(dir, newOne, nullptr);
+        }
+        // A kill or a failure at each step where the new files go in by a
+        // second name (link) or after a look; a folder that lacks only hard
+        // links places them as a local disk does.
+        if (!lacks.renameFlags)
+            continue;
+        for (int at = 0; at < steps; ++at)
+        {
+            SCOPED_TRACE("step " + std::to_string(at) + " of " + std::to_string(steps));
+            {
+                const std::string dir = folder("nolinks_kill");
+                const Contents oldOne = saveOld(dir);
+                const Contents newOne = newContents(dir);
+                killSaveLackingAt(dir, lacks, at);
+                expectOldOrNew(dir, oldOne, &newOne);
+            }
+            const std::string dir = folder("nolinks_fail");
+            const Contents oldOne = saveOld(dir);
+            const Contents newOne = newContents(dir);
+            FileProject p;
+            changeToNew(p, dir);
+            int step = 0;
+            SaveJournal::setStepHook([&](const char* kind) {
+                if (step++ == at)
+                {
+                    errno = EIO;
+                    return false;
+                }
+                return !lacked(lacks, kind);
+            });
+            wxString reason;
+            const bool saved = p.save(wx(dir + "/site.orvw"), &reason);
+            SaveJournal::setStepHook(nullptr);
+            if (!saved)
+            {
+                EXPECT_FALSE(reason.empty());
+            }
+            expectOldOrNew(dir, saved ? newOne : oldOne, nullptr);
+        }
+    }
+}
+
+TEST(SaveWithoutLinks, AnUndoOfCopiedBackupsCutShortIsFinishedByTheNextOpen)
+{
+    // The save is killed among its moves, where replaced files are kept as
+    // copies; the open that undoes it is killed at each of its steps, and
+    // the next open finds the copies it put back already.
+    ResetHook reset;
+    const Lacks& lacks = kFolders[2];
+    std::vector<std::string> names;
+    {
+        const std::string dir = folder("nolinks_undo_count");
+        saveOld(dir);
+        SaveJournal::setStepHook([&](const char* step) {
+            names.push_back(step);
+            return !lacked(lacks, step);
+        });
+        FileProject p;
+        changeToNew(p, dir);
+        ASSERT_TRUE(p.save(wx(dir + "/site.orvw")));
+        SaveJournal::setStepHook(nullptr);
+    }
+    // Killed before the project file's rename: every companion file moved.
+    int projectRename = static_cast<int>(names.size()) - 1;
+    while (projectRename >= 0 && names[static_cast<size_t>(projectRename)] != "rename")
+        --projectRename;
+    ASSERT_GT(projectRename, 0);
+    int openSteps = 0;
+    {
+        const std::string dir = folder("nolinks_undo_steps");
+        saveOld(dir);
+        killSaveLackingAt(dir, lacks, projectRename);
+        SaveJournal::setStepHook([&](const char*) {
+            ++openSteps;
+            return true;
+        });
+        FileProject p;
+        p.load(wx(dir + "/site.orvw"));
+        SaveJournal::setStepHook(nullptr);
+    }
+    ASSERT_GT(openSteps, 3);
+    for (int at = 0; at < openSteps; ++at)
+    {
+        SCOPED_TRACE("open killed at step " + std::to_string(at) + " of " + std::to_string(openSteps));
+        const std::string dir = folder("nolinks_undo");
+        const Contents oldOne = saveOld(dir);
+        killSaveLackingAt(dir, lacks, projectRename);
+        const ChildResult child = runInChild([&] {
+            int step = 0;
+            SaveJournal::setStepHook([&](const char*) {
+                if (step++ == at)
+                    ::kill(::getpid(), SIGKILL);
+                return true;
+            });
+            FileProject p;
+            p.load(wx(dir + "/site.orvw"));
+            return std::string("not killed");
+        });
+        EXPECT_FALSE(child.completed) << child.output;
+        expectOldOrNew(dir, oldOne, nullptr);
+    }
+}
+
+TEST(SaveWithoutLinks, AFileThatAppearsWhereANewFileGoesIsReplacedOnlyWhenTheUserSaysSo)
+{
+    ResetHook reset;
+    const Lacks local{"a local disk", false, false, false};
+    for (const Lacks& lacks : {local, kFolders[0], kFolders[1], kFolders[2]})
+        for (const int answer : {-1, 0, 1})  // nobody to ask, no, yes
+        {
+            SCOPED_TRACE(std::string(lacks.what) + ", answer " + std::to_string(answer));
+            const std::string dir = folder("nolinks_appeared");
+            const Contents oldOne = saveOld(dir);
+            const Contents newOne = newContents(dir);
+            const std::string other = dir + "/site/Boreholes/B5.bhf";
+            FileProject p;
+            changeToNew(p, dir);
+            // Another program writes the file of the new borehole B5 once
+            // the save has planned (the first new file goes in).
+            bool written = false;
+            SaveJournal::setStepHook([&](const char* step) {
+                if (!written && (std::strcmp(step, "rename-new") == 0 ||
+                                 (lacks.renameFlags && std::strcmp(step, "link") == 0)))
+                {
+                    written = true;
+                    std::ofstream(other) << "another program's";
+                }
+                return !lacked(lacks, step);
+            });
+            std::vector<std::string> asked;
+            if (answer >= 0)
+                p.links.confirm = [&](const wxString& question) {
+                    asked.push_back(question.utf8_string());
+                    return answer == 1;
+                };
+            wxString reason;
+            const bool saved = p.save(wx(dir + "/site.orvw"), &reason);
+            SaveJournal::setStepHook(nullptr);
+            ASSERT_TRUE(written);
+            EXPECT_EQ(saved, answer == 1) << reason;
+            if (answer >= 0)
+            {
+                ASSERT_EQ(asked.size(), 1u);
+                EXPECT_NE(asked[0].find("\"" + other + "\""), std::string::npos) << asked[0];
+                EXPECT_NE(asked[0].find("never read or wrote"), std::string::npos) << asked[0];
+            }
+            if (answer == 0)
+            {
+                EXPECT_TRUE(reason.empty()) << reason;
+            }
+            if (answer < 0)
+            {
+                EXPECT_NE(reason.utf8_string().find("\"" + other + "\" appeared while the project was saved"),
+                          std::string::npos)
+                    << reason;
+            }
+            if (saved)
+            {
+                expectOldOrNew(dir, newOne, nullptr);
+                continue;
+            }
+            EXPECT_EQ(readAll(other), "another program's");
+            fs::remove(other);
+            expectOldOrNew(dir, oldOne, nullptr);
+        }
+}
+
+TEST(SaveInFoldingFolder, NamesThatDifferOnlyInCaseAreRefusedAndNoFileIsOverwritten)
+{
+    struct Case
+    {
+        const char* what;
+        bool folds;
+        std::vector<std::string> saved;  // the boreholes of the first save
+        std::string from, to;            // a rename in the second save
+        std::vector<std::string> added;  // new boreholes of the second save
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a rename onto another borehole's name in other case", true, {"b1", "B2", "c"}, "b1", "b2", {}, true},
+        {"a new borehole of another's name in other case", true, {"Well"}, "", "", {"WELL"}, true},
+        {"two new boreholes in one save", true, {"c"}, "", "", {"x", "X"}, true},
+        {"names that differ in more than case", true, {"b1", "B2"}, "b1", "b3", {"B4"}, false},
+        {"a folder that tells case apart", false, {"b1", "B2"}, "b1", "b2", {"X", "x"}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string dir = folder("folding");
+        {
+            FileProject p;
+            float x = 0.0f;
+            for (const std::string& name : c.saved)
+                addBorehole(p, name, x += 10.0f);
+            ASSERT_TRUE(p.save(wx(dir + "/site.orvw")));
+        }
+        const std::map<std::string, std::string> before = filesUnder(dir);
+        std::unique_ptr<FoldingFolder> folding(c.folds ? new FoldingFolder : nullptr);
+        FileProject p;
+        ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+        if (!c.from.empty())
+            boreholeNamed(p, c.from)->name = c.to;
+        float x = 100.0f;
+        for (const std::string& name : c.added)
+            addBorehole(p, name, x += 10.0f);
+        wxString reason;
+        const bool saved = p.save(wxString(), &reason);
+        folding.reset();
+        EXPECT_EQ(saved, !c.refused) << reason;
+        if (saved)
+        {
+            FileProject again;
+            ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+            EXPECT_EQ(contentsOf(again), contentsOf(p));
+            continue;
+        }
+        EXPECT_NE(reason.Find("differ only in case, which the folder \"" + wx(dir) + "/site/Boreholes\" does not tell apart"),
+                  wxNOT_FOUND)
+            << reason;
+        EXPECT_EQ(filesUnder(dir), before) << "a refused save changed files";
+    }
+}
+
+TEST(SaveWithoutLinks, ASaveAsToANewFileKilledAnywhereLeavesNothingOrTheWholeProject)
+{
+    ResetHook reset;
+    for (const Lacks& lacks : {kFolders[1], kFolders[2]})
+    {
+        SCOPED_TRACE(lacks.what);
+        // The steps of a Save As of the new project to a new project file.
+        int steps = 0;
+        {
+            const std::string dir = folder("nolinks_saveas_count");
+            saveOld(dir);
+            FileProject p;
+            changeToNew(p, dir);
+            SaveJournal::setStepHook([&](const char* step) {
+                ++steps;
+                return !lacked(lacks, step);
+            });
+            ASSERT_TRUE(p.save(wx(dir + "/copy.orvw")));
+            SaveJournal::setStepHook(nullptr);
+        }
+        for (int at = 0; at < steps; ++at)
+        {
+            SCOPED_TRACE("killed before step " + std::to_string(at) + " of " + std::to_string(steps));
+            const std::string dir = folder("nolinks_saveas");
+            saveOld(dir);
+            const Contents newOne = newContents(dir);
+            const ChildResult child = runInChild([&] {
+                FileProject p;
+                changeToNew(p, dir);
+                int step = 0;
+                SaveJournal::setStepHook([&](const char* kind) {
+                    if (step++ == at)
+                        ::kill(::getpid(), SIGKILL);
+                    return !lacked(lacks, kind);
+                });
+                p.save(wx(dir + "/copy.orvw"));
+                return std::string("not killed");
+            });
+            EXPECT_FALSE(child.completed) << child.output;
+            // The next Save As there settles what the kill left first.
+            FileProject again;
+            changeToNew(again, dir);
+            wxString reason;
+            ASSERT_TRUE(again.save(wx(dir + "/copy.orvw"), &reason)) << reason;
+            FileProject opened;
+            ASSERT_TRUE(opened.load(wx(dir + "/copy.orvw")));
+            EXPECT_EQ(contentsOf(opened), newOne);
+            for (const std::string& sub : {std::string(), std::string("/copy/Boreholes"), std::string("/copy/CrossSections")})
+                for (const std::string& name : entriesOf(dir + sub))
+                    EXPECT_TRUE(name[0] != '.' || name == ".orvex-data-folder") << sub << "/" << name << " was left";
+        }
+    }
+
+    // A project file another program writes at the new path meanwhile stays.
+    const std::string dir = folder("nolinks_saveas_appeared");
+    saveOld(dir);
+    FileProject p;
+    changeToNew(p, dir);
+    const std::string theirs = dir + "/copy.orvw";
+    SaveJournal::setStepHook([&](const char* step) {
+        if (std::strcmp(step, "link") == 0 || std::strcmp(step, "rename-new") == 0)
+            std::ofstream(theirs) << "another program's";
+        return !lacked(kFolders[2], step);
+    });
+    wxString reason;
+    EXPECT_FALSE(p.save(wx(theirs), &reason));
+    SaveJournal::setStepHook(nullptr);
+    EXPECT_NE(reason.utf8_string().find("\"" + theirs + "\" appeared while the project was saved"), std::string::npos)
+        << reason;
+    EXPECT_EQ(readAll(theirs), "another program's");
+}
