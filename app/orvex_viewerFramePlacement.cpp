@@ -26,7 +26,7 @@ void orvex_viewerFrame::ApplyWindowPlacement(const CConfiguration& config)
     // instead of hanging over its edge.
     const wxRect stored(config.wndPosX, config.wndPosY, config.wndDimW, config.wndDimH);
     m_normalRect = keepInsideArea(stored, workAreaAround(stored), kSmallestWindow);
-    SetSize(m_normalRect);
+    SetInnerRect(m_normalRect);
     // A window not shown yet takes the state when it is shown.
     Maximize(config.wndMax);
     m_maximised = config.wndMax;
@@ -70,7 +70,7 @@ void orvex_viewerFrame::ReadWindowPlacement()
     if (m_closing || !IsShown() || IsIconized() || IsFullScreen())
         return;
     const bool maximised = IsMaximized();
-    const wxRect rect = GetRect();
+    const wxRect rect = InnerRect();
     // A rectangle below the smallest window is a passing state of a window
     // being mapped, not a placement the user gave. A window restored from
     // maximised to such a size (GTK restores a window first shown maximised
@@ -78,10 +78,41 @@ void orvex_viewerFrame::ReadWindowPlacement()
     // place it had.
     const bool userSized = rect.width >= kSmallestWindow.x && rect.height >= kSmallestWindow.y;
     if (m_maximised && !maximised && !userSized)
-        SetSize(m_normalRect);
+        SetInnerRect(m_normalRect);
     m_maximised = maximised;
     if (!maximised && userSized)
         m_normalRect = rect;
+}
+
+wxRect orvex_viewerFrame::InnerRect() const
+{
+    // The position is the window's, frame included, as the window manager
+    // places it (a window moved there lands there again). The size is the
+    // window's own: the toolkit's size of a shown window includes the
+    // manager's frame, which it learns only after the window is on the
+    // screen, so that a size read with it and given back before the window
+    // shows would grow the window by its frame at every start.
+    wxRect rect = GetRect();
+#ifdef __WXGTK__
+    int width = 0, height = 0;
+    GTKDoGetSize(&width, &height);
+    rect.SetSize(wxSize(width, height));
+#endif
+    return rect;
+}
+
+void orvex_viewerFrame::SetInnerRect(const wxRect& rect)
+{
+    // The toolkit takes an outer size and gives the window that less the
+    // frame it knows of (none before the first window of the program was
+    // framed): the frame it knows of is added.
+    wxSize frame(0, 0);
+#ifdef __WXGTK__
+    int width = 0, height = 0;
+    GTKDoGetSize(&width, &height);
+    frame = GetSize() - wxSize(width, height);
+#endif
+    SetSize(wxRect(rect.GetPosition(), rect.GetSize() + frame));
 }
 
 void orvex_viewerFrame::KeepFloatingPanesClear()
