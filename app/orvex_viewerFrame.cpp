@@ -174,6 +174,15 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
         // the screen first is the layout that stays.
         if (m_toolbarRows && m_canvas && m_canvas->getFrameCount() == 0)
             m_toolbarRows->Flow();
+        // The first size the window gets in the state it was placed in
+        // (maximised or not) once shown is the one it keeps: the view draws
+        // its first frame, laid out for it, at its next paint or when the
+        // loop next idles.
+        if (m_awaitingPlacedSize && IsShown() && IsMaximized() == m_placedMaximised)
+        {
+            m_awaitingPlacedSize = false;
+            m_canvas->requestRedraw();
+        }
         event.Skip();
     });
     Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
@@ -446,6 +455,11 @@ void orvex_viewerFrame::ShowFirstFrame()
     // seen at the wrong size. The view's first paint draws it then.
     if (IsOnScreenNow(m_canvas))
         m_canvas->renderFirstFrame();
+    else
+    {
+        m_awaitingPlacedSize = true;
+        m_canvas->links.firstFrameMayShow = [this] { return !m_awaitingPlacedSize; };
+    }
     // Pictures from the toolkit's icon theme, which it reads on the first
     // look-up, wait for the first frame too; nothing is painted yet. A
     // picture of another size than the bar was laid out for lays the panes

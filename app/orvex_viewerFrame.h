@@ -578,6 +578,11 @@ private:
     // whether it is closing (its state no longer followed).
     wxRect m_normalRect;
     bool m_maximised = false;
+    // Whether the settings placed the window maximised, and whether the
+    // window manager has yet to give the shown window its size in that
+    // state (the 3D view's first frame waits for it).
+    bool m_placedMaximised = false;
+    bool m_awaitingPlacedSize = false;
     bool m_placementPending = false;
     bool m_closing = false;
 

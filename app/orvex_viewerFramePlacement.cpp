@@ -30,6 +30,7 @@ void orvex_viewerFrame::ApplyWindowPlacement(const CConfiguration& config)
     // A window not shown yet takes the state when it is shown.
     Maximize(config.wndMax);
     m_maximised = config.wndMax;
+    m_placedMaximised = config.wndMax;
     UpdateToolbarsMenu();
     UpdateWindowsMenu();
     Layout();

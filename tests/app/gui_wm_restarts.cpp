@@ -2,7 +2,8 @@
 // frames it (title bar and borders drawn around the program's own window):
 // it comes back where and as big as it was left, start after start, and
 // "config.ini" stays the same; a maximised window comes back maximised and
-// restores to the size it had before.
+// restores to the size it had before. At a first start the view draws its
+// first frame only once the manager has given the window its size.
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -128,6 +129,7 @@ TEST_F(WindowManagerRestartTest, OneStartInAProcessOfItsOwn)
         GTEST_SKIP() << "run by WindowComesBackAsItWasLeftStartAfterStart";
     ASSERT_TRUE(orvex_viewerApp::StartUp(wxString::FromUTF8(programDir), &frame));
     ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_GT(frame->Canvas()->getFrameCount(), 0u) << "the 3D view never drew";
     std::string text = "started " + describe(placement(), frame->IsMaximized()) + "\n";
     int width = 0, height = 0;
     if (const char* size = std::getenv("ORVEX_WM_START_SIZE"); size && std::sscanf(size, "%dx%d", &width, &height) == 2)
@@ -192,4 +194,32 @@ TEST_F(WindowManagerRestartTest, MaximisedWindowComesBackMaximisedAndRestoresToI
     ASSERT_NO_FATAL_FAILURE(settle());
     EXPECT_FALSE(frame->IsMaximized());
     EXPECT_EQ(placement(), normal);
+}
+
+TEST_F(WindowManagerRestartTest, FirstStartShowsTheLayoutThatStaysFromItsFirstFrame)
+{
+    // A first start: no settings, a maximised window and the start dialog.
+    ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+    CBasicOpenGLWindow* view = frame->Canvas();
+    // Nothing drawn yet: the manager has not mapped and sized the window.
+    EXPECT_EQ(view->getFrameCount(), 0u);
+    // The start dialog comes with the window, built and laid out already.
+    CStartDlg* dialog = frame->StartDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_GT(dialog->GetSize().GetWidth(), 200);
+    EXPECT_FALSE(dialog->GetChildren().empty());
+
+    // The view's size when its first frame was drawn (seen before the
+    // view's own paint handler, which draws it).
+    wxSize firstFrameSize;
+    view->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        if (view->getFrameCount() == 0)
+            firstFrameSize = view->GetClientSize();
+        event.Skip();
+    });
+    ASSERT_TRUE(pumpUntil([&] { return view->getFrameCount() > 0; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_TRUE(frame->IsMaximized());
+    EXPECT_EQ(firstFrameSize, view->GetClientSize());
 }
