@@ -4,7 +4,10 @@
 // layout opens kept on the screen and off the toolbars.
 #include "app/orvex_viewerFrame.h"
 
+#include <cstring>
+
 #ifdef __WXGTK__
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #endif
 
@@ -13,6 +16,19 @@
 
 namespace
 {
+// Whether a window manager runs on the display (it frames, places and
+// maximises the windows).
+bool WindowManagerRuns()
+{
+#ifdef __WXGTK__
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen && GDK_IS_X11_SCREEN(screen) &&
+           std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "unknown") != 0;
+#else
+    return true;
+#endif
+}
+
 // The smallest window a stored placement gives (a hand-edited or damaged
 // "config.ini" may hold a size of a few pixels).
 const wxSize kSmallestWindow(400, 300);
@@ -27,6 +43,10 @@ void orvex_viewerFrame::ApplyWindowPlacement(const CConfiguration& config)
     const wxRect stored(config.wndPosX, config.wndPosY, config.wndDimW, config.wndDimH);
     m_normalRect = keepInsideArea(stored, workAreaAround(stored), kSmallestWindow);
     SetInnerRect(m_normalRect);
+    // A window manager maximises the window as it maps it: laid out for
+    // the work area beforehand, what it first shows is close to what stays.
+    if (config.wndMax && WindowManagerRuns())
+        SetSize(workAreaAround(m_normalRect));
     // A window not shown yet takes the state when it is shown.
     Maximize(config.wndMax);
     m_maximised = config.wndMax;
@@ -78,8 +98,19 @@ void orvex_viewerFrame::ReadWindowPlacement()
     // to the smallest size its contents allow) goes back to the size and
     // place it had.
     const bool userSized = rect.width >= kSmallestWindow.x && rect.height >= kSmallestWindow.y;
-    if (m_maximised && !maximised && !userSized)
+    // A window that was laid out for the work area before it was first
+    // shown maximised is restored by the window manager to that size (its
+    // own or its outer size, as the frame was known then or not): it too
+    // goes back to the size and place it had.
+    const wxSize workArea = workAreaAround(rect).GetSize();
+    const bool laidOutForWorkArea = m_placedMaximised && WindowManagerRuns() &&
+                                    (rect.GetSize() == workArea || GetSize() == workArea);
+    if (m_maximised && !maximised && (!userSized || laidOutForWorkArea))
+    {
         SetInnerRect(m_normalRect);
+        m_maximised = false;
+        return;
+    }
     m_maximised = maximised;
     if (!maximised && userSized)
         m_normalRect = rect;
