@@ -22,6 +22,12 @@
 #include "views/CCrossSecViewWindow.h"
 #include "views/FloatingPane.h"
 
+#ifdef __WXGTK__
+// Last: the X11 headers define macros (None, Status) that clash with names above.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#endif
+
 // Control identifiers. Allocated once while the program starts, in the order
 // the windows, tools, menu items and the status bar are declared here; only
 // their distinctness matters.
@@ -158,11 +164,25 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
     m_canvas->links.fillLightChoice = [this](const std::vector<std::string>& names, int index) {
         FillLightChoice(names, index);
     };
-    LinkCameraPanes();
     LinkDisplayPanes();
     // The placement the user gives the window, followed for the settings.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         TrackWindowPlacement();
+        // While the window manager maps and sizes the window, before the 3D
+        // view has drawn its first frame, the toolbar rows follow the new
+        // width at once rather than after the first paint: what comes on
+        // the screen first is the layout that stays.
+        if (m_toolbarRows && m_canvas && m_canvas->getFrameCount() == 0)
+            m_toolbarRows->Flow();
+        // The first size the window gets in the state it was placed in
+        // (maximised or not) once shown is the one it keeps: the view draws
+        // its first frame, laid out for it, at its next paint or when the
+        // loop next idles.
+        if (m_awaitingPlacedSize && IsShown() && IsMaximized() == m_placedMaximised)
+        {
+            m_awaitingPlacedSize = false;
+            m_canvas->requestRedraw();
+        }
         event.Skip();
     });
     Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
@@ -375,6 +395,7 @@ void orvex_viewerFrame::InitViews()
     m_project.configuration = m_config;
     m_project.objects.configuration = m_config;
 
+    BuildStartDialog();
     UpdateTitle();
     // The grid and label tools show their state from the start (they have
     // no picture of their own until then and would not show at all).
@@ -426,11 +447,19 @@ bool orvex_viewerFrame::InitGLViews()
 
 void orvex_viewerFrame::ShowFirstFrame()
 {
-    // The 3D view draws its first frame now, wired and on the screen, and
-    // the start dialog comes once the loop runs: the frame need wait neither
-    // for the dialog to be built, laid out and painted nor for the toolkit
-    // to lay out and paint the other panes.
-    m_canvas->renderFirstFrame();
+    // Without a window manager the window is on the screen from the moment
+    // it is shown, at the size it was laid out for: the 3D view draws its
+    // first frame at once, before the toolkit paints the rest. A window
+    // manager maps the window itself, later, and may give it another size
+    // (maximised, its frame): a frame drawn now would not be seen, or be
+    // seen at the wrong size. The view's first paint draws it then.
+    if (IsOnScreenNow(m_canvas))
+        m_canvas->renderFirstFrame();
+    else
+    {
+        m_awaitingPlacedSize = true;
+        m_canvas->links.firstFrameMayShow = [this] { return !m_awaitingPlacedSize; };
+    }
     // Pictures from the toolkit's icon theme, which it reads on the first
     // look-up, wait for the first frame too; nothing is painted yet. A
     // picture of another size than the bar was laid out for lays the panes
@@ -440,22 +469,9 @@ void orvex_viewerFrame::ShowFirstFrame()
         m_auiManager->GetPane(m_stereoPanel).BestSize(m_stereoPanel->GetBestSize());
         m_auiManager->Update();
     }
-    CallAfter(&orvex_viewerFrame::InitStartDialog);
-}
-
-void orvex_viewerFrame::InitStartDialog()
-{
-    // The start dialog, with one entry per history file, built hidden and
-    // shown when the setting asks for it.
-    if (!m_startDlg)
-    {
-        m_startDlg = new CStartDlg(this, wxID_ANY);
-        m_startDlg->m_config = m_config;
-        m_startDlg->AddProjectHistory();
-        m_startDlg->AddImportHistory();
-        m_startDlg->CentreOnParent(wxBOTH);
-    }
-    if (m_config && m_config->showSplash)
+    // The start dialog was built and laid out before: it comes with the
+    // window, drawn whole at its first paint.
+    if (m_startDlg && m_config && m_config->showSplash)
     {
         m_startDlg->Show();
         // The start dialog belongs above its frame; without a window
@@ -463,6 +479,34 @@ void orvex_viewerFrame::InitStartDialog()
         m_startDlg->Raise();
     }
     CStartupTrace::mark("start dialog");
+}
+
+void orvex_viewerFrame::BuildStartDialog()
+{
+    // The start dialog, with one entry per history file, built hidden.
+    m_startDlg = new CStartDlg(this, wxID_ANY);
+    m_startDlg->m_config = m_config;
+    m_startDlg->AddProjectHistory();
+    m_startDlg->AddImportHistory();
+    m_startDlg->CentreOnParent(wxBOTH);
+}
+
+bool orvex_viewerFrame::IsOnScreenNow(wxWindow* window)
+{
+#ifdef __WXGTK__
+    // Asked of the display server: the toolkit learns that a window was
+    // mapped only from an event still to come.
+    GdkDisplay* gdk = gdk_display_get_default();
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    GdkWindow* native = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!gdk || !native || !GDK_IS_X11_DISPLAY(gdk) || !GDK_IS_X11_WINDOW(native))
+        return window && window->IsShownOnScreen();
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(GDK_DISPLAY_XDISPLAY(gdk), GDK_WINDOW_XID(native), &attributes) &&
+           attributes.map_state == IsViewable;
+#else
+    return window && window->IsShownOnScreen();
+#endif
 }
 
 bool orvex_viewerFrame::HasOpenGL32()

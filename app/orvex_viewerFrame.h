@@ -61,19 +61,22 @@ public:
     ~orvex_viewerFrame() override;
 
     // Second start-up stage, in three steps, the last once the frame is
-    // shown. InitViews hands the settings and the project to the panes.
-    // InitGLViews creates the OpenGL context on the canvas (not yet shown)
-    // and its resources and wires the canvas into the panes; false when no
-    // OpenGL 3.2 context could be created (nothing after that step has run
-    // then). ShowFirstFrame draws the 3D view's first frame on the shown
-    // window and leaves the start dialog to the loop's first events
-    // (InitStartDialog).
+    // shown. InitViews hands the settings and the project to the panes and
+    // builds the start dialog (hidden). InitGLViews creates the OpenGL
+    // context on the canvas (not yet shown) and its resources and wires the
+    // canvas into the panes; false when no OpenGL 3.2 context could be
+    // created (nothing after that step has run then). ShowFirstFrame, called
+    // right after the frame is shown, draws the 3D view's first frame where
+    // the window is already on the screen (no window manager), and shows the
+    // start dialog when the settings ask for it, so that both come on the
+    // screen together. With a window manager the first frame waits for the
+    // first paint, once the manager has given the window its size.
     void InitViews();
     bool InitGLViews();
     void ShowFirstFrame();
-    // Builds the start dialog, shown and raised above the frame when the
-    // settings ask for it; called once the event loop runs.
-    void InitStartDialog();
+    // Whether the display server shows the window now (mapped and all its
+    // parents too).
+    static bool IsOnScreenNow(wxWindow* window);
 
     // Marks the project modified or not (the title follows the project's
     // event).
@@ -421,6 +424,12 @@ private:
     // ReadWindowPlacement once the events of one change have arrived.
     void TrackWindowPlacement();
     void ReadWindowPlacement();
+    void BuildStartDialog();
+    // The window's own rectangle: its position and its size without the
+    // frame the window manager draws around it. Given back as it was read,
+    // whatever frame the manager draws, before or after the window shows.
+    wxRect InnerRect() const;
+    void SetInnerRect(const wxRect& rect);
     // Floating panes of the window and of the two viewers moved onto the
     // screen and off the toolbars where a layout left them elsewhere.
     void KeepFloatingPanesClear();
@@ -448,10 +457,6 @@ private:
     void ShowViewer(wxWindow* viewer, bool show);
     void ShowCreationPane(bool borehole);
     void CameraMoved();
-    // Camera and light commands (orvex_viewerFrameCameras.cpp).
-    // Fills the links through which the canvas and the camera and light
-    // panes reach the frame and each other.
-    void LinkCameraPanes();
     // Display panes (orvex_viewerFrameDisplayPanes.cpp): the links through
     // which the canvas and the clipping, explosion, exaggeration and
     // coordinate-grid panes reach the frame (constructor); the hand-over of
@@ -569,10 +574,15 @@ private:
     wxMenuItem* m_saveProjectAsItem = nullptr;
 
     // The placement the user gave the window (see TrackWindowPlacement):
-    // its rectangle when last not maximised, whether it is maximised, and
+    // its inner rectangle (InnerRect) when last not maximised, whether it is maximised, and
     // whether it is closing (its state no longer followed).
     wxRect m_normalRect;
     bool m_maximised = false;
+    // Whether the settings placed the window maximised, and whether the
+    // window manager has yet to give the shown window its size in that
+    // state (the 3D view's first frame waits for it).
+    bool m_placedMaximised = false;
+    bool m_awaitingPlacedSize = false;
     bool m_placementPending = false;
     bool m_closing = false;
 

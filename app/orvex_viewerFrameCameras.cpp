@@ -9,12 +9,6 @@
 
 #include "views/FloatingPane.h"
 
-void orvex_viewerFrame::LinkCameraPanes()
-{
-    // The light editor follows the canvas's light event and the camera
-    // panes its camera-changed event by themselves (when they are built).
-}
-
 // ----- arrow tools -----
 
 void orvex_viewerFrame::ApplyArrowRule(wxAuiToolBar* toolbar, wxChoice* choice, long previousTool, long nextTool)

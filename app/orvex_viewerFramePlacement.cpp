@@ -4,7 +4,10 @@
 // layout opens kept on the screen and off the toolbars.
 #include "app/orvex_viewerFrame.h"
 
+#include <cstring>
+
 #ifdef __WXGTK__
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #endif
 
@@ -13,6 +16,19 @@
 
 namespace
 {
+// Whether a window manager runs on the display (it frames, places and
+// maximises the windows).
+bool WindowManagerRuns()
+{
+#ifdef __WXGTK__
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen && GDK_IS_X11_SCREEN(screen) &&
+           std::strcmp(gdk_x11_screen_get_window_manager_name(screen), "unknown") != 0;
+#else
+    return true;
+#endif
+}
+
 // The smallest window a stored placement gives (a hand-edited or damaged
 // "config.ini" may hold a size of a few pixels).
 const wxSize kSmallestWindow(400, 300);
@@ -26,10 +42,15 @@ void orvex_viewerFrame::ApplyWindowPlacement(const CConfiguration& config)
     // instead of hanging over its edge.
     const wxRect stored(config.wndPosX, config.wndPosY, config.wndDimW, config.wndDimH);
     m_normalRect = keepInsideArea(stored, workAreaAround(stored), kSmallestWindow);
-    SetSize(m_normalRect);
+    SetInnerRect(m_normalRect);
+    // A window manager maximises the window as it maps it: laid out for
+    // the work area beforehand, what it first shows is close to what stays.
+    if (config.wndMax && WindowManagerRuns())
+        SetSize(workAreaAround(m_normalRect));
     // A window not shown yet takes the state when it is shown.
     Maximize(config.wndMax);
     m_maximised = config.wndMax;
+    m_placedMaximised = config.wndMax;
     UpdateToolbarsMenu();
     UpdateWindowsMenu();
     Layout();
@@ -70,18 +91,60 @@ void orvex_viewerFrame::ReadWindowPlacement()
     if (m_closing || !IsShown() || IsIconized() || IsFullScreen())
         return;
     const bool maximised = IsMaximized();
-    const wxRect rect = GetRect();
+    const wxRect rect = InnerRect();
     // A rectangle below the smallest window is a passing state of a window
     // being mapped, not a placement the user gave. A window restored from
     // maximised to such a size (GTK restores a window first shown maximised
     // to the smallest size its contents allow) goes back to the size and
     // place it had.
     const bool userSized = rect.width >= kSmallestWindow.x && rect.height >= kSmallestWindow.y;
-    if (m_maximised && !maximised && !userSized)
-        SetSize(m_normalRect);
+    // A window that was laid out for the work area before it was first
+    // shown maximised is restored by the window manager to that size (its
+    // own or its outer size, as the frame was known then or not): it too
+    // goes back to the size and place it had.
+    const wxSize workArea = workAreaAround(rect).GetSize();
+    const bool laidOutForWorkArea = m_placedMaximised && WindowManagerRuns() &&
+                                    (rect.GetSize() == workArea || GetSize() == workArea);
+    if (m_maximised && !maximised && (!userSized || laidOutForWorkArea))
+    {
+        SetInnerRect(m_normalRect);
+        m_maximised = false;
+        return;
+    }
     m_maximised = maximised;
     if (!maximised && userSized)
         m_normalRect = rect;
+}
+
+wxRect orvex_viewerFrame::InnerRect() const
+{
+    // The position is the window's, frame included, as the window manager
+    // places it (a window moved there lands there again). The size is the
+    // window's own: the toolkit's size of a shown window includes the
+    // manager's frame, which it learns only after the window is on the
+    // screen, so that a size read with it and given back before the window
+    // shows would grow the window by its frame at every start.
+    wxRect rect = GetRect();
+#ifdef __WXGTK__
+    int width = 0, height = 0;
+    GTKDoGetSize(&width, &height);
+    rect.SetSize(wxSize(width, height));
+#endif
+    return rect;
+}
+
+void orvex_viewerFrame::SetInnerRect(const wxRect& rect)
+{
+    // The toolkit takes an outer size and gives the window that less the
+    // frame it knows of (none before the first window of the program was
+    // framed): the frame it knows of is added.
+    wxSize frame(0, 0);
+#ifdef __WXGTK__
+    int width = 0, height = 0;
+    GTKDoGetSize(&width, &height);
+    frame = GetSize() - wxSize(width, height);
+#endif
+    SetSize(wxRect(rect.GetPosition(), rect.GetSize() + frame));
 }
 
 void orvex_viewerFrame::KeepFloatingPanesClear()

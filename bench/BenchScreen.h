@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -174,6 +175,55 @@ public:
     // The rectangle of a top-level window on the screen; false when it is
     // gone.
     bool windowRect(Window w, Rect& r) { return screenRect(w, r); }
+
+    // A digest of everything the screen shows over a top-level window's
+    // rectangle (kept on the screen; windows above it included, as the user
+    // sees them) and of the rectangle itself: two looks with the same
+    // digest saw the same picture. False when the window is gone.
+    bool windowDigest(Window w, Rect& r, unsigned long long& digest)
+    {
+        if (!screenRect(w, r))
+            return false;
+        const int sw = DisplayWidth(m_display, DefaultScreen(m_display));
+        const int sh = DisplayHeight(m_display, DefaultScreen(m_display));
+        Rect shown;
+        shown.x = std::max(r.x, 0);
+        shown.y = std::max(r.y, 0);
+        shown.width = std::min(r.x + r.width, sw) - shown.x;
+        shown.height = std::min(r.y + r.height, sh) - shown.y;
+        unsigned long long h = 1469598103934665603ull;
+        const auto mix = [&h](unsigned long long v) {
+            h ^= v;
+            h *= 1099511628211ull;
+        };
+        for (int v : {r.x, r.y, r.width, r.height})
+            mix(static_cast<unsigned long long>(static_cast<unsigned>(v)));
+        if (shown.width > 0 && shown.height > 0)
+        {
+            XImage* image = grab(shown);
+            if (!image)
+                return false;
+            for (int y = 0; y < shown.height; ++y)
+            {
+                const unsigned char* row =
+                    reinterpret_cast<const unsigned char*>(image->data) + static_cast<size_t>(y) * image->bytes_per_line;
+                const size_t bytes = static_cast<size_t>(shown.width) * static_cast<size_t>(image->bits_per_pixel / 8);
+                size_t i = 0;
+                for (; i + 8 <= bytes; i += 8)
+                {
+                    unsigned long long word;
+                    std::memcpy(&word, row + i, 8);
+                    mix(word);
+                }
+                for (; i < bytes; ++i)
+                    mix(row[i]);
+            }
+            if (!m_shm)
+                XDestroyImage(image);
+        }
+        digest = h;
+        return true;
+    }
 
 private:
     // One colour channel of a pixel, from its mask, as 0..255.

@@ -16,6 +16,10 @@
 //     colour of the 3D view at a first start, rgb(200,200,200), which the
 //     plain window and the VTK window clear to as well. Until then the view
 //     shows whatever was below it or the window's grey.
+//   - settled: the last change of the window on the screen (its place, its
+//     size or any pixel the screen shows over it, the start dialog
+//     included), after which nothing of it changed for 300 ms: until then
+//     the user watches a window that is still being laid out and drawn.
 // The start-up time runs from the fork to "on screen"; "grey" is the time
 // from "mapped" to "on screen", while the user looks at a window without
 // its 3D view. Beside them stands when each program's own account says it
@@ -36,18 +40,21 @@
 // the machine to be quiet (--calm), and it prints how many cores were busy
 // beside each turn.
 //
-// Run it under its own X server:
+// Run it under its own X server, with a window manager that frames, places
+// and maximises the windows as on a desktop, or without one:
+//   scripts/run-under-xvfb-wm.sh build/bin/bench_startup_idle [options]
 //   scripts/run-under-xvfb.sh build/bin/bench_startup_idle [options]
 // Options: --runs=N (default 12), --idle=SECONDS (default 2; 0 skips the
 // idle measurement), --no-vtk, --also=PATH (another build of the viewer,
 // e.g. an earlier one, measured in the same turns), --calm=CORES (before
 // each turn wait, at most a minute, until fewer than that many cores were
 // busy over half a second; default 0: do not wait), --shots=FOLDER (writes
-// the main window as the benchmark saw it at every look until the first
-// frame and for a second after it, as PPM pictures named
+// the main window as the benchmark saw it at every look that found it
+// changed, until it settled, as PPM pictures named
 // program-turn-milliseconds), --tiny (one
 // turn, no idle period, no VTK: a quick check that the benchmark still
-// runs; fails when a program's window or first frame is not seen).
+// runs; fails when a program's window or first frame is not seen or its
+// window never settles).
 // (--plain is the child mode that shows the plain GL window.)
 #include <algorithm>
 #include <chrono>
@@ -94,6 +101,8 @@ const double kBackgroundShare = 0.5;
 const double kVisibleShare = 0.1;
 // Milliseconds between two looks at the screen.
 const int kLookMs = 2;
+// The window has settled once no pixel of it changed for this long.
+const double kSettledAfter = 0.3;
 
 double now()
 {
@@ -304,6 +313,7 @@ struct Result
 {
     double mapped = -1.0;
     double onScreen = -1.0;
+    double settled = -1.0;
     double ownAccount = -1.0;
     double idleCpuPercent = -1.0;
 };
@@ -321,33 +331,39 @@ Result measure(bench_screen::Screen& screen, const std::vector<std::string>& arg
     OutputWatch output(child.fd, marker);
     const double deadline = t0 + 30.0;
     Window top = 0;
-    while (now() < deadline && result.onScreen < 0.0)
+    // The last look that saw the window change (its place, its size or a
+    // pixel of what the screen shows over it).
+    unsigned long long lastDigest = 0;
+    double lastChange = -1.0;
+    while (now() < deadline)
     {
         if (!top && (top = screen.newMainWindow(known)) != 0)
             result.mapped = now() - t0;
         bench_screen::ViewLook look;
-        if (top && screen.lookAtView(top, kViewBackground, 2, look) && look.visible >= kVisibleShare &&
-            look.colour >= kBackgroundShare)
+        if (top && result.onScreen < 0.0 && screen.lookAtView(top, kViewBackground, 2, look) &&
+            look.visible >= kVisibleShare && look.colour >= kBackgroundShare)
             result.onScreen = now() - t0;
         bench_screen::Rect window;
-        if (top && !shots.empty() && screen.windowRect(top, window))
-            screen.savePicture(window, shots + "-" + std::to_string(static_cast<int>(1000.0 * (now() - t0))) +
-                                           ".ppm");
-        if (result.onScreen < 0.0 && !output.read(kLookMs) && ::waitpid(child.pid, nullptr, WNOHANG) != 0)
-            break;
-    }
-    // The pictures go on for a second after the first frame: what the rest
-    // of the window shows meanwhile.
-    if (result.onScreen >= 0.0 && !shots.empty())
-    {
-        const double until = now() + 1.0;
-        bench_screen::Rect window;
-        while (now() < until && screen.windowRect(top, window))
+        unsigned long long digest = 0;
+        if (top && screen.windowDigest(top, window, digest))
         {
-            screen.savePicture(window, shots + "-" + std::to_string(static_cast<int>(1000.0 * (now() - t0))) +
-                                           ".ppm");
-            output.read(20);
+            const double at = now();
+            if (lastChange < 0.0 || digest != lastDigest)
+            {
+                lastDigest = digest;
+                lastChange = at;
+                if (!shots.empty())
+                    screen.savePicture(window, shots + "-" + std::to_string(static_cast<int>(1000.0 * (at - t0))) +
+                                                   ".ppm");
+            }
+            else if (result.onScreen >= 0.0 && at - lastChange >= kSettledAfter)
+            {
+                result.settled = lastChange - t0;
+                break;
+            }
         }
+        if (!output.read(kLookMs) && ::waitpid(child.pid, nullptr, WNOHANG) != 0)
+            break;
     }
     // The program's own account may come a little after the screen showed
     // its frame: read on for it a moment.
@@ -463,15 +479,15 @@ int main(int argc, char** argv)
         std::vector<std::string> args;
         std::vector<std::string> env;
         const char* marker;
-        std::vector<double> onScreen, grey, ownAccount, cpu, ratio;
+        std::vector<double> onScreen, grey, ownAccount, cpu, ratio, settled, settledRatio;
     };
     const std::vector<std::string> trace = {"ORVEX_STARTUP_TRACE=1"};
     std::vector<Program> programs = {
-        {"Orvex", {viewer.program()}, trace, kViewerFirstFrame, {}, {}, {}, {}, {}},
-        {"plain wx GL", {bench_process::selfPath(), "--plain"}, {}, kPlainFirstFrame, {}, {}, {}, {}, {}},
+        {"Orvex", {viewer.program()}, trace, kViewerFirstFrame, {}, {}, {}, {}, {}, {}, {}},
+        {"plain wx GL", {bench_process::selfPath(), "--plain"}, {}, kPlainFirstFrame, {}, {}, {}, {}, {}, {}, {}},
     };
     if (alsoViewer)
-        programs.push_back({"Orvex (also)", {alsoViewer->program()}, trace, kViewerFirstFrame, {}, {}, {}, {}, {}});
+        programs.push_back({"Orvex (also)", {alsoViewer->program()}, trace, kViewerFirstFrame, {}, {}, {}, {}, {}, {}, {}});
     if (vtk && !vtkAvailable())
     {
         std::printf("VTK window skipped: python3-vtk9 is not installed\n");
@@ -486,6 +502,8 @@ int main(int argc, char** argv)
                             {},
                             {},
                             {},
+                            {},
+                            {},
                             {}});
     std::printf("load average before: %s\n", bench_process::loadAverage().c_str());
     bool failed = false;
@@ -494,7 +512,7 @@ int main(int argc, char** argv)
         const double busy = waitForCalm(calm);
         std::printf("turn %d: %.1f cores busy before, load average %s:\n", r + 1, busy,
                     bench_process::loadAverage().c_str());
-        std::vector<double> turn;
+        std::vector<double> turn, turnSettled;
         for (size_t i = 0; i < programs.size(); ++i)
         {
             Program& p = programs[i];
@@ -502,6 +520,7 @@ int main(int argc, char** argv)
                 shots.empty() ? std::string() : shots + "/" + std::to_string(i) + "-" + std::to_string(r + 1);
             const Result result = measure(screen, p.args, p.env, p.marker, idle, shotName);
             turn.push_back(result.onScreen);
+            turnSettled.push_back(result.settled);
             std::printf("  %-13s", p.name);
             if (result.mapped < 0.0 || result.onScreen < 0.0)
             {
@@ -513,7 +532,15 @@ int main(int argc, char** argv)
                         1000.0 * result.mapped, 1000.0 * (result.onScreen - result.mapped));
             if (result.ownAccount >= 0.0)
                 std::printf(", drawn by its own account %5.0f ms", 1000.0 * result.ownAccount);
+            if (result.settled >= 0.0)
+                std::printf(", settled %5.0f ms", 1000.0 * result.settled);
+            else
+                std::printf(", never settled");
             std::printf("\n");
+            if (result.settled >= 0.0)
+                p.settled.push_back(result.settled);
+            else
+                failed = true;
             p.onScreen.push_back(result.onScreen);
             p.grey.push_back(result.onScreen - result.mapped);
             if (result.ownAccount >= 0.0)
@@ -522,8 +549,12 @@ int main(int argc, char** argv)
                 p.cpu.push_back(result.idleCpuPercent);
         }
         for (size_t i = 0; i < programs.size(); ++i)
+        {
             if (turn[0] > 0.0 && turn[i] > 0.0)
                 programs[i].ratio.push_back(turn[0] / turn[i]);
+            if (turnSettled[0] > 0.0 && turnSettled[i] > 0.0)
+                programs[i].settledRatio.push_back(turnSettled[0] / turnSettled[i]);
+        }
     }
     std::printf("load average after:  %s\n", bench_process::loadAverage().c_str());
     std::printf("%-14s %-22s %-18s %-22s %-18s\n", "program", "on screen (ms)", "grey (ms)", "own account (ms)",
@@ -538,10 +569,15 @@ int main(int argc, char** argv)
             std::printf("   idle CPU %.1f %%", median(p.cpu));
         std::printf("\n");
     }
+    std::printf("\n%-14s %-22s %-18s\n", "program", "settled (ms)", "Orvex / program");
+    for (const Program& p : programs)
+        std::printf("%-14s %-22s %-18s\n", p.name, rangeText(p.settled, 1000.0, "%.0f (%.0f-%.0f)").c_str(),
+                    rangeText(p.settledRatio, 1.0, "%.2f (%.2f-%.2f)").c_str());
     std::printf("(on screen: from the fork to the GL view's first frame read back from the display; grey: from the "
-                "main window mapped to that frame; own account: the program's own line for its first frame; medians "
-                "and ranges of %d turns, ratios of the on-screen times turn by turn",
-                runs);
+                "main window mapped to that frame; own account: the program's own line for its first frame; "
+                "settled: from the fork to the last change of the window on the screen, after which no pixel of it "
+                "changed for %.0f ms; medians and ranges of %d turns, ratios of the times turn by turn",
+                1000.0 * kSettledAfter, runs);
     if (idle > 0.0)
         std::printf("; idle CPU over %.1f s", idle);
     std::printf(")\n");

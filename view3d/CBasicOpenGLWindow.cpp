@@ -262,8 +262,9 @@ void CBasicOpenGLWindow::requestRedraw()
 void CBasicOpenGLWindow::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
-    // A hidden canvas keeps its request until it is shown again.
-    if (m_redrawPending && m_glReady && IsShownOnScreen())
+    // A hidden canvas keeps its request until it is shown again, and the
+    // first frame until the window has its size.
+    if (m_redrawPending && m_glReady && IsShownOnScreen() && firstFrameMayShow())
         render();
 }
 
@@ -271,17 +272,28 @@ void CBasicOpenGLWindow::OnPaint(wxPaintEvent&)
 {
     // Validating the exposed area stops the windowing system from repeating
     // the paint. The first paint draws at once: a frame drawn before the
-    // window was mapped (renderFirstFrame under a window manager) was not
-    // seen, and the user waits for it; it need not wait until the rest of
-    // the window is painted and the loop idles. Later paints ask for a
-    // frame, so that several in a row are drawn once.
+    // window was mapped was not seen, and the user waits for it; it need
+    // not wait until the rest of the window is painted and the loop idles.
+    // Later paints ask for a frame, so that several in a row are drawn
+    // once. While the window manager has not yet given the window its size,
+    // nothing is drawn: the frame would show at a size that goes at once.
     wxPaintDC dc(this);
     const bool first = !m_painted;
+    if (!firstFrameMayShow())
+    {
+        m_redrawPending = true;
+        return;
+    }
     m_painted = true;
     if (first && m_glReady && IsShownOnScreen())
         render();
     else
         requestRedraw();
+}
+
+bool CBasicOpenGLWindow::firstFrameMayShow() const
+{
+    return m_frameCount > 0 || !links.firstFrameMayShow || links.firstFrameMayShow();
 }
 
 void CBasicOpenGLWindow::renderFirstFrame()
@@ -291,7 +303,7 @@ void CBasicOpenGLWindow::renderFirstFrame()
     // painted the rest of the window; it would otherwise wait for the first
     // paint, which comes after the toolkit has laid out and drawn every
     // other pane.
-    if (m_frameCount == 0 && m_glReady && IsShownOnScreen())
+    if (m_frameCount == 0 && m_glReady && IsShownOnScreen() && firstFrameMayShow())
         render();
 }
 

@@ -138,6 +138,8 @@ public:
     // The first paint draws again at once, for a window that the window
     // manager maps only later (what was drawn before is then not seen).
     void renderFirstFrame();
+    // Whether the first frame is drawn or may be drawn now (links).
+    bool firstFrameMayShow() const;
     // Draws one frame of the active camera that is not shown, while the
     // canvas is not yet on the screen: the renderer makes the machine code
     // of its programs and states on their first draw, which the first frame
@@ -355,6 +357,10 @@ public:
         // CObjects::pick (ray origin, direction, apply explosion, exaggeration):
         // moves the camera target to the picked point.
         std::function<void(const glm::vec3&, const glm::vec3&, bool, float)> pickScene;
+        // Whether the window has the size it will keep, so that the first
+        // frame may be drawn (a window manager may still be mapping and
+        // sizing it); none: at once.
+        std::function<bool()> firstFrameMayShow;
     };
     Links links;
 

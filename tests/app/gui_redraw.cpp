@@ -25,20 +25,31 @@ protected:
     unsigned long frames() { return canvas()->getFrameCount(); }
     // Waits until the requested frame is drawn.
     void settle() { ASSERT_TRUE(pumpUntil([&] { return !canvas()->isRedrawPending(); }, 3000)); }
-    // The loop runs for a while with nothing to do; answers the frames drawn
-    // that no paint asked for. The window system asks the view to paint
-    // again whenever part of it was covered or laid out anew (the start
-    // dialog coming up over it, the window settling after it is mapped),
-    // at times of its own; each such paint may draw a frame.
-    unsigned long idleFrames(int ms)
+    // What the view did while the loop ran for a while with nothing to do.
+    struct Idle
     {
-        const unsigned long before = frames();
+        unsigned long frames = 0;
+        unsigned long paints = 0;
+    };
+    Idle idle(int ms)
+    {
+        const unsigned long framesBefore = frames();
         const unsigned long paintsBefore = paints;
         pumpUntil([] { return false; }, ms);
-        const unsigned long drawn = frames() - before;
-        const unsigned long asked = paints - paintsBefore;
-        return drawn > asked ? drawn - asked : 0;
+        return {frames() - framesBefore, paints - paintsBefore};
     }
+    // An idle window draws no frame of its own and is asked to paint a few
+    // times at most (the window system repaints at times of its own after
+    // the window was shown or laid out anew, and each such paint may draw
+    // one frame). A frame that asks for a paint whose drawing asks again
+    // never stops, and shows here as many paints and as many frames.
+    void expectIdle(int ms)
+    {
+        const Idle seen = idle(ms);
+        EXPECT_LE(seen.paints, kFewPaints) << "paints of an idle window over " << ms << " ms";
+        EXPECT_LE(seen.frames, seen.paints) << "frames drawn over " << ms << " ms with no paint asking for them";
+    }
+    static constexpr unsigned long kFewPaints = 3;
     unsigned long paints = 0;
     void tool(long id)
     {
@@ -51,7 +62,7 @@ protected:
 TEST_F(RedrawTest, IdleWindowDrawsNothingAndEachChangeDrawsOnce)
 {
     settle();
-    EXPECT_EQ(idleFrames(300), 0u);
+    expectIdle(300);
 
     // Three commands before the loop idles: one frame, in the last mode.
     unsigned long before = frames();
@@ -63,21 +74,21 @@ TEST_F(RedrawTest, IdleWindowDrawsNothingAndEachChangeDrawsOnce)
     settle();
     EXPECT_EQ(frames(), before + 1);
     EXPECT_EQ(canvas()->renderMode, CBasicOpenGLWindow::RENDER_FACES);
-    EXPECT_EQ(idleFrames(200), 0u);
+    expectIdle(200);
 
     // A new surface, imported outside any event.
     before = frames();
     importHorizons();
     settle();
     EXPECT_GT(frames(), before);
-    EXPECT_EQ(idleFrames(200), 0u);
+    expectIdle(200);
 
     // A resize of the window.
     before = frames();
     const wxSize size = frame->GetSize();
     frame->SetSize(size.GetWidth() - 60, size.GetHeight() - 40);
     ASSERT_TRUE(pumpUntil([&] { return frames() > before; }, 3000));
-    EXPECT_EQ(idleFrames(200), 0u);
+    expectIdle(200);
 
     // Dragging in the view moves the camera and draws.
     before = frames();
@@ -142,5 +153,5 @@ TEST_F(RedrawTest, BoreholesAndSectionsShownInTheirViewersAskTheViewForOneFrame)
     EXPECT_EQ(frames(), before);
     settle();
     EXPECT_EQ(frames(), before + 1);
-    EXPECT_EQ(idleFrames(200), 0u);
+    expectIdle(200);
 }

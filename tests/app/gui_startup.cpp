@@ -8,6 +8,7 @@
 #include <wx/event.h>
 
 #include "AppTestSupport.h"
+#include "app/CStartDlg.h"
 #include "model/CConfiguration.h"
 #include "view3d/CBasicOpenGLWindow.h"
 // Last: the X11 headers define macros (None, Status) that clash with names above.
@@ -41,9 +42,10 @@ public:
 };
 
 // Share of the pixels of a window, as the X server shows it, within 2 of
-// the colour (the test servers' 24-bit true colour); -1 when it cannot be
-// read (not viewable).
-double shareOnServer(unsigned long window, const wxColour& colour)
+// the colour (the test servers' 24-bit true colour), leaving out the part
+// hidden by `above` (window coordinates); -1 when it cannot be read (not
+// viewable).
+double shareOnServer(unsigned long window, const wxColour& colour, const wxRect& above)
 {
     GdkDisplay* gdk = gdk_display_get_default();
     if (!gdk || !GDK_IS_X11_DISPLAY(gdk) || !window)
@@ -56,10 +58,13 @@ double shareOnServer(unsigned long window, const wxColour& colour)
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (!image)
         return -1.0;
-    long matching = 0;
+    long matching = 0, shown = 0;
     for (int y = 0; y < attributes.height; ++y)
         for (int x = 0; x < attributes.width; ++x)
         {
+            if (above.Contains(x, y))
+                continue;
+            ++shown;
             const unsigned long p = XGetPixel(image, x, y);
             const int r = static_cast<int>((p & image->red_mask) >> 16);
             const int g = static_cast<int>((p & image->green_mask) >> 8);
@@ -68,7 +73,7 @@ double shareOnServer(unsigned long window, const wxColour& colour)
                         std::abs(b - colour.Blue()) <= 2;
         }
     XDestroyImage(image);
-    return static_cast<double>(matching) / (static_cast<double>(attributes.width) * attributes.height);
+    return shown ? static_cast<double>(matching) / static_cast<double>(shown) : -1.0;
 }
 } // namespace
 
@@ -84,9 +89,14 @@ TEST_F(FrameFixture, TheWindowComesOnScreenWithItsFirstFrameOfTheView)
     EXPECT_GT(watch.cameras, 0u);
 
     // Before any event is handled the display shows the view's frame:
-    // its background over most of it (the camera's name and the axis gizmo
-    // in a corner).
+    // its background over most of what the start dialog, shown with the
+    // window, leaves of it (the camera's name and the axis gizmo in a
+    // corner).
+    ASSERT_NE(frame->StartDialog(), nullptr);
+    EXPECT_TRUE(frame->StartDialog()->IsShown());
+    wxRect dialog = frame->StartDialog()->GetScreenRect();
+    dialog.SetPosition(frame->Canvas()->ScreenToClient(dialog.GetPosition()));
     const wxColour background(frame->Configuration()->bgColour);
     ASSERT_TRUE(background.IsOk());
-    EXPECT_GT(shareOnServer(frame->Canvas()->GetXWindow(), background), 0.9);
+    EXPECT_GT(shareOnServer(frame->Canvas()->GetXWindow(), background, dialog), 0.9);
 }
