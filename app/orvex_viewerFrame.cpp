@@ -28,6 +28,14 @@
 #include <gtk/gtk.h>
 #endif
 
+namespace
+{
+// How long the 3D view's first frame waits for the window manager to give
+// the window the state and size it was placed in; window managers here give
+// it within a few tens of milliseconds.
+constexpr int kPlacedSizeWaitMs = 1000;
+} // namespace
+
 // Control identifiers. Allocated once while the program starts, in the order
 // the windows, tools, menu items and the status bar are declared here; only
 // their distinctness matters.
@@ -181,6 +189,7 @@ orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
         if (m_awaitingPlacedSize && IsShown() && IsMaximized() == m_placedMaximised)
         {
             m_awaitingPlacedSize = false;
+            m_placedSizeTimeout.Stop();
             m_canvas->requestRedraw();
         }
         event.Skip();
@@ -459,6 +468,15 @@ void orvex_viewerFrame::ShowFirstFrame()
     {
         m_awaitingPlacedSize = true;
         m_canvas->links.firstFrameMayShow = [this] { return !m_awaitingPlacedSize; };
+        m_placedSizeTimeout.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!m_awaitingPlacedSize)
+                return;
+            m_awaitingPlacedSize = false;
+            if (m_toolbarRows)
+                m_toolbarRows->Flow();
+            m_canvas->requestRedraw();
+        });
+        m_placedSizeTimeout.StartOnce(kPlacedSizeWaitMs);
     }
     // Pictures from the toolkit's icon theme, which it reads on the first
     // look-up, wait for the first frame too; nothing is painted yet. A

@@ -27,6 +27,7 @@
 #include "views/CCrossSecViewWindow.h"
 #include "views/CToolbarRowFlow.h"
 
+#include <wx/timer.h>
 #include <wx/aui/aui.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
@@ -583,6 +584,10 @@ private:
     // state (the 3D view's first frame waits for it).
     bool m_placedMaximised = false;
     bool m_awaitingPlacedSize = false;
+    // Ends that wait where the window manager never gives the window the
+    // state it was placed in (one that refuses to maximise, say): the view
+    // then draws at the size it has rather than staying blank.
+    wxTimer m_placedSizeTimeout;
     bool m_placementPending = false;
     bool m_closing = false;
 

@@ -180,7 +180,13 @@ bool CProject::save(const wxString& filePath, wxString* reason)
             }
         }
     }
+    // A writer that can stamps the bytes it wrote before it lets go of the
+    // file; one that does not leaves the stamp to be taken here.
+    const FileStamp previous = fileStamp;
+    fileStamp = FileStamp();
     const bool ok = links.writeProject(target, *this, reason);
+    if (!ok)
+        fileStamp = previous;
     if (ok && !filePath.empty())
     {
         path = filePath.utf8_string();
@@ -188,7 +194,8 @@ bool CProject::save(const wxString& filePath, wxString* reason)
     }
     if (ok)
     {
-        fileStamp = stampOf(targetPath);
+        if (!fileStamp.exists)
+            fileStamp = stampOf(targetPath);
         setModified(false);
     }
     return ok;

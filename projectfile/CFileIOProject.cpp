@@ -290,6 +290,18 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
             *reason = wxString::FromUTF8(why);
         return false;
     }
+    // The next save checks the project file against the bytes written here,
+    // taken while the lock is still held: a stamp taken after letting go
+    // could be of a file another window saved since, whose work the next
+    // save would then overwrite without asking.
+    project.fileStamp = CProject::FileStamp();
+    project.fileStamp.path = path.utf8_string();
+    const ProjectSnapshot::FileId written = ProjectSnapshot::idOf(target);
+    project.fileStamp.exists = true;
+    project.fileStamp.device = written.device;
+    project.fileStamp.inode = written.inode;
+    project.fileStamp.size = static_cast<long long>(bytes.size());
+    project.fileStamp.hash = RegularFile::hashBytes(bytes.data(), bytes.size());
     // The deleted objects' files in this data folder went with the save;
     // those of another (a project saved elsewhere since) wait for a save
     // there.
