@@ -165,13 +165,30 @@ bool placeIsClear(const PaneRect& r, const PaneRoom& room)
     const PaneRect& bounds = room.screen.empty() ? room.client : room.screen;
     if (!bounds.contains(r))
         return false;
-    for (const PaneRect& t : room.taken)
-        if (r.intersects(t))
-            return false;
+    for (const std::vector<PaneRect>* list : {&room.docked, &room.floating})
+        for (const PaneRect& t : *list)
+            if (r.intersects(t))
+                return false;
     for (const PaneRect& f : windowFrame(room))
         if (r.intersects(f))
             return false;
     return true;
+}
+
+namespace
+{
+std::vector<PaneRect> windowParts(const PaneRoom& room)
+{
+    std::vector<PaneRect> parts = room.docked;
+    const std::vector<PaneRect> frame = windowFrame(room);
+    parts.insert(parts.end(), frame.begin(), frame.end());
+    return parts;
+}
+} // namespace
+
+PaneCover paneCover(const PaneRect& r, const PaneRoom& room)
+{
+    return PaneCover{coveredArea(r, windowParts(room)), coveredArea(r, room.floating)};
 }
 
 PanePoint placePane(const PaneRoom& room, int width, int height, std::optional<PanePoint> wanted)
@@ -184,34 +201,38 @@ PanePoint placePane(const PaneRoom& room, int width, int height, std::optional<P
         wanted ? *wanted : PanePoint{room.client.x + kPaneInset, room.client.y + kPaneInset};
 
     // Inside the window's client area.
-    const Search inside{room.taken, width, height, target};
+    std::vector<PaneRect> taken = room.docked;
+    taken.insert(taken.end(), room.floating.begin(), room.floating.end());
+    const Search inside{taken, width, height, target};
     if (!room.client.empty())
         for (int gap : {kPaneGap, 0})
             if (std::optional<PanePoint> p = inside.nearestFree(room.client, gap))
                 return *p;
 
     // Beside the window, clear of its menu bar and borders as well.
-    std::vector<PaneRect> all = room.taken;
-    const std::vector<PaneRect> frame = windowFrame(room);
-    all.insert(all.end(), frame.begin(), frame.end());
+    const std::vector<PaneRect> parts = windowParts(room);
+    std::vector<PaneRect> all = parts;
+    all.insert(all.end(), room.floating.begin(), room.floating.end());
     const Search beside{all, width, height, target, {room.client}};
     if (!room.screen.empty())
         for (int gap : {kPaneGap, 0})
             if (std::optional<PanePoint> p = beside.nearestFree(room.screen, gap))
                 return *p;
 
-    // Nowhere free: the place that covers least, inside the client area
-    // before beside the window when both cover as much, then the nearest.
+    // Nowhere free: the place that covers least.
     struct Best
     {
         PanePoint at;
-        long long covered;
+        long long window;
+        long long panes;
         bool outside;
         long long distance;
         bool operator<(const Best& b) const
         {
-            if (covered != b.covered)
-                return covered < b.covered;
+            if (window != b.window)
+                return window < b.window;
+            if (panes != b.panes)
+                return panes < b.panes;
             if (outside != b.outside)
                 return !outside;
             return distance < b.distance;
@@ -224,7 +245,8 @@ PanePoint placePane(const PaneRoom& room, int width, int height, std::optional<P
     for (const PanePoint& p : beside.candidates(bounds))
     {
         const PaneRect r{p.x, p.y, width, height};
-        const Best b{p, coveredArea(r, all), !room.client.contains(r), beside.distance(p)};
+        const Best b{p, coveredArea(r, parts), coveredArea(r, room.floating), !room.client.contains(r),
+                     beside.distance(p)};
         if (!best || b < *best)
             best = b;
     }

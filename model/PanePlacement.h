@@ -2,8 +2,11 @@
 // Where a floating pane opens: a place in the main window where it covers no
 // toolbar, no docked pane and no other open floating pane while the window
 // has such room; else one beside the window on the screen that covers none
-// of them either; else the place that covers least of them. All rectangles
-// are in screen pixels; no window system is involved.
+// of them either; else the place that covers least: least of the window's
+// own bars, docked panes and menu bar (which stay where they are), then
+// least of the other floating panes (which a click brings to the front or a
+// drag moves). All rectangles are in screen pixels; no window system is
+// involved.
 #include <optional>
 #include <vector>
 
@@ -56,8 +59,10 @@ struct PaneRoom
     // The screen's work area: a pane always stays on it. Empty: the client
     // area is all there is.
     PaneRect screen;
-    // Toolbars, docked panes and the other open floating panes.
-    std::vector<PaneRect> taken;
+    // The toolbars and panes docked in the window.
+    std::vector<PaneRect> docked;
+    // The other open floating panes.
+    std::vector<PaneRect> floating;
 };
 
 // Free space left between a placed pane and its neighbours, in pixels; a
@@ -69,16 +74,26 @@ constexpr int kPaneInset = 24;
 // them counted once), in square pixels.
 long long coveredArea(const PaneRect& r, const std::vector<PaneRect>& taken);
 
-// Whether a pane may stay at `r`: on the screen, covering nothing taken,
-// and of the main window only its client area.
+// Whether a pane may stay at `r`: on the screen, covering no docked or
+// floating pane, and of the main window only its client area.
 bool placeIsClear(const PaneRect& r, const PaneRoom& room);
+
+// What a pane at `r` covers: of the window's own parts (docked panes,
+// toolbars, menu and status bar, borders), and of the other floating panes.
+struct PaneCover
+{
+    long long window = 0;
+    long long panes = 0;
+};
+PaneCover paneCover(const PaneRect& r, const PaneRoom& room);
 
 // The top-left corner for a pane of `width` x `height`. A pane that has a
 // place (`wanted`) keeps it while that place is clear. Otherwise, in this
 // order: the free place inside the client area nearest to the wanted one
 // (or to the client area's top-left corner), kept a gap away from its
 // neighbours where there is room for that; a free place on the screen
-// beside the window; the place in the client area, or on the screen beside
-// the window, that covers least. A pane bigger than the client area (or
-// the screen) starts at its left or top edge.
+// beside the window; the place on the screen that covers least of the
+// window's parts, then least of the other panes, inside the client area
+// before beside the window, then nearest. A pane bigger than the client
+// area (or the screen) starts at its left or top edge.
 PanePoint placePane(const PaneRoom& room, int width, int height, std::optional<PanePoint> wanted = std::nullopt);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "model/PanePlacement.h"
 
@@ -29,7 +30,7 @@ PaneRoom firstStart()
     room.screen = {0, 0, 1280, 1024};
     room.window = {0, 0, 1024, 768};
     room.client = {0, 30, 1024, 713};
-    room.taken = {
+    room.docked = {
         {0, 30, 600, 40},    {0, 70, 900, 40},  {0, 110, 500, 40}, {0, 150, 1024, 40}, // top rows
         {0, 620, 700, 46},   {0, 666, 400, 46}, {0, 712, 300, 30},                      // bottom rows
         {764, 190, 260, 430},                                                         // object tree
@@ -95,7 +96,7 @@ TEST(PanePlacement, PanesOpenedOneAfterAnotherAtTheFirstStart)
         const PaneRect r = at(p, c.w, c.h);
         EXPECT_EQ(p, c.expected) << c.what << " at " << text(r);
         EXPECT_TRUE(placeIsClear(r, room)) << c.what << " at " << text(r);
-        room.taken.push_back(r);
+        room.floating.push_back(r);
     }
 }
 
@@ -138,20 +139,27 @@ TEST(PanePlacement, NoFreePlaceCoversLeast)
     room.screen = {0, 0, 800, 600};
     room.window = room.screen;
     room.client = {0, 20, 800, 560};
-    room.taken = {{0, 20, 800, 60}, {600, 80, 200, 500}, {0, 540, 600, 40}};
+    room.docked = {{0, 20, 800, 60}, {600, 80, 200, 500}, {0, 540, 600, 40}};
     // The view (0, 80) to (600, 540) is 460 px tall: a pane 480 tall covers
-    // 20 rows of something at best, the bottom bars' rows being 400 px
-    // narrower than the tree's column is tall.
+    // 20 rows of a bar at best.
     const PanePoint p = placePane(room, 300, 480);
-    EXPECT_EQ(coveredArea(at(p, 300, 480), room.taken), 20 * 300) << text(at(p, 300, 480));
+    EXPECT_EQ(paneCover(at(p, 300, 480), room).window, 20 * 300) << text(at(p, 300, 480));
     EXPECT_TRUE(room.client.contains(at(p, 300, 480)));
+    // With a floating pane in the view's left half, the next one as tall as
+    // the view goes over the floating pane's edge rather than a bar.
+    room.floating = {{0, 80, 320, 460}};
+    const PanePoint q = placePane(room, 300, 460);
+    const PaneCover cover = paneCover(at(q, 300, 460), room);
+    EXPECT_EQ(cover.window, 0) << text(at(q, 300, 460));
+    EXPECT_EQ(cover.panes, 20 * 460) << text(at(q, 300, 460));
     EXPECT_EQ(placePane(room, 900, 700), (PanePoint{0, 0}));
 }
 
 // Against every pixel position of small random rooms: the place found is
 // free and nearest the target where any free place exists, first inside the
 // client area, a gap from the neighbours where that is possible; else it
-// covers as little as any position could.
+// covers as little of the window's parts as any position could, and then as
+// little of the floating panes.
 TEST(PanePlacement, AgreesWithATryOfEveryPosition)
 {
     std::mt19937 random(59);
@@ -164,7 +172,7 @@ TEST(PanePlacement, AgreesWithATryOfEveryPosition)
         room.client = {room.window.x + 1, room.window.y + 6, room.window.width - 2, room.window.height - 10};
         const int count = in(0, 6);
         for (int i = 0; i < count; ++i)
-            room.taken.push_back({in(-10, 100), in(-10, 80), in(3, 40), in(3, 30)});
+            (in(0, 1) ? room.docked : room.floating).push_back({in(-10, 100), in(-10, 80), in(3, 40), in(3, 30)});
         const int w = in(5, 60), h = in(5, 50);
         const std::optional<PanePoint> wanted =
             in(0, 1) ? std::optional<PanePoint>(PanePoint{in(-20, 100), in(-20, 80)}) : std::nullopt;
@@ -185,13 +193,17 @@ TEST(PanePlacement, AgreesWithATryOfEveryPosition)
                  {win.x, cl.bottom(), win.width, win.bottom() - cl.bottom()},
                  {win.x, cl.y, 1, cl.height},
                  {cl.right(), cl.y, 1, cl.height}};
-        std::vector<PaneRect> all = room.taken;
+        std::vector<PaneRect> taken = room.docked;
+        taken.insert(taken.end(), room.floating.begin(), room.floating.end());
+        std::vector<PaneRect> parts = room.docked;
+        parts.insert(parts.end(), frame.begin(), frame.end());
+        std::vector<PaneRect> all = taken;
         all.insert(all.end(), frame.begin(), frame.end());
         auto distance = [&](const PanePoint& p) {
             return (long long)(p.x - target.x) * (p.x - target.x) + (long long)(p.y - target.y) * (p.y - target.y);
         };
-        auto freeOf = [&](const PaneRect& r, const std::vector<PaneRect>& taken, int gap) {
-            for (const PaneRect& t : taken)
+        auto freeOf = [&](const PaneRect& r, const std::vector<PaneRect>& list, int gap) {
+            for (const PaneRect& t : list)
                 if (r.intersects({t.x - gap, t.y - gap, t.width + 2 * gap, t.height + 2 * gap}))
                     return false;
             return true;
@@ -203,8 +215,8 @@ TEST(PanePlacement, AgreesWithATryOfEveryPosition)
             const std::vector<PaneRect>* taken;
             int gap;
         };
-        const Stage stages[] = {{room.client, &room.taken, kPaneGap},
-                                {room.client, &room.taken, 0},
+        const Stage stages[] = {{room.client, &taken, kPaneGap},
+                                {room.client, &taken, 0},
                                 {room.screen, &all, kPaneGap},
                                 {room.screen, &all, 0}};
         bool found = false;
@@ -225,11 +237,15 @@ TEST(PanePlacement, AgreesWithATryOfEveryPosition)
         }
         if (found)
             continue;
-        long long least = std::numeric_limits<long long>::max();
+        // Least of the window's parts, then least of the floating panes.
+        std::pair<long long, long long> least{std::numeric_limits<long long>::max(), 0};
         for (int y = 0; y + h <= 80; ++y)
             for (int x = 0; x + w <= 100; ++x)
-                least = std::min(least, coveredArea(at({x, y}, w, h), all));
+                least = std::min(least, std::make_pair(coveredArea(at({x, y}, w, h), parts),
+                                                       coveredArea(at({x, y}, w, h), room.floating)));
         EXPECT_TRUE(room.screen.contains(placed));
-        EXPECT_EQ(coveredArea(placed, all), least);
+        EXPECT_EQ(std::make_pair(coveredArea(placed, parts), coveredArea(placed, room.floating)), least);
+        const PaneCover cover = paneCover(placed, room);
+        EXPECT_EQ(std::make_pair(cover.window, cover.panes), least);
     }
 }
