@@ -197,23 +197,23 @@ PanePoint placePane(const PaneRoom& room, int width, int height, std::optional<P
     height = std::max(height, 0);
     if (wanted && placeIsClear(PaneRect{wanted->x, wanted->y, width, height}, room))
         return *wanted;
-    const PanePoint target =
-        wanted ? *wanted : PanePoint{room.client.x + kPaneInset, room.client.y + kPaneInset};
+    const PaneRect& view = room.view.empty() ? room.client : room.view;
+    const PanePoint target = wanted ? *wanted : PanePoint{view.x + kPaneInset, view.y + kPaneInset};
 
-    // Inside the window's client area.
+    // Inside the view.
     std::vector<PaneRect> taken = room.docked;
     taken.insert(taken.end(), room.floating.begin(), room.floating.end());
     const Search inside{taken, width, height, target};
-    if (!room.client.empty())
+    if (!view.empty())
         for (int gap : {kPaneGap, 0})
-            if (std::optional<PanePoint> p = inside.nearestFree(room.client, gap))
+            if (std::optional<PanePoint> p = inside.nearestFree(view, gap))
                 return *p;
 
     // Beside the window, clear of its menu bar and borders as well.
     const std::vector<PaneRect> parts = windowParts(room);
     std::vector<PaneRect> all = parts;
     all.insert(all.end(), room.floating.begin(), room.floating.end());
-    const Search beside{all, width, height, target, {room.client}};
+    const Search beside{all, width, height, target, {room.client, view}};
     if (!room.screen.empty())
         for (int gap : {kPaneGap, 0})
             if (std::optional<PanePoint> p = beside.nearestFree(room.screen, gap))

@@ -50,8 +50,12 @@ struct PanePoint
 // What a pane is placed among.
 struct PaneRoom
 {
+    // The view in the main window that the pane works on, as far as it
+    // lies on the screen: a pane opens here while it can. Empty: the
+    // client area.
+    PaneRect view;
     // The main window's client area (between its menu bar and status bar)
-    // as far as it lies on the screen: a pane opens here while it can.
+    // as far as it lies on the screen.
     PaneRect client;
     // The whole main window with its menu bar and border; empty when not
     // known. Beside the window a pane never covers its menu bar or borders.
@@ -89,8 +93,8 @@ PaneCover paneCover(const PaneRect& r, const PaneRoom& room);
 
 // The top-left corner for a pane of `width` x `height`. A pane that has a
 // place (`wanted`) keeps it while that place is clear. Otherwise, in this
-// order: the free place inside the client area nearest to the wanted one
-// (or to the client area's top-left corner), kept a gap away from its
+// order: the free place inside the view nearest to the wanted one (or to
+// the view's top-left corner), kept a gap away from its
 // neighbours where there is room for that; a free place on the screen
 // beside the window; the place on the screen that covers least of the
 // window's parts, then least of the other panes, inside the client area

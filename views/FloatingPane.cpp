@@ -16,8 +16,10 @@ PaneRect paneRect(const wxRect& r) { return PaneRect{r.x, r.y, r.width, r.height
 
 // Screen rectangles of the panes docked in the window that `manager` lays
 // out, its centre pane excepted: the toolbars and bars at its edges and the
-// docked panes such as the object tree, each with its caption and border.
-void addDockedPanes(wxAuiManager* manager, std::vector<PaneRect>& out)
+// docked panes such as the object tree, each with its caption and border,
+// stretched across `client` along its edge: the room beside a short row of
+// toolbars is part of the dock, where a toolbar may move or wrap to.
+void addDockedPanes(wxAuiManager* manager, const wxRect& client, std::vector<PaneRect>& out)
 {
     if (!manager || !manager->GetManagedWindow())
         return;
@@ -32,7 +34,18 @@ void addDockedPanes(wxAuiManager* manager, std::vector<PaneRect>& out)
         wxRect rect = p.rect;
         if (rect.IsEmpty())
             rect = p.window->GetRect();
-        out.push_back(paneRect(wxRect(managed->ClientToScreen(rect.GetPosition()), rect.GetSize())));
+        wxRect onScreen(managed->ClientToScreen(rect.GetPosition()), rect.GetSize());
+        if (p.dock_direction == wxAUI_DOCK_TOP || p.dock_direction == wxAUI_DOCK_BOTTOM)
+        {
+            onScreen.x = client.x;
+            onScreen.width = client.width;
+        }
+        else
+        {
+            onScreen.y = client.y;
+            onScreen.height = client.height;
+        }
+        out.push_back(paneRect(onScreen));
     }
 }
 
@@ -83,12 +96,17 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
     const wxRect screen = clientAreaOfDisplay(wxDisplay::GetFromWindow(anchor));
     room.screen = paneRect(screen);
     room.window = paneRect(top->GetScreenRect());
-    room.client = paneRect(wxRect(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize()).Intersect(screen));
+    const wxRect client = wxRect(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize()).Intersect(screen);
+    // A pane opens in the view it works on while it can.
+    room.view = paneRect(anchor->GetScreenRect().Intersect(client));
+    room.client = paneRect(client);
     wxAuiManager* manager = wxAuiManager::GetManager(top);
-    addDockedPanes(manager ? manager : wxAuiManager::GetManager(const_cast<wxWindow*>(anchor)), room.docked);
+    addDockedPanes(manager ? manager : wxAuiManager::GetManager(const_cast<wxWindow*>(anchor)), client, room.docked);
     addOpenFloatingPanes(pane.frame, room.floating);
+    // The docking manager records the screen's corner as the place of a
+    // pane it has not shown yet: that is no place of its own.
     std::optional<PanePoint> wanted;
-    if (pane.floating_pos != wxDefaultPosition)
+    if (pane.floating_pos != wxDefaultPosition && pane.floating_pos != wxPoint(0, 0))
         wanted = PanePoint{pane.floating_pos.x, pane.floating_pos.y};
     const PanePoint at = placePane(room, std::max(size.x, 0), std::max(size.y, 0), wanted);
     const wxPoint pos(at.x, at.y);

@@ -463,18 +463,27 @@ protected:
         }
         return out;
     }
-    // What stays in place of the main window: the toolbars and panes docked
-    // in it, each with its caption and border as the docking manager lays
-    // it out, and its menu bar, status bar and borders.
+    // What stays in place of the main window: the docks at its edges
+    // whole, with every toolbar and pane docked in them (with its caption
+    // and border as the docking manager lays it out), and its menu bar,
+    // status bar and borders.
     std::vector<wxRect> windowParts()
     {
         std::vector<wxRect> out;
-        wxAuiPaneInfoArray& panes = drive(frame).auiManager()->GetAllPanes();
-        for (size_t i = 0; i < panes.GetCount(); ++i)
-            if (panes[i].IsShown() && panes[i].IsDocked() && panes[i].dock_direction != wxAUI_DOCK_CENTER)
-                out.emplace_back(frame->ClientToScreen(panes[i].rect.GetPosition()), panes[i].rect.GetSize());
         const wxRect window = screenRect(frame);
         const wxRect client = clientOnScreen(frame);
+        wxAuiPaneInfoArray& panes = drive(frame).auiManager()->GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+        {
+            const wxAuiPaneInfo& p = panes[i];
+            if (!p.IsShown() || !p.IsDocked() || p.dock_direction == wxAUI_DOCK_CENTER)
+                continue;
+            const wxRect r(frame->ClientToScreen(p.rect.GetPosition()), p.rect.GetSize());
+            if (p.dock_direction == wxAUI_DOCK_TOP || p.dock_direction == wxAUI_DOCK_BOTTOM)
+                out.emplace_back(client.x, r.y, client.width, r.height);
+            else
+                out.emplace_back(r.x, client.y, r.width, client.height);
+        }
         out.emplace_back(window.x, window.y, window.width, client.y - window.y);
         out.emplace_back(window.x, client.GetBottom() + 1, window.width, window.GetBottom() - client.GetBottom());
         return out;
