@@ -93,6 +93,10 @@ void orvex_viewerFrame::ShowViewer(wxWindow* viewer, bool show)
         // room for its drawing and side panes is given to what is inside
         // them (its floating size counted them in).
         GiveViewersRoom();
+        // Grown, it is placed again: it keeps its place while that still
+        // covers nothing.
+        placeFloatingPaneBeside(pane, m_canvas);
+        m_auiManager->Update();
     }
 }
 

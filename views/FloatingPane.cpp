@@ -8,48 +8,54 @@
 #include <wx/display.h>
 #include <wx/window.h>
 
+#include "model/PanePlacement.h"
+
 namespace
 {
-// Distance of a placed pane from the anchor's corner and from its
-// neighbours, in pixels.
-constexpr int kInset = 24;
-constexpr int kGap = 8;
+PaneRect paneRect(const wxRect& r) { return PaneRect{r.x, r.y, r.width, r.height}; }
 
-bool overlapsAny(const wxRect& r, const std::vector<wxRect>& occupied)
+// Screen rectangles of the panes docked in the window that `manager` lays
+// out, its centre pane excepted: the toolbars and bars at its edges and the
+// docked panes such as the object tree, each with its caption and border,
+// stretched across `client` along its edge: the room beside a short row of
+// toolbars is part of the dock, where a toolbar may move or wrap to.
+void addDockedPanes(wxAuiManager* manager, const wxRect& client, std::vector<PaneRect>& out)
 {
-    for (const wxRect& o : occupied)
-        if (r.Intersects(o))
-            return true;
-    return false;
-}
-
-// Screen rectangles of the toolbars docked in the window that `manager`
-// lays out (those at its edges included: exaggeration, explosion, stereo and
-// clipping bars).
-std::vector<wxRect> dockedToolbars(wxAuiManager* manager)
-{
-    std::vector<wxRect> out;
-    if (!manager)
-        return out;
+    if (!manager || !manager->GetManagedWindow())
+        return;
+    const wxWindow* managed = manager->GetManagedWindow();
     const wxAuiPaneInfoArray& panes = manager->GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i)
     {
         const wxAuiPaneInfo& p = panes[i];
-        if (p.IsShown() && p.IsDocked() && p.IsToolbar() && p.window && p.window->IsShownOnScreen())
-            out.push_back(p.window->GetScreenRect());
+        if (!p.IsShown() || !p.IsDocked() || p.dock_direction == wxAUI_DOCK_CENTER || !p.window ||
+            !p.window->IsShownOnScreen())
+            continue;
+        wxRect rect = p.rect;
+        if (rect.IsEmpty())
+            rect = p.window->GetRect();
+        wxRect onScreen(managed->ClientToScreen(rect.GetPosition()), rect.GetSize());
+        if (p.dock_direction == wxAUI_DOCK_TOP || p.dock_direction == wxAUI_DOCK_BOTTOM)
+        {
+            onScreen.x = client.x;
+            onScreen.width = client.width;
+        }
+        else
+        {
+            onScreen.y = client.y;
+            onScreen.height = client.height;
+        }
+        out.push_back(paneRect(onScreen));
     }
-    return out;
 }
 
 // Screen rectangles of every floating pane window now shown, whichever
 // docking manager owns it, except `own`.
-std::vector<wxRect> openFloatingPanes(const wxWindow* own)
+void addOpenFloatingPanes(const wxWindow* own, std::vector<PaneRect>& out)
 {
-    std::vector<wxRect> out;
     for (wxWindow* w : wxTopLevelWindows)
         if (w != own && w->IsKindOf(wxCLASSINFO(wxAuiFloatingFrame)) && w->IsShown())
-            out.push_back(w->GetScreenRect());
-    return out;
+            out.push_back(paneRect(w->GetScreenRect()));
 }
 
 // Work area (the screen less the desktop's panels) of display `index`, the
@@ -59,56 +65,6 @@ wxRect clientAreaOfDisplay(int index)
     return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
 }
 } // namespace
-
-wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::vector<wxRect>& occupied,
-                             const wxRect& screen, const wxRect& window)
-{
-    const wxPoint first = area.GetTopLeft() + wxPoint(kInset, kInset);
-    std::vector<wxPoint> candidates{first};
-    if (!window.IsEmpty())
-        candidates.emplace_back(window.GetRight() + 1 + kGap, first.y);
-    for (const wxRect& o : occupied)
-    {
-        candidates.emplace_back(o.GetRight() + 1 + kGap, std::max(o.GetTop(), first.y));
-        candidates.emplace_back(std::max(o.GetLeft(), first.x), o.GetBottom() + 1 + kGap);
-        candidates.emplace_back(first.x, o.GetBottom() + 1 + kGap);
-    }
-    // Rows from the top, each from the left.
-    std::sort(candidates.begin(), candidates.end(),
-              [](const wxPoint& a, const wxPoint& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    for (const wxPoint& c : candidates)
-    {
-        const wxRect r(c, size);
-        if (area.Contains(r) && !overlapsAny(r, occupied))
-            return c;
-    }
-    // A pane too big for the free part of the area may start inside it and
-    // reach beyond it (over the bars docked around it) rather than cover
-    // another pane.
-    for (const wxPoint& c : candidates)
-    {
-        const wxRect r(c, size);
-        if (area.Contains(c) && (screen.IsEmpty() || screen.Contains(r)) && !overlapsAny(r, occupied))
-            return c;
-    }
-    // Failing that, it may stand beside the window: on the screen, no higher
-    // than the area's top, and covering of the window only the area (never
-    // its menu bar, toolbars or the bars docked around it).
-    for (const wxPoint& c : candidates)
-    {
-        const wxRect r(c, size);
-        const wxRect inWindow = window.IsEmpty() ? wxRect() : r.Intersect(window);
-        if (c.y >= area.GetTop() && (screen.IsEmpty() || screen.Contains(r)) &&
-            (inWindow.IsEmpty() || area.Contains(inWindow)) && !overlapsAny(r, occupied))
-            return c;
-    }
-    // No free place: a cascade, kept inside the area as far as it fits.
-    const int step = static_cast<int>(occupied.size()) * kInset;
-    wxPoint pos = first + wxPoint(step, step);
-    pos.x = std::max(area.GetLeft(), std::min(pos.x, area.GetRight() - size.x));
-    pos.y = std::max(area.GetTop(), std::min(pos.y, area.GetBottom() - size.y));
-    return pos;
-}
 
 wxRect keepInsideArea(const wxRect& window, const wxRect& area, const wxSize& smallest)
 {
@@ -133,36 +89,29 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
     wxSize size = pane.frame ? pane.frame->GetSize() : pane.floating_size;
     if (size == wxDefaultSize && pane.window)
         size = pane.window->GetBestSize();
-    size.x = std::max(size.x, 0);
-    size.y = std::max(size.y, 0);
-    const std::vector<wxRect> occupied = openFloatingPanes(pane.frame);
-    const wxRect anchorRect = anchor->GetScreenRect();
-    // The anchor as far as it lies on the display that shows it.
-    const wxRect display = clientAreaOfDisplay(wxDisplay::GetFromWindow(anchor));
-    // A place of its own is kept while the pane stays on the screen, clear of
-    // the menu bar, the docked toolbars and the other open panes (a layout
-    // saved on a bigger screen, or in a window placed elsewhere, may hold
-    // one that is not).
-    if (pane.floating_pos != wxDefaultPosition)
-    {
-        const wxRect kept(pane.floating_pos, size);
-        if (kept.y >= anchorRect.GetTop() && display.Contains(kept) && !overlapsAny(kept, occupied) &&
-            !overlapsAny(kept, dockedToolbars(wxAuiManager::GetManager(const_cast<wxWindow*>(anchor)))))
-            return;
-    }
-    wxRect area = anchorRect.Intersect(display);
-    if (area.IsEmpty())
-        area = anchorRect;
-    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(anchor));
-    wxPoint pos = freeFloatingPosition(area, size, occupied, display, top ? top->GetScreenRect() : wxRect());
-    // Never above the anchor's top: that is where the menu bar and the
-    // toolbars are; but a pane taller than the room below it stays on the
-    // screen all the same.
-    pos.y = std::max(pos.y, anchorRect.GetTop());
-    // Only the position is taken: a pane bigger than the screen keeps its
-    // size and starts at the screen's left or top edge.
-    if (!display.IsEmpty())
-        pos = keepInsideArea(wxRect(pos, size), display).GetPosition();
+    wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(anchor));
+    if (!top)
+        return;
+    PaneRoom room;
+    const wxRect screen = clientAreaOfDisplay(wxDisplay::GetFromWindow(anchor));
+    room.screen = paneRect(screen);
+    room.window = paneRect(top->GetScreenRect());
+    const wxRect client = wxRect(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize()).Intersect(screen);
+    // A pane opens in the view it works on while it can.
+    room.view = paneRect(anchor->GetScreenRect().Intersect(client));
+    room.client = paneRect(client);
+    wxAuiManager* manager = wxAuiManager::GetManager(top);
+    addDockedPanes(manager ? manager : wxAuiManager::GetManager(const_cast<wxWindow*>(anchor)), client, room.docked);
+    addOpenFloatingPanes(pane.frame, room.floating);
+    // The docking manager records the screen's corner as the place of a
+    // pane it has not shown yet: that is no place of its own.
+    std::optional<PanePoint> wanted;
+    if (pane.floating_pos != wxDefaultPosition && pane.floating_pos != wxPoint(0, 0))
+        wanted = PanePoint{pane.floating_pos.x, pane.floating_pos.y};
+    const PanePoint at = placePane(room, std::max(size.x, 0), std::max(size.y, 0), wanted);
+    const wxPoint pos(at.x, at.y);
+    if (pos == pane.floating_pos && (!pane.frame || pane.frame->GetPosition() == pos))
+        return;
     pane.FloatingPosition(pos);
     if (pane.frame)
         pane.frame->Move(pos);

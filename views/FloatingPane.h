@@ -5,8 +5,6 @@
 #include <wx/aui/aui.h>
 #include <wx/string.h>
 
-#include <vector>
-
 class wxWindow;
 
 inline wxAuiPaneInfo floatingPane(const char* name, const wxString& caption, bool resizable)
@@ -21,27 +19,14 @@ inline wxAuiPaneInfo floatingPane(const char* name, const wxString& caption, boo
         .Hide();
 }
 
-// Gives a floating pane a place inside `anchor` (the view the pane works
-// on) where it covers no other open floating pane, when it has no position
-// yet, its position lies above the anchor's top (where the menu bar and the
-// toolbars are), it would reach off the screen, cover a toolbar docked in the
-// anchor's window or cover another open floating pane. Free places are
-// tried from the anchor's top-left corner, then beside and below the open
-// panes; when none is left the panes cascade. (The docking manager opens a
-// pane's window at the screen's top-left corner and records that as its
-// position, so an unplaced pane would always cover the menu bar.) A pane the
-// user has moved to a free place keeps it; docked panes and a null or hidden
-// anchor are left alone.
+// Gives a floating pane a place in the window that holds `anchor` (the
+// view the pane works on) where it covers no toolbar, no docked pane and no
+// other open floating pane; beside the window on the screen when the window
+// has no such room; failing both, where it covers least (placePane). A
+// pane whose place is still clear keeps it: one the user moved, or one an
+// opened layout gives. Docked panes and a null or hidden anchor are left
+// alone.
 void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor);
-
-// The top-left corner for a window of `size` inside `area` that overlaps none
-// of `occupied` (screen rectangles); failing that, one starting inside the
-// area, on `screen`, overlapping none; failing that, one no higher than the
-// area's top, on `screen`, overlapping none and covering of `window` (the
-// main window around the area) nothing but the area; failing that, a cascade
-// step below and right of the area's top-left corner per occupied rectangle.
-wxPoint freeFloatingPosition(const wxRect& area, const wxSize& size, const std::vector<wxRect>& occupied,
-                             const wxRect& screen, const wxRect& window);
 
 // `window` moved and, where it is bigger, shrunk so that it lies wholly
 // inside `area` (a screen's work area); a window as big as the area covers

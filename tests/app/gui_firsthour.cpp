@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/choicdlg.h>
+#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/listbox.h>
 #include <wx/spinctrl.h>
@@ -273,7 +274,34 @@ TEST_F(FirstHourTest, PanesOpenSideBySideInsideTheView)
     frame->Move(0, 0);
     pumpPending();
     const wxRect view = canvas->GetScreenRect();
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+    // The bars docked at the window's edges.
+    std::vector<wxRect> bars;
+    wxAuiPaneInfoArray& all = drive(frame).auiManager()->GetAllPanes();
+    for (size_t i = 0; i < all.GetCount(); ++i)
+        if (all[i].IsShown() && all[i].IsDocked() && all[i].IsToolbar())
+            bars.push_back(all[i].window->GetScreenRect());
     std::vector<wxRect> rects;
+    auto expectPlaced = [&](const wxRect& r) {
+        // On the screen, below the menu bar; the first pane inside the
+        // view. A pane that fits into the view covers no bar: where the
+        // window has no free place left it covers other panes rather than
+        // the bars.
+        EXPECT_TRUE(screen.Contains(r));
+        EXPECT_GE(r.GetTop(), client.GetTop());
+        if (rects.empty())
+        {
+            EXPECT_TRUE(view.Contains(r));
+        }
+        if (r.width <= view.width && r.height <= view.height)
+        {
+            for (const wxRect& bar : bars)
+            {
+                EXPECT_FALSE(r.Intersects(bar)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            }
+        }
+    };
     for (const Opened& o : opened)
     {
         SCOPED_TRACE(o.name);
@@ -283,30 +311,18 @@ TEST_F(FirstHourTest, PanesOpenSideBySideInsideTheView)
         ASSERT_NE(info.frame, nullptr);
         pumpUntil([&] { return info.frame->IsShownOnScreen(); });
         const wxRect r = info.frame->GetScreenRect();
-        // Below the menu bar and the toolbars, and clear of the panes
-        // opened before.
-        EXPECT_GE(r.GetTop(), view.GetTop());
-        EXPECT_TRUE(view.Contains(r.GetTopLeft()));
-        for (const wxRect& other : rects)
-            EXPECT_FALSE(r.Intersects(other)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        expectPlaced(r);
         rects.push_back(r);
     }
 
-    // The borehole viewer's information pane opens inside the view too,
-    // clear of the bars docked along the bottom and of the open panes.
+    // The borehole viewer's information pane too.
     viewer = frame->BoreholeView();
     viewer->ShowInfoPane(true);
     pumpPending();
     wxWindow* infoFrame = wxGetTopLevelParent(viewer->GetUnitInfoPanel());
     ASSERT_NE(infoFrame, nullptr);
     ASSERT_TRUE(infoFrame->IsShown());
-    const wxRect info = infoFrame->GetScreenRect();
-    EXPECT_FALSE(info.Intersects(drive(frame).scalePanel()->GetScreenRect()));
-    EXPECT_GE(info.GetTop(), view.GetTop());
-    for (const wxRect& other : rects)
-        EXPECT_FALSE(info.Intersects(other)) << info.x << "," << info.y << " " << info.width << "x" << info.height
-                                             << " / " << other.x << "," << other.y << " " << other.width << "x"
-                                             << other.height;
+    expectPlaced(infoFrame->GetScreenRect());
 }
 
 TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgramsCaption)
