@@ -10,6 +10,7 @@
 #include "model/CConfiguration.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLLighting.h"
+#include "FrameDriver.h"
 #include "../panes/PaneTestSupport.h"
 #include "../support/CanvasTestFrame.h"
 #include "../support/ModalAnswerer.h"
@@ -190,10 +191,20 @@ TEST_F(CameraCommandsTest, CreateAndPropertiesToolsShowHideAndSwitchTheCameraPan
     EXPECT_TRUE(info.IsShown());
     EXPECT_TRUE(cam->IsCreateMode());
     EXPECT_FALSE(frame->Project().modified) << "opening the pane changes nothing";
-    // The pane opens inside the 3D view, not over the menu bar.
+    // The pane opens inside the 3D view where it fits there; where it does
+    // not (this window is small), it still covers neither the menu bar nor
+    // the window's bars.
     ASSERT_NE(info.frame, nullptr);
     pumpUntil([&] { return info.frame->IsShownOnScreen(); });
-    EXPECT_TRUE(canvas->GetScreenRect().Contains(info.frame->GetScreenPosition()));
+    const wxRect paneRect = info.frame->GetScreenRect();
+    const wxRect view = canvas->GetScreenRect();
+    if (paneRect.width <= view.width && paneRect.height <= view.height)
+        EXPECT_TRUE(view.Contains(paneRect));
+    EXPECT_FALSE(paneRect.Intersects(frame->GetMenuBar()->GetScreenRect()));
+    wxAuiPaneInfoArray& docked = drive(frame).auiManager()->GetAllPanes();
+    for (size_t i = 0; i < docked.GetCount(); ++i)
+        if (docked[i].IsShown() && docked[i].IsDocked())
+            EXPECT_FALSE(paneRect.Intersects(docked[i].window->GetScreenRect())) << docked[i].name;
     menu(F::ID_CREATECAMERATOOL);
     EXPECT_FALSE(info.IsShown());
 

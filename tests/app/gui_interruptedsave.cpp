@@ -35,7 +35,10 @@ TEST_F(JourneyTest, AnInterruptedSaveFoundOnOpenIsUndoneAndTheUserTold)
         int renames = 0;
         bool broken = false;
         SaveJournal::setStepHook([&](const char* step) {
-            if (std::string(step) == "rename" && ++renames == 8)
+            // A file goes in place by one of the two moves: over an old
+            // file, or where none stands.
+            const std::string s(step);
+            if ((s == "rename" || s == "rename-new") && ++renames == 8)
                 broken = true;
             return !broken;
         });
