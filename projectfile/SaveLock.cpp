@@ -38,12 +38,13 @@ struct flock wholeFile()
     return lock;
 }
 
-// A lock on the whole file, of the open file description where the kernel
-// has them (so that two opens in one process exclude each other too), else
-// of the process.
-int lockWhole(int fd)
+// A lock on the whole file (a write lock unless told otherwise), of the
+// open file description where the kernel has them (so that two opens in one
+// process exclude each other too), else of the process.
+int lockWhole(int fd, short type = F_WRLCK)
 {
     struct flock lock = wholeFile();
+    lock.l_type = type;
 #ifdef F_OFD_SETLK
     const int r = ::fcntl(fd, F_OFD_SETLK, &lock);
     if (r == 0 || errno != EINVAL)
@@ -193,18 +194,7 @@ const LockCalls* gCalls = &kSystemCalls;
 
 // A read lock on the whole file, which a descriptor open for reading only
 // can take: no holder's write lock lets it through.
-int lockWholeForReading(int fd)
-{
-    struct flock lock = wholeFile();
-    lock.l_type = F_RDLCK;
-#ifdef F_OFD_SETLK
-    const int r = ::fcntl(fd, F_OFD_SETLK, &lock);
-    if (r == 0 || errno != EINVAL)
-        return r;
-    lock.l_pid = 0;
-#endif
-    return ::fcntl(fd, F_SETLK, &lock);
-}
+int lockWholeForReading(int fd) { return lockWhole(fd, F_RDLCK); }
 
 bool isBusyError(int error) { return error == EAGAIN || error == EACCES || error == EWOULDBLOCK; }
 

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "../support/ChildProcess.h"
 #include "ProjectFileFixtures.h"
 #include "model/BoreholeFile.h"
 #include "model/CBorehole.h"
@@ -184,5 +188,23 @@ inline void expectOldOrNew(const std::string& dir, const Contents& oldOne, const
     FileProject again;
     ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
     EXPECT_EQ(contentsOf(again), got);
+}
+
+// A save of the new project killed before its step `at`.
+inline void killSaveAt(const std::string& dir, int at)
+{
+    const ChildResult child = runInChild([&dir, at] {
+        FileProject p;
+        changeToNew(p, dir);
+        int step = 0;
+        SaveJournal::setStepHook([&step, at](const char*) {
+            if (step++ == at)
+                ::kill(::getpid(), SIGKILL);
+            return true;
+        });
+        p.save(wx(dir + "/site.orvw"));
+        return std::string("not killed");
+    });
+    EXPECT_FALSE(child.completed) << child.output;
 }
 } // namespace save_scenario

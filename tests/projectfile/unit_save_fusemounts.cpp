@@ -56,23 +56,6 @@ std::map<std::string, std::string> filesUnder(const std::string& dir)
     return out;
 }
 
-// A save of the new project killed before its step at.
-void killSaveAt(const std::string& dir, int at)
-{
-    const ChildResult child = runInChild([&dir, at] {
-        FileProject p;
-        changeToNew(p, dir);
-        int step = 0;
-        SaveJournal::setStepHook([&step, at](const char*) {
-            if (step++ == at)
-                ::kill(::getpid(), SIGKILL);
-            return true;
-        });
-        p.save(wx(dir + "/site.orvw"));
-        return std::string("not killed");
-    });
-    EXPECT_FALSE(child.completed) << child.output;
-}
 } // namespace
 
 TEST_P(SaveOnStick, AProjectIsSavedChangedRenamedAndDeletedFromAndOpensWhole)

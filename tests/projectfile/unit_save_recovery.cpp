@@ -47,23 +47,6 @@ int lastOf(const std::vector<std::string>& names, const std::string& kind)
     return -1;
 }
 
-// A save of the new project killed before its step `at`.
-void killSaveAt(const std::string& dir, int at)
-{
-    const ChildResult child = runInChild([&dir, at] {
-        FileProject p;
-        changeToNew(p, dir);
-        int step = 0;
-        SaveJournal::setStepHook([&step, at](const char*) {
-            if (step++ == at)
-                ::kill(::getpid(), SIGKILL);
-            return true;
-        });
-        p.save(wx(dir + "/site.orvw"));
-        return std::string("not killed");
-    });
-    EXPECT_FALSE(child.completed) << child.output;
-}
 
 // An open whose recovery fails (or is killed) at its step `at`.
 void openFailingAt(const std::string& dir, int at, bool kill)
