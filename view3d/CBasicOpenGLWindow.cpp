@@ -271,24 +271,20 @@ void CBasicOpenGLWindow::OnIdle(wxIdleEvent& event)
 void CBasicOpenGLWindow::OnPaint(wxPaintEvent&)
 {
     // Validating the exposed area stops the windowing system from repeating
-    // the paint. The first paint draws at once: a frame drawn before the
-    // window was mapped was not seen, and the user waits for it; it need
-    // not wait until the rest of the window is painted and the loop idles.
-    // Later paints ask for a frame, so that several in a row are drawn
-    // once. While the window manager has not yet given the window its size,
-    // nothing is drawn: the frame would show at a size that goes at once.
+    // the paint. A paint asks for a frame, drawn when the loop next idles,
+    // so that several paints in a row are drawn once. The first frame too:
+    // rendered in software it takes long, and drawn within this paint it
+    // would hold back the paint of every other window that waits, the
+    // start dialog above the view among them. While the window manager has
+    // not yet given the window its size, nothing is drawn: the frame would
+    // show at a size that goes at once.
     wxPaintDC dc(this);
-    const bool first = !m_painted;
     if (!firstFrameMayShow())
     {
         m_redrawPending = true;
         return;
     }
-    m_painted = true;
-    if (first && m_glReady && IsShownOnScreen())
-        render();
-    else
-        requestRedraw();
+    requestRedraw();
 }
 
 bool CBasicOpenGLWindow::firstFrameMayShow() const

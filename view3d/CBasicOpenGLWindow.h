@@ -451,9 +451,6 @@ private:
     bool m_glReady = false;
     bool m_isCore = false;
     unsigned long m_frameCount = 0;
-    // The first paint event came (it draws at once; later ones ask for a
-    // frame).
-    bool m_painted = false;
     // A frame was asked for and not drawn yet; true at first, so the first
     // idle moment after the GL set-up shows the view.
     bool m_redrawPending = true;
