@@ -249,8 +249,17 @@ int Lock::makeOwn(std::string& scratch, std::string& reason) const
         reason = failure("the lock file cannot be made:", m_folder.pathOf(scratch));
         return -1;
     }
+    // Another taker clearing the scratch files of killed takers may hold a
+    // new one locked for a moment while it looks at it (it leaves a file
+    // without a whole text alone): wait for that rather than fail.
+    int locked = lockWhole(fd);
+    for (int tries = 0; locked != 0 && isBusyError(errno) && tries < 500; ++tries)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        locked = lockWhole(fd);
+    }
     const std::string text = ownText();
-    if (lockWhole(fd) != 0 || !RegularFile::writeAll(fd, text.data(), text.size()))
+    if (locked != 0 || !RegularFile::writeAll(fd, text.data(), text.size()))
     {
         reason = failure("the lock file cannot be made:", m_folder.pathOf(scratch));
         ::unlinkat(m_folder.descriptor(), scratch.c_str(), 0);
