@@ -14,4 +14,6 @@ function(orvex_embed_resources target dir)
     message(FATAL_ERROR "orvex_${target} needs sources to take the embedded pictures")
   endif()
   target_sources(orvex_${target} PRIVATE ${_out})
+  # Only byte arrays: nothing to share with a batch, and it is large.
+  set_source_files_properties(${_out} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
