@@ -113,7 +113,15 @@ namespace
 std::string holderOf(int fd)
 {
     char text[1024];
-    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    // fusefat (FAT sticks) now and then fails a read of a whole lock file
+    // with EPERM while other takers open and close it: read again before
+    // calling a live holder unknown.
+    ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    for (int tries = 0; n < 0 && tries < 10; ++tries)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        n = ::pread(fd, text, sizeof text - 1, 0);
+    }
     if (n <= 0)
         return kUnknown;
     const std::string content(text, static_cast<std::size_t>(n));
