@@ -499,6 +499,22 @@ void orvex_viewerFrame::ShowFirstFrame()
     CStartupTrace::mark("start dialog");
 }
 
+void orvex_viewerFrame::Update()
+{
+    // The docking manager paints the whole window on the spot after every
+    // layout and every size change (the toolkit has no other way for it to
+    // draw outside a paint). While the window manager maps and sizes the
+    // window, before the 3D view has drawn its first frame, that painted
+    // each passing size and layout in turn; the toolkit's next paint, a
+    // moment later, shows only the last one.
+    if (m_canvas && m_canvas->getFrameCount() == 0)
+    {
+        Refresh();
+        return;
+    }
+    wxFrame::Update();
+}
+
 void orvex_viewerFrame::BuildStartDialog()
 {
     // The start dialog, with one entry per history file, built hidden.

@@ -78,6 +78,9 @@ public:
     // Whether the display server shows the window now (mapped and all its
     // parents too).
     static bool IsOnScreenNow(wxWindow* window);
+    // Paints the window now, except while it comes on the screen: see the
+    // definition.
+    void Update() override;
 
     // Marks the project modified or not (the title follows the project's
     // event).

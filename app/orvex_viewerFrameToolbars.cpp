@@ -7,6 +7,7 @@
 #include "model/CConfiguration.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
+#include "views/CToolBar.h"
 
 wxBitmap orvex_viewerFrame::LoadPicture(const wxString& name)
 {
@@ -33,7 +34,7 @@ wxFont choiceFont()
 
 wxAuiToolBar* orvex_viewerFrame::BuildCameraSwitchToolbar()
 {
-    auto* bar = new wxAuiToolBar(this, ID_CAMERASWITCHTOOLBAR, wxDefaultPosition, wxDefaultSize,
+    auto* bar = new CToolBar(this, ID_CAMERASWITCHTOOLBAR, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE);
     m_cameraLabel = new wxStaticText(bar, ID_STATICTEXT1, _("Cameras"), wxDefaultPosition, wxDefaultSize,
                                      wxTRANSPARENT_WINDOW, "ID_STATICTEXT1");
@@ -57,7 +58,7 @@ wxAuiToolBar* orvex_viewerFrame::BuildCameraSwitchToolbar()
 
 wxAuiToolBar* orvex_viewerFrame::BuildGeomViewToolbar()
 {
-    auto* bar = new wxAuiToolBar(this, ID_GEOMVIEWTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    auto* bar = new CToolBar(this, ID_GEOMVIEWTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     addTool(bar, ID_POINTSTOOL, _("VertexView"), "BUTT_POINT_ONLY_RENDER", _("Points"));
     addTool(bar, ID_POINTSLINESTOOL, _("VertexLineView"), "BUTT_POINT_LINE_RENDER", _("Points and lines"));
     addTool(bar, ID_LINESTOOL, _("LineView"), "BUTT_LINE_ONLY_RENDER", _("Lines"));
@@ -71,7 +72,7 @@ wxAuiToolBar* orvex_viewerFrame::BuildGeomViewToolbar()
 
 wxAuiToolBar* orvex_viewerFrame::BuildCameraToolsToolbar()
 {
-    auto* bar = new wxAuiToolBar(this, ID_CAMERATOOLSTOOLBAR, wxDefaultPosition, wxDefaultSize,
+    auto* bar = new CToolBar(this, ID_CAMERATOOLSTOOLBAR, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE);
     const wxString label = _("Item label");
     addTool(bar, ID_EXAMINETOOL, label, "BUTT_HAND", _("Examine"));
@@ -90,7 +91,7 @@ wxAuiToolBar* orvex_viewerFrame::BuildCameraToolsToolbar()
 
 wxAuiToolBar* orvex_viewerFrame::BuildLightSourceToolbar()
 {
-    auto* bar = new wxAuiToolBar(this, ID_LIGHTSOURCETOOLBAR, wxDefaultPosition, wxDefaultSize,
+    auto* bar = new CToolBar(this, ID_LIGHTSOURCETOOLBAR, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE);
     m_lightLabel = new wxStaticText(bar, ID_STATICTEXT2, _("Light sources"), wxDefaultPosition, wxDefaultSize,
                                     wxTRANSPARENT_WINDOW, "ID_STATICTEXT2");
@@ -112,7 +113,7 @@ wxAuiToolBar* orvex_viewerFrame::BuildLightSourceToolbar()
 
 wxAuiToolBar* orvex_viewerFrame::BuildRenderToolbar()
 {
-    auto* bar = new wxAuiToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    auto* bar = new CToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     addTool(bar, ID_RENDERTOOL, _("Item label"), "BUTT_RENDER", _("Render scene to a file"));
     addTool(bar, ID_QUICKSHOTTOOL, _("Item label"), "BUTT_RENDER_QUICK", _("Quickshot"));
     bar->Realize();
@@ -121,7 +122,7 @@ wxAuiToolBar* orvex_viewerFrame::BuildRenderToolbar()
 
 wxAuiToolBar* orvex_viewerFrame::BuildCreationToolbar()
 {
-    auto* bar = new wxAuiToolBar(this, ID_CREATIONTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    auto* bar = new CToolBar(this, ID_CREATIONTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     addTool(bar, ID_CREATEBOREHOLETOOL, _("Item label"), "BUTT_CREATE_BOREHOLE", _("Create a virtual borehole"));
     addTool(bar, ID_CREATECROSSSECTIONTOOL, _("Item label"), "BUTT_CREATE_CROSSSEC",
             _("Create a virtual cross section"));
@@ -131,7 +132,7 @@ wxAuiToolBar* orvex_viewerFrame::BuildCreationToolbar()
 
 wxAuiToolBar* orvex_viewerFrame::BuildCoordSysToolbar()
 {
-    auto* bar = new wxAuiToolBar(this, ID_COORDSYSTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    auto* bar = new CToolBar(this, ID_COORDSYSTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     // The first two tools show the grid's state (UpdateCoordSysToolbar);
     // they start with the pictures of a hidden grid, which are as large as
     // the others, so the bar is laid out once at its final size.
@@ -144,7 +145,7 @@ wxAuiToolBar* orvex_viewerFrame::BuildCoordSysToolbar()
 
 wxAuiToolBar* orvex_viewerFrame::BuildStdToolbar()
 {
-    auto* bar = new wxAuiToolBar(this, ID_STDTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    auto* bar = new CToolBar(this, ID_STDTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     addTool(bar, ID_EMPTYPROJECTTOOL, _("Item label"), "BUTT_EMPTY_PROJ", _("Empty project"));
     addTool(bar, ID_OPENPROJECTTOOL, _("Item label"), "BUTT_OPEN_PROJ", _("Open project"));
     addTool(bar, ID_SAVEPROJECTTOOL, _("Item label"), "BUTT_SAVE_PROJ", _("Save project"));

@@ -12,6 +12,7 @@
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/FloatingPane.h"
+#include "views/CToolBar.h"
 #include "views/ViewerControls.h"
 
 const long CBoreholeViewWindow::ID_CANVAS = wxNewId();
@@ -47,7 +48,7 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
                                         .BestSize(wxSize(100, 200))
                                         .MinSize(wxSize(100, 200)));
 
-    m_mouseToolbar = new wxAuiToolBar(this, ID_MOUSETOOLBAR, wxDefaultPosition, wxDefaultSize,
+    m_mouseToolbar = new CToolBar(this, ID_MOUSETOOLBAR, wxDefaultPosition, wxDefaultSize,
                                       wxAUI_TB_DEFAULT_STYLE);
     m_mouseToolbar->AddTool(ID_HANDTOOL, _("Item label"), pictures.getBitmap("BUTT_HAND"), _("Hand tool"),
                             wxITEM_NORMAL);
@@ -77,7 +78,7 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
     m_scaleBarPanel = new CScalebarSettingsPanel(this, ID_SCALEBARPANEL, wxDefaultPosition, wxDefaultSize);
     m_auiManager->AddPane(m_scaleBarPanel, floatingPane("ScBarSettPane", _("Scalebar settings"), false).Centre());
 
-    m_readOutToolbar = new wxAuiToolBar(this, ID_READOUTTOOLBAR, wxDefaultPosition, wxDefaultSize,
+    m_readOutToolbar = new CToolBar(this, ID_READOUTTOOLBAR, wxDefaultPosition, wxDefaultSize,
                                         wxAUI_TB_DEFAULT_STYLE);
     // The read-out keeps the width of the longest reading it may show: sized
     // for "0.0 m", a longer reading was cut off ("4834.") as soon as the
@@ -101,7 +102,7 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
                                                 .Movable(false)
                                                 .Gripper(false));
 
-    m_renderToolbar = new wxAuiToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize,
+    m_renderToolbar = new CToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize,
                                        wxAUI_TB_DEFAULT_STYLE);
     m_renderToolbar->AddTool(ID_RENDERTOOL, _("Item label"), pictures.getBitmap("BUTT_RENDER"),
                              _("Export borehole as image"), wxITEM_NORMAL);

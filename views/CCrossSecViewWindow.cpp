@@ -31,6 +31,7 @@
 #include "views/ViewerControls.h"
 #include "views/CToolbarRowFlow.h"
 #include "views/CXYZPanel.h"
+#include "views/CToolBar.h"
 #include "views/FieldNumbers.h"
 
 const long CCrossSecViewWindow::ID_CANVAS = wxNewId();
@@ -103,7 +104,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
                                         .Movable(false));
 
     // 2-7: camera tools.
-    m_cameraToolBar = new wxAuiToolBar(this, ID_CAMTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+    m_cameraToolBar = new CToolBar(this, ID_CAMTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     m_labelButton = labelButton(m_cameraToolBar, ID_BUTTON1);
     m_cameraToolBar->AddTool(ID_HANDTOOL, _("Item label"), images.getBitmap("BUTT_HAND"), _("Hand tool"),
                              wxITEM_NORMAL);
@@ -129,7 +130,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
 
     // 8-13: depth read-out and vertical exaggeration.
     m_exaggerationToolBar =
-        new wxAuiToolBar(this, ID_EXAGGTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+        new CToolBar(this, ID_EXAGGTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     // The read-out keeps the width of the longest reading it may show, so a
     // reading longer than "0.0 m" neither runs into the next label nor
     // moves it.
@@ -172,7 +173,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
 
     // 15-18: render modes.
     m_renderModeToolBar =
-        new wxAuiToolBar(this, ID_RENDERMODETOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+        new CToolBar(this, ID_RENDERMODETOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     m_renderModeToolBar->AddTool(ID_POINTSTOOL, _("VertexView"), images.getBitmap("BUTT_POINT_ONLY_RENDER"),
                                  _("Points"), wxITEM_NORMAL);
     m_renderModeToolBar->AddTool(ID_POINTSLINESTOOL, _("VertexLineView"), images.getBitmap("BUTT_POINT_LINE_RENDER"),
@@ -217,7 +218,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
 
     // 21-26: position tools with the geometry choice.
     m_positionToolBar =
-        new wxAuiToolBar(this, ID_POSTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+        new CToolBar(this, ID_POSTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     m_geometryChoice = new wxChoice(m_positionToolBar, ID_CHOICE3, wxDefaultPosition, wxSize(150, -1), 0, nullptr, 0,
                                     wxDefaultValidator, "ID_CHOICE3");
     m_geometryChoice->Disable();
@@ -245,7 +246,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // 27-28: image export, at the end of the same row as the other tools
     // (it wraps into a row of its own only where the viewer is too narrow).
     m_renderToolBar =
-        new wxAuiToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
+        new CToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     m_renderToolBar->AddTool(ID_RENDERTOOL, _("Item label"), images.getBitmap("BUTT_RENDER"),
                              _("Export cross section as image"), wxITEM_NORMAL);
     m_renderToolBar->Realize();

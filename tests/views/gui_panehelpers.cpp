@@ -1,7 +1,7 @@
 // Helpers the panes share: spin buttons that never lose a step at the ends
-// of their range (driven through GTK itself, as a click would), and floating
+// of their range (driven through GTK itself, as a click would), floating
 // panes that open inside the view they work on instead of at the screen's
-// top-left corner.
+// top-left corner, and toolbars that lay their tools out at a new size.
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 
+#include "views/CToolBar.h"
 #include "views/CentredSpinButton.h"
 #include "views/FloatingPane.h"
 #include "../support/EventPump.h"
@@ -126,4 +127,33 @@ TEST_F(PaneHelpersTest, FloatingPaneOpensInsideTheAnchorAndKeepsAPlaceOfItsOwn)
     placeFloatingPaneBeside(other, view);
     EXPECT_EQ(other.floating_pos, wxDefaultPosition);
     manager.UnInit();
+}
+
+// A bar given a new size lays its tools out for it within the size change,
+// as the toolkit's bar does (it leaves the painting to the window's next
+// paint): a stretching spacer takes the room while there is room for every
+// tool, and gives it up when there is not.
+TEST_F(PaneHelpersTest, ToolBarLaysOutItsToolsAtANewSize)
+{
+    auto* bar = new CToolBar(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 32));
+    const wxBitmap picture(16, 16);
+    bar->AddTool(1, "first", picture);
+    bar->AddStretchSpacer();
+    bar->AddTool(2, "last", picture);
+    bar->Realize();
+    bar->SetSize(400, 32);
+    pumpUntil([&] { return bar->IsShownOnScreen(); });
+    pumpPending();
+    const wxRect first = bar->GetToolRect(1);
+    const wxRect last = bar->GetToolRect(2);
+    EXPECT_GT(last.GetLeft(), 400 - 3 * last.width);
+
+    bar->SetSize(600, 32);
+    EXPECT_GT(bar->GetToolRect(2).GetLeft(), 600 - 3 * last.width) << "the spacer did not take the new room";
+
+    // Too narrow for every tool: the spacer gives its room up.
+    bar->SetSize(first.width, 32);
+    EXPECT_LE(bar->GetToolRect(2).GetLeft(), first.GetRight() + last.width);
+    bar->SetSize(500, 32);
+    EXPECT_GT(bar->GetToolRect(2).GetLeft(), 500 - 3 * last.width) << "the spacer did not come back";
 }
