@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include "app/CGLDriverWarmUp.h"
 #include "app/CStartDlg.h"
 #include "app/orvex_viewerFrame.h"
 #include "model/CConfiguration.h"
@@ -19,6 +20,7 @@ bool orvex_viewerApp::OnInit() { return StartUp(wxString(), nullptr); }
 bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** frameOut)
 {
     CStartupTrace::mark("application initialised");
+    CGLDriverWarmUp::toolkitStarted();
     if (frameOut)
         *frameOut = nullptr;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
@@ -50,7 +52,9 @@ bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** fr
     // first would show its 3D view empty all that time. The window shows
     // with its first frame at once; the start dialog follows with the loop's
     // first events.
-    if (!frame->InitGLViews())
+    const bool withGL = frame->InitGLViews();
+    CGLDriverWarmUp::finish();
+    if (!withGL)
     {
         wxMessageBox(_("No OpenGL 3.2 context could be created on this display.\n"
                        "Orvex needs a graphics driver with OpenGL 3.2 and ends now."),

@@ -3,11 +3,13 @@
 // is on the display (read back from the X server, not from GL) as soon as
 // the start-up is done, before the event loop runs.
 #include <cstdlib>
+#include <string>
 
 #include <wx/colour.h>
 #include <wx/event.h>
 
 #include "AppTestSupport.h"
+#include "app/CGLDriverWarmUp.h"
 #include "app/CStartDlg.h"
 #include "model/CConfiguration.h"
 #include "view3d/CBasicOpenGLWindow.h"
@@ -99,4 +101,33 @@ TEST_F(FrameFixture, TheWindowComesOnScreenWithItsFirstFrameOfTheView)
     const wxColour background(frame->Configuration()->bgColour);
     ASSERT_TRUE(background.IsOk());
     EXPECT_GT(shareOnServer(frame->Canvas()->GetXWindow(), background, dialog), 0.9);
+}
+
+// The OpenGL driver loads on a thread of its own while the window is built:
+// the window still comes with its first frame, and the toolkit, told not to
+// load the driver as it opens the display, is the only one told so:
+// programs started from the viewer later (a browser from the start dialog)
+// use OpenGL as usual, and a setting the user made stands.
+TEST_F(FrameFixture, TheOpenGLDriverLoadsBesideTheWindowAndNothingElseIsToldNotToUseIt)
+{
+    const char* userSetting = std::getenv("GDK_GL");
+    const std::string kept = userSetting ? userSetting : "";
+    ::unsetenv("GDK_GL");
+
+    CGLDriverWarmUp::start();
+    EXPECT_STREQ(std::getenv("GDK_GL"), "disable");
+    ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
+    EXPECT_EQ(std::getenv("GDK_GL"), nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return frame->Canvas()->getFrameCount() > 0; }));
+
+    ::setenv("GDK_GL", "always", 1);
+    CGLDriverWarmUp::start();
+    CGLDriverWarmUp::toolkitStarted();
+    EXPECT_STREQ(std::getenv("GDK_GL"), "always");
+    CGLDriverWarmUp::finish();
+
+    if (userSetting)
+        ::setenv("GDK_GL", kept.c_str(), 1);
+    else
+        ::unsetenv("GDK_GL");
 }
