@@ -203,6 +203,16 @@ public:
             XImage* image = grab(shown);
             if (!image)
                 return false;
+            // Only what the screen shows counts: at 32 bits a pixel, the
+            // byte beside red, green and blue (which a GL window may fill
+            // with its alpha) is left out.
+            unsigned long long shownBits = ~0ull;
+            if (image->bits_per_pixel == 32)
+            {
+                const unsigned long long colour =
+                    (image->red_mask | image->green_mask | image->blue_mask) & 0xffffffffull;
+                shownBits = colour | (colour << 32);
+            }
             for (int y = 0; y < shown.height; ++y)
             {
                 const unsigned char* row =
@@ -213,10 +223,14 @@ public:
                 {
                     unsigned long long word;
                     std::memcpy(&word, row + i, 8);
-                    mix(word);
+                    mix(word & shownBits);
                 }
-                for (; i < bytes; ++i)
-                    mix(row[i]);
+                if (i < bytes)
+                {
+                    unsigned long long word = 0;
+                    std::memcpy(&word, row + i, bytes - i);
+                    mix(word & shownBits);
+                }
             }
             if (!m_shm)
                 XDestroyImage(image);

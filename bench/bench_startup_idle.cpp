@@ -1,5 +1,6 @@
 // Start-up to the first frame of the GL view on the screen, and idle CPU, of
-// the main window beside a plain wx program holding one OpenGL canvas, and a
+// the main window beside a plain wx program holding one OpenGL canvas
+// (maximised, as the viewer's window is at a first start), and a
 // VTK render window (Debian's python3-vtk9, bench/vtk_window.py), all started
 // and watched the same way in the same run.
 //
@@ -18,7 +19,8 @@
 //     shows whatever was below it or the window's grey.
 //   - settled: the last change of the window on the screen (its place, its
 //     size or any pixel the screen shows over it, the start dialog
-//     included), after which nothing of it changed for 300 ms: until then
+//     included; the colour of its pixels, not the unused byte beside it),
+//     after which nothing of it changed for 300 ms: until then
 //     the user watches a window that is still being laid out and drawn.
 // The start-up time runs from the fork to "on screen"; "grey" is the time
 // from "mapped" to "on screen", while the user looks at a window without
@@ -121,6 +123,9 @@ public:
     {
         auto* frame = new wxFrame(nullptr, wxID_ANY, "bench plain GL", wxDefaultPosition, wxSize(1024, 768));
         m_canvas = new wxGLCanvas(frame, COGLPlatform::canvasAttributes());
+        // The viewer's window comes maximised at a first start: this one
+        // too, so that both draw, swap and are read back at one size.
+        frame->Maximize();
         frame->Show();
         m_context = COGLPlatform::createContext(m_canvas);
         if (!m_context || !COGLPlatform::makeCurrentRealized(m_context, m_canvas) || !COGLPlatform::initGlew())

@@ -199,12 +199,18 @@ TEST_F(CameraCommandsTest, CreateAndPropertiesToolsShowHideAndSwitchTheCameraPan
     const wxRect paneRect = info.frame->GetScreenRect();
     const wxRect view = canvas->GetScreenRect();
     if (paneRect.width <= view.width && paneRect.height <= view.height)
+    {
         EXPECT_TRUE(view.Contains(paneRect));
+    }
     EXPECT_FALSE(paneRect.Intersects(frame->GetMenuBar()->GetScreenRect()));
     wxAuiPaneInfoArray& docked = drive(frame).auiManager()->GetAllPanes();
     for (size_t i = 0; i < docked.GetCount(); ++i)
+    {
         if (docked[i].IsShown() && docked[i].IsDocked())
+        {
             EXPECT_FALSE(paneRect.Intersects(docked[i].window->GetScreenRect())) << docked[i].name;
+        }
+    }
     menu(F::ID_CREATECAMERATOOL);
     EXPECT_FALSE(info.IsShown());
 
