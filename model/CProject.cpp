@@ -150,6 +150,7 @@ bool CProject::save(const wxString& filePath, wxString* reason)
     // Another window or program may have saved this project since it was
     // read or written here: overwriting it would lose that work.
     const std::string targetPath = target.utf8_string();
+    checkedOnDisk = FileStamp();
     if (fileStamp.exists && !targetPath.empty())
     {
         const FileStamp now = stampOf(targetPath);
@@ -160,6 +161,8 @@ bool CProject::save(const wxString& filePath, wxString* reason)
             const FileStamp then = stampOf(fileStamp.path);
             sameFile = then.exists && now.device == then.device && now.inode == then.inode;
         }
+        if (sameFile && now.exists)
+            checkedOnDisk = now;
         if (sameFile && now.exists && !now.sameFileState(fileStamp))
         {
             const wxString question = wxString::Format(
@@ -185,6 +188,7 @@ bool CProject::save(const wxString& filePath, wxString* reason)
     const FileStamp previous = fileStamp;
     fileStamp = FileStamp();
     const bool ok = links.writeProject(target, *this, reason);
+    checkedOnDisk = FileStamp();
     if (!ok)
         fileStamp = previous;
     if (ok && !filePath.empty())

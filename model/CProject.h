@@ -263,6 +263,13 @@ public:
     };
     static FileStamp stampOf(const std::string& path);
     FileStamp fileStamp;
+    // The project file as save found it when it checked the file against
+    // fileStamp (the user may have said to overwrite it), for the writer:
+    // once the writer holds the save lock it compares the file with this,
+    // so that another window's save that ended while this one waited for
+    // the lock is not overwritten unasked. Not set (exists false) where
+    // save made no such check.
+    FileStamp checkedOnDisk;
 
 private:
     // Marks every borehole and section with a unit from the layer or grid

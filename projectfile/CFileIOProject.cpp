@@ -200,6 +200,27 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     project.recoveryNotice = recovered.message;
     project.noticeIsWarning = recovered.warns();
     why.clear();
+    // The project file was checked before the lock was taken: a save of
+    // another window that ended meanwhile (or a cut-short one completed
+    // just now) changed it since, and is not overwritten unasked.
+    if (project.checkedOnDisk.exists)
+    {
+        const CProject::FileStamp now = CProject::stampOf(project.checkedOnDisk.path);
+        if (now.exists && !now.sameFileState(project.checkedOnDisk))
+        {
+            if (!project.links.confirm)
+                return refuse("it was changed on disk while this save waited for another save of it to end");
+            if (!project.links.confirm(wxString::Format(
+                    "The project file \"%s\" was changed on disk while this save waited for another save of it to "
+                    "end, perhaps in another window. Overwrite it with this project?",
+                    path)))
+            {
+                if (reason)
+                    reason->clear();
+                return false;
+            }
+        }
+    }
 
     // The data folder and its two subfolders, made also for a project
     // without boreholes and sections; where files go into them they must be

@@ -1,6 +1,8 @@
 // Saving a project replaces the file in one step and keeps what the old file
 // was: its permissions, its owner, and a symbolic link stays a link. A write
 // that stops partway leaves the old file and no temporary file behind.
+// Another window's save that ends while this one waits is not overwritten
+// unasked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +101,68 @@ TEST(SafeSave, ReplacedFileKeepsItsModeAndOwner)
     ASSERT_TRUE(p.save(wxString::FromUTF8(dir + "/fresh.orvw")));
     EXPECT_EQ(statOf(dir + "/fresh.orvw").st_mode & 07777, 0666u & ~mask);
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"fresh.orvw", "private.orvw"}));
+}
+
+// The save checks the project file against what this window last read or
+// wrote, then waits for the save lock: another window's save that ends in
+// that moment changes the file after the check. The writer looks again once
+// it holds the lock, and asks (or, with no one to ask, refuses).
+TEST(SafeSave, AnotherSaveThatEndsWhileThisOneWaitsForTheLockIsNotOverwrittenUnasked)
+{
+    const std::string dir = tsurf_fixtures::freshDir("waited");
+    const std::string path = dir + "/site.orvw";
+    const std::string otherSave = "<?xml version=\"1.0\"?>\n<project name=\"saved in another window\"/>\n";
+    struct Case
+    {
+        const char* what;
+        bool anotherSaveLands;
+        int answer;  // -1: no one to ask; 0: no; 1: yes
+        bool saved;
+    };
+    const Case cases[] = {
+        {"nothing lands meanwhile", false, -1, true},
+        {"no one to ask", true, -1, false},
+        {"the user says no", true, 0, false},
+        {"the user says yes", true, 1, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FileProject p;
+        ASSERT_TRUE(p.save(wxString::FromUTF8(path)));
+        // Between the check and the lock: the writer is called once the
+        // check has passed, and takes the lock itself.
+        const auto writer = p.links.writeProject;
+        p.links.writeProject = [&](const wxString& target, CProject& project, wxString* reason) {
+            if (c.anotherSaveLands)
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << otherSave;
+            return writer(target, project, reason);
+        };
+        int asked = 0;
+        if (c.answer >= 0)
+            p.links.confirm = [&](const wxString& question) {
+                ++asked;
+                EXPECT_NE(question.Find("changed on disk while this save waited"), wxNOT_FOUND) << question;
+                return c.answer == 1;
+            };
+        wxString reason;
+        EXPECT_EQ(p.save(wxString(), &reason), c.saved) << reason;
+        EXPECT_EQ(asked, c.anotherSaveLands && c.answer >= 0 ? 1 : 0);
+        const bool othersKept = tsurf_fixtures::readAll(path) == otherSave;
+        EXPECT_EQ(othersKept, c.anotherSaveLands && !c.saved);
+        if (c.answer < 0 && !c.saved)
+        {
+            EXPECT_NE(reason.Find("changed on disk while this save waited"), wxNOT_FOUND) << reason;
+        }
+        if (c.answer == 0)
+        {
+            EXPECT_TRUE(reason.empty()) << reason;
+        }
+        // Whatever was answered, nothing of the save is left beside the file.
+        for (const std::string& name : filesIn(dir))
+            EXPECT_TRUE(name == "site.orvw" || name == ".site.orvw.lock") << name;
+        ::unlink(path.c_str());
+    }
 }
 
 TEST(SafeSave, SymbolicLinkStaysAndItsTargetIsReplaced)
