@@ -272,16 +272,24 @@ void CBasicOpenGLWindow::OnPaint(wxPaintEvent&)
 {
     // Validating the exposed area stops the windowing system from repeating
     // the paint. A paint asks for a frame, drawn when the loop next idles,
-    // so that several paints in a row are drawn once. The first frame too:
-    // rendered in software it takes long, and drawn within this paint it
-    // would hold back the paint of every other window that waits, the
-    // start dialog above the view among them. While the window manager has
-    // not yet given the window its size, nothing is drawn: the frame would
-    // show at a size that goes at once.
+    // so that several paints in a row are drawn once. While the window
+    // manager has not yet given the window its size, nothing is drawn: the
+    // frame would show at a size that goes at once. The first frame is
+    // drawn within its paint where a frame was drawn unseen before (the
+    // renderer's slow first draw is paid): it then comes with the rest of
+    // the window rather than a turn of the loop later. Otherwise it waits
+    // for the idle turn too: rendered in software it takes long, and drawn
+    // within this paint it would hold back the paint of every other window
+    // that waits, the start dialog above the view among them.
     wxPaintDC dc(this);
     if (!firstFrameMayShow())
     {
         m_redrawPending = true;
+        return;
+    }
+    if (m_frameCount == 0 && m_firstFramePrepared && m_glReady && IsShownOnScreen())
+    {
+        render();
         return;
     }
     requestRedraw();

@@ -451,6 +451,8 @@ private:
     bool m_glReady = false;
     bool m_isCore = false;
     unsigned long m_frameCount = 0;
+    // prepareFirstFrame drew a frame unseen: the first frame shown is quick.
+    bool m_firstFramePrepared = false;
     // A frame was asked for and not drawn yet; true at first, so the first
     // idle moment after the GL set-up shows the view.
     bool m_redrawPending = true;

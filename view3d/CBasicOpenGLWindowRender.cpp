@@ -34,6 +34,7 @@ void CBasicOpenGLWindow::prepareFirstFrame()
     // Drawn to the end, and never swapped: nothing of it is seen.
     glFinish();
     m_rendering = false;
+    m_firstFramePrepared = true;
     CStartupTrace::mark("  frame drawn unseen");
 }
 
