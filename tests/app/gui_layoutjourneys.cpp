@@ -20,6 +20,7 @@
 #include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "../panes/PaneTestSupport.h"
 #include "../support/ScreenShot.h"
@@ -123,6 +124,39 @@ std::vector<wxAuiPaneInfo*> dockedBars(wxAuiManager& manager)
         if (panes[i].IsShown() && panes[i].IsDocked() && panes[i].IsToolbar())
             bars.push_back(&panes[i]);
     return bars;
+}
+
+// Waits until the window's layout has come to rest after a change of its
+// size: the docked bars and every control in them keep their places on the
+// screen for 100 ms (the toolkit sizes the bars and the bars lay out their
+// controls over several turns of the loop, later the busier the machine).
+// Answers whether it came to rest within two seconds.
+bool layoutAtRest(wxAuiManager& manager)
+{
+    const auto places = [&manager] {
+        std::vector<wxRect> rects;
+        for (wxAuiPaneInfo* bar : dockedBars(manager))
+        {
+            rects.push_back(screenRect(bar->window));
+            std::vector<wxWindow*> controls;
+            shownControls(bar->window, controls);
+            for (wxWindow* control : controls)
+                rects.push_back(screenRect(control));
+        }
+        return rects;
+    };
+    std::vector<wxRect> last = places();
+    int unchanged = 0;
+    for (int look = 0; look < 100 && unchanged < 5; ++look)
+    {
+        pumpPending();
+        wxMilliSleep(20);
+        pumpPending();
+        std::vector<wxRect> now = places();
+        unchanged = now == last ? unchanged + 1 : 0;
+        last = std::move(now);
+    }
+    return unchanged >= 5;
 }
 
 // The tops of the bars docked at one edge, one per row they stand in.
@@ -365,7 +399,7 @@ TEST_F(FrameFixture, FirstStartShowsEveryToolbarWhole)
             frame->SetSize(s.size);
             ASSERT_TRUE(pumpUntil([&] { return frame->GetSize() == s.size; }, 2000));
         }
-        pumpPending();
+        ASSERT_TRUE(layoutAtRest(manager));
         const wxRect client = clientOnScreen(frame);
         const std::vector<wxAuiPaneInfo*> bars = dockedBars(manager);
         ASSERT_EQ(bars.size(), 12u);
