@@ -308,6 +308,14 @@ Lock::Step Lock::holdByName(int made, std::string& reason)
     // lock. A taker that came in between holds it now: the next look finds
     // its lock busy.
     ::close(made);
+    const Step step = lockAtName(fd, reason);
+    if (step == Step::Held)
+        m_fd = fd;
+    return step;
+}
+
+Lock::Step Lock::lockAtName(int fd, std::string& reason) const
+{
     if (lockWhole(fd) != 0)
     {
         const int error = errno;
@@ -323,7 +331,6 @@ Lock::Step Lock::holdByName(int made, std::string& reason)
         ::close(fd);
         return Step::Stray;
     }
-    m_fd = fd;
     return Step::Held;
 }
 
@@ -371,21 +378,8 @@ Lock::Step Lock::placeNew(bool& noRenameFlags, std::string& reason)
             reason = failure("the lock file cannot be made:", path);
         return Step::Failed;
     }
-    if (lockWhole(fd) != 0)
-    {
-        const int error = errno;
-        ::close(fd);
-        if (isBusyError(error))
-            return Step::Again;
-        errno = error;
-        reason = failure("the lock file cannot be locked:", path);
-        return Step::Failed;
-    }
-    if (!atName(fd))
-    {
-        ::close(fd);
-        return Step::Stray;
-    }
+    if (const Step step = lockAtName(fd, reason); step != Step::Held)
+        return step;
     const std::string text = ownText();
     if (!RegularFile::writeAll(fd, text.data(), text.size()))
     {

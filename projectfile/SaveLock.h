@@ -83,6 +83,9 @@ private:
     Step holdByName(int made, std::string& reason);
     // The file locked through fd is the one at the lock's name.
     bool atName(int fd) const;
+    // Locks fd, opened by the lock's name, and checks that the file is the
+    // one at the name: Held leaves fd open; every other answer closes it.
+    Step lockAtName(int fd, std::string& reason) const;
     // Removes the scratch files of lock files that takers left when they
     // were killed.
     void removeStaleScratch() const;
