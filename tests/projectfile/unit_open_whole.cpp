@@ -24,6 +24,43 @@ using namespace projectfile_fixtures;
 using save_files::writeText;
 namespace fs = std::filesystem;
 
+namespace
+{
+// A process of its own that takes the save lock of the project file at
+// `path`, then does `meanwhile` (in that process, lock held or not) and
+// holds on until it is stopped. Answers its pid once it holds the lock, -1
+// where it could not take it.
+pid_t lockHolder(const std::string& path, const std::function<void()>& meanwhile = {})
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t holder = ::fork();
+    if (holder == 0)
+    {
+        SaveJournal::Lock lock;
+        std::string who, why;
+        const bool held = lock.take(path, 2000, who, why) == SaveJournal::Lock::Result::Held;
+        if (meanwhile)
+            meanwhile();
+        if (::write(ready[1], held ? "y" : "n", 1) != 1)
+            ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    const bool held = holder > 0 && ::read(ready[0], &c, 1) == 1 && c == 'y';
+    ::close(ready[0]);
+    ::close(ready[1]);
+    if (holder > 0 && !held)
+    {
+        std::vector<pid_t> children{holder};
+        open_race::stop(children);
+    }
+    return held ? holder : -1;
+}
+} // namespace
+
 TEST(OpenWhole, AnOpenerAgainstTwoSavingLoopsSeesNoMixedProject)
 {
     const std::string dir = folder("open_race");
@@ -120,23 +157,8 @@ TEST(OpenWhole, AJournalLeftBehindChangesNothingUnlessASaverHoldsTheLock)
         ASSERT_EQ(snapshot.read(path, p, reason), ProjectSnapshot::Snapshot::Result::Read) << reason;
         EXPECT_TRUE(snapshot.unchanged());
     }
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0)
-    {
-        SaveJournal::Lock lock;
-        std::string who, why;
-        const bool held = lock.take(path, 2000, who, why) == SaveJournal::Lock::Result::Held;
-        if (::write(ready[1], held ? "y" : "n", 1) != 1)
-            ::_exit(1);
-        ::pause();
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    EXPECT_EQ(c, 'y');
+    const pid_t holder = lockHolder(path);
+    ASSERT_GT(holder, 0) << "the lock could not be taken";
     EXPECT_TRUE(ProjectSnapshot::saverHoldsLock(path));
     ProjectSnapshot::Snapshot snapshot;
     ASSERT_EQ(snapshot.read(path, p, reason), ProjectSnapshot::Snapshot::Result::Read) << reason;
@@ -144,8 +166,6 @@ TEST(OpenWhole, AJournalLeftBehindChangesNothingUnlessASaverHoldsTheLock)
     std::vector<pid_t> children{holder};
     open_race::stop(children);
     EXPECT_FALSE(ProjectSnapshot::saverHoldsLock(path));
-    ::close(ready[0]);
-    ::close(ready[1]);
 }
 
 TEST(OpenWhole, ASaveThatNeverEndsOpensAsItStandsWithAWarningAndASaveOverItAsks)
@@ -155,25 +175,10 @@ TEST(OpenWhole, ASaveThatNeverEndsOpensAsItStandsWithAWarningAndASaveOverItAsks)
     const std::string dir = folder("open_endless_save");
     const std::string path = dir + "/site.orvw";
     ASSERT_TRUE(open_race::saveFirst(path));
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0)
-    {
-        SaveJournal::Lock lock;
-        std::string who, why;
-        const bool held = lock.take(path, 2000, who, why) == SaveJournal::Lock::Result::Held;
-        writeText(dir + "/.site.orvw.journal", "not a journal this program can read\n");
-        if (::write(ready[1], held ? "y" : "n", 1) != 1)
-            ::_exit(1);
-        ::pause();
-        ::_exit(0);
-    }
+    const pid_t holder =
+        lockHolder(path, [&] { writeText(dir + "/.site.orvw.journal", "not a journal this program can read\n"); });
+    ASSERT_GT(holder, 0) << "the lock could not be taken";
     std::vector<pid_t> children{holder};
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    EXPECT_EQ(c, 'y');
     FileProject p;
     ASSERT_TRUE(p.load(wx(path)));
     EXPECT_NE(p.recoveryNotice.find("is being saved right now by"), std::string::npos) << p.recoveryNotice;
@@ -193,8 +198,6 @@ TEST(OpenWhole, ASaveThatNeverEndsOpensAsItStandsWithAWarningAndASaveOverItAsks)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(readAll(path), before);
     open_race::stop(children);
-    ::close(ready[0]);
-    ::close(ready[1]);
 }
 
 TEST(OpenWhole, ASaveRightAfterTheReadIsFoundByTheNextSave)

@@ -80,8 +80,9 @@ int stepsOfSaveLacking(const std::string& dir, const Lacks& lacks)
     return steps;
 }
 
-// A save of the new project into such a folder, killed before its step at.
-void killSaveLackingAt(const std::string& dir, const Lacks& lacks, int at)
+// A save of the new project into such a folder (as `file` there), killed
+// before its step at.
+void killSaveLackingAt(const std::string& dir, const Lacks& lacks, int at, const char* file = "site.orvw")
 {
     const ChildResult child = runInChild([&] {
         FileProject p;
@@ -92,7 +93,7 @@ void killSaveLackingAt(const std::string& dir, const Lacks& lacks, int at)
                 ::kill(::getpid(), SIGKILL);
             return !lacked(lacks, kind);
         });
-        p.save(wx(dir + "/site.orvw"));
+        p.save(wx(dir + "/" + file));
         return std::string("not killed");
     });
     EXPECT_FALSE(child.completed) << child.output;
@@ -391,19 +392,7 @@ TEST(SaveWithoutLinks, ASaveAsToANewFileKilledAnywhereLeavesNothingOrTheWholePro
             const std::string dir = folder("nolinks_saveas");
             saveOld(dir);
             const Contents newOne = newContents(dir);
-            const ChildResult child = runInChild([&] {
-                FileProject p;
-                changeToNew(p, dir);
-                int step = 0;
-                SaveJournal::setStepHook([&](const char* kind) {
-                    if (step++ == at)
-                        ::kill(::getpid(), SIGKILL);
-                    return !lacked(lacks, kind);
-                });
-                p.save(wx(dir + "/copy.orvw"));
-                return std::string("not killed");
-            });
-            EXPECT_FALSE(child.completed) << child.output;
+            killSaveLackingAt(dir, lacks, at, "copy.orvw");
             // The next Save As there settles what the kill left first.
             FileProject again;
             changeToNew(again, dir);
