@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Runs one command under its own private X server (Xvfb with Mesa's software
 # renderer). The server picks a free display number itself (-displayfd), so
-# many of these can run side by side, e.g. under ctest -j.
+# many of these can run side by side, e.g. under ctest -j. It never resets
+# (-noreset): by default the server resets when its last client leaves, and a
+# client connecting in that moment (a window manager started while a first
+# look at the screen disconnects, a program started again after the one
+# before it quit) is refused.
 set -u
 if [ "$#" -lt 1 ]; then
   echo "usage: $0 command [args...]" >&2
@@ -9,7 +13,7 @@ if [ "$#" -lt 1 ]; then
 fi
 fifo_dir=$(mktemp -d)
 trap 'rm -rf "$fifo_dir"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX 3>"$fifo_dir/display" 2>"$fifo_dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension GLX 3>"$fifo_dir/display" 2>"$fifo_dir/xvfb.log" &
 xvfb_pid=$!
 display=""
 for _ in $(seq 1 200); do
