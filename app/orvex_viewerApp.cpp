@@ -20,13 +20,15 @@ bool orvex_viewerApp::OnInit() { return StartUp(wxString(), nullptr); }
 bool orvex_viewerApp::StartUp(const wxString& programDir, orvex_viewerFrame** frameOut)
 {
     CStartupTrace::mark("application initialised");
-    CGLDriverWarmUp::toolkitStarted();
     if (frameOut)
         *frameOut = nullptr;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
     // Every number the program writes or parses uses a point as separator.
     std::setlocale(LC_NUMERIC, "C");
+    // From here on nothing changes the environment or the locale until the
+    // thread has ended (finish, below).
+    CGLDriverWarmUp::start();
     if (wxTheApp)
         wxTheApp->SetAppDisplayName(_("Orvex"));
 

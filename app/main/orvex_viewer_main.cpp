@@ -7,7 +7,8 @@ wxIMPLEMENT_APP_NO_MAIN(orvex_viewerApp);
 
 int main(int argc, char** argv)
 {
-    // The OpenGL driver loads while the window is built.
-    CGLDriverWarmUp::start();
+    // The OpenGL driver loads while the window is built (the application
+    // starts it once the toolkit has started).
+    CGLDriverWarmUp::beforeToolkit();
     return wxEntry(argc, argv);
 }

@@ -114,17 +114,25 @@ TEST_F(FrameFixture, TheOpenGLDriverLoadsBesideTheWindowAndNothingElseIsToldNotT
     const std::string kept = userSetting ? userSetting : "";
     ::unsetenv("GDK_GL");
 
-    CGLDriverWarmUp::start();
+    CGLDriverWarmUp::beforeToolkit();
     EXPECT_STREQ(std::getenv("GDK_GL"), "disable");
     ASSERT_TRUE(orvex_viewerApp::StartUp(dir.path(), &frame));
     EXPECT_EQ(std::getenv("GDK_GL"), nullptr);
     EXPECT_TRUE(pumpUntil([&] { return frame->Canvas()->getFrameCount() > 0; }));
 
-    ::setenv("GDK_GL", "always", 1);
+    // The setting stays while the thread runs: it reads the environment.
+    CGLDriverWarmUp::beforeToolkit();
     CGLDriverWarmUp::start();
-    CGLDriverWarmUp::toolkitStarted();
+    EXPECT_STREQ(std::getenv("GDK_GL"), "disable");
+    CGLDriverWarmUp::finish();
+    EXPECT_EQ(std::getenv("GDK_GL"), nullptr);
+
+    ::setenv("GDK_GL", "always", 1);
+    CGLDriverWarmUp::beforeToolkit();
+    CGLDriverWarmUp::start();
     EXPECT_STREQ(std::getenv("GDK_GL"), "always");
     CGLDriverWarmUp::finish();
+    EXPECT_STREQ(std::getenv("GDK_GL"), "always");
 
     if (userSetting)
         ::setenv("GDK_GL", kept.c_str(), 1);
