@@ -31,8 +31,14 @@ void CBasicOpenGLWindow::prepareFirstFrame()
         return;
     m_rendering = true;
     drawFrame(*camera);
-    // Drawn to the end, and never swapped: nothing of it is seen.
+    // Drawn to the end and swapped while the window is not shown: nothing
+    // of it is seen. The swap matters: a software renderer keeps the size
+    // of the window as it found it until its next swap, and the layout
+    // that follows the window's own size (the window manager's, the
+    // toolbars' rows) gives the view another one, for which the first frame
+    // shown must be drawn.
     glFinish();
+    COGLPlatform::swapBuffersUnshown(this);
     m_rendering = false;
     m_firstFramePrepared = true;
     CStartupTrace::mark("  frame drawn unseen");

@@ -103,6 +103,12 @@ void COGLPlatform::swapBuffers(wxGLCanvas* canvas)
         canvas->SwapBuffers();
 }
 
+void COGLPlatform::swapBuffersUnshown(wxGLCanvas* canvas)
+{
+    if (canvas && !canvas->IsShownOnScreen() && canvas->GetXWindow())
+        canvas->SwapBuffers();
+}
+
 bool COGLPlatform::isSoftwareRasteriser(const char* renderer)
 {
     if (!renderer)

@@ -46,4 +46,8 @@ public:
     static bool isSoftwareRasteriser(const char* renderer);
 
     static void swapBuffers(wxGLCanvas* canvas);
+    // Swaps the buffers of a canvas whose native window exists but is not
+    // on the screen (nothing shows); the driver then takes the window's
+    // size afresh for the next frame.
+    static void swapBuffersUnshown(wxGLCanvas* canvas);
 };

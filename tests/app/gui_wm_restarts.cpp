@@ -19,6 +19,9 @@
 #include "AppTestSupport.h"
 #include "app/CStartDlg.h"
 #include "view3d/CBasicOpenGLWindow.h"
+// Last: the X11 headers define macros (None, Status) that clash with names above.
+#include <gdk/gdkx.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -36,6 +39,30 @@ std::ostream& operator<<(std::ostream& out, const Placement& p)
 {
     return out << p.outer.x << "," << p.outer.y << " " << p.outer.width << "x" << p.outer.height << " (own "
                << p.own.x << "x" << p.own.y << ")";
+}
+
+// The pixels of the view's native window as the X server shows them; empty
+// while it is not viewable.
+std::vector<unsigned long> viewOnServer(CBasicOpenGLWindow* view)
+{
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (!gdk || !GDK_IS_X11_DISPLAY(gdk))
+        return {};
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, view->GetXWindow(), &attributes) || attributes.map_state != IsViewable)
+        return {};
+    XImage* image = XGetImage(display, view->GetXWindow(), 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    std::vector<unsigned long> pixels;
+    pixels.reserve(static_cast<size_t>(attributes.width) * static_cast<size_t>(attributes.height));
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            pixels.push_back(XGetPixel(image, x, y) & (image->red_mask | image->green_mask | image->blue_mask));
+    XDestroyImage(image);
+    return pixels;
 }
 
 class WindowManagerRestartTest : public FrameFixture
@@ -211,15 +238,39 @@ TEST_F(WindowManagerRestartTest, FirstStartShowsTheLayoutThatStaysFromItsFirstFr
     EXPECT_FALSE(dialog->GetChildren().empty());
 
     // The view's size when its first frame was drawn (seen before the
-    // view's own paint handler, which draws it).
+    // view's own paint handler, which draws it), and the first frame as the
+    // X server shows it (read once that paint is over, before the loop
+    // draws any other frame).
     wxSize firstFrameSize;
+    std::vector<unsigned long> firstFrame;
     view->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
         if (view->getFrameCount() == 0)
+        {
             firstFrameSize = view->GetClientSize();
+            view->CallAfter([&] {
+                if (view->getFrameCount() == 1)
+                    firstFrame = viewOnServer(view);
+            });
+        }
         event.Skip();
     });
     ASSERT_TRUE(pumpUntil([&] { return view->getFrameCount() > 0; }, 5000));
     ASSERT_NO_FATAL_FAILURE(settle());
     EXPECT_TRUE(frame->IsMaximized());
     EXPECT_EQ(firstFrameSize, view->GetClientSize());
+
+    // The first frame shown is the frame that stays: drawn for the view's
+    // size and place (the camera's name and the axis gizmo in their corner)
+    // where the renderer's unseen first draw, before the window was placed,
+    // had another size.
+    ASSERT_FALSE(firstFrame.empty()) << "the first frame was not seen on its own";
+    view->requestRedraw();
+    const unsigned long drawn = view->getFrameCount();
+    ASSERT_TRUE(pumpUntil([&] { return view->getFrameCount() > drawn; }, 5000));
+    const std::vector<unsigned long> settled = viewOnServer(view);
+    ASSERT_EQ(firstFrame.size(), settled.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < settled.size(); ++i)
+        differing += firstFrame[i] != settled[i];
+    EXPECT_EQ(differing, 0u) << "of " << settled.size() << " pixels";
 }
