@@ -6,7 +6,11 @@
 // canvas has an X window of its own) and which share of the view's pixels,
 // as the display server holds them, show a given colour. Windows stacked
 // above the main window (a dialog over it) hide what lies below them and are
-// left out of the share.
+// left out of the share. Where the server has the Damage extension, the
+// screen tells when anything was drawn on it, mapped, moved or resized, so a
+// benchmark can look only then rather than every few milliseconds (a look
+// at a whole window is a copy of megabytes in the server, which holds up
+// every program talking to it meanwhile, the more the more it asks of it).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +24,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace bench_screen
 {
@@ -62,6 +68,8 @@ public:
     }
     ~Screen()
     {
+        if (m_damage)
+            XDamageDestroy(m_display, m_damage);
         dropImage();
         if (m_display)
             XCloseDisplay(m_display);
@@ -70,6 +78,49 @@ public:
     Screen& operator=(const Screen&) = delete;
 
     bool ok() const { return m_display != nullptr; }
+
+    // From here on the server tells of every drawing on the screen and of
+    // every top-level window mapped, unmapped, moved or resized; false
+    // where it cannot (no Damage extension).
+    bool watchChanges()
+    {
+        if (m_damage)
+            return true;
+        int damageError = 0, fixesEvent = 0, fixesError = 0;
+        if (!XDamageQueryExtension(m_display, &m_damageEvent, &damageError) ||
+            !XFixesQueryExtension(m_display, &fixesEvent, &fixesError))
+            return false;
+        XSelectInput(m_display, m_root, SubstructureNotifyMask);
+        m_damage = XDamageCreate(m_display, m_root, XDamageReportNonEmpty);
+        XSync(m_display, False);
+        return m_damage != 0;
+    }
+
+    // The connection to the server, to wait on for what watchChanges asks.
+    int connection() const { return ConnectionNumber(m_display); }
+
+    // Whether anything was drawn, mapped, moved or resized since the last
+    // call (always true without watchChanges). The screen's damage is
+    // cleared first: what is drawn after this call is told by the next.
+    bool changedSinceLastAsked()
+    {
+        if (!m_damage)
+            return true;
+        bool changed = false;
+        while (XPending(m_display) > 0)
+        {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            changed = changed || event.type == m_damageEvent + XDamageNotify || event.type == MapNotify ||
+                      event.type == UnmapNotify || event.type == ConfigureNotify || event.type == ReparentNotify;
+        }
+        if (changed)
+        {
+            XDamageSubtract(m_display, m_damage, None, None);
+            XFlush(m_display);
+        }
+        return changed;
+    }
 
     // Every top-level window there is now, shown or not.
     std::set<Window> topLevels()
@@ -97,51 +148,6 @@ public:
             }
         }
         return best;
-    }
-
-    // Looks at the GL view of the main window `top`: false while the
-    // window has no viewable view or the view cannot be read.
-    bool lookAtView(Window top, const Rgb& colour, int tolerance, ViewLook& look)
-    {
-        Window view = largestLeaf(top);
-        if (!view || !screenRect(view, look.view))
-            return false;
-        Rect& r = look.view;
-        // Kept on the screen.
-        const int sw = DisplayWidth(m_display, DefaultScreen(m_display));
-        const int sh = DisplayHeight(m_display, DefaultScreen(m_display));
-        const int x1 = std::min(r.x + r.width, sw), y1 = std::min(r.y + r.height, sh);
-        r.x = std::max(r.x, 0);
-        r.y = std::max(r.y, 0);
-        r.width = x1 - r.x;
-        r.height = y1 - r.y;
-        if (r.width <= 0 || r.height <= 0)
-            return false;
-        const std::vector<Rect> above = windowsAbove(top);
-        XImage* image = grab(r);
-        if (!image)
-            return false;
-        const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
-        long shown = 0, matching = 0, all = 0;
-        // Every second pixel of every second row is plenty to tell a frame.
-        for (int y = 0; y < r.height; y += 2)
-            for (int x = 0; x < r.width; x += 2)
-            {
-                ++all;
-                const int sx = r.x + x, sy = r.y + y;
-                if (std::any_of(above.begin(), above.end(), [&](const Rect& a) { return a.contains(sx, sy); }))
-                    continue;
-                ++shown;
-                const unsigned long p = XGetPixel(image, x, y);
-                if (std::abs(red(p) - colour.r) <= tolerance && std::abs(green(p) - colour.g) <= tolerance &&
-                    std::abs(blue(p) - colour.b) <= tolerance)
-                    ++matching;
-            }
-        if (!m_shm)
-            XDestroyImage(image);
-        look.visible = all ? static_cast<double>(shown) / all : 0.0;
-        look.colour = shown ? static_cast<double>(matching) / shown : 0.0;
-        return true;
     }
 
     // Writes the screen's rectangle as a binary PPM picture (for looking at
@@ -176,12 +182,17 @@ public:
     // gone.
     bool windowRect(Window w, Rect& r) { return screenRect(w, r); }
 
-    // A digest of everything the screen shows over a top-level window's
-    // rectangle (kept on the screen; windows above it included, as the user
-    // sees them) and of the rectangle itself: two looks with the same
-    // digest saw the same picture. False when the window is gone.
-    bool windowDigest(Window w, Rect& r, unsigned long long& digest)
+    // One look at a top-level window, from one copy of what the screen
+    // shows over its rectangle (kept on the screen; windows above it
+    // included, as the user sees them): the rectangle, a digest of that
+    // picture and of the rectangle (two looks with the same digest saw the
+    // same picture) and, where `view` is given, how its GL view shows
+    // `colour`: false for the view while the window has no viewable view.
+    // False when the window is gone.
+    bool look(Window w, Rect& r, unsigned long long& digest, const Rgb& colour, int tolerance, ViewLook* view,
+              bool& viewSeen)
     {
+        viewSeen = false;
         if (!screenRect(w, r))
             return false;
         const int sw = DisplayWidth(m_display, DefaultScreen(m_display));
@@ -209,9 +220,9 @@ public:
             unsigned long long shownBits = ~0ull;
             if (image->bits_per_pixel == 32)
             {
-                const unsigned long long colour =
+                const unsigned long long colourBits =
                     (image->red_mask | image->green_mask | image->blue_mask) & 0xffffffffull;
-                shownBits = colour | (colour << 32);
+                shownBits = colourBits | (colourBits << 32);
             }
             for (int y = 0; y < shown.height; ++y)
             {
@@ -232,6 +243,8 @@ public:
                     mix(word & shownBits);
                 }
             }
+            if (view)
+                viewSeen = lookAtView(w, shown, image, colour, tolerance, *view);
             if (!m_shm)
                 XDestroyImage(image);
         }
@@ -257,6 +270,47 @@ private:
         int m_shift = 0;
         unsigned long m_max = 0;
     };
+
+    // How the GL view of the main window `top` (the largest viewable
+    // window inside it without children of its own) shows a colour, read
+    // from the copy `image` of the screen's rectangle `shown`; false while
+    // the window has no viewable view.
+    bool lookAtView(Window top, const Rect& shown, XImage* image, const Rgb& colour, int tolerance, ViewLook& look)
+    {
+        Window view = largestLeaf(top);
+        if (!view || !screenRect(view, look.view))
+            return false;
+        Rect& r = look.view;
+        // Kept within the copy.
+        const int x1 = std::min(r.x + r.width, shown.x + shown.width);
+        const int y1 = std::min(r.y + r.height, shown.y + shown.height);
+        r.x = std::max(r.x, shown.x);
+        r.y = std::max(r.y, shown.y);
+        r.width = x1 - r.x;
+        r.height = y1 - r.y;
+        if (r.width <= 0 || r.height <= 0)
+            return false;
+        const std::vector<Rect> above = windowsAbove(top);
+        const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
+        long visible = 0, matching = 0, all = 0;
+        // Every second pixel of every second row is plenty to tell a frame.
+        for (int y = 0; y < r.height; y += 2)
+            for (int x = 0; x < r.width; x += 2)
+            {
+                ++all;
+                const int sx = r.x + x, sy = r.y + y;
+                if (std::any_of(above.begin(), above.end(), [&](const Rect& a) { return a.contains(sx, sy); }))
+                    continue;
+                ++visible;
+                const unsigned long p = XGetPixel(image, sx - shown.x, sy - shown.y);
+                if (std::abs(red(p) - colour.r) <= tolerance && std::abs(green(p) - colour.g) <= tolerance &&
+                    std::abs(blue(p) - colour.b) <= tolerance)
+                    ++matching;
+            }
+        look.visible = all ? static_cast<double>(visible) / all : 0.0;
+        look.colour = visible ? static_cast<double>(matching) / visible : 0.0;
+        return true;
+    }
 
     std::vector<Window> children(Window w)
     {
@@ -390,6 +444,8 @@ private:
 
     Display* m_display = nullptr;
     Window m_root = 0;
+    Damage m_damage = 0;
+    int m_damageEvent = 0;
     bool m_shm = false;
     XImage* m_image = nullptr;
     XShmSegmentInfo m_segment{};

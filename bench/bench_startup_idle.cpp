@@ -6,8 +6,14 @@
 //
 // Each program is started as a child process and watched from outside, on
 // the X display it shows its window on: the benchmark looks at the screen
-// every few milliseconds, as the display server holds it (shared-memory
-// reads of the root window), not at what the program says of itself. Two
+// as the display server holds it (shared-memory reads of the root window),
+// not at what the program says of itself. It looks whenever the server
+// tells that something was drawn on the screen, or a window mapped, moved
+// or resized (the Damage extension), at most every 5 ms; a look copies the
+// window's picture in the server, which answers no program meanwhile, so a
+// look every few milliseconds whatever happens (--look-ms=N, the way it
+// looked before, and the way without the extension) holds back a program
+// the more the more it asks of the server while it starts. Three
 // moments are taken:
 //   - mapped: its main window (the largest top-level window it mapped) is on
 //     the screen; from here the user sees the window;
@@ -47,7 +53,8 @@
 //   scripts/run-under-xvfb-wm.sh build/bin/bench_startup_idle [options]
 //   scripts/run-under-xvfb.sh build/bin/bench_startup_idle [options]
 // Options: --runs=N (default 12), --idle=SECONDS (default 2; 0 skips the
-// idle measurement), --no-vtk, --also=PATH (another build of the viewer,
+// idle measurement), --look-ms=N (look every N ms rather than when told of
+// a change), --no-vtk, --also=PATH (another build of the viewer,
 // e.g. an earlier one, measured in the same turns), --calm=CORES (before
 // each turn wait, at most a minute, until fewer than that many cores were
 // busy over half a second; default 0: do not wait), --shots=FOLDER (writes
@@ -101,8 +108,15 @@ const bench_screen::Rgb kViewBackground{200, 200, 200};
 // and at least this share of the view is visible at all.
 const double kBackgroundShare = 0.5;
 const double kVisibleShare = 0.1;
-// Milliseconds between two looks at the screen.
-const int kLookMs = 2;
+// Milliseconds between two looks at the screen where the benchmark looks
+// every few milliseconds (--look-ms, or a server without the Damage
+// extension); 0: it looks whenever the server tells that something was
+// drawn, mapped, moved or resized.
+int kLookMs = 0;
+const int kPollLookMs = 2;
+// Watching, the least time between two looks: a look copies the window's
+// picture in the server, which meanwhile answers no program.
+const double kWatchGap = 0.005;
 // The window has settled once no pixel of it changed for this long.
 const double kSettledAfter = 0.3;
 
@@ -119,13 +133,17 @@ using bench_process::median;
 class PlainApp : public wxApp
 {
 public:
+    explicit PlainApp(bool maximised) : m_maximised(maximised) {}
+
     bool OnInit() override
     {
         auto* frame = new wxFrame(nullptr, wxID_ANY, "bench plain GL", wxDefaultPosition, wxSize(1024, 768));
         m_canvas = new wxGLCanvas(frame, COGLPlatform::canvasAttributes());
-        // The viewer's window comes maximised at a first start: this one
-        // too, so that both draw, swap and are read back at one size.
-        frame->Maximize();
+        // The viewer's window comes maximised at a first start: so does this
+        // one, so that both draw, swap and are read back at one size; the
+        // smaller window is the one measured before.
+        if (m_maximised)
+            frame->Maximize();
         frame->Show();
         m_context = COGLPlatform::createContext(m_canvas);
         if (!m_context || !COGLPlatform::makeCurrentRealized(m_context, m_canvas) || !COGLPlatform::initGlew())
@@ -152,14 +170,15 @@ public:
     }
 
 private:
+    bool m_maximised;
     wxGLCanvas* m_canvas = nullptr;
     wxGLContext* m_context = nullptr;
     bool m_drawn = false;
 };
 
-int runPlain(int argc, char** argv)
+int runPlain(int argc, char** argv, bool maximised)
 {
-    wxApp::SetInstance(new PlainApp);
+    wxApp::SetInstance(new PlainApp(maximised));
     return wxEntry(argc, argv);
 }
 
@@ -265,17 +284,24 @@ class OutputWatch
 public:
     OutputWatch(int fd, std::string marker) : m_fd(fd), m_marker(std::move(marker)) {}
 
-    // Reads what is there, waiting at most `ms`; answers false once the
-    // child has closed its end.
-    bool read(int ms)
+    // Reads what is there, waiting at most `ms` (or until `alsoFd`, when
+    // not -1, has something to read); answers false once the child has
+    // closed its end.
+    bool read(int ms, int alsoFd = -1)
     {
         if (m_closed)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            if (alsoFd >= 0)
+            {
+                pollfd p{alsoFd, POLLIN, 0};
+                ::poll(&p, 1, ms);
+            }
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             return false;
         }
-        pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, ms) <= 0)
+        pollfd p[2] = {{m_fd, POLLIN, 0}, {alsoFd, POLLIN, 0}};
+        if (::poll(p, alsoFd >= 0 ? 2 : 1, ms) <= 0 || !(p[0].revents & (POLLIN | POLLHUP | POLLERR)))
             return true;
         char buf[4096];
         const ssize_t n = ::read(m_fd, buf, sizeof buf);
@@ -325,9 +351,11 @@ struct Result
 
 Result measure(bench_screen::Screen& screen, const std::vector<std::string>& args,
                const std::vector<std::string>& env, const std::string& marker, double idleSeconds,
-               const std::string& shots)
+               const std::string& shots, bool watching)
 {
     Result result;
+    // What was drawn before this program started is no change of it.
+    screen.changedSinceLastAsked();
     const std::set<Window> known = screen.topLevels();
     const double t0 = now();
     const Child child = start(args, env);
@@ -340,19 +368,50 @@ Result measure(bench_screen::Screen& screen, const std::vector<std::string>& arg
     // pixel of what the screen shows over it).
     unsigned long long lastDigest = 0;
     double lastChange = -1.0;
+    // Watching: whether a change was told that no look has seen yet, and
+    // when the last look was.
+    bool toLook = true;
+    double lastLook = -1.0;
     while (now() < deadline)
     {
+        if (watching)
+        {
+            toLook = screen.changedSinceLastAsked() || toLook;
+            const double sinceLook = lastLook < 0.0 ? kWatchGap : now() - lastLook;
+            if (!toLook || sinceLook < kWatchGap)
+            {
+                // Nothing drawn since the last look: settled once that has
+                // lasted long enough. Else wait for the server or the child
+                // (or, with a change to look at, for the gap to pass).
+                const double quiet = lastChange < 0.0 ? 0.0 : now() - lastChange;
+                if (!toLook && result.onScreen >= 0.0 && quiet >= kSettledAfter)
+                {
+                    result.settled = lastChange - t0;
+                    break;
+                }
+                const double wait = toLook ? kWatchGap - sinceLook
+                                           : (result.onScreen >= 0.0 ? kSettledAfter - quiet : 0.05);
+                const int ms = std::clamp(static_cast<int>(1000.0 * wait) + 1, 1, 50);
+                if (!output.read(ms, toLook ? -1 : screen.connection()) &&
+                    ::waitpid(child.pid, nullptr, WNOHANG) != 0)
+                    break;
+                continue;
+            }
+            toLook = false;
+        }
+        lastLook = now();
         if (!top && (top = screen.newMainWindow(known)) != 0)
             result.mapped = now() - t0;
-        bench_screen::ViewLook look;
-        if (top && result.onScreen < 0.0 && screen.lookAtView(top, kViewBackground, 2, look) &&
-            look.visible >= kVisibleShare && look.colour >= kBackgroundShare)
-            result.onScreen = now() - t0;
+        bench_screen::ViewLook view;
         bench_screen::Rect window;
         unsigned long long digest = 0;
-        if (top && screen.windowDigest(top, window, digest))
+        bool viewSeen = false;
+        if (top && screen.look(top, window, digest, kViewBackground, 2, result.onScreen < 0.0 ? &view : nullptr,
+                               viewSeen))
         {
             const double at = now();
+            if (viewSeen && view.visible >= kVisibleShare && view.colour >= kBackgroundShare)
+                result.onScreen = at - t0;
             if (lastChange < 0.0 || digest != lastDigest)
             {
                 lastDigest = digest;
@@ -361,13 +420,13 @@ Result measure(bench_screen::Screen& screen, const std::vector<std::string>& arg
                     screen.savePicture(window, shots + "-" + std::to_string(static_cast<int>(1000.0 * (at - t0))) +
                                                    ".ppm");
             }
-            else if (result.onScreen >= 0.0 && at - lastChange >= kSettledAfter)
+            else if (!watching && result.onScreen >= 0.0 && at - lastChange >= kSettledAfter)
             {
                 result.settled = lastChange - t0;
                 break;
             }
         }
-        if (!output.read(kLookMs) && ::waitpid(child.pid, nullptr, WNOHANG) != 0)
+        if (!output.read(watching ? 0 : kLookMs) && ::waitpid(child.pid, nullptr, WNOHANG) != 0)
             break;
     }
     // The program's own account may come a little after the screen showed
@@ -429,7 +488,9 @@ int main(int argc, char** argv)
     {
         const std::string a = argv[i];
         if (a == "--plain")
-            return runPlain(1, argv);
+            return runPlain(1, argv, true);
+        if (a == "--plain-1024")
+            return runPlain(1, argv, false);
         if (a.rfind("--runs=", 0) == 0)
             runs = std::max(1, std::atoi(a.c_str() + 7));
         else if (a.rfind("--idle=", 0) == 0)
@@ -442,6 +503,8 @@ int main(int argc, char** argv)
             tiny = true;
         else if (a.rfind("--also=", 0) == 0)
             also = a.substr(7);
+        else if (a.rfind("--look-ms=", 0) == 0)
+            kLookMs = std::max(0, std::atoi(a.c_str() + 10));
         else if (a.rfind("--shots=", 0) == 0)
             shots = a.substr(8);
     }
@@ -490,6 +553,17 @@ int main(int argc, char** argv)
     std::vector<Program> programs = {
         {"Orvex", {viewer.program()}, trace, kViewerFirstFrame, {}, {}, {}, {}, {}, {}, {}},
         {"plain wx GL", {bench_process::selfPath(), "--plain"}, {}, kPlainFirstFrame, {}, {}, {}, {}, {}, {}, {}},
+        {"plain 1024x768",
+         {bench_process::selfPath(), "--plain-1024"},
+         {},
+         kPlainFirstFrame,
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {}},
     };
     if (alsoViewer)
         programs.push_back({"Orvex (also)", {alsoViewer->program()}, trace, kViewerFirstFrame, {}, {}, {}, {}, {}, {}, {}});
@@ -510,6 +584,13 @@ int main(int argc, char** argv)
                             {},
                             {},
                             {}});
+    const bool watching = kLookMs == 0 && screen.watchChanges();
+    if (!watching && kLookMs == 0)
+        kLookMs = kPollLookMs;
+    if (watching)
+        std::printf("looks at the screen whenever the server tells of a change (Damage)\n");
+    else
+        std::printf("looks at the screen every %d ms\n", kLookMs);
     std::printf("load average before: %s\n", bench_process::loadAverage().c_str());
     bool failed = false;
     for (int r = 0; r < runs; ++r)
@@ -523,7 +604,7 @@ int main(int argc, char** argv)
             Program& p = programs[i];
             const std::string shotName =
                 shots.empty() ? std::string() : shots + "/" + std::to_string(i) + "-" + std::to_string(r + 1);
-            const Result result = measure(screen, p.args, p.env, p.marker, idle, shotName);
+            const Result result = measure(screen, p.args, p.env, p.marker, idle, shotName, watching);
             turn.push_back(result.onScreen);
             turnSettled.push_back(result.settled);
             std::printf("  %-13s", p.name);
