@@ -30,7 +30,12 @@ void CBasicOpenGLWindow::prepareFirstFrame()
     if (!m_glReady || !camera || !COGLPlatform::makeCurrentRealized(m_context, this))
         return;
     m_rendering = true;
+    // Only the programs and the driver's code for them are wanted of it:
+    // drawn into a corner, it leaves the rest of the buffers untouched.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 8, 8);
     drawFrame(*camera);
+    glDisable(GL_SCISSOR_TEST);
     // Drawn to the end and swapped while the window is not shown: nothing
     // of it is seen. The swap matters: a software renderer keeps the size
     // of the window as it found it until its next swap, and the layout
