@@ -108,11 +108,8 @@ const bench_screen::Rgb kViewBackground{200, 200, 200};
 // and at least this share of the view is visible at all.
 const double kBackgroundShare = 0.5;
 const double kVisibleShare = 0.1;
-// Milliseconds between two looks at the screen where the benchmark looks
-// every few milliseconds (--look-ms, or a server without the Damage
-// extension); 0: it looks whenever the server tells that something was
-// drawn, mapped, moved or resized.
-int kLookMs = 0;
+// Milliseconds between two looks at the screen where the server cannot tell
+// of changes (no Damage extension).
 const int kPollLookMs = 2;
 // Watching, the least time between two looks: a look copies the window's
 // picture in the server, which meanwhile answers no program.
@@ -351,8 +348,11 @@ struct Result
 
 Result measure(bench_screen::Screen& screen, const std::vector<std::string>& args,
                const std::vector<std::string>& env, const std::string& marker, double idleSeconds,
-               const std::string& shots, bool watching)
+               const std::string& shots, int lookMs)
 {
+    // lookMs: milliseconds between two looks; 0: a look whenever the server
+    // tells of a change (Screen::watchChanges).
+    const bool watching = lookMs == 0;
     Result result;
     // What was drawn before this program started is no change of it.
     screen.changedSinceLastAsked();
@@ -426,7 +426,7 @@ Result measure(bench_screen::Screen& screen, const std::vector<std::string>& arg
                 break;
             }
         }
-        if (!output.read(watching ? 0 : kLookMs) && ::waitpid(child.pid, nullptr, WNOHANG) != 0)
+        if (!output.read(lookMs) && ::waitpid(child.pid, nullptr, WNOHANG) != 0)
             break;
     }
     // The program's own account may come a little after the screen showed
@@ -484,6 +484,8 @@ int main(int argc, char** argv)
     bool tiny = false;
     std::string also;
     std::string shots;
+    // Milliseconds between two looks; 0: when the server tells of a change.
+    int lookMs = 0;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -504,7 +506,7 @@ int main(int argc, char** argv)
         else if (a.rfind("--also=", 0) == 0)
             also = a.substr(7);
         else if (a.rfind("--look-ms=", 0) == 0)
-            kLookMs = std::max(0, std::atoi(a.c_str() + 10));
+            lookMs = std::max(0, std::atoi(a.c_str() + 10));
         else if (a.rfind("--shots=", 0) == 0)
             shots = a.substr(8);
     }
@@ -584,13 +586,12 @@ int main(int argc, char** argv)
                             {},
                             {},
                             {}});
-    const bool watching = kLookMs == 0 && screen.watchChanges();
-    if (!watching && kLookMs == 0)
-        kLookMs = kPollLookMs;
-    if (watching)
+    if (lookMs == 0 && !screen.watchChanges())
+        lookMs = kPollLookMs;
+    if (lookMs == 0)
         std::printf("looks at the screen whenever the server tells of a change (Damage)\n");
     else
-        std::printf("looks at the screen every %d ms\n", kLookMs);
+        std::printf("looks at the screen every %d ms\n", lookMs);
     std::printf("load average before: %s\n", bench_process::loadAverage().c_str());
     bool failed = false;
     for (int r = 0; r < runs; ++r)
@@ -604,7 +605,7 @@ int main(int argc, char** argv)
             Program& p = programs[i];
             const std::string shotName =
                 shots.empty() ? std::string() : shots + "/" + std::to_string(i) + "-" + std::to_string(r + 1);
-            const Result result = measure(screen, p.args, p.env, p.marker, idle, shotName, watching);
+            const Result result = measure(screen, p.args, p.env, p.marker, idle, shotName, lookMs);
             turn.push_back(result.onScreen);
             turnSettled.push_back(result.settled);
             std::printf("  %-13s", p.name);
