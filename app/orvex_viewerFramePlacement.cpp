@@ -93,19 +93,17 @@ void orvex_viewerFrame::ReadWindowPlacement()
     const bool maximised = IsMaximized();
     const wxRect rect = InnerRect();
     // A rectangle below the smallest window is a passing state of a window
-    // being mapped, not a placement the user gave. A window restored from
-    // maximised to such a size (GTK restores a window first shown maximised
-    // to the smallest size its contents allow) goes back to the size and
-    // place it had.
+    // being mapped, not a placement the user gave.
     const bool userSized = rect.width >= kSmallestWindow.x && rect.height >= kSmallestWindow.y;
-    // A window that was laid out for the work area before it was first
-    // shown maximised is restored by the window manager to that size (its
-    // own or its outer size, as the frame was known then or not): it too
-    // goes back to the size and place it had.
-    const wxSize workArea = workAreaAround(rect).GetSize();
-    const bool laidOutForWorkArea = m_placedMaximised && WindowManagerRuns() &&
-                                    (rect.GetSize() == workArea || GetSize() == workArea);
-    if (m_maximised && !maximised && (!userSized || laidOutForWorkArea))
+    // Restored from maximised, the window takes the size and place it had
+    // before. The window manager knows them only when it has seen the
+    // window so: a window first shown maximised it restores to the size the
+    // window had before it was shown (laid out for the work area, then cut
+    // by the manager to fit the work area with its frame), and GTK may
+    // restore it to the smallest size its contents allow. A window restored
+    // to its own size keeps the place the manager gives it (one dragged out
+    // of maximised lands where it is dropped).
+    if (m_maximised && !maximised && (!userSized || rect.GetSize() != m_normalRect.GetSize()))
     {
         SetInnerRect(m_normalRect);
         m_maximised = false;
@@ -145,6 +143,13 @@ void orvex_viewerFrame::SetInnerRect(const wxRect& rect)
     frame = GetSize() - wxSize(width, height);
 #endif
     SetSize(wxRect(rect.GetPosition(), rect.GetSize() + frame));
+#ifdef __WXGTK__
+    // The toolkit leaves out a move to where it believes the window stands
+    // already: the screen's corner, for a window not shown yet, which the
+    // window manager then places where it likes (centred), and for one the
+    // manager maximised there. The move is always asked for.
+    gtk_window_move(GTK_WINDOW(m_widget), rect.x, rect.y);
+#endif
 }
 
 void orvex_viewerFrame::KeepFloatingPanesClear()

@@ -5,7 +5,8 @@
 # (-noreset): by default the server resets when its last client leaves, and a
 # client connecting in that moment (a window manager started while a first
 # look at the screen disconnects, a program started again after the one
-# before it quit) is refused.
+# before it quit) is refused. The screen is 1280 x 1024 unless
+# ORVEX_XVFB_SCREEN gives another ("1600x1000x24").
 set -u
 if [ "$#" -lt 1 ]; then
   echo "usage: $0 command [args...]" >&2
@@ -13,7 +14,9 @@ if [ "$#" -lt 1 ]; then
 fi
 fifo_dir=$(mktemp -d)
 trap 'rm -rf "$fifo_dir"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension GLX 3>"$fifo_dir/display" 2>"$fifo_dir/xvfb.log" &
+screen=${ORVEX_XVFB_SCREEN:-1280x1024x24}
+unset ORVEX_XVFB_SCREEN
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset +extension GLX 3>"$fifo_dir/display" 2>"$fifo_dir/xvfb.log" &
 xvfb_pid=$!
 display=""
 for _ in $(seq 1 200); do
