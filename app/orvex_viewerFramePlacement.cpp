@@ -1,7 +1,8 @@
 // Where the main window and its floating panes stand on the screen: the
 // placement given at start-up from the settings, followed while the program
 // runs and written back when it ends, and floating panes that a docking
-// layout opens kept on the screen and off the toolbars.
+// layout opens kept on the screen, off the toolbars and each with its
+// caption bar in sight.
 #include "app/orvex_viewerFrame.h"
 
 #include <cstring>
@@ -156,27 +157,27 @@ void orvex_viewerFrame::KeepFloatingPanesClear()
 {
     // A layout read from a project places floating panes where they stood
     // when it was saved, on whatever screen and beside whatever window that
-    // was: each one now off the screen, over the toolbars or over another
-    // pane is given a free place inside the 3D view.
+    // was. The window's and the viewers' panes are placed as one: each one
+    // now off the screen, over the toolbars or over another pane is given a
+    // place in turn, the others' caption bars kept in sight, and their
+    // windows are stacked in that order (the viewers' own panes above the
+    // viewers).
     std::vector<wxAuiManager*> managers{m_auiManager};
     if (m_boreholeView)
         managers.push_back(m_boreholeView->GetAuiManager());
     if (m_crossSecView)
         managers.push_back(m_crossSecView->GetAuiManager());
+    std::vector<wxAuiPaneInfo*> panes;
     for (wxAuiManager* manager : managers)
     {
-        bool moved = false;
-        wxAuiPaneInfoArray& panes = manager->GetAllPanes();
-        for (size_t i = 0; i < panes.GetCount(); ++i)
-        {
-            wxAuiPaneInfo& pane = panes[i];
-            if (!pane.IsShown() || !pane.IsFloating())
-                continue;
-            const wxPoint before = pane.floating_pos;
-            placeFloatingPaneBeside(pane, m_canvas);
-            moved = moved || pane.floating_pos != before;
-        }
-        if (moved)
-            manager->Update();
+        wxAuiPaneInfoArray& all = manager->GetAllPanes();
+        for (size_t i = 0; i < all.GetCount(); ++i)
+            panes.push_back(&all[i]);
     }
+    const std::vector<wxWindow*> stacked = arrangeFloatingPanes(panes, m_canvas);
+    if (stacked.empty())
+        return;
+    for (wxAuiManager* manager : managers)
+        manager->Update();
+    stackWindows(stacked);
 }

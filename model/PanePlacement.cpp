@@ -14,6 +14,11 @@ PaneRect PaneRect::intersection(const PaneRect& r) const
     return PaneRect{left, top, w, h};
 }
 
+PaneRect captionBar(const PaneRect& pane, int caption)
+{
+    return PaneRect{pane.x, pane.y, pane.width, std::max(0, std::min(caption, pane.height))};
+}
+
 long long coveredArea(const PaneRect& r, const std::vector<PaneRect>& taken)
 {
     std::vector<PaneRect> parts;
@@ -184,19 +189,56 @@ std::vector<PaneRect> windowParts(const PaneRoom& room)
     parts.insert(parts.end(), frame.begin(), frame.end());
     return parts;
 }
-} // namespace
 
-PaneCover paneCover(const PaneRect& r, const PaneRoom& room)
+std::vector<PaneRect> captionBars(const PaneRoom& room)
 {
-    return PaneCover{coveredArea(r, windowParts(room)), coveredArea(r, room.floating)};
+    std::vector<PaneRect> bars;
+    for (const PaneRect& pane : room.floating)
+        bars.push_back(captionBar(pane, room.caption));
+    return bars;
 }
 
-PanePoint placePane(const PaneRoom& room, int width, int height, std::optional<PanePoint> wanted)
+// What a pane at `r` hides of caption bars at every height in the stack:
+// element k for the pane under the k highest floating panes.
+std::vector<long long> hiddenAtEachHeight(const PaneRect& r, const PaneRoom& room,
+                                          const std::vector<PaneRect>& captions)
+{
+    const size_t n = room.floating.size();
+    const PaneRect own = captionBar(r, room.caption);
+    std::vector<long long> hidden(n + 1, 0);
+    // Under k panes: the captions of the n - k panes below it, and its own
+    // under the k panes above it.
+    long long below = 0;
+    for (size_t i = 0; i < n; ++i)
+        below += r.intersection(captions[i]).area();
+    long long above = 0;
+    for (size_t k = 0; k <= n; ++k)
+    {
+        if (k > 0)
+        {
+            const size_t moved = n - k; // from below the pane to above it
+            below -= r.intersection(captions[moved]).area();
+            above += own.intersection(room.floating[moved]).area();
+        }
+        hidden[k] = below + above;
+    }
+    return hidden;
+}
+} // namespace
+
+PaneCover paneCover(const PaneRect& r, const PaneRoom& room, size_t under)
+{
+    const std::vector<long long> hidden = hiddenAtEachHeight(r, room, captionBars(room));
+    return PaneCover{hidden[std::min(under, hidden.size() - 1)], coveredArea(r, windowParts(room)),
+                     coveredArea(r, room.floating)};
+}
+
+PanePlace placePane(const PaneRoom& room, int width, int height, std::optional<PanePoint> wanted)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (wanted && placeIsClear(PaneRect{wanted->x, wanted->y, width, height}, room))
-        return *wanted;
+        return PanePlace{*wanted, 0};
     const PaneRect& view = room.view.empty() ? room.client : room.view;
     const PanePoint target = wanted ? *wanted : PanePoint{view.x + kPaneInset, view.y + kPaneInset};
 
@@ -207,28 +249,43 @@ PanePoint placePane(const PaneRoom& room, int width, int height, std::optional<P
     if (!view.empty())
         for (int gap : {kPaneGap, 0})
             if (std::optional<PanePoint> p = inside.nearestFree(view, gap))
-                return *p;
+                return PanePlace{*p, 0};
 
-    // Beside the window, clear of its menu bar and borders as well.
+    // Beside the window, clear of its menu bar and borders as well. The
+    // other panes' caption bars guide the search below: a pane that must
+    // cover others can stand just below or beside their captions, or with
+    // its own caption just above a pane that stands above it.
     const std::vector<PaneRect> parts = windowParts(room);
+    const std::vector<PaneRect> captions = captionBars(room);
     std::vector<PaneRect> all = parts;
     all.insert(all.end(), room.floating.begin(), room.floating.end());
-    const Search beside{all, width, height, target, {room.client, view}};
+    std::vector<PaneRect> guides{room.client, view};
+    guides.insert(guides.end(), captions.begin(), captions.end());
+    for (const PaneRect& pane : room.floating)
+        guides.push_back(PaneRect{pane.x, pane.y - room.caption, pane.width, room.caption});
+    const Search beside{all, width, height, target, guides};
     if (!room.screen.empty())
         for (int gap : {kPaneGap, 0})
             if (std::optional<PanePoint> p = beside.nearestFree(room.screen, gap))
-                return *p;
+                return PanePlace{*p, 0};
 
-    // Nowhere free: the place that covers least.
+    // Nowhere free: every caption kept in sight first, the pane on top of
+    // the others where that allows, under as few as it must otherwise; then
+    // the place that covers least.
     struct Best
     {
-        PanePoint at;
+        PanePlace place;
+        long long captions;
         long long window;
         long long panes;
         bool outside;
         long long distance;
         bool operator<(const Best& b) const
         {
+            if (captions != b.captions)
+                return captions < b.captions;
+            if (place.under != b.place.under)
+                return place.under < b.place.under;
             if (window != b.window)
                 return window < b.window;
             if (panes != b.panes)
@@ -241,14 +298,84 @@ PanePoint placePane(const PaneRoom& room, int width, int height, std::optional<P
     std::optional<Best> best;
     const PaneRect bounds = room.screen.empty() ? room.client : room.screen;
     if (bounds.empty())
-        return target;
+        return PanePlace{target, 0};
     for (const PanePoint& p : beside.candidates(bounds))
     {
         const PaneRect r{p.x, p.y, width, height};
-        const Best b{p, coveredArea(r, parts), coveredArea(r, room.floating), !room.client.contains(r),
+        const std::vector<long long> hidden = hiddenAtEachHeight(r, room, captions);
+        // Under the fewest panes that hide least.
+        const size_t under =
+            static_cast<size_t>(std::min_element(hidden.begin(), hidden.end()) - hidden.begin());
+        if (best && (hidden[under] > best->captions ||
+                     (hidden[under] == best->captions && under > best->place.under)))
+            continue;
+        const Best b{PanePlace{p, under},
+                     hidden[under],
+                     coveredArea(r, parts),
+                     coveredArea(r, room.floating),
+                     !room.client.contains(r),
                      beside.distance(p)};
         if (!best || b < *best)
             best = b;
     }
-    return best->at;
+    return best->place;
+}
+
+PaneArrangement arrangePanes(const PaneRoom& room, const std::vector<PaneRect>& asked)
+{
+    PaneArrangement out;
+    out.at.resize(asked.size());
+    const std::vector<PaneRect> parts = windowParts(room);
+    const PaneRect& bounds = room.screen.empty() ? room.client : room.screen;
+    // The stack, the lowest first, of the panes placed so far, and which
+    // pane each one is.
+    PaneRoom stack = room;
+    stack.floating.clear();
+    std::vector<size_t> order;
+    auto insert = [&](size_t pane, const PaneRect& r, size_t under) {
+        const size_t height = order.size() - under;
+        order.insert(order.begin() + static_cast<long>(height), pane);
+        stack.floating.insert(stack.floating.begin() + static_cast<long>(height), r);
+    };
+    // Each pane whose place lies on the screen and covers none of the
+    // window's parts keeps it, on top of the panes kept before it or under
+    // the fewest of them, where it hides no caption and no caption hides
+    // its own. (A layout does not say which pane lay on top.)
+    std::vector<bool> kept(asked.size(), false);
+    for (size_t i = 0; i < asked.size(); ++i)
+    {
+        const PaneRect& r = asked[i];
+        if (!bounds.contains(r) || coveredArea(r, parts) > 0)
+            continue;
+        const std::vector<long long> hidden = hiddenAtEachHeight(r, stack, captionBars(stack));
+        const auto free = std::find(hidden.begin(), hidden.end(), 0);
+        if (free == hidden.end())
+            continue;
+        kept[i] = true;
+        out.at[i] = PanePoint{r.x, r.y};
+        insert(i, r, static_cast<size_t>(free - hidden.begin()));
+    }
+    // The others in turn, each placed among them as a pane that opens. One
+    // whose own place lies on the screen and can keep every caption in
+    // sight keeps it, unless the new place does that too and covers less
+    // of the window's parts.
+    for (size_t i = 0; i < asked.size(); ++i)
+        if (!kept[i])
+        {
+            const PaneRect& r = asked[i];
+            PanePlace place = placePane(stack, r.width, r.height, PanePoint{r.x, r.y});
+            if (bounds.contains(r))
+            {
+                const std::vector<long long> hidden = hiddenAtEachHeight(r, stack, captionBars(stack));
+                const auto free = std::find(hidden.begin(), hidden.end(), 0);
+                const PaneCover fresh =
+                    paneCover(PaneRect{place.at.x, place.at.y, r.width, r.height}, stack, place.under);
+                if (free != hidden.end() && (fresh.captions > 0 || coveredArea(r, parts) <= fresh.window))
+                    place = PanePlace{PanePoint{r.x, r.y}, static_cast<size_t>(free - hidden.begin())};
+            }
+            out.at[i] = place.at;
+            insert(i, PaneRect{place.at.x, place.at.y, r.width, r.height}, place.under);
+        }
+    out.bottomToTop = order;
+    return out;
 }

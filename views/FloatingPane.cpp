@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include <wx/aui/floatpane.h>
@@ -9,6 +10,13 @@
 #include <wx/window.h>
 
 #include "model/PanePlacement.h"
+
+#ifdef __WXGTK__
+// Last: the X11 headers define macros (None, Status) that clash with names
+// above.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#endif
 
 namespace
 {
@@ -49,15 +57,6 @@ void addDockedPanes(wxAuiManager* manager, const wxRect& client, std::vector<Pan
     }
 }
 
-// Screen rectangles of every floating pane window now shown, whichever
-// docking manager owns it, except `own`.
-void addOpenFloatingPanes(const wxWindow* own, std::vector<PaneRect>& out)
-{
-    for (wxWindow* w : wxTopLevelWindows)
-        if (w != own && w->IsKindOf(wxCLASSINFO(wxAuiFloatingFrame)) && w->IsShown())
-            out.push_back(paneRect(w->GetScreenRect()));
-}
-
 // Work area (the screen less the desktop's panels) of display `index`, the
 // first display when the index is wxNOT_FOUND.
 wxRect clientAreaOfDisplay(int index)
@@ -81,18 +80,77 @@ wxRect workAreaAround(const wxRect& rect)
     return clientAreaOfDisplay(wxDisplay::GetFromPoint(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2)));
 }
 
-void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
+namespace
 {
-    if (!pane.IsOk() || !pane.IsFloating() || !anchor || !anchor->IsShownOnScreen())
-        return;
-    // The window's real size once it exists (its caption bar included).
-    wxSize size = pane.frame ? pane.frame->GetSize() : pane.floating_size;
-    if (size == wxDefaultSize && pane.window)
-        size = pane.window->GetBestSize();
+// The caption bar's height of a floating pane's window: from its top edge
+// down to its contents.
+int captionHeight(const wxWindow* paneFrame)
+{
+    return paneFrame->ClientToScreen(wxPoint(0, 0)).y - paneFrame->GetScreenPosition().y;
+}
+
+// The windows given, in the order the X server stacks them (the lowest
+// first), as the window manager's frames stand where one runs; in the
+// order given where that cannot be told.
+std::vector<wxWindow*> inStackingOrder(std::vector<wxWindow*> windows)
+{
+#ifdef __WXGTK__
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (!gdk || !GDK_IS_X11_DISPLAY(gdk) || windows.size() < 2)
+        return windows;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    // The child of the root window that holds each window: the window
+    // itself, or the frame a window manager put it into.
+    std::map<Window, wxWindow*> byChild;
+    for (wxWindow* w : windows)
+    {
+        GdkWindow* native = gtk_widget_get_window(w->GetHandle());
+        if (!native)
+            return windows;
+        Window x = gdk_x11_window_get_xid(native);
+        for (;;)
+        {
+            if (!XQueryTree(display, x, &root, &parent, &children, &count))
+                return windows;
+            if (children)
+                XFree(children);
+            if (parent == root || parent == 0)
+                break;
+            x = parent;
+        }
+        byChild[x] = w;
+    }
+    if (byChild.size() != windows.size() ||
+        !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return windows;
+    std::vector<wxWindow*> out;
+    for (unsigned int i = 0; i < count; ++i)
+        if (auto hit = byChild.find(children[i]); hit != byChild.end())
+            out.push_back(hit->second);
+    if (children)
+        XFree(children);
+    return out.size() == windows.size() ? out : windows;
+#else
+    return windows;
+#endif
+}
+
+// What a floating pane is placed among in the window that holds `anchor`:
+// the screen, the window, its client area and the view `anchor`, the
+// panes docked in the window and the floating pane windows open now, as
+// they are stacked, except those in `except` (which `stacked` lists with
+// the others). False when there is no such window on the screen.
+bool roomAround(const wxWindow* anchor, const std::vector<const wxWindow*>& except, PaneRoom& room,
+                std::vector<wxWindow*>* stacked = nullptr)
+{
+    if (!anchor || !anchor->IsShownOnScreen())
+        return false;
     wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(anchor));
     if (!top)
-        return;
-    PaneRoom room;
+        return false;
     const wxRect screen = clientAreaOfDisplay(wxDisplay::GetFromWindow(anchor));
     room.screen = paneRect(screen);
     room.window = paneRect(top->GetScreenRect());
@@ -102,19 +160,124 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
     room.client = paneRect(client);
     wxAuiManager* manager = wxAuiManager::GetManager(top);
     addDockedPanes(manager ? manager : wxAuiManager::GetManager(const_cast<wxWindow*>(anchor)), client, room.docked);
-    addOpenFloatingPanes(pane.frame, room.floating);
-    // The docking manager records the screen's corner as the place of a
-    // pane it has not shown yet: that is no place of its own.
-    std::optional<PanePoint> wanted;
-    if (pane.floating_pos != wxDefaultPosition && pane.floating_pos != wxPoint(0, 0))
-        wanted = PanePoint{pane.floating_pos.x, pane.floating_pos.y};
-    const PanePoint at = placePane(room, std::max(size.x, 0), std::max(size.y, 0), wanted);
+    std::vector<wxWindow*> open;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsKindOf(wxCLASSINFO(wxAuiFloatingFrame)) && w->IsShown())
+            open.push_back(w);
+    open = inStackingOrder(open);
+    // Every pane window has a caption bar of the same height (a window not
+    // laid out yet tells none).
+    int caption = 0;
+    for (wxWindow* w : open)
+    {
+        caption = std::max(caption, captionHeight(w));
+        if (std::find(except.begin(), except.end(), w) == except.end())
+        {
+            room.floating.push_back(paneRect(w->GetScreenRect()));
+            if (stacked)
+                stacked->push_back(w);
+        }
+    }
+    if (caption > 0)
+        room.caption = caption;
+    return true;
+}
+
+// The size a floating pane takes on the screen: its window's, caption bar
+// included, once it has one.
+wxSize paneSize(const wxAuiPaneInfo& pane)
+{
+    wxSize size = pane.frame ? pane.frame->GetSize() : pane.floating_size;
+    if (size == wxDefaultSize && pane.window)
+        size = pane.window->GetBestSize();
+    return wxSize(std::max(size.x, 0), std::max(size.y, 0));
+}
+
+// The place a pane asks for: the docking manager records the screen's
+// corner as the place of a pane it has not shown yet, which is no place of
+// its own.
+std::optional<PanePoint> askedPlace(const wxAuiPaneInfo& pane)
+{
+    if (pane.floating_pos == wxDefaultPosition || pane.floating_pos == wxPoint(0, 0))
+        return std::nullopt;
+    return PanePoint{pane.floating_pos.x, pane.floating_pos.y};
+}
+
+void movePane(wxAuiPaneInfo& pane, const PanePoint& at)
+{
     const wxPoint pos(at.x, at.y);
     if (pos == pane.floating_pos && (!pane.frame || pane.frame->GetPosition() == pos))
         return;
     pane.FloatingPosition(pos);
     if (pane.frame)
         pane.frame->Move(pos);
+}
+} // namespace
+
+void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
+{
+    PaneRoom room;
+    std::vector<wxWindow*> others;
+    if (!pane.IsOk() || !pane.IsFloating() || !roomAround(anchor, {pane.frame}, room, &others))
+        return;
+    const wxSize size = paneSize(pane);
+    const PanePlace place = placePane(room, size.x, size.y, askedPlace(pane));
+    movePane(pane, place.at);
+    // Under the panes that would hide its caption: they go back on top.
+    if (pane.frame && place.under > 0 && place.under <= others.size())
+    {
+        std::vector<wxWindow*> order{pane.frame};
+        order.insert(order.end(), others.end() - static_cast<long>(place.under), others.end());
+        stackWindows(order);
+    }
+}
+
+std::vector<wxWindow*> arrangeFloatingPanes(const std::vector<wxAuiPaneInfo*>& panes, const wxWindow* anchor)
+{
+    std::vector<wxWindow*> windows;
+    std::map<wxWindow*, wxAuiPaneInfo*> paneOf;
+    for (wxAuiPaneInfo* pane : panes)
+        if (pane->IsOk() && pane->IsShown() && pane->IsFloating() && pane->frame && pane->frame->IsShown())
+        {
+            windows.push_back(pane->frame);
+            paneOf[pane->frame] = pane;
+        }
+    PaneRoom room;
+    if (windows.empty() || !roomAround(anchor, {windows.begin(), windows.end()}, room))
+        return {};
+    // As they are stacked now, the lowest first.
+    windows = inStackingOrder(windows);
+    std::vector<PaneRect> asked;
+    for (wxWindow* w : windows)
+    {
+        const wxAuiPaneInfo& pane = *paneOf[w];
+        const wxSize size = paneSize(pane);
+        // A pane with no place of its own asks for none that is clear.
+        const PanePoint at = askedPlace(pane).value_or(PanePoint{room.screen.x - size.x, room.screen.y - size.y});
+        asked.push_back(PaneRect{at.x, at.y, size.x, size.y});
+    }
+    const PaneArrangement arranged = arrangePanes(room, asked);
+    std::vector<wxWindow*> stacked;
+    for (size_t i : arranged.bottomToTop)
+    {
+        movePane(*paneOf[windows[i]], arranged.at[i]);
+        stacked.push_back(windows[i]);
+    }
+    return stacked;
+}
+
+void stackWindows(const std::vector<wxWindow*>& bottomToTop)
+{
+#ifdef __WXGTK__
+    // Raised one after another without being activated: the window the
+    // user works in keeps the keyboard.
+    for (wxWindow* w : bottomToTop)
+        if (GdkWindow* native = w ? gtk_widget_get_window(w->GetHandle()) : nullptr)
+            gdk_window_raise(native);
+#else
+    for (wxWindow* w : bottomToTop)
+        w->Raise();
+#endif
 }
 
 void showFloatingPane(wxAuiManager& manager, wxAuiPaneInfo& pane, bool show, const wxWindow* anchor)

@@ -3,8 +3,10 @@
 // the section viewer stays where the user put it and keeps its tools in one
 // row, every toolbar is whole at the first start, in a window of 800 x 600
 // and in a wide one, and floating panes opened by the user or by a saved
-// layout cover neither each other nor the bars and docked panes. With ORVEX_SCREENSHOT_DIR set, the journeys
-// leave pictures of the screen there.
+// layout cover neither each other nor the bars and docked panes while there
+// is room, and keep every caption in sight where there is none. With
+// ORVEX_SCREENSHOT_DIR set, the journeys leave pictures of the screen there.
+#include "FloatingPaneChecks.h"
 #include "JourneyFixture.h"
 
 #include <algorithm>
@@ -35,12 +37,6 @@
 namespace
 {
 wxRect screenRect(const wxWindow* window) { return window->GetScreenRect(); }
-
-// The part of the frame between its menu bar and its status bar.
-wxRect clientOnScreen(const wxWindow* window)
-{
-    return wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
-}
 
 // The width the screen's work area allows a window, at most `wanted`.
 int widthUpTo(int wanted) { return std::min(wanted, wxDisplay(0u).GetClientArea().width); }
@@ -429,149 +425,16 @@ TEST_F(FrameFixture, FirstStartShowsEveryToolbarWhole)
 
 namespace
 {
-std::string rectText(const wxRect& r)
-{
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-           std::to_string(r.height);
-}
-
-// How many pixels of a rectangle of the screen lie under any of a set of
-// rectangles, for every rectangle at once (a table of sums over the
-// screen's pixels).
-class CoverMap
-{
-public:
-    CoverMap(const wxRect& screen, const std::vector<wxRect>& rects)
-        : m_screen(screen), m_sums(size_t(screen.width + 1) * (screen.height + 1), 0)
-    {
-        std::vector<char> under(size_t(screen.width) * screen.height, 0);
-        for (const wxRect& r : rects)
-        {
-            const wxRect part = r.Intersect(screen);
-            for (int y = part.y; y < part.y + part.height; ++y)
-                for (int x = part.x; x < part.x + part.width; ++x)
-                    under[size_t(y - screen.y) * screen.width + (x - screen.x)] = 1;
-        }
-        for (int y = 0; y < screen.height; ++y)
-            for (int x = 0; x < screen.width; ++x)
-                sum(x + 1, y + 1) = under[size_t(y) * screen.width + x] + sum(x, y + 1) + sum(x + 1, y) - sum(x, y);
-    }
-    // `r` lies on the screen.
-    long long under(const wxRect& r) const
-    {
-        const int x0 = r.x - m_screen.x, y0 = r.y - m_screen.y;
-        const int x1 = x0 + r.width, y1 = y0 + r.height;
-        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
-    }
-
-private:
-    long long& sum(int x, int y) { return m_sums[size_t(y) * (m_screen.width + 1) + x]; }
-    long long at(int x, int y) const { return m_sums[size_t(y) * (m_screen.width + 1) + x]; }
-    wxRect m_screen;
-    std::vector<long long> m_sums;
-};
-
 // The window as the first start gives it: 1024 x 768, not maximised.
 class FirstStartWindowTest : public JourneyTest
 {
 protected:
     std::string settings() const override { return "WndMax=0\n[Layout/WndDim]\nW=1024\nH=768\n"; }
 
-    using Named = std::vector<std::pair<std::string, wxRect>>;
-    // The floating pane windows now shown, the main window's and the
-    // viewers', by name.
-    Named floatingPanes()
+    // What a pane at `r` covers of the main window's parts.
+    long long windowCover(const wxRect& r)
     {
-        std::vector<wxAuiManager*> managers{drive(frame).auiManager()};
-        if (CBoreholeViewWindow* viewer = find<CBoreholeViewWindow>())
-            managers.push_back(viewer->GetAuiManager());
-        if (CCrossSecViewWindow* viewer = find<CCrossSecViewWindow>())
-            managers.push_back(viewer->GetAuiManager());
-        Named out;
-        for (wxAuiManager* manager : managers)
-        {
-            wxAuiPaneInfoArray& panes = manager->GetAllPanes();
-            for (size_t i = 0; i < panes.GetCount(); ++i)
-                if (panes[i].IsShown() && panes[i].IsFloating() && panes[i].frame)
-                    out.emplace_back(panes[i].name.utf8_string(), screenRect(panes[i].frame));
-        }
-        return out;
-    }
-    // What stays in place of the main window: the docks at its edges
-    // whole, with every toolbar and pane docked in them (with its caption
-    // and border as the docking manager lays it out), and its menu bar,
-    // status bar and borders.
-    std::vector<wxRect> windowParts()
-    {
-        std::vector<wxRect> out;
-        const wxRect window = screenRect(frame);
-        const wxRect client = clientOnScreen(frame);
-        wxAuiPaneInfoArray& panes = drive(frame).auiManager()->GetAllPanes();
-        for (size_t i = 0; i < panes.GetCount(); ++i)
-        {
-            const wxAuiPaneInfo& p = panes[i];
-            if (!p.IsShown() || !p.IsDocked() || p.dock_direction == wxAUI_DOCK_CENTER)
-                continue;
-            const wxRect r(frame->ClientToScreen(p.rect.GetPosition()), p.rect.GetSize());
-            if (p.dock_direction == wxAUI_DOCK_TOP || p.dock_direction == wxAUI_DOCK_BOTTOM)
-                out.emplace_back(client.x, r.y, client.width, r.height);
-            else
-                out.emplace_back(r.x, client.y, r.width, client.height);
-        }
-        out.emplace_back(window.x, window.y, window.width, client.y - window.y);
-        out.emplace_back(window.x, client.GetBottom() + 1, window.width, window.GetBottom() - client.GetBottom());
-        return out;
-    }
-    // What a pane at `r` covers of the main window's parts and of the other
-    // floating panes.
-    std::pair<long long, long long> cover(const std::string& name, const wxRect& r)
-    {
-        const wxRect screen = wxDisplay(0u).GetClientArea();
-        std::vector<wxRect> others;
-        for (const auto& [other, rect] : floatingPanes())
-            if (other != name)
-                others.push_back(rect);
-        return {CoverMap(screen, windowParts()).under(r), CoverMap(screen, others).under(r)};
-    }
-    // The pane the last step opened (the one name not in `before`) covers
-    // as little of the main window's parts as any place on the screen
-    // could, then as little of the other floating panes; where it can cover
-    // nothing inside the window, it is inside the window.
-    void expectOpenedCoveringLeast(const Named& before)
-    {
-        pumpPending();
-        const wxRect screen = wxDisplay(0u).GetClientArea();
-        const Named now = floatingPanes();
-        Named opened;
-        for (const auto& pane : now)
-            if (std::none_of(before.begin(), before.end(), [&](const auto& b) { return b.first == pane.first; }))
-                opened.push_back(pane);
-        ASSERT_EQ(opened.size(), 1u) << now.size() << " panes shown";
-        const auto& [name, placed] = opened.front();
-        SCOPED_TRACE(name + " at " + rectText(placed));
-        ASSERT_TRUE(screen.Contains(placed));
-        std::vector<wxRect> others;
-        for (const auto& [other, rect] : now)
-            if (other != name)
-                others.push_back(rect);
-        const CoverMap parts(screen, windowParts());
-        const CoverMap panes(screen, others);
-        const wxRect client = clientOnScreen(frame);
-        std::pair<long long, long long> least{std::numeric_limits<long long>::max(), 0};
-        bool freeInside = false;
-        for (int y = screen.y; y + placed.height <= screen.GetBottom() + 1; ++y)
-            for (int x = screen.x; x + placed.width <= screen.GetRight() + 1; ++x)
-            {
-                const wxRect r(x, y, placed.width, placed.height);
-                const std::pair<long long, long long> c{parts.under(r), panes.under(r)};
-                least = std::min(least, c);
-                freeInside = freeInside || (c == std::make_pair(0LL, 0LL) && client.Contains(r));
-            }
-        EXPECT_EQ(std::make_pair(parts.under(placed), panes.under(placed)), least);
-        if (freeInside)
-        {
-            EXPECT_TRUE(client.Contains(placed));
-        }
+        return CoverMap(wxDisplay(0u).GetClientArea(), mainWindowParts(frame)).under(r);
     }
 };
 } // namespace
@@ -579,53 +442,54 @@ protected:
 // A user opens Edit camera, drills a borehole and shows it, cuts a section,
 // saves, and opens the project again after a restart, all in the window the
 // first start gives: each pane opens where it covers nothing while there is
-// such room, else where it covers least of
-// the window's bars, docked panes and menu bar, then least of the other
-// panes; the opened layout covers no more of the window than the saved one
-// did. Edit camera and Edit cross section came back at one place under the
-// section viewer, the borehole viewer over the object tree, and Edit
-// borehole and the borehole viewer over the bars at the bottom.
+// such room, else where every caption bar stays in sight, on top of the
+// other panes where it can, then where it covers least of the window's
+// bars, docked panes and menu bar, then least of the other panes; the
+// opened layout covers no more of the window than the saved one did. Edit
+// camera and Edit cross section came back at one place under the section
+// viewer, the borehole viewer over the object tree, and Edit borehole and
+// the borehole viewer over the bars at the bottom.
 TEST_F(FirstStartWindowTest, FloatingPanesCoverLeastAsTheyOpenAndWhenTheLayoutIsOpenedAgain)
 {
     ASSERT_EQ(frame->GetSize(), wxSize(1024, 768));
     ASSERT_EQ(import("tsurf/three_side_by_side.ts"), 0);
     ASSERT_TRUE(canvas()->selectTopCamera(true));
 
-    Named before = floatingPanes();
+    std::vector<ShownPane> before = shownFloatingPanes(frame);
     command(orvex_viewerFrame::ID_CREATECAMERATOOL);
-    ASSERT_NO_FATAL_FAILURE(expectOpenedCoveringLeast(before));
+    ASSERT_NO_FATAL_FAILURE(expectOpenedWhereItHidesAndCoversLeast(frame, before));
 
     // Create > Borehole, then Create in its pane, which shows the borehole.
-    before = floatingPanes();
+    before = shownFloatingPanes(frame);
     command(orvex_viewerFrame::ID_CREATEBOREHOLEITEM);
     auto* borehole = find<CCreateBoreholePanel>();
     ASSERT_NE(borehole, nullptr);
-    ASSERT_NO_FATAL_FAILURE(expectOpenedCoveringLeast(before));
-    before = floatingPanes();
+    ASSERT_NO_FATAL_FAILURE(expectOpenedWhereItHidesAndCoversLeast(frame, before));
+    before = shownFloatingPanes(frame);
     borehole->m_nameText->ChangeValue("B1");
     borehole->m_rText->ChangeValue("500500");
     borehole->m_hText->ChangeValue("6000500");
     borehole->m_depthText->ChangeValue("100");
     press(borehole, CCreateBoreholePanel::ID_BUTTON1);
     ASSERT_EQ(frame->Project().objects.getBoreholeCount(), 1);
-    ASSERT_NO_FATAL_FAILURE(expectOpenedCoveringLeast(before));
+    ASSERT_NO_FATAL_FAILURE(expectOpenedWhereItHidesAndCoversLeast(frame, before));
 
-    before = floatingPanes();
+    before = shownFloatingPanes(frame);
     const wxSize view = canvas()->GetClientSize();
     CCreateCrossSectionPanel* edit = pickSection({wxPoint(view.x / 4, view.y / 2), wxPoint(3 * view.x / 4, view.y / 2)});
     ASSERT_NE(edit, nullptr);
-    ASSERT_NO_FATAL_FAILURE(expectOpenedCoveringLeast(before));
-    before = floatingPanes();
+    ASSERT_NO_FATAL_FAILURE(expectOpenedWhereItHidesAndCoversLeast(frame, before));
+    before = shownFloatingPanes(frame);
     edit->m_nameText->SetValue("Profile");
     press(edit, CCreateCrossSectionPanel::ID_BUTTON1);
     ASSERT_EQ(frame->Project().objects.crossSections.size(), 1u);
-    ASSERT_NO_FATAL_FAILURE(expectOpenedCoveringLeast(before));
+    ASSERT_NO_FATAL_FAILURE(expectOpenedWhereItHidesAndCoversLeast(frame, before));
     saveScreenIfAsked("first_start_panes_opened");
 
-    const Named saved = floatingPanes();
+    const std::vector<ShownPane> saved = shownFloatingPanes(frame);
     std::map<std::string, long long> savedCover;
-    for (const auto& [name, r] : saved)
-        savedCover[name] = cover(name, r).first;
+    for (const ShownPane& p : saved)
+        savedCover[p.name] = windowCover(p.rect);
     saveAs(dir.path() + "five panes.orvw");
 
     restart();
@@ -633,14 +497,15 @@ TEST_F(FirstStartWindowTest, FloatingPanesCoverLeastAsTheyOpenAndWhenTheLayoutIs
     ASSERT_EQ(frame->Project().objects.crossSections.size(), 1u);
     pumpPending();
     saveScreenIfAsked("first_start_panes_reopened");
-    const Named opened = floatingPanes();
+    const std::vector<ShownPane> opened = shownFloatingPanes(frame);
     EXPECT_EQ(opened.size(), saved.size());
     const wxRect screen = wxDisplay(0u).GetClientArea();
-    for (const auto& [name, r] : opened)
+    for (const ShownPane& p : opened)
     {
-        SCOPED_TRACE(name + " at " + rectText(r));
-        ASSERT_EQ(savedCover.count(name), 1u);
-        EXPECT_TRUE(screen.Contains(r));
-        EXPECT_LE(cover(name, r).first, savedCover[name]);
+        SCOPED_TRACE(p.name + " at " + rectText(p.rect));
+        ASSERT_EQ(savedCover.count(p.name), 1u);
+        EXPECT_TRUE(screen.Contains(p.rect));
+        EXPECT_LE(windowCover(p.rect), savedCover[p.name]);
     }
+    EXPECT_EQ(hiddenCaptions(opened), std::vector<std::string>());
 }
