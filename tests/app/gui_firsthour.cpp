@@ -3,6 +3,7 @@
 // view to a selection, rendering to a typed file, panes opening side by side
 // and controls wide enough for what they show.
 #include "BoreholeAppFixture.h"
+#include "FloatingPaneChecks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -305,6 +306,7 @@ TEST_F(FirstHourTest, PanesOpenSideBySideInsideTheView)
     for (const Opened& o : opened)
     {
         SCOPED_TRACE(o.name);
+        const std::vector<ShownPane> before = shownFloatingPanes(frame);
         o.open();
         wxAuiPaneInfo& info = pane(o.name);
         ASSERT_TRUE(info.IsShown());
@@ -312,10 +314,14 @@ TEST_F(FirstHourTest, PanesOpenSideBySideInsideTheView)
         pumpUntil([&] { return info.frame->IsShownOnScreen(); });
         const wxRect r = info.frame->GetScreenRect();
         expectPlaced(r);
+        // Clear of the panes opened before while the screen has room for
+        // that, and where it has none, every caption still in sight.
+        expectOpenedWhereItHidesAndCoversLeast(frame, before);
         rects.push_back(r);
     }
 
     // The borehole viewer's information pane too.
+    const std::vector<ShownPane> before = shownFloatingPanes(frame);
     viewer = frame->BoreholeView();
     viewer->ShowInfoPane(true);
     pumpPending();
@@ -323,6 +329,8 @@ TEST_F(FirstHourTest, PanesOpenSideBySideInsideTheView)
     ASSERT_NE(infoFrame, nullptr);
     ASSERT_TRUE(infoFrame->IsShown());
     expectPlaced(infoFrame->GetScreenRect());
+    expectOpenedWhereItHidesAndCoversLeast(frame, before);
+    EXPECT_EQ(hiddenCaptions(shownFloatingPanes(frame)), std::vector<std::string>());
 }
 
 TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgramsCaption)
