@@ -11,6 +11,7 @@
 
 #include "app/orvex_viewerFrame.h"
 #include "model/CConfiguration.h"
+#include "model/CProject.h"
 #include "projectfile/CFileIO.h"
 #include "view3d/CRessourceLoader.h"
 
@@ -271,6 +272,21 @@ void CStartDlg::Onm_showOnStartCheckClick(wxCommandEvent&)
 void CStartDlg::Onm_closeButtClick(wxCommandEvent&)
 {
     Close();
+}
+
+void CStartDlg::FollowProject(CProject* project)
+{
+    if (project)
+        project->addObserver(this);
+}
+
+void CStartDlg::projectChanged(const ProjectEvent& event)
+{
+    // Before the file is read: a long read shows a progress dialog, and a
+    // failed one a message, neither of which this dialog may cover.
+    using Kind = ProjectEvent::Kind;
+    if ((event.kind == Kind::Emptied || event.kind == Kind::Reading) && IsShown())
+        Close();
 }
 
 wxString CStartDlg::AboutTextPath() const

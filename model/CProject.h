@@ -61,8 +61,10 @@ public:
     CWorldFrame world() const { return CWorldFrame(referenceR, referenceH); }
 
     // Project files, read and written through links.readProject and
-    // links.writeProject (CFileIO). Without them both answer false and
-    // change nothing.
+    // links.writeProject (CFileIO). Without them both answer false. load
+    // empties the project first (Emptied) and announces the reading
+    // (Reading), then Opened at the end, whether the file could be read or
+    // not.
     bool load(const wxString& path);
     // Writes the project file (an empty path: the stored one). On failure
     // reason, when given, says why, for the user. When the file to be
@@ -75,7 +77,8 @@ public:
     void setPerspectives(const std::string& mainFrame, const std::string& boreholeView,
                          const std::string& sectionView);
 
-    // Imports a surface file; the new mesh's index or -1 (nothing changes).
+    // Imports a surface file; the new mesh's index or -1 (nothing changes
+    // but the announcement of the reading).
     int importMesh(const wxString& path, bool flipYZ, bool correctNormals);
     // Imports a grid file (CProjectGrids.cpp); the new grid's index or -1.
     int importGrid(const wxString& path);
