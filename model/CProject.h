@@ -111,8 +111,8 @@ public:
     void chooseSection(CCrossSection* section);
 
     // ----- borehole commands (CProjectBoreholes.cpp) -----
-    // Where and how a borehole is drilled: its top point in scene
-    // coordinates (x, elevation, z), angles in degrees, depth along it.
+    // Where and how a borehole is drilled: its start in scene coordinates
+    // (x, elevation, z), angles in degrees, depth along it.
     struct BoreholeSpec
     {
         std::string name;
@@ -121,8 +121,11 @@ public:
         double dipangle = 90.0;
         double depth = 0.0;
         int layOrient = 0;
-        // position.y is a start the user gave (CBorehole::startGiven), not
-        // a search start above the top surface.
+        // position.y is a start the user gave (CBorehole::startGiven):
+        // drilling starts there. Otherwise the start is found: the borehole
+        // begins on the top surface under position's x and z, searched for
+        // from above every surface and grid of the scene (position.y is not
+        // used), at every create and change.
         bool startGiven = false;
     };
     // Drills a new borehole, adds it and makes it the current one; null
