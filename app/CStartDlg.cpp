@@ -91,7 +91,11 @@ void CStartFilePanel::Onm_linkHyperlink(wxHyperlinkEvent&)
 CStartDlg::CStartDlg(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
     : m_frame(dynamic_cast<orvex_viewerFrame*>(parent))
 {
-    Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSTAY_ON_TOP | wxFRAME_SHAPED, "id");
+    // Above the main window, as a dialog of it: the main window's own
+    // dialogs (File > Open's, File > Import's, its questions) come above it,
+    // where a dialog kept above every window would cover them.
+    Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxFRAME_FLOAT_ON_PARENT | wxFRAME_SHAPED,
+           "id");
     CRessourceLoader resources;
 
     m_mainSizer = new wxBoxSizer(wxVERTICAL);
