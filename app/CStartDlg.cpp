@@ -11,6 +11,7 @@
 
 #include "app/orvex_viewerFrame.h"
 #include "model/CConfiguration.h"
+#include "model/CProject.h"
 #include "projectfile/CFileIO.h"
 #include "view3d/CRessourceLoader.h"
 
@@ -90,7 +91,11 @@ void CStartFilePanel::Onm_linkHyperlink(wxHyperlinkEvent&)
 CStartDlg::CStartDlg(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
     : m_frame(dynamic_cast<orvex_viewerFrame*>(parent))
 {
-    Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSTAY_ON_TOP | wxFRAME_SHAPED, "id");
+    // Above the main window, as a dialog of it: the main window's own
+    // dialogs (File > Open's, File > Import's, its questions) come above it,
+    // where a dialog kept above every window would cover them.
+    Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxFRAME_FLOAT_ON_PARENT | wxFRAME_SHAPED,
+           "id");
     CRessourceLoader resources;
 
     m_mainSizer = new wxBoxSizer(wxVERTICAL);
@@ -271,6 +276,21 @@ void CStartDlg::Onm_showOnStartCheckClick(wxCommandEvent&)
 void CStartDlg::Onm_closeButtClick(wxCommandEvent&)
 {
     Close();
+}
+
+void CStartDlg::FollowProject(CProject* project)
+{
+    if (project)
+        project->addObserver(this);
+}
+
+void CStartDlg::projectChanged(const ProjectEvent& event)
+{
+    // Before the file is read: a long read shows a progress dialog, and a
+    // failed one a message, neither of which this dialog may cover.
+    using Kind = ProjectEvent::Kind;
+    if ((event.kind == Kind::Emptied || event.kind == Kind::Reading) && IsShown())
+        Close();
 }
 
 wxString CStartDlg::AboutTextPath() const

@@ -11,7 +11,10 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include "model/IProjectObserver.h"
+
 class CConfiguration;
+class CProject;
 class CStartDlg;
 class orvex_viewerFrame;
 
@@ -41,7 +44,10 @@ public:
 // short text about the program, "Empty project." and "Open a project."
 // buttons, the recent projects and imports as links, "Show on start" and
 // "Close". Every action ends by hiding the dialog; it is never shown again.
-class CStartDlg : public wxDialog
+// As an observer of the project it also goes once a project is opened or
+// emptied or a file is imported by any other way (a menu, a tool, a recent
+// entry): the user has begun, and it would stand above the work.
+class CStartDlg : public wxDialog, public IProjectObserver
 {
 public:
     CStartDlg(wxWindow* parent, wxWindowID id = -1, const wxPoint& pos = wxDefaultPosition,
@@ -62,6 +68,10 @@ public:
 
     // Full path of the about text ("About.txt" in the data folder).
     wxString AboutTextPath() const;
+
+    // The project whose opening, emptying and imports close the dialog.
+    void FollowProject(CProject* project);
+    void projectChanged(const ProjectEvent& event) override;
 
     wxHyperlinkCtrl* m_makerLink = nullptr;
     wxBitmapButton* m_loadProjButt = nullptr;

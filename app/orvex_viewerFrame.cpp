@@ -523,6 +523,8 @@ void orvex_viewerFrame::BuildStartDialog()
     m_startDlg->AddProjectHistory();
     m_startDlg->AddImportHistory();
     m_startDlg->CentreOnParent(wxBOTH);
+    // It goes once a project is opened or a file imported, whichever way.
+    m_startDlg->FollowProject(&m_project);
 }
 
 bool orvex_viewerFrame::IsOnScreenNow(wxWindow* window)

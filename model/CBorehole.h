@@ -198,9 +198,11 @@ public:
     // Start point of the drilling in scene coordinates (x, y = elevation, z).
     glm::vec3 position{0.0f, 0.0f, 0.0f};
     // Whether position's elevation is a start the user gave: drilling begins
-    // there, and a surface above it is not drilled. Otherwise the borehole
-    // begins on the top surface under its x and z, and position lies above
-    // that surface only so that the search meets it. Kept by reset().
+    // there, and a surface above it is not drilled. Otherwise the start is
+    // found: the borehole begins on the top surface under its x and z, and
+    // position lies a metre above that surface only so that the search meets
+    // it (CProject finds that surface from above the scene as it is, each
+    // time it drills the borehole). Kept by reset().
     bool startGiven = false;
     // Unit vector along the borehole (updateDirection).
     glm::vec3 direction{0.0f, 0.0f, 0.0f};

@@ -17,9 +17,6 @@
 
 namespace
 {
-// The neutral grey of a layer whose file gives it no colour (as for TSurf).
-const int kDefaultGrey = 160;
-
 float toSceneFloat(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
@@ -89,7 +86,7 @@ bool CDXFHandler::importFile(bool flip, const std::string& path, CObjects* objec
         layer->name = decodeObjectName(data.name);
         layer->nameInFile = layer->name;
 
-        int rgb[3] = {kDefaultGrey, kDefaultGrey, kDefaultGrey};
+        int rgb[3] = {CTriangleLayer::DEFAULT_GREY, CTriangleLayer::DEFAULT_GREY, CTriangleLayer::DEFAULT_GREY};
         int r = 0, g = 0, b = 0;
         if (data.colourNumber > 0 && colourTable.getRGB(data.colourNumber, r, g, b))
         {

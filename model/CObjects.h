@@ -146,6 +146,10 @@ public:
     // surface and grid of the scene: the elevation a borehole placed there
     // starts at.
     bool findBoreholeTopAt(double x, double z, glm::vec3& top);
+    // An elevation above every surface and grid of the scene (at least
+    // 10000): a search for the top surface that starts there meets it
+    // whatever its height.
+    double elevationAboveScene() const;
     // Drills the borehole (position, direction, depth and layOrient set):
     // the top surface under its position starts it, every other layer and
     // grid is met along its line from there (straight down when vertical).

@@ -174,13 +174,18 @@ bool CObjects::findBoreholeTop(const glm::vec3& start, glm::vec3& top)
     return findBoreholeTop(start, top, meshIndex, layerIndex, gridIndex);
 }
 
-bool CObjects::findBoreholeTopAt(double x, double z, glm::vec3& top)
+double CObjects::elevationAboveScene() const
 {
     // Well above the highest surface or grid (the box holds them all).
     double above = 10000.0;
     if (!sceneBox.isEmpty())
         above = std::max(above, sceneBox.getMaximum().y + 1000.0);
-    glm::vec3 start(static_cast<float>(x), static_cast<float>(above), static_cast<float>(z));
+    return above;
+}
+
+bool CObjects::findBoreholeTopAt(double x, double z, glm::vec3& top)
+{
+    glm::vec3 start(static_cast<float>(x), static_cast<float>(elevationAboveScene()), static_cast<float>(z));
     if (!findBoreholeTop(start, top))
         return false;
     // A hit is computed in single precision from the ray's origin, so one

@@ -77,6 +77,7 @@ void CProject::clear()
 bool CProject::load(const wxString& filePath)
 {
     clear();
+    notify(ProjectEvent::of(ProjectEvent::Kind::Reading));
     const bool ok = links.readProject && links.readProject(filePath, *this);
     if (ok)
     {
@@ -258,6 +259,7 @@ void CProject::forgetReferenceOfFailedRead(bool hadReference)
 
 int CProject::importMesh(const wxString& filePath, bool flipYZ, bool correctNormals)
 {
+    notify(ProjectEvent::of(ProjectEvent::Kind::Reading));
     const bool hadReference = referenceSet;
     const int index = objects.addMeshFromFile(filePath.utf8_string(), flipYZ, correctNormals);
     // The reader's and the upload's working memory goes back to the system.

@@ -61,8 +61,10 @@ public:
     CWorldFrame world() const { return CWorldFrame(referenceR, referenceH); }
 
     // Project files, read and written through links.readProject and
-    // links.writeProject (CFileIO). Without them both answer false and
-    // change nothing.
+    // links.writeProject (CFileIO). Without them both answer false. load
+    // empties the project first (Emptied) and announces the reading
+    // (Reading), then Opened at the end, whether the file could be read or
+    // not.
     bool load(const wxString& path);
     // Writes the project file (an empty path: the stored one). On failure
     // reason, when given, says why, for the user. When the file to be
@@ -75,7 +77,8 @@ public:
     void setPerspectives(const std::string& mainFrame, const std::string& boreholeView,
                          const std::string& sectionView);
 
-    // Imports a surface file; the new mesh's index or -1 (nothing changes).
+    // Imports a surface file; the new mesh's index or -1 (nothing changes
+    // but the announcement of the reading).
     int importMesh(const wxString& path, bool flipYZ, bool correctNormals);
     // Imports a grid file (CProjectGrids.cpp); the new grid's index or -1.
     int importGrid(const wxString& path);
@@ -108,8 +111,8 @@ public:
     void chooseSection(CCrossSection* section);
 
     // ----- borehole commands (CProjectBoreholes.cpp) -----
-    // Where and how a borehole is drilled: its top point in scene
-    // coordinates (x, elevation, z), angles in degrees, depth along it.
+    // Where and how a borehole is drilled: its start in scene coordinates
+    // (x, elevation, z), angles in degrees, depth along it.
     struct BoreholeSpec
     {
         std::string name;
@@ -118,8 +121,11 @@ public:
         double dipangle = 90.0;
         double depth = 0.0;
         int layOrient = 0;
-        // position.y is a start the user gave (CBorehole::startGiven), not
-        // a search start above the top surface.
+        // position.y is a start the user gave (CBorehole::startGiven):
+        // drilling starts there. Otherwise the start is found: the borehole
+        // begins on the top surface under position's x and z, searched for
+        // from above every surface and grid of the scene (position.y is not
+        // used), at every create and change.
         bool startGiven = false;
     };
     // Drills a new borehole, adds it and makes it the current one; null

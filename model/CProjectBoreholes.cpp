@@ -17,14 +17,33 @@ CBorehole* CProject::addBorehole(CBorehole* borehole)
 
 namespace
 {
-void applySpec(CBorehole& b, const CProject::BoreholeSpec& spec)
+// Where drilling starts: a given start itself. A found one just above the
+// top surface under x and z, searched for from above the whole scene as it
+// is now, so that it is met however high it lies (a surface imported after
+// the borehole was made included); nothing lies between there and the
+// surface, and a hit computed from a metre above it, not from kilometres,
+// lies on the surface to the float.
+glm::vec3 drillingStart(CObjects& objects, const CProject::BoreholeSpec& spec)
+{
+    glm::vec3 start = spec.position;
+    if (spec.startGiven)
+        return start;
+    glm::vec3 top(0.0f);
+    if (objects.findBoreholeTopAt(start.x, start.z, top))
+        start.y = top.y + 1.0f;
+    else
+        start.y = static_cast<float>(objects.elevationAboveScene());
+    return start;
+}
+
+void applySpec(CBorehole& b, const CProject::BoreholeSpec& spec, const glm::vec3& start)
 {
     b.name = spec.name;
     b.layOrient = spec.layOrient;
     b.dipangle = spec.dipangle;
     b.dipdir = spec.dipdir;
     b.depth = spec.depth;
-    b.position = spec.position;
+    b.position = start;
     b.startGiven = spec.startGiven;
     b.updateDirection();
 }
@@ -35,7 +54,7 @@ CBorehole* CProject::createBorehole(const BoreholeSpec& spec)
     if (!CBorehole::isValidDepth(spec.depth))
         return nullptr;
     auto borehole = std::make_unique<CBorehole>();
-    applySpec(*borehole, spec);
+    applySpec(*borehole, spec, drillingStart(objects, spec));
     borehole->canvas = objects.canvas;
     objects.makeContextCurrent();
     borehole->createBuffers();
@@ -58,12 +77,13 @@ bool CProject::changeBorehole(CBorehole* borehole, const BoreholeSpec& spec)
         return false;
     // Drilling again from the new place must find a surface, or the
     // borehole would be left without units.
+    const glm::vec3 start = drillingStart(objects, spec);
     glm::vec3 top(0.0f);
-    if (!objects.findBoreholeTop(spec.position, top))
+    if (!objects.findBoreholeTop(start, top))
         return false;
     objects.makeContextCurrent();
     borehole->reset();
-    applySpec(*borehole, spec);
+    applySpec(*borehole, spec, start);
     objects.drillBorehole(*borehole);
     borehole->setupScaleBar();
     notify(ProjectEvent::of(ProjectEvent::Kind::Changed, borehole));

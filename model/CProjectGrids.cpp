@@ -7,6 +7,7 @@
 
 int CProject::importGrid(const wxString& filePath)
 {
+    notify(ProjectEvent::of(ProjectEvent::Kind::Reading));
     const bool hadReference = referenceSet;
     const int index = objects.addGridFromFile(filePath.utf8_string());
     // The reader's and the upload's working memory goes back to the system.

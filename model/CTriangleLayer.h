@@ -79,6 +79,9 @@ public:
     // once when the display's context is current, otherwise when the buffers
     // are built or the layer is next drawn.
     void setColour(int r, int g, int b);
+    // The neutral grey (each of red, green and blue) of a layer whose file
+    // gives it no colour, whatever the file's format.
+    static constexpr int DEFAULT_GREY = 160;
 
     // Back to the initial state, keeping the name in file and the settings
     // pointer; deletes the GL objects.

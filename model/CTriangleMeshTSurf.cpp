@@ -30,9 +30,6 @@
 
 namespace
 {
-// The neutral grey of a surface whose object names no colour.
-const int kDefaultGrey = 160;
-
 struct Range
 {
     const char* b;
@@ -721,7 +718,7 @@ private:
             wxLogWarning("%d ATOM lines of the TSurf object \"%s\" in %s name unknown vertices and were ignored.",
                          m_unknownAtoms, wxString::FromUTF8(label), wxString::FromUTF8(m_source));
         if (!m_hasColour)
-            layer->setColour(kDefaultGrey, kDefaultGrey, kDefaultGrey);
+            layer->setColour(CTriangleLayer::DEFAULT_GREY, CTriangleLayer::DEFAULT_GREY, CTriangleLayer::DEFAULT_GREY);
         std::string unique = layer->nameInFile;
         if (makeUnique(unique))
             layer->name = layer->nameInFile = unique;

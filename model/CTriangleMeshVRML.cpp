@@ -18,9 +18,6 @@
 
 namespace
 {
-// The neutral grey of a layer whose file gives it no colour (as for TSurf).
-const int kDefaultGrey = 160;
-
 int colourByte(double component)
 {
     return static_cast<int>(std::clamp(component * 255.0 + 0.5, 0.0, 255.0));
@@ -124,7 +121,7 @@ bool CTriangleMesh::parseVRML(CVRMLParser& parser, bool flip, const std::string&
         layer->setColour(colourByte(node.firstColour[0]), colourByte(node.firstColour[1]),
                          colourByte(node.firstColour[2]));
     else
-        layer->setColour(kDefaultGrey, kDefaultGrey, kDefaultGrey);
+        layer->setColour(CTriangleLayer::DEFAULT_GREY, CTriangleLayer::DEFAULT_GREY, CTriangleLayer::DEFAULT_GREY);
 
     std::string unique = layer->nameInFile;
     if (makeUniqueLayerName(unique, static_cast<int>(layers.size()), 1))

@@ -19,6 +19,9 @@ struct ProjectEvent
         Removed,         // an object leaves the project (still readable during the event)
         Emptied,         // the project is new and empty (File > Empty project, before opening a file)
         Opened,          // a project file was read
+        Reading,         // a file is about to be read into the project: a project file being
+                         // opened (after Emptied) or a surface or grid file being imported;
+                         // told whatever the reading then gives
         ReferenceSet,    // the reference position (world <-> scene) was set
         ModifiedChanged, // the unsaved-changes flag changed (project.modified holds the new value)
         SceneBoxChanged, // the box around all objects changed

@@ -40,14 +40,10 @@ const long CCreateBoreholePanel::ID_BUTTON1 = wxNewId();
 struct CCreateBoreholePanel::Input
 {
     std::string name;
-    double x = 0.0;   // R - reference R
-    double h = 0.0;   // H - reference H
-    // The elevation drilling starts from: a typed E itself; a loaded
-    // borehole's own start while E shows it untouched; 1000 above the top
-    // surface the pane showed in E (so drilling meets that surface); or
-    // 10000 without an E.
-    double e = 10000.0;
-    // e is a start the user gave (typed, or kept from the borehole).
+    // Where drilling starts in scene coordinates, and whether its elevation
+    // is a start the user gave (BoreholeStartEntry::start); a found start's
+    // elevation is 0 and not used.
+    glm::vec3 start{0.0f};
     bool startGiven = false;
     double dipdir = 0.0;
     double dipangle = 90.0;
@@ -56,10 +52,18 @@ struct CCreateBoreholePanel::Input
 
     bool operator==(const Input& o) const
     {
-        return name == o.name && x == o.x && h == o.h && e == o.e && startGiven == o.startGiven &&
-               dipdir == o.dipdir && dipangle == o.dipangle && depth == o.depth && layOrient == o.layOrient;
+        return name == o.name && start == o.start && startGiven == o.startGiven && dipdir == o.dipdir &&
+               dipangle == o.dipangle && depth == o.depth && layOrient == o.layOrient;
     }
 };
+
+namespace
+{
+wxString elevationText(double elevation)
+{
+    return wxString::Format("%.3lf", elevation);
+}
+} // namespace
 
 CCreateBoreholePanel::CCreateBoreholePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
@@ -139,6 +143,9 @@ CCreateBoreholePanel::CCreateBoreholePanel(wxWindow* parent, wxWindowID id, cons
     // A typed position shows where the borehole starts, as a picked one does.
     m_rText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateStartElevation(); });
     m_hText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateStartElevation(); });
+    // Only the user's typing sends this (the pane writes its fields with
+    // ChangeValue): E is then the user's.
+    m_eText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_start.typed(m_eText->IsEmpty()); });
 }
 
 CCreateBoreholePanel::~CCreateBoreholePanel() = default;
@@ -169,8 +176,9 @@ void CCreateBoreholePanel::ResetFields()
     m_dipDirText->ChangeValue("0.0");
     m_depthText->ChangeValue("100.0");
     m_rText->ChangeValue(wxEmptyString);
-    ShowStartElevation(wxEmptyString);
+    m_eText->ChangeValue(wxEmptyString);
     m_hText->ChangeValue(wxEmptyString);
+    m_start.reset();
 }
 
 void CCreateBoreholePanel::SetMode(bool change)
@@ -206,15 +214,9 @@ void CCreateBoreholePanel::SetPosition(const glm::vec3& point)
 {
     const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
     m_rText->ChangeValue(wxString::Format("%.3lf", world.easting(point)));
-    ShowStartElevation(wxString::Format("%.3lf", world.elevation(point)));
+    m_eText->ChangeValue(elevationText(world.elevation(point)));
     m_hText->ChangeValue(wxString::Format("%.3lf", world.northing(point)));
-}
-
-void CCreateBoreholePanel::ShowStartElevation(const wxString& text, Shown shown)
-{
-    m_eText->ChangeValue(text);
-    m_shownElevation = text;
-    m_shown = shown;
+    m_start.searched(true);
 }
 
 void CCreateBoreholePanel::SetPickedPosition(const glm::vec3& point)
@@ -225,43 +227,63 @@ void CCreateBoreholePanel::SetPickedPosition(const glm::vec3& point)
     UpdateStartElevation();
 }
 
+bool CCreateBoreholePanel::FindTopElevation(double x, double z, double& elevation) const
+{
+    glm::vec3 top(0.0f);
+    if (!m_project || !m_project->objects.findBoreholeTopAt(x, z, top))
+        return false;
+    elevation = m_project->world().elevation(top);
+    return true;
+}
+
 bool CCreateBoreholePanel::FindStartElevation(double& elevation) const
 {
     double r = 0.0, h = 0.0;
-    glm::vec3 top(0.0f);
     if (!m_project || !ReadNumber(m_rText->GetValue(), r) || !ReadNumber(m_hText->GetValue(), h))
         return false;
     const CWorldFrame world = m_project->world();
-    if (!m_project->objects.findBoreholeTopAt(world.sceneX(r), world.sceneZ(h), top))
-        return false;
-    elevation = world.elevation(top);
-    return true;
+    return FindTopElevation(world.sceneX(r), world.sceneZ(h), elevation);
 }
 
 void CCreateBoreholePanel::UpdateStartElevation()
 {
     double e = 0.0;
-    ShowStartElevation(FindStartElevation(e) ? wxString::Format("%.3lf", e) : wxString());
+    const bool found = FindStartElevation(e);
+    m_eText->ChangeValue(found ? elevationText(e) : wxString());
+    m_start.searched(found);
+}
+
+wxString CCreateBoreholePanel::LoadedStartText() const
+{
+    const CBorehole* b = m_curBorehole;
+    if (!b)
+        return wxString();
+    if (b->startGiven)
+        return elevationText(b->position.y);
+    double e = 0.0;
+    if (!FindTopElevation(b->position.x, b->position.z, e))
+        e = b->getTopPoint().y;
+    return elevationText(e);
+}
+
+bool CCreateBoreholePanel::TopSurfaceMoved(const CBorehole& borehole) const
+{
+    // To the millimetre: a hit computed from above the scene lies a float
+    // step or so from one computed from just above the surface.
+    double e = 0.0;
+    return borehole.getUnitCount() == 0 ||
+           (FindTopElevation(borehole.position.x, borehole.position.z, e) &&
+            std::fabs(e - borehole.getTopPoint().y) > 0.001);
 }
 
 void CCreateBoreholePanel::FollowSurfaces()
 {
-    if (!IsElevationUntouched())
-        return; // typed by the user
-    const bool loadedStart = m_shown == Shown::BoreholeStart && m_changeMode && m_curBorehole;
-    if (loadedStart && m_curBorehole->startGiven)
-        return; // the start the borehole was given
-    double e = 0.0;
-    const bool found = FindStartElevation(e);
-    // The loaded borehole keeps its own start while the top surface under
-    // it is still the one it begins on (to the millimetre: the two searches
-    // start from different heights).
-    if (loadedStart && found && m_curBorehole->getUnitCount() > 0 &&
-        std::fabs(e - m_curBorehole->getTopPoint().y) <= 0.001)
-        return;
-    const wxString text = found ? wxString::Format("%.3lf", e) : wxString();
-    if (text != m_shownElevation)
-        ShowStartElevation(text);
+    if (!m_start.followsSurfaces(LoadedBorehole()))
+        return; // typed by the user, or the start the borehole was given
+    if (m_start.source() == BoreholeStartEntry::Source::BoreholeStart)
+        m_eText->ChangeValue(LoadedStartText());
+    else
+        UpdateStartElevation();
 }
 
 void CCreateBoreholePanel::LoadBorehole()
@@ -274,11 +296,11 @@ void CCreateBoreholePanel::LoadBorehole()
         return;
     }
     // R and H of its start (the top surface lies straight under it); E the
-    // start it was given, or else the top surface it begins on.
+    // start it was given, or else the top surface a Change starts it on.
     const glm::vec3& start = m_curBorehole->position;
-    const glm::vec3 top = m_curBorehole->getTopPoint();
-    SetPosition(glm::vec3(start.x, m_curBorehole->startGiven ? start.y : top.y, start.z));
-    ShowStartElevation(m_eText->GetValue(), Shown::BoreholeStart);
+    SetPosition(start);
+    m_eText->ChangeValue(LoadedStartText());
+    m_start.loaded();
     m_depthText->ChangeValue(wxString::Format("%.3f", m_curBorehole->depth));
     m_dipDirText->ChangeValue(wxString::Format("%.3f", m_curBorehole->dipdir));
     m_dipAngleText->ChangeValue(wxString::Format("%.3f", m_curBorehole->dipangle));
@@ -320,10 +342,12 @@ bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
         }
     }
 
+    // E is read only when the user typed it; what the pane wrote there is
+    // its own finding.
     double r = 0.0, h = 0.0, e = 0.0;
-    const wxString eText = m_eText->GetValue();
+    const bool typed = m_start.source() == BoreholeStartEntry::Source::Typed;
     if (!ReadNumber(m_rText->GetValue(), r) || !ReadNumber(m_hText->GetValue(), h) ||
-        (!eText.empty() && !ReadNumber(eText, e)))
+        (typed && !ReadNumber(m_eText->GetValue(), e)))
     {
         if (report)
             wxLogError(_("Check borehole position."));
@@ -332,34 +356,9 @@ bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
     else
     {
         const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
-        input.x = world.sceneX(r);
-        input.h = -world.sceneZ(h);
-        if (eText.empty())
-            input.e = 10000.0;
-        else if (eText != m_shownElevation)
-        {
-            // Typed by the user: drilling starts there, and a surface above
-            // it is not drilled.
-            input.e = e;
-            input.startGiven = true;
-        }
-        else if (m_shown == Shown::BoreholeStart && m_changeMode && m_curBorehole)
-        {
-            // The loaded borehole's start, untouched (R and H too: typing
-            // either finds E anew): it stays as it was given or found, to
-            // the float, where the fields show it rounded (and E may show
-            // the top surface).
-            input.x = m_curBorehole->position.x;
-            input.h = -m_curBorehole->position.z;
-            input.e = m_curBorehole->position.y;
-            input.startGiven = m_curBorehole->startGiven;
-        }
-        else
-            // E shows the top surface the pane found under the position (a
-            // pick, typed R and H): the search starts above it, so that the
-            // top surface itself is met whatever the rounding of the three
-            // decimals shown.
-            input.e = e + 1000.0;
+        const BoreholeStartEntry::Start start = m_start.start(world.sceneX(r), world.sceneZ(h), e, LoadedBorehole());
+        input.start = start.position;
+        input.startGiven = start.given;
     }
 
     if (!ReadNumber(m_dipDirText->GetValue(), input.dipdir))
@@ -445,11 +444,10 @@ void CCreateBoreholePanel::CreateBorehole(const Input& input)
 {
     if (!m_project)
         return;
-    const glm::vec3 top(static_cast<float>(input.x), static_cast<float>(input.e), -static_cast<float>(input.h));
     // Nothing under the start: no borehole, and the user is told why. A new
     // one is announced and loaded here as an observer.
-    CBorehole* added = m_project->createBorehole(
-        specOf(input.name, top, input.startGiven, input.dipdir, input.dipangle, input.depth, input.layOrient));
+    CBorehole* added = m_project->createBorehole(specOf(input.name, input.start, input.startGiven, input.dipdir,
+                                                        input.dipangle, input.depth, input.layOrient));
     if (added)
         ShowResult(added);
     else
@@ -461,17 +459,16 @@ void CCreateBoreholePanel::ChangeBorehole(const Input& input)
     CBorehole* b = m_curBorehole;
     // Unchanged: every value as the pane showed it when it loaded the
     // borehole (the shown values are rounded, so the borehole's own values
-    // would never compare equal).
-    if (m_loaded && input == *m_loaded)
+    // would never compare equal), and a found start still on the top
+    // surface it begins on.
+    if (m_loaded && input == *m_loaded && (input.startGiven || !TopSurfaceMoved(*b)))
         return;
     if (!m_project)
         return;
-    const glm::vec3 start(static_cast<float>(input.x), static_cast<float>(input.e), -static_cast<float>(input.h));
     // Drilling again from the new place must find a surface, or the borehole
     // would be left without units; then nothing changes.
-    if (!m_project->changeBorehole(
-            b, specOf(input.name, start, input.startGiven, input.dipdir, input.dipangle, input.depth,
-                      input.layOrient)))
+    if (!m_project->changeBorehole(b, specOf(input.name, input.start, input.startGiven, input.dipdir,
+                                             input.dipangle, input.depth, input.layOrient)))
     {
         wxLogError(_("The borehole was not changed: no surface or grid lies below its start position."));
         return;

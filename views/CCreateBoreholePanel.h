@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/panel.h>
 
+#include "model/BoreholeStartEntry.h"
 #include "model/IProjectObserver.h"
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
@@ -26,16 +27,19 @@ class CProject;
 // "Change" (the current borehole is drilled again when a value changed).
 // Invalid input is reported as error-level log messages, every check on
 // every press; nothing is built while one fails. E shows where a borehole
-// at R, H meets its top surface (a pick, typed R and H), and drilling then
-// starts above that surface; it follows the surfaces as they are imported.
-// An E the user types is where drilling starts, so surfaces above it are
-// left out. A loaded borehole shows the start it was given, or else its top
-// surface, and keeps its start on "Change" until a typed E, a pick or new R
-// and H move it. The
-// project drills and announces; as its observer the pane follows the
-// project's current borehole (a new one is current at once) and every
-// borehole the user chooses (the current one too) in Change mode, loads it
-// again when it changes and lets go of it when it leaves.
+// at R, H meets its top surface (a pick, typed R and H); such a found start
+// is found again from above the scene when the borehole is drilled, at
+// Create and at every Change, so every surface under R and H is drilled
+// whatever its height, and E follows the surfaces as they are imported. An
+// E the user types is where drilling starts, so surfaces above it are left
+// out. A loaded borehole keeps its start on "Change" (the one it was given,
+// shown in E, or one found again, E showing the top surface under it) until
+// a typed E, a pick or new R and H move it. Where E came from is one value
+// (m_start), set where it changes. The project drills and announces; as its
+// observer the pane follows the project's current borehole (a new one is
+// current at once) and every borehole the user chooses (the current one
+// too) in Change mode, loads it again when it changes and lets go of it when
+// it leaves.
 class CCreateBoreholePanel : public wxPanel, public IProjectObserver
 {
 public:
@@ -55,7 +59,8 @@ public:
     // stays set).
     void SetCreateMode();
     // A scene point into the position fields ("%.3lf") in the project's
-    // world frame: R = x + reference R, E = y, H = reference H - z.
+    // world frame: R = x + reference R, E = y, H = reference H - z. E counts
+    // as found by the pane, not typed.
     void SetPosition(const glm::vec3& point);
     // A position picked in the top view (the picking ray's origin, high
     // above the scene): R and H of the point, E the elevation a borehole
@@ -66,8 +71,8 @@ public:
     // or no surface or grid lies under the position.
     void UpdateStartElevation();
     // After the surfaces changed: an E the pane found (not one the user
-    // typed, nor the start a loaded borehole was given) is found again for
-    // R and H, so that it names the top surface there now.
+    // typed, nor the start a loaded borehole was given) is found again, so
+    // that it names the top surface under R and H now.
     void FollowSurfaces();
     // Fills the pane from m_curBorehole and switches to Change mode; without
     // one, resets the fields and switches to Create mode.
@@ -157,27 +162,24 @@ private:
     void ShowResult(CBorehole* borehole);
     // Lays the name group and the pane out again.
     void Relayout();
-    // What the pane itself wrote into E: a top surface it found under R and
-    // H (or nothing), or the loaded borehole's own start.
-    enum class Shown
-    {
-        FoundTop,
-        BoreholeStart,
-    };
-    // Writes E as the pane shows it; an E that still reads so is not one the
-    // user typed.
-    void ShowStartElevation(const wxString& text, Shown shown = Shown::FoundTop);
-    // The elevation of the top surface under R and H; false for none (or
-    // when R or H is no number).
+    // The borehole the fields show (Change mode), or null.
+    const CBorehole* LoadedBorehole() const { return m_changeMode ? m_curBorehole : nullptr; }
+    // The elevation of the top surface under scene x and z, searched from
+    // above the scene as drilling does; false for none.
+    bool FindTopElevation(double x, double z, double& elevation) const;
+    // The same under R and H; false also when R or H is no number.
     bool FindStartElevation(double& elevation) const;
-    // Whether E reads as the pane wrote it.
-    bool IsElevationUntouched() const { return m_eText->GetValue() == m_shownElevation; }
+    // E for the loaded borehole: the start it was given, or else the top
+    // surface a Change would start it on (its own top when none is found).
+    wxString LoadedStartText() const;
+    // Whether a search from above the scene would start the loaded borehole
+    // on another top surface than the one it begins on.
+    bool TopSurfaceMoved(const CBorehole& borehole) const;
 
     bool m_changeMode = false;
     // The values as LoadBorehole showed them (Change compares with them).
     std::unique_ptr<Input> m_loaded;
-    // What the pane itself last wrote into E, and what it was.
-    wxString m_shownElevation;
-    Shown m_shown = Shown::FoundTop;
+    // Where E came from.
+    BoreholeStartEntry m_start;
     wxStaticBoxSizer* m_nameSizer = nullptr;
 };

@@ -410,3 +410,67 @@ TEST_F(CreatePaneJourney, AClickOnTheHighlightedSectionLeavesCreateMode)
         EXPECT_EQ(frame->Project().currentSection(), chosen);
     }
 }
+
+// A found start (E as the pane found it) is found again from above the scene
+// at Change, so a surface imported after the borehole was made is drilled
+// whatever its height; a typed start stays as typed. Both hold across a
+// save, a restart and an open.
+TEST_F(CreatePaneJourney, AFoundStartIsFoundAgainAtChangeATypedOneStays)
+{
+    importThroughMenu("base.ts", square("base", "40"));
+    CCreateBoreholePanel* pane = boreholePane();
+    ASSERT_NE(pane, nullptr);
+    typePosition(pane, "Found");
+    ASSERT_EQ(pane->m_eText->GetValue(), "40.000");
+    pressCreate(pane);
+    ASSERT_NE(borehole("Found"), nullptr);
+    press(pane, CCreateBoreholePanel::ID_BITMAPBUTTON2);
+    typePosition(pane, "Typed");
+    type(pane->m_eText, "100");
+    pressCreate(pane);
+    ASSERT_NE(borehole("Typed"), nullptr);
+
+    const wxString path = dir.path() + "starts.orvw";
+    ASSERT_EQ(saveAs(path), "starts - Orvex");
+    restart();
+    openThroughMenu(path);
+    ASSERT_EQ(frame->Project().objects.getBoreholeCount(), 2);
+
+    // 1263 m above the found borehole's top: more than a start kept 1000 m
+    // above its top would reach.
+    importThroughMenu("high.ts", square("high", "1303"));
+    pane = boreholePane();
+    ASSERT_NE(pane, nullptr);
+    struct Case
+    {
+        const char* name;
+        const char* shownE;
+        std::vector<std::string> units;
+    };
+    for (const Case& c : {Case{"Found", "1303.000", {"high", "base"}}, Case{"Typed", "100.000", {"base"}}})
+    {
+        SCOPED_TRACE(c.name);
+        CBorehole* b = borehole(c.name);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(units(b), std::vector<std::string>{"base"});
+        clickItem(boreholeItem(b));
+        ASSERT_TRUE(pane->IsChangeMode());
+        EXPECT_EQ(pane->m_eText->GetValue(), c.shownE) << "E shows where a Change starts";
+        type(pane->m_depthText, "50");
+        pressCreate(pane);
+        EXPECT_TRUE(errors().empty());
+        EXPECT_DOUBLE_EQ(b->depth, 50.0);
+        EXPECT_EQ(units(b), c.units);
+    }
+    EXPECT_FLOAT_EQ(borehole("Typed")->position.y, 100.0f);
+
+    // While the pane shows the found borehole, a yet higher surface is its
+    // top on the next Change, with nothing else changed.
+    CBorehole* found = borehole("Found");
+    clickItem(boreholeItem(found));
+    importThroughMenu("higher.ts", square("higher", "3000"));
+    EXPECT_EQ(pane->m_eText->GetValue(), "3000.000");
+    pressCreate(pane);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(units(found), (std::vector<std::string>{"higher", "high", "base"}));
+}

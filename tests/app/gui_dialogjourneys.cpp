@@ -1,11 +1,13 @@
 // Journeys through the real main window, started with nothing built, around
 // the key help and the small dialogs: the key list says when its keys work,
 // the export dialog moves objects between its lists and starts in the folder
-// used last (in this run and the next), the import dialog shows whole paths
-// and the coordinate dialog its whole title.
+// used last (in this run and the next), the import dialog shows whole paths,
+// the coordinate dialog its whole title, and the start dialog goes once a
+// project is opened or a file imported, whichever way.
 #include "JourneyFixture.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "../exchange/ExportFixtures.h"
 #include "../support/ModalAnswerer.h"
 #include "app/CKeyHelpPanel.h"
+#include "app/CStartDlg.h"
 #include "exchange/dialogs/CExportDlg.h"
 #include "exchange/dialogs/CImportDlg.h"
 #include "model/CConfiguration.h"
@@ -272,4 +275,63 @@ TEST_F(DialogJourney, TheCoordinateDialogShowsItsWholeTitle)
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(title, "Enter coordinates");
     EXPECT_GE(width, needed);
+}
+
+// The start dialog, shown at start, goes once a project is opened or a file
+// imported by any of the main window's ways (as it goes after its own
+// buttons): File > Open, the toolbar's open tool, a recent project, File >
+// Import and a recent import. Each way is tried at a start of its own.
+TEST_F(DialogJourney, TheStartDialogGoesOnceAProjectOpensOrAFileIsImported)
+{
+    const wxString surface = writeSurface("top.ts", square());
+    ASSERT_GE(importFile(surface), 0);
+    const wxString project = dir.path() + "site.orvw";
+    ASSERT_EQ(saveAs(project), "site - Orvex");
+    frame->Configuration()->showSplash = true;
+
+    auto importDialogAnswer = [surface](wxDialog* dialog) {
+        auto* d = dynamic_cast<CImportDlg*>(dialog);
+        if (!d)
+            return int(wxID_NONE);
+        d->AddPaths(wxArrayString(1, &surface));
+        return int(wxID_OK);
+    };
+    struct Way
+    {
+        const char* what;
+        std::function<void()> take;
+        bool opens; // opens the project (else imports the surface)
+    };
+    const Way ways[] = {
+        {"File > Open", [&] { openThroughMenu(project); }, true},
+        {"the open tool",
+         [&] {
+             frame->SetOpenDialog(new AnsweredFileDialog(frame, project));
+             command(F::ID_OPENPROJECTTOOL);
+         },
+         true},
+        {"a recent project", [&] { command(CConfiguration::PROJECT_HISTORY_ID_BASE); }, true},
+        {"File > Import",
+         [&] {
+             ModalAnswerer answers(wxID_OK);
+             answers.setHandler(importDialogAnswer);
+             command(F::ID_IMPORTITEM);
+         },
+         false},
+        {"a recent import", [&] { command(CConfiguration::IMPORT_HISTORY_ID_BASE); }, false},
+    };
+    for (const Way& way : ways)
+    {
+        SCOPED_TRACE(way.what);
+        restart();
+        CStartDlg* start = drive(frame).startDlg();
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return start->IsShown(); }, 3000));
+        ASSERT_EQ(frame->Project().objects.getMeshCount(), 0);
+        way.take();
+        ASSERT_EQ(frame->Project().objects.getMeshCount(), 1);
+        EXPECT_EQ(frame->GetTitle(), way.opens ? "site - Orvex" : "untitled* - Orvex");
+        EXPECT_TRUE(pumpUntil([&] { return !start->IsShown(); }, 2000)) << "the start dialog is gone";
+        EXPECT_TRUE(frame->Configuration()->showSplash) << "and comes again at the next start";
+    }
 }

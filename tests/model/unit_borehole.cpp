@@ -690,10 +690,12 @@ TEST(BoreholeDrilling, AStartAtASurfaceDrillsItAStartBelowLeavesItOut)
             EXPECT_EQ(b->getUnit(0)->sourceLayer, upper->layers[0]);
         }
 
-        // Drilled again from the same start, through the project's command.
+        // Drilled again from the same start, given, through the project's
+        // command.
         CProject::BoreholeSpec spec;
         spec.name = "B";
         spec.position = start;
+        spec.startGiven = true;
         spec.depth = 100.0;
         CBorehole* made = project.createBorehole(spec);
         ASSERT_NE(made, nullptr);
@@ -701,5 +703,47 @@ TEST(BoreholeDrilling, AStartAtASurfaceDrillsItAStartBelowLeavesItOut)
         ASSERT_TRUE(project.changeBorehole(made, spec));
         EXPECT_EQ(made->getUnitCount(), c.units);
         EXPECT_NEAR(made->getTopPoint().y, c.firstTop, 1e-3f);
+    }
+}
+
+// A start that was found, not given, is found again from above the scene at
+// every change: a surface added after the borehole was made is its new top
+// however high it lies (763 m, 1263 m and 20 km above the old top). A given
+// start below the new surfaces leaves them out and stays as given.
+TEST(BoreholeDrilling, AFoundStartIsSearchedFromAboveTheSceneAtEveryChange)
+{
+    CProject project;
+    addFlatMesh(project.objects, "base", 40.0f);
+    project.objects.updateBoundingBox();
+    CProject::BoreholeSpec found;
+    found.name = "Found";
+    found.position = glm::vec3(3.0f, 41.0f, -7.0f); // its elevation is not used
+    found.depth = 100.0;
+    CProject::BoreholeSpec given = found;
+    given.name = "Given";
+    given.position.y = 100.0f;
+    given.startGiven = true;
+    CBorehole* f = project.createBorehole(found);
+    CBorehole* g = project.createBorehole(given);
+    ASSERT_TRUE(f && g);
+    EXPECT_NEAR(f->getTopPoint().y, 40.0f, 1e-3f);
+    EXPECT_FALSE(f->startGiven);
+
+    for (const float high : {803.0f, 1303.0f, 20040.0f})
+    {
+        SCOPED_TRACE(high);
+        addFlatMesh(project.objects, "high " + std::to_string(high), high);
+        project.objects.updateBoundingBox();
+        found.depth += 10.0;
+        ASSERT_TRUE(project.changeBorehole(f, found));
+        EXPECT_NEAR(f->getTopPoint().y, high, 0.004f);
+        EXPECT_GT(f->position.y, high);
+        EXPECT_FALSE(f->startGiven);
+        given.depth += 10.0;
+        ASSERT_TRUE(project.changeBorehole(g, given));
+        EXPECT_NEAR(g->getTopPoint().y, 40.0f, 1e-3f);
+        EXPECT_EQ(g->getUnitCount(), 1);
+        EXPECT_EQ(g->position.y, 100.0f);
+        EXPECT_TRUE(g->startGiven);
     }
 }

@@ -74,7 +74,7 @@ protected:
 
 TEST_F(ProjectEvents, CommandsAnnounceEveryChangeInOrder)
 {
-    EXPECT_EQ(seen.events, (Events{"reference 3450000 5670000", "added mesh events_horizons", "scene box",
+    EXPECT_EQ(seen.events, (Events{"reading", "reference 3450000 5670000", "added mesh events_horizons", "scene box",
                                    "modified true"}));
     seen.events.clear();
 
@@ -194,6 +194,9 @@ TEST_F(ProjectEvents, AProjectFileAnnouncesTheSameObjectsAsTheCommands)
     EXPECT_EQ(read.only({"added"}), expected);
     EXPECT_EQ(made.front(), expected.front());
     EXPECT_EQ(read.events.front(), "emptied");
+    EXPECT_EQ(read.only({"emptied", "reading", "added mesh"}),
+              (Events{"emptied", "reading", "reading", "added mesh events_horizons"}))
+        << "the reading of the project file, then of its surface, is told before what they hold";
     EXPECT_EQ(read.events.back(), "opened");
     EXPECT_FALSE(opened.modified) << "what was read is what the file holds";
     EXPECT_EQ(read.only({"current"}), (Events{"current borehole B1", "current section S1"}))

@@ -1,8 +1,8 @@
 #pragma once
 // An observer of a project that writes down every event it hears, in order,
 // as text such as "added borehole B1", "renamed layer H1 top", "removed
-// section S1", "modified true", "emptied", "current borehole B1" or
-// "current section none".
+// section S1", "modified true", "emptied", "reading", "current borehole B1"
+// or "current section none".
 #include <string>
 #include <vector>
 
@@ -29,6 +29,9 @@ public:
             return;
         case Kind::Opened:
             events.push_back("opened");
+            return;
+        case Kind::Reading:
+            events.push_back("reading");
             return;
         case Kind::ReferenceSet:
             events.push_back("reference " + std::to_string(static_cast<long long>(m_project.referenceR)) + " " +
