@@ -92,7 +92,8 @@ void applyStoredReference(const wxXmlNode* root, CProject& project)
 // UTF-8 (a file or script can give an object such a name) would be written
 // as nothing, and the object would be left out at the next open; control
 // characters and over-long names of boreholes and sections would come back
-// as other names, which name other files.
+// as other names, which name other files; an empty name names no file an
+// open could find.
 std::string unkeepableName(const CProject& project)
 {
     const auto notUtf8 = [](const char* what, const std::string& text) {
@@ -101,6 +102,9 @@ std::string unkeepableName(const CProject& project)
                "cannot keep it; rename it";
     };
     const auto companionName = [&notUtf8](const char* kind, const std::string& name) -> std::string {
+        if (name.empty())
+            return std::string("a ") + kind + " has an empty name, and its units file is named after it, so the "
+                                              "project could not find it again; give it a name";
         if (!isUtf8Text(name))
             return notUtf8((std::string(kind) + " name").c_str(), name);
         if (!isStorableObjectName(name))
@@ -166,6 +170,11 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     };
     if (path.empty())
         return refuse("no file name was given");
+    // The data folder is named after the file without its extension: a
+    // file without one would have to be its own data folder.
+    if (CompanionFiles::dataFolderOf(path.utf8_string()) == path.utf8_string())
+        return refuse("the file name has no extension (such as \".orvw\"), and the project's data folder, which "
+                      "takes the file's name without its extension, would be the file itself");
     const wxFileName file(path);
     const wxString projectName = file.GetName();
 

@@ -322,6 +322,24 @@ std::vector<Case> cases()
              expectRefused(p, dir + "/site.orvw", {"ctl\x01x", "control characters"});
              return std::make_pair(dir + "/site.orvw", previous);
          }},
+        {"an empty borehole name, whose file an open could not find",
+         [](const std::string& dir) {
+             const Contents previous = savePrevious(dir);
+             FileProject p;
+             changeOpened(p, dir);
+             addBorehole(p, "", 5.0f);
+             expectRefused(p, dir + "/site.orvw", {"a borehole has an empty name"});
+             return std::make_pair(dir + "/site.orvw", previous);
+         }},
+        {"an empty section name",
+         [](const std::string& dir) {
+             const Contents previous = savePrevious(dir);
+             FileProject p;
+             changeOpened(p, dir);
+             p.objects.crossSections[0]->name.clear();
+             expectRefused(p, dir + "/site.orvw", {"a cross section has an empty name"});
+             return std::make_pair(dir + "/site.orvw", previous);
+         }},
         {"two long names whose cut file names collide",
          [](const std::string& dir) {
              const Contents previous = savePrevious(dir);
@@ -446,6 +464,23 @@ TEST(ProjectCompanionFiles, ASecondProjectOpenedIntoTheSameProjectReadsAndKeepsI
     EXPECT_TRUE(p.save(wxString(), &reason)) << reason;
     EXPECT_EQ(asked, std::vector<std::string>{});
     EXPECT_EQ(files(), before);
+}
+
+TEST(ProjectCompanionFiles, AFileNameWithoutExtensionIsRefusedBeforeAnythingIsMade)
+{
+    // Its data folder would be the file itself.
+    for (const char* name : {"site", ".orvw"})
+    {
+        SCOPED_TRACE(name);
+        const std::string dir = folder("companions_no_extension");
+        FileProject p;
+        addBorehole(p, "BH1", 1.0f);
+        wxString reason;
+        EXPECT_FALSE(p.save(wx(dir + "/" + name), &reason));
+        EXPECT_NE(reason.Find("has no extension"), wxNOT_FOUND) << reason;
+        EXPECT_EQ(filesIn(dir), std::vector<std::string>{});
+        EXPECT_TRUE(p.neverSaved);
+    }
 }
 
 TEST(ProjectCompanionFiles, AFileThatIsNotWhatTheProjectFileRecordsOpensAsItIsWithAWarningAndASaveAsks)
