@@ -243,7 +243,8 @@ TEST(ProjectHostile, FifosAndDevicesAreNeverWaitedOn)
 TEST(ProjectHostile, FilesBeyondTheMemoryLeftAreLeftOutUnread)
 {
     // Sparse files of 8 GB and 1 GB where a borehole's and a section's files
-    // go, opened in a process whose address space has 2 GB to spare.
+    // go, and one of 1 GB where a save's journal goes, opened in a process
+    // whose address space has 2 GB to spare.
     const std::string dir = tsurf_fixtures::freshDir("huge_companions");
     {
         FileProject saved;
@@ -255,6 +256,8 @@ TEST(ProjectHostile, FilesBeyondTheMemoryLeftAreLeftOutUnread)
     }
     ASSERT_EQ(::truncate((dir + "/site/Boreholes/huge.bhf").c_str(), 8LL << 30), 0);
     ASSERT_EQ(::truncate((dir + "/site/CrossSections/vast.csf").c_str(), 1LL << 30), 0);
+    writeText(dir + "/.site.orvw.journal", "");
+    ASSERT_EQ(::truncate((dir + "/.site.orvw.journal").c_str(), 1LL << 30), 0);
     const ChildResult child = runInChild([&dir] {
         TestLog::instance().clear();
         FileProject p;
@@ -272,7 +275,7 @@ TEST(ProjectHostile, FilesBeyondTheMemoryLeftAreLeftOutUnread)
     EXPECT_EQ(child.output.substr(0, child.output.find('\n')), "1 boreholes, 1 sections") << child.output;
     EXPECT_EQ(child.output.find("no \""), std::string::npos) << child.output;
     EXPECT_NE(child.output.find("of memory is left, so it cannot be held"), std::string::npos) << child.output;
-    // Neither file was read.
+    // None of the three was read.
     EXPECT_LT(child.peakIncreaseKb, 256 * 1024) << child.output;
 }
 
