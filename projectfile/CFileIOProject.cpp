@@ -472,8 +472,6 @@ void CFileIO::applySnapshot(const std::string& file, const ProjectSnapshot::Snap
         total += weight(c);
     CProgress::Task progress("");
     double done = 0.0;
-    // Objects are built only while the memory they take is there.
-    MemoryAllowance memory;
     for (const wxXmlNode* c = firstElement(root); c; c = nextElement(c))
     {
         const double w = weight(c);
@@ -492,10 +490,16 @@ void CFileIO::applySnapshot(const std::string& file, const ProjectSnapshot::Snap
                 project.setPerspectives(mainLayout.utf8_string(), boreholeLayout.utf8_string(),
                                         sectionLayout.utf8_string());
         }
-        else if (isNamed(c, "boreholes"))
-            readBoreholes(c, project, *snapshot.companionsOf(c), memory);
-        else if (isNamed(c, "cross_sections"))
-            readCrossSections(c, project, *snapshot.companionsOf(c), memory);
+        else if (isNamed(c, "boreholes") || isNamed(c, "cross_sections"))
+        {
+            // Objects are built only while the memory they take is there,
+            // as it is after the surfaces were read again.
+            MemoryAllowance memory;
+            if (isNamed(c, "boreholes"))
+                readBoreholes(c, project, *snapshot.companionsOf(c), memory);
+            else
+                readCrossSections(c, project, *snapshot.companionsOf(c), memory);
+        }
         // Unknown elements are passed over.
     }
 }
