@@ -217,9 +217,12 @@ Snapshot::Result Snapshot::read(const std::string& path, std::string& reason)
     m_lockedBefore = saverHoldsLock(path);
 
     MemoryAllowance allowance;
+    m_projectId = FileId();
     m_projectFd = openAndRead(path, allowance, kTreeBytesPerByte, m_bytes, m_projectId, reason);
+    // A file written to while it was read (it grew past the room taken for
+    // it) is read again.
     if (m_projectFd < 0)
-        return Result::Unreadable;
+        return m_projectId.exists && idOf(path) != m_projectId ? Result::Changed : Result::Unreadable;
     const XmlBytePass::LoadResult parsed = XmlBytePass::parseDocument(m_bytes, *m_doc, reason);
     if (parsed != XmlBytePass::LoadResult::Loaded)
         return idOf(path) != m_projectId ? Result::Changed : Result::Unreadable;
@@ -272,8 +275,11 @@ Snapshot::Result Snapshot::read(const std::string& path, std::string& reason)
                     ::close(fd);
                     f.hash = RegularFile::hashBytes(bytes.data(), bytes.size());
                     f.bytes = std::make_shared<const std::string>(std::move(bytes));
-                    m_files.emplace_back(f.found.file, f.id);
                 }
+                // Also one that could not be read whole: written to while it
+                // was read, it is read again.
+                if (f.id.exists)
+                    m_files.emplace_back(f.found.file, f.id);
             }
             f.differs = f.read && f.recorded && (f.bytes->size() != f.recordedSize || f.hash != f.recordedHash);
         }
