@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -569,7 +569,11 @@ TEST(ProjectCompanionFiles, AFileThatIsNotWhatTheProjectFileRecordsOpensAsItIsWi
 
     // A project file without these records (an earlier version's) opens as
     // before, whatever its files hold.
-    writeAt(path, std::regex_replace(readAll(path), std::regex(" fileSize=\"[0-9]*\" fileHash=\"[0-9a-f]*\""), ""));
+    std::string earlier = readAll(path);
+    for (const char* attribute : {" fileSize=\"", " fileHash=\""})
+        for (size_t at; (at = earlier.find(attribute)) != std::string::npos;)
+            earlier.erase(at, earlier.find('"', at + std::strlen(attribute)) + 1 - at);
+    writeAt(path, earlier);
     writeAt(bh1, "0 changed again\r\nEOF");
     TestLog::instance().clear();
     FileProject old;
