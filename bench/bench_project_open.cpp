@@ -13,10 +13,12 @@
 //
 // Run it under its own X server:
 //   scripts/run-under-xvfb.sh build/bin/bench_project_open [options]
-// Options: --size=708 (vertices per side), --boreholes=200, --sections=50,
+// Options: --size=708 (vertices per side), --boreholes=200 (any number: they
+// stand on a square grid over the surface), --sections=50,
 // --rounds=3, --tiny (a 30 x 30 surface, 3 boreholes, 2 sections, one
 // round: a quick check that the benchmark still runs).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -60,7 +62,7 @@ void pressCreateBorehole(orvex_viewerFrame* frame, double r, double h, int index
     // The edit panes are built on first use, as the menu command builds them.
     CCreateBoreholePanel* pane = frame->CreateBoreholePanel();
     pane->SetCreateMode();
-    pane->m_nameText->ChangeValue(wxString::Format("bh%03d", index));
+    pane->m_nameText->ChangeValue(wxString::Format("bh%04d", index));
     pane->m_rText->ChangeValue(wxString::Format("%.3f", r));
     pane->m_hText->ChangeValue(wxString::Format("%.3f", h));
     pane->m_dipDirText->ChangeValue("0.0");
@@ -138,23 +140,30 @@ int main(int argc, char** argv)
     if (!save(frame, surfaceProject))
         return 1;
 
-    // Boreholes on a grid over the surface, created through the pane; the
-    // last ones are the creation timing at full size.
+    // Boreholes on a square grid over the surface, as many rows as columns,
+    // so that any number of them stands on it; created through the pane.
+    // The last ten, each up to a drawn frame, are the creation timing at
+    // full size (the others are not drawn one by one).
     // A margin inside the surface's edges (200 m, less on a small one).
     const double side = 12.5 * (size - 1), margin = std::min(200.0, side / 10.0);
     const double r0 = 512345.678 + margin, h0 = 5612345.432 + margin;
     const double extent = side - 2.0 * margin;
-    const int perRow = 20;
+    const int perRow = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(boreholes)))));
     const double step = extent / perRow;
     std::vector<double> createTimes;
+    const double createStart = bench_canvas::seconds();
     for (int i = 0; i < boreholes; ++i)
     {
+        const bool timed = i >= boreholes - 10;
         const double t0 = bench_canvas::seconds();
         pressCreateBorehole(frame, r0 + step * (i % perRow), h0 + step * (i / perRow), i);
-        drawOnce(frame);
-        if (i >= boreholes - 10)
+        if (timed)
+        {
+            drawOnce(frame);
             createTimes.push_back(bench_canvas::seconds() - t0);
+        }
     }
+    const double createAll = bench_canvas::seconds() - createStart;
     if (frame->Project().objects.getBoreholeCount() != boreholes)
     {
         std::fprintf(stderr, "%d of %d boreholes were created\n", frame->Project().objects.getBoreholeCount(),
@@ -194,10 +203,11 @@ int main(int argc, char** argv)
     const double surfaceS = bench_canvas::median(surfaceTimes), fullS = bench_canvas::median(fullTimes);
     std::printf("surface of %d x %d vertices (%d triangles)\n", size, size, 2 * (size - 1) * (size - 1));
     std::printf("open surface alone                 %8.2f s\n", surfaceS);
-    std::printf("open with %3d boreholes, %2d sections %8.2f s   ratio %.2f\n", boreholes, sections, fullS,
+    std::printf("open with %4d boreholes, %2d sections %8.2f s   ratio %.2f\n", boreholes, sections, fullS,
                 surfaceS > 0.0 ? fullS / surfaceS : 0.0);
     std::printf("create one borehole in the pane    %8.3f s   (median of the last %zu)\n",
                 bench_canvas::median(createTimes), createTimes.size());
+    std::printf("create all %d boreholes             %8.2f s\n", boreholes, createAll);
     frame->Project().modified = false;
     frame->Destroy();
     bench_canvas::stopApp();

@@ -9,4 +9,8 @@ struct UnitFileStamp
     bool known = false;
     std::uint64_t size = 0;
     std::uint64_t hash = 0;
+    // When it was opened the file held other bytes than the project file
+    // recorded for it, and the object was built from what the file held: a
+    // save asks before it keeps the object so.
+    bool unconfirmed = false;
 };

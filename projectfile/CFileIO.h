@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include "model/UnitFileStamp.h"
 #include "projectfile/ProjectFileRecords.h"
 
 class CBasicOpenGLWindow;
@@ -19,6 +20,7 @@ class CTriangleLayer;
 struct ColourStop;
 class COGLCamera;
 class CTriangle;
+class MemoryAllowance;
 class wxXmlDocument;
 class wxXmlNode;
 namespace CompanionFiles
@@ -28,6 +30,7 @@ struct Found;
 namespace ProjectSnapshot
 {
 struct Companion;
+class Snapshot;
 }
 
 // Reader and writer of the program's files. It keeps no state but the canvas
@@ -82,12 +85,14 @@ public:
     // of the project's deleted objects in this data folder go with the save
     // (CProject::deletedFiles).
     bool saveProject(const wxString& path, CProject& project, wxString* reason = nullptr);
-    // Rebuilds the (already emptied) project from the file, once a save of
-    // it cut short is completed or undone (SaveJournal::recover; a journal
-    // that cannot be settled is logged as a warning). False when the
-    // file does not exist, is no readable regular file, is refused by the
-    // XML byte pass (logged as a warning with the reason), is not
-    // well-formed XML or its root element is not "project"; nothing is
+    // Rebuilds the (already emptied) project from the file and the
+    // boreholes' and sections' files found beside it, read as one whole save
+    // (WholeSave.h) once a save of it cut short is completed or undone
+    // (SaveJournal::recover; a journal that cannot be settled is told in
+    // the project's notice). False when the file does not exist, is no
+    // readable regular file, does not fit in the memory left or is refused
+    // by the XML byte pass (each logged as a warning with the reason), is
+    // not well-formed XML or its root element is not "project"; nothing is
     // applied then.
     bool loadProject(const wxString& path, CProject& project);
 
@@ -102,15 +107,20 @@ public:
     // is none or it cannot be read.
     bool loadBorehole(const CProject& project, CBorehole& borehole);
     // "boreholes": one "borehole" per borehole, each with "position",
-    // "direction" and "scalebar". The units' files are saveProject's.
-    static wxXmlNode* writeBoreholes(const CProject& project);
-    // Builds every stored borehole with the units of its file (a borehole
-    // whose file is missing or cannot be read is left out, with a warning)
-    // and adds it to the project. files, when given, are the borehole
-    // files as an open read them, one per stored borehole; without them
-    // the files are found and read now.
+    // "direction" and "scalebar". The units' files are saveProject's; files,
+    // when given, holds what each borehole's file holds once the save is
+    // done (one per borehole, in order), kept as its "fileSize" and
+    // "fileHash" where it is known.
+    static wxXmlNode* writeBoreholes(const CProject& project, const std::vector<UnitFileStamp>* files = nullptr);
+    // Builds every stored borehole with the units of its file, as an open
+    // read them (files: one per stored borehole), and adds it to the
+    // project. A borehole whose file is missing, cannot be read or, with
+    // its units, held in memory (memory) is left out with a warning; one
+    // whose file holds other bytes than the project file records is built
+    // from what the file holds, with a warning, and a save asks before it
+    // keeps it so.
     static void readBoreholes(const wxXmlNode* node, CProject& project,
-                              const std::vector<ProjectSnapshot::Companion>* files = nullptr);
+                              const std::vector<ProjectSnapshot::Companion>& files, MemoryAllowance& memory);
     // Appends the units of the file found to the borehole as loadBorehole
     // does; false with a reason when none was found (found.why) or it is
     // unreadable.
@@ -122,17 +132,15 @@ public:
     // "scalebar" with "lineColour", "fontColour" and "camSettings".
     static wxXmlNode* writeScaleBar(const CScaleBar& bar);
     static void readScaleBar(const wxXmlNode* node, CScaleBar& bar);
-    // "cross_sections" (CFileIOSections.cpp). The units' files are
-    // saveProject's. The reader adds every section whose units file it
-    // finds and can read (CompanionFiles::findAll) to the project (without
-    // cutting again) and leaves the others out, with a warning. files as
-    // for readBoreholes.
-    static wxXmlNode* writeCrossSections(const CProject& project);
+    // "cross_sections" (CFileIOSections.cpp), written and read as
+    // "boreholes" is: the units' files are saveProject's, and the reader
+    // adds every section whose units file it finds, reads and can hold to
+    // the project (without cutting again) and leaves the others out, with a
+    // warning.
+    static wxXmlNode* writeCrossSections(const CProject& project,
+                                         const std::vector<UnitFileStamp>* files = nullptr);
     void readCrossSections(const wxXmlNode* group, CProject& project,
-                           const std::vector<ProjectSnapshot::Companion>* files = nullptr);
-    // The companion files of the group's objects, found and read now.
-    static std::vector<ProjectSnapshot::Companion> readCompanions(const wxXmlNode* group, const CProject& project,
-                                                                  bool boreholes);
+                           const std::vector<ProjectSnapshot::Companion>& files, MemoryAllowance& memory);
     // The units file a save of the project writes for a section of that
     // name ("" before any save or open).
     static std::string crossSectionFilePath(const CProject& project, const std::string& sectionName);
@@ -235,6 +243,10 @@ public:
     static bool exportOBJScene(const CProject& project, const std::string& prefix, bool flipYZ);
 
 private:
+    // Rebuilds the (emptied) project from an open's snapshot; whole false:
+    // the snapshot may mix two saves, and the next save asks first.
+    void applySnapshot(const std::string& file, const ProjectSnapshot::Snapshot& snapshot, bool whole,
+                       CProject& project);
     static void writeGrids(wxXmlNode* meshes, const CProject& project);
     static void writeColourRamp(wxXmlNode* parent, const CColourRamp& ramp, int presetId);
     static void readGrid(const wxXmlNode* grid, CProject& project, const wxString& baseFolder);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -22,6 +23,7 @@
 #include "model/ObjectName.h"
 #include "projectfile/ProjectFileValues.h"
 #include "model/CProgress.h"
+#include "model/MemoryAllowance.h"
 
 using namespace ProjectFileValues;
 
@@ -96,9 +98,10 @@ void CFileIO::readScaleBar(const wxXmlNode* node, CScaleBar& bar)
     }
 }
 
-wxXmlNode* CFileIO::writeBoreholes(const CProject& project)
+wxXmlNode* CFileIO::writeBoreholes(const CProject& project, const std::vector<UnitFileStamp>* files)
 {
     wxXmlNode* group = addElement(nullptr, "boreholes");
+    size_t k = 0;
     for (CBorehole* b : project.objects.boreholes)
     {
         wxXmlNode* n = addElement(group, "borehole");
@@ -112,6 +115,11 @@ wxXmlNode* CFileIO::writeBoreholes(const CProject& project)
         // file without it is read as boreholes that begin on their top
         // surface (a kept start is still drilled from on "Change").
         addAttr(n, "startGiven", formatFlag(b->startGiven));
+        // What its file holds, so that an open tells a file replaced while
+        // it was read from the one this save left.
+        if (files && k < files->size() && (*files)[k].known)
+            addFileRecord(n, (*files)[k].size, (*files)[k].hash);
+        ++k;
         // The start to the last float step, so that a borehole drilled again
         // after opening begins where it began before (a start given between
         // two surfaces lies as close to a surface as the user typed it).
@@ -123,18 +131,12 @@ wxXmlNode* CFileIO::writeBoreholes(const CProject& project)
 }
 
 void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project,
-                            const std::vector<ProjectSnapshot::Companion>* files)
+                            const std::vector<ProjectSnapshot::Companion>& files, MemoryAllowance& memory)
 {
     CProgress::Task progress("");
     size_t index = 0;
     const std::vector<std::string> names = ProjectSnapshot::storedNames(node);
     const size_t count = names.size();
-    std::vector<ProjectSnapshot::Companion> readNow;
-    if (!files || files->size() != count)
-    {
-        readNow = readCompanions(node, project, true);
-        files = &readNow;
-    }
     for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
     {
         const size_t k = index;
@@ -156,24 +158,48 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project,
             else if (isNamed(c, "direction"))
                 readPointAttrs(c, b->direction);
         }
-        // A borehole whose file is missing or unreadable is left out, and
-        // the user told so.
-        const ProjectSnapshot::Companion& f = (*files)[k];
-        if (f.found.file.empty() || !f.read)
-        {
-            const std::string why =
-                f.found.file.empty() ? f.found.why : "its file \"" + f.found.file + "\" cannot be read: " + f.why;
+        // A borehole whose file is missing, unreadable or too large to be
+        // held is left out, and the user told so.
+        const auto leaveOut = [&b](const std::string& why) {
             wxLogWarning("The borehole \"%s\" is left out: %s.", wxString::FromUTF8(b->name), wxString::FromUTF8(why));
+        };
+        if (k >= files.size())
+        {
+            leaveOut("its file was not read");
             continue;
         }
-        applyBoreholeFile(f.found.file, f.bytes, project, *b);
-        project.knownFiles[b->unitFile] = b->unitStamp;
-        // The stored direction is replaced by the one of the angles.
-        b->updateDirection();
-        b->canvas = project.objects.canvas;
-        b->createBuffers();
-        b->createGeometry();
-        b->setupScaleBar();
+        const ProjectSnapshot::Companion& f = files[k];
+        if (f.found.file.empty() || !f.read)
+        {
+            leaveOut(f.found.file.empty() ? f.found.why : "its file \"" + f.found.file + "\" cannot be read: " + f.why);
+            continue;
+        }
+        const std::string& bytes = *f.bytes;
+        if (!memory.take(ProjectSnapshot::builtBytes(bytes.size())))
+        {
+            leaveOut(ProjectSnapshot::whyUnheld(f.found.file, bytes.size(), memory.left()));
+            continue;
+        }
+        try
+        {
+            applyBoreholeFile(f.found.file, bytes, project, *b);
+            b->unitStamp.unconfirmed = f.differs;
+            project.knownFiles[b->unitFile] = b->unitStamp;
+            // The stored direction is replaced by the one of the angles.
+            b->updateDirection();
+            b->canvas = project.objects.canvas;
+            b->createBuffers();
+            b->createGeometry();
+            b->setupScaleBar();
+        }
+        catch (const std::bad_alloc&)
+        {
+            b->deleteBuffers();
+            leaveOut(ProjectSnapshot::whyUnheld(f.found.file, bytes.size(), memory.left()));
+            continue;
+        }
+        if (f.differs)
+            ProjectSnapshot::warnNotAsRecorded("borehole", b->name, f);
         project.addBorehole(b.release());
     }
 }
@@ -221,22 +247,9 @@ void CFileIO::applyBoreholeFile(const std::string& file, const std::string& byte
     BoreholeFile::parse(bytes.data(), bytes.size(), project, borehole);
     borehole.modified = false;
     borehole.unitFile = file;
-    borehole.unitStamp = {true, bytes.size(), RegularFile::hashBytes(bytes.data(), bytes.size())};
+    borehole.unitStamp = UnitFileStamp();
+    borehole.unitStamp.known = true;
+    borehole.unitStamp.size = bytes.size();
+    borehole.unitStamp.hash = RegularFile::hashBytes(bytes.data(), bytes.size());
 }
 
-std::vector<ProjectSnapshot::Companion> CFileIO::readCompanions(const wxXmlNode* group, const CProject& project,
-                                                                bool boreholes)
-{
-    // All at once: which naming the folder holds is told by all files.
-    const std::vector<CompanionFiles::Found> found = CompanionFiles::findAll(
-        project, boreholes ? CompanionFiles::Kind::Borehole : CompanionFiles::Kind::CrossSection,
-        ProjectSnapshot::storedNames(group));
-    std::vector<ProjectSnapshot::Companion> files(found.size());
-    for (size_t k = 0; k < found.size(); ++k)
-    {
-        files[k].found = found[k];
-        if (!found[k].file.empty())
-            files[k].read = RegularFile::read(found[k].file, files[k].bytes, files[k].why);
-    }
-    return files;
-}

@@ -3,10 +3,8 @@
 #include "projectfile/CFileIO.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -25,6 +23,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "model/TextDecode.h"
+#include "model/MemoryAllowance.h"
 #include "model/files/RegularFile.h"
 #include "model/files/XmlBytePass.h"
 #include "projectfile/CompanionFiles.h"
@@ -32,6 +31,7 @@
 #include "projectfile/ProjectSnapshot.h"
 #include "projectfile/SaveJournal.h"
 #include "projectfile/SaveLock.h"
+#include "projectfile/WholeSave.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "model/CProgress.h"
 
@@ -92,7 +92,8 @@ void applyStoredReference(const wxXmlNode* root, CProject& project)
 // UTF-8 (a file or script can give an object such a name) would be written
 // as nothing, and the object would be left out at the next open; control
 // characters and over-long names of boreholes and sections would come back
-// as other names, which name other files.
+// as other names, which name other files; an empty name names no file an
+// open could find.
 std::string unkeepableName(const CProject& project)
 {
     const auto notUtf8 = [](const char* what, const std::string& text) {
@@ -101,6 +102,9 @@ std::string unkeepableName(const CProject& project)
                "cannot keep it; rename it";
     };
     const auto companionName = [&notUtf8](const char* kind, const std::string& name) -> std::string {
+        if (name.empty())
+            return std::string("a ") + kind + " has an empty name, and its units file is named after it, so the "
+                                              "project could not find it again; give it a name";
         if (!isUtf8Text(name))
             return notUtf8((std::string(kind) + " name").c_str(), name);
         if (!isStorableObjectName(name))
@@ -141,14 +145,19 @@ std::string unkeepableName(const CProject& project)
     return std::string();
 }
 
-// Waits, until the time given at the latest, while a save of the project
-// file that holds its lock moves files, so that a read does not begin in
-// the middle of that.
-void waitWhileMoving(const std::string& projectPath, std::chrono::steady_clock::time_point until)
+// The files of the objects that were opened as their files held them,
+// although the project file recorded other bytes, and that are saved so
+// (unchanged since).
+std::vector<std::string> unconfirmedFiles(const CProject& project)
 {
-    while (ProjectSnapshot::journalMayMove(projectPath) && ProjectSnapshot::saverHoldsLock(projectPath) &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::vector<std::string> files;
+    for (const CBorehole* b : project.objects.boreholes)
+        if (b->unitStamp.unconfirmed && !b->modified)
+            files.push_back(b->unitFile);
+    for (const CCrossSection* s : project.objects.crossSections)
+        if (s->unitStamp.unconfirmed && !s->modified)
+            files.push_back(s->unitFile);
+    return files;
 }
 } // namespace
 
@@ -161,6 +170,11 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     };
     if (path.empty())
         return refuse("no file name was given");
+    // The data folder is named after the file without its extension: a
+    // file without one would have to be its own data folder.
+    if (CompanionFiles::dataFolderOf(path.utf8_string()) == path.utf8_string())
+        return refuse("the file name has no extension (such as \".orvw\"), and the project's data folder, which "
+                      "takes the file's name without its extension, would be the file itself");
     const wxFileName file(path);
     const wxString projectName = file.GetName();
 
@@ -240,11 +254,40 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     const std::string unkeepable = unkeepableName(project);
     if (!unkeepable.empty())
         return refuse(wxString::FromUTF8(unkeepable));
+    // Objects opened from files that did not hold what the project file
+    // recorded are kept so only when the user says so.
+    const std::vector<std::string> unconfirmed = unconfirmedFiles(project);
+    if (!unconfirmed.empty())
+    {
+        if (!project.links.confirm)
+            return refuse(wxString::FromUTF8("the file \"" + unconfirmed.front() +
+                                             "\" did not hold what the project file recorded of it when the "
+                                             "project was opened"));
+        wxString list;
+        for (size_t i = 0; i < unconfirmed.size() && i < 10; ++i)
+            list += "\n\"" + wxString::FromUTF8(unconfirmed[i]) + "\"";
+        if (unconfirmed.size() > 10)
+            list += wxString::Format("\n(and %zu more)", unconfirmed.size() - 10);
+        if (!project.links.confirm(
+                "These files did not hold what the project file recorded of them when the project was opened, "
+                "and their boreholes and cross sections were opened as the files held them (a save may have "
+                "replaced a file while it was read, or another program changed it):" +
+                list + "\nSave the project with them as they were opened?"))
+        {
+            if (reason)
+                reason->clear();
+            return false;
+        }
+    }
 
     // Every companion file that must be written waits beside its target
-    // until the project file is written too.
+    // until the project file is written too; the project file keeps the
+    // size and hash of what each object's file holds once the save is done,
+    // so that an open tells a file replaced while it was read.
     CompanionFiles::Transaction companions(data.utf8_string(), project.knownFiles);
+    std::vector<UnitFileStamp> boreholeFiles, sectionFiles;
     for (CBorehole* b : project.objects.boreholes)
+    {
         if (!companions.add(
                 CompanionFiles::Kind::Borehole, b->name, b->unitFile, b->unitStamp, b->modified,
                 [b] { return BoreholeFile::format(*b); },
@@ -255,7 +298,10 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
                 },
                 why))
             return refuse(wxString::FromUTF8(why));
+        boreholeFiles.push_back(companions.lastFileStamp());
+    }
     for (CCrossSection* s : project.objects.crossSections)
+    {
         if (!companions.add(
                 CompanionFiles::Kind::CrossSection, s->name, s->unitFile, s->unitStamp, s->modified,
                 [s] { return CCrossSectionFile::format(*s); },
@@ -266,6 +312,8 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
                 },
                 why))
             return refuse(wxString::FromUTF8(why));
+        sectionFiles.push_back(companions.lastFileStamp());
+    }
     for (const CProject::DeletedFile& gone : project.deletedFiles)
         companions.removeWhenSaved(gone.borehole ? CompanionFiles::Kind::Borehole : CompanionFiles::Kind::CrossSection,
                                    gone.file, gone.stamp);
@@ -285,9 +333,9 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     if (!project.objects.grids.empty() || !project.objects.meshes.empty())
         root->AddChild(writeMeshes(project));
     if (!project.objects.boreholes.empty())
-        root->AddChild(writeBoreholes(project));
+        root->AddChild(writeBoreholes(project, &boreholeFiles));
     if (!project.objects.crossSections.empty())
-        root->AddChild(writeCrossSections(project));
+        root->AddChild(writeCrossSections(project, &sectionFiles));
 
     writeCanvasGroups(root, project);
 
@@ -360,96 +408,33 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     if (path.empty())
         return false;
     const std::string file = path.utf8_string();
-    // What opens is one saved project, whole: a save cut short is completed
-    // or undone before anything is read (the user hears what was done, or
-    // why nothing was: the frame shows the notice), and everything is read
-    // into memory before anything is built, again when a save of another
-    // window or user ran meanwhile (ProjectSnapshot.h). When saves keep
-    // coming, the read waits for the lock as a save does and reads with it
-    // held; when even that cannot be, what stands opens, the user is told
-    // that it may mix two saves, and a save over it asks first.
-    constexpr int kTries = 8;
-    constexpr int kReadForMs = 3000;
-    constexpr int kLockWaitMs = 2000;
-    const auto settle = [&project](const SaveJournal::Outcome& outcome) {
-        project.recoveryNotice = outcome.message;
-        project.noticeIsWarning = outcome.warns();
-    };
-    const auto unreadable = [&path](const std::string& why) {
-        wxLogWarning("The project file %s could not be opened: %s.", path, wxString::FromUTF8(why));
-        return false;
-    };
+    // What opens is one saved project, whole, read into memory before
+    // anything is built (WholeSave.h).
     ProjectSnapshot::Snapshot snapshot;
-    std::string reason;
-    bool whole = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadForMs);
-    for (int attempt = 0; attempt < kTries && !whole && std::chrono::steady_clock::now() < until; ++attempt)
+    const WholeSave::Outcome read = WholeSave::read(file, snapshot);
+    if (read.told)
     {
-        waitWhileMoving(file, until);
-        // A journal whose save holds the lock is that save's own; any other
-        // is settled first (with a short wait for the lock: one that stays
-        // held is read around as a running save).
-        if (!ProjectSnapshot::saverHoldsLock(file))
-        {
-            const SaveJournal::Outcome recovered = SaveJournal::recover(file, false, 200);
-            if (recovered.kind != SaveJournal::Outcome::Kind::Busy &&
-                (attempt == 0 || recovered.kind != SaveJournal::Outcome::Kind::Nothing))
-                settle(recovered);
-        }
-        if (!wxFileName::Exists(path))
-            return false;
-        switch (snapshot.read(file, project, reason))
-        {
-        case ProjectSnapshot::Snapshot::Result::NotProject:
-            return false;
-        case ProjectSnapshot::Snapshot::Result::Unreadable:
-            return unreadable(reason);
-        case ProjectSnapshot::Snapshot::Result::Changed:
-            break;
-        case ProjectSnapshot::Snapshot::Result::Read:
-            whole = snapshot.unchanged();
-            break;
-        }
+        project.recoveryNotice = read.notice;
+        project.noticeIsWarning = read.warns;
     }
-    if (!whole)
+    switch (read.result)
     {
-        SaveJournal::Lock lock;
-        std::string holder, why;
-        const SaveJournal::Lock::Result taken = lock.take(file, kLockWaitMs, holder, why);
-        if (taken == SaveJournal::Lock::Result::Held)
-        {
-            const SaveJournal::Outcome recovered = SaveJournal::recover(file, true);
-            if (recovered.kind != SaveJournal::Outcome::Kind::Nothing)
-                settle(recovered);
-        }
-        else
-        {
-            // A save that goes on and on (or a folder where the lock cannot
-            // be made): what stands is shown, and the user is told that it
-            // may be part of one save and part of another.
-            project.recoveryNotice =
-                taken == SaveJournal::Lock::Result::Busy
-                    ? "The project \"" + file + "\" is being saved right now by " + holder +
-                          ". It was opened as it stood, and may show some objects of that save and some of the "
-                          "one before, or leave some out; open it again when that save is done."
-                    : "The project \"" + file + "\" was being saved by another program each time it was read, and "
-                      "its lock cannot be taken to wait for a save to end (" + why + "). It was opened as it "
-                      "stood, and may show some objects of one save and some of another, or leave some out; "
-                      "open it again when that program has saved it.";
-            project.noticeIsWarning = true;
-        }
-        switch (snapshot.read(file, project, reason))
-        {
-        case ProjectSnapshot::Snapshot::Result::NotProject:
-            return false;
-        case ProjectSnapshot::Snapshot::Result::Unreadable:
-        case ProjectSnapshot::Snapshot::Result::Changed:
-            return unreadable(reason);
-        case ProjectSnapshot::Snapshot::Result::Read:
-            whole = taken == SaveJournal::Lock::Result::Held;
-            break;
-        }
+    case WholeSave::Outcome::Result::Missing:
+    case WholeSave::Outcome::Result::NotProject:
+        return false;
+    case WholeSave::Outcome::Result::Unreadable:
+        wxLogWarning("The project file %s could not be opened: %s.", path, wxString::FromUTF8(read.reason));
+        return false;
+    case WholeSave::Outcome::Result::Read:
+        break;
     }
+    applySnapshot(file, snapshot, read.whole, project);
+    return true;
+}
+
+void CFileIO::applySnapshot(const std::string& file, const ProjectSnapshot::Snapshot& snapshot, bool whole,
+                            CProject& project)
+{
     const wxXmlNode* root = snapshot.document().GetRoot();
     // The next save asks first when the file on disk is no longer the one
     // whose bytes were read here.
@@ -464,6 +449,8 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
         project.fileStamp.size = -1;
 
     project.path = file;
+    project.dataPath = file;
+    project.name = attrUtf8(root, "name");
     int renderMode = 0;
     if (attrInt(root, "renderMode", renderMode))
         setCanvasRenderMode(renderMode);
@@ -493,7 +480,7 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
         if (isNamed(c, "revPosition"))
             continue;  // applied before the loop
         if (isNamed(c, "meshes"))
-            readMeshes(c, project, wxFileName(path).GetPath());
+            readMeshes(c, project, wxFileName(wxString::FromUTF8(file)).GetPath());
         else if (isNamed(c, "cameras") || isNamed(c, "lights") || isNamed(c, "gizmos"))
             readCanvasGroup(c, project);
         else if (isNamed(c, "perspectives"))
@@ -503,11 +490,16 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
                 project.setPerspectives(mainLayout.utf8_string(), boreholeLayout.utf8_string(),
                                         sectionLayout.utf8_string());
         }
-        else if (isNamed(c, "boreholes"))
-            readBoreholes(c, project, snapshot.companionsOf(c));
-        else if (isNamed(c, "cross_sections"))
-            readCrossSections(c, project, snapshot.companionsOf(c));
+        else if (isNamed(c, "boreholes") || isNamed(c, "cross_sections"))
+        {
+            // Objects are built only while the memory they take is there,
+            // as it is after the surfaces were read again.
+            MemoryAllowance memory;
+            if (isNamed(c, "boreholes"))
+                readBoreholes(c, project, *snapshot.companionsOf(c), memory);
+            else
+                readCrossSections(c, project, *snapshot.companionsOf(c), memory);
+        }
         // Unknown elements are passed over.
     }
-    return true;
 }

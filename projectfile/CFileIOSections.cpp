@@ -7,6 +7,7 @@
 #include "model/files/RegularFile.h"
 
 #include <memory>
+#include <new>
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -21,6 +22,7 @@
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "model/CProgress.h"
+#include "model/MemoryAllowance.h"
 
 using namespace ProjectFileValues;
 
@@ -74,15 +76,20 @@ std::string CFileIO::crossSectionFilePath(const CProject& project, const std::st
                                   sectionName);
 }
 
-wxXmlNode* CFileIO::writeCrossSections(const CProject& project)
+wxXmlNode* CFileIO::writeCrossSections(const CProject& project, const std::vector<UnitFileStamp>* files)
 {
     wxXmlNode* group = addElement(nullptr, "cross_sections");
+    size_t k = 0;
     for (CCrossSection* section : project.objects.crossSections)
     {
         wxXmlNode* node = addElement(group, "cross_section");
         addAttr(node, "name", wxString::FromUTF8(section->name));
         addAttr(node, "active", formatFlag(section->active));
         addAttr(node, "render", formatFlag(section->render));
+        // What its file holds (see writeBoreholes).
+        if (files && k < files->size() && (*files)[k].known)
+            addFileRecord(node, (*files)[k].size, (*files)[k].hash);
+        ++k;
 
         wxXmlNode* font = addElement(node, "font");
         addAttr(font, "size", formatInt(section->fontSize));
@@ -137,18 +144,12 @@ wxXmlNode* CFileIO::writeCrossSections(const CProject& project)
 }
 
 void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project,
-                                const std::vector<ProjectSnapshot::Companion>* files)
+                                const std::vector<ProjectSnapshot::Companion>& files, MemoryAllowance& memory)
 {
     CProgress::Task progress("");
     size_t index = 0;
     const std::vector<std::string> names = ProjectSnapshot::storedNames(group);
     const size_t count = names.size();
-    std::vector<ProjectSnapshot::Companion> readNow;
-    if (!files || files->size() != count)
-    {
-        readNow = readCompanions(group, project, false);
-        files = &readNow;
-    }
     for (const wxXmlNode* node = firstElement(group); node; node = nextElement(node))
     {
         const size_t k = index;
@@ -231,28 +232,54 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project,
         // Labels and the line once, after all points.
         section->updateLine();
 
-        // Without its units' file the section is left out, and the user
-        // told so.
-        const ProjectSnapshot::Companion& f = (*files)[k];
-        const std::string& file = f.found.file;
-        const std::string& bytes = f.bytes;
-        if (file.empty() || !f.read)
-        {
+        // Without its units' file, or memory to hold it, the section is left
+        // out, and the user told so.
+        const auto leaveOut = [&section](const std::string& why) {
             wxLogWarning("The cross section \"%s\" is left out: %s.", wxString::FromUTF8(section->name),
-                         wxString::FromUTF8(file.empty() ? f.found.why
-                                                         : "its file \"" + file + "\" cannot be read: " + f.why));
+                         wxString::FromUTF8(why));
             section->releaseGL();
+        };
+        if (k >= files.size())
+        {
+            leaveOut("its file was not read");
             continue;
         }
-        CCrossSectionFile::parse(bytes, *section, project);
-        section->unitFile = file;
-        section->unitStamp = {true, bytes.size(), RegularFile::hashBytes(bytes.data(), bytes.size())};
-        project.knownFiles[file] = section->unitStamp;
-        for (size_t k = 0; k < section->units.size(); ++k)
+        const ProjectSnapshot::Companion& f = files[k];
+        const std::string& file = f.found.file;
+        if (file.empty() || !f.read)
         {
-            section->units[k].render = k < unitFlags.size() ? unitFlags[k] : true;
-            section->createUnitBuffers(section->units[k]);
+            leaveOut(file.empty() ? f.found.why : "its file \"" + file + "\" cannot be read: " + f.why);
+            continue;
         }
+        const std::string& bytes = *f.bytes;
+        if (!memory.take(ProjectSnapshot::builtBytes(bytes.size())))
+        {
+            leaveOut(ProjectSnapshot::whyUnheld(file, bytes.size(), memory.left()));
+            continue;
+        }
+        try
+        {
+            CCrossSectionFile::parse(bytes, *section, project);
+            section->unitFile = file;
+            section->unitStamp = UnitFileStamp();
+            section->unitStamp.known = true;
+            section->unitStamp.size = bytes.size();
+            section->unitStamp.hash = f.hash;
+            section->unitStamp.unconfirmed = f.differs;
+            for (size_t u = 0; u < section->units.size(); ++u)
+            {
+                section->units[u].render = u < unitFlags.size() ? unitFlags[u] : true;
+                section->createUnitBuffers(section->units[u]);
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            leaveOut(ProjectSnapshot::whyUnheld(file, bytes.size(), memory.left()));
+            continue;
+        }
+        project.knownFiles[file] = section->unitStamp;
+        if (f.differs)
+            ProjectSnapshot::warnNotAsRecorded("cross section", section->name, f);
         section->updateUnits();
         section->setupScaleBar();
         project.addCrossSection(section.release());

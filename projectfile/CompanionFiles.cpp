@@ -213,10 +213,10 @@ std::string ambiguity(Kind kind, const std::vector<std::string>& files, const st
 }
 } // namespace
 
-std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector<std::string>& names)
+std::vector<Found> findAll(const std::string& projectPath, const std::string& storedName, Kind kind,
+                           const std::vector<std::string>& names)
 {
     std::vector<Found> found(names.size());
-    const std::string& projectPath = projectPathOf(project);
     for (size_t k = 0; k < names.size(); ++k)
         found[k].why = "its file \"" + pathIn(dataFolderOf(projectPath), kind, names[k]) + "\" was not found";
     if (projectPath.empty())
@@ -225,7 +225,7 @@ std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector
     // project name (as earlier versions wrote it).
     std::vector<std::string> folders{dataFolderOf(projectPath)};
     const std::string parent = parentOf(projectPath);
-    for (const std::string& form : formsOf(project.name))
+    for (const std::string& form : formsOf(storedName))
     {
         const std::string folder = parent.empty() ? form : join(parent, form);
         if (!form.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -236,6 +236,11 @@ std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector
         forms.push_back(fileNameForms(name));
     // Found or told ambiguous: not looked for in a later folder.
     std::vector<char> settled(names.size(), 0);
+    // The first thing that is no regular file (a FIFO, a device, a folder)
+    // standing where an object's file could be, and what it is: an object
+    // that finds no file is told so rather than that nothing was there.
+    std::vector<std::string> irregular(names.size());
+    std::vector<const char*> irregularKind(names.size(), nullptr);
 
     for (const std::string& data : folders)
     {
@@ -250,11 +255,25 @@ std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector
             for (int layout = 0; layout < kFileNameLayouts && !settled[k]; ++layout)
             {
                 const std::string& form = forms[k][static_cast<size_t>(layout)];
-                const std::string file = form.empty() ? std::string() : join(folder, form + extension(kind));
-                if (!file.empty() && RegularFile::exists(file))
+                if (form.empty())
+                    continue;
+                const std::string file = join(folder, form + extension(kind));
+                struct stat info;
+                if (::stat(file.c_str(), &info) != 0)
+                    continue;
+                if (S_ISREG(info.st_mode))
                 {
                     at[k][static_cast<size_t>(layout)] = file;
                     files[layout].insert(file);
+                }
+                else if (irregular[k].empty())
+                {
+                    irregular[k] = file;
+                    irregularKind[k] = S_ISDIR(info.st_mode)    ? "a folder"
+                                       : S_ISFIFO(info.st_mode) ? "a FIFO (named pipe)"
+                                       : S_ISSOCK(info.st_mode) ? "a socket"
+                                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                                         : "something else";
                 }
             }
         size_t best = 0;
@@ -288,22 +307,39 @@ std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector
                 candidates[k].push_back(file);
                 claims[file].push_back(k);
             }
+        // The distinct names of the objects that claim a file, in the order
+        // of the objects: worked out once per file, however many objects
+        // (of one name, in an older project) share it.
+        using Claims = std::unordered_map<std::string, std::vector<size_t>>;
+        std::unordered_map<const std::vector<size_t>*, std::vector<std::string>> namesOfClaims;
+        const auto claimantNames = [&](const std::vector<size_t>& objects) -> const std::vector<std::string>& {
+            auto [it, fresh] = namesOfClaims.emplace(&objects, std::vector<std::string>());
+            if (fresh)
+            {
+                std::unordered_set<std::string> seen;
+                for (const size_t j : objects)
+                    if (seen.insert(names[j]).second)
+                        it->second.push_back(names[j]);
+            }
+            return it->second;
+        };
         // The distinct names of the objects that claim any of the files.
-        const auto claimantsOf = [&](const std::vector<std::string>& claimed,
-                                     const std::unordered_map<std::string, std::vector<size_t>>& by) {
+        const auto claimantsOf = [&](const std::vector<std::string>& claimed, const Claims& by) {
+            if (claimed.size() == 1)
+                return claimantNames(by.at(claimed.front()));
             std::vector<size_t> objects;
             for (const std::string& file : claimed)
                 for (const size_t j : by.at(file))
                     objects.push_back(j);
             std::sort(objects.begin(), objects.end());
             std::vector<std::string> out;
+            std::unordered_set<std::string> seen;
             for (const size_t j : objects)
-                if (std::find(out.begin(), out.end(), names[j]) == out.end())
+                if (seen.insert(names[j]).second)
                     out.push_back(names[j]);
             return out;
         };
-        const auto settle = [&](size_t k, const std::vector<std::string>& claimed,
-                                const std::unordered_map<std::string, std::vector<size_t>>& by,
+        const auto settle = [&](size_t k, const std::vector<std::string>& claimed, const Claims& by,
                                 std::unordered_set<std::string>& given) {
             const std::vector<std::string> claimants = claimantsOf(claimed, by);
             settled[k] = 1;
@@ -326,7 +362,7 @@ std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector
         // another (a file an earlier version left): a file no object claims
         // under a naming taken, today's naming first. Objects of different
         // names that come to one file this way are told it is ambiguous.
-        std::unordered_map<std::string, std::vector<size_t>> others;
+        Claims others;
         std::vector<std::string> choice(names.size());
         for (size_t k = 0; k < names.size(); ++k)
             for (int layout = 0; layout < kFileNameLayouts && !settled[k] && choice[k].empty(); ++layout)
@@ -342,7 +378,16 @@ std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector
             if (!choice[k].empty())
                 settle(k, {choice[k]}, others, given);
     }
+    for (size_t k = 0; k < names.size(); ++k)
+        if (!settled[k] && !irregular[k].empty())
+            found[k].why = "its file \"" + irregular[k] + "\" is no regular file: " + irregularKind[k] +
+                           " stands there";
     return found;
+}
+
+std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector<std::string>& names)
+{
+    return findAll(projectPathOf(project), project.name, kind, names);
 }
 
 Found find(const CProject& project, Kind kind, const std::string& name)
@@ -448,6 +493,7 @@ struct Transaction::Entry
     UnitFileStamp stamp;
     bool write = false;
     std::function<std::string()> bytes;
+    std::shared_ptr<const std::string> held;  // the bytes, once lastFileStamp made them
     std::function<void(const std::string&, const UnitFileStamp&)> committed;
 };
 
@@ -552,6 +598,33 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
     }
     m_entries.push_back(std::move(entry));
     return true;
+}
+
+UnitFileStamp Transaction::lastFileStamp()
+{
+    UnitFileStamp stamp;
+    if (m_entries.empty())
+        return stamp;
+    const auto first = m_targets.find(m_entries.back()->target);
+    if (first == m_targets.end())
+        return stamp;
+    Entry& e = *m_entries[first->second];
+    if (!e.write)
+    {
+        stamp = e.stamp;
+        stamp.unconfirmed = false;
+        return stamp;
+    }
+    if (!e.held)
+    {
+        e.held = std::make_shared<const std::string>(e.bytes());
+        const std::shared_ptr<const std::string> held = e.held;
+        e.bytes = [held] { return *held; };
+    }
+    stamp.known = true;
+    stamp.size = e.held->size();
+    stamp.hash = RegularFile::hashBytes(e.held->data(), e.held->size());
+    return stamp;
 }
 
 void Transaction::removeWhenSaved(Kind kind, const std::string& file, const UnitFileStamp& stamp)
@@ -730,6 +803,8 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
             stamp.size = p.size;
             stamp.hash = p.hash;
         }
+        // Kept by this save: confirmed.
+        stamp.unconfirmed = false;
         m_known[e.target] = stamp;
         if (e.committed)
             e.committed(e.target, stamp);

@@ -61,8 +61,9 @@ struct Found
 };
 // The existing file of an object of the project being opened (see above).
 Found find(const CProject& project, Kind kind, const std::string& name);
-// The existing files of all objects of one kind of the project being
-// opened, one per name. Each folder was written under one naming
+// The existing files of all objects of one kind of the project file at
+// projectPath, whose stored project name (the root's "name") is
+// storedName, one per name. Each folder was written under one naming
 // (fileNameForms), which the objects' files in it tell: the namings that
 // account for the most files are taken, so a name whose form in another
 // naming is that of another object ("a%25bc" is today's file of "a%bc" and
@@ -72,6 +73,12 @@ Found find(const CProject& project, Kind kind, const std::string& name);
 // objects claim it. An object without a file under the namings taken takes
 // one under another naming only when no object names that file under a
 // naming taken.
+// An object that finds no file, where something that is no regular file
+// stands at its name (a FIFO, a device, a folder), is told what stands there.
+std::vector<Found> findAll(const std::string& projectPath, const std::string& storedName, Kind kind,
+                           const std::vector<std::string>& names);
+// The same for the project as it was last opened or saved: its path (its
+// data path before it has one) and its name.
 std::vector<Found> findAll(const CProject& project, Kind kind, const std::vector<std::string>& names);
 
 // Makes the folder when it is missing. False with a reason when it cannot
@@ -116,6 +123,12 @@ public:
              bool modified, const std::function<std::string()>& bytes,
              const std::function<void(const std::string& file, const UnitFileStamp& stamp)>& committed,
              std::string& reason);
+    // What the file of the object added last holds once this save is done:
+    // the bytes this save writes for it (made now and kept for the commit)
+    // or, where the save leaves the file as it is, what the file held when
+    // the object was last read from or written to it (known false when that
+    // is not known). Objects of one name that share a file share its stamp.
+    UnitFileStamp lastFileStamp();
     // The file a deleted object was last tied to (its unitFile, holding
     // stamp): removed when this save is done, where it lies directly in the
     // data folder's folder of its kind, no object of the save uses it and

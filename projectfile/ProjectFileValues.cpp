@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -219,6 +220,33 @@ bool isNamed(const wxXmlNode* node, const char* name)
 std::string attrUtf8(const wxXmlNode* node, const char* name)
 {
     return attr(node, name).utf8_string();
+}
+
+void addFileRecord(wxXmlNode* node, std::uint64_t size, std::uint64_t hash)
+{
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    addAttr(node, "fileSize", wxString::Format("%llu", static_cast<unsigned long long>(size)));
+    addAttr(node, "fileHash", wxString::FromAscii(hex));
+}
+
+bool readFileRecord(const wxXmlNode* node, std::uint64_t& size, std::uint64_t& hash)
+{
+    if (!node || !node->HasAttribute("fileSize") || !node->HasAttribute("fileHash"))
+        return false;
+    const std::string sizeText = attrUtf8(node, "fileSize"), hashText = attrUtf8(node, "fileHash");
+    std::uint64_t s = 0, h = 0;
+    const char* sizeEnd = sizeText.data() + sizeText.size();
+    const char* hashEnd = hashText.data() + hashText.size();
+    const auto sized = std::from_chars(sizeText.data(), sizeEnd, s);
+    const auto hashed = std::from_chars(hashText.data(), hashEnd, h, 16);
+    if (sizeText.empty() || sizeText[0] == '-' || sizeText[0] == '+' || sized.ec != std::errc() ||
+        sized.ptr != sizeEnd || hashText.size() != 16 || hashText[0] == '-' || hashText[0] == '+' ||
+        hashed.ec != std::errc() || hashed.ptr != hashEnd)
+        return false;
+    size = s;
+    hash = h;
+    return true;
 }
 
 wxXmlNode* addPointElement(wxXmlNode* parent, const char* name, const glm::vec3& p)

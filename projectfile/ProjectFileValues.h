@@ -3,6 +3,7 @@
 // with a point as decimal separator whatever the locale, flags as "true" /
 // "false" (cameras and lights "1" / "0"); numbers are read from their leading
 // numeric text, and text that holds no number reads as nothing.
+#include <cstdint>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -72,4 +73,13 @@ wxString formatExactFloat(float value);
 
 // UTF-8 text of an attribute for the model's narrow strings.
 std::string attrUtf8(const wxXmlNode* node, const char* name);
+
+// What a save put into a borehole's or section's units file, kept on the
+// object's element: "fileSize" (bytes, decimal) and "fileHash" (the 64-bit
+// FNV-1a hash of RegularFile::hashBytes, 16 hexadecimal digits). Older
+// readers pass over the two attributes.
+void addFileRecord(wxXmlNode* node, std::uint64_t size, std::uint64_t hash);
+// True, with both values, when the element holds both attributes in that
+// form; a file without them (written before, or by hand) keeps no record.
+bool readFileRecord(const wxXmlNode* node, std::uint64_t& size, std::uint64_t& hash);
 } // namespace ProjectFileValues

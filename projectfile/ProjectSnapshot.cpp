@@ -1,7 +1,9 @@
 #include "projectfile/ProjectSnapshot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +13,8 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
-#include "model/CProject.h"
+#include "model/MemoryAllowance.h"
+#include "model/MemoryBudget.h"
 #include "model/ObjectName.h"
 #include "model/files/RegularFile.h"
 #include "model/files/XmlBytePass.h"
@@ -47,31 +50,24 @@ FileId idOfName(const std::string& path)
     return idOfStat(info);
 }
 
-// The whole file behind the descriptor, from its start.
-bool readAll(int fd, std::string& bytes, std::string& reason)
+// The memory a parsed project document takes for each byte of its text
+// (its tree of nodes and attributes in wide strings; about 12 measured).
+constexpr std::uint64_t kTreeBytesPerByte = 16;
+
+// Why a file of that size is not read: the memory it needs is not there.
+std::string tooLarge(std::uint64_t size, std::uint64_t need, std::uint64_t left)
 {
-    bytes.clear();
-    char buffer[1 << 16];
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
-            return false;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
+    return "it holds " + MemoryBudget::describe(size) +
+           (need > size ? ", which take about " + MemoryBudget::describe(need) + " of memory once read," : std::string()) +
+           " and only " + MemoryBudget::describe(left) + " of memory is left, so it cannot be held";
 }
 
-// Opens and reads the regular file at path: its descriptor (the caller
-// closes it) and what the file system knew of it when it was opened, or -1
-// with reason set.
-int openAndRead(const std::string& path, std::string& bytes, FileId& id, std::string& reason)
+// Opens and reads the regular file at path when it fits in the allowance
+// (need: the memory reading it takes for each byte): its descriptor (the
+// caller closes it) and what the file system knew of it when it was
+// opened, or -1 with reason set.
+int openAndRead(const std::string& path, MemoryAllowance& allowance, std::uint64_t bytesPerByte, std::string& bytes,
+                FileId& id, std::string& reason)
 {
     const int fd = RegularFile::open(path, reason);
     if (fd < 0)
@@ -84,7 +80,19 @@ int openAndRead(const std::string& path, std::string& bytes, FileId& id, std::st
         return -1;
     }
     id = idOfStat(info);
-    if (!readAll(fd, bytes, reason))
+    const std::uint64_t size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
+    const std::uint64_t need = size > UINT64_MAX / bytesPerByte ? UINT64_MAX : size * bytesPerByte;
+    if (!allowance.take(need))
+    {
+        reason = tooLarge(size, need, allowance.left());
+        ::close(fd);
+        return -1;
+    }
+    // A file that grows while it is read is read no further than the room
+    // taken for it.
+    const std::uint64_t most = need / bytesPerByte;
+    if (!RegularFile::readOpened(fd, size, bytes, reason,
+                                 static_cast<std::size_t>(std::min<std::uint64_t>(most, SIZE_MAX))))
     {
         ::close(fd);
         return -1;
@@ -145,7 +153,7 @@ bool journalMayMove(const std::string& projectPath)
         return false;
     std::string bytes, reason;
     SaveJournal::Journal journal;
-    if (!S_ISREG(info.st_mode) || !RegularFile::read(path, bytes, reason) ||
+    if (!S_ISREG(info.st_mode) || !RegularFile::read(path, bytes, reason, SaveJournal::kJournalReadLimit) ||
         !SaveJournal::parse(bytes, journal, reason))
         return true;
     return journal.staged;
@@ -157,6 +165,29 @@ std::vector<std::string> storedNames(const wxXmlNode* group)
     for (const wxXmlNode* n = firstElement(group); n; n = nextElement(n))
         names.push_back(cutObjectName(attrUtf8(n, "name")));
     return names;
+}
+
+std::uint64_t builtBytes(std::uint64_t fileBytes)
+{
+    constexpr std::uint64_t kBytesPerByte = 4;
+    return fileBytes > UINT64_MAX / kBytesPerByte ? UINT64_MAX : fileBytes * kBytesPerByte;
+}
+
+std::string whyUnheld(const std::string& file, std::uint64_t fileBytes, std::uint64_t left)
+{
+    return "its file \"" + file + "\" holds " + MemoryBudget::describe(fileBytes) + ", which take about " +
+           MemoryBudget::describe(builtBytes(fileBytes)) + " of memory once built, and only " +
+           MemoryBudget::describe(left) + " of memory is left";
+}
+
+void warnNotAsRecorded(const char* kind, const std::string& name, const Companion& file)
+{
+    wxLogWarning("The %s \"%s\" was opened as its file \"%s\" holds it, which is not the file the project was "
+                 "saved with (the project file records other content, of %s bytes; the file holds %s bytes): the "
+                 "file was replaced while it was read, or changed since the project was saved. Check the %s; a "
+                 "save asks before it keeps it so.",
+                 kind, wxString::FromUTF8(name), wxString::FromUTF8(file.found.file),
+                 std::to_string(file.recordedSize), std::to_string(file.bytes ? file.bytes->size() : 0), kind);
 }
 
 Snapshot::Snapshot() = default;
@@ -173,10 +204,11 @@ void Snapshot::closeProject()
     m_projectFd = -1;
 }
 
-Snapshot::Result Snapshot::read(const std::string& path, CProject& project, std::string& reason)
+Snapshot::Result Snapshot::read(const std::string& path, std::string& reason)
 {
     closeProject();
     m_companions.clear();
+    m_files.clear();
     m_doc = std::make_unique<wxXmlDocument>();
     m_path = path;
     m_journal = SaveJournal::pathFor(path);
@@ -184,9 +216,13 @@ Snapshot::Result Snapshot::read(const std::string& path, CProject& project, std:
     m_journalQuietBefore = !m_journalBefore.exists || !journalMayMove(path);
     m_lockedBefore = saverHoldsLock(path);
 
-    m_projectFd = openAndRead(path, m_bytes, m_projectId, reason);
+    MemoryAllowance allowance;
+    m_projectId = FileId();
+    m_projectFd = openAndRead(path, allowance, kTreeBytesPerByte, m_bytes, m_projectId, reason);
+    // A file written to while it was read (it grew past the room taken for
+    // it) is read again.
     if (m_projectFd < 0)
-        return Result::Unreadable;
+        return m_projectId.exists && idOf(path) != m_projectId ? Result::Changed : Result::Unreadable;
     const XmlBytePass::LoadResult parsed = XmlBytePass::parseDocument(m_bytes, *m_doc, reason);
     if (parsed != XmlBytePass::LoadResult::Loaded)
         return idOf(path) != m_projectId ? Result::Changed : Result::Unreadable;
@@ -195,29 +231,57 @@ Snapshot::Result Snapshot::read(const std::string& path, CProject& project, std:
         return idOf(path) != m_projectId ? Result::Changed : Result::NotProject;
 
     // The companion files are found as the readers of the groups would find
-    // them, from the path and the stored name.
-    project.dataPath = path;
-    project.name = attrUtf8(root, "name");
+    // them, from this path and the stored name, whatever project was open
+    // before. A file that several objects name is read once.
+    const std::string storedName = attrUtf8(root, "name");
+    std::unordered_map<std::string, const Companion*> readBefore;
     for (const wxXmlNode* c = firstElement(root); c; c = nextElement(c))
     {
         const bool boreholes = isNamed(c, "boreholes");
         if (!boreholes && !isNamed(c, "cross_sections"))
             continue;
         const std::vector<CompanionFiles::Found> found = CompanionFiles::findAll(
-            project, boreholes ? CompanionFiles::Kind::Borehole : CompanionFiles::Kind::CrossSection,
+            path, storedName, boreholes ? CompanionFiles::Kind::Borehole : CompanionFiles::Kind::CrossSection,
             storedNames(c));
         std::vector<Companion>& files = m_companions[c];
         files.resize(found.size());
-        for (size_t k = 0; k < found.size(); ++k)
+        size_t k = 0;
+        for (const wxXmlNode* n = firstElement(c); n && k < files.size(); n = nextElement(n), ++k)
         {
             Companion& f = files[k];
             f.found = found[k];
+            f.recorded = readFileRecord(n, f.recordedSize, f.recordedHash);
             if (f.found.file.empty())
                 continue;
-            const int fd = openAndRead(f.found.file, f.bytes, f.id, f.why);
-            f.read = fd >= 0;
-            if (fd >= 0)
-                ::close(fd);
+            const auto [before, first] = readBefore.emplace(f.found.file, &f);
+            if (!first)
+            {
+                const Companion& same = *before->second;
+                f.read = same.read;
+                f.bytes = same.bytes;
+                f.hash = same.hash;
+                f.why = same.why;
+                f.id = same.id;
+            }
+            else
+            {
+                // Read only when the object built from it fits too: a file
+                // that cannot be built on is not worth holding.
+                std::string bytes;
+                const int fd = openAndRead(f.found.file, allowance, 1 + builtBytes(1), bytes, f.id, f.why);
+                f.read = fd >= 0;
+                if (fd >= 0)
+                {
+                    ::close(fd);
+                    f.hash = RegularFile::hashBytes(bytes.data(), bytes.size());
+                    f.bytes = std::make_shared<const std::string>(std::move(bytes));
+                }
+                // Also one that could not be read whole: written to while it
+                // was read, it is read again.
+                if (f.id.exists)
+                    m_files.emplace_back(f.found.file, f.id);
+            }
+            f.differs = f.read && f.recorded && (f.bytes->size() != f.recordedSize || f.hash != f.recordedHash);
         }
     }
     return Result::Read;
@@ -227,10 +291,9 @@ bool Snapshot::unchanged() const
 {
     if (m_projectFd < 0 || idOf(m_path) != m_projectId)
         return false;
-    for (const auto& group : m_companions)
-        for (const Companion& f : group.second)
-            if (f.read && idOf(f.found.file) != f.id)
-                return false;
+    for (const auto& [file, id] : m_files)
+        if (idOf(file) != id)
+            return false;
     // No save moved files meanwhile: its journal held no more than its plan
     // before and after.
     const FileId journal = idOfName(m_journal);
@@ -238,6 +301,18 @@ bool Snapshot::unchanged() const
         return true;
     // A journal left behind: no one may have worked through it meanwhile.
     return m_journalBefore.exists && journal == m_journalBefore && !m_lockedBefore && !saverHoldsLock(m_path);
+}
+
+std::vector<std::pair<std::string, std::uint64_t>> Snapshot::differing() const
+{
+    std::vector<std::pair<std::string, std::uint64_t>> out;
+    for (const auto& group : m_companions)
+        for (const Companion& f : group.second)
+            if (f.differs)
+                out.emplace_back(f.found.file, f.hash);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 const std::vector<Companion>* Snapshot::companionsOf(const wxXmlNode* group) const

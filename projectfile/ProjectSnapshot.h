@@ -19,17 +19,23 @@
 //   put a new project file in place); any other journal must be one left
 //   behind, the same after, and no saver may hold the lock meanwhile (a
 //   recovery or a save may be working through it).
-// The opener reads again when something changed.
+// The opener reads again when something changed (WholeSave.h). File
+// systems that number files as they look them up, or hand out zeros for a
+// file replaced while it is read (FUSE drivers of USB sticks, network
+// shares), can hide a save from these checks: the project file also keeps
+// the size and hash of each companion file its save left, and the snapshot
+// tells which files read differ from that record.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
 
 #include "projectfile/CompanionFiles.h"
 
-class CProject;
 class wxXmlDocument;
 class wxXmlNode;
 
@@ -59,19 +65,40 @@ bool saverHoldsLock(const std::string& projectPath);
 bool journalMayMove(const std::string& projectPath);
 
 // One companion file as it was read: found.file empty (found.why says why)
-// when none was found, read false (why says why) when it could not be read.
+// when none was found, read false (why says why) when it could not be read
+// or held. Objects whose names find one file share one read of it.
 struct Companion
 {
     CompanionFiles::Found found;
     bool read = false;
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
+    std::uint64_t hash = 0;  // of bytes
     std::string why;
     FileId id;
+    // The size and hash of the file that the save of the project file wrote
+    // or kept for the object, where the project file records them; differs
+    // when the bytes read are other ones (a save replaced the file while it
+    // was read, the file system handed out wrong bytes, another program
+    // changed the file).
+    bool recorded = false;
+    std::uint64_t recordedSize = 0, recordedHash = 0;
+    bool differs = false;
 };
 
 // The names of the objects of a "boreholes" or "cross_sections" element, as
 // the readers name the objects.
 std::vector<std::string> storedNames(const wxXmlNode* group);
+
+// About the memory an object built from a units file of that size takes:
+// its units (a few floats for each line of the file) and what it draws.
+std::uint64_t builtBytes(std::uint64_t fileBytes);
+// Why an object is left out whose file of that size cannot be held, with
+// what it is built into, in the memory left.
+std::string whyUnheld(const std::string& file, std::uint64_t fileBytes, std::uint64_t left);
+// Tells the user that the object of that kind ("borehole", "cross
+// section") was built from what its file holds, which is not what the
+// project file records of it.
+void warnNotAsRecorded(const char* kind, const std::string& name, const Companion& file);
 
 class Snapshot
 {
@@ -89,11 +116,17 @@ public:
         NotProject   // a document whose root is no "project"
     };
     // Reads the project file at path and every companion file it lists, as
-    // CompanionFiles::findAll finds them for the project (its dataPath and
-    // name are set here, as an open sets them).
-    Result read(const std::string& path, CProject& project, std::string& reason);
+    // CompanionFiles::findAll finds them for that path and the project name
+    // the file stores. Every file is read only when it fits in the memory
+    // the program may still take (MemoryAllowance.h), the document with
+    // room for its tree; a companion file that does not fit is not read
+    // (its Companion says why) and the project file is Unreadable.
+    Result read(const std::string& path, std::string& reason);
     // Whether no save ran between the start of read and now (see above).
     bool unchanged() const;
+    // The companion files whose bytes differ from what the project file
+    // records of them, with the hash of the bytes read, in file order.
+    std::vector<std::pair<std::string, std::uint64_t>> differing() const;
 
     const wxXmlDocument& document() const { return *m_doc; }
     const std::string& projectBytes() const { return m_bytes; }
@@ -115,5 +148,7 @@ private:
     std::string m_bytes;
     std::unique_ptr<wxXmlDocument> m_doc;
     std::map<const wxXmlNode*, std::vector<Companion>> m_companions;
+    // Each file read once, with what the file system knew of it then.
+    std::vector<std::pair<std::string, FileId>> m_files;
 };
 } // namespace ProjectSnapshot

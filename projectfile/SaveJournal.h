@@ -46,6 +46,7 @@
 // saver's process) where they stand as that save leaves them, never puts a
 // file in place and never removes a file of its removals; what it leaves
 // for want of proof it lists for the user.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -95,6 +96,10 @@ struct Journal
     std::vector<Removal> removals;
     bool cutShortInPlan = false;  // parse refused it as cut short inside its plan record
 };
+
+// The largest journal that is read: a plan of a save of far more files than
+// any project holds.
+constexpr std::size_t kJournalReadLimit = std::size_t(64) << 20;
 
 // The hash the journal keeps of a file's bytes (64-bit FNV-1a).
 std::uint64_t hashOf(const std::string& bytes);

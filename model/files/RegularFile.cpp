@@ -88,9 +88,15 @@ bool read(const std::string& path, std::string& bytes, std::string& reason, std:
     const int fd = openSized(path, fileSize, reason);
     if (fd < 0)
         return false;
+    const bool ok = readOpened(fd, fileSize, bytes, reason, maxBytes);
+    ::close(fd);
+    return ok;
+}
+
+bool readOpened(int fd, std::uint64_t fileSize, std::string& bytes, std::string& reason, std::size_t maxBytes)
+{
     const auto tooLarge = [&]() {
         reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
-        ::close(fd);
         return false;
     };
     if (fileSize > maxBytes)
@@ -107,14 +113,12 @@ bool read(const std::string& path, std::string& bytes, std::string& reason, std:
     catch (const std::exception&)
     {
         reason = "it is too large to be held in memory";
-        ::close(fd);
         return false;
     }
     // The file may change while it is read: it is read up to its end,
     // whatever the size said.
     const auto failed = [&](int error) {
         reason = std::string("it cannot be read (") + std::strerror(error) + ")";
-        ::close(fd);
         return false;
     };
     std::size_t got = 0;
@@ -147,13 +151,11 @@ bool read(const std::string& path, std::string& bytes, std::string& reason, std:
             catch (const std::exception&)
             {
                 reason = "it is too large to be held in memory";
-                ::close(fd);
                 return false;
             }
             got += static_cast<std::size_t>(n);
         }
     }
-    ::close(fd);
     data.resize(got);
     bytes.swap(data);
     return true;

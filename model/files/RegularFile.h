@@ -25,6 +25,13 @@ int open(const std::string& path, std::string& reason);
 bool read(const std::string& path, std::string& bytes, std::string& reason,
           std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// The same for a file already opened (a descriptor from open(), at its
+// start) whose size fstat gave when it was opened: memory is taken for that
+// size once (never doubled as it is read) and nothing is read past maxBytes,
+// also when the file grows meanwhile. The descriptor stays open.
+bool readOpened(int fd, std::uint64_t fileSize, std::string& bytes, std::string& reason,
+                std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
 // The first maxBytes bytes of the regular file (all of it when it is
 // shorter) and the file's size when it was opened, for a reader that looks
 // at a file's header before it decides to read the whole file. False, with

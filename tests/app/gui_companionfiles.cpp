@@ -2,11 +2,15 @@
 // names differ only in how a file name writes them are saved and come back
 // from File > Open; a project copied by hand with its folder is opened and
 // saved; a file another program put where a new borehole's file goes
-// is overwritten only after the user said yes; and a project on a USB stick
-// (exFAT, no hard links) takes a changed borehole with File > Save.
+// is overwritten only after the user said yes; a second project opened in
+// the window shows and saves its own boreholes; a borehole whose file is not
+// the one the project was saved with opens with a warning, and File > Save
+// asks before it keeps it; and a project on a USB stick (exFAT, no hard
+// links) takes a changed borehole with File > Save.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "../support/FuseMount.h"
@@ -123,6 +127,105 @@ TEST_F(CompanionFilesJourney, AFileAnotherProgramPutWhereANewBoreholesFileGoesIs
     openThroughMenu(dir.path() + "site.orvw");
     ASSERT_EQ(frame->Project().objects.boreholes.size(), 2u);
     EXPECT_EQ(units("Theirs"), saved);
+}
+
+TEST_F(CompanionFilesJourney, ASecondProjectOpenedInTheWindowShowsAndSavesItsOwnBoreholes)
+{
+    // Two projects of one name in two folders, each with its own "Well": the
+    // second is the first saved elsewhere with the borehole made shallower.
+    fs::create_directories(path("a"));
+    fs::create_directories(path("b"));
+    importSurface();
+    ASSERT_NE(drill("Well", "120", "120", "50"), nullptr);
+    EXPECT_EQ(saveAs(dir.path() + "a/site.orvw"), "site - Orvex");
+    const std::string first = units("Well");
+    command(F::ID_CREATEBOREHOLEITEM);
+    auto* pane = find<CCreateBoreholePanel>();
+    ASSERT_NE(pane, nullptr);
+    pane->m_curBorehole = boreholeNamed("Well");
+    pane->LoadBorehole();
+    ASSERT_TRUE(pane->IsChangeMode());
+    pane->m_depthText->ChangeValue("5");
+    press(pane, CCreateBoreholePanel::ID_BUTTON1);
+    EXPECT_EQ(saveAs(dir.path() + "b/site.orvw"), "site - Orvex");
+    const std::string second = units("Well");
+    ASSERT_NE(first, second);
+    const auto companions = [this] {
+        std::map<std::string, std::string> files;
+        for (const char* folder : {"a/site", "b/site"})
+            for (const auto& e : fs::recursive_directory_iterator(path(folder)))
+                if (e.is_regular_file())
+                    files[e.path().string()] = readFile(wxString::FromUTF8(e.path().string()));
+        return files;
+    };
+    const auto before = companions();
+    ASSERT_EQ(before.at(path("a/site/Boreholes/Well.bhf")), first);
+    ASSERT_EQ(before.at(path("b/site/Boreholes/Well.bhf")), second);
+
+    // File > Open of the first, then of the second: each shows its own.
+    openThroughMenu(dir.path() + "a/site.orvw");
+    EXPECT_EQ(units("Well"), first);
+    openThroughMenu(dir.path() + "b/site.orvw");
+    EXPECT_EQ(units("Well"), second);
+    EXPECT_EQ(frame->GetTitle(), "site - Orvex");
+    // File > Save asks nothing and leaves both projects' files as they were.
+    {
+        ModalAnswerer answers(wxID_NO);
+        command(F::ID_SAVEPROJECTITEM);
+        for (const ModalAnswerer::Seen& s : answers.seen())
+            ADD_FAILURE() << s.title << ": " << s.message;
+    }
+    EXPECT_EQ(companions(), before);
+    openThroughMenu(dir.path() + "b/site.orvw");
+    EXPECT_EQ(units("Well"), second);
+}
+
+TEST_F(CompanionFilesJourney, ABoreholeWhoseFileIsNotTheSavedOneOpensWithAWarningAndSaveAsksFirst)
+{
+    importSurface();
+    ASSERT_NE(drill("Well", "120", "120", "50"), nullptr);
+    ASSERT_NE(drill("Other", "150", "110", "30"), nullptr);
+    EXPECT_EQ(saveAs(dir.path() + "site.orvw"), "site - Orvex");
+    // The file as a stick's driver hands out one replaced while it is read:
+    // as long, all zeros.
+    const std::string well = path("site/Boreholes/Well.bhf");
+    const std::string zeros(readFile(wxString::FromUTF8(well)).size(), '\0');
+    writeFile(wxString::FromUTF8(well), zeros);
+
+    TestLog::instance().clear();
+    openThroughMenu(dir.path() + "site.orvw");
+    EXPECT_EQ(frame->Project().objects.boreholes.size(), 2u);
+    EXPECT_TRUE(TestLog::instance().contains("The borehole \"Well\" was opened as its file \"" + well + "\" holds it"))
+        << TestLog::instance().dump();
+    EXPECT_FALSE(TestLog::instance().contains("\"Other\"")) << TestLog::instance().dump();
+    EXPECT_EQ(frame->GetTitle(), "site - Orvex");
+
+    // File > Save asks; "No" writes nothing.
+    const std::string project = readFile(wxString::FromUTF8(path("site.orvw")));
+    {
+        ModalAnswerer answers(wxID_NO);
+        command(F::ID_SAVEPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].title, "Confirm");
+        EXPECT_NE(answers.seen()[0].message.find("\"" + well + "\""), std::string::npos) << answers.seen()[0].message;
+    }
+    EXPECT_EQ(readFile(wxString::FromUTF8(path("site.orvw"))), project);
+    // "Yes" keeps it as it was opened; the next open has nothing to say.
+    {
+        ModalAnswerer answers(wxID_YES);
+        command(F::ID_SAVEPROJECTITEM);
+        EXPECT_EQ(answers.seen().size(), 1u);
+    }
+    TestLog::instance().clear();
+    openThroughMenu(dir.path() + "site.orvw");
+    EXPECT_EQ(frame->Project().objects.boreholes.size(), 2u);
+    EXPECT_FALSE(TestLog::instance().contains("was opened as its file")) << TestLog::instance().dump();
+    {
+        ModalAnswerer answers(wxID_NO);
+        command(F::ID_SAVEPROJECTITEM);
+        for (const ModalAnswerer::Seen& s : answers.seen())
+            ADD_FAILURE() << s.title << ": " << s.message;
+    }
 }
 
 TEST_F(CompanionFilesJourney, AChangedBoreholeIsSavedIntoAProjectOnAnExFatStick)

@@ -133,10 +133,9 @@ TEST(OpenWhole, TheSnapshotTellsWhetherASaveRanWhileItWasRead)
         SCOPED_TRACE(c.what);
         const std::string dir = folder("open_snapshot");
         ASSERT_TRUE(open_race::saveFirst(dir + "/site.orvw"));
-        FileProject p;
         ProjectSnapshot::Snapshot snapshot;
         std::string reason;
-        ASSERT_EQ(snapshot.read(dir + "/site.orvw", p, reason), ProjectSnapshot::Snapshot::Result::Read) << reason;
+        ASSERT_EQ(snapshot.read(dir + "/site.orvw", reason), ProjectSnapshot::Snapshot::Result::Read) << reason;
         c.change(dir);
         EXPECT_EQ(snapshot.unchanged(), c.whole);
     }
@@ -150,18 +149,17 @@ TEST(OpenWhole, AJournalLeftBehindChangesNothingUnlessASaverHoldsTheLock)
     const std::string path = dir + "/site.orvw";
     ASSERT_TRUE(open_race::saveFirst(path));
     std::fclose(std::fopen((dir + "/.site.orvw.journal").c_str(), "wb"));
-    FileProject p;
     std::string reason;
     {
         ProjectSnapshot::Snapshot snapshot;
-        ASSERT_EQ(snapshot.read(path, p, reason), ProjectSnapshot::Snapshot::Result::Read) << reason;
+        ASSERT_EQ(snapshot.read(path, reason), ProjectSnapshot::Snapshot::Result::Read) << reason;
         EXPECT_TRUE(snapshot.unchanged());
     }
     const pid_t holder = lockHolder(path);
     ASSERT_GT(holder, 0) << "the lock could not be taken";
     EXPECT_TRUE(ProjectSnapshot::saverHoldsLock(path));
     ProjectSnapshot::Snapshot snapshot;
-    ASSERT_EQ(snapshot.read(path, p, reason), ProjectSnapshot::Snapshot::Result::Read) << reason;
+    ASSERT_EQ(snapshot.read(path, reason), ProjectSnapshot::Snapshot::Result::Read) << reason;
     EXPECT_FALSE(snapshot.unchanged());
     std::vector<pid_t> children{holder};
     open_race::stop(children);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <sys/resource.h>
 
 #include "../support/ChildProcess.h"
+#include "../support/TestLog.h"
 #include "ProjectFileFixtures.h"
 #include "model/BoreholeFile.h"
 #include "model/CBorehole.h"
@@ -25,6 +27,7 @@
 #include "model/CCrossSectionFile.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "model/files/RegularFile.h"
 #include "projectfile/CFileIO.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +94,11 @@ bool save(CProject& p, const std::string& path, wxString* reason = nullptr)
     if (reason)
         *reason = why;
     return ok;
+}
+
+void writeAt(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::vector<std::string> filesIn(const std::string& dir)
@@ -314,6 +322,24 @@ std::vector<Case> cases()
              expectRefused(p, dir + "/site.orvw", {"ctl\x01x", "control characters"});
              return std::make_pair(dir + "/site.orvw", previous);
          }},
+        {"an empty borehole name, whose file an open could not find",
+         [](const std::string& dir) {
+             const Contents previous = savePrevious(dir);
+             FileProject p;
+             changeOpened(p, dir);
+             addBorehole(p, "", 5.0f);
+             expectRefused(p, dir + "/site.orvw", {"a borehole has an empty name"});
+             return std::make_pair(dir + "/site.orvw", previous);
+         }},
+        {"an empty section name",
+         [](const std::string& dir) {
+             const Contents previous = savePrevious(dir);
+             FileProject p;
+             changeOpened(p, dir);
+             p.objects.crossSections[0]->name.clear();
+             expectRefused(p, dir + "/site.orvw", {"a cross section has an empty name"});
+             return std::make_pair(dir + "/site.orvw", previous);
+         }},
         {"two long names whose cut file names collide",
          [](const std::string& dir) {
              const Contents previous = savePrevious(dir);
@@ -399,4 +425,160 @@ TEST(ProjectCompanionFiles, UnchangedObjectsAreNotWrittenAgain)
     p.objects.crossSections[0]->modified = true;
     save(p, dir + "/p.orvw");
     EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST(ProjectCompanionFiles, ASecondProjectOpenedIntoTheSameProjectReadsAndKeepsItsOwnFiles)
+{
+    // Two projects of one name in folders of their own, each with a borehole
+    // and a section of one name but other units.
+    const std::string first = folder("companions_first"), second = folder("companions_second");
+    FileProject a, b;
+    addBorehole(a, "BH1", 150.0f)->updateDirection();
+    addSection(a, "S1", 4);
+    addBorehole(b, "BH1", 70.0f)->updateDirection();
+    addSection(b, "S1", 9, 0.5f);
+    save(a, first + "/site.orvw");
+    save(b, second + "/site.orvw");
+    // Every file of both, the save's lock files aside.
+    const auto files = [&first, &second] {
+        std::map<std::string, std::string> out;
+        for (const std::string& dir : {first, second})
+            for (const auto& e : fs::recursive_directory_iterator(dir))
+                if (e.is_regular_file() && e.path().extension() != ".lock")
+                    out[e.path().string()] = readAll(e.path().string());
+        return out;
+    };
+    const auto before = files();
+
+    FileProject p;
+    std::vector<std::string> asked;
+    p.links.confirm = [&asked](const wxString& question) {
+        asked.push_back(question.utf8_string());
+        return true;
+    };
+    ASSERT_TRUE(p.load(wx(first + "/site.orvw")));
+    EXPECT_EQ(contentsOf(p), contentsOf(a));
+    ASSERT_TRUE(p.load(wx(second + "/site.orvw")));
+    EXPECT_EQ(contentsOf(p), contentsOf(b));
+    wxString reason;
+    EXPECT_TRUE(p.save(wxString(), &reason)) << reason;
+    EXPECT_EQ(asked, std::vector<std::string>{});
+    EXPECT_EQ(files(), before);
+}
+
+TEST(ProjectCompanionFiles, AFileNameWithoutExtensionIsRefusedBeforeAnythingIsMade)
+{
+    // Its data folder would be the file itself.
+    for (const char* name : {"site", ".orvw"})
+    {
+        SCOPED_TRACE(name);
+        const std::string dir = folder("companions_no_extension");
+        FileProject p;
+        addBorehole(p, "BH1", 1.0f);
+        wxString reason;
+        EXPECT_FALSE(p.save(wx(dir + "/" + name), &reason));
+        EXPECT_NE(reason.Find("has no extension"), wxNOT_FOUND) << reason;
+        EXPECT_EQ(filesIn(dir), std::vector<std::string>{});
+        EXPECT_TRUE(p.neverSaved);
+    }
+}
+
+TEST(ProjectCompanionFiles, AFileThatIsNotWhatTheProjectFileRecordsOpensAsItIsWithAWarningAndASaveAsks)
+{
+    const std::string dir = folder("companions_records");
+    const std::string path = dir + "/site.orvw";
+    const std::string bh1 = dir + "/site/Boreholes/BH1.bhf", bh2 = dir + "/site/Boreholes/BH2.bhf";
+    {
+        FileProject p;
+        addBorehole(p, "BH1", 150.0f);
+        addBorehole(p, "BH2", 160.0f);
+        addSection(p, "S1", 4);
+        save(p, path);
+    }
+    // The project file keeps the size and hash of every file it goes with.
+    const std::string doc = readAll(path);
+    for (const auto& [element, file] : {std::pair<std::string, std::string>{"<borehole name=\"BH1\"", bh1},
+                                        {"<borehole name=\"BH2\"", bh2},
+                                        {"<cross_section name=\"S1\"", dir + "/site/CrossSections/S1.csf"}})
+    {
+        const std::string bytes = readAll(file);
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx",
+                      static_cast<unsigned long long>(RegularFile::hashBytes(bytes.data(), bytes.size())));
+        const size_t at = doc.find(element);
+        ASSERT_NE(at, std::string::npos) << element;
+        const std::string tag = doc.substr(at, doc.find('>', at) - at);
+        EXPECT_NE(tag.find(" fileSize=\"" + std::to_string(bytes.size()) + "\" fileHash=\"" + hash + "\""),
+                  std::string::npos)
+            << tag;
+    }
+
+    // BH1's file as a file system hands out a file replaced while it is
+    // read: as long, all zeros. It opens as the file holds it, with a
+    // warning that names the file.
+    const std::string zeros(readAll(bh1).size(), '\0');
+    writeAt(bh1, zeros);
+    FileProject p;
+    std::vector<std::string> asked;
+    bool answer = false;
+    p.links.confirm = [&](const wxString& question) {
+        asked.push_back(question.utf8_string());
+        return answer;
+    };
+    TestLog::instance().clear();
+    ASSERT_TRUE(p.load(wx(path)));
+    ASSERT_EQ(p.objects.boreholes.size(), 2u);
+    {
+        // What the file holds, as the borehole reader makes it.
+        CBorehole asHeld;
+        BoreholeFile::parse(zeros.data(), zeros.size(), p, asHeld);
+        EXPECT_EQ(BoreholeFile::format(*p.objects.boreholes[0]), BoreholeFile::format(asHeld));
+    }
+    EXPECT_TRUE(TestLog::instance().contains("The borehole \"BH1\" was opened as its file \"" + bh1 + "\" holds it"))
+        << TestLog::instance().dump();
+    EXPECT_FALSE(TestLog::instance().contains("BH2")) << TestLog::instance().dump();
+    EXPECT_FALSE(p.noticeIsWarning) << p.recoveryNotice;
+
+    // A save over it asks first; "no" writes nothing.
+    const std::string before = readAll(path);
+    wxString reason;
+    EXPECT_FALSE(p.save(wxString(), &reason));
+    EXPECT_TRUE(reason.empty()) << reason;
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("\"" + bh1 + "\""), std::string::npos) << asked[0];
+    EXPECT_EQ(asked[0].find(bh2), std::string::npos) << asked[0];
+    EXPECT_EQ(readAll(path), before);
+    // "Yes" keeps it as it was opened, and the next open has nothing to say.
+    answer = true;
+    EXPECT_TRUE(p.save(wxString(), &reason)) << reason;
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(readAll(bh1), zeros);
+    TestLog::instance().clear();
+    FileProject again;
+    again.links.confirm = p.links.confirm;
+    ASSERT_TRUE(again.load(wx(path)));
+    EXPECT_EQ(again.objects.boreholes.size(), 2u);
+    EXPECT_FALSE(TestLog::instance().contains("was opened as its file")) << TestLog::instance().dump();
+    // A borehole changed since it was opened so is saved without a question.
+    writeAt(bh2, "0 changed by hand\r\nEOF");
+    ASSERT_TRUE(again.load(wx(path)));
+    EXPECT_TRUE(TestLog::instance().contains("The borehole \"BH2\" was opened as its file")) << TestLog::instance().dump();
+    again.objects.boreholes[1]->modified = true;
+    EXPECT_TRUE(again.save(wxString(), &reason)) << reason;
+    EXPECT_EQ(asked.size(), 2u);
+
+    // A project file without these records (an earlier version's) opens as
+    // before, whatever its files hold.
+    std::string earlier = readAll(path);
+    for (const char* attribute : {" fileSize=\"", " fileHash=\""})
+        for (size_t at; (at = earlier.find(attribute)) != std::string::npos;)
+            earlier.erase(at, earlier.find('"', at + std::strlen(attribute)) + 1 - at);
+    writeAt(path, earlier);
+    writeAt(bh1, "0 changed again\r\nEOF");
+    TestLog::instance().clear();
+    FileProject old;
+    ASSERT_TRUE(old.load(wx(path)));
+    EXPECT_EQ(old.objects.boreholes.size(), 2u);
+    EXPECT_EQ(TestLog::instance().dump(), "");
+    EXPECT_FALSE(old.objects.boreholes[0]->unitStamp.unconfirmed);
 }

@@ -1,8 +1,9 @@
 // Project files facing hostile input: documents nested or sized like no
 // project file are refused by the byte pass before any XML tree is built,
-// nothing ever waits on a FIFO, relative source paths are found next to the
-// project file, and names holding control characters survive a save and an
-// open.
+// nothing ever waits on a FIFO, a borehole's or section's file is read only
+// when it fits in the memory left and once however many objects name it,
+// relative source paths are found next to the project file, and names
+// holding control characters survive a save and an open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,9 +15,13 @@
 #include <unistd.h>
 
 #include <wx/filename.h>
+#include <wx/xml/xml.h>
 
 #include "../model/TSurfFixtures.h"
+#include "../support/ChildProcess.h"
 #include "../support/TestLog.h"
+#include "model/CBorehole.h"
+#include "model/CCrossSection.h"
 #include "model/CGrid.h"
 #include "FileProject.h"
 #include "model/CProject.h"
@@ -24,6 +29,7 @@
 #include "model/CTriangleMesh.h"
 #include "model/files/XmlBytePass.h"
 #include "projectfile/CFileIO.h"
+#include "projectfile/ProjectSnapshot.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +59,34 @@ std::string nested(int depth)
     for (int i = 0; i < depth; ++i)
         s += "</a>";
     return s + "</project>\n";
+}
+
+// A borehole of one unit and a section of one unit of n points.
+CBorehole* addBorehole(CProject& p, const std::string& name)
+{
+    auto* b = new CBorehole();
+    b->name = name;
+    CBHUnit unit;
+    unit.topPoint = glm::vec3(1.0f, 10.0f, 2.0f);
+    unit.points = {glm::vec3(1.0f, 10.0f, 2.0f), glm::vec3(1.0f, 0.0f, 2.0f)};
+    b->addUnit(unit);
+    p.objects.addBorehole(b);
+    return b;
+}
+
+CCrossSection* addSection(CProject& p, const std::string& name, int n)
+{
+    auto* s = new CCrossSection();
+    s->name = name;
+    CCSUnit unit;
+    for (int k = 0; k < n; ++k)
+    {
+        unit.sectionPoints.push_back(glm::vec3(k, 1.0f, 0.0f));
+        unit.linePoints.push_back(glm::vec3(k, 2.0f, 0.0f));
+    }
+    s->units.push_back(std::move(unit));
+    p.objects.addCrossSection(s);
+    return s;
 }
 
 // One TSurf object with a single triangle.
@@ -178,6 +212,121 @@ TEST(ProjectHostile, FifosAndDevicesAreNeverWaitedOn)
     EXPECT_FALSE(io.readTextFile(wx(dir + "/pipe.ts"), text));
     EXPECT_FALSE(io.readTextFile(wx(dir + "/zero.ts"), text));
     EXPECT_EQ(text, "kept");
+
+    // A FIFO and a device where a borehole's and a section's files go: they
+    // are left out, and the user is told what stands there.
+    {
+        FileProject saved;
+        addBorehole(saved, "BH");
+        addBorehole(saved, "kept");
+        addSection(saved, "S", 3);
+        ASSERT_TRUE(saved.save(wx(dir + "/site.orvw")));
+    }
+    ASSERT_EQ(::unlink((dir + "/site/Boreholes/BH.bhf").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir + "/site/Boreholes/BH.bhf").c_str(), 0600), 0);
+    ASSERT_EQ(::unlink((dir + "/site/CrossSections/S.csf").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir + "/site/CrossSections/S.csf").c_str()), 0);
+    TestLog::instance().clear();
+    ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+    ASSERT_EQ(p.objects.boreholes.size(), 1u);
+    EXPECT_EQ(p.objects.boreholes[0]->name, "kept");
+    EXPECT_TRUE(p.objects.crossSections.empty());
+    EXPECT_TRUE(TestLog::instance().contains("The borehole \"BH\" is left out: its file \"" + dir +
+                                             "/site/Boreholes/BH.bhf\" is no regular file: a FIFO (named pipe) "
+                                             "stands there"))
+        << TestLog::instance().dump();
+    EXPECT_TRUE(TestLog::instance().contains("The cross section \"S\" is left out: its file \"" + dir +
+                                             "/site/CrossSections/S.csf\" is no regular file: a device stands there"))
+        << TestLog::instance().dump();
+}
+
+TEST(ProjectHostile, FilesBeyondTheMemoryLeftAreLeftOutUnread)
+{
+    // Sparse files of 8 GB and 1 GB where a borehole's and a section's files
+    // go, and one of 1 GB where a save's journal goes, opened in a process
+    // whose address space has 2 GB to spare.
+    const std::string dir = tsurf_fixtures::freshDir("huge_companions");
+    {
+        FileProject saved;
+        addBorehole(saved, "huge");
+        addBorehole(saved, "kept");
+        addSection(saved, "vast", 3);
+        addSection(saved, "small", 3);
+        ASSERT_TRUE(saved.save(wx(dir + "/site.orvw")));
+    }
+    ASSERT_EQ(::truncate((dir + "/site/Boreholes/huge.bhf").c_str(), 8LL << 30), 0);
+    ASSERT_EQ(::truncate((dir + "/site/CrossSections/vast.csf").c_str(), 1LL << 30), 0);
+    writeText(dir + "/.site.orvw.journal", "");
+    ASSERT_EQ(::truncate((dir + "/.site.orvw.journal").c_str(), 1LL << 30), 0);
+    const ChildResult child = runInChild([&dir] {
+        TestLog::instance().clear();
+        FileProject p;
+        if (!p.load(wx(dir + "/site.orvw")))
+            return std::string("not opened");
+        std::string out = std::to_string(p.objects.boreholes.size()) + " boreholes, " +
+                          std::to_string(p.objects.crossSections.size()) + " sections\n";
+        for (const char* text : {"The borehole \"huge\" is left out: its file", "huge.bhf\" cannot be read: it holds 8.0 GB",
+                                 "The cross section \"vast\" is left out: its file", "vast.csf\" cannot be read: it holds 1.0 GB"})
+            if (!TestLog::instance().contains(text))
+                out += std::string("no \"") + text + "\"\n";
+        return out + TestLog::instance().dump();
+    });
+    ASSERT_TRUE(child.completed) << child.output;
+    EXPECT_EQ(child.output.substr(0, child.output.find('\n')), "1 boreholes, 1 sections") << child.output;
+    EXPECT_EQ(child.output.find("no \""), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("of memory is left, so it cannot be held"), std::string::npos) << child.output;
+    // None of the three was read.
+    EXPECT_LT(child.peakIncreaseKb, 256 * 1024) << child.output;
+}
+
+TEST(ProjectHostile, ObjectsThatNameOneFileShareOneRead)
+{
+    // An older project that names one borehole and one section a thousand
+    // times each: one read of each file, which every object is built from.
+    const std::string dir = tsurf_fixtures::freshDir("shared_companions");
+    {
+        FileProject saved;
+        addBorehole(saved, "BH1");
+        addSection(saved, "S1", 50);
+        ASSERT_TRUE(saved.save(wx(dir + "/site.orvw")));
+    }
+    std::string doc = tsurf_fixtures::readAll(dir + "/site.orvw");
+    for (const auto& [open, close] : {std::pair<std::string, std::string>{"<borehole ", "</borehole>"},
+                                      {"<cross_section ", "</cross_section>"}})
+    {
+        const size_t from = doc.find(open);
+        const size_t to = doc.find(close, from) + close.size();
+        ASSERT_NE(from, std::string::npos);
+        std::string element = doc.substr(from, to - from), many;
+        for (int k = 0; k < 1000; ++k)
+            many += element;
+        doc.replace(from, to - from, many);
+    }
+    writeText(dir + "/site.orvw", doc);
+
+    ProjectSnapshot::Snapshot snapshot;
+    std::string reason;
+    ASSERT_EQ(snapshot.read(dir + "/site.orvw", reason), ProjectSnapshot::Snapshot::Result::Read) << reason;
+    const wxXmlNode* root = snapshot.document().GetRoot();
+    int groups = 0;
+    for (const wxXmlNode* group = root->GetChildren(); group; group = group->GetNext())
+    {
+        const std::vector<ProjectSnapshot::Companion>* files = snapshot.companionsOf(group);
+        if (!files)
+            continue;
+        ++groups;
+        ASSERT_EQ(files->size(), 1000u);
+        ASSERT_TRUE(files->front().read);
+        for (const ProjectSnapshot::Companion& f : *files)
+            ASSERT_EQ(f.bytes.get(), files->front().bytes.get());
+    }
+    EXPECT_EQ(groups, 2);
+
+    FileProject p;
+    ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+    ASSERT_EQ(p.objects.boreholes.size(), 1000u);
+    ASSERT_EQ(p.objects.crossSections.size(), 1000u);
+    EXPECT_EQ(p.objects.crossSections.back()->units[0].sectionPoints.size(), 50u);
 }
 
 TEST(ProjectHostile, RelativeSourcePathsAreFoundNextToTheProjectFile)

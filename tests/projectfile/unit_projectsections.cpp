@@ -78,7 +78,9 @@ TEST(ProjectSections, SectionSurvivesSaveOpenAndSaveAgainWithoutCutting)
     bar.viewScaleY = 4.0f;
     ASSERT_TRUE(first.save(wx(dir + "/one.orvw")));
     const std::string doc1 = readAll(dir + "/one.orvw");
-    EXPECT_NE(doc1.find("<cross_section name=\"North/South\" active=\"true\" render=\"false\">"), std::string::npos)
+    // The size and hash of its units file follow the flags.
+    EXPECT_NE(doc1.find("<cross_section name=\"North/South\" active=\"true\" render=\"false\" fileSize=\""),
+              std::string::npos)
         << doc1;
     EXPECT_NE(doc1.find("<font size=\"13\" red=\"10\" green=\"20\" blue=\"30\"/>"), std::string::npos) << doc1;
     EXPECT_NE(doc1.find("<unit index=\"1\" render=\"false\"/>"), std::string::npos) << doc1;

@@ -1,0 +1,54 @@
+// The open race on the file systems of USB sticks: one opener against two
+// processes saving the project in loops, on real exFAT and FAT mounted
+// through FUSE. These drivers number files as they look them up and
+// fusefat hands out zeros for a file replaced while it is read, so an open
+// cannot trust what the file system says of a file; every open must still
+// show one save whole. Without a mount the tests skip and say why.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "../support/FuseMount.h"
+#include "OpenRace.h"
+#include "ProjectFileFixtures.h"
+
+using projectfile_fixtures::wx;
+
+namespace
+{
+class OpenRaceOnStick : public ::testing::TestWithParam<test_fuse::Kind>
+{
+protected:
+    void SetUp() override
+    {
+        std::string whyNot;
+        mount = test_fuse::FuseMount::make(GetParam(), whyNot);
+        if (!mount)
+            GTEST_SKIP() << whyNot;
+    }
+    std::unique_ptr<test_fuse::FuseMount> mount;
+};
+} // namespace
+
+TEST_P(OpenRaceOnStick, AnOpenerAgainstTwoSavingLoopsSeesNoMixedProject)
+{
+    const std::string path = mount->path("site.orvw");
+    ASSERT_TRUE(open_race::saveFirst(path));
+    const open_race::Count count = open_race::race(path, 6.0);
+    std::printf("%s: opens %d, mixed %d, failed %d, with a warning %d\n", test_fuse::kindName(GetParam()),
+                count.opens, count.mixed, count.failed, count.warned);
+    EXPECT_GT(count.opens, count.failed);
+    EXPECT_EQ(count.mixed, 0) << "first mixed open: " << count.firstMix;
+    // The savers were stopped in the middle of a save: the next open settles
+    // it and shows one save.
+    FileProject after;
+    ASSERT_TRUE(after.load(wx(path)));
+    EXPECT_EQ(open_race::mixOf(after), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticks, OpenRaceOnStick, ::testing::Values(test_fuse::Kind::ExFat, test_fuse::Kind::Fat),
+                         [](const ::testing::TestParamInfo<test_fuse::Kind>& info) {
+                             return std::string(info.param == test_fuse::Kind::ExFat ? "ExFat" : "Fat");
+                         });
