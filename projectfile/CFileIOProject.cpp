@@ -146,7 +146,7 @@ std::string unkeepableName(const CProject& project)
 // the middle of that.
 void waitWhileMoving(const std::string& projectPath, std::chrono::steady_clock::time_point until)
 {
-    while (ProjectSnapshot::journalMayMove(projectPath) && ProjectSnapshot::saverHoldsLock(projectPath) &&
+    while (ProjectSnapshot::journalMayMove(projectPath) && SaveJournal::Lock::isHeld(projectPath) &&
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -389,7 +389,7 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
         // A journal whose save holds the lock is that save's own; any other
         // is settled first (with a short wait for the lock: one that stays
         // held is read around as a running save).
-        if (!ProjectSnapshot::saverHoldsLock(file))
+        if (!SaveJournal::Lock::isHeld(file))
         {
             const SaveJournal::Outcome recovered = SaveJournal::recover(file, false, 200);
             if (recovered.kind != SaveJournal::Outcome::Kind::Busy &&

@@ -17,6 +17,7 @@
 #include "model/files/XmlBytePass.h"
 #include "projectfile/ProjectFileValues.h"
 #include "projectfile/SaveJournal.h"
+#include "projectfile/SaveLock.h"
 
 using namespace ProjectFileValues;
 
@@ -109,34 +110,6 @@ FileId idOf(const std::string& path)
     return idOfStat(info);
 }
 
-bool saverHoldsLock(const std::string& projectPath)
-{
-    // A lock file that is no regular file, or cannot be opened, is held by
-    // no one this process can see.
-    const int fd = ::open(SaveJournal::lockPathFor(projectPath).c_str(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock lock;
-    std::memset(&lock, 0, sizeof lock);
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    bool held = false;
-#ifdef F_OFD_GETLK
-    if (::fcntl(fd, F_OFD_GETLK, &lock) == 0)
-        held = lock.l_type != F_UNLCK;
-    else
-#endif
-    {
-        std::memset(&lock, 0, sizeof lock);
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    }
-    ::close(fd);
-    return held;
-}
-
 bool journalMayMove(const std::string& projectPath)
 {
     const std::string path = SaveJournal::pathFor(projectPath);
@@ -182,7 +155,7 @@ Snapshot::Result Snapshot::read(const std::string& path, CProject& project, std:
     m_journal = SaveJournal::pathFor(path);
     m_journalBefore = idOfName(m_journal);
     m_journalQuietBefore = !m_journalBefore.exists || !journalMayMove(path);
-    m_lockedBefore = saverHoldsLock(path);
+    m_lockedBefore = SaveJournal::Lock::isHeld(path);
 
     m_projectFd = openAndRead(path, m_bytes, m_projectId, reason);
     if (m_projectFd < 0)
@@ -237,7 +210,7 @@ bool Snapshot::unchanged() const
     if (m_journalQuietBefore && (!journal.exists || !journalMayMove(m_path)))
         return true;
     // A journal left behind: no one may have worked through it meanwhile.
-    return m_journalBefore.exists && journal == m_journalBefore && !m_lockedBefore && !saverHoldsLock(m_path);
+    return m_journalBefore.exists && journal == m_journalBefore && !m_lockedBefore && !SaveJournal::Lock::isHeld(m_path);
 }
 
 const std::vector<Companion>* Snapshot::companionsOf(const wxXmlNode* group) const
