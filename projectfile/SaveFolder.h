@@ -36,8 +36,23 @@ public:
     bool look(const std::string& name, struct stat& info) const;
     // The proof of the regular file at name (not present for anything else).
     FileProof proofOf(const std::string& name) const;
-    // The regular file at name is exactly the one described.
-    bool holds(const std::string& name, const FileProof& expected) const;
+    // The regular file at name is exactly the one described: its size and
+    // content, and its inode where the folder keeps inode numbers (see
+    // keepsInodes, which token serves).
+    bool holds(const std::string& name, const FileProof& expected, const std::string& token) const;
+    // Whether the folder keeps a file's inode number from one look to the
+    // next. A folder with hard links does; one without (FAT, exFAT) numbers
+    // files as it looks them up (the FUSE drivers anew whenever the kernel
+    // forgot the file), so there a file is told by its name, size and
+    // content alone, and two names are never one file. Learnt from the
+    // links this folder made or failed to make, else from a second name of
+    // sample (a regular file in it) made and removed at once under the
+    // probe name of token. In doubt, it does.
+    bool keepsInodes(const std::string& sample, const std::string& token) const;
+    // Removes a second name that a probe of keepsInodes left under the
+    // probe name of token (its removal failed, or a kill cut it short);
+    // with always false, only where this object made one.
+    void removeProbe(const std::string& token, bool always) const;
     // The whole regular file at name (no link, no FIFO), up to maxBytes.
     bool read(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
               std::size_t maxBytes) const;
@@ -87,6 +102,8 @@ private:
     std::string m_path;
     mutable bool m_noRenameFlags = false;
     mutable bool m_noLinks = false;
+    mutable bool m_hasLinks = false;
+    mutable bool m_probed = false;
 };
 
 // The folders of one project save: the project file's, the journal's (the
@@ -102,6 +119,8 @@ struct SaveFolders
     Folder sections;
     bool open(const Places& places, std::string& reason);
     const Folder& of(char folder) const { return folder == 'B' ? boreholes : folder == 'C' ? sections : project; }
+    // Folder::removeProbe in each folder of the save.
+    void removeProbes(const std::string& token, bool always) const;
 };
 
 // What settling a journal did.

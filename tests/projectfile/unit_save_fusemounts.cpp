@@ -133,6 +133,36 @@ TEST_P(SaveOnStick, ASaveKilledAtAnyStageIsSettledByTheNextOpen)
     }
 }
 
+TEST_P(SaveOnStick, ASaveKilledAtItsFirstMoveWhoseScratchFilesComeBackAsOtherFilesIsSettled)
+{
+    // The stick numbers files as it looks them up, so a file the save wrote
+    // may come back under another inode number; a byte-identical copy of
+    // it does so for sure. The next open undoes the save all the same, and
+    // the next save succeeds.
+    const int at = firstRename(stepKindsOfSave(place("count")));
+    ASSERT_GT(at, 0);
+    const std::string dir = place("copied");
+    const Contents oldOne = saveOld(dir);
+    const Contents newOne = newContents(dir);
+    killSaveAt(dir, at);
+    ASSERT_GT(replaceByCopies(dir), 8);
+    {
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(opened), oldOne);
+        EXPECT_NE(opened.recoveryNotice.find("it was undone"), std::string::npos) << opened.recoveryNotice;
+        EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+    }
+    FileProject p;
+    changeToNew(p, dir);
+    wxString reason;
+    ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), newOne);
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Sticks, SaveOnStick, ::testing::Values(test_fuse::Kind::ExFat, test_fuse::Kind::Fat),
                          [](const ::testing::TestParamInfo<test_fuse::Kind>& info) {
                              return std::string(info.param == test_fuse::Kind::ExFat ? "ExFat" : "Fat");
