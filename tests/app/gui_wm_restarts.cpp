@@ -101,14 +101,15 @@ protected:
         text << p << (maximised ? " maximised" : " restored");
         return text.str();
     }
-    // Runs OneStartInAProcessOfItsOwn in a new process of this program on
+    // Runs DISABLED_OneStartInAProcessOfItsOwn in a new process of this program on
     // the same display and program folder; answers the lines it wrote.
     std::vector<std::string> startInOwnProcess(const std::string& size)
     {
         const std::string out = (dir.path() + "start.txt").utf8_string();
         std::remove(out.c_str());
         const std::string self = "/proc/self/exe";
-        std::vector<std::string> args = {self, "--gtest_filter=WindowManagerRestartTest.OneStartInAProcessOfItsOwn"};
+        std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
+                                         "--gtest_filter=WindowManagerRestartTest.DISABLED_OneStartInAProcessOfItsOwn"};
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
             if (std::strncmp(*e, "ORVEX_WM_START_", 15) != 0)
@@ -143,12 +144,13 @@ protected:
 } // namespace
 
 // One start of the program in a process of its own, as a user starts it:
-// the toolkit learns the manager's frame anew in every process. Run by the
-// test below through the environment: ORVEX_WM_START_DIR names the program
-// folder; ORVEX_WM_START_SIZE ("WxH"), when set, has the user un-maximise
-// the window and size it so before quitting; what the window was when it
-// was left is written to ORVEX_WM_START_OUT.
-TEST_F(WindowManagerRestartTest, OneStartInAProcessOfItsOwn)
+// the toolkit learns the manager's frame anew in every process. Run only by
+// the test below (so disabled in a run of all), through the environment:
+// ORVEX_WM_START_DIR names the program folder; ORVEX_WM_START_SIZE ("WxH"),
+// when set, has the user un-maximise the window and size it so before
+// quitting; what the window was when it was left is written to
+// ORVEX_WM_START_OUT.
+TEST_F(WindowManagerRestartTest, DISABLED_OneStartInAProcessOfItsOwn)
 {
     const char* programDir = std::getenv("ORVEX_WM_START_DIR");
     const char* out = std::getenv("ORVEX_WM_START_OUT");
