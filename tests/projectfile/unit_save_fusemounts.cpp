@@ -19,6 +19,7 @@
 
 #include "../support/ChildProcess.h"
 #include "../support/FuseMount.h"
+#include "../support/StickTest.h"
 #include "SaveScenario.h"
 #include "projectfile/SaveJournal.h"
 
@@ -27,25 +28,8 @@ using test_fuse::FuseMount;
 
 namespace
 {
-class SaveOnStick : public ::testing::TestWithParam<test_fuse::Kind>
-{
-protected:
-    void SetUp() override
-    {
-        std::string whyNot;
-        mount = FuseMount::make(GetParam(), whyNot);
-        if (!mount)
-            GTEST_SKIP() << whyNot;
-    }
-    // A new folder on the stick.
-    std::string place(const std::string& name)
-    {
-        const std::string dir = mount->path(name);
-        fs::create_directories(dir);
-        return dir;
-    }
-    std::unique_ptr<FuseMount> mount;
-};
+// After each test a FAT image is looked at with fsck.fat (StickTest.h).
+using SaveOnStick = test_fuse::StickTest;
 
 std::map<std::string, std::string> filesUnder(const std::string& dir)
 {
