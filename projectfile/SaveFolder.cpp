@@ -215,14 +215,17 @@ FileProof Folder::proofOf(const std::string& name) const
     return proof;
 }
 
-bool Folder::holds(const std::string& name, const FileProof& expected, const std::string& token) const
+bool Folder::holds(const std::string& name, const FileProof& expected, const std::string& token,
+                   const struct stat* seen) const
 {
     if (!expected.present)
         return false;
     struct stat info;
+    if (seen)
+        info = *seen;
     // Size and inode (where it tells) first: the content is read only for
     // a likely match.
-    if (!look(name, info) || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != expected.size ||
+    if ((!seen && !look(name, info)) || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != expected.size ||
         (static_cast<std::uint64_t>(info.st_ino) != expected.inode && keepsInodes(name, token)))
         return false;
     const FileProof got = proofOf(name);
@@ -390,7 +393,13 @@ bool Folder::create(const std::string& name, const std::string& bytes, const str
     };
     if (!writeAll(fd, bytes.data(), bytes.size()))
         return fail("writing the file failed");
-    if (like)
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return fail("writing the file failed");
+    // Owner and mode are set only where they differ: a file system that
+    // keeps neither (FAT, exFAT) gives every file the same, and on FUSE each
+    // change is a round trip to the driver.
+    if (like && (info.st_uid != like->st_uid || info.st_gid != like->st_gid))
     {
         // Owner first: a change of owner may clear set-id bits of the mode.
         // The owner is kept where the saver may set it, else the group.
@@ -398,13 +407,17 @@ bool Folder::create(const std::string& name, const std::string& bytes, const str
         {
             // Neither may be set: the file belongs to the saver.
         }
+        if (::fstat(fd, &info) != 0)
+            return fail("writing the file failed");
+    }
+    if (like && (info.st_mode & 07777) != (like->st_mode & 07777))
+    {
         // A file system that keeps no permissions (FAT through FUSE
         // answers ENOSYS) has none to keep.
         if (::fchmod(fd, like->st_mode & 07777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP && errno != ENOTSUP)
             return fail("the file's permissions cannot be kept");
     }
-    struct stat info;
-    if ((flush && ::fsync(fd) != 0) || ::fstat(fd, &info) != 0)
+    if (flush && ::fsync(fd) != 0)
         return fail("writing the file failed");
     if (::close(fd) != 0)
     {

@@ -39,7 +39,9 @@ public:
     // The regular file at name is exactly the one described: its size and
     // content, and its inode where the folder keeps inode numbers (see
     // keepsInodes, which token serves).
-    bool holds(const std::string& name, const FileProof& expected, const std::string& token) const;
+    // seen, when given, is what a look at name found just before.
+    bool holds(const std::string& name, const FileProof& expected, const std::string& token,
+               const struct stat* seen = nullptr) const;
     // Whether the folder keeps a file's inode number from one look to the
     // next. A folder with hard links does; one without (FAT, exFAT) numbers
     // files as it looks them up (the FUSE drivers anew whenever the kernel
@@ -143,6 +145,10 @@ enum class Settled
 // Every step is repeatable.
 Settled settle(const Journal& journal, const SaveFolders& folders, bool committed, Tally& tally,
                std::string& reason);
+// What a save that put every new file in place itself (every move
+// succeeded, the project file last) has left to do: its backups and the
+// files of its removals go, each proven its own as settle proves them.
+Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, std::string& reason);
 
 // The folder part of a path ("." for none) and its last part.
 std::string folderPart(const std::string& path);

@@ -38,9 +38,9 @@ Seen see(const Folder& folder, const std::string& name, const FileProof* fresh, 
         return Seen::Absent;
     if (!folder.look(name, info))
         return errno == ENOENT || errno == ENOTDIR ? Seen::Absent : Seen::Foreign;
-    if (fresh && folder.holds(name, *fresh, token))
+    if (fresh && folder.holds(name, *fresh, token, &info))
         return Seen::New;
-    if (old && folder.holds(name, *old, token))
+    if (old && folder.holds(name, *old, token, &info))
         return Seen::Old;
     return Seen::Foreign;
 }
@@ -348,6 +348,36 @@ std::string what(const Tally& t)
 }
 } // namespace
 
+namespace
+{
+// The files of the removals of a committed save that go: those that hold
+// what the save planned to remove; one that changed since is kept (and
+// counted), and so is a file of the save under another spelling of the
+// name (a file system that folds case): the same inode as a new file, or,
+// where the folder numbers files as it looks them up, the same bytes.
+void removeGone(const Journal& journal, const SaveFolders& folders, const std::unordered_set<std::uint64_t> fresh[2],
+                const std::set<std::pair<std::uint64_t, std::uint64_t>> freshBytes[2], std::vector<Step>& steps,
+                Tally& tally)
+{
+    const std::string& token = journal.token;
+    for (const Removal& r : journal.removals)
+    {
+        const Folder& f = folders.of(r.folder);
+        struct stat info;
+        if (!f.isOpen() || !f.look(r.name, info))
+            continue;
+        const int k = r.folder == 'B' ? 0 : 1;
+        if (fresh[k].count(static_cast<std::uint64_t>(info.st_ino)) && f.keepsInodes(r.name, token))
+            continue;
+        if (f.holds(r.name, r.file, token, &info) &&
+            !(freshBytes[k].count({r.file.size, r.file.hash}) && !f.keepsInodes(r.name, token)))
+            steps.push_back({false, &f, r.name, "", &tally.removed});
+        else
+            ++tally.kept;
+    }
+}
+} // namespace
+
 Settled settle(const Journal& journal, const SaveFolders& folders, bool committed, Tally& tally, std::string& reason)
 {
     std::vector<Step> steps;
@@ -460,23 +490,36 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
             steps.push_back({false, &f, temporary, "", nullptr});
     }
     if (committed)
-        for (const Removal& r : journal.removals)
+        removeGone(journal, folders, fresh, freshBytes, steps, tally);
+    return act(steps, folders, reason);
+}
+
+Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, std::string& reason)
+{
+    // Every new file went in by a move that succeeded: no temporary is
+    // left, and only the backups and the files of the removals go, each
+    // proven the save's own as a recovery proves it.
+    std::vector<Step> steps;
+    std::unordered_set<std::uint64_t> fresh[2];
+    std::set<std::pair<std::uint64_t, std::uint64_t>> freshBytes[2];
+    for (const Move& m : journal.moves)
+    {
+        fresh[m.folder == 'B' ? 0 : 1].insert(m.fresh.inode);
+        freshBytes[m.folder == 'B' ? 0 : 1].insert({m.fresh.size, m.fresh.hash});
+        if (!m.old.present)
+            continue;
+        const Folder& f = folders.of(m.folder);
+        const std::string backup = backupName(m.target, journal.token);
+        const Seen k = see(f, backup, nullptr, m.backup.present ? &m.backup : &m.old, journal.token);
+        if (k == Seen::Foreign)
         {
-            const Folder& f = folders.of(r.folder);
-            if (!f.isOpen() || !f.look(r.name, info))
-                continue;
-            // A file of the save under another spelling of the name (a
-            // file system that folds case) stays: the same inode, or, where
-            // the folder numbers files as it looks them up, the same bytes.
-            const int k = r.folder == 'B' ? 0 : 1;
-            if (fresh[k].count(static_cast<std::uint64_t>(info.st_ino)) && f.keepsInodes(r.name, token))
-                continue;
-            if (f.holds(r.name, r.file, token) &&
-                !(freshBytes[k].count({r.file.size, r.file.hash}) && !f.keepsInodes(r.name, token)))
-                steps.push_back({false, &f, r.name, "", &tally.removed});
-            else
-                ++tally.kept;
+            reason = "\"" + f.pathOf(backup) + "\" is not the file the save replaced";
+            return Settled::Doubt;
         }
+        if (k == Seen::Old)
+            steps.push_back({false, &f, backup, "", nullptr});
+    }
+    removeGone(journal, folders, fresh, freshBytes, steps, tally);
     return act(steps, folders, reason);
 }
 

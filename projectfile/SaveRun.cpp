@@ -281,7 +281,7 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     // Saved. What is left to tidy, the next open or save tidies when this
     // cannot.
     Tally tally;
-    const Settled settled = settle(journal, folders, true, tally, why);
+    const Settled settled = tidy(journal, folders, tally, why);
     folders.removeProbes(journal.token, false);
     if (settled == Settled::Done)
     {
