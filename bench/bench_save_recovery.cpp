@@ -7,7 +7,10 @@
 // is made on the local disk and on an exFAT image mounted through FUSE (a
 // USB stick: no hard links, no renameat2 flags), printed side by side; the
 // exFAT column says why it is missing when no image can be mounted (not
-// root, no /dev/fuse or loop device).
+// root, no /dev/fuse or loop device). Beside them a plain copy of the
+// project as the plain save left it (cp -r of the project file and its data
+// folder to a new folder of the same file system) tells what the disk
+// itself allows, and the plain save is given as a ratio to it.
 //
 //   build/bin/bench_save_recovery [--boreholes=8000] [--tiny]
 // --tiny runs 200 boreholes once, for a quick check that it works.
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -51,18 +55,24 @@ void addBorehole(CProject& p, const std::string& name, float x)
     p.objects.addBorehole(b);
 }
 
+// A run that cannot be measured; thrown, so that a mounted stick is
+// unmounted on the way out.
+struct Failure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
 bool save(CProject& p, const std::string& path)
 {
     wxString reason;
     if (p.save(wxString::FromUTF8(path), &reason))
         return true;
-    std::fprintf(stderr, "save failed: %s\n", reason.utf8_string().c_str());
-    std::exit(1);
+    throw Failure("save failed: " + reason.utf8_string());
 }
 
 struct Figures
 {
-    double first = 0, plain = 0, renamed = 0, deleted = 0, recovery = 0;
+    double first = 0, plain = 0, copy = 0, renamed = 0, deleted = 0, recovery = 0;
 };
 
 // The run on a project of count boreholes in the folder dir.
@@ -80,6 +90,14 @@ Figures run(const std::string& dir, int count)
             b->modified = true;
         save(p, path);
     });
+    // What the disk allows: the same files copied by cp.
+    const std::string copy = dir + "_copy";
+    std::filesystem::create_directories(copy);
+    f.copy = seconds([&] {
+        if (test_fuse::runProgram({"cp", "-r", path, dir + "/site", copy}) != 0)
+            throw Failure("cp -r into " + copy + " failed");
+    });
+    std::filesystem::remove_all(copy);
     f.renamed = seconds([&] {
         for (CBorehole* b : p.objects.boreholes)
             b->name += " renamed";
@@ -87,8 +105,11 @@ Figures run(const std::string& dir, int count)
     });
     // A save of every borehole that the disk stops just as the project file
     // is to go into place, and its undo too: the journal of its moves stays.
+    // Its project file differs from the one in place (a folder without
+    // inode numbers tells them by their bytes alone).
     for (CBorehole* b : p.objects.boreholes)
         b->modified = true;
+    p.referenceR += 10000.0;
     int moves = 0;
     SaveJournal::setStepHook([&](const char* kind) {
         if (std::string(kind) == "rename")
@@ -101,10 +122,7 @@ Figures run(const std::string& dir, int count)
     SaveJournal::Outcome outcome;
     f.recovery = seconds([&] { outcome = SaveJournal::recover(path, false); });
     if (outcome.kind != SaveJournal::Outcome::Kind::Undone)
-    {
-        std::fprintf(stderr, "the recovery in %s did not undo the save: %s\n", dir.c_str(), outcome.message.c_str());
-        std::exit(1);
-    }
+        throw Failure("the recovery in " + dir + " did not undo the save: " + outcome.message);
     f.deleted = seconds([&] {
         std::vector<CBorehole*> half(p.objects.boreholes.begin(), p.objects.boreholes.begin() + count / 2);
         for (CBorehole* b : half)
@@ -115,7 +133,22 @@ Figures run(const std::string& dir, int count)
 }
 } // namespace
 
+int measure(int argc, char** argv);
+
 int main(int argc, char** argv)
+{
+    try
+    {
+        return measure(argc, argv);
+    }
+    catch (const Failure& failure)
+    {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+}
+
+int measure(int argc, char** argv)
 {
     int count = 8000;
     for (int i = 1; i < argc; ++i)
@@ -134,10 +167,10 @@ int main(int argc, char** argv)
     const Figures local = run(dir, count);
     std::filesystem::remove_all(dir);
 
-    // The same on an exFAT stick: an image large enough for three files of
-    // each borehole at a cluster each.
+    // The same on an exFAT stick: an image large enough for four files of
+    // each borehole (three of a save, one of the copy) at a cluster each.
     std::string whyNot;
-    const int megabytes = std::max(64, count * 3 * 32 / 1024 + 64);
+    const int megabytes = std::max(64, count * 4 * 32 / 1024 + 64);
     const auto stick = test_fuse::FuseMount::make(test_fuse::Kind::ExFat, whyNot, megabytes);
     Figures exfat;
     if (stick)
@@ -148,20 +181,25 @@ int main(int argc, char** argv)
 
     std::printf("boreholes: %d (the recovery undoes as many moves)\n", count);
     std::printf("%-40s %24s   %s\n", "", "local disk", stick ? "exFAT through FUSE" : "exFAT through FUSE: not run");
-    // kind 0: a time alone, 1: the peer, 2: a time and its ratio to the peer.
+    // kind 0: a time alone, 1: the peer, 2: a time and its ratio to the
+    // peer, 3: the peer's ratio to the copy.
     const auto row = [&](const char* what, double Figures::*field, int kind) {
         const auto cell = [&](const Figures& f) {
             char text[64];
             if (kind < 2)
                 std::snprintf(text, sizeof text, "%8.3f s  %-12s", f.*field, kind ? "(the peer)" : "");
-            else
+            else if (kind == 2)
                 std::snprintf(text, sizeof text, "%8.3f s  %6.2f x peer", f.*field, f.*field / f.plain);
+            else
+                std::snprintf(text, sizeof text, "%8.3f s  %6.2f x copy", f.*field, f.*field / f.copy);
             return std::string(text);
         };
         std::printf("%-40s %24s   %s\n", what, cell(local).c_str(), stick ? cell(exfat).c_str() : "");
     };
     row("first save", &Figures::first, 0);
     row("save, every borehole changed", &Figures::plain, 1);
+    row("plain copy of the project (cp -r)", &Figures::copy, 0);
+    row("save, every borehole changed, to copy", &Figures::plain, 3);
     row("save, every borehole renamed", &Figures::renamed, 2);
     row("save, half of the boreholes deleted", &Figures::deleted, 2);
     row("recovery of the interrupted save", &Figures::recovery, 2);

@@ -20,6 +20,7 @@
 #include "model/files/XmlBytePass.h"
 #include "projectfile/ProjectFileValues.h"
 #include "projectfile/SaveJournal.h"
+#include "projectfile/SaveLock.h"
 
 using namespace ProjectFileValues;
 
@@ -117,34 +118,6 @@ FileId idOf(const std::string& path)
     return idOfStat(info);
 }
 
-bool saverHoldsLock(const std::string& projectPath)
-{
-    // A lock file that is no regular file, or cannot be opened, is held by
-    // no one this process can see.
-    const int fd = ::open(SaveJournal::lockPathFor(projectPath).c_str(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock lock;
-    std::memset(&lock, 0, sizeof lock);
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    bool held = false;
-#ifdef F_OFD_GETLK
-    if (::fcntl(fd, F_OFD_GETLK, &lock) == 0)
-        held = lock.l_type != F_UNLCK;
-    else
-#endif
-    {
-        std::memset(&lock, 0, sizeof lock);
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    }
-    ::close(fd);
-    return held;
-}
-
 bool journalMayMove(const std::string& projectPath)
 {
     const std::string path = SaveJournal::pathFor(projectPath);
@@ -214,7 +187,7 @@ Snapshot::Result Snapshot::read(const std::string& path, std::string& reason)
     m_journal = SaveJournal::pathFor(path);
     m_journalBefore = idOfName(m_journal);
     m_journalQuietBefore = !m_journalBefore.exists || !journalMayMove(path);
-    m_lockedBefore = saverHoldsLock(path);
+    m_lockedBefore = SaveJournal::Lock::isHeld(path);
 
     MemoryAllowance allowance;
     m_projectId = FileId();
@@ -300,7 +273,7 @@ bool Snapshot::unchanged() const
     if (m_journalQuietBefore && (!journal.exists || !journalMayMove(m_path)))
         return true;
     // A journal left behind: no one may have worked through it meanwhile.
-    return m_journalBefore.exists && journal == m_journalBefore && !m_lockedBefore && !saverHoldsLock(m_path);
+    return m_journalBefore.exists && journal == m_journalBefore && !m_lockedBefore && !SaveJournal::Lock::isHeld(m_path);
 }
 
 std::vector<std::pair<std::string, std::uint64_t>> Snapshot::differing() const

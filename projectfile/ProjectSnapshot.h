@@ -55,10 +55,6 @@ struct FileId
 // The file at path, links followed (exists false when there is none).
 FileId idOf(const std::string& path);
 
-// Whether a save (or a recovery) of the project file at path holds its lock
-// now. Asks without taking the lock and without writing anything.
-bool saverHoldsLock(const std::string& projectPath);
-
 // Whether the save journal of the project file at path may describe files
 // being moved now or left half moved: it holds more than the plan of a save,
 // or cannot be read as a plan.

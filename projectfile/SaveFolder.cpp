@@ -41,7 +41,7 @@ Folder::~Folder()
 
 Folder::Folder(Folder&& other) noexcept
     : m_fd(other.m_fd), m_path(std::move(other.m_path)), m_noRenameFlags(other.m_noRenameFlags),
-      m_noLinks(other.m_noLinks)
+      m_noLinks(other.m_noLinks), m_hasLinks(other.m_hasLinks), m_probed(other.m_probed)
 {
     other.m_fd = -1;
 }
@@ -56,6 +56,8 @@ Folder& Folder::operator=(Folder&& other) noexcept
         m_path = std::move(other.m_path);
         m_noRenameFlags = other.m_noRenameFlags;
         m_noLinks = other.m_noLinks;
+        m_hasLinks = other.m_hasLinks;
+        m_probed = other.m_probed;
         other.m_fd = -1;
     }
     return *this;
@@ -213,17 +215,75 @@ FileProof Folder::proofOf(const std::string& name) const
     return proof;
 }
 
-bool Folder::holds(const std::string& name, const FileProof& expected) const
+bool Folder::holds(const std::string& name, const FileProof& expected, const std::string& token,
+                   const struct stat* seen) const
 {
     if (!expected.present)
         return false;
     struct stat info;
-    // Size and inode first: the content is read only for a likely match.
-    if (!look(name, info) || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != expected.size ||
-        static_cast<std::uint64_t>(info.st_ino) != expected.inode)
+    if (seen)
+        info = *seen;
+    // Size and inode (where it tells) first: the content is read only for
+    // a likely match.
+    if ((!seen && !look(name, info)) || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != expected.size ||
+        (static_cast<std::uint64_t>(info.st_ino) != expected.inode && keepsInodes(name, token)))
         return false;
     const FileProof got = proofOf(name);
-    return got.present && got.size == expected.size && got.hash == expected.hash && got.inode == expected.inode;
+    return got.present && got.size == expected.size && got.hash == expected.hash &&
+           (got.inode == expected.inode || !keepsInodes(name, token));
+}
+
+namespace
+{
+std::string probeName(const std::string& token)
+{
+    return "." + token + ".link";
+}
+} // namespace
+
+bool Folder::keepsInodes(const std::string& sample, const std::string& token) const
+{
+    if (m_noLinks || m_hasLinks)
+        return !m_noLinks;
+    const std::string probe = probeName(token);
+    if (link(sample, probe))
+    {
+        m_probed = true;
+        unlink(probe);
+        return true;
+    }
+    const int error = errno;
+    struct stat info;
+    if (error == EEXIST)
+    {
+        // A probe cut short left its name: a second name of a file of the
+        // folder, so the folder has links.
+        if (look(probe, info) && S_ISREG(info.st_mode) && info.st_nlink > 1)
+        {
+            m_hasLinks = true;
+            unlink(probe);
+        }
+        return true;
+    }
+    // Where links are kept from users who neither own a file nor may write
+    // it (fs.protected_hardlinks), EPERM says nothing of the folder.
+    if (error == EPERM && ::geteuid() != 0 && (!look(sample, info) || info.st_uid != ::geteuid()))
+        return true;
+    return !noteNoLinks(error);
+}
+
+void Folder::removeProbe(const std::string& token, bool always) const
+{
+    struct stat info;
+    if (isOpen() && (always || m_probed) && look(probeName(token), info) && S_ISREG(info.st_mode) &&
+        info.st_nlink > 1)
+        unlink(probeName(token));
+}
+
+void SaveFolders::removeProbes(const std::string& token, bool always) const
+{
+    for (const Folder* f : {&project, &boreholes, &sections})
+        f->removeProbe(token, always);
 }
 
 bool Folder::rename(const std::string& from, const std::string& to) const
@@ -233,7 +293,10 @@ bool Folder::rename(const std::string& from, const std::string& to) const
 
 bool Folder::link(const std::string& from, const std::string& to) const
 {
-    return allowed("link") && ::linkat(m_fd, from.c_str(), m_fd, to.c_str(), 0) == 0;
+    if (!allowed("link") || ::linkat(m_fd, from.c_str(), m_fd, to.c_str(), 0) != 0)
+        return false;
+    m_hasLinks = true;
+    return true;
 }
 
 bool Folder::noteNoLinks(int error) const
@@ -268,7 +331,10 @@ Folder::Placed Folder::renameNew(const std::string& from, const std::string& to)
             // and the look below decides.
             struct stat a, b;
             if (look(from, a) && look(to, b) && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
+            {
+                m_hasLinks = true;
                 return unlink(from) ? Placed::Done : Placed::Failed;
+            }
             if (!unlink(to))
                 return Placed::Failed;
             m_noLinks = true;
@@ -327,7 +393,13 @@ bool Folder::create(const std::string& name, const std::string& bytes, const str
     };
     if (!writeAll(fd, bytes.data(), bytes.size()))
         return fail("writing the file failed");
-    if (like)
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return fail("writing the file failed");
+    // Owner and mode are set only where they differ: a file system that
+    // keeps neither (FAT, exFAT) gives every file the same, and on FUSE each
+    // change is a round trip to the driver.
+    if (like && (info.st_uid != like->st_uid || info.st_gid != like->st_gid))
     {
         // Owner first: a change of owner may clear set-id bits of the mode.
         // The owner is kept where the saver may set it, else the group.
@@ -335,13 +407,17 @@ bool Folder::create(const std::string& name, const std::string& bytes, const str
         {
             // Neither may be set: the file belongs to the saver.
         }
+        if (::fstat(fd, &info) != 0)
+            return fail("writing the file failed");
+    }
+    if (like && (info.st_mode & 07777) != (like->st_mode & 07777))
+    {
         // A file system that keeps no permissions (FAT through FUSE
         // answers ENOSYS) has none to keep.
         if (::fchmod(fd, like->st_mode & 07777) != 0 && errno != ENOSYS && errno != EOPNOTSUPP && errno != ENOTSUP)
             return fail("the file's permissions cannot be kept");
     }
-    struct stat info;
-    if ((flush && ::fsync(fd) != 0) || ::fstat(fd, &info) != 0)
+    if (flush && ::fsync(fd) != 0)
         return fail("writing the file failed");
     if (::close(fd) != 0)
     {

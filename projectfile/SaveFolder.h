@@ -36,8 +36,25 @@ public:
     bool look(const std::string& name, struct stat& info) const;
     // The proof of the regular file at name (not present for anything else).
     FileProof proofOf(const std::string& name) const;
-    // The regular file at name is exactly the one described.
-    bool holds(const std::string& name, const FileProof& expected) const;
+    // The regular file at name is exactly the one described: its size and
+    // content, and its inode where the folder keeps inode numbers (see
+    // keepsInodes, which token serves).
+    // seen, when given, is what a look at name found just before.
+    bool holds(const std::string& name, const FileProof& expected, const std::string& token,
+               const struct stat* seen = nullptr) const;
+    // Whether the folder keeps a file's inode number from one look to the
+    // next. A folder with hard links does; one without (FAT, exFAT) numbers
+    // files as it looks them up (the FUSE drivers anew whenever the kernel
+    // forgot the file), so there a file is told by its name, size and
+    // content alone, and two names are never one file. Learnt from the
+    // links this folder made or failed to make, else from a second name of
+    // sample (a regular file in it) made and removed at once under the
+    // probe name of token. In doubt, it does.
+    bool keepsInodes(const std::string& sample, const std::string& token) const;
+    // Removes a second name that a probe of keepsInodes left under the
+    // probe name of token (its removal failed, or a kill cut it short);
+    // with always false, only where this object made one.
+    void removeProbe(const std::string& token, bool always) const;
     // The whole regular file at name (no link, no FIFO), up to maxBytes.
     bool read(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
               std::size_t maxBytes) const;
@@ -87,6 +104,8 @@ private:
     std::string m_path;
     mutable bool m_noRenameFlags = false;
     mutable bool m_noLinks = false;
+    mutable bool m_hasLinks = false;
+    mutable bool m_probed = false;
 };
 
 // The folders of one project save: the project file's, the journal's (the
@@ -102,6 +121,8 @@ struct SaveFolders
     Folder sections;
     bool open(const Places& places, std::string& reason);
     const Folder& of(char folder) const { return folder == 'B' ? boreholes : folder == 'C' ? sections : project; }
+    // Folder::removeProbe in each folder of the save.
+    void removeProbes(const std::string& token, bool always) const;
 };
 
 // What settling a journal did.
@@ -124,6 +145,10 @@ enum class Settled
 // Every step is repeatable.
 Settled settle(const Journal& journal, const SaveFolders& folders, bool committed, Tally& tally,
                std::string& reason);
+// What a save that put every new file in place itself (every move
+// succeeded, the project file last) has left to do: its backups and the
+// files of its removals go, each proven its own as settle proves them.
+Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, std::string& reason);
 
 // The folder part of a path ("." for none) and its last part.
 std::string folderPart(const std::string& path);

@@ -33,7 +33,9 @@
 // A recovery (the next open or save) finishes or undoes a save left behind.
 // It decides from the files on disk alone: each file it renames or removes
 // must be exactly one the journal describes (a regular file of that size,
-// hash and inode, or a scratch name carrying the journal's token), so every
+// hash and inode, or a scratch name carrying the journal's token; the inode
+// only where the folder keeps inode numbers, which folders without hard
+// links, FAT and exFAT, do not), so every
 // step is repeatable, a second recovery after one cut short changes only
 // what is left to change, and a journal that does not describe what is on
 // disk (a stale one, one brought along, a hand-made one) changes nothing:

@@ -192,12 +192,17 @@ int systemRenameNoReplace(int dir, const char* from, const char* to)
     return ::renameat2(dir, from, dir, to, RENAME_NOREPLACE);
 }
 
+int systemRenameOver(int dir, const char* from, const char* to)
+{
+    return ::renameat(dir, from, dir, to);
+}
+
 int systemCreateOnly(int dir, const char* name, int flags, mode_t mode)
 {
     return ::openat(dir, name, flags | O_CREAT | O_EXCL, mode);
 }
 
-const LockCalls kSystemCalls = {systemRenameNoReplace, systemCreateOnly};
+const LockCalls kSystemCalls = {systemRenameNoReplace, systemRenameOver, systemCreateOnly};
 const LockCalls* gCalls = &kSystemCalls;
 
 // A read lock on the whole file, which a descriptor open for reading only
@@ -311,21 +316,41 @@ Lock::Step Lock::holdByName(int made, std::string& reason)
     const Step step = lockAtName(fd, reason);
     if (step == Step::Held)
         m_fd = fd;
-    return step;
+    return step == Step::Busy ? Step::Again : step;
 }
 
-Lock::Step Lock::lockAtName(int fd, std::string& reason) const
+Lock::Step Lock::lockAtName(int fd, std::string& reason, int readOnly, std::string* holder) const
 {
-    if (lockWhole(fd) != 0)
+    const std::string path = m_folder.pathOf(m_name);
+    const auto busy = [&] {
+        if (holder)
+            *holder = holderOf(fd);
+        ::close(fd);
+        return Step::Busy;
+    };
+    if ((readOnly ? lockWholeForReading(fd) : lockWhole(fd)) != 0)
     {
         const int error = errno;
-        ::close(fd);
         if (isBusyError(error))
-            return Step::Again;
+            return busy();
+        ::close(fd);
         errno = error;
-        reason = failure("the lock file cannot be locked:", m_folder.pathOf(m_name));
+        reason = failure("the lock file cannot be locked:", path);
         return Step::Failed;
     }
+    if (readOnly && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        const int error = errno;
+        // Another taker is taking it over.
+        if (error == EWOULDBLOCK || error == EINTR)
+            return busy();
+        ::close(fd);
+        reason = "the lock file \"" + path + "\" was left by a save that no longer runs, and this user cannot "
+                 "take it over (" + std::strerror(readOnly) + "); no save holds it, so removing it is safe";
+        return Step::Failed;
+    }
+    // The file locked must still be the one at the name: a holder that let
+    // go removed it, and a new one may stand there now.
     if (!atName(fd))
     {
         ::close(fd);
@@ -379,7 +404,7 @@ Lock::Step Lock::placeNew(bool& noRenameFlags, std::string& reason)
         return Step::Failed;
     }
     if (const Step step = lockAtName(fd, reason); step != Step::Held)
-        return step;
+        return step == Step::Busy ? Step::Again : step;
     const std::string text = ownText();
     if (!RegularFile::writeAll(fd, text.data(), text.size()))
     {
@@ -392,6 +417,69 @@ Lock::Step Lock::placeNew(bool& noRenameFlags, std::string& reason)
     return Step::Held;
 }
 
+Lock::Step Lock::lockLeft(const struct stat& seen, int& fd, int& readOnly, std::string& holder,
+                          std::string& reason) const
+{
+    const int dir = m_folder.descriptor();
+    const std::string path = m_folder.pathOf(m_name);
+    // Opened for writing so that it can be locked.
+    fd = ::openat(dir, m_name.c_str(), O_RDWR | kOpenFlags);
+    readOnly = 0;
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+    {
+        // Another user's: locked for reading, which no holder's lock lets
+        // through, and with flock, which keeps other takers of that kind
+        // out.
+        readOnly = errno;
+        fd = ::openat(dir, m_name.c_str(), O_RDONLY | kOpenFlags);
+    }
+    if (fd < 0)
+    {
+        if (errno == ENOENT)
+            return Step::Again;
+        reason = failure("the lock file cannot be opened:", path);
+        return Step::Failed;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !sameNode(info, seen))
+    {
+        // Replaced between the look and the open.
+        ::close(fd);
+        return Step::Again;
+    }
+    const Step step = lockAtName(fd, reason, readOnly, &holder);
+    if (step != Step::Held)
+        fd = -1;
+    // A file that is no longer at the name went with a holder that let go.
+    return step == Step::Stray ? Step::Again : step;
+}
+
+Lock::Step Lock::takeOver(int left, int readOnly, std::string& reason)
+{
+    const int dir = m_folder.descriptor();
+    std::string scratch;
+    const int mine = makeOwn(scratch, reason);
+    if (mine < 0)
+    {
+        ::close(left);
+        return Step::Failed;
+    }
+    if (gCalls->renameOver(dir, scratch.c_str(), m_name.c_str()) != 0)
+    {
+        const int error = errno;
+        ::unlinkat(dir, scratch.c_str(), 0);
+        ::close(mine);
+        ::close(left);
+        errno = error;
+        reason = failure("the lock file cannot be put in place:", m_folder.pathOf(m_name));
+        if (readOnly)
+            reason += "; it was left by a save that no longer runs and no save holds it, so removing it is safe";
+        return Step::Failed;
+    }
+    ::close(left);
+    return holdByName(mine, reason);
+}
+
 Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string& holder, std::string& reason)
 {
     release();
@@ -399,20 +487,7 @@ Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string&
     if (!m_folder.open(folderPart(path), reason, nullptr, true))
         return Result::Failed;
     m_name = namePart(path);
-    const int dir = m_folder.descriptor();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    const auto busy = [&](int fd) {
-        holder = holderOf(fd);
-        ::close(fd);
-        if (std::chrono::steady_clock::now() >= deadline)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return false;
-    };
-    const auto held = [this] {
-        removeStaleScratch();
-        return Result::Held;
-    };
     bool noRenameFlags = false;
     int strays = 0;
     for (;;)
@@ -428,6 +503,7 @@ Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string&
                      "than the one locked, so no save can be made safe there";
             return Result::Failed;
         }
+        Step step;
         struct stat seen;
         if (!m_folder.look(m_name, seen))
         {
@@ -438,114 +514,46 @@ Lock::Result Lock::take(const std::string& projectPath, int waitMs, std::string&
             }
             // Nothing there: a lock file of this process's own goes into
             // place, unless another taker's got there first.
-            const Step step = placeNew(noRenameFlags, reason);
-            if (step == Step::Held)
-                return held();
-            if (step == Step::Failed)
-                return Result::Failed;
-            strays += step == Step::Stray;
-            continue;
+            step = placeNew(noRenameFlags, reason);
         }
-        if (S_ISLNK(seen.st_mode))
+        else if (S_ISLNK(seen.st_mode))
         {
             reason = "the lock file \"" + path + "\" is a symbolic link";
             return Result::Failed;
         }
-        if (!S_ISREG(seen.st_mode))
+        else if (!S_ISREG(seen.st_mode))
         {
             reason = "the lock file \"" + path + "\" is no regular file";
             return Result::Failed;
         }
-        // Opened for writing so that it can be locked.
-        int fd = ::openat(dir, m_name.c_str(), O_RDWR | kOpenFlags);
-        int readOnly = 0;  // the errno that kept it from being opened for writing
-        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        else
         {
-            // Another user's: locked for reading, which no holder's lock
-            // lets through, and with flock, which keeps other takers of
-            // that kind out.
-            readOnly = errno;
-            fd = ::openat(dir, m_name.c_str(), O_RDONLY | kOpenFlags);
+            // A lock file: held by a save, or left by one that was killed
+            // (or another file's second name), which is taken over.
+            int left = -1;
+            int readOnly = 0;
+            step = lockLeft(seen, left, readOnly, holder, reason);
+            if (step == Step::Held)
+                step = takeOver(left, readOnly, reason);
         }
-        if (fd < 0)
+        switch (step)
         {
-            if (errno == ENOENT)
-                continue;
-            reason = failure("the lock file cannot be opened:", path);
+        case Step::Held:
+            removeStaleScratch();
+            return Result::Held;
+        case Step::Failed:
             return Result::Failed;
-        }
-        struct stat info;
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !sameNode(info, seen))
-        {
-            // Replaced between the look and the open.
-            ::close(fd);
-            continue;
-        }
-        if ((readOnly ? lockWholeForReading(fd) : lockWhole(fd)) != 0)
-        {
-            const int error = errno;
-            if (!isBusyError(error))
-            {
-                errno = error;
-                reason = failure("the lock file cannot be locked:", path);
-                ::close(fd);
-                return Result::Failed;
-            }
-            if (busy(fd))
+        case Step::Busy:
+            if (std::chrono::steady_clock::now() >= deadline)
                 return Result::Busy;
-            continue;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            break;
+        case Step::Stray:
+            ++strays;
+            break;
+        case Step::Again:
+            break;
         }
-        if (readOnly && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        {
-            const int error = errno;
-            if (error == EWOULDBLOCK || error == EINTR)
-            {
-                // Another taker is taking it over.
-                if (busy(fd))
-                    return Result::Busy;
-                continue;
-            }
-            ::close(fd);
-            reason = "the lock file \"" + path + "\" was left by a save that no longer runs, and this user cannot "
-                     "take it over (" + std::strerror(readOnly) + "); no save holds it, so removing it is safe";
-            return Result::Failed;
-        }
-        // The file locked must still be the one at the path: a holder that
-        // let go removed it, and a new one may stand there now.
-        if (!atName(fd))
-        {
-            ::close(fd);
-            continue;
-        }
-        // No one held it: a save that was killed left it, or it is another
-        // file's second name. It is not written; with its lock keeping other
-        // takers out, a lock file of this process's own takes its name.
-        std::string scratch;
-        const int mine = makeOwn(scratch, reason);
-        if (mine < 0)
-        {
-            ::close(fd);
-            return Result::Failed;
-        }
-        if (::renameat(dir, scratch.c_str(), dir, m_name.c_str()) != 0)
-        {
-            const int error = errno;
-            ::unlinkat(dir, scratch.c_str(), 0);
-            ::close(mine);
-            ::close(fd);
-            errno = error;
-            reason = failure("the lock file cannot be put in place:", path);
-            if (readOnly)
-                reason += "; it was left by a save that no longer runs and no save holds it, so removing it is safe";
-            return Result::Failed;
-        }
-        ::close(fd);
-        const Step step = holdByName(mine, reason);
-        if (step == Step::Held)
-            return held();
-        if (step == Step::Failed)
-            return Result::Failed;
-        strays += step == Step::Stray;
     }
 }
 
@@ -619,6 +627,26 @@ void Lock::removeLeftBehind(const std::string& projectPath)
         std::memcmp(text, kHeader, sizeof text) == 0)
         ::unlinkat(folder.descriptor(), name.c_str(), 0);
     ::close(fd);
+}
+
+bool Lock::isHeld(const std::string& projectPath)
+{
+    const int fd = ::open(lockPathFor(projectPath).c_str(), O_RDONLY | kOpenFlags);
+    if (fd < 0)
+        return false;
+    struct flock lock = wholeFile();
+    bool held = false;
+#ifdef F_OFD_GETLK
+    if (::fcntl(fd, F_OFD_GETLK, &lock) == 0)
+        held = lock.l_type != F_UNLCK;
+    else
+#endif
+    {
+        lock = wholeFile();
+        held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    }
+    ::close(fd);
+    return held;
 }
 
 void Lock::release()

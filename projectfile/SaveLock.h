@@ -32,6 +32,7 @@
 // killed takers left, when it can tell they are no more than that.
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "projectfile/SaveFolder.h"
@@ -63,12 +64,18 @@ public:
     // file of one name holding a lock's text. Nothing is written, and
     // anything else at the lock's name stays as it is.
     static void removeLeftBehind(const std::string& projectPath);
+    // Whether a save (or a recovery) of the project file at path holds its
+    // lock now. Asks without taking the lock and without writing anything;
+    // a lock file that is no regular file, or cannot be opened, is held by
+    // no one this process can see.
+    static bool isHeld(const std::string& projectPath);
 
 private:
     enum class Step
     {
         Held,
-        Again,   // another taker came first: look again
+        Again,   // another taker came first, or a holder let go: look again
+        Busy,    // another process holds it
         Stray,   // the file at the lock's name is not the one just locked: look again
         Failed
     };
@@ -77,15 +84,28 @@ private:
     int makeOwn(std::string& scratch, std::string& reason) const;
     // A new lock file where nothing stands at the lock's name.
     Step placeNew(bool& noRenameFlags, std::string& reason);
+    // The file found at the lock's name (seen when it was looked at),
+    // opened by the name and locked, so that other takers keep out while a
+    // lock file of this process's own takes its place: Held leaves it open
+    // in fd (readOnly: the errno that kept it from being opened for
+    // writing, 0 when it was); Busy names its holder.
+    Step lockLeft(const struct stat& seen, int& fd, int& readOnly, std::string& holder, std::string& reason) const;
+    // Puts a lock file of this process's own in place of the file locked
+    // through left (a lock file no one held), which is not written, and
+    // holds it by the name.
+    Step takeOver(int left, int readOnly, std::string& reason);
     // Moves the lock from made (a lock file of this process's own, just put
     // at the lock's name under a scratch name's descriptor) to a descriptor
     // opened by the lock's name.
     Step holdByName(int made, std::string& reason);
     // The file locked through fd is the one at the lock's name.
     bool atName(int fd) const;
-    // Locks fd, opened by the lock's name, and checks that the file is the
-    // one at the name: Held leaves fd open; every other answer closes it.
-    Step lockAtName(int fd, std::string& reason) const;
+    // Locks fd, opened by the lock's name (for reading, and with flock,
+    // when it could be opened for reading only: readOnly is the errno that
+    // kept it from being opened for writing), and checks that the file is
+    // the one at the name: Held leaves fd open; every other answer closes it
+    // (Busy first names the holder in holder, when given).
+    Step lockAtName(int fd, std::string& reason, int readOnly = 0, std::string* holder = nullptr) const;
     // Removes the scratch files of lock files that takers left when they
     // were killed.
     void removeStaleScratch() const;
@@ -95,13 +115,16 @@ private:
     int m_fd = -1;
 };
 
-// The calls of the lock that some file systems lack, replaceable so that
-// tests can play such a file system: renameat2 with RENAME_NOREPLACE, and
-// openat with O_CREAT | O_EXCL (the flags given hold the rest). Both answer
-// as the system calls do (-1 with errno).
+// The calls by which a file reaches the lock's name, replaceable so that
+// tests can play file systems that lack them or keep no file's identity
+// there: renameat2 with RENAME_NOREPLACE, a rename over the file that stands
+// there (taking over a lock file a killed save left), and openat with
+// O_CREAT | O_EXCL (the flags given hold the rest). Each answers as the
+// system call does (-1 with errno).
 struct LockCalls
 {
     int (*renameNoReplace)(int dir, const char* from, const char* to);
+    int (*renameOver)(int dir, const char* from, const char* to);
     int (*createOnly)(int dir, const char* name, int flags, mode_t mode);
 };
 // Null puts the system's calls back.

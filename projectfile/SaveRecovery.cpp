@@ -30,18 +30,29 @@ enum class Seen
     Foreign   // anything else: another file, a link, a FIFO, a folder
 };
 
-Seen see(const Folder& folder, const std::string& name, const FileProof* fresh, const FileProof* old)
+Seen see(const Folder& folder, const std::string& name, const FileProof* fresh, const FileProof* old,
+         const std::string& token)
 {
     struct stat info;
     if (!folder.isOpen())
         return Seen::Absent;
     if (!folder.look(name, info))
         return errno == ENOENT || errno == ENOTDIR ? Seen::Absent : Seen::Foreign;
-    if (fresh && folder.holds(name, *fresh))
+    if (fresh && folder.holds(name, *fresh, token, &info))
         return Seen::New;
-    if (old && folder.holds(name, *old))
+    if (old && folder.holds(name, *old, token, &info))
         return Seen::Old;
     return Seen::Foreign;
+}
+
+// Whether the files at names a and b are one file under two names: the
+// same inode, or, where the folder numbers files as it looks them up and
+// has no second names, any two files (the caller knows both hold the same
+// bytes).
+bool oneFile(const Folder& folder, const std::string& a, const std::string& b, const std::string& token)
+{
+    struct stat x, y;
+    return folder.look(a, x) && folder.look(b, y) && (sameNode(x, y) || !folder.keepsInodes(a, token));
 }
 
 struct Step
@@ -337,6 +348,36 @@ std::string what(const Tally& t)
 }
 } // namespace
 
+namespace
+{
+// The files of the removals of a committed save that go: those that hold
+// what the save planned to remove; one that changed since is kept (and
+// counted), and so is a file of the save under another spelling of the
+// name (a file system that folds case): the same inode as a new file, or,
+// where the folder numbers files as it looks them up, the same bytes.
+void removeGone(const Journal& journal, const SaveFolders& folders, const std::unordered_set<std::uint64_t> fresh[2],
+                const std::set<std::pair<std::uint64_t, std::uint64_t>> freshBytes[2], std::vector<Step>& steps,
+                Tally& tally)
+{
+    const std::string& token = journal.token;
+    for (const Removal& r : journal.removals)
+    {
+        const Folder& f = folders.of(r.folder);
+        struct stat info;
+        if (!f.isOpen() || !f.look(r.name, info))
+            continue;
+        const int k = r.folder == 'B' ? 0 : 1;
+        if (fresh[k].count(static_cast<std::uint64_t>(info.st_ino)) && f.keepsInodes(r.name, token))
+            continue;
+        if (f.holds(r.name, r.file, token, &info) &&
+            !(freshBytes[k].count({r.file.size, r.file.hash}) && !f.keepsInodes(r.name, token)))
+            steps.push_back({false, &f, r.name, "", &tally.removed});
+        else
+            ++tally.kept;
+    }
+}
+} // namespace
+
 Settled settle(const Journal& journal, const SaveFolders& folders, bool committed, Tally& tally, std::string& reason)
 {
     std::vector<Step> steps;
@@ -374,17 +415,18 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
         return act(steps, folders, reason);
     }
 
-    const Seen pt = see(project, projectTemporary, &journal.project, nullptr);
+    const std::string& token = journal.token;
+    const Seen pt = see(project, projectTemporary, &journal.project, nullptr, token);
     // Committed with the new project file under both names: it went in by
     // a second name (link), and the first one was still to go.
-    struct stat placed, scratch;
-    const bool secondName = pt == Seen::New && committed && project.look(journal.projectTarget, placed) &&
-                            project.look(projectTemporary, scratch) && sameNode(placed, scratch);
+    const bool secondName =
+        pt == Seen::New && committed && oneFile(project, journal.projectTarget, projectTemporary, token);
     if (pt == Seen::Foreign || (pt == Seen::New && committed && !secondName))
         return doubt(project, projectTemporary, "is not the file the save wrote");
     if (pt == Seen::New)
         steps.push_back({false, &project, projectTemporary, "", nullptr});
     std::unordered_set<std::uint64_t> fresh[2];
+    std::set<std::pair<std::uint64_t, std::uint64_t>> freshBytes[2];
     for (const Move& m : journal.moves)
     {
         const Folder& f = folders.of(m.folder);
@@ -393,12 +435,12 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
         const FileProof* kept = m.backup.present ? &m.backup : old;
         const std::string temporary = temporaryName(m.target, journal.token);
         const std::string backup = backupName(m.target, journal.token);
-        Seen x = see(f, m.target, &m.fresh, old);
+        Seen x = see(f, m.target, &m.fresh, old, token);
         // A copy put back by an undo cut short is the replaced file again.
-        if (x == Seen::Foreign && old && kept != old && f.holds(m.target, *kept))
+        if (x == Seen::Foreign && old && kept != old && f.holds(m.target, *kept, token))
             x = Seen::Old;
-        const Seen t = see(f, temporary, &m.fresh, nullptr);
-        const Seen k = see(f, backup, nullptr, kept);
+        const Seen t = see(f, temporary, &m.fresh, nullptr, token);
+        const Seen k = see(f, backup, nullptr, kept, token);
         if (t == Seen::Foreign)
             return doubt(f, temporary, "is not the file the save wrote");
         if (k == Seen::Foreign)
@@ -407,13 +449,12 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
             return doubt(f, m.target, "is neither the file the save wrote nor the one it replaced");
         // Both names of the new file: one save placed it by a second name
         // (link) and was cut short before the first one went.
-        struct stat a, b;
-        if (x == Seen::New && t == Seen::New &&
-            !(f.look(m.target, a) && f.look(temporary, b) && sameNode(a, b)))
+        if (x == Seen::New && t == Seen::New && !oneFile(f, m.target, temporary, token))
             return doubt(f, temporary, "is the file in place as well");
         if (committed)
         {
             fresh[m.folder == 'B' ? 0 : 1].insert(m.fresh.inode);
+            freshBytes[m.folder == 'B' ? 0 : 1].insert({m.fresh.size, m.fresh.hash});
             if (x != Seen::New)
             {
                 if (t != Seen::New)
@@ -449,20 +490,36 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
             steps.push_back({false, &f, temporary, "", nullptr});
     }
     if (committed)
-        for (const Removal& r : journal.removals)
+        removeGone(journal, folders, fresh, freshBytes, steps, tally);
+    return act(steps, folders, reason);
+}
+
+Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, std::string& reason)
+{
+    // Every new file went in by a move that succeeded: no temporary is
+    // left, and only the backups and the files of the removals go, each
+    // proven the save's own as a recovery proves it.
+    std::vector<Step> steps;
+    std::unordered_set<std::uint64_t> fresh[2];
+    std::set<std::pair<std::uint64_t, std::uint64_t>> freshBytes[2];
+    for (const Move& m : journal.moves)
+    {
+        fresh[m.folder == 'B' ? 0 : 1].insert(m.fresh.inode);
+        freshBytes[m.folder == 'B' ? 0 : 1].insert({m.fresh.size, m.fresh.hash});
+        if (!m.old.present)
+            continue;
+        const Folder& f = folders.of(m.folder);
+        const std::string backup = backupName(m.target, journal.token);
+        const Seen k = see(f, backup, nullptr, m.backup.present ? &m.backup : &m.old, journal.token);
+        if (k == Seen::Foreign)
         {
-            const Folder& f = folders.of(r.folder);
-            if (!f.isOpen() || !f.look(r.name, info))
-                continue;
-            // A file of the save under another spelling of the name (a
-            // file system that folds case) stays.
-            if (fresh[r.folder == 'B' ? 0 : 1].count(static_cast<std::uint64_t>(info.st_ino)))
-                continue;
-            if (f.holds(r.name, r.file))
-                steps.push_back({false, &f, r.name, "", &tally.removed});
-            else
-                ++tally.kept;
+            reason = "\"" + f.pathOf(backup) + "\" is not the file the save replaced";
+            return Settled::Doubt;
         }
+        if (k == Seen::Old)
+            steps.push_back({false, &f, backup, "", nullptr});
+    }
+    removeGone(journal, folders, fresh, freshBytes, steps, tally);
     return act(steps, folders, reason);
 }
 
@@ -591,8 +648,9 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
     Settled settled;
     if (current)
     {
-        committed = journal.staged && folders.project.holds(journal.projectTarget, journal.project);
+        committed = journal.staged && folders.project.holds(journal.projectTarget, journal.project, journal.token);
         settled = settle(journal, folders, committed, tally, why);
+        folders.removeProbes(journal.token, true);
     }
     else
     {

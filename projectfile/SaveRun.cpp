@@ -181,8 +181,9 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         struct stat info;
         if (!f.read(m.target, bytes, info, why, static_cast<std::size_t>(-1)))
             return abandon("the old file \"" + f.pathOf(m.target) + "\" cannot be kept while it is replaced: " + why);
-        if (bytes.size() != m.old.size || hashOf(bytes) != m.old.hash ||
-            static_cast<std::uint64_t>(info.st_ino) != m.old.inode)
+        // Told by its bytes alone: a folder without hard links numbers
+        // files as it looks them up (see Folder::keepsInodes).
+        if (bytes.size() != m.old.size || hashOf(bytes) != m.old.hash)
             return abandon("\"" + f.pathOf(m.target) + "\" was changed by another program while the project was saved");
         if (!f.create(backup, bytes, &info, m.backup, why, false))
             return abandon("the old file \"" + f.pathOf(m.target) + "\" cannot be kept while it is replaced: " + why);
@@ -218,7 +219,9 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     const auto undo = [&](const std::string& failed) {
         Tally tally;
         std::string more;
-        if (settle(journal, folders, false, tally, more) == Settled::Done && folders.journal.unlink(journalName))
+        const Settled settled = settle(journal, folders, false, tally, more);
+        folders.removeProbes(journal.token, false);
+        if (settled == Settled::Done && folders.journal.unlink(journalName))
             reason = failed;
         else
             reason = (failed.empty() ? std::string("the save was stopped") : failed) +
@@ -278,7 +281,9 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     // Saved. What is left to tidy, the next open or save tidies when this
     // cannot.
     Tally tally;
-    if (settle(journal, folders, true, tally, why) == Settled::Done)
+    const Settled settled = tidy(journal, folders, tally, why);
+    folders.removeProbes(journal.token, false);
+    if (settled == Settled::Done)
     {
         folders.journal.unlink(journalName);
         folders.journal.sync();

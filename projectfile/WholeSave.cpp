@@ -26,7 +26,7 @@ constexpr int kLockWaitMs = 2000;
 // the middle of that.
 void waitWhileMoving(const std::string& projectPath, std::chrono::steady_clock::time_point until)
 {
-    while (ProjectSnapshot::journalMayMove(projectPath) && ProjectSnapshot::saverHoldsLock(projectPath) &&
+    while (ProjectSnapshot::journalMayMove(projectPath) && SaveJournal::Lock::isHeld(projectPath) &&
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -71,7 +71,7 @@ Outcome read(const std::string& path, ProjectSnapshot::Snapshot& snapshot)
         // A journal whose save holds the lock is that save's own; any other
         // is settled first (with a short wait for the lock: one that stays
         // held is read around as a running save).
-        if (!ProjectSnapshot::saverHoldsLock(path))
+        if (!SaveJournal::Lock::isHeld(path))
         {
             const SaveJournal::Outcome recovered = SaveJournal::recover(path, false, 200);
             if (recovered.kind != SaveJournal::Outcome::Kind::Busy &&

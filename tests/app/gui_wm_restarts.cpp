@@ -191,7 +191,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(settle());
     }
 
-    // Runs OneStartInAProcessOfItsOwn in a new process of this program on
+    // Runs DISABLED_OneStartInAProcessOfItsOwn in a new process of this program on
     // the same display and program folder, with the user's `steps`
     // (separated by ";") before the user quits; answers what it saw.
     std::vector<Seen> startInOwnProcess(const std::string& steps = std::string())
@@ -199,7 +199,8 @@ protected:
         const std::string out = (dir.path() + "start.txt").utf8_string();
         std::remove(out.c_str());
         const std::string self = "/proc/self/exe";
-        std::vector<std::string> args = {self, "--gtest_filter=WindowManagerRestartTest.OneStartInAProcessOfItsOwn"};
+        std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
+                                         "--gtest_filter=WindowManagerRestartTest.DISABLED_OneStartInAProcessOfItsOwn"};
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
             if (std::strncmp(*e, "ORVEX_WM_START_", 15) != 0)
@@ -255,12 +256,13 @@ wxRect workArea() { return wxDisplay(0u).GetClientArea(); }
 } // namespace
 
 // One start of the program in a process of its own, as a user starts it:
-// the toolkit learns the manager's frame anew in every process. Run by the
-// tests below through the environment: ORVEX_WM_START_DIR names the program
+// the toolkit learns the manager's frame anew in every process. Run only by
+// the tests below (so disabled in a run of all), through the environment:
+// ORVEX_WM_START_DIR names the program
 // folder, ORVEX_WM_START_STEPS what the user does before quitting (see
 // userStep); what the window was after the start and after each step is
 // written to ORVEX_WM_START_OUT.
-TEST_F(WindowManagerRestartTest, OneStartInAProcessOfItsOwn)
+TEST_F(WindowManagerRestartTest, DISABLED_OneStartInAProcessOfItsOwn)
 {
     const char* programDir = std::getenv("ORVEX_WM_START_DIR");
     const char* out = std::getenv("ORVEX_WM_START_OUT");

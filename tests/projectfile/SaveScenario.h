@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -164,6 +166,62 @@ inline int stepsOfSave(const std::string& dir)
     EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
     SaveJournal::setStepHook(nullptr);
     return steps;
+}
+
+// The kinds of the steps a save of the new project takes, in order; lacks
+// (when given) answers each step as the folder does.
+inline std::vector<std::string> stepKindsOfSave(const std::string& dir,
+                                                const std::function<bool(const char*)>& lacks = {})
+{
+    saveOld(dir);
+    std::vector<std::string> kinds;
+    SaveJournal::setStepHook([&](const char* step) {
+        kinds.push_back(step);
+        return !lacks || lacks(step);
+    });
+    FileProject p;
+    changeToNew(p, dir);
+    EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
+    SaveJournal::setStepHook(nullptr);
+    return kinds;
+}
+
+// The first step that moves a file into place.
+inline int firstRename(const std::vector<std::string>& kinds)
+{
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        if (kinds[k].rfind("rename", 0) == 0)
+            return static_cast<int>(k);
+    return -1;
+}
+
+// Replaces each scratch file a save left in the project's folders (named
+// after its target and the save's token, ending in ".tmp" or ".bak"), and
+// with inPlace every other file of the project too (its journal and lock
+// file aside), by a copy of its bytes, made beside it and moved over it, as
+// a user who copies files back would: the same name, size and content,
+// another file. The number of files replaced.
+inline int replaceByCopies(const std::string& dir, bool inPlace = false)
+{
+    const auto endsIn = [](const std::string& name, const std::string& end) {
+        return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    int replaced = 0;
+    for (const std::string& sub : {std::string(), std::string("/site/Boreholes"), std::string("/site/CrossSections")})
+        for (const std::string& name : entriesOf(dir + sub))
+        {
+            const std::string path = dir + sub + "/" + name;
+            const bool scratch = name[0] == '.' && (endsIn(name, ".tmp") || endsIn(name, ".bak"));
+            if (!fs::is_regular_file(path) || !(scratch || (inPlace && name[0] != '.')))
+                continue;
+            const std::string bytes = readAll(path);
+            {
+                std::ofstream(path + ".copy", std::ios::binary) << bytes;
+            }
+            fs::rename(path + ".copy", path);
+            ++replaced;
+        }
+    return replaced;
 }
 
 struct ResetHook

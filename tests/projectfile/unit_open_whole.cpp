@@ -157,13 +157,13 @@ TEST(OpenWhole, AJournalLeftBehindChangesNothingUnlessASaverHoldsTheLock)
     }
     const pid_t holder = lockHolder(path);
     ASSERT_GT(holder, 0) << "the lock could not be taken";
-    EXPECT_TRUE(ProjectSnapshot::saverHoldsLock(path));
+    EXPECT_TRUE(SaveJournal::Lock::isHeld(path));
     ProjectSnapshot::Snapshot snapshot;
     ASSERT_EQ(snapshot.read(path, reason), ProjectSnapshot::Snapshot::Result::Read) << reason;
     EXPECT_FALSE(snapshot.unchanged());
     std::vector<pid_t> children{holder};
     open_race::stop(children);
-    EXPECT_FALSE(ProjectSnapshot::saverHoldsLock(path));
+    EXPECT_FALSE(SaveJournal::Lock::isHeld(path));
 }
 
 TEST(OpenWhole, ASaveThatNeverEndsOpensAsItStandsWithAWarningAndASaveOverItAsks)

@@ -19,6 +19,7 @@
 
 #include "../support/ChildProcess.h"
 #include "../support/FuseMount.h"
+#include "../support/StickTest.h"
 #include "SaveScenario.h"
 #include "projectfile/SaveJournal.h"
 
@@ -27,25 +28,8 @@ using test_fuse::FuseMount;
 
 namespace
 {
-class SaveOnStick : public ::testing::TestWithParam<test_fuse::Kind>
-{
-protected:
-    void SetUp() override
-    {
-        std::string whyNot;
-        mount = FuseMount::make(GetParam(), whyNot);
-        if (!mount)
-            GTEST_SKIP() << whyNot;
-    }
-    // A new folder on the stick.
-    std::string place(const std::string& name)
-    {
-        const std::string dir = mount->path(name);
-        fs::create_directories(dir);
-        return dir;
-    }
-    std::unique_ptr<FuseMount> mount;
-};
+// After each test a FAT image is looked at with fsck.fat (StickTest.h).
+using SaveOnStick = test_fuse::StickTest;
 
 std::map<std::string, std::string> filesUnder(const std::string& dir)
 {
@@ -131,6 +115,36 @@ TEST_P(SaveOnStick, ASaveKilledAtAnyStageIsSettledByTheNextOpen)
         killSaveAt(dir, at);
         expectOldOrNew(dir, oldOne, &newOne);
     }
+}
+
+TEST_P(SaveOnStick, ASaveKilledAtItsFirstMoveWhoseScratchFilesComeBackAsOtherFilesIsSettled)
+{
+    // The stick numbers files as it looks them up, so a file the save wrote
+    // may come back under another inode number; a byte-identical copy of
+    // it does so for sure. The next open undoes the save all the same, and
+    // the next save succeeds.
+    const int at = firstRename(stepKindsOfSave(place("count")));
+    ASSERT_GT(at, 0);
+    const std::string dir = place("copied");
+    const Contents oldOne = saveOld(dir);
+    const Contents newOne = newContents(dir);
+    killSaveAt(dir, at);
+    ASSERT_GT(replaceByCopies(dir), 8);
+    {
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(opened), oldOne);
+        EXPECT_NE(opened.recoveryNotice.find("it was undone"), std::string::npos) << opened.recoveryNotice;
+        EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+    }
+    FileProject p;
+    changeToNew(p, dir);
+    wxString reason;
+    ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), newOne);
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sticks, SaveOnStick, ::testing::Values(test_fuse::Kind::ExFat, test_fuse::Kind::Fat),

@@ -169,32 +169,65 @@ int systemCreateOnly(int dir, const char* name, int flags, mode_t mode)
 {
     return ::openat(dir, name, flags | O_CREAT | O_EXCL, mode);
 }
-// A file system where the file at a name a file was moved to is a file of
-// its own for locking (as each name of a file is on some FUSE file systems):
-// the move leaves a copy there.
-int renameToACopy(int dir, const char* from, const char* to)
+int systemRenameOver(int dir, const char* from, const char* to)
+{
+    return ::renameat(dir, from, dir, to);
+}
+
+// A file system where the file at the name a file reaches is a file of its
+// own for locking (as each name of a file is on some FUSE file systems):
+// the file that gets there is a copy, made where none stands or moved over
+// what stands there.
+int copyAt(int dir, int in, const char* to, bool over)
+{
+    const std::string copy = std::string(to) + ".copy";
+    const int out = ::openat(dir, over ? copy.c_str() : to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0)
+        return -1;
+    // Lock files are short: one read takes all.
+    char bytes[4096];
+    const ssize_t n = ::pread(in, bytes, sizeof bytes, 0);
+    const bool written = n <= 0 || ::write(out, bytes, static_cast<std::size_t>(n)) == n;
+    ::close(out);
+    if (!written)
+        return -1;
+    return over ? ::renameat(dir, copy.c_str(), dir, to) : 0;
+}
+int moveAsACopy(int dir, const char* from, const char* to, bool over)
 {
     const int in = ::openat(dir, from, O_RDONLY | O_CLOEXEC);
-    const int out = ::openat(dir, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    char bytes[4096];
-    ssize_t n = 0;
-    while (in >= 0 && out >= 0 && (n = ::read(in, bytes, sizeof bytes)) > 0)
-        if (::write(out, bytes, static_cast<std::size_t>(n)) != n)
-            break;
+    if (in < 0)
+        return -1;
+    const int copied = copyAt(dir, in, to, over);
     const int error = errno;
-    if (in >= 0)
-        ::close(in);
-    if (out < 0)
+    ::close(in);
+    if (copied != 0)
     {
         errno = error;
         return -1;
     }
-    ::close(out);
     return ::unlinkat(dir, from, 0);
 }
-const SaveJournal::LockCalls kNoRenameFlags = {renameWithoutFlags, systemCreateOnly};
-const SaveJournal::LockCalls kCopyingRename = {renameToACopy, systemCreateOnly};
-const SaveJournal::LockCalls kNeitherCall = {renameWithoutFlags, createWithoutExcl};
+int renameToACopy(int dir, const char* from, const char* to) { return moveAsACopy(dir, from, to, false); }
+int renameOverWithACopy(int dir, const char* from, const char* to) { return moveAsACopy(dir, from, to, true); }
+// The file made at the name is there only until a copy of it takes its
+// place; the descriptor given back is the one made.
+int createThenACopy(int dir, const char* name, int flags, mode_t mode)
+{
+    const int fd = ::openat(dir, name, flags | O_CREAT | O_EXCL, mode);
+    if (fd >= 0 && copyAt(dir, fd, name, true) != 0)
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+const SaveJournal::LockCalls kNoRenameFlags = {renameWithoutFlags, systemRenameOver, systemCreateOnly};
+const SaveJournal::LockCalls kCopyingRename = {renameToACopy, systemRenameOver, systemCreateOnly};
+const SaveJournal::LockCalls kNeitherCall = {renameWithoutFlags, systemRenameOver, createWithoutExcl};
+// Every way a file reaches the lock's name leaves a copy there.
+const SaveJournal::LockCalls kEveryWayACopy = {renameToACopy, renameOverWithACopy, createThenACopy};
+const SaveJournal::LockCalls kEveryWayACopyNoRenameFlags = {renameWithoutFlags, renameOverWithACopy, createThenACopy};
 
 struct ResetLockCalls
 {
@@ -305,6 +338,54 @@ TEST(SaveLock, TakersOfOneLockKeepEachOtherOutAndTakeOverWhatAKilledOneLeft)
         SaveJournal::Lock lock;
         std::string holder, reason;
         EXPECT_EQ(lock.take(dir + "/site.orvw", 0, holder, reason), SaveJournal::Lock::Result::Held) << reason;
+    }
+}
+
+TEST(SaveLock, WhereTheFileAtTheLocksNameIsNeverTheOneLockedNoTakerCallsItHeld)
+{
+    // A lock held on a file that is not the one at the lock's name keeps
+    // no other taker out. Here every way a file reaches the name leaves a
+    // file of its own there: a lock file moved there where none stands, one
+    // moved over a lock file a killed save left, one made there. Each taker
+    // is refused and says why; none holds the lock, two least of all.
+    struct Case
+    {
+        const char* what;
+        const SaveJournal::LockCalls* calls;
+        bool leftByAKill;
+    };
+    const std::vector<Case> cases = {
+        {"moves where none stands", &kEveryWayACopy, false},
+        {"a move over a lock file a killed save left", &kEveryWayACopy, true},
+        {"no renameat2 flags: the lock file is made at its name", &kEveryWayACopyNoRenameFlags, false},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string dir = folder("lock_never_the_one_" + std::to_string(n++));
+        const std::string project = dir + "/site.orvw";
+        writeText(project, "<project/>");
+        if (c.leftByAKill)
+            writeText(dir + "/.site.orvw.lock", lockText(SaveJournal::hostName(), deadPid(), 1700000000));
+        ResetLockCalls reset;
+        SaveJournal::setLockCalls(c.calls);
+        SaveJournal::Lock first, second;
+        std::string holder, reason;
+        const SaveJournal::Lock::Result one = first.take(project, 0, holder, reason);
+        EXPECT_EQ(one, SaveJournal::Lock::Result::Failed) << "a lock was called held on a file not at its name";
+        EXPECT_NE(reason.find("cannot be made sure: the file at its name keeps being another than the one locked"),
+                  std::string::npos)
+            << reason;
+        const SaveJournal::Lock::Result two = second.take(project, 0, holder, reason);
+        EXPECT_FALSE(one == SaveJournal::Lock::Result::Held && two == SaveJournal::Lock::Result::Held)
+            << "two takers held the lock at once";
+        first.release();
+        second.release();
+        SaveJournal::setLockCalls(nullptr);
+        // No scratch file of a lock file is left.
+        for (const std::string& name : entriesOf(dir))
+            EXPECT_TRUE(name == "site.orvw" || name == ".site.orvw.lock") << name;
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "../support/ChildProcess.h"
 #include "../support/FuseMount.h"
+#include "../support/StickTest.h"
 #include "SaveFileState.h"
 #include "SaveScenario.h"
 #include "projectfile/SaveLock.h"
@@ -28,23 +29,8 @@ using test_fuse::Kind;
 
 namespace
 {
-class SaveLockOnStick : public ::testing::TestWithParam<Kind>
-{
-  protected:
-    void SetUp() override
-    {
-        std::string whyNot;
-        mount = FuseMount::make(GetParam(), whyNot);
-        if (!mount)
-            GTEST_SKIP() << whyNot;
-    }
-    void TearDown() override
-    {
-        // Nothing of this process keeps the mount busy when it goes.
-        mount.reset();
-    }
-    std::unique_ptr<FuseMount> mount;
-};
+// After each test a FAT image is looked at with fsck.fat (StickTest.h).
+using SaveLockOnStick = test_fuse::StickTest;
 
 bool endsWith(const std::string& text, const std::string& end)
 {

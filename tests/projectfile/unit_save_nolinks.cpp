@@ -185,6 +185,75 @@ TEST(SaveWithoutLinks, EverySaveLandsWholeAndAKillOrFailureAtAnyStepLeavesOldOrN
     }
 }
 
+TEST(SaveWithoutLinks, AKilledSavesFilesThatComeBackAsOtherFilesAreToldByTheirBytesWhereTheFolderHasNoLinks)
+{
+    // A folder without hard links (FAT, exFAT) numbers files as it looks
+    // them up: a file the save wrote may come back under another inode
+    // number, as a byte-identical copy does. There the save is settled as
+    // it would be otherwise; where the folder has links, another inode is
+    // another file and nothing is changed.
+    ResetHook reset;
+    const Lacks local{"a local disk", false, false, false};
+    // As exFAT: its journal takes the staged record, so the first move
+    // comes after it.
+    const Lacks exFat{"no hard links, no renameat2 flags", true, true, false};
+    struct Case
+    {
+        const char* what;
+        const Lacks& lacks;
+        bool afterCommit;  // killed just after the project file went in, else at the first move
+        bool inPlace;      // the files in place are copies too
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no links, killed at the first move", exFat, false, false, "it was undone"},
+        {"no links, killed after the commit, every file a copy", kFolders[2], true, true, "it was finished"},
+        {"a folder with links, killed at the first move", local, false, false,
+         "is not the file the save wrote. Nothing was changed"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto lacks = [&c](const char* step) { return !lacked(c.lacks, step); };
+        const std::vector<std::string> kinds = stepKindsOfSave(folder("nolinks_copies_count"), lacks);
+        int at = firstRename(kinds);
+        if (c.afterCommit)
+        {
+            at = static_cast<int>(kinds.size()) - 1;
+            while (at > 0 && kinds[static_cast<size_t>(at)] != "rename")
+                --at;
+            ++at;
+        }
+        ASSERT_GT(at, 0);
+        const std::string dir = folder("nolinks_copies");
+        const Contents oldOne = saveOld(dir);
+        const Contents newOne = newContents(dir);
+        killSaveLackingAt(dir, c.lacks, at);
+        ASSERT_GT(replaceByCopies(dir, c.inPlace), 2);
+        // The lock file the killed save left goes with the open that takes
+        // the lock over.
+        fs::remove(dir + "/.site.orvw.lock");
+        const auto before = filesUnder(dir);
+        SaveJournal::setStepHook(lacks);
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_NE(opened.recoveryNotice.find(c.told), std::string::npos) << opened.recoveryNotice;
+        if (c.lacks.links)
+        {
+            EXPECT_EQ(contentsOf(opened), c.afterCommit ? newOne : oldOne);
+            EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+            expectOldOrNew(dir, c.afterCommit ? newOne : oldOne, nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(filesUnder(dir), before) << "a journal that does not describe the disk changed files";
+            wxString reason;
+            EXPECT_FALSE(opened.save(wxString(), &reason));
+        }
+        SaveJournal::setStepHook(nullptr);
+    }
+}
+
 TEST(SaveWithoutLinks, AnUndoOfCopiedBackupsCutShortIsFinishedByTheNextOpen)
 {
     // The save is killed among its moves, where replaced files are kept as

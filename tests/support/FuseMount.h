@@ -107,6 +107,36 @@ inline bool isMountPoint(const std::string& dir)
     return false;
 }
 
+// Waits (up to 10 s) until no process holds the file at path open; false
+// when one still does.
+inline bool waitUntilClosed(const std::string& file)
+{
+    std::error_code canonicalError;
+    const std::filesystem::path path = std::filesystem::weakly_canonical(file, canonicalError);
+    const auto held = [&path] {
+        std::error_code ec;
+        for (const auto& process : std::filesystem::directory_iterator("/proc", ec))
+        {
+            std::error_code fdError;
+            for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", fdError))
+            {
+                std::error_code linkError;
+                if (std::filesystem::read_symlink(fd.path(), linkError) == path)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (held())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 class FuseMount
 {
   public:
@@ -136,6 +166,7 @@ class FuseMount
 
         static int counter = 0;
         std::unique_ptr<FuseMount> m(new FuseMount);
+        m->kind_ = kind;
         const std::string stem = std::string(kind == Kind::ExFat ? "exfat" : "fat") + std::to_string(++counter);
         m->image_ = test_scratch::path(stem + ".img");
         m->dir_ = test_scratch::path(stem + "_mnt/");
@@ -202,17 +233,63 @@ class FuseMount
 
     ~FuseMount()
     {
-        if (mounted_)
-        {
-            // A lazy unmount, so a file a failed test left open does not keep the mount.
-            if (runProgram({"fusermount3", "-u", dir_}) != 0)
-                runProgram({"fusermount3", "-uz", dir_});
-        }
+        unmount();
         if (!loop_.empty())
             runProgram({"losetup", "-d", loop_});
         std::error_code ec;
         std::filesystem::remove(image_, ec);
         std::filesystem::remove(dir_, ec);
+    }
+
+    // What fsck.fat -n (which changes nothing) finds on the image of a FAT
+    // file system, looked at once it is unmounted: checked false when it
+    // could not look (report says why); damaged, with the start of its
+    // report, when it finds the image damaged. fusefat damages its own
+    // image now and then (long names renamed over and removed leave
+    // fragments and ghost names), without this program. An exFAT image is
+    // not looked at.
+    struct ImageCheck
+    {
+        bool checked = false;
+        bool damaged = false;
+        std::string report;
+    };
+    ImageCheck unmountAndCheck()
+    {
+        ImageCheck check;
+        if (kind_ != Kind::Fat)
+            return check;
+        if (!unmount())
+        {
+            check.report = "the FAT file system could not be unmounted to look at its image";
+            return check;
+        }
+        if (!programExists("fsck.fat"))
+        {
+            check.report = "fsck.fat is not installed (dosfstools)";
+            return check;
+        }
+        // fusefat may still be writing the image as it ends.
+        if (!waitUntilClosed(image_))
+        {
+            check.report = "the FAT driver still holds the image 10 s after the unmount";
+            return check;
+        }
+        std::string out;
+        const int rc = runProgram({"fsck.fat", "-n", image_}, &out);
+        check.checked = rc == 0 || rc == 1;
+        check.damaged = rc == 1;
+        // The report can run to thousands of lines: its start tells enough.
+        std::istringstream lines(out);
+        std::string line;
+        for (int n = 0; std::getline(lines, line); ++n)
+            if (n < 24)
+                check.report += line + "\n";
+            else if (n == 24)
+                check.report += "...\n";
+        if (!check.checked)
+            check.report = "fsck.fat -n could not look at the image (exit code " + std::to_string(rc) + "): " + check.report;
+        return check;
     }
 
     // The mounted folder, ending in '/'.
@@ -224,6 +301,19 @@ class FuseMount
 
   private:
     FuseMount() = default;
+    // Unmounts (lazily where a file a failed test left open keeps it busy);
+    // true when the file system is no longer mounted.
+    bool unmount()
+    {
+        if (!mounted_)
+            return true;
+        mounted_ = false;
+        if (runProgram({"fusermount3", "-u", dir_}) == 0)
+            return true;
+        runProgram({"fusermount3", "-uz", dir_});
+        return false;
+    }
+    Kind kind_ = Kind::ExFat;
     std::string image_;
     std::string dir_;
     std::string loop_;

@@ -8,6 +8,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "SkipReport.h"
 #include "TestLog.h"
 
 int main(int argc, char** argv)
@@ -30,7 +31,8 @@ int main(int argc, char** argv)
     installTestAssertHandler();
     wxInitAllImageHandlers();
 
-    int rc = RUN_ALL_TESTS();
+    skip_report::install();
+    const int rc = skip_report::finish(RUN_ALL_TESTS());
 
     // Close what tests left open before the toolkit goes down.
     for (wxWindow* w : wxTopLevelWindows)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
+#include "SkipReport.h"
 #include "TestLog.h"
 
 int main(int argc, char** argv)
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     TestLog::install();
     installTestAssertHandler();
-    return RUN_ALL_TESTS();
+    skip_report::install();
+    return skip_report::finish(RUN_ALL_TESTS());
 }
