@@ -7,10 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "../support/FuseMount.h"
+#include "../support/StickTest.h"
 #include "OpenRace.h"
 #include "ProjectFileFixtures.h"
 
@@ -18,18 +17,9 @@ using projectfile_fixtures::wx;
 
 namespace
 {
-class OpenRaceOnStick : public ::testing::TestWithParam<test_fuse::Kind>
-{
-protected:
-    void SetUp() override
-    {
-        std::string whyNot;
-        mount = test_fuse::FuseMount::make(GetParam(), whyNot);
-        if (!mount)
-            GTEST_SKIP() << whyNot;
-    }
-    std::unique_ptr<test_fuse::FuseMount> mount;
-};
+// The stick is mounted afresh for each test and a FAT image is looked at
+// with fsck.fat -n afterwards (StickTest.h).
+using OpenRaceOnStick = test_fuse::StickTest;
 } // namespace
 
 TEST_P(OpenRaceOnStick, AnOpenerAgainstTwoSavingLoopsSeesNoMixedProject)
