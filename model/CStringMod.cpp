@@ -1,12 +1,21 @@
 #include "model/CStringMod.h"
 
+#include <charconv>
+#include <system_error>
 
 wxString CStringMod::doubleToString(double value, unsigned decimals)
 {
     if (decimals > 8)
         return wxString();
-    // FromCDouble formats in the C locale, so the separator is always a point.
-    return wxString::FromCDouble(value, int(decimals));
+    // std::to_chars writes as printf("%.*f") does in the C locale, whatever
+    // the process's numeric locale: the separator is always a point.
+    // (wxString::FromCDouble with a precision follows LC_NUMERIC.)
+    char text[400];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, int(decimals));
+    if (r.ec != std::errc())
+        return wxString();
+    return wxString::FromAscii(text, size_t(r.ptr - text));
 }
 
 wxString CStringMod::intToString(int value)

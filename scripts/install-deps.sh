@@ -17,7 +17,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils libxtst-dev mesa-utils libgl1-mesa-dri
   adwaita-icon-theme fonts-crosextra-carlito fonts-dejavu-core
-  python3
+  python3 locales
   # a framing window manager for the window-placement tests
   openbox
   # real exFAT and FAT file systems for the save tests (mounted through FUSE on a loop device)
@@ -45,4 +45,11 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 else
   echo "All build and test packages are installed."
+fi
+
+# A locale whose decimal separator is a comma, for the tests that check
+# numbers are written and read with a point whatever the user's locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  echo "Generating the locale de_DE.UTF-8"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
