@@ -42,6 +42,19 @@ protected:
         return b ? BoreholeFile::format(*b) : std::string("(no borehole \"" + name + "\")");
     }
     std::string path(const char* rel) const { return dir.path().utf8_string() + rel; }
+    // The borehole pane's Change with another depth, the pane loaded with
+    // the borehole as the tree's Edit loads it.
+    void changeDepth(const std::string& name, const char* depth)
+    {
+        command(F::ID_CREATEBOREHOLEITEM);
+        auto* pane = find<CCreateBoreholePanel>();
+        ASSERT_NE(pane, nullptr);
+        pane->m_curBorehole = boreholeNamed(name);
+        pane->LoadBorehole();
+        ASSERT_TRUE(pane->IsChangeMode());
+        pane->m_depthText->ChangeValue(depth);
+        press(pane, CCreateBoreholePanel::ID_BUTTON1);
+    }
 };
 } // namespace
 
@@ -139,14 +152,7 @@ TEST_F(CompanionFilesJourney, ASecondProjectOpenedInTheWindowShowsAndSavesItsOwn
     ASSERT_NE(drill("Well", "120", "120", "50"), nullptr);
     EXPECT_EQ(saveAs(dir.path() + "a/site.orvw"), "site - Orvex");
     const std::string first = units("Well");
-    command(F::ID_CREATEBOREHOLEITEM);
-    auto* pane = find<CCreateBoreholePanel>();
-    ASSERT_NE(pane, nullptr);
-    pane->m_curBorehole = boreholeNamed("Well");
-    pane->LoadBorehole();
-    ASSERT_TRUE(pane->IsChangeMode());
-    pane->m_depthText->ChangeValue("5");
-    press(pane, CCreateBoreholePanel::ID_BUTTON1);
+    ASSERT_NO_FATAL_FAILURE(changeDepth("Well", "5"));
     EXPECT_EQ(saveAs(dir.path() + "b/site.orvw"), "site - Orvex");
     const std::string second = units("Well");
     ASSERT_NE(first, second);
@@ -249,14 +255,7 @@ TEST_F(CompanionFilesJourney, AChangedBoreholeIsSavedIntoAProjectOnAnExFatStick)
     // The borehole pane's Change with a shallower depth (the pane loaded with
     // the borehole, as the tree's Edit loads it), then File > Save:
     // the file on the stick is replaced, nothing is asked, nothing is left.
-    command(F::ID_CREATEBOREHOLEITEM);
-    auto* pane = find<CCreateBoreholePanel>();
-    ASSERT_NE(pane, nullptr);
-    pane->m_curBorehole = boreholeNamed("Well");
-    pane->LoadBorehole();
-    ASSERT_TRUE(pane->IsChangeMode());
-    pane->m_depthText->ChangeValue("5");
-    press(pane, CCreateBoreholePanel::ID_BUTTON1);
+    ASSERT_NO_FATAL_FAILURE(changeDepth("Well", "5"));
     ASSERT_EQ(boreholeNamed("Well")->depth, 5.0);
     EXPECT_EQ(frame->GetTitle(), "site* - Orvex");
     const std::string changed = units("Well");
