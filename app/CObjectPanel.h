@@ -260,6 +260,11 @@ private:
     void MakeContextCurrent();
     // Shows "This name already exists" (caption "Action aborted").
     static void ShowNameTaken();
+    // Scrolls a new item into sight, but not while a project file is read:
+    // scrolling lays the whole tree out, once for each of thousands of
+    // objects; the tree selects and shows the project's current objects
+    // when the file is read.
+    void ShowAddedItem(const wxTreeItemId& item);
 
     // Set while the tree selects the project's new current object itself:
     // that selection is no choice of the user's.

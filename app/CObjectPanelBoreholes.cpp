@@ -20,7 +20,7 @@ void CObjectPanel::AddBoreholeItem(CBorehole* borehole)
     data->borehole = borehole;
     const wxTreeItemId item = m_objTree->AppendItem(GetBoreholesItem(), ToLabel(borehole->name), -1, -1, data);
     m_objTree->SetItemState(item, borehole->render ? BOX_TICKED : BOX_EMPTY);
-    m_objTree->EnsureVisible(item);
+    ShowAddedItem(item);
 }
 
 void CObjectPanel::UpdateBoreholeItem(CBorehole* borehole)

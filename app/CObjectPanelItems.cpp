@@ -4,6 +4,7 @@
 
 #include <wx/intl.h>
 
+#include "app/orvex_viewerFrame.h"
 #include "model/CBoundingBox.h"
 #include "model/CConfiguration.h"
 #include "model/CGrid.h"
@@ -27,6 +28,13 @@ int CObjectPanel::FillExplosionChoice()
     return n - 1;
 }
 
+void CObjectPanel::ShowAddedItem(const wxTreeItemId& item)
+{
+    if (m_frame && m_frame->Project().isOpening())
+        return;
+    m_objTree->EnsureVisible(item);
+}
+
 void CObjectPanel::AddGridItem(CGrid* grid)
 {
     if (!grid)
@@ -37,7 +45,7 @@ void CObjectPanel::AddGridItem(CGrid* grid)
     m_objTree->SetItemState(item, BOX_TICKED);
     m_objTree->SetItemImage(item, AppendSwatch(grid, nullptr));
     grid->explPos = FillExplosionChoice();
-    m_objTree->EnsureVisible(item);
+    ShowAddedItem(item);
 }
 
 void CObjectPanel::AddMeshItem(CTriangleMesh* mesh)
@@ -55,7 +63,7 @@ void CObjectPanel::AddMeshItem(CTriangleMesh* mesh)
         AddLayerItem(layer, item);
         layer->explosionLevel = level;
     }
-    m_objTree->EnsureVisible(item);
+    ShowAddedItem(item);
 }
 
 void CObjectPanel::AddLayerItem(CTriangleLayer* layer, const wxTreeItemId& parent)

@@ -20,7 +20,7 @@ void CObjectPanel::AddCrossSectionItem(CCrossSection* section)
     data->crossSection = section;
     wxTreeItemId item = m_objTree->AppendItem(GetCrossSectionsItem(), ToLabel(section->name), -1, -1, data);
     m_objTree->SetItemState(item, section->render ? BOX_TICKED : BOX_EMPTY);
-    m_objTree->EnsureVisible(item);
+    ShowAddedItem(item);
 }
 
 void CObjectPanel::LoadCrossSection(CCrossSection* section)

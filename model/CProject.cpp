@@ -78,7 +78,17 @@ bool CProject::load(const wxString& filePath)
 {
     clear();
     notify(ProjectEvent::of(ProjectEvent::Kind::Reading));
-    const bool ok = links.readProject && links.readProject(filePath, *this);
+    struct Opening
+    {
+        bool& flag;
+        explicit Opening(bool& f) : flag(f) { flag = true; }
+        ~Opening() { flag = false; }
+    };
+    bool ok = false;
+    {
+        const Opening opening(m_opening);
+        ok = links.readProject && links.readProject(filePath, *this);
+    }
     if (ok)
     {
         neverSaved = false;

@@ -66,6 +66,10 @@ public:
     // (Reading), then Opened at the end, whether the file could be read or
     // not.
     bool load(const wxString& path);
+    // Whether load is reading a project file now: the objects announced as
+    // Added meanwhile come from the file, thousands of them at times, and
+    // not from the user's hand.
+    bool isOpening() const { return m_opening; }
     // Writes the project file (an empty path: the stored one). On failure
     // reason, when given, says why, for the user. When the file to be
     // written is the one this project was opened from or last saved to and
@@ -284,5 +288,6 @@ private:
 
     std::vector<IProjectObserver*> m_observers;
     CBorehole* m_currentBorehole = nullptr;
+    bool m_opening = false;
     CCrossSection* m_currentSection = nullptr;
 };

@@ -57,6 +57,21 @@ CCrossSection* newSection(const CProject& p, const std::string& name)
     return s;
 }
 
+// Whether the project said it was reading a project file when each object
+// was announced as added, in order.
+struct OpeningAtAdded : IProjectObserver
+{
+    explicit OpeningAtAdded(CProject& p) : project(p) { project.addObserver(this); }
+    ~OpeningAtAdded() override { project.removeObserver(this); }
+    void projectChanged(const ProjectEvent& e) override
+    {
+        if (e.kind == ProjectEvent::Kind::Added)
+            opening.push_back(project.isOpening());
+    }
+    CProject& project;
+    std::vector<bool> opening;
+};
+
 class ProjectEvents : public testing::Test
 {
 protected:
@@ -189,7 +204,12 @@ TEST_F(ProjectEvents, AProjectFileAnnouncesTheSameObjectsAsTheCommands)
 
     FileProject opened;
     RecordingObserver read(opened);
+    OpeningAtAdded opening(opened);
     ASSERT_TRUE(opened.load(wx(dir + "/p.orvw")));
+    // The views tell objects read from a file from objects the user makes
+    // (the tree scrolls to the latter only).
+    EXPECT_EQ(opening.opening, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(opened.isOpening());
     const Events expected{"added mesh events_horizons", "added borehole B1", "added section S1"};
     EXPECT_EQ(read.only({"added"}), expected);
     EXPECT_EQ(made.front(), expected.front());
@@ -214,6 +234,9 @@ TEST_F(ProjectEvents, AProjectFileAnnouncesTheSameObjectsAsTheCommands)
     for (const CCSUnit& u : opened.objects.crossSections[0]->units)
         sectionNamesIt = sectionNamesIt || (u.sourceLayer && u.sourceLayer->name == "H1 top");
     EXPECT_TRUE(sectionNamesIt);
+
+    opened.createBorehole(spec(opened, "B2", 3456120, 5678120));
+    EXPECT_EQ(opening.opening, (std::vector<bool>{true, true, true, false}));
 }
 
 TEST(ProjectModifiedFlag, NewAndEmptiedProjectsAreUnmodifiedAndOnlyChangesAreAnnounced)
