@@ -81,8 +81,11 @@ inline void setTag(CProject& p, int tag)
     }
 }
 
-// "" when the project is one save whole, else what is wrong.
-inline std::string mixOf(const CProject& p)
+// "" when the project is one save whole, else what is wrong. With
+// allowWarned, an object opened from a companion file that holds other
+// bytes than the project file records (and said so) may carry another tag
+// in what that file keeps: the open showed it as the file stood and warned.
+inline std::string mixOf(const CProject& p, bool allowWarned = false)
 {
     if (int(p.objects.boreholes.size()) != kBoreholes || int(p.objects.crossSections.size()) != kSections)
         return std::to_string(p.objects.boreholes.size()) + " boreholes and " +
@@ -92,12 +95,14 @@ inline std::string mixOf(const CProject& p)
     {
         const CBHUnit* u = b->getUnit(0);
         tags.push_back((long long)b->depth);
-        tags.push_back(u ? (long long)u->topPoint.x : -1);
+        if (!(allowWarned && b->unitStamp.unconfirmed))
+            tags.push_back(u ? (long long)u->topPoint.x : -1);
     }
     for (const CCrossSection* s : p.objects.crossSections)
     {
         tags.push_back(s->fontSize);
-        tags.push_back(s->units.empty() || s->units[0].sectionPoints.empty()
+        if (!(allowWarned && s->unitStamp.unconfirmed))
+            tags.push_back(s->units.empty() || s->units[0].sectionPoints.empty()
                            ? -1
                            : (long long)s->units[0].sectionPoints[0].x);
     }
@@ -151,7 +156,11 @@ struct Count
     int mixed = 0;
     int failed = 0;  // opens that answered false
     int warned = 0;  // opens shown as the files stood, with a warning that they may mix saves
-    std::string firstMix;
+    // Opens that mix saves only in objects whose companion files held other
+    // bytes than the project file records, each named in a warning: what a
+    // file system that hands out wrong bytes for a name leaves an open.
+    int mixedWarned = 0;
+    std::string firstMix, firstWarnedMix;
 };
 
 // Opens the project over and over for the given time while two saving
@@ -174,9 +183,12 @@ inline Count race(const std::string& path, double seconds)
         }
         if (opened.noticeIsWarning && !opened.recoveryNotice.empty())
             ++count.warned;
-        const std::string mix = mixOf(opened);
+        const std::string mix = mixOf(opened, true);
         if (!mix.empty() && count.mixed++ == 0)
             count.firstMix = mix;
+        const std::string warnedMix = mix.empty() ? mixOf(opened) : std::string();
+        if (!warnedMix.empty() && count.mixedWarned++ == 0)
+            count.firstWarnedMix = warnedMix;
     }
     stop(savers);
     return count;

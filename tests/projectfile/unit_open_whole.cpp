@@ -71,6 +71,9 @@ TEST(OpenWhole, AnOpenerAgainstTwoSavingLoopsSeesNoMixedProject)
                 count.warned);
     EXPECT_GT(count.opens, count.failed);
     EXPECT_EQ(count.mixed, 0) << "first mixed open: " << count.firstMix;
+    // The local disk hands out the bytes a file holds: no object is shown
+    // otherwise than the project file records it.
+    EXPECT_EQ(count.mixedWarned, 0) << "first open mixed with a warning: " << count.firstWarnedMix;
     // The savers were stopped in the middle of a save: the next open settles
     // it and shows one save.
     FileProject after;
