@@ -20,7 +20,6 @@ namespace SaveJournal
 {
 namespace
 {
-const std::size_t kMaxJournalBytes = 64u << 20;
 
 enum class Seen
 {
@@ -355,11 +354,17 @@ namespace
 // counted), and so is a file of the save under another spelling of the
 // name (a file system that folds case): the same inode as a new file, or,
 // where the folder numbers files as it looks them up, the same bytes.
-void removeGone(const Journal& journal, const SaveFolders& folders, const std::unordered_set<std::uint64_t> fresh[2],
-                const std::set<std::pair<std::uint64_t, std::uint64_t>> freshBytes[2], std::vector<Step>& steps,
-                Tally& tally)
+void removeGone(const Journal& journal, const SaveFolders& folders, std::vector<Step>& steps, Tally& tally)
 {
     const std::string& token = journal.token;
+    // The new files of the save, by inode and by size and hash, per folder.
+    std::unordered_set<std::uint64_t> fresh[2];
+    std::set<std::pair<std::uint64_t, std::uint64_t>> freshBytes[2];
+    for (const Move& m : journal.moves)
+    {
+        fresh[m.folder == 'B' ? 0 : 1].insert(m.fresh.inode);
+        freshBytes[m.folder == 'B' ? 0 : 1].insert({m.fresh.size, m.fresh.hash});
+    }
     for (const Removal& r : journal.removals)
     {
         const Folder& f = folders.of(r.folder);
@@ -425,8 +430,6 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
         return doubt(project, projectTemporary, "is not the file the save wrote");
     if (pt == Seen::New)
         steps.push_back({false, &project, projectTemporary, "", nullptr});
-    std::unordered_set<std::uint64_t> fresh[2];
-    std::set<std::pair<std::uint64_t, std::uint64_t>> freshBytes[2];
     for (const Move& m : journal.moves)
     {
         const Folder& f = folders.of(m.folder);
@@ -453,8 +456,6 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
             return doubt(f, temporary, "is the file in place as well");
         if (committed)
         {
-            fresh[m.folder == 'B' ? 0 : 1].insert(m.fresh.inode);
-            freshBytes[m.folder == 'B' ? 0 : 1].insert({m.fresh.size, m.fresh.hash});
             if (x != Seen::New)
             {
                 if (t != Seen::New)
@@ -490,7 +491,7 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
             steps.push_back({false, &f, temporary, "", nullptr});
     }
     if (committed)
-        removeGone(journal, folders, fresh, freshBytes, steps, tally);
+        removeGone(journal, folders, steps, tally);
     return act(steps, folders, reason);
 }
 
@@ -500,12 +501,8 @@ Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, s
     // left, and only the backups and the files of the removals go, each
     // proven the save's own as a recovery proves it.
     std::vector<Step> steps;
-    std::unordered_set<std::uint64_t> fresh[2];
-    std::set<std::pair<std::uint64_t, std::uint64_t>> freshBytes[2];
     for (const Move& m : journal.moves)
     {
-        fresh[m.folder == 'B' ? 0 : 1].insert(m.fresh.inode);
-        freshBytes[m.folder == 'B' ? 0 : 1].insert({m.fresh.size, m.fresh.hash});
         if (!m.old.present)
             continue;
         const Folder& f = folders.of(m.folder);
@@ -519,7 +516,7 @@ Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, s
         if (k == Seen::Old)
             steps.push_back({false, &f, backup, "", nullptr});
     }
-    removeGone(journal, folders, fresh, freshBytes, steps, tally);
+    removeGone(journal, folders, steps, tally);
     return act(steps, folders, reason);
 }
 
@@ -578,7 +575,7 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
     if (!journalFolder.look(journalName, info))
         return out;
     std::string bytes;
-    if (!journalFolder.read(journalName, bytes, info, reason, kMaxJournalBytes))
+    if (!journalFolder.read(journalName, bytes, info, reason, kJournalReadLimit))
         return refuse(Outcome::Kind::Refused, "An interrupted save of the project " + project + " left " + journalText +
                                                   ", which cannot be read: " + reason + "." + inDoubt);
     const std::uint64_t journalInode = static_cast<std::uint64_t>(info.st_ino);

@@ -21,6 +21,7 @@
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
 #include "model/CCrossSectionFile.h"
+#include "projectfile/SaveFolder.h"
 #include "projectfile/SaveJournal.h"
 
 namespace save_scenario
@@ -152,24 +153,8 @@ inline Contents newContents(const std::string& dir)
     return contentsOf(p);
 }
 
-// The steps a save of the new project takes in its move phase.
-inline int stepsOfSave(const std::string& dir)
-{
-    saveOld(dir);
-    int steps = 0;
-    SaveJournal::setStepHook([&steps](const char*) {
-        ++steps;
-        return true;
-    });
-    FileProject p;
-    changeToNew(p, dir);
-    EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
-    SaveJournal::setStepHook(nullptr);
-    return steps;
-}
-
-// The kinds of the steps a save of the new project takes, in order; lacks
-// (when given) answers each step as the folder does.
+// The kinds of the steps a save of the new project takes in its move
+// phase, in order; lacks (when given) answers each step as the folder does.
 inline std::vector<std::string> stepKindsOfSave(const std::string& dir,
                                                 const std::function<bool(const char*)>& lacks = {})
 {
@@ -181,9 +166,16 @@ inline std::vector<std::string> stepKindsOfSave(const std::string& dir,
     });
     FileProject p;
     changeToNew(p, dir);
-    EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
+    wxString reason;
+    EXPECT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
     SaveJournal::setStepHook(nullptr);
     return kinds;
+}
+
+// The number of those steps.
+inline int stepsOfSave(const std::string& dir)
+{
+    return static_cast<int>(stepKindsOfSave(dir).size());
 }
 
 // The first step that moves a file into place.
@@ -203,15 +195,12 @@ inline int firstRename(const std::vector<std::string>& kinds)
 // another file. The number of files replaced.
 inline int replaceByCopies(const std::string& dir, bool inPlace = false)
 {
-    const auto endsIn = [](const std::string& name, const std::string& end) {
-        return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-    };
     int replaced = 0;
     for (const std::string& sub : {std::string(), std::string("/site/Boreholes"), std::string("/site/CrossSections")})
         for (const std::string& name : entriesOf(dir + sub))
         {
             const std::string path = dir + sub + "/" + name;
-            const bool scratch = name[0] == '.' && (endsIn(name, ".tmp") || endsIn(name, ".bak"));
+            const bool scratch = name[0] == '.' && (SaveJournal::endsWith(name, ".tmp") || SaveJournal::endsWith(name, ".bak"));
             if (!fs::is_regular_file(path) || !(scratch || (inPlace && name[0] != '.')))
                 continue;
             const std::string bytes = readAll(path);

@@ -66,18 +66,7 @@ bool lacked(const Lacks& lacks, const char* step)
 // The steps a save of the new project takes in such a folder.
 int stepsOfSaveLacking(const std::string& dir, const Lacks& lacks)
 {
-    saveOld(dir);
-    int steps = 0;
-    SaveJournal::setStepHook([&](const char* step) {
-        ++steps;
-        return !lacked(lacks, step);
-    });
-    FileProject p;
-    changeToNew(p, dir);
-    wxString reason;
-    EXPECT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
-    SaveJournal::setStepHook(nullptr);
-    return steps;
+    return static_cast<int>(stepKindsOfSave(dir, [&lacks](const char* step) { return !lacked(lacks, step); }).size());
 }
 
 // A save of the new project into such a folder (as `file` there), killed
