@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -107,11 +108,11 @@ public:
     // is none or it cannot be read.
     bool loadBorehole(const CProject& project, CBorehole& borehole);
     // "boreholes": one "borehole" per borehole, each with "position",
-    // "direction" and "scalebar". The units' files are saveProject's; files,
-    // when given, holds what each borehole's file holds once the save is
-    // done (one per borehole, in order), kept as its "fileSize" and
-    // "fileHash" where it is known.
-    static wxXmlNode* writeBoreholes(const CProject& project, const std::vector<UnitFileStamp>* files = nullptr);
+    // "direction" and "scalebar". The units' files are saveProject's; files
+    // holds what each borehole's file holds once the save is done (one per
+    // borehole, in order), kept as its "fileSize" and "fileHash" where it
+    // is known.
+    static wxXmlNode* writeBoreholes(const CProject& project, const std::vector<UnitFileStamp>& files);
     // Builds every stored borehole with the units of its file, as an open
     // read them (files: one per stored borehole), and adds it to the
     // project. A borehole whose file is missing, cannot be read or, with
@@ -126,9 +127,10 @@ public:
     // unreadable.
     static bool readBoreholeFile(const CompanionFiles::Found& found, const CProject& project, CBorehole& borehole,
                                  std::string& reason);
-    // Appends the units of the file's bytes to the borehole.
-    static void applyBoreholeFile(const std::string& file, const std::string& bytes, const CProject& project,
-                                  CBorehole& borehole);
+    // Appends the units of the file's bytes (of the given hash) to the
+    // borehole.
+    static void applyBoreholeFile(const std::string& file, const std::string& bytes, std::uint64_t hash,
+                                  const CProject& project, CBorehole& borehole);
     // "scalebar" with "lineColour", "fontColour" and "camSettings".
     static wxXmlNode* writeScaleBar(const CScaleBar& bar);
     static void readScaleBar(const wxXmlNode* node, CScaleBar& bar);
@@ -137,8 +139,7 @@ public:
     // adds every section whose units file it finds, reads and can hold to
     // the project (without cutting again) and leaves the others out, with a
     // warning.
-    static wxXmlNode* writeCrossSections(const CProject& project,
-                                         const std::vector<UnitFileStamp>* files = nullptr);
+    static wxXmlNode* writeCrossSections(const CProject& project, const std::vector<UnitFileStamp>& files);
     void readCrossSections(const wxXmlNode* group, CProject& project,
                            const std::vector<ProjectSnapshot::Companion>& files, MemoryAllowance& memory);
     // The units file a save of the project writes for a section of that

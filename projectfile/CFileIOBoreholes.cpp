@@ -98,7 +98,7 @@ void CFileIO::readScaleBar(const wxXmlNode* node, CScaleBar& bar)
     }
 }
 
-wxXmlNode* CFileIO::writeBoreholes(const CProject& project, const std::vector<UnitFileStamp>* files)
+wxXmlNode* CFileIO::writeBoreholes(const CProject& project, const std::vector<UnitFileStamp>& files)
 {
     wxXmlNode* group = addElement(nullptr, "boreholes");
     size_t k = 0;
@@ -117,8 +117,8 @@ wxXmlNode* CFileIO::writeBoreholes(const CProject& project, const std::vector<Un
         addAttr(n, "startGiven", formatFlag(b->startGiven));
         // What its file holds, so that an open tells a file replaced while
         // it was read from the one this save left.
-        if (files && k < files->size() && (*files)[k].known)
-            addFileRecord(n, (*files)[k].size, (*files)[k].hash);
+        if (files[k].known)
+            addFileRecord(n, files[k].size, files[k].hash);
         ++k;
         // The start to the last float step, so that a borehole drilled again
         // after opening begins where it began before (a start given between
@@ -182,7 +182,7 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project,
         }
         try
         {
-            applyBoreholeFile(f.found.file, bytes, project, *b);
+            applyBoreholeFile(f.found.file, bytes, f.hash, project, *b);
             b->unitStamp.unconfirmed = f.differs;
             project.knownFiles[b->unitFile] = b->unitStamp;
             // The stored direction is replaced by the one of the angles.
@@ -237,12 +237,12 @@ bool CFileIO::readBoreholeFile(const CompanionFiles::Found& found, const CProjec
         reason = "its file \"" + file + "\" cannot be read: " + why;
         return false;
     }
-    applyBoreholeFile(file, bytes, project, borehole);
+    applyBoreholeFile(file, bytes, RegularFile::hashBytes(bytes.data(), bytes.size()), project, borehole);
     return true;
 }
 
-void CFileIO::applyBoreholeFile(const std::string& file, const std::string& bytes, const CProject& project,
-                                CBorehole& borehole)
+void CFileIO::applyBoreholeFile(const std::string& file, const std::string& bytes, std::uint64_t hash,
+                                const CProject& project, CBorehole& borehole)
 {
     BoreholeFile::parse(bytes.data(), bytes.size(), project, borehole);
     borehole.modified = false;
@@ -250,6 +250,6 @@ void CFileIO::applyBoreholeFile(const std::string& file, const std::string& byte
     borehole.unitStamp = UnitFileStamp();
     borehole.unitStamp.known = true;
     borehole.unitStamp.size = bytes.size();
-    borehole.unitStamp.hash = RegularFile::hashBytes(bytes.data(), bytes.size());
+    borehole.unitStamp.hash = hash;
 }
 

@@ -263,11 +263,7 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
             return refuse(wxString::FromUTF8("the file \"" + unconfirmed.front() +
                                              "\" did not hold what the project file recorded of it when the "
                                              "project was opened"));
-        wxString list;
-        for (size_t i = 0; i < unconfirmed.size() && i < 10; ++i)
-            list += "\n\"" + wxString::FromUTF8(unconfirmed[i]) + "\"";
-        if (unconfirmed.size() > 10)
-            list += wxString::Format("\n(and %zu more)", unconfirmed.size() - 10);
+        const wxString list = wxString::FromUTF8(CompanionFiles::listOfFiles(unconfirmed));
         if (!project.links.confirm(
                 "These files did not hold what the project file recorded of them when the project was opened, "
                 "and their boreholes and cross sections were opened as the files held them (a save may have "
@@ -333,9 +329,9 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     if (!project.objects.grids.empty() || !project.objects.meshes.empty())
         root->AddChild(writeMeshes(project));
     if (!project.objects.boreholes.empty())
-        root->AddChild(writeBoreholes(project, &boreholeFiles));
+        root->AddChild(writeBoreholes(project, boreholeFiles));
     if (!project.objects.crossSections.empty())
-        root->AddChild(writeCrossSections(project, &sectionFiles));
+        root->AddChild(writeCrossSections(project, sectionFiles));
 
     writeCanvasGroups(root, project);
 

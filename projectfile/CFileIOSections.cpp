@@ -76,7 +76,7 @@ std::string CFileIO::crossSectionFilePath(const CProject& project, const std::st
                                   sectionName);
 }
 
-wxXmlNode* CFileIO::writeCrossSections(const CProject& project, const std::vector<UnitFileStamp>* files)
+wxXmlNode* CFileIO::writeCrossSections(const CProject& project, const std::vector<UnitFileStamp>& files)
 {
     wxXmlNode* group = addElement(nullptr, "cross_sections");
     size_t k = 0;
@@ -87,8 +87,8 @@ wxXmlNode* CFileIO::writeCrossSections(const CProject& project, const std::vecto
         addAttr(node, "active", formatFlag(section->active));
         addAttr(node, "render", formatFlag(section->render));
         // What its file holds (see writeBoreholes).
-        if (files && k < files->size() && (*files)[k].known)
-            addFileRecord(node, (*files)[k].size, (*files)[k].hash);
+        if (files[k].known)
+            addFileRecord(node, files[k].size, files[k].hash);
         ++k;
 
         wxXmlNode* font = addElement(node, "font");

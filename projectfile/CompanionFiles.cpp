@@ -171,6 +171,16 @@ std::string pathIn(const std::string& dataFolder, Kind kind, const std::string& 
     return join(join(dataFolder, folderName(kind)), safeFileName(name) + extension(kind));
 }
 
+std::string listOfFiles(const std::vector<std::string>& paths)
+{
+    std::string list;
+    for (size_t i = 0; i < paths.size() && i < 10; ++i)
+        list += "\n\"" + paths[i] + "\"";
+    if (paths.size() > 10)
+        list += "\n(and " + std::to_string(paths.size() - 10) + " more)";
+    return list;
+}
+
 std::string dataFolderOf(const std::string& projectPath)
 {
     if (projectPath.empty())
@@ -770,21 +780,13 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
 
     const auto confirmChanged = [&confirm](const std::vector<std::string>& changed,
                                            const std::vector<std::string>& unknown) {
-        const auto listOf = [](const std::vector<std::string>& paths) {
-            std::string list;
-            for (size_t i = 0; i < paths.size() && i < 10; ++i)
-                list += "\n\"" + paths[i] + "\"";
-            if (paths.size() > 10)
-                list += "\n(and " + std::to_string(paths.size() - 10) + " more)";
-            return list;
-        };
         std::string question;
         if (!changed.empty())
             question += "These files of the project were changed on disk by another program since they were "
-                        "opened or last saved here:" + listOf(changed) + "\n";
+                        "opened or last saved here:" + listOfFiles(changed) + "\n";
         if (!unknown.empty())
             question += "These files stand where the project's boreholes and cross sections go, but this project "
-                        "never read or wrote them; another program may have put them there:" + listOf(unknown) +
+                        "never read or wrote them; another program may have put them there:" + listOfFiles(unknown) +
                         "\n";
         return confirm(question + "Overwrite them with this project's boreholes and cross sections?");
     };

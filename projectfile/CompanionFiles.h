@@ -47,6 +47,10 @@ const char* extension(Kind kind);
 // empty data folder.
 std::string pathIn(const std::string& dataFolder, Kind kind, const std::string& name);
 
+// Paths for a question to the user: each on a line of its own in quotes,
+// the first ten and how many more.
+std::string listOfFiles(const std::vector<std::string>& paths);
+
 // The data folder of the project as it is opened or saved: its file's folder
 // and name without extension ("" for an empty path).
 std::string dataFolderOf(const std::string& projectPath);

@@ -240,9 +240,10 @@ bool readFileRecord(const wxXmlNode* node, std::uint64_t& size, std::uint64_t& h
     const char* hashEnd = hashText.data() + hashText.size();
     const auto sized = std::from_chars(sizeText.data(), sizeEnd, s);
     const auto hashed = std::from_chars(hashText.data(), hashEnd, h, 16);
-    if (sizeText.empty() || sizeText[0] == '-' || sizeText[0] == '+' || sized.ec != std::errc() ||
-        sized.ptr != sizeEnd || hashText.size() != 16 || hashText[0] == '-' || hashText[0] == '+' ||
-        hashed.ec != std::errc() || hashed.ptr != hashEnd)
+    // from_chars takes no sign for an unsigned value and nothing from
+    // empty text.
+    if (sized.ec != std::errc() || sized.ptr != sizeEnd || hashText.size() != 16 || hashed.ec != std::errc() ||
+        hashed.ptr != hashEnd)
         return false;
     size = s;
     hash = h;

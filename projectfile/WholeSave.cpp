@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "model/files/RegularFile.h"
 #include "projectfile/ProjectSnapshot.h"
 #include "projectfile/SaveJournal.h"
@@ -29,12 +27,6 @@ void waitWhileMoving(const std::string& projectPath, std::chrono::steady_clock::
     while (ProjectSnapshot::journalMayMove(projectPath) && SaveJournal::Lock::isHeld(projectPath) &&
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-bool exists(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
 }
 
 // The companion files that differ from the project file's records, and the
@@ -78,7 +70,7 @@ Outcome read(const std::string& path, ProjectSnapshot::Snapshot& snapshot)
                 (attempt == 0 || recovered.kind != SaveJournal::Outcome::Kind::Nothing))
                 tell(recovered);
         }
-        if (!exists(path))
+        if (!ProjectSnapshot::idOf(path).exists)
             return stop(Outcome::Result::Missing);
         switch (snapshot.read(path, out.reason))
         {
@@ -96,7 +88,9 @@ Outcome read(const std::string& path, ProjectSnapshot::Snapshot& snapshot)
                 // those bytes for good: the same twice in a row.
                 Differences now;
                 now.files = snapshot.differing();
-                now.projectHash = RegularFile::hashBytes(snapshot.projectBytes().data(), snapshot.projectBytes().size());
+                if (!now.files.empty())
+                    now.projectHash =
+                        RegularFile::hashBytes(snapshot.projectBytes().data(), snapshot.projectBytes().size());
                 whole = now.files.empty() || (seenBefore && now == before);
                 before = std::move(now);
                 seenBefore = true;

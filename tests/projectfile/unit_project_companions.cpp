@@ -21,6 +21,7 @@
 #include "../support/ChildProcess.h"
 #include "../support/TestLog.h"
 #include "ProjectFileFixtures.h"
+#include "SaveFileState.h"
 #include "model/BoreholeFile.h"
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
@@ -94,11 +95,6 @@ bool save(CProject& p, const std::string& path, wxString* reason = nullptr)
     if (reason)
         *reason = why;
     return ok;
-}
-
-void writeAt(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::vector<std::string> filesIn(const std::string& dir)
@@ -502,9 +498,7 @@ TEST(ProjectCompanionFiles, AFileThatIsNotWhatTheProjectFileRecordsOpensAsItIsWi
                                         {"<cross_section name=\"S1\"", dir + "/site/CrossSections/S1.csf"}})
     {
         const std::string bytes = readAll(file);
-        char hash[17];
-        std::snprintf(hash, sizeof hash, "%016llx",
-                      static_cast<unsigned long long>(RegularFile::hashBytes(bytes.data(), bytes.size())));
+        const std::string hash = save_files::hex16(RegularFile::hashBytes(bytes.data(), bytes.size()));
         const size_t at = doc.find(element);
         ASSERT_NE(at, std::string::npos) << element;
         const std::string tag = doc.substr(at, doc.find('>', at) - at);
@@ -517,7 +511,7 @@ TEST(ProjectCompanionFiles, AFileThatIsNotWhatTheProjectFileRecordsOpensAsItIsWi
     // read: as long, all zeros. It opens as the file holds it, with a
     // warning that names the file.
     const std::string zeros(readAll(bh1).size(), '\0');
-    writeAt(bh1, zeros);
+    save_files::writeText(bh1, zeros);
     FileProject p;
     std::vector<std::string> asked;
     bool answer = false;
@@ -560,7 +554,7 @@ TEST(ProjectCompanionFiles, AFileThatIsNotWhatTheProjectFileRecordsOpensAsItIsWi
     EXPECT_EQ(again.objects.boreholes.size(), 2u);
     EXPECT_FALSE(TestLog::instance().contains("was opened as its file")) << TestLog::instance().dump();
     // A borehole changed since it was opened so is saved without a question.
-    writeAt(bh2, "0 changed by hand\r\nEOF");
+    save_files::writeText(bh2, "0 changed by hand\r\nEOF");
     ASSERT_TRUE(again.load(wx(path)));
     EXPECT_TRUE(TestLog::instance().contains("The borehole \"BH2\" was opened as its file")) << TestLog::instance().dump();
     again.objects.boreholes[1]->modified = true;
@@ -573,8 +567,8 @@ TEST(ProjectCompanionFiles, AFileThatIsNotWhatTheProjectFileRecordsOpensAsItIsWi
     for (const char* attribute : {" fileSize=\"", " fileHash=\""})
         for (size_t at; (at = earlier.find(attribute)) != std::string::npos;)
             earlier.erase(at, earlier.find('"', at + std::strlen(attribute)) + 1 - at);
-    writeAt(path, earlier);
-    writeAt(bh1, "0 changed again\r\nEOF");
+    save_files::writeText(path, earlier);
+    save_files::writeText(bh1, "0 changed again\r\nEOF");
     TestLog::instance().clear();
     FileProject old;
     ASSERT_TRUE(old.load(wx(path)));
