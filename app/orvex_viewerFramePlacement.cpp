@@ -168,16 +168,29 @@ void orvex_viewerFrame::KeepFloatingPanesClear()
     if (m_crossSecView)
         managers.push_back(m_crossSecView->GetAuiManager());
     std::vector<wxAuiPaneInfo*> panes;
+    std::vector<wxPoint> before;
     for (wxAuiManager* manager : managers)
     {
         wxAuiPaneInfoArray& all = manager->GetAllPanes();
         for (size_t i = 0; i < all.GetCount(); ++i)
+        {
             panes.push_back(&all[i]);
+            before.push_back(all[i].floating_pos);
+        }
     }
     const std::vector<wxWindow*> stacked = arrangeFloatingPanes(panes, m_canvas);
     if (stacked.empty())
         return;
+    // A manager lays its panes out again only where one of them was given
+    // a new place.
+    size_t k = 0;
     for (wxAuiManager* manager : managers)
-        manager->Update();
+    {
+        bool moved = false;
+        for (size_t i = 0; i < manager->GetAllPanes().GetCount(); ++i, ++k)
+            moved = moved || panes[k]->floating_pos != before[k];
+        if (moved)
+            manager->Update();
+    }
     stackWindows(stacked);
 }

@@ -337,6 +337,15 @@ PaneArrangement arrangePanes(const PaneRoom& room, const std::vector<PaneRect>& 
         order.insert(order.begin() + static_cast<long>(height), pane);
         stack.floating.insert(stack.floating.begin() + static_cast<long>(height), r);
     };
+    // The fewest panes of the stack r can lie under where it hides no
+    // caption and no caption hides its own; none where it cannot.
+    auto clearUnder = [&](const PaneRect& r) -> std::optional<size_t> {
+        const std::vector<long long> hidden = hiddenAtEachHeight(r, stack, captionBars(stack));
+        const auto free = std::find(hidden.begin(), hidden.end(), 0);
+        if (free == hidden.end())
+            return std::nullopt;
+        return static_cast<size_t>(free - hidden.begin());
+    };
     // Each pane whose place lies on the screen and covers none of the
     // window's parts keeps it, on top of the panes kept before it or under
     // the fewest of them, where it hides no caption and no caption hides
@@ -347,13 +356,12 @@ PaneArrangement arrangePanes(const PaneRoom& room, const std::vector<PaneRect>& 
         const PaneRect& r = asked[i];
         if (!bounds.contains(r) || coveredArea(r, parts) > 0)
             continue;
-        const std::vector<long long> hidden = hiddenAtEachHeight(r, stack, captionBars(stack));
-        const auto free = std::find(hidden.begin(), hidden.end(), 0);
-        if (free == hidden.end())
+        const std::optional<size_t> under = clearUnder(r);
+        if (!under)
             continue;
         kept[i] = true;
         out.at[i] = PanePoint{r.x, r.y};
-        insert(i, r, static_cast<size_t>(free - hidden.begin()));
+        insert(i, r, *under);
     }
     // The others in turn, each placed among them as a pane that opens. One
     // whose own place lies on the screen and can keep every caption in
@@ -366,12 +374,11 @@ PaneArrangement arrangePanes(const PaneRoom& room, const std::vector<PaneRect>& 
             PanePlace place = placePane(stack, r.width, r.height, PanePoint{r.x, r.y});
             if (bounds.contains(r))
             {
-                const std::vector<long long> hidden = hiddenAtEachHeight(r, stack, captionBars(stack));
-                const auto free = std::find(hidden.begin(), hidden.end(), 0);
+                const std::optional<size_t> under = clearUnder(r);
                 const PaneCover fresh =
                     paneCover(PaneRect{place.at.x, place.at.y, r.width, r.height}, stack, place.under);
-                if (free != hidden.end() && (fresh.captions > 0 || coveredArea(r, parts) <= fresh.window))
-                    place = PanePlace{PanePoint{r.x, r.y}, static_cast<size_t>(free - hidden.begin())};
+                if (under && (fresh.captions > 0 || coveredArea(r, parts) <= fresh.window))
+                    place = PanePlace{PanePoint{r.x, r.y}, *under};
             }
             out.at[i] = place.at;
             insert(i, PaneRect{place.at.x, place.at.y, r.width, r.height}, place.under);

@@ -141,10 +141,11 @@ std::vector<wxWindow*> inStackingOrder(std::vector<wxWindow*> windows)
 // What a floating pane is placed among in the window that holds `anchor`:
 // the screen, the window, its client area and the view `anchor`, the
 // panes docked in the window and the floating pane windows open now, as
-// they are stacked, except those in `except` (which `stacked` lists with
-// the others). False when there is no such window on the screen.
+// they are stacked, except those in `except`. `open` (when given) gets
+// every floating pane window open now, those in `except` included, the
+// lowest first. False when there is no such window on the screen.
 bool roomAround(const wxWindow* anchor, const std::vector<const wxWindow*>& except, PaneRoom& room,
-                std::vector<wxWindow*>* stacked = nullptr)
+                std::vector<wxWindow*>* open = nullptr)
 {
     if (!anchor || !anchor->IsShownOnScreen())
         return false;
@@ -160,26 +161,24 @@ bool roomAround(const wxWindow* anchor, const std::vector<const wxWindow*>& exce
     room.client = paneRect(client);
     wxAuiManager* manager = wxAuiManager::GetManager(top);
     addDockedPanes(manager ? manager : wxAuiManager::GetManager(const_cast<wxWindow*>(anchor)), client, room.docked);
-    std::vector<wxWindow*> open;
+    std::vector<wxWindow*> shown;
     for (wxWindow* w : wxTopLevelWindows)
         if (w->IsKindOf(wxCLASSINFO(wxAuiFloatingFrame)) && w->IsShown())
-            open.push_back(w);
-    open = inStackingOrder(open);
+            shown.push_back(w);
+    shown = inStackingOrder(shown);
     // Every pane window has a caption bar of the same height (a window not
     // laid out yet tells none).
     int caption = 0;
-    for (wxWindow* w : open)
+    for (wxWindow* w : shown)
     {
         caption = std::max(caption, captionHeight(w));
         if (std::find(except.begin(), except.end(), w) == except.end())
-        {
             room.floating.push_back(paneRect(w->GetScreenRect()));
-            if (stacked)
-                stacked->push_back(w);
-        }
     }
     if (caption > 0)
         room.caption = caption;
+    if (open)
+        *open = std::move(shown);
     return true;
 }
 
@@ -220,6 +219,7 @@ void placeFloatingPaneBeside(wxAuiPaneInfo& pane, const wxWindow* anchor)
     std::vector<wxWindow*> others;
     if (!pane.IsOk() || !pane.IsFloating() || !roomAround(anchor, {pane.frame}, room, &others))
         return;
+    others.erase(std::remove(others.begin(), others.end(), pane.frame), others.end());
     const wxSize size = paneSize(pane);
     const PanePlace place = placePane(room, size.x, size.y, askedPlace(pane));
     movePane(pane, place.at);
@@ -243,10 +243,15 @@ std::vector<wxWindow*> arrangeFloatingPanes(const std::vector<wxAuiPaneInfo*>& p
             paneOf[pane->frame] = pane;
         }
     PaneRoom room;
-    if (windows.empty() || !roomAround(anchor, {windows.begin(), windows.end()}, room))
+    std::vector<wxWindow*> open;
+    if (windows.empty() || !roomAround(anchor, {windows.begin(), windows.end()}, room, &open))
         return {};
-    // As they are stacked now, the lowest first.
-    windows = inStackingOrder(windows);
+    // As they are stacked now, the lowest first (every pane's window is a
+    // floating frame that is shown, so each one is among those open).
+    windows.clear();
+    for (wxWindow* w : open)
+        if (paneOf.count(w))
+            windows.push_back(w);
     std::vector<PaneRect> asked;
     for (wxWindow* w : windows)
     {

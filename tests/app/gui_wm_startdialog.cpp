@@ -20,19 +20,6 @@
 
 namespace
 {
-// Whether the X server shows the window (mapped, its parents too).
-bool viewableOnServer(wxWindow* window)
-{
-    GdkDisplay* gdk = gdk_display_get_default();
-    GtkWidget* widget = window->GetHandle();
-    GdkWindow* native = widget ? gtk_widget_get_window(widget) : nullptr;
-    if (!gdk || !GDK_IS_X11_DISPLAY(gdk) || !native || !GDK_IS_X11_WINDOW(native))
-        return false;
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(GDK_DISPLAY_XDISPLAY(gdk), GDK_WINDOW_XID(native), &attributes) &&
-           attributes.map_state == IsViewable;
-}
-
 // The windows' places in the manager's stacking order, bottom first; -1 for
 // a window the manager does not list.
 std::vector<int> stacking(const std::vector<wxWindow*>& windows)
@@ -64,7 +51,7 @@ protected:
     CStartDlg* shownStartDialog()
     {
         CStartDlg* start = frame->StartDialog();
-        if (start && !pumpUntil([&] { return viewableOnServer(start); }, 5000))
+        if (start && !pumpUntil([&] { return orvex_viewerFrame::IsOnScreenNow(start); }, 5000))
             return nullptr;
         return start;
     }
@@ -97,7 +84,7 @@ TEST_F(StartDialogUnderWindowManager, LeavesTheScreenOnceAFileIsImportedOrAProje
         mainMenu(orvex_viewerFrame::ID_IMPORTITEM);
     }
     ASSERT_EQ(frame->Project().objects.getMeshCount(), 1);
-    EXPECT_TRUE(pumpUntil([&] { return !viewableOnServer(start); }, 3000)) << "gone after File > Import";
+    EXPECT_TRUE(pumpUntil([&] { return !orvex_viewerFrame::IsOnScreenNow(start); }, 3000)) << "gone after File > Import";
 
     // The next start shows it again; File > Open takes it away.
     const wxString project = dir.path() + "site.orvw";
@@ -108,7 +95,7 @@ TEST_F(StartDialogUnderWindowManager, LeavesTheScreenOnceAFileIsImportedOrAProje
     frame->SetOpenDialog(new AnsweredFileDialog(frame, project));
     mainMenu(orvex_viewerFrame::ID_OPENPROJECTITEM);
     EXPECT_EQ(frame->GetTitle(), "site - Orvex");
-    EXPECT_TRUE(pumpUntil([&] { return !viewableOnServer(start); }, 3000)) << "gone after File > Open";
+    EXPECT_TRUE(pumpUntil([&] { return !orvex_viewerFrame::IsOnScreenNow(start); }, 3000)) << "gone after File > Open";
 }
 
 
