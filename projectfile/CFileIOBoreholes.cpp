@@ -101,10 +101,11 @@ void CFileIO::readScaleBar(const wxXmlNode* node, CScaleBar& bar)
 wxXmlNode* CFileIO::writeBoreholes(const CProject& project, const std::vector<UnitFileStamp>& files)
 {
     wxXmlNode* group = addElement(nullptr, "boreholes");
+    wxXmlNode* last = nullptr;
     size_t k = 0;
     for (CBorehole* b : project.objects.boreholes)
     {
-        wxXmlNode* n = addElement(group, "borehole");
+        wxXmlNode* n = last = addElementAfter(group, last, "borehole");
         addAttr(n, "name", wxString::FromUTF8(b->name));
         addAttr(n, "dipdir", formatReal(b->dipdir, 2));
         addAttr(n, "dipangle", formatReal(b->dipangle, 2));

@@ -79,10 +79,11 @@ std::string CFileIO::crossSectionFilePath(const CProject& project, const std::st
 wxXmlNode* CFileIO::writeCrossSections(const CProject& project, const std::vector<UnitFileStamp>& files)
 {
     wxXmlNode* group = addElement(nullptr, "cross_sections");
+    wxXmlNode* last = nullptr;
     size_t k = 0;
     for (CCrossSection* section : project.objects.crossSections)
     {
-        wxXmlNode* node = addElement(group, "cross_section");
+        wxXmlNode* node = last = addElementAfter(group, last, "cross_section");
         addAttr(node, "name", wxString::FromUTF8(section->name));
         addAttr(node, "active", formatFlag(section->active));
         addAttr(node, "render", formatFlag(section->render));

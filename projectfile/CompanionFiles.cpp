@@ -505,6 +505,11 @@ struct Transaction::Entry
     std::function<std::string()> bytes;
     std::shared_ptr<const std::string> held;  // the bytes, once lastFileStamp made them
     std::function<void(const std::string&, const UnitFileStamp&)> committed;
+    // What stood at target when it was added (looked is false where
+    // nothing did): the one look at it that the save's checks share, as on
+    // a stick each look is a round trip to the driver.
+    bool looked = false;
+    struct stat seen = {};
 };
 
 Transaction::Transaction(std::string dataFolder, std::unordered_map<std::string, UnitFileStamp>& known)
@@ -547,8 +552,9 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
         // not made yet, the names as the folder compares them.
         if (m_foldsCase[k] < 0)
             m_foldsCase[k] = foldsCase(join(m_dataFolder, folderName(kind))) ? 1 : 0;
-        struct stat info;
-        const bool exists = lookAt(entry->target, info) && S_ISREG(info.st_mode) && info.st_nlink <= 1;
+        struct stat& info = entry->seen;
+        entry->looked = lookAt(entry->target, info);
+        const bool exists = entry->looked && S_ISREG(info.st_mode) && info.st_nlink <= 1;
         const Node node{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
         const std::string folded = m_foldsCase[k] ? foldedCase(SaveJournal::namePart(entry->target)) : std::string();
         const auto byNode = exists ? m_nodes[k].find(node) : m_nodes[k].end();
@@ -594,11 +600,11 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
         return true;
     }
 
-    entry->write = modified || unitFile != entry->target || !isRegularNoLink(entry->target);
+    const struct stat& info = entry->seen;
+    entry->write = modified || unitFile != entry->target || !(entry->looked && S_ISREG(info.st_mode));
     if (entry->write)
     {
-        struct stat info;
-        if (lookAt(entry->target, info) && !S_ISREG(info.st_mode))
+        if (entry->looked && !S_ISREG(info.st_mode))
         {
             reason = std::string("the ") + objectWord(kind) + " file \"" + entry->target + "\" cannot be written: " +
                      (S_ISLNK(info.st_mode) ? "a symbolic link stands there"
@@ -655,10 +661,20 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
     // target that is none of them is another program's: the save asks
     // before it goes.
     using Node = std::pair<unsigned long long, unsigned long long>;
+    // The targets as add found them.
+    std::unordered_map<std::string, const Entry*> seenAt;
+    for (const auto& e : m_entries)
+        if (e->looked)
+            seenAt.emplace(e->target, e.get());
     // The device and inode of the regular file at path (not through a link).
-    const auto nodeOf = [](const std::string& path, Node& node) {
+    const auto nodeOf = [&seenAt](const std::string& path, Node& node) {
         struct stat info;
-        if (!lookAt(path, info) || !S_ISREG(info.st_mode))
+        const auto seen = seenAt.find(path);
+        if (seen != seenAt.end())
+            info = seen->second->seen;
+        else if (!lookAt(path, info))
+            return false;
+        if (!S_ISREG(info.st_mode))
             return false;
         node = {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
         return true;
@@ -747,9 +763,15 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         const std::string folded = foldedPath(m_entries[index]->kind, target);
         if (!folded.empty())
             usedFolded.insert(folded);
+        // A target add found is a regular file where it is written (a link
+        // there is refused) and where it is not.
+        const Entry& first = *m_entries[index];
         struct stat info;
-        if (::stat(SaveJournal::lookupPath(target).c_str(), &info) == 0)
-            used[m_entries[index]->kind == Kind::Borehole ? 0 : 1].insert(static_cast<unsigned long long>(info.st_ino));
+        if (first.looked && S_ISREG(first.seen.st_mode))
+            info = first.seen;
+        else if (::stat(SaveJournal::lookupPath(target).c_str(), &info) != 0)
+            continue;
+        used[first.kind == Kind::Borehole ? 0 : 1].insert(static_cast<unsigned long long>(info.st_ino));
     }
     std::vector<SaveJournal::Remove> removals;
     std::unordered_set<std::string> listed;

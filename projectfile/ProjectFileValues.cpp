@@ -196,6 +196,15 @@ wxXmlNode* addElement(wxXmlNode* parent, const char* name)
     return node;
 }
 
+wxXmlNode* addElementAfter(wxXmlNode* parent, wxXmlNode* previous, const char* name)
+{
+    if (!previous)
+        return addElement(parent, name);
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    parent->InsertChildAfter(node, previous);
+    return node;
+}
+
 const wxXmlNode* firstElement(const wxXmlNode* node)
 {
     const wxXmlNode* c = node ? node->GetChildren() : nullptr;

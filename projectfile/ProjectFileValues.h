@@ -54,6 +54,10 @@ bool storedAs(const std::string& current, const std::string& stored);
 void addAttr(wxXmlNode* node, const char* name, const wxString& value);
 // A new element node, appended to parent when parent is not null.
 wxXmlNode* addElement(wxXmlNode* parent, const char* name);
+// The same after previous, the parent's last child so far (nullptr: it has
+// none): groups of thousands of objects are built without walking the
+// children added before.
+wxXmlNode* addElementAfter(wxXmlNode* parent, wxXmlNode* previous, const char* name);
 
 // Element children only (text and comment nodes are passed over).
 const wxXmlNode* firstElement(const wxXmlNode* node);

@@ -151,29 +151,40 @@ bool Folder::look(const std::string& name, struct stat& info) const
     return m_fd >= 0 && ::fstatat(m_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool Folder::read(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
-                  std::size_t maxBytes) const
+Folder::Got Folder::get(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
+                        std::size_t maxBytes) const
 {
     const int fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
     {
-        reason = errno == ELOOP ? std::string("it is a symbolic link")
-                                : std::string("it cannot be opened (") + std::strerror(errno) + ")";
-        return false;
+        if (errno == ELOOP)
+        {
+            reason = "it is a symbolic link";
+            return Got::NotRegular;
+        }
+        reason = std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        return errno == ENOENT || errno == ENOTDIR ? Got::Missing : Got::Failed;
     }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd, &info) != 0)
+    {
+        reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+        ::close(fd);
+        return Got::Failed;
+    }
+    if (!S_ISREG(info.st_mode))
     {
         reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is no regular file";
         ::close(fd);
-        return false;
+        return Got::NotRegular;
     }
     if (static_cast<unsigned long long>(info.st_size) > maxBytes)
     {
         reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
         ::close(fd);
-        return false;
+        return Got::Failed;
     }
     std::string data;
+    data.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;)
     {
@@ -184,7 +195,7 @@ bool Folder::read(const std::string& name, std::string& bytes, struct stat& info
         {
             reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
             ::close(fd);
-            return false;
+            return Got::Failed;
         }
         if (n == 0)
             break;
@@ -192,13 +203,19 @@ bool Folder::read(const std::string& name, std::string& bytes, struct stat& info
         {
             reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
             ::close(fd);
-            return false;
+            return Got::Failed;
         }
         data.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
     bytes.swap(data);
-    return true;
+    return Got::Read;
+}
+
+bool Folder::read(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
+                  std::size_t maxBytes) const
+{
+    return get(name, bytes, info, reason, maxBytes) == Got::Read;
 }
 
 FileProof Folder::proofOf(const std::string& name) const
@@ -282,21 +299,123 @@ void Folder::removeProbe(const std::string& token, bool always) const
 
 void SaveFolders::removeProbes(const std::string& token, bool always) const
 {
-    for (const Folder* f : {&project, &boreholes, &sections})
+    for (const Folder* f : {&project, &boreholes, &sections, &m_new[0], &m_old[0], &m_new[1], &m_old[1]})
         f->removeProbe(token, always);
 }
 
-bool Folder::rename(const std::string& from, const std::string& to) const
+const Folder& SaveFolders::newOf(char folder) const
 {
-    return allowed("rename") && ::renameat(m_fd, from.c_str(), m_fd, to.c_str()) == 0;
+    if (m_beside || (folder != 'B' && folder != 'C'))
+        return of(folder);
+    return m_new[folder == 'B' ? 0 : 1];
 }
 
-bool Folder::link(const std::string& from, const std::string& to) const
+const Folder& SaveFolders::oldOf(char folder) const
 {
-    if (!allowed("link") || ::linkat(m_fd, from.c_str(), m_fd, to.c_str(), 0) != 0)
-        return false;
-    m_hasLinks = true;
+    if (m_beside || (folder != 'B' && folder != 'C'))
+        return of(folder);
+    return m_old[folder == 'B' ? 0 : 1];
+}
+
+bool SaveFolders::makeScratch(const std::string& token, const std::string& which, std::string& reason)
+{
+    m_beside = false;
+    m_made = true;
+    for (int k = 0; k < 2; ++k)
+    {
+        const Folder& parent = k == 0 ? boreholes : sections;
+        if (which.find(k == 0 ? 'B' : 'C') == std::string::npos || !parent.isOpen())
+            continue;
+        for (auto [folder, name] : {std::pair<Folder*, std::string>(&m_new[k], scratchFolderName(token)),
+                                    std::pair<Folder*, std::string>(&m_old[k], backupFolderName(token))})
+        {
+            if (!parent.makeFolder(name))
+            {
+                reason = failure("the folder cannot be made:", parent.pathOf(name));
+                return false;
+            }
+            if (!folder->openIn(parent, name, reason))
+                return false;
+            folder->learnLinks(parent);
+        }
+    }
     return true;
+}
+
+void SaveFolders::openScratch(const std::string& token, bool besideTargets)
+{
+    m_beside = besideTargets;
+    if (besideTargets)
+        return;
+    std::string reason;
+    for (int k = 0; k < 2; ++k)
+    {
+        const Folder& parent = k == 0 ? boreholes : sections;
+        // One that is missing or no folder holds nothing of the save.
+        m_new[k].openIn(parent, scratchFolderName(token), reason);
+        m_old[k].openIn(parent, backupFolderName(token), reason);
+    }
+}
+
+bool SaveFolders::removeScratch(const std::string& token, std::string* reason)
+{
+    if (m_beside)
+        return true;
+    bool all = true;
+    for (int k = 0; k < 2; ++k)
+    {
+        const Folder& parent = k == 0 ? boreholes : sections;
+        for (auto [folder, name] : {std::pair<Folder*, std::string>(&m_new[k], scratchFolderName(token)),
+                                    std::pair<Folder*, std::string>(&m_old[k], backupFolderName(token))})
+            if (folder->isOpen())
+            {
+                *folder = Folder();
+                // One that holds a file the save did not make stays, with
+                // that file: it is no longer the save's to remove.
+                if (parent.removeFolder(name) || errno == ENOTEMPTY || errno == EEXIST)
+                    continue;
+                if (reason && all)
+                    *reason = failure("the folder cannot be removed:", parent.pathOf(name));
+                all = false;
+            }
+    }
+    return all;
+}
+
+void SaveFolders::syncCompanions() const
+{
+    for (const Folder* f : {&boreholes, &sections, &m_new[0], &m_old[0], &m_new[1], &m_old[1]})
+        f->sync();
+}
+
+bool Folder::renameTo(const std::string& from, const Folder& dest, const std::string& to) const
+{
+    return allowed("rename") && ::renameat(m_fd, from.c_str(), dest.m_fd, to.c_str()) == 0;
+}
+
+bool Folder::linkTo(const std::string& from, const Folder& dest, const std::string& to) const
+{
+    if (!allowed("link") || ::linkat(m_fd, from.c_str(), dest.m_fd, to.c_str(), 0) != 0)
+        return false;
+    m_hasLinks = dest.m_hasLinks = true;
+    return true;
+}
+
+bool Folder::makeFolder(const std::string& name) const
+{
+    return allowed("mkdir") && ::mkdirat(m_fd, name.c_str(), 0777) == 0;
+}
+
+bool Folder::removeFolder(const std::string& name) const
+{
+    return allowed("rmdir") && (::unlinkat(m_fd, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT);
+}
+
+void Folder::learnLinks(const Folder& other) const
+{
+    m_noLinks = m_noLinks || other.m_noLinks;
+    m_hasLinks = m_hasLinks || other.m_hasLinks;
+    m_noRenameFlags = m_noRenameFlags || other.m_noRenameFlags;
 }
 
 bool Folder::noteNoLinks(int error) const
@@ -308,11 +427,12 @@ bool Folder::noteNoLinks(int error) const
     return m_noLinks;
 }
 
-Folder::Placed Folder::renameNew(const std::string& from, const std::string& to) const
+Folder::Placed Folder::renameNew(const Folder& source, const std::string& from, const std::string& to) const
 {
     if (!m_noRenameFlags)
     {
-        if (allowed("rename-new") && ::renameat2(m_fd, from.c_str(), m_fd, to.c_str(), RENAME_NOREPLACE) == 0)
+        if (allowed("rename-new") &&
+            ::renameat2(source.m_fd, from.c_str(), m_fd, to.c_str(), RENAME_NOREPLACE) == 0)
             return Placed::Done;
         const int error = errno;
         if (error == EEXIST)
@@ -323,17 +443,17 @@ Folder::Placed Folder::renameNew(const std::string& from, const std::string& to)
     }
     if (!m_noLinks)
     {
-        if (allowed("link") && ::linkat(m_fd, from.c_str(), m_fd, to.c_str(), 0) == 0)
+        if (allowed("link") && ::linkat(source.m_fd, from.c_str(), m_fd, to.c_str(), 0) == 0)
         {
             // The second name must be the same file: a file system that
             // gives each name of a linked file its own inode would leave a
             // file the journal does not know at to; that name goes again
             // and the look below decides.
             struct stat a, b;
-            if (look(from, a) && look(to, b) && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
+            if (source.look(from, a) && look(to, b) && sameNode(a, b))
             {
                 m_hasLinks = true;
-                return unlink(from) ? Placed::Done : Placed::Failed;
+                return source.unlink(from) ? Placed::Done : Placed::Failed;
             }
             if (!unlink(to))
                 return Placed::Failed;
@@ -355,7 +475,7 @@ Folder::Placed Folder::renameNew(const std::string& from, const std::string& to)
         return Placed::Occupied;
     if (errno != ENOENT)
         return Placed::Failed;
-    return rename(from, to) ? Placed::Done : Placed::Failed;
+    return source.renameTo(from, *this, to) ? Placed::Done : Placed::Failed;
 }
 
 bool Folder::unlink(const std::string& name) const

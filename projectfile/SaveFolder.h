@@ -58,10 +58,33 @@ public:
     // The whole regular file at name (no link, no FIFO), up to maxBytes.
     bool read(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
               std::size_t maxBytes) const;
+    // The same, telling why it was not read: nothing at name (Missing),
+    // something that is no regular file there, a link included
+    // (NotRegular), or a failure (Failed, reason says which). One look-up.
+    enum class Got
+    {
+        Read,
+        Missing,
+        NotRegular,
+        Failed
+    };
+    Got get(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
+            std::size_t maxBytes) const;
 
-    bool rename(const std::string& from, const std::string& to) const;
-    bool link(const std::string& from, const std::string& to) const;
-    // Renames from to to only where nothing stands at to: renameat2 without
+    bool rename(const std::string& from, const std::string& to) const { return renameTo(from, *this, to); }
+    // Renames from in this folder to to in the folder dest (of the same
+    // file system).
+    bool renameTo(const std::string& from, const Folder& dest, const std::string& to) const;
+    bool link(const std::string& from, const std::string& to) const { return linkTo(from, *this, to); }
+    // A second name, to in the folder dest, of the file from in this one;
+    // both folders learn that the file system has links.
+    bool linkTo(const std::string& from, const Folder& dest, const std::string& to) const;
+    // A new folder name in this one ("mkdir"), and its removal where it is
+    // empty ("rmdir"; true where nothing stands there).
+    bool makeFolder(const std::string& name) const;
+    bool removeFolder(const std::string& name) const;
+    // Renames from in the folder source to to in this one only where
+    // nothing stands at to: renameat2 without
     // replacing; where the file system has no such rename (FUSE answers
     // EINVAL), a second name made by link and the first one removed; where
     // it has no hard links either (FAT, exFAT), a look at to just before
@@ -72,7 +95,9 @@ public:
         Occupied,  // something stands at to; nothing was changed
         Failed     // errno tells why
     };
-    Placed renameNew(const std::string& from, const std::string& to) const;
+    Placed renameNew(const Folder& source, const std::string& from, const std::string& to) const;
+    // The file system's links, as learnt by another folder of it.
+    void learnLinks(const Folder& other) const;
     // Whether link failed with an error that says the folder has no hard
     // links (EPERM, EOPNOTSUPP, EMLINK, EXDEV, ENOSYS), as it does on FAT
     // and exFAT; remembered for the later moves in this folder.
@@ -110,8 +135,10 @@ private:
 
 // The folders of one project save: the project file's, the journal's (the
 // folder of the path as given), the data folder and its "Boreholes" ('B')
-// and "CrossSections" ('C'). A data folder or subfolder that is missing is
-// left closed (nothing is in it); one that is a link is refused.
+// and "CrossSections" ('C'), and in each of these two the save's own
+// folders for its new files and its backups (scratchFolderName,
+// backupFolderName). A data folder or subfolder that is missing is left
+// closed (nothing is in it); one that is a link is refused.
 struct SaveFolders
 {
     Folder project;
@@ -121,8 +148,33 @@ struct SaveFolders
     Folder sections;
     bool open(const Places& places, std::string& reason);
     const Folder& of(char folder) const { return folder == 'B' ? boreholes : folder == 'C' ? sections : project; }
+    // Where the save of journal keeps the new file and the backup of a
+    // target in folder ('P': the project file, always beside its target).
+    const Folder& newOf(char folder) const;
+    const Folder& oldOf(char folder) const;
+    // The save's own folders of token: made (in each companion folder of
+    // which that is open, failing where anything stands there) or, for a
+    // journal to settle, opened where they stand. besideTargets (a journal
+    // of format 2): there are none, the scratch files stand beside their
+    // targets.
+    bool makeScratch(const std::string& token, const std::string& which, std::string& reason);
+    void openScratch(const std::string& token, bool besideTargets);
+    // Removes those folders; one that holds a file the save did not make
+    // stays. False where a removal failed otherwise (the journal then
+    // stays for the next open to finish it).
+    bool removeScratch(const std::string& token, std::string* reason = nullptr);
+    // Whether this save made its folders itself (and nothing but it put a
+    // file in them since: the lock is held throughout).
+    bool madeScratch() const { return m_made; }
     // Folder::removeProbe in each folder of the save.
     void removeProbes(const std::string& token, bool always) const;
+    // Flushes the renames of each companion folder and of the save's own.
+    void syncCompanions() const;
+
+private:
+    Folder m_new[2], m_old[2];
+    bool m_beside = true;
+    bool m_made = false;
 };
 
 // What settling a journal did.

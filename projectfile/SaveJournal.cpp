@@ -18,7 +18,11 @@ namespace SaveJournal
 {
 namespace
 {
-const char kHeader[] = "orvex save journal 2";
+// Format 3 keeps the save's scratch files of the companion folders in two
+// folders of their own (see scratchFolderName); format 2 kept them beside
+// their targets and is still read.
+const char kHeader[] = "orvex save journal 3";
+const char kHeaderBeside[] = "orvex save journal 2";
 // Names up to this many bytes are kept whole in scratch names.
 const std::size_t kWholeName = 200;
 
@@ -225,6 +229,16 @@ std::string backupName(const std::string& target, const std::string& token)
     return "." + shortName(target) + "." + token + ".bak";
 }
 
+std::string scratchFolderName(const std::string& token)
+{
+    return "." + token + ".new";
+}
+
+std::string backupFolderName(const std::string& token)
+{
+    return "." + token + ".old";
+}
+
 std::string newToken()
 {
     std::uint64_t value = 0;
@@ -241,7 +255,7 @@ std::string newToken()
 
 std::string format(const Journal& journal)
 {
-    std::string out = std::string(kHeader) + "\n";
+    std::string out = std::string(journal.scratchFolders ? kHeader : kHeaderBeside) + "\n";
     out += "token " + journal.token + "\n";
     out += "saver " + escape(journal.host) + " " + std::to_string(journal.pid) + " " +
            std::to_string(journal.started) + "\n";
@@ -280,7 +294,9 @@ bool parse(const std::string& bytes, Journal& journal, std::string& reason)
         lines.push_back(bytes.substr(i, end - i));
         i = end + 1;
     }
-    if (lines.empty() || lines[0] != kHeader)
+    if (!lines.empty() && lines[0] == kHeaderBeside)
+        journal.scratchFolders = false;
+    else if (lines.empty() || lines[0] != kHeader)
     {
         reason = "it is no save journal of this program";
         return false;

@@ -12,18 +12,22 @@
 //   every companion file to write with the size, hash and inode of the file
 //   it replaces, and every file to remove with its size, hash and inode;
 //   the staged record: the size, hash and inode of each new file, written
-//   beside its target under a name made of the target and the token.
+//   under a name made of the target and the token: a companion file in the
+//   save's own folder ".<token>.new" inside its target's folder, the project
+//   file beside its target.
 //
 // Where a file cannot be written to once it was made (fusefat), the staged
 // record is not appended: the whole journal is made anew under a scratch
 // name with the token and renamed over the plan.
 //
 // Each replaced file is kept under a backup name (named after the target
-// and the token) before the staged record is written: a hard link where the
+// and the token, in the save's folder ".<token>.old" beside ".<token>.new")
+// before the staged record is written: a hard link where the
 // folder has them, else a copy, written and flushed with the new files, whose
 // size, hash and inode the staged record keeps too. Then the new files are
 // renamed into place, the project file last (the commit point), and then the
-// backups and the files to remove go, the journal last. A new file whose
+// backups, the files to remove and the save's two folders go, the journal
+// last. A new file whose
 // target had no file when the save was planned goes in only where that
 // target is still free (renameat2 without replacing, else a second name made
 // by link, else a look just before the rename, on folders that have
@@ -40,7 +44,11 @@
 // what is left to change, and a journal that does not describe what is on
 // disk (a stale one, one brought along, a hand-made one) changes nothing:
 // the open reads what it can and the user is told which save was
-// interrupted and what to do. Only files a journal names are ever removed.
+// interrupted and what to do. Only files a journal names are ever removed,
+// and of folders only the save's own two, once empty.
+//
+// A journal of format 2 ("orvex save journal 2") is settled as above, with
+// its scratch files beside their targets, where that format put them.
 //
 // A journal of the format before ("orvex save journal 1") names its files
 // without proof of their content: a recovery of it puts back or takes away
@@ -92,6 +100,10 @@ struct Journal
     std::string host;
     long long pid = 0;
     long long started = 0;  // seconds since 1970
+    // The scratch files of the companion folders stand in folders of
+    // their own (scratchFolderName); false for a journal of format 2,
+    // whose scratch files stand beside their targets.
+    bool scratchFolders = true;
     std::string projectTarget;  // base name of the project file
     FileProof project;          // the new project file (staged record)
     std::vector<Move> moves;
@@ -118,6 +130,14 @@ std::string lockPathFor(const std::string& projectPath);
 // ".<target>.<token>.bak".
 std::string temporaryName(const std::string& target, const std::string& token);
 std::string backupName(const std::string& target, const std::string& token);
+// The folders a save makes in each companion folder it writes to, for its
+// new files (".<token>.new") and for the backups of the files they replace
+// (".<token>.old"), under the scratch names above. A folder of a few
+// thousand files grows slow to change on FAT and exFAT through FUSE (each
+// look-up walks the whole folder): kept apart, the companion folder never
+// holds more than its own files.
+std::string scratchFolderName(const std::string& token);
+std::string backupFolderName(const std::string& token);
 // A fresh random token.
 std::string newToken();
 

@@ -48,10 +48,11 @@ Seen see(const Folder& folder, const std::string& name, const FileProof* fresh, 
 // same inode, or, where the folder numbers files as it looks them up and
 // has no second names, any two files (the caller knows both hold the same
 // bytes).
-bool oneFile(const Folder& folder, const std::string& a, const std::string& b, const std::string& token)
+bool oneFile(const Folder& folder, const std::string& a, const Folder& other, const std::string& b,
+             const std::string& token)
 {
     struct stat x, y;
-    return folder.look(a, x) && folder.look(b, y) && (sameNode(x, y) || !folder.keepsInodes(a, token));
+    return folder.look(a, x) && other.look(b, y) && (sameNode(x, y) || !folder.keepsInodes(a, token));
 }
 
 struct Step
@@ -60,24 +61,26 @@ struct Step
     const Folder* folder = nullptr;
     std::string from, to;
     int* count = nullptr;
+    const Folder* dest = nullptr;  // the folder of to, when not folder
 };
 
 Settled act(const std::vector<Step>& steps, const SaveFolders& folders, std::string& reason)
 {
     for (const Step& s : steps)
     {
-        const bool ok = s.rename ? s.folder->rename(s.from, s.to) : s.folder->unlink(s.from);
+        const Folder& dest = s.dest ? *s.dest : *s.folder;
+        const bool ok = s.rename ? s.folder->renameTo(s.from, dest, s.to) : s.folder->unlink(s.from);
         if (!ok)
         {
-            reason = s.rename ? failure("the file cannot be put in place:", s.folder->pathOf(s.to))
+            reason = s.rename ? failure("the file cannot be put in place:", dest.pathOf(s.to))
                               : failure("the file cannot be removed:", s.folder->pathOf(s.from));
             return Settled::Failed;
         }
         if (s.count)
             ++*s.count;
     }
-    for (const Folder* f : {&folders.boreholes, &folders.sections, &folders.project})
-        f->sync();
+    folders.syncCompanions();
+    folders.project.sync();
     return Settled::Done;
 }
 
@@ -411,11 +414,12 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
             return doubt(project, projectTemporary, "is no regular file");
         for (const Move& m : journal.moves)
         {
-            const Folder& f = folders.of(m.folder);
-            if (!temporary(f, temporaryName(m.target, journal.token)))
-                return doubt(f, temporaryName(m.target, journal.token), "is no regular file");
-            if (!temporary(f, backupName(m.target, journal.token)))
-                return doubt(f, backupName(m.target, journal.token), "is no regular file");
+            const Folder& n = folders.newOf(m.folder);
+            const Folder& k = folders.oldOf(m.folder);
+            if (!temporary(n, temporaryName(m.target, journal.token)))
+                return doubt(n, temporaryName(m.target, journal.token), "is no regular file");
+            if (!temporary(k, backupName(m.target, journal.token)))
+                return doubt(k, backupName(m.target, journal.token), "is no regular file");
         }
         return act(steps, folders, reason);
     }
@@ -425,7 +429,7 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
     // Committed with the new project file under both names: it went in by
     // a second name (link), and the first one was still to go.
     const bool secondName =
-        pt == Seen::New && committed && oneFile(project, journal.projectTarget, projectTemporary, token);
+        pt == Seen::New && committed && oneFile(project, journal.projectTarget, project, projectTemporary, token);
     if (pt == Seen::Foreign || (pt == Seen::New && committed && !secondName))
         return doubt(project, projectTemporary, "is not the file the save wrote");
     if (pt == Seen::New)
@@ -433,6 +437,8 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
     for (const Move& m : journal.moves)
     {
         const Folder& f = folders.of(m.folder);
+        const Folder& nf = folders.newOf(m.folder);
+        const Folder& kf = folders.oldOf(m.folder);
         const FileProof* old = m.old.present ? &m.old : nullptr;
         // The backup: the replaced file under a second name, or its copy.
         const FileProof* kept = m.backup.present ? &m.backup : old;
@@ -442,37 +448,37 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
         // A copy put back by an undo cut short is the replaced file again.
         if (x == Seen::Foreign && old && kept != old && f.holds(m.target, *kept, token))
             x = Seen::Old;
-        const Seen t = see(f, temporary, &m.fresh, nullptr, token);
-        const Seen k = see(f, backup, nullptr, kept, token);
+        const Seen t = see(nf, temporary, &m.fresh, nullptr, token);
+        const Seen k = see(kf, backup, nullptr, kept, token);
         if (t == Seen::Foreign)
-            return doubt(f, temporary, "is not the file the save wrote");
+            return doubt(nf, temporary, "is not the file the save wrote");
         if (k == Seen::Foreign)
-            return doubt(f, backup, "is not the file the save replaced");
+            return doubt(kf, backup, "is not the file the save replaced");
         if (x == Seen::Foreign && !(!committed && !old && t == Seen::New && k == Seen::Absent))
             return doubt(f, m.target, "is neither the file the save wrote nor the one it replaced");
         // Both names of the new file: one save placed it by a second name
         // (link) and was cut short before the first one went.
-        if (x == Seen::New && t == Seen::New && !oneFile(f, m.target, temporary, token))
-            return doubt(f, temporary, "is the file in place as well");
+        if (x == Seen::New && t == Seen::New && !oneFile(f, m.target, nf, temporary, token))
+            return doubt(nf, temporary, "is the file in place as well");
         if (committed)
         {
             if (x != Seen::New)
             {
                 if (t != Seen::New)
                     return doubt(f, m.target, "is not the file the save wrote, and the new file is gone");
-                steps.push_back({true, &f, temporary, m.target, &tally.putInPlace});
+                steps.push_back({true, &nf, temporary, m.target, &tally.putInPlace, &f});
             }
             else if (t == Seen::New)
-                steps.push_back({false, &f, temporary, "", nullptr});
+                steps.push_back({false, &nf, temporary, "", nullptr});
             if (k == Seen::Old)
-                steps.push_back({false, &f, backup, "", nullptr});
+                steps.push_back({false, &kf, backup, "", nullptr});
             continue;
         }
         // Undone before the new file went in, where a file of another
         // program appeared meanwhile: that file stays.
         if (x == Seen::Foreign)
         {
-            steps.push_back({false, &f, temporary, "", nullptr});
+            steps.push_back({false, &nf, temporary, "", nullptr});
             continue;
         }
         if (x == Seen::New || (x == Seen::Absent && old))
@@ -481,14 +487,14 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
                 return doubt(f, m.target, x == Seen::New ? "replaced a file whose backup is gone"
                                                           : "is gone, and so is the file it replaced");
             if (old)
-                steps.push_back({true, &f, backup, m.target, &tally.putBack});
+                steps.push_back({true, &kf, backup, m.target, &tally.putBack, &f});
             else
                 steps.push_back({false, &f, m.target, "", &tally.removed});
         }
         else if (k == Seen::Old)
-            steps.push_back({false, &f, backup, "", nullptr});
+            steps.push_back({false, &kf, backup, "", nullptr});
         if (t == Seen::New)
-            steps.push_back({false, &f, temporary, "", nullptr});
+            steps.push_back({false, &nf, temporary, "", nullptr});
     }
     if (committed)
         removeGone(journal, folders, steps, tally);
@@ -499,22 +505,26 @@ Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, s
 {
     // Every new file went in by a move that succeeded: no temporary is
     // left, and only the backups and the files of the removals go, each
-    // proven the save's own as a recovery proves it.
+    // proven the save's own as a recovery proves it. A backup this save
+    // wrote into the folder it made under its random token, with the lock
+    // held throughout, is told by its name: no one else puts a file there.
     std::vector<Step> steps;
     for (const Move& m : journal.moves)
     {
         if (!m.old.present)
             continue;
-        const Folder& f = folders.of(m.folder);
+        const Folder& kf = folders.oldOf(m.folder);
         const std::string backup = backupName(m.target, journal.token);
-        const Seen k = see(f, backup, nullptr, m.backup.present ? &m.backup : &m.old, journal.token);
+        const Seen k = folders.madeScratch() && kf.isOpen()
+                           ? Seen::Old
+                           : see(kf, backup, nullptr, m.backup.present ? &m.backup : &m.old, journal.token);
         if (k == Seen::Foreign)
         {
-            reason = "\"" + f.pathOf(backup) + "\" is not the file the save replaced";
+            reason = "\"" + kf.pathOf(backup) + "\" is not the file the save replaced";
             return Settled::Doubt;
         }
         if (k == Seen::Old)
-            steps.push_back({false, &f, backup, "", nullptr});
+            steps.push_back({false, &kf, backup, "", nullptr});
     }
     removeGone(journal, folders, steps, tally);
     return act(steps, folders, reason);
@@ -645,9 +655,12 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
     Settled settled;
     if (current)
     {
+        folders.openScratch(journal.token, !journal.scratchFolders);
         committed = journal.staged && folders.project.holds(journal.projectTarget, journal.project, journal.token);
         settled = settle(journal, folders, committed, tally, why);
         folders.removeProbes(journal.token, true);
+        if (settled == Settled::Done && !folders.removeScratch(journal.token, &why))
+            settled = Settled::Failed;
     }
     else
     {

@@ -13,6 +13,13 @@
 
 namespace SaveJournal
 {
+namespace
+{
+// The most bytes of replaced files a save keeps from its plan for their
+// backups; beyond, a backup is read again.
+constexpr std::size_t kKeptOldBytes = std::size_t(256) << 20;
+} // namespace
+
 bool save(const std::string& projectPath, const std::string& projectBytes, std::vector<Write>& writes,
           const std::vector<Remove>& removals, const ConfirmChanged& confirmChanged, std::string& reason)
 {
@@ -40,6 +47,11 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     std::vector<struct stat> replaced(writes.size());
     // Contents asked for while the plan is made, kept for the write.
     std::vector<std::optional<std::string>> contents(writes.size());
+    // The files to replace as the plan read them, kept (up to a bound) for
+    // their backups where the folder has no hard links: each is then read
+    // once.
+    std::vector<std::optional<std::string>> olds(writes.size());
+    std::size_t oldBytes = 0;
     for (std::size_t i = 0; i < writes.size(); ++i)
     {
         const Write& w = writes[i];
@@ -48,25 +60,36 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         m.folder = w.folder;
         m.target = w.target;
         struct stat& info = replaced[i];
-        if (f.look(w.target, info))
+        std::string bytes, why;
+        const Folder::Got got = f.isOpen() ? f.get(w.target, bytes, info, why, static_cast<std::size_t>(-1))
+                                           : Folder::Got::Missing;
+        if (got == Folder::Got::NotRegular)
         {
-            if (!S_ISREG(info.st_mode))
+            reason = "\"" + f.pathOf(w.target) + "\" cannot be replaced: it is no regular file";
+            return false;
+        }
+        if (got == Folder::Got::Failed)
+        {
+            reason = "the file \"" + f.pathOf(w.target) + "\" cannot be read: " + why;
+            return false;
+        }
+        if (got == Folder::Got::Read)
+        {
+            m.old.present = true;
+            m.old.size = bytes.size();
+            m.old.hash = hashOf(bytes);
+            m.old.inode = static_cast<std::uint64_t>(info.st_ino);
+            if (oldBytes + bytes.size() <= kKeptOldBytes)
             {
-                reason = "\"" + f.pathOf(w.target) + "\" cannot be replaced: it is no regular file";
-                return false;
-            }
-            m.old = f.proofOf(w.target);
-            if (!m.old.present)
-            {
-                reason = failure("the file cannot be read:", f.pathOf(w.target));
-                return false;
+                oldBytes += bytes.size();
+                olds[i] = std::move(bytes);
             }
             if (!w.known)
             {
                 // A file that holds what the save would write loses nothing
                 // (another window saved the same units there).
-                const std::string& bytes = contents[i].emplace(w.bytes());
-                if (bytes.size() != m.old.size || hashOf(bytes) != m.old.hash)
+                const std::string& fresh = contents[i].emplace(w.bytes());
+                if (fresh.size() != m.old.size || hashOf(fresh) != m.old.hash)
                     unknown.push_back(f.pathOf(w.target));
             }
             else if (m.old.size != w.knownSize || m.old.hash != w.knownHash)
@@ -119,21 +142,29 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     folders.journal.sync();
     std::vector<std::pair<const Folder*, std::string>> made;
     const auto abandon = [&](const std::string& why) {
-        // Nothing was replaced: the files made go, then the journal.
+        // Nothing was replaced: the files made go, the save's folders, then
+        // the journal.
         reason = why;
         bool clean = true;
         for (const auto& [f, name] : made)
             clean = f->unlink(name) && clean;
+        clean = clean && folders.removeScratch(journal.token);
         if (clean && folders.journal.unlink(journalName))
             return false;
         reason += "; its unfinished files are removed by the next open or save";
         return false;
     };
+    std::string which;
+    for (const Move& m : journal.moves)
+        if (which.find(m.folder) == std::string::npos)
+            which += m.folder;
+    std::string why;
+    if (!folders.makeScratch(journal.token, which, why))
+        return abandon("the save's scratch folder cannot be made: " + why);
 
     struct stat projectInfo;
     const bool projectExists = folders.project.look(journal.projectTarget, projectInfo) && S_ISREG(projectInfo.st_mode);
     const std::string projectTemporary = temporaryName(journal.projectTarget, journal.token);
-    std::string why;
     // The new files are flushed to disk together, before the journal says
     // they are there.
     if (!folders.project.create(projectTemporary, projectBytes, projectExists ? &projectInfo : nullptr,
@@ -143,12 +174,12 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     for (std::size_t i = 0; i < writes.size(); ++i)
     {
         Move& m = journal.moves[i];
-        const Folder& f = folders.of(m.folder);
+        const Folder& n = folders.newOf(m.folder);
         const std::string temporary = temporaryName(m.target, journal.token);
         const std::string bytes = contents[i] ? std::move(*contents[i]) : writes[i].bytes();
-        if (!f.create(temporary, bytes, m.old.present ? &replaced[i] : nullptr, m.fresh, why, false))
-            return abandon("the file \"" + f.pathOf(m.target) + "\" cannot be written: " + why);
-        made.emplace_back(&f, temporary);
+        if (!n.create(temporary, bytes, m.old.present ? &replaced[i] : nullptr, m.fresh, why, false))
+            return abandon("the file \"" + folders.of(m.folder).pathOf(m.target) + "\" cannot be written: " + why);
+        made.emplace_back(&n, temporary);
         writes[i].written = m.fresh;
     }
     // Each file the save replaces is kept under its backup name before the
@@ -160,34 +191,44 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         if (!m.old.present)
             continue;
         const Folder& f = folders.of(m.folder);
+        const Folder& k = folders.oldOf(m.folder);
         const std::string backup = backupName(m.target, journal.token);
         if (!f.hasNoLinks())
         {
-            if (f.link(m.target, backup))
+            if (f.linkTo(m.target, k, backup))
             {
-                made.emplace_back(&f, backup);
+                made.emplace_back(&k, backup);
                 struct stat info;
                 // Its own inode where each name of a linked file has one.
-                if (!f.look(backup, info) || !S_ISREG(info.st_mode))
+                if (!k.look(backup, info) || !S_ISREG(info.st_mode))
                     return abandon(failure("the old file cannot be kept while it is replaced:", f.pathOf(m.target)));
                 m.backup = m.old;
                 m.backup.inode = static_cast<std::uint64_t>(info.st_ino);
+                olds[i].reset();
                 continue;
             }
-            if (!f.noteNoLinks(errno))
+            const int error = errno;
+            if (!f.noteNoLinks(error) || !k.noteNoLinks(error) || !folders.newOf(m.folder).noteNoLinks(error))
                 return abandon(failure("the old file cannot be kept while it is replaced:", f.pathOf(m.target)));
         }
         std::string bytes;
-        struct stat info;
-        if (!f.read(m.target, bytes, info, why, static_cast<std::size_t>(-1)))
+        struct stat info = replaced[i];
+        if (olds[i])
+            bytes = std::move(*olds[i]);  // as the plan read and proved it
+        else
+        {
+            if (!f.read(m.target, bytes, info, why, static_cast<std::size_t>(-1)))
+                return abandon("the old file \"" + f.pathOf(m.target) + "\" cannot be kept while it is replaced: " +
+                               why);
+            // Told by its bytes alone: a folder without hard links numbers
+            // files as it looks them up (see Folder::keepsInodes).
+            if (bytes.size() != m.old.size || hashOf(bytes) != m.old.hash)
+                return abandon("\"" + f.pathOf(m.target) +
+                               "\" was changed by another program while the project was saved");
+        }
+        if (!k.create(backup, bytes, &info, m.backup, why, false))
             return abandon("the old file \"" + f.pathOf(m.target) + "\" cannot be kept while it is replaced: " + why);
-        // Told by its bytes alone: a folder without hard links numbers
-        // files as it looks them up (see Folder::keepsInodes).
-        if (bytes.size() != m.old.size || hashOf(bytes) != m.old.hash)
-            return abandon("\"" + f.pathOf(m.target) + "\" was changed by another program while the project was saved");
-        if (!f.create(backup, bytes, &info, m.backup, why, false))
-            return abandon("the old file \"" + f.pathOf(m.target) + "\" cannot be kept while it is replaced: " + why);
-        made.emplace_back(&f, backup);
+        made.emplace_back(&k, backup);
     }
     for (const Folder* f : {&folders.project, &folders.boreholes, &folders.sections})
         if (!f->flushFileSystem())
@@ -221,7 +262,7 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         std::string more;
         const Settled settled = settle(journal, folders, false, tally, more);
         folders.removeProbes(journal.token, false);
-        if (settled == Settled::Done && folders.journal.unlink(journalName))
+        if (settled == Settled::Done && folders.removeScratch(journal.token) && folders.journal.unlink(journalName))
             reason = failed;
         else
             reason = (failed.empty() ? std::string("the save was stopped") : failed) +
@@ -233,9 +274,9 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     // still: a file that appeared there is another program's, replaced only
     // when it holds this save's bytes or the user says so. False when the
     // save was undone (reason says why; empty: the user said no).
-    const auto placeNew = [&](const Folder& f, const std::string& temporary, const std::string& target,
-                              const FileProof& fresh) {
-        const Folder::Placed placed = f.renameNew(temporary, target);
+    const auto placeNew = [&](const Folder& source, const std::string& temporary, const Folder& f,
+                              const std::string& target, const FileProof& fresh) {
+        const Folder::Placed placed = f.renameNew(source, temporary, target);
         if (placed == Folder::Placed::Failed)
             return undo(failure("the file cannot be put in place:", f.pathOf(target)));
         if (placed == Folder::Placed::Done)
@@ -250,7 +291,7 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
             if (!confirmChanged({}, {path}))
                 return undo(std::string());
         }
-        if (!f.rename(temporary, target))
+        if (!source.renameTo(temporary, f, target))
             return undo(failure("the file cannot be put in place:", path));
         return true;
     };
@@ -258,21 +299,21 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     for (const Move& m : journal.moves)
     {
         const Folder& f = folders.of(m.folder);
+        const Folder& n = folders.newOf(m.folder);
         const std::string temporary = temporaryName(m.target, journal.token);
         if (!m.old.present)
         {
-            if (!placeNew(f, temporary, m.target, m.fresh))
+            if (!placeNew(n, temporary, f, m.target, m.fresh))
                 return false;
             continue;
         }
-        if (!f.rename(temporary, m.target))
+        if (!n.renameTo(temporary, f, m.target))
             return undo(failure("the file cannot be put in place:", f.pathOf(m.target)));
     }
-    folders.boreholes.sync();
-    folders.sections.sync();
+    folders.syncCompanions();
     if (!projectExists)
     {
-        if (!placeNew(folders.project, projectTemporary, journal.projectTarget, journal.project))
+        if (!placeNew(folders.project, projectTemporary, folders.project, journal.projectTarget, journal.project))
             return false;
     }
     else if (!folders.project.rename(projectTemporary, journal.projectTarget))
@@ -283,7 +324,7 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     Tally tally;
     const Settled settled = tidy(journal, folders, tally, why);
     folders.removeProbes(journal.token, false);
-    if (settled == Settled::Done)
+    if (settled == Settled::Done && folders.removeScratch(journal.token))
     {
         folders.journal.unlink(journalName);
         folders.journal.sync();

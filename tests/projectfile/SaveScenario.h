@@ -187,8 +187,9 @@ inline int firstRename(const std::vector<std::string>& kinds)
     return -1;
 }
 
-// Replaces each scratch file a save left in the project's folders (named
-// after its target and the save's token, ending in ".tmp" or ".bak"), and
+// Replaces each scratch file a save left in the project's folders and its
+// own (named after its target and the save's token, ending in ".tmp" or
+// ".bak"), and
 // with inPlace every other file of the project too (its journal and lock
 // file aside), by a copy of its bytes, made beside it and moved over it, as
 // a user who copies files back would: the same name, size and content,
@@ -196,7 +197,15 @@ inline int firstRename(const std::vector<std::string>& kinds)
 inline int replaceByCopies(const std::string& dir, bool inPlace = false)
 {
     int replaced = 0;
-    for (const std::string& sub : {std::string(), std::string("/site/Boreholes"), std::string("/site/CrossSections")})
+    // The project's folders, and the save's own folders in its companion
+    // folders (".<token>.new", ".<token>.old").
+    std::vector<std::string> folders = {std::string(), std::string("/site/Boreholes"),
+                                        std::string("/site/CrossSections")};
+    for (const std::string& sub : {std::string("/site/Boreholes"), std::string("/site/CrossSections")})
+        for (const std::string& name : entriesOf(dir + sub))
+            if (name[0] == '.' && fs::is_directory(dir + sub + "/" + name))
+                folders.push_back(sub + "/" + name);
+    for (const std::string& sub : folders)
         for (const std::string& name : entriesOf(dir + sub))
         {
             const std::string path = dir + sub + "/" + name;

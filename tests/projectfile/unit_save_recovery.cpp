@@ -287,6 +287,53 @@ TEST(SaveRecovery, AJournalWhoseSaverPidIsInUseAgainIsSettled)
     expectOldOrNew(dir, oldOne, nullptr);
 }
 
+TEST(SaveRecovery, ASaveOfTheFormatWithScratchFilesBesideTheirTargetsIsSettled)
+{
+    // The version before kept a save's scratch files beside their targets
+    // ("orvex save journal 2"): a save it left, killed among its moves or
+    // after its project file went in, is undone or finished as before.
+    const std::vector<std::string> names = stepNamesOfSave(folder("recovery_beside_count"));
+    const int projectRename = lastOf(names, "rename");
+    const int firstRename = static_cast<int>(std::find(names.begin(), names.end(), "rename") - names.begin());
+    for (const int killedAt : {firstRename + 2, projectRename + 1})
+    {
+        SCOPED_TRACE("killed at step " + std::to_string(killedAt));
+        const std::string dir = folder("recovery_beside");
+        const Contents oldOne = saveOld(dir);
+        const Contents newOne = newContents(dir);
+        killSaveAt(dir, killedAt);
+        // The layout that version left: the same files under the same
+        // names, beside their targets, and its journal's header.
+        int moved = 0;
+        for (const std::string sub : {"/site/Boreholes", "/site/CrossSections"})
+            for (const std::string& name : entriesOf(dir + sub))
+            {
+                const std::string own = dir + sub + "/" + name;
+                if (name[0] != '.' || !fs::is_directory(own))
+                    continue;
+                for (const std::string& file : entriesOf(own))
+                {
+                    fs::rename(own + "/" + file, dir + sub + "/" + file);
+                    ++moved;
+                }
+                fs::remove(own);
+            }
+        EXPECT_GT(moved, 0);
+        const std::string journal = dir + "/.site.orvw.journal";
+        std::string text = readAll(journal);
+        ASSERT_EQ(text.rfind("orvex save journal 3\n", 0), 0u) << text;
+        text[19] = '2';
+        writeText(journal, text);
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        const bool committed = killedAt > projectRename;
+        EXPECT_NE(opened.recoveryNotice.find(committed ? "was finished" : "was undone"), std::string::npos)
+            << opened.recoveryNotice;
+        EXPECT_FALSE(fs::exists(journal));
+        expectOldOrNew(dir, committed ? newOne : oldOne, nullptr);
+    }
+}
+
 TEST(SaveRecovery, AJournalCutShortInsideItsPlanIsRemovedAndNothingElse)
 {
     // Killed while it wrote its plan, the save had made no file yet: the
