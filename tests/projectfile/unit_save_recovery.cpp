@@ -334,6 +334,30 @@ TEST(SaveRecovery, ASaveOfTheFormatWithScratchFilesBesideTheirTargetsIsSettled)
     }
 }
 
+TEST(SaveRecovery, AFileOfAnotherProgramInTheSavesOwnFolderStays)
+{
+    // The recovery removes the save's files by name and its folders only
+    // when they are empty: a file another program put there stays.
+    const std::vector<std::string> names = stepNamesOfSave(folder("recovery_foreign_count"));
+    const int firstRename = static_cast<int>(std::find(names.begin(), names.end(), "rename") - names.begin());
+    const std::string dir = folder("recovery_foreign");
+    const Contents oldOne = saveOld(dir);
+    killSaveAt(dir, firstRename + 2);
+    std::string own;
+    for (const std::string& name : entriesOf(dir + "/site/Boreholes"))
+        if (SaveJournal::endsWith(name, ".new"))
+            own = dir + "/site/Boreholes/" + name;
+    ASSERT_FALSE(own.empty());
+    writeText(own + "/notes.txt", "a geologist's notes");
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    EXPECT_NE(opened.recoveryNotice.find("was undone"), std::string::npos) << opened.recoveryNotice;
+    EXPECT_EQ(contentsOf(opened), oldOne);
+    EXPECT_FALSE(fs::exists(dir + "/.site.orvw.journal"));
+    EXPECT_EQ(entriesOf(own), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(readAll(own + "/notes.txt"), "a geologist's notes");
+}
+
 TEST(SaveRecovery, AJournalCutShortInsideItsPlanIsRemovedAndNothingElse)
 {
     // Killed while it wrote its plan, the save had made no file yet: the
