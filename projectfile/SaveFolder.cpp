@@ -218,18 +218,23 @@ bool Folder::read(const std::string& name, std::string& bytes, struct stat& info
     return get(name, bytes, info, reason, maxBytes) == Got::Read;
 }
 
-FileProof Folder::proofOf(const std::string& name) const
+FileProof proofOf(const std::string& bytes, const struct stat& info)
 {
     FileProof proof;
-    std::string bytes, reason;
-    struct stat info;
-    if (!read(name, bytes, info, reason, static_cast<std::size_t>(-1)))
-        return proof;
     proof.present = true;
     proof.size = bytes.size();
     proof.hash = hashOf(bytes);
     proof.inode = static_cast<std::uint64_t>(info.st_ino);
     return proof;
+}
+
+FileProof Folder::proofOf(const std::string& name) const
+{
+    std::string bytes, reason;
+    struct stat info;
+    if (!read(name, bytes, info, reason, static_cast<std::size_t>(-1)))
+        return FileProof();
+    return SaveJournal::proofOf(bytes, info);
 }
 
 bool Folder::holds(const std::string& name, const FileProof& expected, const std::string& token,
@@ -303,43 +308,50 @@ void SaveFolders::removeProbes(const std::string& token, bool always) const
         f->removeProbe(token, always);
 }
 
-const Folder& SaveFolders::newOf(char folder) const
+const Folder& SaveFolders::ownOf(char folder, const Folder* own) const
 {
     if (m_beside || (folder != 'B' && folder != 'C'))
         return of(folder);
-    return m_new[folder == 'B' ? 0 : 1];
+    return own[folder == 'B' ? 0 : 1];
+}
+
+const Folder& SaveFolders::newOf(char folder) const
+{
+    return ownOf(folder, m_new);
 }
 
 const Folder& SaveFolders::oldOf(char folder) const
 {
-    if (m_beside || (folder != 'B' && folder != 'C'))
-        return of(folder);
-    return m_old[folder == 'B' ? 0 : 1];
+    return ownOf(folder, m_old);
+}
+
+bool SaveFolders::eachOwn(
+    const std::string& token,
+    const std::function<bool(const Folder& parent, char letter, Folder& own, const std::string& name)>& fn)
+{
+    for (int k = 0; k < 2; ++k)
+        if (!fn(k == 0 ? boreholes : sections, k == 0 ? 'B' : 'C', m_new[k], scratchFolderName(token)) ||
+            !fn(k == 0 ? boreholes : sections, k == 0 ? 'B' : 'C', m_old[k], backupFolderName(token)))
+            return false;
+    return true;
 }
 
 bool SaveFolders::makeScratch(const std::string& token, const std::string& which, std::string& reason)
 {
     m_beside = false;
-    m_made = true;
-    for (int k = 0; k < 2; ++k)
-    {
-        const Folder& parent = k == 0 ? boreholes : sections;
-        if (which.find(k == 0 ? 'B' : 'C') == std::string::npos || !parent.isOpen())
-            continue;
-        for (auto [folder, name] : {std::pair<Folder*, std::string>(&m_new[k], scratchFolderName(token)),
-                                    std::pair<Folder*, std::string>(&m_old[k], backupFolderName(token))})
+    return eachOwn(token, [&](const Folder& parent, char letter, Folder& own, const std::string& name) {
+        if (which.find(letter) == std::string::npos || !parent.isOpen())
+            return true;
+        if (!parent.makeFolder(name))
         {
-            if (!parent.makeFolder(name))
-            {
-                reason = failure("the folder cannot be made:", parent.pathOf(name));
-                return false;
-            }
-            if (!folder->openIn(parent, name, reason))
-                return false;
-            folder->learnLinks(parent);
+            reason = failure("the folder cannot be made:", parent.pathOf(name));
+            return false;
         }
-    }
-    return true;
+        if (!own.openIn(parent, name, reason))
+            return false;
+        own.learnLinks(parent);
+        return true;
+    });
 }
 
 void SaveFolders::openScratch(const std::string& token, bool besideTargets)
@@ -347,14 +359,12 @@ void SaveFolders::openScratch(const std::string& token, bool besideTargets)
     m_beside = besideTargets;
     if (besideTargets)
         return;
+    // One that is missing or no folder holds nothing of the save.
     std::string reason;
-    for (int k = 0; k < 2; ++k)
-    {
-        const Folder& parent = k == 0 ? boreholes : sections;
-        // One that is missing or no folder holds nothing of the save.
-        m_new[k].openIn(parent, scratchFolderName(token), reason);
-        m_old[k].openIn(parent, backupFolderName(token), reason);
-    }
+    eachOwn(token, [&reason](const Folder& parent, char, Folder& own, const std::string& name) {
+        own.openIn(parent, name, reason);
+        return true;
+    });
 }
 
 bool SaveFolders::removeScratch(const std::string& token, std::string* reason)
@@ -362,23 +372,19 @@ bool SaveFolders::removeScratch(const std::string& token, std::string* reason)
     if (m_beside)
         return true;
     bool all = true;
-    for (int k = 0; k < 2; ++k)
-    {
-        const Folder& parent = k == 0 ? boreholes : sections;
-        for (auto [folder, name] : {std::pair<Folder*, std::string>(&m_new[k], scratchFolderName(token)),
-                                    std::pair<Folder*, std::string>(&m_old[k], backupFolderName(token))})
-            if (folder->isOpen())
-            {
-                *folder = Folder();
-                // One that holds a file the save did not make stays, with
-                // that file: it is no longer the save's to remove.
-                if (parent.removeFolder(name) || errno == ENOTEMPTY || errno == EEXIST)
-                    continue;
-                if (reason && all)
-                    *reason = failure("the folder cannot be removed:", parent.pathOf(name));
-                all = false;
-            }
-    }
+    eachOwn(token, [&](const Folder& parent, char, Folder& own, const std::string& name) {
+        if (!own.isOpen())
+            return true;
+        own = Folder();
+        // One that holds a file the save did not make stays, with that
+        // file: it is no longer the save's to remove.
+        if (parent.removeFolder(name) || errno == ENOTEMPTY || errno == EEXIST)
+            return true;
+        if (reason && all)
+            *reason = failure("the folder cannot be removed:", parent.pathOf(name));
+        all = false;
+        return true;
+    });
     return all;
 }
 
@@ -545,10 +551,7 @@ bool Folder::create(const std::string& name, const std::string& bytes, const str
         ::unlinkat(m_fd, name.c_str(), 0);
         return false;
     }
-    proof.present = true;
-    proof.size = bytes.size();
-    proof.hash = hashOf(bytes);
-    proof.inode = static_cast<std::uint64_t>(info.st_ino);
+    proof = SaveJournal::proofOf(bytes, info);
     return true;
 }
 

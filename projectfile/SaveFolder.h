@@ -3,6 +3,7 @@
 // relative to it and no symbolic link is followed at the last step, so a
 // link placed where a file or folder of the project belongs leads nowhere.
 // Each change goes through SaveJournal::allowed (the tests' fault hook).
+#include <functional>
 #include <string>
 
 #include <sys/stat.h>
@@ -163,19 +164,24 @@ struct SaveFolders
     // stays. False where a removal failed otherwise (the journal then
     // stays for the next open to finish it).
     bool removeScratch(const std::string& token, std::string* reason = nullptr);
-    // Whether this save made its folders itself (and nothing but it put a
-    // file in them since: the lock is held throughout).
-    bool madeScratch() const { return m_made; }
     // Folder::removeProbe in each folder of the save.
     void removeProbes(const std::string& token, bool always) const;
     // Flushes the renames of each companion folder and of the save's own.
     void syncCompanions() const;
 
 private:
+    // Calls fn for each of the save's own folders of token, with its
+    // companion folder and that folder's letter, until fn answers false.
+    bool eachOwn(const std::string& token,
+                 const std::function<bool(const Folder& parent, char letter, Folder& own, const std::string& name)>& fn);
+    const Folder& ownOf(char folder, const Folder* own) const;
+
     Folder m_new[2], m_old[2];
     bool m_beside = true;
-    bool m_made = false;
 };
+
+// The proof of a regular file that holds bytes, as a look at it found it.
+FileProof proofOf(const std::string& bytes, const struct stat& info);
 
 // What settling a journal did.
 struct Tally
@@ -198,8 +204,10 @@ enum class Settled
 Settled settle(const Journal& journal, const SaveFolders& folders, bool committed, Tally& tally,
                std::string& reason);
 // What a save that put every new file in place itself (every move
-// succeeded, the project file last) has left to do: its backups and the
-// files of its removals go, each proven its own as settle proves them.
+// succeeded, the project file last) has left to do: its backups go, told
+// by their names (it wrote them into the folders it made under its random
+// token, with the lock held throughout, and no one else puts a file
+// there), and the files of its removals, each proven as settle proves it.
 Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, std::string& reason);
 
 // The folder part of a path ("." for none) and its last part.

@@ -504,28 +504,12 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
 Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, std::string& reason)
 {
     // Every new file went in by a move that succeeded: no temporary is
-    // left, and only the backups and the files of the removals go, each
-    // proven the save's own as a recovery proves it. A backup this save
-    // wrote into the folder it made under its random token, with the lock
-    // held throughout, is told by its name: no one else puts a file there.
+    // left, and only the backups (told by their names, see the header) and
+    // the files of the removals go.
     std::vector<Step> steps;
     for (const Move& m : journal.moves)
-    {
-        if (!m.old.present)
-            continue;
-        const Folder& kf = folders.oldOf(m.folder);
-        const std::string backup = backupName(m.target, journal.token);
-        const Seen k = folders.madeScratch() && kf.isOpen()
-                           ? Seen::Old
-                           : see(kf, backup, nullptr, m.backup.present ? &m.backup : &m.old, journal.token);
-        if (k == Seen::Foreign)
-        {
-            reason = "\"" + kf.pathOf(backup) + "\" is not the file the save replaced";
-            return Settled::Doubt;
-        }
-        if (k == Seen::Old)
-            steps.push_back({false, &kf, backup, "", nullptr});
-    }
+        if (m.old.present)
+            steps.push_back({false, &folders.oldOf(m.folder), backupName(m.target, journal.token), "", nullptr});
     removeGone(journal, folders, steps, tally);
     return act(steps, folders, reason);
 }

@@ -61,8 +61,7 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         m.target = w.target;
         struct stat& info = replaced[i];
         std::string bytes, why;
-        const Folder::Got got = f.isOpen() ? f.get(w.target, bytes, info, why, static_cast<std::size_t>(-1))
-                                           : Folder::Got::Missing;
+        const Folder::Got got = f.get(w.target, bytes, info, why, static_cast<std::size_t>(-1));
         if (got == Folder::Got::NotRegular)
         {
             reason = "\"" + f.pathOf(w.target) + "\" cannot be replaced: it is no regular file";
@@ -75,10 +74,7 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         }
         if (got == Folder::Got::Read)
         {
-            m.old.present = true;
-            m.old.size = bytes.size();
-            m.old.hash = hashOf(bytes);
-            m.old.inode = static_cast<std::uint64_t>(info.st_ino);
+            m.old = proofOf(bytes, info);
             if (oldBytes + bytes.size() <= kKeptOldBytes)
             {
                 oldBytes += bytes.size();

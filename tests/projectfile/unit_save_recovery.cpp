@@ -16,35 +16,27 @@
 #include <vector>
 
 #include "../support/ChildProcess.h"
+#include "SaveFileState.h"
 #include "SaveScenario.h"
 #include "model/SafeFileName.h"
 
 using namespace save_scenario;
+using save_files::hex16;
+using save_files::writeText;
 
 namespace
 {
-// The kinds of the steps a save of the new project takes, in order.
-std::vector<std::string> stepNamesOfSave(const std::string& dir)
-{
-    saveOld(dir);
-    std::vector<std::string> names;
-    SaveJournal::setStepHook([&names](const char* step) {
-        names.push_back(step);
-        return true;
-    });
-    FileProject p;
-    changeToNew(p, dir);
-    EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
-    SaveJournal::setStepHook(nullptr);
-    return names;
-}
-
 int lastOf(const std::vector<std::string>& names, const std::string& kind)
 {
     for (int k = static_cast<int>(names.size()) - 1; k >= 0; --k)
         if (names[static_cast<size_t>(k)] == kind)
             return k;
     return -1;
+}
+
+int firstOf(const std::vector<std::string>& names, const std::string& kind)
+{
+    return static_cast<int>(std::find(names.begin(), names.end(), kind) - names.begin());
 }
 
 
@@ -105,24 +97,13 @@ std::map<std::string, std::string> snapshot(const std::string& dir)
     return out;
 }
 
-void writeText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string hex16(std::uint64_t v)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
 } // namespace
 
 TEST(SaveRecovery, ARecoveryFailedOrKilledAtAnyStepIsFinishedByTheNextOpen)
 {
-    const std::vector<std::string> names = stepNamesOfSave(folder("recovery_count"));
+    const std::vector<std::string> names = stepKindsOfSave(folder("recovery_count"));
     const int projectRename = lastOf(names, "rename");
-    const int firstRename = static_cast<int>(std::find(names.begin(), names.end(), "rename") - names.begin());
+    const int firstRename = firstOf(names, "rename");
     ASSERT_GT(projectRename, firstRename + 3);
     // Cut short among the companion files, just before the project file
     // goes into place, and just after (the tidying).
@@ -155,7 +136,7 @@ TEST(SaveRecovery, ARecoveryFailedOrKilledAtAnyStepIsFinishedByTheNextOpen)
 TEST(SaveRecovery, TwoFaultsInOneSaveLeaveTheOldProjectWhole)
 {
     ResetHook reset;
-    const std::vector<std::string> names = stepNamesOfSave(folder("twofaults_count"));
+    const std::vector<std::string> names = stepKindsOfSave(folder("twofaults_count"));
     const int projectRename = lastOf(names, "rename");
     // The moves: after the staged record of the journal, up to the project
     // file's rename.
@@ -195,7 +176,7 @@ TEST(SaveRecovery, AnOpenerThatCannotSeeTheSaverChangesNothingWhileItSaves)
     const std::string dir = folder("recovery_second_host");
     saveOld(dir);
     const Contents newOne = newContents(dir);
-    const std::vector<std::string> names = stepNamesOfSave(folder("recovery_second_host_count"));
+    const std::vector<std::string> names = stepKindsOfSave(folder("recovery_second_host_count"));
     const int projectRename = lastOf(names, "rename");
     int paused[2], resume[2];
     ASSERT_EQ(::pipe(paused), 0);
@@ -269,7 +250,7 @@ TEST(SaveRecovery, AJournalWhoseSaverPidIsInUseAgainIsSettled)
 {
     // After a power loss another process may carry the saver's pid: the
     // lock, not the pid, tells whether the save still runs.
-    const std::vector<std::string> names = stepNamesOfSave(folder("recovery_pid_count"));
+    const std::vector<std::string> names = stepKindsOfSave(folder("recovery_pid_count"));
     const std::string dir = folder("recovery_pid");
     const Contents oldOne = saveOld(dir);
     killSaveAt(dir, lastOf(names, "rename"));
@@ -292,9 +273,9 @@ TEST(SaveRecovery, ASaveOfTheFormatWithScratchFilesBesideTheirTargetsIsSettled)
     // The version before kept a save's scratch files beside their targets
     // ("orvex save journal 2"): a save it left, killed among its moves or
     // after its project file went in, is undone or finished as before.
-    const std::vector<std::string> names = stepNamesOfSave(folder("recovery_beside_count"));
+    const std::vector<std::string> names = stepKindsOfSave(folder("recovery_beside_count"));
     const int projectRename = lastOf(names, "rename");
-    const int firstRename = static_cast<int>(std::find(names.begin(), names.end(), "rename") - names.begin());
+    const int firstRename = firstOf(names, "rename");
     for (const int killedAt : {firstRename + 2, projectRename + 1})
     {
         SCOPED_TRACE("killed at step " + std::to_string(killedAt));
@@ -338,8 +319,8 @@ TEST(SaveRecovery, AFileOfAnotherProgramInTheSavesOwnFolderStays)
 {
     // The recovery removes the save's files by name and its folders only
     // when they are empty: a file another program put there stays.
-    const std::vector<std::string> names = stepNamesOfSave(folder("recovery_foreign_count"));
-    const int firstRename = static_cast<int>(std::find(names.begin(), names.end(), "rename") - names.begin());
+    const std::vector<std::string> names = stepKindsOfSave(folder("recovery_foreign_count"));
+    const int firstRename = firstOf(names, "rename");
     const std::string dir = folder("recovery_foreign");
     const Contents oldOne = saveOld(dir);
     killSaveAt(dir, firstRename + 2);
@@ -484,7 +465,7 @@ TEST(SaveRecovery, JournalsAndFilesItCannotProveAreLeftAlone)
 
 TEST(SaveRecovery, AProjectFileBesideTheOwnerOfItsDataFolderChangesNothingOfIt)
 {
-    const std::vector<std::string> names = stepNamesOfSave(folder("recovery_bak_count"));
+    const std::vector<std::string> names = stepKindsOfSave(folder("recovery_bak_count"));
     const std::string dir = folder("recovery_bak");
     const Contents oldOne = saveOld(dir);
     fs::copy_file(dir + "/site.orvw", dir + "/site.bak");
