@@ -302,32 +302,55 @@ void Folder::removeProbe(const std::string& token, bool always) const
         unlink(probeName(token));
 }
 
-void SaveFolders::removeProbes(const std::string& token, bool always) const
+void SaveFolders::eachFolder(const std::function<void(const Folder&)>& fn) const
 {
-    for (const Folder* f : {&project, &boreholes, &sections, &m_new[0], &m_old[0], &m_new[1], &m_old[1]})
-        f->removeProbe(token, always);
+    for (const Own* own : {&m_new[0], &m_old[0], &m_new[1], &m_old[1]})
+    {
+        fn(own->folder);
+        for (const Folder& part : own->parts)
+            fn(part);
+    }
 }
 
-const Folder& SaveFolders::ownOf(char folder, const Folder* own) const
+void SaveFolders::removeProbes(const std::string& token, bool always) const
+{
+    for (const Folder* f : {&project, &boreholes, &sections})
+        f->removeProbe(token, always);
+    eachFolder([&](const Folder& f) { f.removeProbe(token, always); });
+}
+
+const Folder& SaveFolders::ownOf(char folder, const Own* own, const std::string& target) const
 {
     if (m_beside || (folder != 'B' && folder != 'C'))
         return of(folder);
-    return own[folder == 'B' ? 0 : 1];
+    const Own& o = own[folder == 'B' ? 0 : 1];
+    if (o.parts.empty())
+        return o.folder;
+    return o.parts[partOf(target, o.parts.size())];
 }
 
-const Folder& SaveFolders::newOf(char folder) const
+const Folder& SaveFolders::newOf(char folder, const std::string& target) const
 {
-    return ownOf(folder, m_new);
+    return ownOf(folder, m_new, target);
 }
 
-const Folder& SaveFolders::oldOf(char folder) const
+const Folder& SaveFolders::oldOf(char folder, const std::string& target) const
 {
-    return ownOf(folder, m_old);
+    return ownOf(folder, m_old, target);
+}
+
+bool SaveFolders::noteNoLinks(char folder, int error) const
+{
+    const Folder& f = of(folder);
+    if (!f.noteNoLinks(error))
+        return false;
+    eachFolder([&f](const Folder& own) { own.learnLinks(f); });
+    return true;
 }
 
 bool SaveFolders::eachOwn(
     const std::string& token,
-    const std::function<bool(const Folder& parent, char letter, Folder& own, const std::string& name)>& fn)
+    const std::function<bool(const Folder& parent, char letter, Own& own, const std::string& name)>& fn)
 {
     for (int k = 0; k < 2; ++k)
         if (!fn(k == 0 ? boreholes : sections, k == 0 ? 'B' : 'C', m_new[k], scratchFolderName(token)) ||
@@ -336,12 +359,29 @@ bool SaveFolders::eachOwn(
     return true;
 }
 
-bool SaveFolders::makeScratch(const std::string& token, const std::string& which, std::string& reason)
+namespace
+{
+// The number of parts of each companion folder's own folders in the save
+// of journal.
+void countParts(const Journal& journal, std::size_t parts[2])
+{
+    std::size_t files[2] = {0, 0};
+    for (const Move& m : journal.moves)
+        ++files[m.folder == 'B' ? 0 : 1];
+    for (int k = 0; k < 2; ++k)
+        parts[k] = partsFor(files[k]);
+}
+} // namespace
+
+bool SaveFolders::makeScratch(const Journal& journal, std::string& reason)
 {
     m_beside = false;
-    return eachOwn(token, [&](const Folder& parent, char letter, Folder& own, const std::string& name) {
-        if (which.find(letter) == std::string::npos || !parent.isOpen())
-            return true;
+    countParts(journal, m_parts);
+    std::string which;
+    for (const Move& m : journal.moves)
+        if (which.find(m.folder) == std::string::npos)
+            which += m.folder;
+    const auto make = [&reason](const Folder& parent, Folder& own, const std::string& name) {
         if (!parent.makeFolder(name))
         {
             reason = failure("the folder cannot be made:", parent.pathOf(name));
@@ -351,18 +391,41 @@ bool SaveFolders::makeScratch(const std::string& token, const std::string& which
             return false;
         own.learnLinks(parent);
         return true;
+    };
+    return eachOwn(journal.token, [&](const Folder& parent, char letter, Own& own, const std::string& name) {
+        if (which.find(letter) == std::string::npos || !parent.isOpen())
+            return true;
+        if (!make(parent, own.folder, name))
+            return false;
+        const std::size_t parts = m_parts[letter == 'B' ? 0 : 1];
+        if (parts > 1)
+        {
+            own.parts.resize(parts);
+            for (std::size_t p = 0; p < parts; ++p)
+                if (!make(own.folder, own.parts[p], partFolderName(p)))
+                    return false;
+        }
+        return true;
     });
 }
 
-void SaveFolders::openScratch(const std::string& token, bool besideTargets)
+void SaveFolders::openScratch(const Journal& journal)
 {
-    m_beside = besideTargets;
-    if (besideTargets)
+    m_beside = !journal.scratchFolders;
+    if (m_beside)
         return;
+    countParts(journal, m_parts);
     // One that is missing or no folder holds nothing of the save.
     std::string reason;
-    eachOwn(token, [&reason](const Folder& parent, char, Folder& own, const std::string& name) {
-        own.openIn(parent, name, reason);
+    eachOwn(journal.token, [&](const Folder& parent, char letter, Own& own, const std::string& name) {
+        own.folder.openIn(parent, name, reason);
+        const std::size_t parts = m_parts[letter == 'B' ? 0 : 1];
+        if (parts > 1)
+        {
+            own.parts.resize(parts);
+            for (std::size_t p = 0; p < parts; ++p)
+                own.parts[p].openIn(own.folder, partFolderName(p), reason);
+        }
         return true;
     });
 }
@@ -372,17 +435,23 @@ bool SaveFolders::removeScratch(const std::string& token, std::string* reason)
     if (m_beside)
         return true;
     bool all = true;
-    eachOwn(token, [&](const Folder& parent, char, Folder& own, const std::string& name) {
+    // One that holds a file the save did not make stays, with that file:
+    // it is no longer the save's to remove.
+    const auto remove = [&](const Folder& parent, Folder& own, const std::string& name) {
         if (!own.isOpen())
-            return true;
+            return;
         own = Folder();
-        // One that holds a file the save did not make stays, with that
-        // file: it is no longer the save's to remove.
         if (parent.removeFolder(name) || errno == ENOTEMPTY || errno == EEXIST)
-            return true;
+            return;
         if (reason && all)
             *reason = failure("the folder cannot be removed:", parent.pathOf(name));
         all = false;
+    };
+    eachOwn(token, [&](const Folder& parent, char, Own& own, const std::string& name) {
+        for (std::size_t p = 0; p < own.parts.size(); ++p)
+            remove(own.folder, own.parts[p], partFolderName(p));
+        own.parts.clear();
+        remove(parent, own.folder, name);
         return true;
     });
     return all;
@@ -390,8 +459,9 @@ bool SaveFolders::removeScratch(const std::string& token, std::string* reason)
 
 void SaveFolders::syncCompanions() const
 {
-    for (const Folder* f : {&boreholes, &sections, &m_new[0], &m_old[0], &m_new[1], &m_old[1]})
+    for (const Folder* f : {&boreholes, &sections})
         f->sync();
+    eachFolder([](const Folder& f) { f.sync(); });
 }
 
 bool Folder::renameTo(const std::string& from, const Folder& dest, const std::string& to) const

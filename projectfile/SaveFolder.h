@@ -5,6 +5,7 @@
 // Each change goes through SaveJournal::allowed (the tests' fault hook).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -138,7 +139,7 @@ private:
 // folder of the path as given), the data folder and its "Boreholes" ('B')
 // and "CrossSections" ('C'), and in each of these two the save's own
 // folders for its new files and its backups (scratchFolderName,
-// backupFolderName). A data folder or subfolder that is missing is left
+// backupFolderName), with their parts (partsFor). A data folder or subfolder that is missing is left
 // closed (nothing is in it); one that is a link is refused.
 struct SaveFolders
 {
@@ -149,17 +150,18 @@ struct SaveFolders
     Folder sections;
     bool open(const Places& places, std::string& reason);
     const Folder& of(char folder) const { return folder == 'B' ? boreholes : folder == 'C' ? sections : project; }
-    // Where the save of journal keeps the new file and the backup of a
-    // target in folder ('P': the project file, always beside its target).
-    const Folder& newOf(char folder) const;
-    const Folder& oldOf(char folder) const;
-    // The save's own folders of token: made (in each companion folder of
-    // which that is open, failing where anything stands there) or, for a
-    // journal to settle, opened where they stand. besideTargets (a journal
-    // of format 2): there are none, the scratch files stand beside their
-    // targets.
-    bool makeScratch(const std::string& token, const std::string& which, std::string& reason);
-    void openScratch(const std::string& token, bool besideTargets);
+    // Where the save of journal keeps the new file and the backup of target
+    // in folder ('P': the project file, always beside its target): the
+    // save's own folder, or its part of it (partsFor).
+    const Folder& newOf(char folder, const std::string& target) const;
+    const Folder& oldOf(char folder, const std::string& target) const;
+    // The save's own folders of journal, with their parts: made (in each
+    // companion folder of which that is open and that the save writes to,
+    // failing where anything stands there) or, for a journal to settle,
+    // opened where they stand. A journal of format 2 has none: its scratch
+    // files stand beside their targets.
+    bool makeScratch(const Journal& journal, std::string& reason);
+    void openScratch(const Journal& journal);
     // Removes those folders; one that holds a file the save did not make
     // stays. False where a removal failed otherwise (the journal then
     // stays for the next open to finish it).
@@ -168,15 +170,28 @@ struct SaveFolders
     void removeProbes(const std::string& token, bool always) const;
     // Flushes the renames of each companion folder and of the save's own.
     void syncCompanions() const;
+    // Folder::noteNoLinks in a companion folder and in each folder of the
+    // save inside it.
+    bool noteNoLinks(char folder, int error) const;
 
 private:
+    // One of the save's own folders, and its parts when it has more than
+    // one (the folder itself holds the files otherwise).
+    struct Own
+    {
+        Folder folder;
+        std::vector<Folder> parts;
+    };
     // Calls fn for each of the save's own folders of token, with its
     // companion folder and that folder's letter, until fn answers false.
     bool eachOwn(const std::string& token,
-                 const std::function<bool(const Folder& parent, char letter, Folder& own, const std::string& name)>& fn);
-    const Folder& ownOf(char folder, const Folder* own) const;
+                 const std::function<bool(const Folder& parent, char letter, Own& own, const std::string& name)>& fn);
+    const Folder& ownOf(char folder, const Own* own, const std::string& target) const;
+    // Each folder of the save: the own folders and their parts.
+    void eachFolder(const std::function<void(const Folder&)>& fn) const;
 
-    Folder m_new[2], m_old[2];
+    Own m_new[2], m_old[2];
+    std::size_t m_parts[2] = {1, 1};
     bool m_beside = true;
 };
 

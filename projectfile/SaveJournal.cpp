@@ -239,6 +239,38 @@ std::string backupFolderName(const std::string& token)
     return "." + token + ".old";
 }
 
+namespace
+{
+const std::size_t kFilesPerPart = 128;
+std::size_t g_filesPerPart = kFilesPerPart;
+} // namespace
+
+std::size_t filesPerPart()
+{
+    return g_filesPerPart;
+}
+
+void setFilesPerPart(std::size_t files)
+{
+    g_filesPerPart = files ? files : kFilesPerPart;
+}
+
+std::size_t partsFor(std::size_t files)
+{
+    const std::size_t per = filesPerPart();
+    return files <= 2 * per ? 1 : (files + per - 1) / per;
+}
+
+std::size_t partOf(const std::string& target, std::size_t parts)
+{
+    return parts <= 1 ? 0 : static_cast<std::size_t>(hashOf(target) % parts);
+}
+
+std::string partFolderName(std::size_t part)
+{
+    return std::to_string(part);
+}
+
 std::string newToken()
 {
     std::uint64_t value = 0;

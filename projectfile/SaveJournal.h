@@ -13,8 +13,9 @@
 //   it replaces, and every file to remove with its size, hash and inode;
 //   the staged record: the size, hash and inode of each new file, written
 //   under a name made of the target and the token: a companion file in the
-//   save's own folder ".<token>.new" inside its target's folder, the project
-//   file beside its target.
+//   save's own folder ".<token>.new" inside its target's folder (in a
+//   numbered part of it, for a save of many files there: partsFor), the
+//   project file beside its target.
 //
 // Where a file cannot be written to once it was made (fusefat), the staged
 // record is not appended: the whole journal is made anew under a scratch
@@ -138,6 +139,21 @@ std::string backupName(const std::string& target, const std::string& token);
 // holds more than its own files.
 std::string scratchFolderName(const std::string& token);
 std::string backupFolderName(const std::string& token);
+// A save of many files in one companion folder spreads them over numbered
+// subfolders of its own two ("0", "1", ...), about filesPerPart() each: on
+// FAT and exFAT each look-up and each new name walks its folder, so a few
+// hundred names per folder keep every step short. The number of parts
+// follows from the number of the save's files in that folder, and a file's
+// part from its target's name, so a recovery finds them from the journal
+// alone; up to twice filesPerPart() files there is one part, the own folder
+// itself.
+std::size_t partsFor(std::size_t files);
+std::size_t partOf(const std::string& target, std::size_t parts);
+std::string partFolderName(std::size_t part);
+std::size_t filesPerPart();
+// For tests: spreads the scratch files of small saves too (0: as a save
+// does).
+void setFilesPerPart(std::size_t files);
 // A fresh random token.
 std::string newToken();
 

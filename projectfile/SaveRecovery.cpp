@@ -414,8 +414,8 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
             return doubt(project, projectTemporary, "is no regular file");
         for (const Move& m : journal.moves)
         {
-            const Folder& n = folders.newOf(m.folder);
-            const Folder& k = folders.oldOf(m.folder);
+            const Folder& n = folders.newOf(m.folder, m.target);
+            const Folder& k = folders.oldOf(m.folder, m.target);
             if (!temporary(n, temporaryName(m.target, journal.token)))
                 return doubt(n, temporaryName(m.target, journal.token), "is no regular file");
             if (!temporary(k, backupName(m.target, journal.token)))
@@ -437,8 +437,8 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
     for (const Move& m : journal.moves)
     {
         const Folder& f = folders.of(m.folder);
-        const Folder& nf = folders.newOf(m.folder);
-        const Folder& kf = folders.oldOf(m.folder);
+        const Folder& nf = folders.newOf(m.folder, m.target);
+        const Folder& kf = folders.oldOf(m.folder, m.target);
         const FileProof* old = m.old.present ? &m.old : nullptr;
         // The backup: the replaced file under a second name, or its copy.
         const FileProof* kept = m.backup.present ? &m.backup : old;
@@ -509,7 +509,7 @@ Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, s
     std::vector<Step> steps;
     for (const Move& m : journal.moves)
         if (m.old.present)
-            steps.push_back({false, &folders.oldOf(m.folder), backupName(m.target, journal.token), "", nullptr});
+            steps.push_back({false, &folders.oldOf(m.folder, m.target), backupName(m.target, journal.token), "", nullptr});
     removeGone(journal, folders, steps, tally);
     return act(steps, folders, reason);
 }
@@ -639,7 +639,7 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
     Settled settled;
     if (current)
     {
-        folders.openScratch(journal.token, !journal.scratchFolders);
+        folders.openScratch(journal);
         committed = journal.staged && folders.project.holds(journal.projectTarget, journal.project, journal.token);
         settled = settle(journal, folders, committed, tally, why);
         folders.removeProbes(journal.token, true);

@@ -150,12 +150,8 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         reason += "; its unfinished files are removed by the next open or save";
         return false;
     };
-    std::string which;
-    for (const Move& m : journal.moves)
-        if (which.find(m.folder) == std::string::npos)
-            which += m.folder;
     std::string why;
-    if (!folders.makeScratch(journal.token, which, why))
+    if (!folders.makeScratch(journal, why))
         return abandon("the save's scratch folder cannot be made: " + why);
 
     struct stat projectInfo;
@@ -170,7 +166,7 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     for (std::size_t i = 0; i < writes.size(); ++i)
     {
         Move& m = journal.moves[i];
-        const Folder& n = folders.newOf(m.folder);
+        const Folder& n = folders.newOf(m.folder, m.target);
         const std::string temporary = temporaryName(m.target, journal.token);
         const std::string bytes = contents[i] ? std::move(*contents[i]) : writes[i].bytes();
         if (!n.create(temporary, bytes, m.old.present ? &replaced[i] : nullptr, m.fresh, why, false))
@@ -187,7 +183,7 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         if (!m.old.present)
             continue;
         const Folder& f = folders.of(m.folder);
-        const Folder& k = folders.oldOf(m.folder);
+        const Folder& k = folders.oldOf(m.folder, m.target);
         const std::string backup = backupName(m.target, journal.token);
         if (!f.hasNoLinks())
         {
@@ -204,7 +200,7 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
                 continue;
             }
             const int error = errno;
-            if (!f.noteNoLinks(error) || !k.noteNoLinks(error) || !folders.newOf(m.folder).noteNoLinks(error))
+            if (!folders.noteNoLinks(m.folder, error))
                 return abandon(failure("the old file cannot be kept while it is replaced:", f.pathOf(m.target)));
         }
         std::string bytes;
@@ -295,7 +291,7 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
     for (const Move& m : journal.moves)
     {
         const Folder& f = folders.of(m.folder);
-        const Folder& n = folders.newOf(m.folder);
+        const Folder& n = folders.newOf(m.folder, m.target);
         const std::string temporary = temporaryName(m.target, journal.token);
         if (!m.old.present)
         {

@@ -198,13 +198,18 @@ inline int replaceByCopies(const std::string& dir, bool inPlace = false)
 {
     int replaced = 0;
     // The project's folders, and the save's own folders in its companion
-    // folders (".<token>.new", ".<token>.old").
+    // folders (".<token>.new", ".<token>.old") with their parts.
     std::vector<std::string> folders = {std::string(), std::string("/site/Boreholes"),
                                         std::string("/site/CrossSections")};
     for (const std::string& sub : {std::string("/site/Boreholes"), std::string("/site/CrossSections")})
         for (const std::string& name : entriesOf(dir + sub))
             if (name[0] == '.' && fs::is_directory(dir + sub + "/" + name))
+            {
                 folders.push_back(sub + "/" + name);
+                for (const std::string& part : entriesOf(dir + sub + "/" + name))
+                    if (fs::is_directory(dir + sub + "/" + name + "/" + part))
+                        folders.push_back(sub + "/" + name + "/" + part);
+            }
     for (const std::string& sub : folders)
         for (const std::string& name : entriesOf(dir + sub))
         {
@@ -225,6 +230,15 @@ inline int replaceByCopies(const std::string& dir, bool inPlace = false)
 struct ResetHook
 {
     ~ResetHook() { SaveJournal::setStepHook(nullptr); }
+};
+
+// Saves spread their scratch files over parts of their own folders from
+// more than twice files per companion folder (0: as a save does), for
+// the life of this object.
+struct FilesPerPart
+{
+    explicit FilesPerPart(std::size_t files) { SaveJournal::setFilesPerPart(files); }
+    ~FilesPerPart() { SaveJournal::setFilesPerPart(0); }
 };
 
 // Opens the project: it must be the old or the new one (both have four

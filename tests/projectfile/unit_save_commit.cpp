@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,64 +33,116 @@ using namespace projectfile_fixtures;
 
 using namespace save_scenario;
 
+// Each runs as a save does, and with the scratch files spread over parts
+// of the save's own folders, as a save of many files is.
+const std::size_t kPartSizes[] = {0, 1};
+
 TEST(SaveCommit, AFailureAtAnyStepOfTheMovesLeavesTheOldProject)
 {
     ResetHook reset;
-    const int steps = stepsOfSave(folder("commit_count"));
-    ASSERT_GT(steps, 10);
-    for (int failing = 0; failing < steps; ++failing)
+    for (const std::size_t perPart : kPartSizes)
     {
-        SCOPED_TRACE("step " + std::to_string(failing) + " of " + std::to_string(steps) + " fails");
-        const std::string dir = folder("commit_fail");
-        const Contents oldOne = saveOld(dir);
-        const Contents newOne = newContents(dir);
-        FileProject p;
-        changeToNew(p, dir);
-        int step = 0;
-        SaveJournal::setStepHook([&step, failing](const char*) { return step++ != failing; });
-        wxString reason;
-        const bool saved = p.save(wx(dir + "/site.orvw"), &reason);
-        SaveJournal::setStepHook(nullptr);
-        // Once the project file is in place the save holds, whatever fails
-        // in the tidying after it; before, it is undone.
-        if (!saved)
+        FilesPerPart parts(perPart);
+        const int steps = stepsOfSave(folder("commit_count"));
+        ASSERT_GT(steps, 10);
+        for (int failing = 0; failing < steps; ++failing)
         {
-            EXPECT_FALSE(reason.empty());
-            EXPECT_TRUE(p.modified);
+            SCOPED_TRACE("files per part " + std::to_string(perPart) + ", step " + std::to_string(failing) + " of " +
+                         std::to_string(steps) + " fails");
+            const std::string dir = folder("commit_fail");
+            const Contents oldOne = saveOld(dir);
+            const Contents newOne = newContents(dir);
+            FileProject p;
+            changeToNew(p, dir);
+            int step = 0;
+            SaveJournal::setStepHook([&step, failing](const char*) { return step++ != failing; });
+            wxString reason;
+            const bool saved = p.save(wx(dir + "/site.orvw"), &reason);
+            SaveJournal::setStepHook(nullptr);
+            // Once the project file is in place the save holds, whatever
+            // fails in the tidying after it; before, it is undone.
+            if (!saved)
+            {
+                EXPECT_FALSE(reason.empty());
+                EXPECT_TRUE(p.modified);
+            }
+            if (saved)
+                expectOldOrNew(dir, newOne, nullptr);
+            else
+                expectOldOrNew(dir, oldOne, nullptr);
         }
-        if (saved)
-            expectOldOrNew(dir, newOne, nullptr);
-        else
-            expectOldOrNew(dir, oldOne, nullptr);
     }
 }
 
 TEST(SaveCommit, AKillAtAnyStepLeavesTheOldOrTheNewProjectAndTheNextOpenTidiesUp)
 {
-    // The steps include the making of each file, so a kill while the files
-    // are written is among them.
-    const int steps = stepsOfSave(folder("commit_count_kill"));
-    for (int killed = 0; killed < steps; ++killed)
+    for (const std::size_t perPart : kPartSizes)
     {
-        SCOPED_TRACE("killed before step " + std::to_string(killed) + " of " + std::to_string(steps));
-        const std::string dir = folder("commit_kill");
-        const Contents oldOne = saveOld(dir);
-        const Contents newOne = newContents(dir);
-        const ChildResult child = runInChild([&dir, killed] {
-            FileProject p;
-            changeToNew(p, dir);
-            int step = 0;
-            SaveJournal::setStepHook([&step, killed](const char*) {
-                if (step++ == killed)
-                    ::kill(::getpid(), SIGKILL);
-                return true;
-            });
-            p.save(wx(dir + "/site.orvw"));
-            return std::string("not killed");
-        });
-        EXPECT_FALSE(child.completed) << child.output;
-        expectOldOrNew(dir, oldOne, &newOne);
+        FilesPerPart parts(perPart);
+        // The steps include the making of each file, so a kill while the
+        // files are written is among them.
+        const int steps = stepsOfSave(folder("commit_count_kill"));
+        for (int killed = 0; killed < steps; ++killed)
+        {
+            SCOPED_TRACE("files per part " + std::to_string(perPart) + ", killed before step " +
+                         std::to_string(killed) + " of " + std::to_string(steps));
+            const std::string dir = folder("commit_kill");
+            const Contents oldOne = saveOld(dir);
+            const Contents newOne = newContents(dir);
+            killSaveAt(dir, killed);
+            expectOldOrNew(dir, oldOne, &newOne);
+        }
     }
+}
+
+TEST(SaveCommit, ASaveOfManyFilesInAFolderKeepsItsScratchFilesInPartsOfItsOwnFolders)
+{
+    ResetHook reset;
+    FilesPerPart parts(1);
+    const std::string dir = folder("commit_parts");
+    saveOld(dir);
+    const Contents newOne = newContents(dir);
+    FileProject p;
+    changeToNew(p, dir);
+    // What the companion folder holds when the first file goes in.
+    std::map<std::string, std::vector<std::string>> seen;
+    bool looked = false;
+    SaveJournal::setStepHook([&](const char* kind) {
+        if (!looked && std::string(kind) == "rename")
+        {
+            looked = true;
+            const std::string boreholes = dir + "/site/Boreholes";
+            for (const std::string& own : entriesOf(boreholes))
+                if (own[0] == '.')
+                    for (const std::string& part : entriesOf(boreholes + "/" + own))
+                    {
+                        const std::string path = boreholes + "/" + own + "/" + part;
+                        seen[own + "/" + part] = fs::is_directory(path) ? entriesOf(path) : std::vector<std::string>{};
+                    }
+        }
+        return true;
+    });
+    ASSERT_TRUE(p.save(wx(dir + "/site.orvw")));
+    SaveJournal::setStepHook(nullptr);
+    ASSERT_TRUE(looked);
+    // Each new file and each backup in a numbered part, none in the own
+    // folder itself; more than one part in each own folder.
+    std::size_t news = 0, olds = 0;
+    std::set<std::string> owns;
+    for (const auto& [path, files] : seen)
+    {
+        const std::string own = path.substr(0, path.find('/'));
+        const std::string part = path.substr(path.find('/') + 1);
+        owns.insert(own);
+        EXPECT_TRUE(!part.empty() && part.find_first_not_of("0123456789") == std::string::npos) << path;
+        for (const std::string& file : files)
+            ++(SaveJournal::endsWith(file, ".tmp") ? news : olds);
+    }
+    EXPECT_EQ(owns.size(), 2u);
+    EXPECT_GT(seen.size(), 4u);
+    EXPECT_GT(news, 2u);
+    EXPECT_GT(olds, 1u);
+    expectOldOrNew(dir, newOne, nullptr);
 }
 
 TEST(SaveCommit, AJournalThatIsNotOursTouchesNothing)

@@ -120,58 +120,64 @@ struct FoldingFolder
 TEST(SaveWithoutLinks, EverySaveLandsWholeAndAKillOrFailureAtAnyStepLeavesOldOrNew)
 {
     ResetHook reset;
+    // The folder that lacks all three once more with the scratch files in
+    // parts of the save's own folders, as a save of many files keeps them.
     for (const Lacks& lacks : kFolders)
-    {
-        SCOPED_TRACE(lacks.what);
-        const int steps = stepsOfSaveLacking(folder("nolinks_count"), lacks);
-        ASSERT_GT(steps, 10);
+        for (const std::size_t perPart : {std::size_t(0), std::size_t(1)})
         {
-            // The save itself: changed, renamed, deleted and new objects.
-            const std::string dir = folder("nolinks_save");
-            saveOld(dir);
-            const Contents newOne = newContents(dir);
-            stepsOfSaveLacking(dir, lacks);
-            expectOldOrNew(dir, newOne, nullptr);
-        }
-        // A kill or a failure at each step where the new files go in by a
-        // second name (link) or after a look; a folder that lacks only hard
-        // links places them as a local disk does.
-        if (!lacks.renameFlags)
-            continue;
-        for (int at = 0; at < steps; ++at)
-        {
-            SCOPED_TRACE("step " + std::to_string(at) + " of " + std::to_string(steps));
+            if (perPart && !(lacks.links && lacks.renameFlags))
+                continue;
+            FilesPerPart parts(perPart);
+            SCOPED_TRACE(std::string(lacks.what) + (perPart ? ", scratch files in parts" : ""));
+            const int steps = stepsOfSaveLacking(folder("nolinks_count"), lacks);
+            ASSERT_GT(steps, 10);
             {
-                const std::string dir = folder("nolinks_kill");
+                // The save itself: changed, renamed, deleted and new objects.
+                const std::string dir = folder("nolinks_save");
+                saveOld(dir);
+                const Contents newOne = newContents(dir);
+                stepsOfSaveLacking(dir, lacks);
+                expectOldOrNew(dir, newOne, nullptr);
+            }
+            // A kill or a failure at each step where the new files go in by a
+            // second name (link) or after a look; a folder that lacks only hard
+            // links places them as a local disk does.
+            if (!lacks.renameFlags)
+                continue;
+            for (int at = 0; at < steps; ++at)
+            {
+                SCOPED_TRACE("step " + std::to_string(at) + " of " + std::to_string(steps));
+                {
+                    const std::string dir = folder("nolinks_kill");
+                    const Contents oldOne = saveOld(dir);
+                    const Contents newOne = newContents(dir);
+                    killSaveLackingAt(dir, lacks, at);
+                    expectOldOrNew(dir, oldOne, &newOne);
+                }
+                const std::string dir = folder("nolinks_fail");
                 const Contents oldOne = saveOld(dir);
                 const Contents newOne = newContents(dir);
-                killSaveLackingAt(dir, lacks, at);
-                expectOldOrNew(dir, oldOne, &newOne);
-            }
-            const std::string dir = folder("nolinks_fail");
-            const Contents oldOne = saveOld(dir);
-            const Contents newOne = newContents(dir);
-            FileProject p;
-            changeToNew(p, dir);
-            int step = 0;
-            SaveJournal::setStepHook([&](const char* kind) {
-                if (step++ == at)
+                FileProject p;
+                changeToNew(p, dir);
+                int step = 0;
+                SaveJournal::setStepHook([&](const char* kind) {
+                    if (step++ == at)
+                    {
+                        errno = EIO;
+                        return false;
+                    }
+                    return !lacked(lacks, kind);
+                });
+                wxString reason;
+                const bool saved = p.save(wx(dir + "/site.orvw"), &reason);
+                SaveJournal::setStepHook(nullptr);
+                if (!saved)
                 {
-                    errno = EIO;
-                    return false;
+                    EXPECT_FALSE(reason.empty());
                 }
-                return !lacked(lacks, kind);
-            });
-            wxString reason;
-            const bool saved = p.save(wx(dir + "/site.orvw"), &reason);
-            SaveJournal::setStepHook(nullptr);
-            if (!saved)
-            {
-                EXPECT_FALSE(reason.empty());
+                expectOldOrNew(dir, saved ? newOne : oldOne, nullptr);
             }
-            expectOldOrNew(dir, saved ? newOne : oldOne, nullptr);
         }
-    }
 }
 
 TEST(SaveWithoutLinks, AKilledSavesFilesThatComeBackAsOtherFilesAreToldByTheirBytesWhereTheFolderHasNoLinks)
