@@ -241,6 +241,8 @@ std::string backupFolderName(const std::string& token)
 
 namespace
 {
+// The journal does not hold the number of parts: a recovery counts them
+// from its moves with this figure, so a new figure needs a new format.
 const std::size_t kFilesPerPart = 128;
 std::size_t g_filesPerPart = kFilesPerPart;
 } // namespace
