@@ -1,5 +1,6 @@
 #include "projectfile/SaveFolder.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -350,37 +351,39 @@ bool SaveFolders::noteNoLinks(char folder, int error) const
 
 bool SaveFolders::eachOwn(
     const std::string& token,
-    const std::function<bool(const Folder& parent, char letter, Own& own, const std::string& name)>& fn)
+    const std::function<bool(const Folder& parent, int k, Own& own, const std::string& name)>& fn)
 {
     for (int k = 0; k < 2; ++k)
-        if (!fn(k == 0 ? boreholes : sections, k == 0 ? 'B' : 'C', m_new[k], scratchFolderName(token)) ||
-            !fn(k == 0 ? boreholes : sections, k == 0 ? 'B' : 'C', m_old[k], backupFolderName(token)))
+        if (!fn(k == 0 ? boreholes : sections, k, m_new[k], scratchFolderName(token)) ||
+            !fn(k == 0 ? boreholes : sections, k, m_old[k], backupFolderName(token)))
             return false;
     return true;
 }
 
 namespace
 {
-// The number of parts of each companion folder's own folders in the save
-// of journal.
-void countParts(const Journal& journal, std::size_t parts[2])
+// The number of the save's files in "Boreholes" and in "CrossSections".
+std::array<std::size_t, 2> filesIn(const Journal& journal)
 {
-    std::size_t files[2] = {0, 0};
+    std::array<std::size_t, 2> files = {0, 0};
     for (const Move& m : journal.moves)
         ++files[m.folder == 'B' ? 0 : 1];
-    for (int k = 0; k < 2; ++k)
-        parts[k] = partsFor(files[k]);
+    return files;
+}
+
+// The part folders of an own folder of a save of files there (none where
+// the own folder holds them itself).
+std::size_t partFolders(std::size_t files)
+{
+    const std::size_t parts = partsFor(files);
+    return parts > 1 ? parts : 0;
 }
 } // namespace
 
 bool SaveFolders::makeScratch(const Journal& journal, std::string& reason)
 {
     m_beside = false;
-    countParts(journal, m_parts);
-    std::string which;
-    for (const Move& m : journal.moves)
-        if (which.find(m.folder) == std::string::npos)
-            which += m.folder;
+    const std::array<std::size_t, 2> files = filesIn(journal);
     const auto make = [&reason](const Folder& parent, Folder& own, const std::string& name) {
         if (!parent.makeFolder(name))
         {
@@ -392,19 +395,15 @@ bool SaveFolders::makeScratch(const Journal& journal, std::string& reason)
         own.learnLinks(parent);
         return true;
     };
-    return eachOwn(journal.token, [&](const Folder& parent, char letter, Own& own, const std::string& name) {
-        if (which.find(letter) == std::string::npos || !parent.isOpen())
+    return eachOwn(journal.token, [&](const Folder& parent, int k, Own& own, const std::string& name) {
+        if (files[k] == 0 || !parent.isOpen())
             return true;
         if (!make(parent, own.folder, name))
             return false;
-        const std::size_t parts = m_parts[letter == 'B' ? 0 : 1];
-        if (parts > 1)
-        {
-            own.parts.resize(parts);
-            for (std::size_t p = 0; p < parts; ++p)
-                if (!make(own.folder, own.parts[p], partFolderName(p)))
-                    return false;
-        }
+        own.parts.resize(partFolders(files[k]));
+        for (std::size_t p = 0; p < own.parts.size(); ++p)
+            if (!make(own.folder, own.parts[p], partFolderName(p)))
+                return false;
         return true;
     });
 }
@@ -414,18 +413,14 @@ void SaveFolders::openScratch(const Journal& journal)
     m_beside = !journal.scratchFolders;
     if (m_beside)
         return;
-    countParts(journal, m_parts);
+    const std::array<std::size_t, 2> files = filesIn(journal);
     // One that is missing or no folder holds nothing of the save.
     std::string reason;
-    eachOwn(journal.token, [&](const Folder& parent, char letter, Own& own, const std::string& name) {
+    eachOwn(journal.token, [&](const Folder& parent, int k, Own& own, const std::string& name) {
         own.folder.openIn(parent, name, reason);
-        const std::size_t parts = m_parts[letter == 'B' ? 0 : 1];
-        if (parts > 1)
-        {
-            own.parts.resize(parts);
-            for (std::size_t p = 0; p < parts; ++p)
-                own.parts[p].openIn(own.folder, partFolderName(p), reason);
-        }
+        own.parts.resize(partFolders(files[k]));
+        for (std::size_t p = 0; p < own.parts.size(); ++p)
+            own.parts[p].openIn(own.folder, partFolderName(p), reason);
         return true;
     });
 }
@@ -447,7 +442,7 @@ bool SaveFolders::removeScratch(const std::string& token, std::string* reason)
             *reason = failure("the folder cannot be removed:", parent.pathOf(name));
         all = false;
     };
-    eachOwn(token, [&](const Folder& parent, char, Own& own, const std::string& name) {
+    eachOwn(token, [&](const Folder& parent, int, Own& own, const std::string& name) {
         for (std::size_t p = 0; p < own.parts.size(); ++p)
             remove(own.folder, own.parts[p], partFolderName(p));
         own.parts.clear();

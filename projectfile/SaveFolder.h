@@ -183,15 +183,15 @@ private:
         std::vector<Folder> parts;
     };
     // Calls fn for each of the save's own folders of token, with its
-    // companion folder and that folder's letter, until fn answers false.
+    // companion folder and that folder's index (0: "Boreholes", 1:
+    // "CrossSections"), until fn answers false.
     bool eachOwn(const std::string& token,
-                 const std::function<bool(const Folder& parent, char letter, Own& own, const std::string& name)>& fn);
+                 const std::function<bool(const Folder& parent, int k, Own& own, const std::string& name)>& fn);
     const Folder& ownOf(char folder, const Own* own, const std::string& target) const;
     // Each folder of the save: the own folders and their parts.
     void eachFolder(const std::function<void(const Folder&)>& fn) const;
 
     Own m_new[2], m_old[2];
-    std::size_t m_parts[2] = {1, 1};
     bool m_beside = true;
 };
 
