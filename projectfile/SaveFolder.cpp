@@ -400,6 +400,7 @@ bool SaveFolders::makeScratch(const Journal& journal, std::string& reason)
             return true;
         if (!make(parent, own.folder, name))
             return false;
+        own.name = name;
         own.parts.resize(partFolders(files[k]));
         for (std::size_t p = 0; p < own.parts.size(); ++p)
             if (!make(own.folder, own.parts[p], partFolderName(p)))
@@ -417,7 +418,13 @@ void SaveFolders::openScratch(const Journal& journal)
     // One that is missing or no folder holds nothing of the save.
     std::string reason;
     eachOwn(journal.token, [&](const Folder& parent, int k, Own& own, const std::string& name) {
-        own.folder.openIn(parent, name, reason);
+        own.name = name;
+        bool missing = false;
+        // A save cut short while it removed its backups left their folder
+        // under its later name.
+        if (!own.folder.openIn(parent, name, reason, &missing) && missing && &own == &m_old[k] &&
+            own.folder.openIn(parent, doneFolderName(journal.token), reason))
+            own.name = doneFolderName(journal.token);
         own.parts.resize(partFolders(files[k]));
         for (std::size_t p = 0; p < own.parts.size(); ++p)
             own.parts[p].openIn(own.folder, partFolderName(p), reason);
@@ -442,14 +449,32 @@ bool SaveFolders::removeScratch(const std::string& token, std::string* reason)
             *reason = failure("the folder cannot be removed:", parent.pathOf(name));
         all = false;
     };
-    eachOwn(token, [&](const Folder& parent, int, Own& own, const std::string& name) {
+    eachOwn(token, [&](const Folder& parent, int, Own& own, const std::string&) {
         for (std::size_t p = 0; p < own.parts.size(); ++p)
             remove(own.folder, own.parts[p], partFolderName(p));
         own.parts.clear();
-        remove(parent, own.folder, name);
+        remove(parent, own.folder, own.name);
         return true;
     });
     return all;
+}
+
+void SaveFolders::setAsideBackups(const std::string& token)
+{
+    const std::string done = doneFolderName(token);
+    for (int k = 0; k < 2; ++k)
+    {
+        Own& own = m_old[k];
+        const Folder& parent = k == 0 ? boreholes : sections;
+        struct stat info;
+        if (m_beside || !own.folder.isOpen() || own.name == done || parent.look(done, info) || errno != ENOENT ||
+            !parent.renameFolder(own.name, done))
+            continue;
+        own.name = done;
+        own.folder.renamed(parent.pathOf(done));
+        for (std::size_t p = 0; p < own.parts.size(); ++p)
+            own.parts[p].renamed(own.folder.pathOf(partFolderName(p)));
+    }
 }
 
 void SaveFolders::syncCompanions() const
@@ -462,6 +487,11 @@ void SaveFolders::syncCompanions() const
 bool Folder::renameTo(const std::string& from, const Folder& dest, const std::string& to) const
 {
     return allowed("rename") && ::renameat(m_fd, from.c_str(), dest.m_fd, to.c_str()) == 0;
+}
+
+bool Folder::renameFolder(const std::string& from, const std::string& to) const
+{
+    return allowed("rename-folder") && ::renameat(m_fd, from.c_str(), m_fd, to.c_str()) == 0;
 }
 
 bool Folder::linkTo(const std::string& from, const Folder& dest, const std::string& to) const

@@ -31,6 +31,8 @@ public:
     bool openIn(const Folder& parent, const std::string& name, std::string& reason, bool* missing = nullptr);
     bool isOpen() const { return m_fd >= 0; }
     const std::string& path() const { return m_path; }
+    // The folder was renamed to path (its descriptor follows it).
+    void renamed(const std::string& path) { m_path = path; }
     std::string pathOf(const std::string& name) const;
 
     // What stands at name, without following a link: false when nothing
@@ -77,6 +79,9 @@ public:
     // Renames from in this folder to to in the folder dest (of the same
     // file system).
     bool renameTo(const std::string& from, const Folder& dest, const std::string& to) const;
+    // Renames the folder from in this one to to (a step of its own for the
+    // fault hook: "rename-folder").
+    bool renameFolder(const std::string& from, const std::string& to) const;
     bool link(const std::string& from, const std::string& to) const { return linkTo(from, *this, to); }
     // A second name, to in the folder dest, of the file from in this one;
     // both folders learn that the file system has links.
@@ -166,6 +171,10 @@ struct SaveFolders
     // stays. False where a removal failed otherwise (the journal then
     // stays for the next open to finish it).
     bool removeScratch(const std::string& token, std::string* reason = nullptr);
+    // Renames each backups' folder of the save to doneFolderName, where
+    // nothing stands at that name, before its files are removed; where it
+    // cannot, they are removed where they stand.
+    void setAsideBackups(const std::string& token);
     // Folder::removeProbe in each folder of the save.
     void removeProbes(const std::string& token, bool always) const;
     // Flushes the renames of each companion folder and of the save's own.
@@ -175,11 +184,13 @@ struct SaveFolders
     bool noteNoLinks(char folder, int error) const;
 
 private:
-    // One of the save's own folders, and its parts when it has more than
-    // one (the folder itself holds the files otherwise).
+    // One of the save's own folders, its name in its companion folder, and
+    // its parts when it has more than one (the folder itself holds the
+    // files otherwise).
     struct Own
     {
         Folder folder;
+        std::string name;
         std::vector<Folder> parts;
     };
     // Calls fn for each of the save's own folders of token, with its

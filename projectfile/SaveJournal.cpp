@@ -239,6 +239,11 @@ std::string backupFolderName(const std::string& token)
     return "." + token + ".old";
 }
 
+std::string doneFolderName(const std::string& token)
+{
+    return "." + token + ".done";
+}
+
 namespace
 {
 // The journal does not hold the number of parts: a recovery counts them

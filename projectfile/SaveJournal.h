@@ -27,8 +27,8 @@
 // folder has them, else a copy, written and flushed with the new files, whose
 // size, hash and inode the staged record keeps too. Then the new files are
 // renamed into place, the project file last (the commit point), and then the
-// backups, the files to remove and the save's two folders go, the journal
-// last. A new file whose
+// backups (their folder renamed first, see doneFolderName), the files to
+// remove and the save's two folders go, the journal last. A new file whose
 // target had no file when the save was planned goes in only where that
 // target is still free (renameat2 without replacing, else a second name made
 // by link, else a look just before the rename, on folders that have
@@ -139,6 +139,12 @@ std::string backupName(const std::string& target, const std::string& token);
 // holds more than its own files.
 std::string scratchFolderName(const std::string& token);
 std::string backupFolderName(const std::string& token);
+// The name the backups' folder takes once the project file is in place,
+// before its files are removed (".<token>.done"): on exFAT through FUSE a
+// look-up walks a folder's entries from the one renamed or made last, and
+// the save has just renamed every new file into the companion folder. A
+// recovery finds the backups under either name.
+std::string doneFolderName(const std::string& token);
 // A save of many files in one companion folder spreads them over numbered
 // subfolders of its own two ("0", "1", ...), about filesPerPart() each: on
 // FAT and exFAT each look-up and each new name walks its folder, so a few

@@ -104,27 +104,51 @@ TEST(SaveCommit, ASaveOfManyFilesInAFolderKeepsItsScratchFilesInPartsOfItsOwnFol
     const Contents newOne = newContents(dir);
     FileProject p;
     changeToNew(p, dir);
-    // What the companion folder holds when the first file goes in.
-    std::map<std::string, std::vector<std::string>> seen;
-    bool looked = false;
+    // What the companion folder holds when the first file goes in, and
+    // when the first backup goes (its folder renamed by then).
+    using Layout = std::map<std::string, std::vector<std::string>>;
+    Layout seen, tidying;
+    bool looked = false, setAside = false;
+    const auto layout = [&dir]() {
+        Layout got;
+        const std::string boreholes = dir + "/site/Boreholes";
+        for (const std::string& own : entriesOf(boreholes))
+            if (own[0] == '.')
+                for (const std::string& part : entriesOf(boreholes + "/" + own))
+                {
+                    const std::string path = boreholes + "/" + own + "/" + part;
+                    got[own + "/" + part] = fs::is_directory(path) ? entriesOf(path) : std::vector<std::string>{};
+                }
+        return got;
+    };
     SaveJournal::setStepHook([&](const char* kind) {
-        if (!looked && std::string(kind) == "rename")
+        const std::string k = kind;
+        if (!looked && k == "rename")
         {
             looked = true;
-            const std::string boreholes = dir + "/site/Boreholes";
-            for (const std::string& own : entriesOf(boreholes))
-                if (own[0] == '.')
-                    for (const std::string& part : entriesOf(boreholes + "/" + own))
-                    {
-                        const std::string path = boreholes + "/" + own + "/" + part;
-                        seen[own + "/" + part] = fs::is_directory(path) ? entriesOf(path) : std::vector<std::string>{};
-                    }
+            seen = layout();
         }
+        if (k == "rename-folder")
+            setAside = true;
+        if (setAside && tidying.empty() && k == "unlink")
+            tidying = layout();
         return true;
     });
     ASSERT_TRUE(p.save(wx(dir + "/site.orvw")));
     SaveJournal::setStepHook(nullptr);
     ASSERT_TRUE(looked);
+    ASSERT_FALSE(tidying.empty());
+    // The backups are removed from their folder's later name, in its parts.
+    std::size_t kept = 0;
+    for (const auto& [path, files] : tidying)
+    {
+        EXPECT_TRUE(SaveJournal::endsWith(path.substr(0, path.find('/')), ".new") ||
+                    SaveJournal::endsWith(path.substr(0, path.find('/')), ".done"))
+            << path;
+        for (const std::string& file : files)
+            kept += SaveJournal::endsWith(file, ".bak") ? 1 : 0;
+    }
+    EXPECT_GT(kept, 1u);
     // Each new file and each backup in a numbered part, none in the own
     // folder itself; more than one part in each own folder.
     std::size_t news = 0, olds = 0;
