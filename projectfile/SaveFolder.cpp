@@ -4,9 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 
 #include "model/files/RegularFile.h"
 #include <unistd.h>
@@ -467,7 +470,8 @@ void SaveFolders::setAsideBackups(const std::string& token)
         Own& own = m_old[k];
         const Folder& parent = k == 0 ? boreholes : sections;
         struct stat info;
-        if (m_beside || !own.folder.isOpen() || own.name == done || parent.look(done, info) || errno != ENOENT ||
+        if (m_beside || !own.folder.isOpen() || own.name == done ||
+            !(setAsideEverywhere() || parent.onFuseBlock()) || parent.look(done, info) || errno != ENOENT ||
             !parent.renameFolder(own.name, done))
             continue;
         own.name = done;
@@ -487,6 +491,31 @@ void SaveFolders::syncCompanions() const
 bool Folder::renameTo(const std::string& from, const Folder& dest, const std::string& to) const
 {
     return allowed("rename") && ::renameat(m_fd, from.c_str(), dest.m_fd, to.c_str()) == 0;
+}
+
+bool Folder::onFuseBlock() const
+{
+    struct stat info;
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
+        return false;
+    // Lines of "id parent major:minor root mount-point options ... - type
+    // source options"; the folder's device names its mount.
+    std::ifstream table("/proc/self/mountinfo");
+    const std::string device =
+        std::to_string(major(info.st_dev)) + ":" + std::to_string(minor(info.st_dev));
+    for (std::string line; std::getline(table, line);)
+    {
+        std::istringstream fields(line);
+        std::string id, parent, numbers, field;
+        if (!(fields >> id >> parent >> numbers) || numbers != device)
+            continue;
+        while (fields >> field && field != "-")
+        {
+        }
+        std::string type;
+        return static_cast<bool>(fields >> type) && type == "fuseblk";
+    }
+    return false;
 }
 
 bool Folder::renameFolder(const std::string& from, const std::string& to) const

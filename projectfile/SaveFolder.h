@@ -33,6 +33,9 @@ public:
     const std::string& path() const { return m_path; }
     // The folder was renamed to path (its descriptor follows it).
     void renamed(const std::string& path) { m_path = path; }
+    // Whether the folder is on a block file system through FUSE ("fuseblk"
+    // in the mount table: exfat-fuse, ntfs-3g).
+    bool onFuseBlock() const;
     std::string pathOf(const std::string& name) const;
 
     // What stands at name, without following a link: false when nothing

@@ -262,6 +262,21 @@ void setFilesPerPart(std::size_t files)
     g_filesPerPart = files ? files : kFilesPerPart;
 }
 
+namespace
+{
+bool g_setAsideEverywhere = false;
+} // namespace
+
+void setSetAsideEverywhere(bool everywhere)
+{
+    g_setAsideEverywhere = everywhere;
+}
+
+bool setAsideEverywhere()
+{
+    return g_setAsideEverywhere;
+}
+
 std::size_t partsFor(std::size_t files)
 {
     const std::size_t per = filesPerPart();

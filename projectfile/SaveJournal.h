@@ -140,10 +140,10 @@ std::string backupName(const std::string& target, const std::string& token);
 std::string scratchFolderName(const std::string& token);
 std::string backupFolderName(const std::string& token);
 // The name the backups' folder takes once the project file is in place,
-// before its files are removed (".<token>.done"): on exFAT through FUSE a
-// look-up walks a folder's entries from the one renamed or made last, and
-// the save has just renamed every new file into the companion folder. A
-// recovery finds the backups under either name.
+// before its files are removed (".<token>.done"), on exFAT through FUSE
+// (setSetAsideEverywhere): there a look-up walks a folder's entries from the
+// one renamed or made last, and the save has just renamed every new file
+// into the companion folder. A recovery finds the backups under either name.
 std::string doneFolderName(const std::string& token);
 // A save of many files in one companion folder spreads them over numbered
 // subfolders of its own two ("0", "1", ...), about filesPerPart() each: on
@@ -160,6 +160,13 @@ std::size_t filesPerPart();
 // For tests: spreads the scratch files of small saves too (0: as a save
 // does).
 void setFilesPerPart(std::size_t files);
+// A save renames its backups' folder (doneFolderName) only on a block file
+// system through FUSE ("fuseblk", as exfat-fuse mounts): there it spares a
+// walk of the companion folder for each backup, elsewhere it spares
+// nothing, and fusefat loses what a folder it renames holds. For tests:
+// everywhere.
+void setSetAsideEverywhere(bool everywhere);
+bool setAsideEverywhere();
 // A fresh random token.
 std::string newToken();
 

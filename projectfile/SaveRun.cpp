@@ -312,10 +312,10 @@ bool save(const std::string& projectPath, const std::string& projectBytes, std::
         return undo(failure("the project file cannot be put in place:", places.projectFile));
     folders.project.sync();
     // Saved. What is left to tidy, the next open or save tidies when this
-    // cannot. The backups' folder is renamed first: on exFAT through FUSE
-    // the companion folder's look-ups walk every file just renamed into it
-    // before they reach a folder made earlier, and one renamed last is
-    // found first.
+    // cannot. On exFAT through FUSE the backups' folder is renamed first:
+    // there the companion folder's look-ups walk every file just renamed
+    // into it before they reach a folder made earlier, and one renamed last
+    // is found first.
     folders.setAsideBackups(journal.token);
     Tally tally;
     const Settled settled = tidy(journal, folders, tally, why);

@@ -241,6 +241,14 @@ struct FilesPerPart
     ~FilesPerPart() { SaveJournal::setFilesPerPart(0); }
 };
 
+// Renames the backups' folder before they go on every file system, as a
+// save does on exFAT through FUSE, while it lives (when on).
+struct SetAsideEverywhere
+{
+    explicit SetAsideEverywhere(bool on) { SaveJournal::setSetAsideEverywhere(on); }
+    ~SetAsideEverywhere() { SaveJournal::setSetAsideEverywhere(false); }
+};
+
 // Opens the project: it must be the old or the new one (both have four
 // boreholes and three sections); then the open and a save of it leave
 // nothing behind.

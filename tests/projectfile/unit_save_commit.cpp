@@ -43,6 +43,7 @@ TEST(SaveCommit, AFailureAtAnyStepOfTheMovesLeavesTheOldProject)
     for (const std::size_t perPart : kPartSizes)
     {
         FilesPerPart parts(perPart);
+        SetAsideEverywhere aside(perPart != 0);
         const int steps = stepsOfSave(folder("commit_count"));
         ASSERT_GT(steps, 10);
         for (int failing = 0; failing < steps; ++failing)
@@ -79,6 +80,7 @@ TEST(SaveCommit, AKillAtAnyStepLeavesTheOldOrTheNewProjectAndTheNextOpenTidiesUp
     for (const std::size_t perPart : kPartSizes)
     {
         FilesPerPart parts(perPart);
+        SetAsideEverywhere aside(perPart != 0);
         // The steps include the making of each file, so a kill while the
         // files are written is among them.
         const int steps = stepsOfSave(folder("commit_count_kill"));
@@ -99,6 +101,7 @@ TEST(SaveCommit, ASaveOfManyFilesInAFolderKeepsItsScratchFilesInPartsOfItsOwnFol
 {
     ResetHook reset;
     FilesPerPart parts(1);
+    SetAsideEverywhere aside(true);
     const std::string dir = folder("commit_parts");
     saveOld(dir);
     const Contents newOne = newContents(dir);

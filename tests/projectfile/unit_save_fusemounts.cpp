@@ -50,7 +50,17 @@ TEST_P(SaveOnStick, AProjectIsSavedChangedRenamedAndDeletedFromAndOpensWhole)
     FileProject p;
     changeToNew(p, dir);
     wxString reason;
+    // The backups' folder is renamed before they go on exFAT through FUSE,
+    // and never on fusefat, which loses what a folder it renames holds.
+    ResetHook reset;
+    bool setAside = false;
+    SaveJournal::setStepHook([&setAside](const char* kind) {
+        setAside = setAside || std::string(kind) == "rename-folder";
+        return true;
+    });
     ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+    SaveJournal::setStepHook(nullptr);
+    EXPECT_EQ(setAside, GetParam() == test_fuse::Kind::ExFat);
     expectOldOrNew(dir, newOne, nullptr);
 
     // "B5" renamed "b4" beside "B4": the stick would give both one file.

@@ -128,6 +128,7 @@ TEST(SaveWithoutLinks, EverySaveLandsWholeAndAKillOrFailureAtAnyStepLeavesOldOrN
             if (perPart && !(lacks.links && lacks.renameFlags))
                 continue;
             FilesPerPart parts(perPart);
+            SetAsideEverywhere aside(perPart != 0);
             SCOPED_TRACE(std::string(lacks.what) + (perPart ? ", scratch files in parts" : ""));
             const int steps = stepsOfSaveLacking(folder("nolinks_count"), lacks);
             ASSERT_GT(steps, 10);
