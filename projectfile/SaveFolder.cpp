@@ -501,8 +501,7 @@ bool Folder::onFuseBlock() const
     // Lines of "id parent major:minor root mount-point options ... - type
     // source options"; the folder's device names its mount.
     std::ifstream table("/proc/self/mountinfo");
-    const std::string device =
-        std::to_string(major(info.st_dev)) + ":" + std::to_string(minor(info.st_dev));
+    const std::string device = std::to_string(major(info.st_dev)) + ":" + std::to_string(minor(info.st_dev));
     for (std::string line; std::getline(table, line);)
     {
         std::istringstream fields(line);

@@ -27,8 +27,9 @@
 // folder has them, else a copy, written and flushed with the new files, whose
 // size, hash and inode the staged record keeps too. Then the new files are
 // renamed into place, the project file last (the commit point), and then the
-// backups (their folder renamed first, see doneFolderName), the files to
-// remove and the save's two folders go, the journal last. A new file whose
+// backups (on exFAT through FUSE their folder renamed first, see
+// doneFolderName), the files to remove and the save's two folders go, the
+// journal last. A new file whose
 // target had no file when the save was planned goes in only where that
 // target is still free (renameat2 without replacing, else a second name made
 // by link, else a look just before the rename, on folders that have
