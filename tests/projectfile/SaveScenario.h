@@ -268,21 +268,56 @@ inline void expectOldOrNew(const std::string& dir, const Contents& oldOne, const
     EXPECT_EQ(contentsOf(again), got);
 }
 
-// A save of the new project killed before its step `at`.
-inline void killSaveAt(const std::string& dir, int at)
+// A save of the new project (to file beside dir's) killed before its step
+// `at`; lacks (when given) answers the other steps as the folder does.
+inline void killSaveAt(const std::string& dir, int at, const std::function<bool(const char*)>& lacks = {},
+                       const char* file = "site.orvw")
 {
-    const ChildResult child = runInChild([&dir, at] {
+    const ChildResult child = runInChild([&] {
         FileProject p;
         changeToNew(p, dir);
         int step = 0;
-        SaveJournal::setStepHook([&step, at](const char*) {
+        SaveJournal::setStepHook([&](const char* kind) {
             if (step++ == at)
                 ::kill(::getpid(), SIGKILL);
-            return true;
+            return !lacks || lacks(kind);
         });
-        p.save(wx(dir + "/site.orvw"));
+        p.save(wx(dir + "/" + file));
         return std::string("not killed");
     });
     EXPECT_FALSE(child.completed) << child.output;
+}
+
+// A save of the new project over the old one in dir whose step `at` fails
+// (with error as errno, when not 0); lacks (when given) answers the other
+// steps as the folder does. Once the project file is in place the save
+// holds, whatever fails in the tidying after it; before, it is undone, says
+// why, and the project keeps its changes.
+inline void failSaveAt(const std::string& dir, int at, int error = 0,
+                       const std::function<bool(const char*)>& lacks = {})
+{
+    const Contents oldOne = saveOld(dir);
+    const Contents newOne = newContents(dir);
+    FileProject p;
+    changeToNew(p, dir);
+    int step = 0;
+    SaveJournal::setStepHook([&](const char* kind) {
+        if (step++ == at)
+        {
+            if (error)
+                errno = error;
+            return false;
+        }
+        return !lacks || lacks(kind);
+    });
+    wxString reason;
+    const bool saved = p.save(wx(dir + "/site.orvw"), &reason);
+    SaveJournal::setStepHook(nullptr);
+    if (!saved)
+    {
+        EXPECT_FALSE(reason.empty());
+        EXPECT_TRUE(p.modified);
+    }
+    expectOldOrNew(dir, saved ? newOne : oldOne, nullptr);
 }
 } // namespace save_scenario

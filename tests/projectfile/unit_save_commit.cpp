@@ -50,27 +50,7 @@ TEST(SaveCommit, AFailureAtAnyStepOfTheMovesLeavesTheOldProject)
         {
             SCOPED_TRACE("files per part " + std::to_string(perPart) + ", step " + std::to_string(failing) + " of " +
                          std::to_string(steps) + " fails");
-            const std::string dir = folder("commit_fail");
-            const Contents oldOne = saveOld(dir);
-            const Contents newOne = newContents(dir);
-            FileProject p;
-            changeToNew(p, dir);
-            int step = 0;
-            SaveJournal::setStepHook([&step, failing](const char*) { return step++ != failing; });
-            wxString reason;
-            const bool saved = p.save(wx(dir + "/site.orvw"), &reason);
-            SaveJournal::setStepHook(nullptr);
-            // Once the project file is in place the save holds, whatever
-            // fails in the tidying after it; before, it is undone.
-            if (!saved)
-            {
-                EXPECT_FALSE(reason.empty());
-                EXPECT_TRUE(p.modified);
-            }
-            if (saved)
-                expectOldOrNew(dir, newOne, nullptr);
-            else
-                expectOldOrNew(dir, oldOne, nullptr);
+            failSaveAt(folder("commit_fail"), failing);
         }
     }
 }

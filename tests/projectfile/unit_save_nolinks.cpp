@@ -63,29 +63,16 @@ bool lacked(const Lacks& lacks, const char* step)
     return false;
 }
 
+// How such a folder answers each step.
+std::function<bool(const char*)> answersOf(const Lacks& lacks)
+{
+    return [&lacks](const char* step) { return !lacked(lacks, step); };
+}
+
 // The steps a save of the new project takes in such a folder.
 int stepsOfSaveLacking(const std::string& dir, const Lacks& lacks)
 {
-    return static_cast<int>(stepKindsOfSave(dir, [&lacks](const char* step) { return !lacked(lacks, step); }).size());
-}
-
-// A save of the new project into such a folder (as `file` there), killed
-// before its step at.
-void killSaveLackingAt(const std::string& dir, const Lacks& lacks, int at, const char* file = "site.orvw")
-{
-    const ChildResult child = runInChild([&] {
-        FileProject p;
-        changeToNew(p, dir);
-        int step = 0;
-        SaveJournal::setStepHook([&](const char* kind) {
-            if (step++ == at)
-                ::kill(::getpid(), SIGKILL);
-            return !lacked(lacks, kind);
-        });
-        p.save(wx(dir + "/" + file));
-        return std::string("not killed");
-    });
-    EXPECT_FALSE(child.completed) << child.output;
+    return static_cast<int>(stepKindsOfSave(dir, answersOf(lacks)).size());
 }
 
 // A lookup as a folder that folds case makes it: a path finds the entry of
@@ -152,31 +139,10 @@ TEST(SaveWithoutLinks, EverySaveLandsWholeAndAKillOrFailureAtAnyStepLeavesOldOrN
                     const std::string dir = folder("nolinks_kill");
                     const Contents oldOne = saveOld(dir);
                     const Contents newOne = newContents(dir);
-                    killSaveLackingAt(dir, lacks, at);
+                    killSaveAt(dir, at, answersOf(lacks));
                     expectOldOrNew(dir, oldOne, &newOne);
                 }
-                const std::string dir = folder("nolinks_fail");
-                const Contents oldOne = saveOld(dir);
-                const Contents newOne = newContents(dir);
-                FileProject p;
-                changeToNew(p, dir);
-                int step = 0;
-                SaveJournal::setStepHook([&](const char* kind) {
-                    if (step++ == at)
-                    {
-                        errno = EIO;
-                        return false;
-                    }
-                    return !lacked(lacks, kind);
-                });
-                wxString reason;
-                const bool saved = p.save(wx(dir + "/site.orvw"), &reason);
-                SaveJournal::setStepHook(nullptr);
-                if (!saved)
-                {
-                    EXPECT_FALSE(reason.empty());
-                }
-                expectOldOrNew(dir, saved ? newOne : oldOne, nullptr);
+                failSaveAt(folder("nolinks_fail"), at, EIO, answersOf(lacks));
             }
         }
 }
@@ -210,7 +176,7 @@ TEST(SaveWithoutLinks, AKilledSavesFilesThatComeBackAsOtherFilesAreToldByTheirBy
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const auto lacks = [&c](const char* step) { return !lacked(c.lacks, step); };
+        const auto lacks = answersOf(c.lacks);
         const std::vector<std::string> kinds = stepKindsOfSave(folder("nolinks_copies_count"), lacks);
         int at = firstRename(kinds);
         if (c.afterCommit)
@@ -224,7 +190,7 @@ TEST(SaveWithoutLinks, AKilledSavesFilesThatComeBackAsOtherFilesAreToldByTheirBy
         const std::string dir = folder("nolinks_copies");
         const Contents oldOne = saveOld(dir);
         const Contents newOne = newContents(dir);
-        killSaveLackingAt(dir, c.lacks, at);
+        killSaveAt(dir, at, lacks);
         ASSERT_GT(replaceByCopies(dir, c.inPlace), 2);
         // The lock file the killed save left goes with the open that takes
         // the lock over.
@@ -279,7 +245,7 @@ TEST(SaveWithoutLinks, AnUndoOfCopiedBackupsCutShortIsFinishedByTheNextOpen)
     {
         const std::string dir = folder("nolinks_undo_steps");
         saveOld(dir);
-        killSaveLackingAt(dir, lacks, projectRename);
+        killSaveAt(dir, projectRename, answersOf(lacks));
         SaveJournal::setStepHook([&](const char*) {
             ++openSteps;
             return true;
@@ -294,7 +260,7 @@ TEST(SaveWithoutLinks, AnUndoOfCopiedBackupsCutShortIsFinishedByTheNextOpen)
         SCOPED_TRACE("open killed at step " + std::to_string(at) + " of " + std::to_string(openSteps));
         const std::string dir = folder("nolinks_undo");
         const Contents oldOne = saveOld(dir);
-        killSaveLackingAt(dir, lacks, projectRename);
+        killSaveAt(dir, projectRename, answersOf(lacks));
         const ChildResult child = runInChild([&] {
             int step = 0;
             SaveJournal::setStepHook([&](const char*) {
@@ -457,7 +423,7 @@ TEST(SaveWithoutLinks, ASaveAsToANewFileKilledAnywhereLeavesNothingOrTheWholePro
             const std::string dir = folder("nolinks_saveas");
             saveOld(dir);
             const Contents newOne = newContents(dir);
-            killSaveLackingAt(dir, lacks, at, "copy.orvw");
+            killSaveAt(dir, at, answersOf(lacks), "copy.orvw");
             // The next Save As there settles what the kill left first.
             FileProject again;
             changeToNew(again, dir);
