@@ -18,6 +18,7 @@
 // that lets the next open or save complete or undo a save that was cut
 // short (SaveJournal.h). The files of deleted objects go with the save
 // too, so what is on disk is always one saved project.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +38,12 @@ enum class Kind
     Borehole,
     CrossSection
 };
+
+// The largest companion file that is read or written: far more than the
+// units of any borehole or cross section take (a few kB to a few MB), and
+// little enough to be held, hashed and copied at once. A file beyond it is
+// no file of this program's saves.
+constexpr std::uint64_t kFileLimit = std::uint64_t(256) << 20;
 
 // "Boreholes" or "CrossSections".
 const char* folderName(Kind kind);
