@@ -105,9 +105,17 @@ bool foldsCase(const std::string& folder)
     return !spelled;
 }
 
-// The name as a folder that folds case compares it: lower case, each UTF-8
-// character by the C.UTF-8 locale's table (ASCII alone without it). Bytes
-// that are not UTF-8 are kept.
+const std::string& projectPathOf(const CProject& project)
+{
+    return project.path.empty() ? project.dataPath : project.path;
+}
+
+const char* objectWord(Kind kind)
+{
+    return kind == Kind::Borehole ? "borehole" : "cross section";
+}
+} // namespace
+
 std::string foldedCase(const std::string& name)
 {
     static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
@@ -142,17 +150,6 @@ std::string foldedCase(const std::string& name)
     }
     return out;
 }
-
-const std::string& projectPathOf(const CProject& project)
-{
-    return project.path.empty() ? project.dataPath : project.path;
-}
-
-const char* objectWord(Kind kind)
-{
-    return kind == Kind::Borehole ? "borehole" : "cross section";
-}
-} // namespace
 
 const char* folderName(Kind kind)
 {

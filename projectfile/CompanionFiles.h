@@ -47,6 +47,11 @@ constexpr std::uint64_t kFileLimit = std::uint64_t(256) << 20;
 
 // "Boreholes" or "CrossSections".
 const char* folderName(Kind kind);
+
+// The name as a folder that folds case compares it: lower case, each UTF-8
+// character by the C.UTF-8 locale's table (ASCII alone without it). Bytes
+// that are not UTF-8 are kept.
+std::string foldedCase(const std::string& name);
 // ".bhf" or ".csf".
 const char* extension(Kind kind);
 

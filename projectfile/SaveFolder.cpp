@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/sysmacros.h>
 
@@ -150,13 +151,56 @@ std::string Folder::pathOf(const std::string& name) const
     return m_path.back() == '/' ? m_path + name : m_path + "/" + name;
 }
 
+namespace
+{
+// Calls fn with each entry of the folder open as fd ("." and ".." aside)
+// until it answers true; false when the folder cannot be listed.
+bool eachEntry(int fd, const std::function<bool(const char*)>& fn)
+{
+    const int own = fd >= 0 ? ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    DIR* listing = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!listing)
+    {
+        if (own >= 0)
+            ::close(own);
+        return false;
+    }
+    while (const dirent* e = ::readdir(listing))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 && fn(e->d_name))
+            break;
+    ::closedir(listing);
+    return true;
+}
+} // namespace
+
+bool Folder::lists(const std::string& name) const
+{
+    bool found = false;
+    eachEntry(m_fd, [&](const char* entry) { return found = name == entry; });
+    return found;
+}
+
+std::string Folder::firstEntryIn(const std::string& name) const
+{
+    const int fd = m_fd >= 0 ? ::openat(m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    std::string first;
+    if (fd >= 0)
+    {
+        eachEntry(fd, [&](const char* entry) {
+            first = entry;
+            return true;
+        });
+        ::close(fd);
+    }
+    return first;
+}
+
 bool Folder::look(const std::string& name, struct stat& info) const
 {
     return m_fd >= 0 && ::fstatat(m_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-Folder::Got Folder::get(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
-                        std::size_t maxBytes) const
+int Folder::openFile(const std::string& name, struct stat& info, std::string& reason, Got& why) const
 {
     const int fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -164,54 +208,50 @@ Folder::Got Folder::get(const std::string& name, std::string& bytes, struct stat
         if (errno == ELOOP)
         {
             reason = "it is a symbolic link";
-            return Got::NotRegular;
+            why = Got::NotRegular;
+            return -1;
         }
         reason = std::string("it cannot be opened (") + std::strerror(errno) + ")";
-        return errno == ENOENT || errno == ENOTDIR ? Got::Missing : Got::Failed;
+        why = errno == ENOENT || errno == ENOTDIR ? Got::Missing : Got::Failed;
+        return -1;
     }
     if (::fstat(fd, &info) != 0)
     {
         reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+        why = Got::Failed;
         ::close(fd);
-        return Got::Failed;
+        return -1;
     }
     if (!S_ISREG(info.st_mode))
     {
         reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is no regular file";
+        why = Got::NotRegular;
         ::close(fd);
-        return Got::NotRegular;
+        return -1;
     }
-    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
-    {
-        reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
-        ::close(fd);
-        return Got::Failed;
-    }
+    // Opened without waiting (a FIFO has no writer); read as any file.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+Folder::Got Folder::get(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
+                        std::size_t maxBytes) const
+{
+    Got why = Got::Read;
+    const int fd = openFile(name, info, reason, why);
+    if (fd < 0)
+        return why;
+    // The size first: a file larger than the bound is not read at all. The
+    // read takes memory for the size once, goes no further than the bound
+    // when the file grows meanwhile, and says so when the memory is not
+    // there.
     std::string data;
-    data.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
-            ::close(fd);
-            return Got::Failed;
-        }
-        if (n == 0)
-            break;
-        if (data.size() + static_cast<std::size_t>(n) > maxBytes)
-        {
-            reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
-            ::close(fd);
-            return Got::Failed;
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
+    const bool read = RegularFile::readOpened(fd, static_cast<std::uint64_t>(info.st_size), data, reason, maxBytes);
     ::close(fd);
+    if (!read)
+        return Got::Failed;
     bytes.swap(data);
     return Got::Read;
 }
@@ -220,6 +260,30 @@ bool Folder::read(const std::string& name, std::string& bytes, struct stat& info
                   std::size_t maxBytes) const
 {
     return get(name, bytes, info, reason, maxBytes) == Got::Read;
+}
+
+Folder::Got Folder::prove(const std::string& name, FileProof& proof, struct stat& info, std::string& reason,
+                          std::uint64_t maxBytes) const
+{
+    Got why = Got::Read;
+    const int fd = openFile(name, info, reason, why);
+    if (fd < 0)
+        return why;
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+    {
+        reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return Got::Failed;
+    }
+    FileProof got;
+    got.present = true;
+    got.inode = static_cast<std::uint64_t>(info.st_ino);
+    const bool hashed = RegularFile::hashOpened(fd, maxBytes, got.size, got.hash, reason);
+    ::close(fd);
+    if (!hashed)
+        return Got::Failed;
+    proof = got;
+    return Got::Read;
 }
 
 FileProof proofOf(const std::string& bytes, const struct stat& info)
@@ -232,13 +296,13 @@ FileProof proofOf(const std::string& bytes, const struct stat& info)
     return proof;
 }
 
-FileProof Folder::proofOf(const std::string& name) const
+FileProof Folder::proofOf(const std::string& name, std::uint64_t maxBytes) const
 {
-    std::string bytes, reason;
+    FileProof proof;
     struct stat info;
-    if (!read(name, bytes, info, reason, static_cast<std::size_t>(-1)))
-        return FileProof();
-    return SaveJournal::proofOf(bytes, info);
+    std::string reason;
+    prove(name, proof, info, reason, maxBytes);
+    return proof;
 }
 
 bool Folder::holds(const std::string& name, const FileProof& expected, const std::string& token,
@@ -254,7 +318,9 @@ bool Folder::holds(const std::string& name, const FileProof& expected, const std
     if ((!seen && !look(name, info)) || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != expected.size ||
         (static_cast<std::uint64_t>(info.st_ino) != expected.inode && keepsInodes(name, token)))
         return false;
-    const FileProof got = proofOf(name);
+    // Read piece by piece up to the size expected, whatever the file holds
+    // by then.
+    const FileProof got = proofOf(name, expected.size);
     return got.present && got.size == expected.size && got.hash == expected.hash &&
            (got.inode == expected.inode || !keepsInodes(name, token));
 }
@@ -441,13 +507,18 @@ bool SaveFolders::removeScratch(const std::string& token, std::string* reason)
         return true;
     bool all = true;
     // One that holds a file the save did not make stays, with that file:
-    // it is no longer the save's to remove.
+    // it is no longer the save's to remove. The error does not tell (fusefat
+    // answers EPERM where a folder is not empty), the folder's listing does.
     const auto remove = [&](const Folder& parent, Folder& own, const std::string& name) {
         if (!own.isOpen())
             return;
         own = Folder();
-        if (parent.removeFolder(name) || errno == ENOTEMPTY || errno == EEXIST)
+        if (parent.removeFolder(name))
             return;
+        const int error = errno;
+        if (error == ENOTEMPTY || error == EEXIST || !parent.firstEntryIn(name).empty())
+            return;
+        errno = error;
         if (reason && all)
             *reason = failure("the folder cannot be removed:", parent.pathOf(name));
         all = false;

@@ -41,8 +41,17 @@ public:
     // What stands at name, without following a link: false when nothing
     // does (or it cannot be looked at).
     bool look(const std::string& name, struct stat& info) const;
-    // The proof of the regular file at name (not present for anything else).
-    FileProof proofOf(const std::string& name) const;
+    // Whether the folder's listing holds an entry spelled exactly name (a
+    // folder that folds case finds "b1.bhf" for "B1.bhf" by look, but
+    // lists the one entry under one spelling only).
+    bool lists(const std::string& name) const;
+    // The first entry of the folder name inside this one ("" when it holds
+    // none or cannot be listed).
+    std::string firstEntryIn(const std::string& name) const;
+    // The proof of the regular file at name (not present for anything else,
+    // for one larger than maxBytes or one that cannot be read), read piece
+    // by piece: nothing of the file's size is held.
+    FileProof proofOf(const std::string& name, std::uint64_t maxBytes) const;
     // The regular file at name is exactly the one described: its size and
     // content, and its inode where the folder keeps inode numbers (see
     // keepsInodes, which token serves).
@@ -62,7 +71,10 @@ public:
     // probe name of token (its removal failed, or a kill cut it short);
     // with always false, only where this object made one.
     void removeProbe(const std::string& token, bool always) const;
-    // The whole regular file at name (no link, no FIFO), up to maxBytes.
+    // The whole regular file at name (no link, no FIFO), up to maxBytes: a
+    // larger file is not read at all, memory is taken for its size once,
+    // and a failure to take it is a failure to read ("it is too large to be
+    // held in memory"), not an exception.
     bool read(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
               std::size_t maxBytes) const;
     // The same, telling why it was not read: nothing at name (Missing),
@@ -77,6 +89,11 @@ public:
     };
     Got get(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
             std::size_t maxBytes) const;
+    // The proof of the regular file at name, as get reads it but piece by
+    // piece: the file is hashed, not held. A file larger than maxBytes is
+    // Failed ("it is larger than N bytes") and not read.
+    Got prove(const std::string& name, FileProof& proof, struct stat& info, std::string& reason,
+              std::uint64_t maxBytes) const;
 
     bool rename(const std::string& from, const std::string& to) const { return renameTo(from, *this, to); }
     // Renames from in this folder to to in the folder dest (of the same
@@ -130,6 +147,9 @@ public:
     int descriptor() const { return m_fd; }
 
 private:
+    // The regular file at name opened for reading (no link followed, no
+    // FIFO waited on), with what fstat found; -1 with reason and why set.
+    int openFile(const std::string& name, struct stat& info, std::string& reason, Got& why) const;
     // Holds the folder opened at path as fd, or, when fd is -1, gives the
     // reason it could not be opened (error: the errno of the open; link:
     // a symbolic link stands there).

@@ -120,6 +120,26 @@ bool readProof(const std::vector<std::string>& f, std::size_t first, FileProof& 
            number(f[first + 1], p.hash, true) && number(f[first + 2], p.inode);
 }
 
+// A proof of a file no save of this program writes: larger than a
+// companion file (or, for the project file, than a project file) can be.
+bool beyondLimit(const FileProof& p, std::uint64_t limit)
+{
+    return p.present && p.size > limit;
+}
+
+// Whether bytes are the start of a journal's first line, cut short: what a
+// save killed as it began its journal leaves.
+bool startOfHeader(const std::string& bytes)
+{
+    for (const char* header : {kHeader, kHeaderBeside})
+    {
+        const std::string line = std::string(header) + "\n";
+        if (bytes.size() < line.size() && line.compare(0, bytes.size(), bytes) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool nameOfFolder(const std::string& text, const std::string& escaped, char& folder, std::string& name)
 {
     if (text != "B" && text != "C")
@@ -348,8 +368,18 @@ bool parse(const std::string& bytes, Journal& journal, std::string& reason)
         lines.push_back(bytes.substr(i, end - i));
         i = end + 1;
     }
+    // A journal cut short inside its plan, its first line included (empty:
+    // killed as it began the journal), is what a save leaves that made no
+    // other file yet.
+    const auto cutShort = [&]() {
+        reason = "it is cut short inside its plan";
+        journal.cutShortInPlan = true;
+        return false;
+    };
     if (!lines.empty() && lines[0] == kHeaderBeside)
         journal.scratchFolders = false;
+    else if (lines.empty() && startOfHeader(bytes))
+        return cutShort();
     else if (lines.empty() || lines[0] != kHeader)
     {
         reason = "it is no save journal of this program";
@@ -359,24 +389,31 @@ bool parse(const std::string& bytes, Journal& journal, std::string& reason)
         reason = "line " + std::to_string(k + 1) + " " + what;
         return false;
     };
+    const char* const tooLarge = "records a file larger than any file a save of this program writes";
     std::size_t k = 1;
+    if (k >= lines.size())
+        return cutShort();
     std::vector<std::string> f;
-    if (k >= lines.size() || (f = fields(lines[k])).size() != 2 || f[0] != "token" || f[1].size() != 16)
+    if ((f = fields(lines[k])).size() != 2 || f[0] != "token" || f[1].size() != 16)
         return bad(k, "holds no token");
     std::uint64_t value = 0;
     if (!number(f[1], value, true))
         return bad(k, "holds no token");
     journal.token = f[1];
     ++k;
+    if (k >= lines.size())
+        return cutShort();
     std::uint64_t pid = 0, started = 0;
-    if (k >= lines.size() || (f = fields(lines[k])).size() != 4 || f[0] != "saver" || !unescape(f[1], journal.host) ||
+    if ((f = fields(lines[k])).size() != 4 || f[0] != "saver" || !unescape(f[1], journal.host) ||
         !number(f[2], pid) || !number(f[3], started))
         return bad(k, "names no saver");
     journal.pid = static_cast<long long>(pid);
     journal.started = static_cast<long long>(started);
     ++k;
-    if (k >= lines.size() || (f = fields(lines[k])).size() != 2 || f[0] != "project" ||
-        !unescape(f[1], journal.projectTarget) || !isPlainName(journal.projectTarget))
+    if (k >= lines.size())
+        return cutShort();
+    if ((f = fields(lines[k])).size() != 2 || f[0] != "project" || !unescape(f[1], journal.projectTarget) ||
+        !isPlainName(journal.projectTarget))
         return bad(k, "names no project file");
     ++k;
     // Each file once: two moves of one target, or a file both written and
@@ -392,6 +429,8 @@ bool parse(const std::string& bytes, Journal& journal, std::string& reason)
                 return bad(k, "names no file of its folder's kind");
             if (!(f.size() == 4 && f[3] == "-") && !readProof(f, 3, m.old))
                 return bad(k, "is malformed");
+            if (beyondLimit(m.old, CompanionFiles::kFileLimit))
+                return bad(k, tooLarge);
             if (!names.insert({m.folder, m.target}).second)
                 return bad(k, "names a file twice");
             journal.moves.push_back(std::move(m));
@@ -403,6 +442,8 @@ bool parse(const std::string& bytes, Journal& journal, std::string& reason)
                 return bad(k, "names no file of its folder's kind");
             if (!readProof(f, 3, r.file))
                 return bad(k, "is malformed");
+            if (beyondLimit(r.file, CompanionFiles::kFileLimit))
+                return bad(k, tooLarge);
             if (!names.insert({r.folder, r.name}).second)
                 return bad(k, "names a file twice");
             journal.removals.push_back(std::move(r));
@@ -411,11 +452,7 @@ bool parse(const std::string& bytes, Journal& journal, std::string& reason)
             return bad(k, "is malformed");
     }
     if (k >= lines.size())
-    {
-        reason = "it is cut short inside its plan";
-        journal.cutShortInPlan = true;
-        return false;
-    }
+        return cutShort();
     ++k;
     // The staged record, when complete; a record cut short counts as none.
     std::size_t n = 0;
@@ -439,12 +476,16 @@ bool parse(const std::string& bytes, Journal& journal, std::string& reason)
         }
         else if (m.old.present)
             m.backup = m.old;
+        if (beyondLimit(m.fresh, CompanionFiles::kFileLimit) || beyondLimit(m.backup, CompanionFiles::kFileLimit))
+            return bad(k, tooLarge);
     }
     if (k >= lines.size())
         return true;
     f = fields(lines[k]);
     if (f.size() != 4 || f[0] != "project-new" || !readProof(f, 1, journal.project))
         return bad(k, "is malformed");
+    if (beyondLimit(journal.project, kProjectFileLimit))
+        return bad(k, tooLarge);
     ++k;
     if (k >= lines.size())
         return true;

@@ -116,6 +116,11 @@ struct Journal
 // The largest journal that is read: a plan of a save of far more files than
 // any project holds.
 constexpr std::size_t kJournalReadLimit = std::size_t(64) << 20;
+// The largest project file a save writes: the document of millions of
+// boreholes. A journal that records a larger one, or a companion file
+// larger than CompanionFiles::kFileLimit, is no journal of a save of this
+// program, and no file it names is read.
+constexpr std::uint64_t kProjectFileLimit = std::uint64_t(1) << 30;
 
 // The hash the journal keeps of a file's bytes (64-bit FNV-1a).
 std::uint64_t hashOf(const std::string& bytes);
@@ -176,9 +181,11 @@ std::string format(const Journal& journal);
 std::string formatStaged(const Journal& journal);
 // False with a reason for anything but a journal of this format: a wrong
 // header, a malformed line, a name that is no plain base name or names no
-// file of the kind the save writes there, a name twice. A plan record
-// without its staged record reads with staged false; a journal cut short
-// inside its plan record is refused with cutShortInPlan set.
+// file of the kind the save writes there, a name twice, a file larger than
+// a save writes. A plan record without its staged record reads with staged
+// false; a journal cut short inside its plan record (empty, or cut inside
+// its first line, included: a save killed as it began its journal) is
+// refused with cutShortInPlan set.
 bool parse(const std::string& bytes, Journal& journal, std::string& reason);
 
 // Where a save of the project file at path puts its files: the folder of

@@ -6,12 +6,15 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <new>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include <unistd.h>
 
+#include "projectfile/CompanionFiles.h"
 #include "projectfile/SaveFolder.h"
 #include "projectfile/SaveJournal.h"
 #include "projectfile/SaveLock.h"
@@ -354,19 +357,23 @@ namespace
 {
 // The files of the removals of a committed save that go: those that hold
 // what the save planned to remove; one that changed since is kept (and
-// counted), and so is a file of the save under another spelling of the
-// name (a file system that folds case): the same inode as a new file, or,
-// where the folder numbers files as it looks them up, the same bytes.
+// counted). A removal that finds a new file of the save is that file under
+// another spelling (a case-only rename where the folder folds case) and
+// stays: the same inode as a new file where the folder keeps inode numbers,
+// or, where it does not, a name that differs from a new file's only in case
+// while the folder lists only one of the two spellings. Two names that
+// differ otherwise are two files, whatever bytes they hold.
 void removeGone(const Journal& journal, const SaveFolders& folders, std::vector<Step>& steps, Tally& tally)
 {
     const std::string& token = journal.token;
-    // The new files of the save, by inode and by size and hash, per folder.
+    // The new files of the save, by inode and by their names as a folder
+    // that folds case compares them, per folder.
     std::unordered_set<std::uint64_t> fresh[2];
-    std::set<std::pair<std::uint64_t, std::uint64_t>> freshBytes[2];
+    std::unordered_map<std::string, const std::string*> folded[2];
     for (const Move& m : journal.moves)
     {
         fresh[m.folder == 'B' ? 0 : 1].insert(m.fresh.inode);
-        freshBytes[m.folder == 'B' ? 0 : 1].insert({m.fresh.size, m.fresh.hash});
+        folded[m.folder == 'B' ? 0 : 1].emplace(CompanionFiles::foldedCase(m.target), &m.target);
     }
     for (const Removal& r : journal.removals)
     {
@@ -377,8 +384,10 @@ void removeGone(const Journal& journal, const SaveFolders& folders, std::vector<
         const int k = r.folder == 'B' ? 0 : 1;
         if (fresh[k].count(static_cast<std::uint64_t>(info.st_ino)) && f.keepsInodes(r.name, token))
             continue;
-        if (f.holds(r.name, r.file, token, &info) &&
-            !(freshBytes[k].count({r.file.size, r.file.hash}) && !f.keepsInodes(r.name, token)))
+        const auto other = folded[k].find(CompanionFiles::foldedCase(r.name));
+        if (other != folded[k].end() && *other->second != r.name && !(f.lists(r.name) && f.lists(*other->second)))
+            continue;
+        if (f.holds(r.name, r.file, token, &info))
             steps.push_back({false, &f, r.name, "", &tally.removed});
         else
             ++tally.kept;
@@ -514,7 +523,9 @@ Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, s
     return act(steps, folders, reason);
 }
 
-Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
+namespace
+{
+Outcome settleJournal(const std::string& projectPath, bool lockHeld, int waitMs)
 {
     Outcome out;
     Places places;
@@ -648,11 +659,13 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
     }
     else
     {
-        std::string content;
+        // Read piece by piece, and only up to the size it should have.
+        FileProof got;
         struct stat p;
-        const bool matches =
-            folders.project.read(legacy.project.target, content, p, why, static_cast<std::size_t>(-1)) &&
-            content.size() == legacy.size && hashOf(content) == legacy.hash;
+        const bool matches = legacy.size <= kProjectFileLimit &&
+                             folders.project.prove(legacy.project.target, got, p, why, legacy.size) ==
+                                 Folder::Got::Read &&
+                             got.size == legacy.size && got.hash == legacy.hash;
         settled = settleLegacy(legacy, folders, matches, committed, tally, why, left);
     }
     if (settled == Settled::Doubt)
@@ -685,5 +698,27 @@ Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
                                              ". The project opens as it was saved before; changes of that save must "
                                              "be made and saved again." +
                                              unproven(left));
+}
+} // namespace
+
+Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
+{
+    try
+    {
+        return settleJournal(projectPath, lockHeld, waitMs);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Every file is read with a bound, but a journal of many files is
+        // held whole: where even that does not fit, the save stays to be
+        // settled, as one that cannot be settled now.
+        Outcome out;
+        out.kind = Outcome::Kind::Failed;
+        out.message = "A save of the project \"" + projectPath +
+                      "\" was interrupted, and it cannot be settled: there is not enough memory to settle it. "
+                      "Whatever was done stays; the project opens as it is on disk, which may mix the older and "
+                      "the newer save. Open it again when more memory is free, to settle that save.";
+        return out;
+    }
 }
 } // namespace SaveJournal

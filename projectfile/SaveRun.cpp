@@ -1,12 +1,18 @@
-// A project save's files put in place through its journal (SaveJournal.h).
+// A project save's files put in place through its journal (SaveJournal.h),
+// in four steps: the plan (what each new file replaces and what goes, each
+// proven, and the questions to the user), the staging (the journal's plan,
+// the new files and the backups, the staged record), the moves (the new
+// files into place, the project file last) and the tidying.
 #include <cerrno>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include <unistd.h>
 
+#include "projectfile/CompanionFiles.h"
 #include "projectfile/SaveFolder.h"
 #include "projectfile/SaveJournal.h"
 #include "projectfile/SaveLock.h"
@@ -18,313 +24,601 @@ namespace
 // The most bytes of replaced files a save keeps from its plan for their
 // backups; beyond, a backup is read again.
 constexpr std::size_t kKeptOldBytes = std::size_t(256) << 20;
+
+// Why a file is not read: more bytes than any file of its kind that a
+// save writes (so no file this program made), or its read failed.
+std::string unreadable(const std::string& path, const std::string& why)
+{
+    return "the file \"" + path + "\" cannot be read: " + why;
+}
+
+std::string tooLarge(const std::string& path, std::uint64_t size, std::uint64_t limit)
+{
+    return "\"" + path + "\" holds " + std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
+           " that a file of the project's boreholes and cross sections may hold: it is no file of this program. "
+           "Move it away, and save again";
+}
+
+// One save under way.
+class Run
+{
+public:
+    Run(const std::string& projectBytes, std::vector<Write>& writes, const std::vector<Remove>& removals,
+        const ConfirmChanged& confirmChanged, std::string& reason)
+        : m_projectBytes(projectBytes), m_writes(writes), m_removals(removals), m_confirm(confirmChanged),
+          m_reason(reason)
+    {
+    }
+
+    // What each new file replaces and what goes, each with its proof, and
+    // the user's word where a file of another program would be replaced.
+    // False when the save is refused (nothing was written).
+    bool plan(const std::string& projectPath);
+    // The journal's plan, the new files and the backups of the files they
+    // replace, and the journal's staged record. False when the save was
+    // abandoned: what it made is gone (or left for the next open to take
+    // away, the reason says so).
+    bool stage();
+    // The new files into place, the project file last. False when the save
+    // was undone (or, where even that failed, left for the next open).
+    bool move();
+    // What a save in place leaves to tidy: the backups, the files of its
+    // removals, its folders and its journal; what is left, the next open or
+    // save tidies.
+    void tidy();
+
+private:
+    bool planReplaced(std::size_t i);
+    bool proveReplaced(std::size_t i);
+    void planRemoval(const Remove& r);
+    bool ask();
+    bool stageFiles(std::string& why);
+    bool keepBackup(std::size_t i, std::string& why);
+    bool writeStaged(std::string& why);
+    bool abandon(const std::string& why);
+    bool undo(const std::string& failed);
+    bool placeNew(const Folder& source, const std::string& temporary, const Folder& f, const std::string& target,
+                  const FileProof& fresh);
+    // The content of write i, made once (and kept for its file from the
+    // plan on where the plan needed it).
+    std::string takeContent(std::size_t i);
+    // Why the save stops where memory ran out, naming the file it was at.
+    std::string outOfMemory() const;
+
+    const std::string& m_projectBytes;
+    std::vector<Write>& m_writes;
+    const std::vector<Remove>& m_removals;
+    const ConfirmChanged& m_confirm;
+    std::string& m_reason;
+
+    Places m_places;
+    SaveFolders m_folders;
+    Journal m_journal;
+    std::string m_journalName;
+    FileProof m_journalProof;
+    // Per write: what stood at its target when it was planned, its content
+    // once asked for, the replaced file's bytes as the plan read them (kept
+    // up to kKeptOldBytes in all, for a backup where the folder has no hard
+    // links), and whether that file is still to be read for its proof.
+    std::vector<struct stat> m_replaced;
+    std::vector<std::optional<std::string>> m_contents, m_olds;
+    std::vector<char> m_unread;
+    std::size_t m_oldBytes = 0;
+    std::vector<std::string> m_changed, m_unknown;
+    // The file the save is at, for a failure to take memory.
+    std::string m_at;
+    // The files the staging made, for an abandoned save to take away.
+    std::vector<std::pair<const Folder*, std::string>> m_made;
+    bool m_projectExists = false;
+    struct stat m_projectInfo = {};
+    std::string m_projectTemporary;
+};
+
+bool Run::plan(const std::string& projectPath)
+{
+    if (!placesOf(projectPath, m_places, m_reason) || !m_folders.open(m_places, m_reason))
+        return false;
+    for (const Write& w : m_writes)
+        if (!m_folders.of(w.folder).isOpen())
+        {
+            m_reason = "the folder \"" + m_places.folderOf(w.folder) + "\" is missing";
+            return false;
+        }
+    // A file the recovery of this save could not read back is not written.
+    if (m_projectBytes.size() > kProjectFileLimit)
+    {
+        m_reason = "the project file would hold " + std::to_string(m_projectBytes.size()) + " bytes, more than the " +
+                   std::to_string(kProjectFileLimit) + " a project file may hold";
+        return false;
+    }
+    m_journal.token = newToken();
+    m_journal.host = hostName();
+    m_journal.pid = static_cast<long long>(::getpid());
+    m_journal.started = static_cast<long long>(std::time(nullptr));
+    m_journal.projectTarget = namePart(m_places.projectFile);
+    m_replaced.resize(m_writes.size());
+    m_contents.resize(m_writes.size());
+    m_olds.resize(m_writes.size());
+    m_unread.assign(m_writes.size(), 0);
+    try
+    {
+        for (std::size_t i = 0; i < m_writes.size(); ++i)
+            if (!planReplaced(i))
+                return false;
+        for (const Remove& r : m_removals)
+            planRemoval(r);
+        if (!ask())
+            return false;
+        for (std::size_t i = 0; i < m_writes.size(); ++i)
+            if (!proveReplaced(i))
+                return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The changes stay in the project; the user hears which file did
+        // not fit.
+        m_reason = outOfMemory();
+        return false;
+    }
+    return true;
+}
+
+std::string Run::outOfMemory() const
+{
+    return "there is not enough memory to save it" +
+           (m_at.empty() ? std::string() : " (it stopped at the file \"" + m_at + "\")");
+}
+
+std::string Run::takeContent(std::size_t i)
+{
+    std::string bytes = m_contents[i] ? std::move(*m_contents[i]) : m_writes[i].bytes();
+    m_contents[i].reset();
+    return bytes;
+}
+
+bool Run::planReplaced(std::size_t i)
+{
+    const Write& w = m_writes[i];
+    const Folder& f = m_folders.of(w.folder);
+    const std::string path = f.pathOf(w.target);
+    m_at = path;
+    Move m;
+    m.folder = w.folder;
+    m.target = w.target;
+    struct stat& info = m_replaced[i];
+    const auto planned = [&]() {
+        m_journal.moves.push_back(std::move(m));
+        return true;
+    };
+    if (!f.look(w.target, info))
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return planned();
+        m_reason = failure("the file cannot be looked at:", path);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        m_reason = "\"" + path + "\" cannot be replaced: it is no regular file";
+        return false;
+    }
+    // The size alone tells a file that holds other bytes than expected:
+    // it is read for its proof only once the user lets it be replaced.
+    const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+    if (size > CompanionFiles::kFileLimit)
+    {
+        m_reason = tooLarge(path, size, CompanionFiles::kFileLimit);
+        return false;
+    }
+    std::uint64_t expectedSize = w.knownSize;
+    if (!w.known)
+    {
+        // A file that holds what the save would write loses nothing
+        // (another window saved the same units there).
+        const std::string& fresh = m_contents[i].emplace(w.bytes());
+        expectedSize = fresh.size();
+    }
+    if (size != expectedSize)
+    {
+        (w.known ? m_changed : m_unknown).push_back(path);
+        m_unread[i] = 1;
+        m.old.present = true;  // proven after the question
+        return planned();
+    }
+    std::string bytes, why;
+    switch (f.get(w.target, bytes, info, why, CompanionFiles::kFileLimit))
+    {
+    case Folder::Got::Read:
+        break;
+    case Folder::Got::Missing:
+        return planned();
+    case Folder::Got::NotRegular:
+        m_reason = "\"" + path + "\" cannot be replaced: it is no regular file";
+        return false;
+    case Folder::Got::Failed:
+        m_reason = unreadable(path, why);
+        return false;
+    }
+    m.old = proofOf(bytes, info);
+    const std::uint64_t expectedHash = w.known ? w.knownHash : hashOf(*m_contents[i]);
+    if (m.old.size != expectedSize || m.old.hash != expectedHash)
+        (w.known ? m_changed : m_unknown).push_back(path);
+    if (m_oldBytes + bytes.size() <= kKeptOldBytes)
+    {
+        m_oldBytes += bytes.size();
+        m_olds[i] = std::move(bytes);
+    }
+    return planned();
+}
+
+bool Run::proveReplaced(std::size_t i)
+{
+    if (!m_unread[i])
+        return true;
+    // A file the user lets the save replace: its proof for the journal, and
+    // its bytes for a backup where the folder has no hard links.
+    Move& m = m_journal.moves[i];
+    const Folder& f = m_folders.of(m.folder);
+    m_at = f.pathOf(m.target);
+    std::string bytes, why;
+    switch (f.get(m.target, bytes, m_replaced[i], why, CompanionFiles::kFileLimit))
+    {
+    case Folder::Got::Read:
+        break;
+    case Folder::Got::Missing:
+        m.old = FileProof();
+        return true;
+    case Folder::Got::NotRegular:
+        m_reason = "\"" + f.pathOf(m.target) + "\" cannot be replaced: it is no regular file";
+        return false;
+    case Folder::Got::Failed:
+        m_reason = unreadable(f.pathOf(m.target), why);
+        return false;
+    }
+    m.old = proofOf(bytes, m_replaced[i]);
+    m_unread[i] = 0;
+    if (m_oldBytes + bytes.size() <= kKeptOldBytes)
+    {
+        m_oldBytes += bytes.size();
+        m_olds[i] = std::move(bytes);
+    }
+    return true;
+}
+
+void Run::planRemoval(const Remove& r)
+{
+    // A file another program changed since this program last saw it is
+    // kept: told by its size alone where that differs, else by its hash,
+    // read piece by piece. One that cannot be proven is kept too.
+    const Folder& f = m_folders.of(r.folder);
+    struct stat info;
+    if (!f.isOpen() || !f.look(r.name, info) || !S_ISREG(info.st_mode))
+        return;
+    m_at = f.pathOf(r.name);
+    const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+    if ((r.known && size != r.knownSize) || size > CompanionFiles::kFileLimit)
+        return;
+    Removal removal;
+    removal.folder = r.folder;
+    removal.name = r.name;
+    std::string why;
+    if (f.prove(r.name, removal.file, info, why, CompanionFiles::kFileLimit) != Folder::Got::Read ||
+        (r.known && (removal.file.size != r.knownSize || removal.file.hash != r.knownHash)))
+        return;
+    m_journal.removals.push_back(std::move(removal));
+}
+
+bool Run::ask()
+{
+    if (m_changed.empty() && m_unknown.empty())
+        return true;
+    if (!m_confirm)
+    {
+        if (!m_changed.empty())
+            m_reason = "\"" + m_changed.front() + "\" was changed on disk by another program since it was opened "
+                                                  "or last saved here";
+        else
+            m_reason = "\"" + m_unknown.front() + "\" would be overwritten, but this project never read or wrote "
+                                                  "it: another program may have put it there";
+        return false;
+    }
+    if (!m_confirm(m_changed, m_unknown))
+    {
+        m_reason.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Run::abandon(const std::string& why)
+{
+    // Nothing was replaced: the files made go, the save's folders, then
+    // the journal.
+    m_reason = why;
+    bool clean = true;
+    for (const auto& [f, name] : m_made)
+        clean = f->unlink(name) && clean;
+    clean = clean && m_folders.removeScratch(m_journal.token);
+    if (clean && m_folders.journal.unlink(m_journalName))
+        return false;
+    m_reason += "; its unfinished files are removed by the next open or save";
+    return false;
+}
+
+bool Run::stage()
+{
+    // The plan reaches the disk before any file of the save is made.
+    m_journalName = namePart(m_places.journalFile);
+    if (!m_folders.journal.create(m_journalName, format(m_journal), nullptr, m_journalProof, m_reason))
+    {
+        m_reason = "the save journal \"" + m_places.journalFile + "\" cannot be made: " +
+                   (errno == EEXIST ? std::string("something stands there already") : m_reason);
+        return false;
+    }
+    m_folders.journal.sync();
+    std::string why;
+    if (!m_folders.makeScratch(m_journal, why))
+        return abandon("the save's scratch folder cannot be made: " + why);
+    try
+    {
+        if (!stageFiles(why))
+            return abandon(why);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return abandon(outOfMemory());
+    }
+    for (const Folder* f : {&m_folders.project, &m_folders.boreholes, &m_folders.sections})
+        if (!f->flushFileSystem())
+            return abandon(failure("the new files cannot be flushed to disk in", f->path()));
+    if (!writeStaged(why))
+        return abandon(why);
+    return true;
+}
+
+bool Run::stageFiles(std::string& why)
+{
+    m_projectExists = m_folders.project.look(m_journal.projectTarget, m_projectInfo) && S_ISREG(m_projectInfo.st_mode);
+    m_projectTemporary = temporaryName(m_journal.projectTarget, m_journal.token);
+    m_at = m_places.projectFile;
+    // The new files are flushed to disk together, before the journal says
+    // they are there.
+    std::string failed;
+    if (!m_folders.project.create(m_projectTemporary, m_projectBytes, m_projectExists ? &m_projectInfo : nullptr,
+                                  m_journal.project, failed, false))
+    {
+        why = "the project file \"" + m_places.projectFile + "\" cannot be written: " + failed;
+        return false;
+    }
+    m_made.emplace_back(&m_folders.project, m_projectTemporary);
+    for (std::size_t i = 0; i < m_writes.size(); ++i)
+    {
+        Move& m = m_journal.moves[i];
+        const Folder& n = m_folders.newOf(m.folder, m.target);
+        const std::string temporary = temporaryName(m.target, m_journal.token);
+        const std::string path = m_folders.of(m.folder).pathOf(m.target);
+        m_at = path;
+        const std::string bytes = takeContent(i);
+        if (bytes.size() > CompanionFiles::kFileLimit)
+        {
+            why = "the file \"" + path + "\" would hold " + std::to_string(bytes.size()) + " bytes, more than the " +
+                  std::to_string(CompanionFiles::kFileLimit) + " a file of a borehole or cross section may hold";
+            return false;
+        }
+        if (!n.create(temporary, bytes, m.old.present ? &m_replaced[i] : nullptr, m.fresh, failed, false))
+        {
+            why = "the file \"" + path + "\" cannot be written: " + failed;
+            return false;
+        }
+        m_made.emplace_back(&n, temporary);
+        m_writes[i].written = m.fresh;
+    }
+    // Each file the save replaces is kept under its backup name before the
+    // journal says the save is staged: a second name where the folder has
+    // hard links, else a copy, flushed with the new files.
+    for (std::size_t i = 0; i < m_writes.size(); ++i)
+        if (m_journal.moves[i].old.present && !keepBackup(i, why))
+            return false;
+    return true;
+}
+
+bool Run::keepBackup(std::size_t i, std::string& why)
+{
+    Move& m = m_journal.moves[i];
+    const Folder& f = m_folders.of(m.folder);
+    const Folder& k = m_folders.oldOf(m.folder, m.target);
+    const std::string backup = backupName(m.target, m_journal.token);
+    const std::string path = f.pathOf(m.target);
+    m_at = path;
+    if (!f.hasNoLinks())
+    {
+        if (f.linkTo(m.target, k, backup))
+        {
+            m_made.emplace_back(&k, backup);
+            struct stat info;
+            // Its own inode where each name of a linked file has one.
+            if (!k.look(backup, info) || !S_ISREG(info.st_mode))
+            {
+                why = failure("the old file cannot be kept while it is replaced:", path);
+                return false;
+            }
+            m.backup = m.old;
+            m.backup.inode = static_cast<std::uint64_t>(info.st_ino);
+            m_olds[i].reset();
+            return true;
+        }
+        const int error = errno;
+        if (!m_folders.noteNoLinks(m.folder, error))
+        {
+            why = failure("the old file cannot be kept while it is replaced:", path);
+            return false;
+        }
+    }
+    std::string bytes, failed;
+    struct stat info = m_replaced[i];
+    if (m_olds[i])
+    {
+        bytes = std::move(*m_olds[i]);  // as the plan read and proved it
+        m_olds[i].reset();
+    }
+    else
+    {
+        if (!f.read(m.target, bytes, info, failed, CompanionFiles::kFileLimit))
+        {
+            why = "the old file \"" + path + "\" cannot be kept while it is replaced: " + failed;
+            return false;
+        }
+        // Told by its bytes alone: a folder without hard links numbers
+        // files as it looks them up (see Folder::keepsInodes).
+        if (bytes.size() != m.old.size || hashOf(bytes) != m.old.hash)
+        {
+            why = "\"" + path + "\" was changed by another program while the project was saved";
+            return false;
+        }
+    }
+    if (!k.create(backup, bytes, &info, m.backup, failed, false))
+    {
+        why = "the old file \"" + path + "\" cannot be kept while it is replaced: " + failed;
+        return false;
+    }
+    m_made.emplace_back(&k, backup);
+    return true;
+}
+
+bool Run::writeStaged(std::string& why)
+{
+    m_journal.staged = true;
+    if (m_folders.journal.append(m_journalName, formatStaged(m_journal), m_journalProof.inode, why))
+        return true;
+    // A file system that writes a file only while it is made (fusefat
+    // refuses every later write with EPERM): the whole journal, plan and
+    // staged record, is made anew under a scratch name and renamed over the
+    // plan.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOTSUP)
+    {
+        why = "the save journal cannot be written: " + why;
+        return false;
+    }
+    const std::string whole = temporaryName(m_journalName, m_journal.token);
+    FileProof proof;
+    std::string failed;
+    if (!m_folders.journal.create(whole, format(m_journal), nullptr, proof, failed))
+    {
+        why = "the save journal cannot be written: " + failed;
+        return false;
+    }
+    if (!m_folders.journal.rename(whole, m_journalName))
+    {
+        why = failure("the save journal cannot be written:", m_places.journalFile);
+        m_folders.journal.unlink(whole);
+        return false;
+    }
+    m_folders.journal.sync();
+    return true;
+}
+
+bool Run::undo(const std::string& failed)
+{
+    // failed is why (empty: the user stopped it, and there is nothing to
+    // report unless the undo fails).
+    Tally tally;
+    std::string more;
+    const Settled settled = settle(m_journal, m_folders, false, tally, more);
+    m_folders.removeProbes(m_journal.token, false);
+    if (settled == Settled::Done && m_folders.removeScratch(m_journal.token) &&
+        m_folders.journal.unlink(m_journalName))
+        m_reason = failed;
+    else
+        m_reason = (failed.empty() ? std::string("the save was stopped") : failed) + "; undoing the save failed too" +
+                   (more.empty() ? std::string() : " (" + more + ")") +
+                   ", the next open or save of the project settles it";
+    return false;
+}
+
+bool Run::placeNew(const Folder& source, const std::string& temporary, const Folder& f, const std::string& target,
+                   const FileProof& fresh)
+{
+    // A target that had no file when the save was planned must have none
+    // still: a file that appeared there is another program's, replaced only
+    // when it holds this save's bytes or the user says so. False when the
+    // save was undone (the reason says why; empty: the user said no).
+    const Folder::Placed placed = f.renameNew(source, temporary, target);
+    if (placed == Folder::Placed::Failed)
+        return undo(failure("the file cannot be put in place:", f.pathOf(target)));
+    if (placed == Folder::Placed::Done)
+        return true;
+    const std::string path = f.pathOf(target);
+    const FileProof there = f.proofOf(target, fresh.size);
+    if (!there.present || there.size != fresh.size || there.hash != fresh.hash)
+    {
+        if (!m_confirm)
+            return undo("\"" + path + "\" appeared while the project was saved: another program may have put it "
+                        "there. It was left as it is, and the save was undone");
+        if (!m_confirm({}, {path}))
+            return undo(std::string());
+    }
+    if (!source.renameTo(temporary, f, target))
+        return undo(failure("the file cannot be put in place:", path));
+    return true;
+}
+
+bool Run::move()
+{
+    // A replaced file's backup stays until the project file is in place.
+    for (const Move& m : m_journal.moves)
+    {
+        const Folder& f = m_folders.of(m.folder);
+        const Folder& n = m_folders.newOf(m.folder, m.target);
+        const std::string temporary = temporaryName(m.target, m_journal.token);
+        if (!m.old.present)
+        {
+            if (!placeNew(n, temporary, f, m.target, m.fresh))
+                return false;
+        }
+        else if (!n.renameTo(temporary, f, m.target))
+            return undo(failure("the file cannot be put in place:", f.pathOf(m.target)));
+    }
+    m_folders.syncCompanions();
+    if (!m_projectExists)
+    {
+        if (!placeNew(m_folders.project, m_projectTemporary, m_folders.project, m_journal.projectTarget,
+                      m_journal.project))
+            return false;
+    }
+    else if (!m_folders.project.rename(m_projectTemporary, m_journal.projectTarget))
+        return undo(failure("the project file cannot be put in place:", m_places.projectFile));
+    m_folders.project.sync();
+    return true;
+}
+
+void Run::tidy()
+{
+    // On exFAT through FUSE the backups' folder is renamed first: there the
+    // companion folder's look-ups walk every file just renamed into it
+    // before they reach a folder made earlier, and one renamed last is
+    // found first.
+    m_folders.setAsideBackups(m_journal.token);
+    Tally tally;
+    std::string why;
+    const Settled settled = SaveJournal::tidy(m_journal, m_folders, tally, why);
+    m_folders.removeProbes(m_journal.token, false);
+    if (settled == Settled::Done && m_folders.removeScratch(m_journal.token))
+    {
+        m_folders.journal.unlink(m_journalName);
+        m_folders.journal.sync();
+    }
+}
 } // namespace
 
 bool save(const std::string& projectPath, const std::string& projectBytes, std::vector<Write>& writes,
           const std::vector<Remove>& removals, const ConfirmChanged& confirmChanged, std::string& reason)
 {
-    Places places;
-    if (!placesOf(projectPath, places, reason))
+    Run run(projectBytes, writes, removals, confirmChanged, reason);
+    if (!run.plan(projectPath) || !run.stage() || !run.move())
         return false;
-    SaveFolders folders;
-    if (!folders.open(places, reason))
-        return false;
-    for (const Write& w : writes)
-        if (!folders.of(w.folder).isOpen())
-        {
-            reason = "the folder \"" + places.folderOf(w.folder) + "\" is missing";
-            return false;
-        }
-
-    // The plan: what each new file replaces, what goes, each with its proof.
-    Journal journal;
-    journal.token = newToken();
-    journal.host = hostName();
-    journal.pid = static_cast<long long>(::getpid());
-    journal.started = static_cast<long long>(std::time(nullptr));
-    journal.projectTarget = namePart(places.projectFile);
-    std::vector<std::string> changed, unknown;
-    std::vector<struct stat> replaced(writes.size());
-    // Contents asked for while the plan is made, kept for the write.
-    std::vector<std::optional<std::string>> contents(writes.size());
-    // The files to replace as the plan read them, kept (up to a bound) for
-    // their backups where the folder has no hard links: each is then read
-    // once.
-    std::vector<std::optional<std::string>> olds(writes.size());
-    std::size_t oldBytes = 0;
-    for (std::size_t i = 0; i < writes.size(); ++i)
-    {
-        const Write& w = writes[i];
-        const Folder& f = folders.of(w.folder);
-        Move m;
-        m.folder = w.folder;
-        m.target = w.target;
-        struct stat& info = replaced[i];
-        std::string bytes, why;
-        const Folder::Got got = f.get(w.target, bytes, info, why, static_cast<std::size_t>(-1));
-        if (got == Folder::Got::NotRegular)
-        {
-            reason = "\"" + f.pathOf(w.target) + "\" cannot be replaced: it is no regular file";
-            return false;
-        }
-        if (got == Folder::Got::Failed)
-        {
-            reason = "the file \"" + f.pathOf(w.target) + "\" cannot be read: " + why;
-            return false;
-        }
-        if (got == Folder::Got::Read)
-        {
-            m.old = proofOf(bytes, info);
-            if (oldBytes + bytes.size() <= kKeptOldBytes)
-            {
-                oldBytes += bytes.size();
-                olds[i] = std::move(bytes);
-            }
-            if (!w.known)
-            {
-                // A file that holds what the save would write loses nothing
-                // (another window saved the same units there).
-                const std::string& fresh = contents[i].emplace(w.bytes());
-                if (fresh.size() != m.old.size || hashOf(fresh) != m.old.hash)
-                    unknown.push_back(f.pathOf(w.target));
-            }
-            else if (m.old.size != w.knownSize || m.old.hash != w.knownHash)
-                changed.push_back(f.pathOf(w.target));
-        }
-        journal.moves.push_back(std::move(m));
-    }
-    for (const Remove& r : removals)
-    {
-        const Folder& f = folders.of(r.folder);
-        Removal removal;
-        removal.folder = r.folder;
-        removal.name = r.name;
-        removal.file = f.isOpen() ? f.proofOf(r.name) : FileProof();
-        // A file another program changed since this program last saw it
-        // is kept.
-        if (!removal.file.present ||
-            (r.known && (removal.file.size != r.knownSize || removal.file.hash != r.knownHash)))
-            continue;
-        journal.removals.push_back(std::move(removal));
-    }
-    if (!changed.empty() || !unknown.empty())
-    {
-        if (!confirmChanged)
-        {
-            if (!changed.empty())
-                reason = "\"" + changed.front() + "\" was changed on disk by another program since it was opened "
-                                                  "or last saved here";
-            else
-                reason = "\"" + unknown.front() + "\" would be overwritten, but this project never read or wrote "
-                                                  "it: another program may have put it there";
-            return false;
-        }
-        if (!confirmChanged(changed, unknown))
-        {
-            reason.clear();
-            return false;
-        }
-    }
-
-    // The plan reaches the disk before any file of the save is made.
-    const std::string journalName = namePart(places.journalFile);
-    FileProof journalProof;
-    if (!folders.journal.create(journalName, format(journal), nullptr, journalProof, reason))
-    {
-        reason = "the save journal \"" + places.journalFile + "\" cannot be made: " +
-                 (errno == EEXIST ? std::string("something stands there already") : reason);
-        return false;
-    }
-    folders.journal.sync();
-    std::vector<std::pair<const Folder*, std::string>> made;
-    const auto abandon = [&](const std::string& why) {
-        // Nothing was replaced: the files made go, the save's folders, then
-        // the journal.
-        reason = why;
-        bool clean = true;
-        for (const auto& [f, name] : made)
-            clean = f->unlink(name) && clean;
-        clean = clean && folders.removeScratch(journal.token);
-        if (clean && folders.journal.unlink(journalName))
-            return false;
-        reason += "; its unfinished files are removed by the next open or save";
-        return false;
-    };
-    std::string why;
-    if (!folders.makeScratch(journal, why))
-        return abandon("the save's scratch folder cannot be made: " + why);
-
-    struct stat projectInfo;
-    const bool projectExists = folders.project.look(journal.projectTarget, projectInfo) && S_ISREG(projectInfo.st_mode);
-    const std::string projectTemporary = temporaryName(journal.projectTarget, journal.token);
-    // The new files are flushed to disk together, before the journal says
-    // they are there.
-    if (!folders.project.create(projectTemporary, projectBytes, projectExists ? &projectInfo : nullptr,
-                                journal.project, why, false))
-        return abandon("the project file \"" + places.projectFile + "\" cannot be written: " + why);
-    made.emplace_back(&folders.project, projectTemporary);
-    for (std::size_t i = 0; i < writes.size(); ++i)
-    {
-        Move& m = journal.moves[i];
-        const Folder& n = folders.newOf(m.folder, m.target);
-        const std::string temporary = temporaryName(m.target, journal.token);
-        const std::string bytes = contents[i] ? std::move(*contents[i]) : writes[i].bytes();
-        if (!n.create(temporary, bytes, m.old.present ? &replaced[i] : nullptr, m.fresh, why, false))
-            return abandon("the file \"" + folders.of(m.folder).pathOf(m.target) + "\" cannot be written: " + why);
-        made.emplace_back(&n, temporary);
-        writes[i].written = m.fresh;
-    }
-    // Each file the save replaces is kept under its backup name before the
-    // journal says the save is staged: a second name where the folder has
-    // hard links, else a copy, flushed with the new files.
-    for (std::size_t i = 0; i < writes.size(); ++i)
-    {
-        Move& m = journal.moves[i];
-        if (!m.old.present)
-            continue;
-        const Folder& f = folders.of(m.folder);
-        const Folder& k = folders.oldOf(m.folder, m.target);
-        const std::string backup = backupName(m.target, journal.token);
-        if (!f.hasNoLinks())
-        {
-            if (f.linkTo(m.target, k, backup))
-            {
-                made.emplace_back(&k, backup);
-                struct stat info;
-                // Its own inode where each name of a linked file has one.
-                if (!k.look(backup, info) || !S_ISREG(info.st_mode))
-                    return abandon(failure("the old file cannot be kept while it is replaced:", f.pathOf(m.target)));
-                m.backup = m.old;
-                m.backup.inode = static_cast<std::uint64_t>(info.st_ino);
-                olds[i].reset();
-                continue;
-            }
-            const int error = errno;
-            if (!folders.noteNoLinks(m.folder, error))
-                return abandon(failure("the old file cannot be kept while it is replaced:", f.pathOf(m.target)));
-        }
-        std::string bytes;
-        struct stat info = replaced[i];
-        if (olds[i])
-            bytes = std::move(*olds[i]);  // as the plan read and proved it
-        else
-        {
-            if (!f.read(m.target, bytes, info, why, static_cast<std::size_t>(-1)))
-                return abandon("the old file \"" + f.pathOf(m.target) + "\" cannot be kept while it is replaced: " +
-                               why);
-            // Told by its bytes alone: a folder without hard links numbers
-            // files as it looks them up (see Folder::keepsInodes).
-            if (bytes.size() != m.old.size || hashOf(bytes) != m.old.hash)
-                return abandon("\"" + f.pathOf(m.target) +
-                               "\" was changed by another program while the project was saved");
-        }
-        if (!k.create(backup, bytes, &info, m.backup, why, false))
-            return abandon("the old file \"" + f.pathOf(m.target) + "\" cannot be kept while it is replaced: " + why);
-        made.emplace_back(&k, backup);
-    }
-    for (const Folder* f : {&folders.project, &folders.boreholes, &folders.sections})
-        if (!f->flushFileSystem())
-            return abandon(failure("the new files cannot be flushed to disk in", f->path()));
-    journal.staged = true;
-    if (!folders.journal.append(journalName, formatStaged(journal), journalProof.inode, why))
-    {
-        // A file system that writes a file only while it is made (fusefat
-        // refuses every later write with EPERM): the whole journal, plan
-        // and staged record, is made anew under a scratch name and renamed
-        // over the plan.
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOTSUP)
-            return abandon("the save journal cannot be written: " + why);
-        const std::string whole = temporaryName(journalName, journal.token);
-        FileProof proof;
-        if (!folders.journal.create(whole, format(journal), nullptr, proof, why))
-            return abandon("the save journal cannot be written: " + why);
-        if (!folders.journal.rename(whole, journalName))
-        {
-            const std::string failed = failure("the save journal cannot be written:", places.journalFile);
-            folders.journal.unlink(whole);
-            return abandon(failed);
-        }
-        folders.journal.sync();
-    }
-
-    // Undoes the save; failed is why (empty: the user stopped it, and there
-    // is nothing to report unless the undo fails).
-    const auto undo = [&](const std::string& failed) {
-        Tally tally;
-        std::string more;
-        const Settled settled = settle(journal, folders, false, tally, more);
-        folders.removeProbes(journal.token, false);
-        if (settled == Settled::Done && folders.removeScratch(journal.token) && folders.journal.unlink(journalName))
-            reason = failed;
-        else
-            reason = (failed.empty() ? std::string("the save was stopped") : failed) +
-                     "; undoing the save failed too" + (more.empty() ? std::string() : " (" + more + ")") +
-                     ", the next open or save of the project settles it";
-        return false;
-    };
-    // A target that had no file when the save was planned must have none
-    // still: a file that appeared there is another program's, replaced only
-    // when it holds this save's bytes or the user says so. False when the
-    // save was undone (reason says why; empty: the user said no).
-    const auto placeNew = [&](const Folder& source, const std::string& temporary, const Folder& f,
-                              const std::string& target, const FileProof& fresh) {
-        const Folder::Placed placed = f.renameNew(source, temporary, target);
-        if (placed == Folder::Placed::Failed)
-            return undo(failure("the file cannot be put in place:", f.pathOf(target)));
-        if (placed == Folder::Placed::Done)
-            return true;
-        const std::string path = f.pathOf(target);
-        const FileProof there = f.proofOf(target);
-        if (!there.present || there.size != fresh.size || there.hash != fresh.hash)
-        {
-            if (!confirmChanged)
-                return undo("\"" + path + "\" appeared while the project was saved: another program may have put it "
-                            "there. It was left as it is, and the save was undone");
-            if (!confirmChanged({}, {path}))
-                return undo(std::string());
-        }
-        if (!source.renameTo(temporary, f, target))
-            return undo(failure("the file cannot be put in place:", path));
-        return true;
-    };
-    // A replaced file's backup stays until the project file is in place.
-    for (const Move& m : journal.moves)
-    {
-        const Folder& f = folders.of(m.folder);
-        const Folder& n = folders.newOf(m.folder, m.target);
-        const std::string temporary = temporaryName(m.target, journal.token);
-        if (!m.old.present)
-        {
-            if (!placeNew(n, temporary, f, m.target, m.fresh))
-                return false;
-            continue;
-        }
-        if (!n.renameTo(temporary, f, m.target))
-            return undo(failure("the file cannot be put in place:", f.pathOf(m.target)));
-    }
-    folders.syncCompanions();
-    if (!projectExists)
-    {
-        if (!placeNew(folders.project, projectTemporary, folders.project, journal.projectTarget, journal.project))
-            return false;
-    }
-    else if (!folders.project.rename(projectTemporary, journal.projectTarget))
-        return undo(failure("the project file cannot be put in place:", places.projectFile));
-    folders.project.sync();
-    // Saved. What is left to tidy, the next open or save tidies when this
-    // cannot. On exFAT through FUSE the backups' folder is renamed first:
-    // there the companion folder's look-ups walk every file just renamed
-    // into it before they reach a folder made earlier, and one renamed last
-    // is found first.
-    folders.setAsideBackups(journal.token);
-    Tally tally;
-    const Settled settled = tidy(journal, folders, tally, why);
-    folders.removeProbes(journal.token, false);
-    if (settled == Settled::Done && folders.removeScratch(journal.token))
-    {
-        folders.journal.unlink(journalName);
-        folders.journal.sync();
-    }
+    // Saved: what is left to tidy, the next open or save tidies when this
+    // cannot.
+    run.tidy();
     return true;
 }
 } // namespace SaveJournal

@@ -262,15 +262,42 @@ bool readLinePieces(const std::string& path, std::size_t blockBytes, const LineP
     }
 }
 
-std::uint64_t hashBytes(const char* data, std::size_t size)
+std::uint64_t hashBytes(const char* data, std::size_t size, std::uint64_t seed)
 {
-    std::uint64_t h = 14695981039346656037ull;
+    std::uint64_t h = seed;
     for (std::size_t i = 0; i < size; ++i)
     {
         h ^= static_cast<unsigned char>(data[i]);
         h *= 1099511628211ull;
     }
     return h;
+}
+
+bool hashOpened(int fd, std::uint64_t maxBytes, std::uint64_t& size, std::uint64_t& hash, std::string& reason)
+{
+    std::uint64_t got = 0, h = kHashSeed;
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t n = readRetrying(fd, buffer, sizeof buffer);
+        if (n < 0)
+        {
+            reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (static_cast<std::uint64_t>(n) > maxBytes - got)
+        {
+            reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+        h = hashBytes(buffer, static_cast<std::size_t>(n), h);
+        got += static_cast<std::uint64_t>(n);
+    }
+    size = got;
+    hash = h;
+    return true;
 }
 
 bool exists(const std::string& path)

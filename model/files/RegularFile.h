@@ -55,8 +55,17 @@ using LinePiece = std::function<void(const char* begin, const char* end, std::ui
 bool readLinePieces(const std::string& path, std::size_t blockBytes, const LinePiece& piece, std::string& reason);
 
 // A 64-bit FNV-1a hash of the bytes: tells one version of a file from
-// another (not meant against someone who crafts a collision).
-std::uint64_t hashBytes(const char* data, std::size_t size);
+// another (not meant against someone who crafts a collision). With the hash
+// of the bytes before them as seed, the hash of all of them: a file can be
+// hashed piece by piece.
+constexpr std::uint64_t kHashSeed = 14695981039346656037ull;
+std::uint64_t hashBytes(const char* data, std::size_t size, std::uint64_t seed = kHashSeed);
+
+// The size and hash (hashBytes) of a file already opened, at its start,
+// read piece by piece so that no more than a small buffer is held whatever
+// its size. False, with reason set, when it cannot be read or holds more
+// than maxBytes (it is read no further then: "it is larger than N bytes").
+bool hashOpened(int fd, std::uint64_t maxBytes, std::uint64_t& size, std::uint64_t& hash, std::string& reason);
 
 // Writes all the bytes to the descriptor, again after a signal; false
 // (errno set) on a failure.

@@ -193,8 +193,9 @@ inline int firstRename(const std::vector<std::string>& kinds)
 // with inPlace every other file of the project too (its journal and lock
 // file aside), by a copy of its bytes, made beside it and moved over it, as
 // a user who copies files back would: the same name, size and content,
-// another file. The number of files replaced.
-inline int replaceByCopies(const std::string& dir, bool inPlace = false)
+// another file. With otherBytes the copy's last byte differs: the same
+// name and size, other content. The number of files replaced.
+inline int replaceByCopies(const std::string& dir, bool inPlace = false, bool otherBytes = false)
 {
     int replaced = 0;
     // The project's folders, and the save's own folders in its companion
@@ -217,7 +218,9 @@ inline int replaceByCopies(const std::string& dir, bool inPlace = false)
             const bool scratch = name[0] == '.' && (SaveJournal::endsWith(name, ".tmp") || SaveJournal::endsWith(name, ".bak"));
             if (!fs::is_regular_file(path) || !(scratch || (inPlace && name[0] != '.')))
                 continue;
-            const std::string bytes = readAll(path);
+            std::string bytes = readAll(path);
+            if (otherBytes && !bytes.empty())
+                bytes.back() = bytes.back() == 'x' ? 'y' : 'x';
             {
                 std::ofstream(path + ".copy", std::ios::binary) << bytes;
             }
@@ -257,7 +260,8 @@ inline void expectOldOrNew(const std::string& dir, const Contents& oldOne, const
     FileProject opened;
     ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
     const Contents got = contentsOf(opened);
-    EXPECT_TRUE(got == oldOne || (newOne && got == *newOne)) << "a mix of the old and the new project opened";
+    EXPECT_TRUE(got == oldOne || (newOne && got == *newOne)) << "a mix of the old and the new project opened; "
+                                                                << opened.recoveryNotice;
     EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
     EXPECT_EQ(entriesOf(dir + "/site/Boreholes").size(), 4u);
     EXPECT_EQ(entriesOf(dir + "/site/CrossSections").size(), 3u);
@@ -266,6 +270,31 @@ inline void expectOldOrNew(const std::string& dir, const Contents& oldOne, const
     FileProject again;
     ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
     EXPECT_EQ(contentsOf(again), got);
+}
+
+// A borehole and a section of the old project renamed, their units as they
+// were, and saved: their old files go (a file that holds what a new file
+// holds is another file under another name), and new objects of the old
+// names save there again.
+inline void expectARenameTakesTheOldFileAway(const std::string& dir)
+{
+    saveOld(dir);
+    FileProject p;
+    ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+    boreholeNamed(p, "B2")->name = "B2 renamed";
+    sectionNamed(p, "S1")->name = "S1 renamed";
+    wxString reason;
+    ASSERT_TRUE(p.save(wxString(), &reason)) << reason;
+    EXPECT_EQ(entriesOf(dir + "/site/Boreholes"),
+              (std::vector<std::string>{"B1.bhf", "B2 renamed.bhf", "B3.bhf", "B4.bhf"}));
+    EXPECT_EQ(entriesOf(dir + "/site/CrossSections"), (std::vector<std::string>{"S1 renamed.csf", "S2.csf", "S3.csf"}));
+    addBorehole(p, "B2", 70.0f);
+    addSection(p, "S1", 7.0f);
+    ASSERT_TRUE(p.save(wxString(), &reason)) << reason;
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), contentsOf(p));
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
 }
 
 // A save of the new project (to file beside dir's) killed before its step

@@ -160,13 +160,13 @@ TEST(SaveCommit, AJournalThatIsNotOursTouchesNothing)
     const std::string head = "orvex save journal 1\npid 1\nproject 1 0000000000000000 .site.orvw.tmp1_0 site.orvw "
                              ".site.orvw.bak1_0\n";
     // Paths outside the project's folders, names not of our form, broken
-    // lines and a file cut short.
+    // lines and a file cut short. (An empty journal is a save killed as it
+    // began its journal: the open removes it.)
     for (const std::string& text :
          {head + "move B .x.tmp1_0 ../../site.orvw .x.bak1_0\nend\n", head + "move B .x.tmp1_0 B1.bhf B2.bhf\nend\n",
           head + "remove B ../site.orvw\nend\n", head + "remove C /etc/passwd\nend\n", head + "remove B B1\nend\n",
           head + "move B .x.tmp1_0 B1.bhf\nend\n", head + "move B .x.tmp1_0 B1.bhf .x.bak1_0%zz\nend\n",
-          head + "remove B B1.bhf\n", std::string("orvex save journal 1\nend\n"), std::string("\x01\x02\n"),
-          std::string()})
+          head + "remove B B1.bhf\n", std::string("orvex save journal 1\nend\n"), std::string("\x01\x02\n")})
     {
         SCOPED_TRACE(text);
         { std::ofstream(journal, std::ios::binary) << text; }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "../support/ChildProcess.h"
 #include "../support/FuseMount.h"
 #include "../support/StickTest.h"
+#include "SaveFileState.h"
 #include "SaveScenario.h"
 #include "projectfile/SaveJournal.h"
 
@@ -81,6 +83,38 @@ TEST_P(SaveOnStick, AProjectIsSavedChangedRenamedAndDeletedFromAndOpensWhole)
     EXPECT_EQ(contentsOf(again), contentsOf(opened));
     EXPECT_EQ(entriesOf(dir + "/site/Boreholes").size(), 4u);
     EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+}
+
+TEST_P(SaveOnStick, ARenameWhoseUnitsStayTheSameTakesTheOldFileAway)
+{
+    expectARenameTakesTheOldFileAway(place("renamed"));
+}
+
+TEST_P(SaveOnStick, AFileToRemoveThatIsANewFileUnderAnotherSpellingStays)
+{
+    // A save that renamed "B1" to "b1" (its units as they were) and was
+    // killed once its project file was in place: on the stick "B1.bhf" and
+    // "b1.bhf" are one file, which holds the bytes both the removal and the
+    // new file name. The open finishes the save and keeps that file.
+    const std::string dir = place("case_only");
+    const Contents oldOne = saveOld(dir);
+    const std::string file = dir + "/site/Boreholes/B1.bhf";
+    const std::string bytes = readAll(file);
+    const std::string project = readAll(dir + "/site.orvw");
+    const auto proof = [](const std::string& content) {
+        return std::to_string(content.size()) + " " + save_files::hex16(SaveJournal::hashOf(content)) + " 0";
+    };
+    save_files::writeText(dir + "/.site.orvw.journal",
+                          "orvex save journal 3\ntoken 0123456789abcdef\nsaver elsewhere 12 1700000000\n"
+                          "project site.orvw\nmove B b1.bhf " + proof(bytes) + "\nremove B B1.bhf " + proof(bytes) +
+                              "\nplanned\nnew " + proof(bytes) + " " + proof(bytes) + "\nproject-new " +
+                              proof(project) + "\nstaged\n");
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    EXPECT_NE(opened.recoveryNotice.find("it was finished"), std::string::npos) << opened.recoveryNotice;
+    EXPECT_EQ(contentsOf(opened), oldOne);
+    EXPECT_EQ(readAll(file), bytes);
+    EXPECT_EQ(entriesOf(dir + "/site/Boreholes").size(), 4u);
 }
 
 TEST_P(SaveOnStick, ASaveKilledAtAnyStageIsSettledByTheNextOpen)
@@ -155,6 +189,42 @@ TEST_P(SaveOnStick, ASaveKilledAtItsFirstMoveWhoseScratchFilesComeBackAsOtherFil
     ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
     EXPECT_EQ(contentsOf(again), newOne);
     EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+}
+
+TEST_P(SaveOnStick, AFileOfAnotherProgramInAKilledSavesOwnFolderStaysAndTheProjectSavesAgain)
+{
+    // A computer that shows the stick's folders may leave a file of its own
+    // in the folder of a killed save (".DS_Store"), and fusefat answers the
+    // removal of a folder that is not empty with EPERM. The next open
+    // undoes the save and keeps that folder with the file; saves go on.
+    const int at = firstRename(stepKindsOfSave(place("count")));
+    ASSERT_GT(at, 0);
+    const std::string dir = place("foreign_file");
+    const Contents oldOne = saveOld(dir);
+    const Contents newOne = newContents(dir);
+    killSaveAt(dir, at);
+    std::string own;
+    for (const std::string& name : entriesOf(dir + "/site/Boreholes"))
+        if (SaveJournal::endsWith(name, ".new"))
+            own = "/site/Boreholes/" + name;
+    ASSERT_FALSE(own.empty());
+    std::ofstream(dir + own + "/.DS_Store") << "another computer's";
+    {
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_NE(opened.recoveryNotice.find("it was undone"), std::string::npos) << opened.recoveryNotice;
+        EXPECT_EQ(contentsOf(opened), oldOne);
+        EXPECT_FALSE(fs::exists(dir + "/.site.orvw.journal"));
+        EXPECT_EQ(entriesOf(dir + own), std::vector<std::string>{".DS_Store"});
+    }
+    FileProject p;
+    changeToNew(p, dir);
+    wxString reason;
+    ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), newOne);
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{own});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sticks, SaveOnStick, ::testing::Values(test_fuse::Kind::ExFat, test_fuse::Kind::Fat),

@@ -165,12 +165,18 @@ TEST(SaveWithoutLinks, AKilledSavesFilesThatComeBackAsOtherFilesAreToldByTheirBy
         const Lacks& lacks;
         bool afterCommit;  // killed just after the project file went in, else at the first move
         bool inPlace;      // the files in place are copies too
+        bool otherBytes;   // the copies hold other bytes of the same size
+        bool settles;      // else the open changes nothing, and a save is refused
         const char* told;
     };
     const Case cases[] = {
-        {"no links, killed at the first move", exFat, false, false, "it was undone"},
-        {"no links, killed after the commit, every file a copy", kFolders[2], true, true, "it was finished"},
-        {"a folder with links, killed at the first move", local, false, false,
+        {"no links, killed at the first move", exFat, false, false, false, true, "it was undone"},
+        {"no links, killed after the commit, every file a copy", kFolders[2], true, true, false, true,
+         "it was finished"},
+        // Told apart by their bytes alone: the same size is not enough.
+        {"no links, killed at the first move, scratch files of the same size with other bytes", exFat, false, false,
+         true, false, "is not the file the save wrote. Nothing was changed"},
+        {"a folder with links, killed at the first move", local, false, false, false, false,
          "is not the file the save wrote. Nothing was changed"},
     };
     for (const Case& c : cases)
@@ -191,7 +197,7 @@ TEST(SaveWithoutLinks, AKilledSavesFilesThatComeBackAsOtherFilesAreToldByTheirBy
         const Contents oldOne = saveOld(dir);
         const Contents newOne = newContents(dir);
         killSaveAt(dir, at, lacks);
-        ASSERT_GT(replaceByCopies(dir, c.inPlace), 2);
+        ASSERT_GT(replaceByCopies(dir, c.inPlace, c.otherBytes), 2);
         // The lock file the killed save left goes with the open that takes
         // the lock over.
         fs::remove(dir + "/.site.orvw.lock");
@@ -200,7 +206,7 @@ TEST(SaveWithoutLinks, AKilledSavesFilesThatComeBackAsOtherFilesAreToldByTheirBy
         FileProject opened;
         ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
         EXPECT_NE(opened.recoveryNotice.find(c.told), std::string::npos) << opened.recoveryNotice;
-        if (c.lacks.links)
+        if (c.settles)
         {
             EXPECT_EQ(contentsOf(opened), c.afterCommit ? newOne : oldOne);
             EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
@@ -212,6 +218,18 @@ TEST(SaveWithoutLinks, AKilledSavesFilesThatComeBackAsOtherFilesAreToldByTheirBy
             wxString reason;
             EXPECT_FALSE(opened.save(wxString(), &reason));
         }
+        SaveJournal::setStepHook(nullptr);
+    }
+}
+
+TEST(SaveWithoutLinks, ARenameWhoseUnitsStayTheSameTakesTheOldFileAway)
+{
+    ResetHook reset;
+    for (const Lacks& lacks : kFolders)
+    {
+        SCOPED_TRACE(lacks.what);
+        SaveJournal::setStepHook(answersOf(lacks));
+        expectARenameTakesTheOldFileAway(folder("nolinks_rename"));
         SaveJournal::setStepHook(nullptr);
     }
 }

@@ -342,31 +342,59 @@ TEST(SaveRecovery, AFileOfAnotherProgramInTheSavesOwnFolderStays)
 TEST(SaveRecovery, AJournalCutShortInsideItsPlanIsRemovedAndNothingElse)
 {
     // Killed while it wrote its plan, the save had made no file yet: the
-    // open removes the journal alone and says so. A last line cut short
-    // counts as missing.
+    // next open or save removes the journal alone, says so, and goes on. A
+    // last line cut short counts as missing; an empty journal is one killed
+    // as it began.
     const std::string head =
         "orvex save journal 2\ntoken 0123456789abcdef\nsaver elsewhere 12 1700000000\nproject site.orvw\n";
     const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"inside its first line", "orvex save jou"},
+        {"after its first line", "orvex save journal 3\n"},
+        {"inside the token line", "orvex save journal 3\ntoken 01234567"},
+        {"after the token line", "orvex save journal 3\ntoken 0123456789abcdef\n"},
         {"after the project line", head},
         {"inside a move line", head + "move B B1.bhf -\nmove C S1.cs"},
     };
     int n = 0;
     for (const auto& [what, text] : cases)
-    {
-        SCOPED_TRACE(what);
-        const std::string dir = folder("recovery_cut_plan_" + std::to_string(n++));
-        const Contents oldOne = saveOld(dir);
-        const auto before = snapshot(dir);
-        const std::string journal = dir + "/.site.orvw.journal";
-        writeText(journal, text);
-        FileProject opened;
-        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
-        EXPECT_EQ(contentsOf(opened), oldOne);
-        EXPECT_NE(opened.recoveryNotice.find("before it wrote any file"), std::string::npos)
-            << opened.recoveryNotice;
-        EXPECT_FALSE(fs::exists(journal));
-        EXPECT_EQ(snapshot(dir), before);
-    }
+        for (const bool bySave : {false, true})
+        {
+            SCOPED_TRACE(std::string(what) + (bySave ? ", settled by a save" : ", settled by an open"));
+            const std::string dir = folder("recovery_cut_plan_" + std::to_string(n++));
+            const Contents oldOne = saveOld(dir);
+            const std::string journal = dir + "/.site.orvw.journal";
+            FileProject p;
+            if (bySave)
+            {
+                ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+            }
+            const auto before = snapshot(dir);
+            writeText(journal, text);
+            if (bySave)
+            {
+                boreholeNamed(p, "B1")->getUnit(0)->topPoint.z = 7.0f;
+                boreholeNamed(p, "B1")->modified = true;
+                wxString reason;
+                ASSERT_TRUE(p.save(wxString(), &reason)) << reason;
+            }
+            else
+            {
+                ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+                EXPECT_EQ(contentsOf(p), oldOne);
+                EXPECT_EQ(snapshot(dir), before);
+            }
+            EXPECT_NE(p.recoveryNotice.find("before it wrote any file; its journal was removed"), std::string::npos)
+                << p.recoveryNotice;
+            EXPECT_FALSE(fs::exists(journal));
+            // The project saves and opens again as any other.
+            wxString reason;
+            EXPECT_TRUE(p.save(wxString(), &reason)) << reason;
+            FileProject again;
+            ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+            EXPECT_EQ(contentsOf(again), contentsOf(p));
+            EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+        }
 }
 
 TEST(SaveRecovery, JournalsAndFilesItCannotProveAreLeftAlone)
