@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -161,70 +162,66 @@ TEST_P(SaveOnStick, ASaveKilledAtAnyStageIsSettledByTheNextOpen)
     }
 }
 
-TEST_P(SaveOnStick, ASaveKilledAtItsFirstMoveWhoseScratchFilesComeBackAsOtherFilesIsSettled)
+TEST_P(SaveOnStick, ASaveKilledAtItsFirstMoveIsSettledWhateverTheStickDidToItsFolders)
 {
-    // The stick numbers files as it looks them up, so a file the save wrote
-    // may come back under another inode number; a byte-identical copy of
-    // it does so for sure. The next open undoes the save all the same, and
-    // the next save succeeds.
+    struct Case
+    {
+        const char* what;
+        // Changes the folders of the killed save in dir; answers what the
+        // open is to leave of them.
+        std::function<std::vector<std::string>(const std::string& dir)> change;
+    };
+    const Case cases[] = {
+        // The stick numbers files as it looks them up, so a file the save
+        // wrote may come back under another inode number; a byte-identical
+        // copy of it does so for sure.
+        {"its scratch files come back as other files",
+         [](const std::string& dir) {
+             EXPECT_GT(replaceByCopies(dir), 8);
+             return std::vector<std::string>{};
+         }},
+        // A computer that shows the stick's folders may leave a file of its
+        // own there (".DS_Store"), and fusefat answers the removal of a
+        // folder that is not empty with EPERM: that folder stays, with the
+        // file.
+        {"another computer's file in the save's own folder",
+         [](const std::string& dir) {
+             std::string own;
+             for (const std::string& name : entriesOf(dir + "/site/Boreholes"))
+                 if (SaveJournal::endsWith(name, ".new"))
+                     own = "/site/Boreholes/" + name;
+             EXPECT_FALSE(own.empty());
+             std::ofstream(dir + own + "/.DS_Store") << "another computer's";
+             return std::vector<std::string>{own};
+         }},
+    };
     const int at = firstRename(stepKindsOfSave(place("count")));
     ASSERT_GT(at, 0);
-    const std::string dir = place("copied");
-    const Contents oldOne = saveOld(dir);
-    const Contents newOne = newContents(dir);
-    killSaveAt(dir, at);
-    ASSERT_GT(replaceByCopies(dir), 8);
+    int n = 0;
+    for (const Case& c : cases)
     {
-        FileProject opened;
-        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
-        EXPECT_EQ(contentsOf(opened), oldOne);
-        EXPECT_NE(opened.recoveryNotice.find("it was undone"), std::string::npos) << opened.recoveryNotice;
-        EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+        SCOPED_TRACE(c.what);
+        const std::string dir = place("killed_first_move_" + std::to_string(n++));
+        const Contents oldOne = saveOld(dir);
+        const Contents newOne = newContents(dir);
+        killSaveAt(dir, at);
+        const std::vector<std::string> kept = c.change(dir);
+        {
+            FileProject opened;
+            ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+            EXPECT_EQ(contentsOf(opened), oldOne);
+            EXPECT_NE(opened.recoveryNotice.find("it was undone"), std::string::npos) << opened.recoveryNotice;
+            EXPECT_EQ(leftovers(dir), kept);
+        }
+        FileProject p;
+        changeToNew(p, dir);
+        wxString reason;
+        ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+        FileProject again;
+        ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(again), newOne);
+        EXPECT_EQ(leftovers(dir), kept);
     }
-    FileProject p;
-    changeToNew(p, dir);
-    wxString reason;
-    ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
-    FileProject again;
-    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
-    EXPECT_EQ(contentsOf(again), newOne);
-    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
-}
-
-TEST_P(SaveOnStick, AFileOfAnotherProgramInAKilledSavesOwnFolderStaysAndTheProjectSavesAgain)
-{
-    // A computer that shows the stick's folders may leave a file of its own
-    // in the folder of a killed save (".DS_Store"), and fusefat answers the
-    // removal of a folder that is not empty with EPERM. The next open
-    // undoes the save and keeps that folder with the file; saves go on.
-    const int at = firstRename(stepKindsOfSave(place("count")));
-    ASSERT_GT(at, 0);
-    const std::string dir = place("foreign_file");
-    const Contents oldOne = saveOld(dir);
-    const Contents newOne = newContents(dir);
-    killSaveAt(dir, at);
-    std::string own;
-    for (const std::string& name : entriesOf(dir + "/site/Boreholes"))
-        if (SaveJournal::endsWith(name, ".new"))
-            own = "/site/Boreholes/" + name;
-    ASSERT_FALSE(own.empty());
-    std::ofstream(dir + own + "/.DS_Store") << "another computer's";
-    {
-        FileProject opened;
-        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
-        EXPECT_NE(opened.recoveryNotice.find("it was undone"), std::string::npos) << opened.recoveryNotice;
-        EXPECT_EQ(contentsOf(opened), oldOne);
-        EXPECT_FALSE(fs::exists(dir + "/.site.orvw.journal"));
-        EXPECT_EQ(entriesOf(dir + own), std::vector<std::string>{".DS_Store"});
-    }
-    FileProject p;
-    changeToNew(p, dir);
-    wxString reason;
-    ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
-    FileProject again;
-    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
-    EXPECT_EQ(contentsOf(again), newOne);
-    EXPECT_EQ(leftovers(dir), std::vector<std::string>{own});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sticks, SaveOnStick, ::testing::Values(test_fuse::Kind::ExFat, test_fuse::Kind::Fat),
