@@ -239,10 +239,21 @@ int Folder::openFile(const std::string& name, struct stat& info, std::string& re
 Folder::Got Folder::get(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
                         std::size_t maxBytes) const
 {
+    return get(name, bytes, info, reason, maxBytes, nullptr);
+}
+
+Folder::Got Folder::get(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
+                        std::size_t maxBytes, const std::function<bool(const struct stat&)>& readIf) const
+{
     Got why = Got::Read;
     const int fd = openFile(name, info, reason, why);
     if (fd < 0)
         return why;
+    if (readIf && !readIf(info))
+    {
+        ::close(fd);
+        return Got::Unread;
+    }
     // The size first: a file larger than the bound is not read at all. The
     // read takes memory for the size once, goes no further than the bound
     // when the file grows meanwhile, and says so when the memory is not

@@ -85,10 +85,15 @@ public:
         Read,
         Missing,
         NotRegular,
-        Failed
+        Failed,
+        Unread  // a regular file that readIf (below) let be
     };
     Got get(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
             std::size_t maxBytes) const;
+    // The same, reading the file only where readIf, given what a look at
+    // the opened file found, says so: one look-up of the name for both.
+    Got get(const std::string& name, std::string& bytes, struct stat& info, std::string& reason,
+            std::size_t maxBytes, const std::function<bool(const struct stat&)>& readIf) const;
     // The proof of the regular file at name, as get reads it but piece by
     // piece: the file is hashed, not held. A file larger than maxBytes is
     // Failed ("it is larger than N bytes") and not read.

@@ -70,6 +70,12 @@ public:
 private:
     bool planReplaced(std::size_t i);
     bool proveReplaced(std::size_t i);
+    // Refuses the save where the file at path that write i replaces is no
+    // regular file or cannot be read (got), with why.
+    bool notReplaced(Folder::Got got, const std::string& path, const std::string& why, const struct stat& info);
+    // Keeps the bytes of the file write i replaces for its backup, within
+    // kKeptOldBytes in all.
+    void keepOld(std::size_t i, std::string& bytes);
     void planRemoval(const Remove& r);
     bool ask();
     bool stageFiles(std::string& why);
@@ -186,69 +192,70 @@ bool Run::planReplaced(std::size_t i)
     m.folder = w.folder;
     m.target = w.target;
     struct stat& info = m_replaced[i];
-    const auto planned = [&]() {
+    // What the file should hold: what this program last read or wrote
+    // there, or, for a file it never did, what the save would write (a file
+    // that holds that loses nothing: another window saved the same units).
+    std::uint64_t expectedSize = w.knownSize;
+    const auto expect = [&](const struct stat& found) {
+        if (!w.known)
+            expectedSize = m_contents[i].emplace(w.bytes()).size();
+        // The size alone tells a file that holds other bytes: it is read
+        // for its proof only once the user lets it be replaced.
+        return static_cast<std::uint64_t>(found.st_size) == expectedSize;
+    };
+    std::string bytes, why;
+    const Folder::Got got = f.get(w.target, bytes, info, why, CompanionFiles::kFileLimit, expect);
+    switch (got)
+    {
+    case Folder::Got::Missing:
         m_journal.moves.push_back(std::move(m));
         return true;
-    };
-    if (!f.look(w.target, info))
-    {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return planned();
-        m_reason = failure("the file cannot be looked at:", path);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode))
-    {
-        m_reason = "\"" + path + "\" cannot be replaced: it is no regular file";
-        return false;
-    }
-    // The size alone tells a file that holds other bytes than expected:
-    // it is read for its proof only once the user lets it be replaced.
-    const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
-    if (size > CompanionFiles::kFileLimit)
-    {
-        m_reason = tooLarge(path, size, CompanionFiles::kFileLimit);
-        return false;
-    }
-    std::uint64_t expectedSize = w.knownSize;
-    if (!w.known)
-    {
-        // A file that holds what the save would write loses nothing
-        // (another window saved the same units there).
-        const std::string& fresh = m_contents[i].emplace(w.bytes());
-        expectedSize = fresh.size();
-    }
-    if (size != expectedSize)
-    {
+    case Folder::Got::NotRegular:
+    case Folder::Got::Failed:
+        return notReplaced(got, path, why, info);
+    case Folder::Got::Unread:
+        // Larger than the save can keep as its backup: no file of this
+        // program, refused before the user is asked.
+        if (static_cast<std::uint64_t>(info.st_size) > CompanionFiles::kFileLimit)
+        {
+            m_reason = tooLarge(path, static_cast<std::uint64_t>(info.st_size), CompanionFiles::kFileLimit);
+            return false;
+        }
         (w.known ? m_changed : m_unknown).push_back(path);
         m_unread[i] = 1;
         m.old.present = true;  // proven after the question
-        return planned();
-    }
-    std::string bytes, why;
-    switch (f.get(w.target, bytes, info, why, CompanionFiles::kFileLimit))
-    {
+        m_journal.moves.push_back(std::move(m));
+        return true;
     case Folder::Got::Read:
         break;
-    case Folder::Got::Missing:
-        return planned();
-    case Folder::Got::NotRegular:
-        m_reason = "\"" + path + "\" cannot be replaced: it is no regular file";
-        return false;
-    case Folder::Got::Failed:
-        m_reason = unreadable(path, why);
-        return false;
     }
     m.old = proofOf(bytes, info);
     const std::uint64_t expectedHash = w.known ? w.knownHash : hashOf(*m_contents[i]);
     if (m.old.size != expectedSize || m.old.hash != expectedHash)
         (w.known ? m_changed : m_unknown).push_back(path);
-    if (m_oldBytes + bytes.size() <= kKeptOldBytes)
-    {
-        m_oldBytes += bytes.size();
-        m_olds[i] = std::move(bytes);
-    }
-    return planned();
+    keepOld(i, bytes);
+    m_journal.moves.push_back(std::move(m));
+    return true;
+}
+
+bool Run::notReplaced(Folder::Got got, const std::string& path, const std::string& why, const struct stat& info)
+{
+    const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
+    if (got == Folder::Got::NotRegular)
+        m_reason = "\"" + path + "\" cannot be replaced: it is no regular file";
+    else if (size > CompanionFiles::kFileLimit)
+        m_reason = tooLarge(path, size, CompanionFiles::kFileLimit);
+    else
+        m_reason = unreadable(path, why);
+    return false;
+}
+
+void Run::keepOld(std::size_t i, std::string& bytes)
+{
+    if (m_oldBytes + bytes.size() > kKeptOldBytes)
+        return;
+    m_oldBytes += bytes.size();
+    m_olds[i] = std::move(bytes);
 }
 
 bool Run::proveReplaced(std::size_t i)
@@ -261,27 +268,22 @@ bool Run::proveReplaced(std::size_t i)
     const Folder& f = m_folders.of(m.folder);
     m_at = f.pathOf(m.target);
     std::string bytes, why;
-    switch (f.get(m.target, bytes, m_replaced[i], why, CompanionFiles::kFileLimit))
+    const Folder::Got got = f.get(m.target, bytes, m_replaced[i], why, CompanionFiles::kFileLimit);
+    switch (got)
     {
     case Folder::Got::Read:
+    case Folder::Got::Unread:
         break;
     case Folder::Got::Missing:
         m.old = FileProof();
         return true;
     case Folder::Got::NotRegular:
-        m_reason = "\"" + f.pathOf(m.target) + "\" cannot be replaced: it is no regular file";
-        return false;
     case Folder::Got::Failed:
-        m_reason = unreadable(f.pathOf(m.target), why);
-        return false;
+        return notReplaced(got, m_at, why, m_replaced[i]);
     }
     m.old = proofOf(bytes, m_replaced[i]);
     m_unread[i] = 0;
-    if (m_oldBytes + bytes.size() <= kKeptOldBytes)
-    {
-        m_oldBytes += bytes.size();
-        m_olds[i] = std::move(bytes);
-    }
+    keepOld(i, bytes);
     return true;
 }
 
