@@ -1,6 +1,7 @@
 #include "projectfile/ProjectSnapshot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
@@ -102,11 +103,22 @@ int openAndRead(const std::string& path, MemoryAllowance& allowance, std::uint64
 }
 } // namespace
 
+namespace
+{
+std::atomic<bool> gNumbersCompared{true};
+}
+
+void setFileNumbersCompared(bool compared)
+{
+    gNumbersCompared = compared;
+}
+
 bool FileId::operator==(const FileId& o) const
 {
     if (exists != o.exists)
         return false;
-    return !exists || (device == o.device && inode == o.inode && size == o.size && modifiedSec == o.modifiedSec &&
+    const bool sameNumbers = !gNumbersCompared || (device == o.device && inode == o.inode);
+    return !exists || (sameNumbers && size == o.size && modifiedSec == o.modifiedSec &&
                        modifiedNsec == o.modifiedNsec && changedSec == o.changedSec && changedNsec == o.changedNsec);
 }
 

@@ -54,6 +54,14 @@ struct FileId
 };
 // The file at path, links followed (exists false when there is none).
 FileId idOf(const std::string& path);
+// Whether two FileIds compare the numbers the file system gives the files
+// (device and inode); on unless turned off. A file system that numbers its
+// files as it looks them up may give a new file the number of the one it
+// replaced, and then only sizes and times (to the second, on sticks) tell
+// the files apart. Tests turn the numbers off to play such a file system:
+// the size and hash the project file records of each companion file must
+// then tell a save that ran while the files were read.
+void setFileNumbersCompared(bool compared);
 
 // Whether the save journal of the project file at path may describe files
 // being moved now or left half moved: it holds more than the plan of a save,

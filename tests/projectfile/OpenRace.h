@@ -6,12 +6,16 @@
 // from saver to saver. An open shows one save whole when it holds every
 // object and all carry one tag.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +27,14 @@
 
 namespace open_race
 {
-constexpr int kBoreholes = 20;
-constexpr int kSections = 10;
+// fusefat (FAT sticks) leaves a fragment of a long name behind when the
+// name goes while its entries straddle two clusters of its folder; the
+// folder cannot be removed then, and every later save there stops
+// settling the one before. With 2 KB clusters the 16th file of a fresh
+// folder does so when the names take four entries, as a save's scratch
+// files in its own folders do: the project keeps each kind below that.
+constexpr int kBoreholes = 12;
+constexpr int kSections = 6;
 
 inline std::string objectName(char kind, int k)
 {
@@ -121,10 +131,45 @@ inline bool saveFirst(const std::string& path)
     return p.save(wxString::FromUTF8(path));
 }
 
+// What the saving loops tell the opener, in memory they share with it:
+// how many saves ended and failed, and why the first one failed.
+struct Tally
+{
+    std::atomic<long> ended{0}, failed{0};
+    char firstFailure[512] = {};
+};
+static_assert(std::atomic<long>::is_always_lock_free, "the tally is shared between processes");
+
+// A Tally in memory shared with the child processes forked while it lives.
+class SharedTally
+{
+public:
+    SharedTally()
+    {
+        void* at = ::mmap(nullptr, sizeof(Tally), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (at != MAP_FAILED)
+            m_tally = new (at) Tally();
+    }
+    ~SharedTally()
+    {
+        if (m_tally)
+            ::munmap(m_tally, sizeof(Tally));
+    }
+    SharedTally(const SharedTally&) = delete;
+    SharedTally& operator=(const SharedTally&) = delete;
+    // Null when the memory could not be had.
+    Tally* get() const { return m_tally; }
+
+private:
+    Tally* m_tally = nullptr;
+};
+
 // A child process that saves the project over and over (saver 0 or 1)
-// until it is stopped (SIGTERM) or, at the latest, after maxSeconds. Each
-// save overwrites the other saver's without asking.
-inline pid_t startSavingLoop(const std::string& path, int saver, int maxSeconds)
+// until it is stopped (SIGTERM) or, at the latest, after maxSeconds,
+// counting its saves in tally (when given) and pausing pauseMs after each.
+// Each save overwrites the other saver's without asking.
+inline pid_t startSavingLoop(const std::string& path, int saver, int maxSeconds, Tally* tally = nullptr,
+                             int pauseMs = 0)
 {
     const pid_t child = ::fork();
     if (child != 0)
@@ -136,7 +181,16 @@ inline pid_t startSavingLoop(const std::string& path, int saver, int maxSeconds)
     for (int generation = 1; std::chrono::steady_clock::now() < end; ++generation)
     {
         setTag(p, 10 + 2 * generation + saver);
-        p.save(wxString::FromUTF8(path));
+        wxString why;
+        const bool saved = p.save(wxString::FromUTF8(path), &why);
+        if (tally)
+        {
+            if (!saved && tally->failed++ == 0)
+                std::snprintf(tally->firstFailure, sizeof tally->firstFailure, "%s", why.utf8_str().data());
+            ++tally->ended;
+        }
+        if (pauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
     ::_exit(0);
 }
@@ -161,22 +215,39 @@ struct Count
     // file system that hands out wrong bytes for a name leaves an open.
     int mixedWarned = 0;
     std::string firstMix, firstWarnedMix;
+    // Opens during which a save of the loops ended, and the loops' saves:
+    // those that ended, and those of them that failed (the first one's
+    // reason).
+    int interleaved = 0;
+    long saves = 0, failedSaves = 0;
+    std::string firstFailedSave;
+    double seconds = 0;
 };
 
-// Opens the project over and over for the given time while two saving
-// loops run.
-inline Count race(const std::string& path, double seconds)
+// Opens the project over and over while two saving loops run (pausing
+// pauseMs after each save), for the given time or, with interleavedOpens,
+// until a save ended during that many opens (the time is then no more
+// than a bound).
+inline Count race(const std::string& path, double seconds, int interleavedOpens = 0, int pauseMs = 0)
 {
     Count count;
+    SharedTally shared;
+    Tally* tally = shared.get();
     std::vector<pid_t> savers;
     for (int saver = 0; saver < 2; ++saver)
-        savers.push_back(startSavingLoop(path, saver, int(seconds) + 30));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end)
+        savers.push_back(startSavingLoop(path, saver, int(seconds) + 30, tally, pauseMs));
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end &&
+           !(interleavedOpens > 0 && count.interleaved >= interleavedOpens))
     {
         FileProject opened;
         ++count.opens;
-        if (!opened.load(wxString::FromUTF8(path)))
+        const long endedBefore = tally ? tally->ended.load() : 0;
+        const bool loaded = opened.load(wxString::FromUTF8(path));
+        if (tally && tally->ended.load() > endedBefore)
+            ++count.interleaved;
+        if (!loaded)
         {
             ++count.failed;
             continue;
@@ -191,6 +262,13 @@ inline Count race(const std::string& path, double seconds)
             count.firstWarnedMix = warnedMix;
     }
     stop(savers);
+    count.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (tally)
+    {
+        count.saves = tally->ended.load();
+        count.failedSaves = tally->failed.load();
+        count.firstFailedSave = tally->firstFailure;
+    }
     return count;
 }
 } // namespace open_race

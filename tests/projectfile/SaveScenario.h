@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -86,9 +88,38 @@ inline CCrossSection* sectionNamed(CProject& p, const std::string& name)
     return nullptr;
 }
 
-// Every entry of the folder, hidden ones too.
-inline std::vector<std::string> entriesOf(const std::string& dir)
+// libfuse keeps a file removed (or renamed over) while it is open under a
+// name of its own, ".fuse_hidden" and a number, until the file system's
+// program has handled the file's last close. Where the FUSE file system
+// is no block device (fusefat) the kernel hands that close on without
+// waiting for it, so the name can stand a moment after every close() has
+// returned, even for a file closed before it was removed, and then goes
+// by itself. A look at a folder waits for such names to go, up to this
+// long; one that stays (a file still open) is seen.
+constexpr int kFuseHiddenWaitMs = 5000;
+
+inline bool isFuseHidden(const std::string& name) { return name.rfind(".fuse_hidden", 0) == 0; }
+
+// Waits (up to waitMs) until no entry of dir, or of the folders under it
+// with recursive, bears a name libfuse hides a removed file under.
+inline void waitWhileFuseHidden(const std::string& dir, bool recursive, int waitMs = kFuseHiddenWaitMs)
 {
+    const auto hidden = [&] {
+        const auto named = [](const fs::directory_entry& e) { return isFuseHidden(e.path().filename().string()); };
+        if (recursive)
+            return std::any_of(fs::recursive_directory_iterator(dir), fs::recursive_directory_iterator(), named);
+        return std::any_of(fs::directory_iterator(dir), fs::directory_iterator(), named);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (hidden() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+// Every entry of the folder, hidden ones too, once the names of removed
+// files libfuse hides are gone (or waitMs passed).
+inline std::vector<std::string> entriesOf(const std::string& dir, int waitMs = kFuseHiddenWaitMs)
+{
+    waitWhileFuseHidden(dir, false, waitMs);
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir))
         names.push_back(e.path().filename().string());
@@ -97,12 +128,12 @@ inline std::vector<std::string> entriesOf(const std::string& dir)
 }
 
 // Hidden entries (temporary files, backups, journals) in the project's
-// folders.
-inline std::vector<std::string> leftovers(const std::string& dir)
+// folders, looked at as entriesOf does.
+inline std::vector<std::string> leftovers(const std::string& dir, int waitMs = kFuseHiddenWaitMs)
 {
     std::vector<std::string> out;
     for (const std::string& sub : {std::string(), std::string("/site/Boreholes"), std::string("/site/CrossSections")})
-        for (const std::string& name : entriesOf(dir + sub))
+        for (const std::string& name : entriesOf(dir + sub, waitMs))
             if (name[0] == '.')
                 out.push_back(sub + "/" + name);
     return out;

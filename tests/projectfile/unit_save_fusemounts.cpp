@@ -7,6 +7,7 @@
 // loop device) the tests skip and say why.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -15,8 +16,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "../support/ChildProcess.h"
@@ -36,6 +39,7 @@ using SaveOnStick = test_fuse::StickTest;
 
 std::map<std::string, std::string> filesUnder(const std::string& dir)
 {
+    waitWhileFuseHidden(dir, true);
     std::map<std::string, std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(dir))
         if (e.is_regular_file())
@@ -222,6 +226,33 @@ TEST_P(SaveOnStick, ASaveKilledAtItsFirstMoveIsSettledWhateverTheStickDidToItsFo
         EXPECT_EQ(contentsOf(again), newOne);
         EXPECT_EQ(leftovers(dir), kept);
     }
+}
+
+TEST_P(SaveOnStick, AFileRemovedWhileOpenIsLookedAtOnceItsLastCloseIsDone)
+{
+    // libfuse keeps a file removed while it is open under a name of its own
+    // until the driver has handled its last close, which fusefat gets after
+    // close() has returned (the lock file, removed as it is let go, showed
+    // so after an open). A look at the project's folders waits for that
+    // name to go, and lists it while the file stays open.
+    const std::string dir = place("site_folder");
+    saveOld(dir);
+    const std::string lock = dir + "/.site.orvw.lock";
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+    std::vector<std::string> hidden;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (isFuseHidden(e.path().filename().string()))
+            hidden.push_back("/" + e.path().filename().string());
+    ASSERT_EQ(hidden.size(), 1u) << "the removed file is not kept under a hidden name";
+    EXPECT_EQ(leftovers(dir, 100), hidden);
+    std::thread closer([fd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::close(fd);
+    });
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+    closer.join();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sticks, SaveOnStick, ::testing::Values(test_fuse::Kind::ExFat, test_fuse::Kind::Fat),
