@@ -517,9 +517,16 @@ bool SaveFolders::removeScratch(const std::string& token, std::string* reason)
     if (m_beside)
         return true;
     bool all = true;
-    // One that holds a file the save did not make stays, with that file:
-    // it is no longer the save's to remove. The error does not tell (fusefat
-    // answers EPERM where a folder is not empty), the folder's listing does.
+    // Called once none of the save's files is left in them. One that holds
+    // a file the save did not make stays, with that file: it is no longer
+    // the save's to remove (the error does not tell: fusefat answers EPERM
+    // where a folder is not empty; the listing does). So does one the file
+    // system refuses to remove (fusefat damages a folder of long names now
+    // and then so that it can never be removed): it holds nothing of the
+    // save, and a save or open that stopped for it would leave a project
+    // that cannot be saved until it is removed by hand. Any other failure
+    // (an input/output error) keeps the journal, so that the next open or
+    // save tries again.
     const auto remove = [&](const Folder& parent, Folder& own, const std::string& name) {
         if (!own.isOpen())
             return;
@@ -527,7 +534,8 @@ bool SaveFolders::removeScratch(const std::string& token, std::string* reason)
         if (parent.removeFolder(name))
             return;
         const int error = errno;
-        if (error == ENOTEMPTY || error == EEXIST || !parent.firstEntryIn(name).empty())
+        if (error == ENOTEMPTY || error == EEXIST || error == EPERM || error == EACCES || error == EBUSY ||
+            !parent.firstEntryIn(name).empty())
             return;
         errno = error;
         if (reason && all)

@@ -195,9 +195,10 @@ struct SaveFolders
     // files stand beside their targets.
     bool makeScratch(const Journal& journal, std::string& reason);
     void openScratch(const Journal& journal);
-    // Removes those folders; one that holds a file the save did not make
-    // stays. False where a removal failed otherwise (the journal then
-    // stays for the next open to finish it).
+    // Removes those folders, once none of the save's files is left in
+    // them: one that holds a file the save did not make stays, and so does
+    // one the file system refuses to remove. False where a removal failed
+    // otherwise (the journal then stays for the next open to finish it).
     bool removeScratch(const std::string& token, std::string* reason = nullptr);
     // Renames each backups' folder of the save to doneFolderName, where
     // nothing stands at that name, before its files are removed; where it

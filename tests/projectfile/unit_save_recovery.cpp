@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sched.h>
@@ -337,6 +338,67 @@ TEST(SaveRecovery, AFileOfAnotherProgramInTheSavesOwnFolderStays)
     EXPECT_FALSE(fs::exists(dir + "/.site.orvw.journal"));
     EXPECT_EQ(entriesOf(own), std::vector<std::string>{"notes.txt"});
     EXPECT_EQ(readAll(own + "/notes.txt"), "a geologist's notes");
+}
+
+TEST(SaveRecovery, ASavesOwnFolderThatCannotBeRemovedStaysAndSavesGoOn)
+{
+    // A file system may refuse to remove a save's own folder once the
+    // save's files are gone from it (fusefat answers EPERM for a folder it
+    // damaged): the folder stays, and neither that save, nor the open that
+    // settles a killed one, nor a later save stops for it.
+    ResetHook reset;
+    const auto stuck = [](const char* step) {
+        if (std::strcmp(step, "rmdir") != 0)
+            return true;
+        errno = EPERM;
+        return false;
+    };
+    const auto ownFolders = [](const std::string& dir) {
+        std::vector<std::string> own;
+        for (const std::string& name : leftovers(dir))
+            if (SaveJournal::endsWith(name, ".new") || SaveJournal::endsWith(name, ".old"))
+                own.push_back(name);
+        return own;
+    };
+    const std::string journal = "/.site.orvw.journal";
+    {
+        const std::string dir = folder("recovery_stuck_save");
+        saveOld(dir);
+        const Contents newOne = newContents(dir);
+        FileProject p;
+        changeToNew(p, dir);
+        SaveJournal::setStepHook(stuck);
+        wxString reason;
+        ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+        EXPECT_FALSE(fs::exists(dir + journal));
+        EXPECT_EQ(leftovers(dir), ownFolders(dir));
+        EXPECT_EQ(ownFolders(dir).size(), 4u);
+        SaveJournal::setStepHook(nullptr);
+        FileProject again;
+        ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+        EXPECT_TRUE(again.recoveryNotice.empty()) << again.recoveryNotice;
+        EXPECT_EQ(contentsOf(again), newOne);
+    }
+    const std::vector<std::string> names = stepKindsOfSave(folder("recovery_stuck_count"));
+    const std::string dir = folder("recovery_stuck_open");
+    const Contents oldOne = saveOld(dir);
+    const Contents newOne = newContents(dir);
+    killSaveAt(dir, firstOf(names, "rename"));
+    SaveJournal::setStepHook(stuck);
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    EXPECT_NE(opened.recoveryNotice.find("it was undone"), std::string::npos) << opened.recoveryNotice;
+    EXPECT_EQ(contentsOf(opened), oldOne);
+    EXPECT_FALSE(fs::exists(dir + journal));
+    FileProject p;
+    changeToNew(p, dir);
+    wxString reason;
+    ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+    SaveJournal::setStepHook(nullptr);
+    EXPECT_EQ(leftovers(dir), ownFolders(dir));
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), newOne);
 }
 
 TEST(SaveRecovery, AJournalCutShortInsideItsPlanIsRemovedAndNothingElse)
