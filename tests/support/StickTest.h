@@ -4,8 +4,10 @@
 // reason where the machine cannot; TearDown unmounts it and looks at a FAT
 // image with fsck.fat -n.
 //
-// fusefat damages its own image now and then (long names renamed over and
-// removed leave fragments and ghost names), without this program. A damaged
+// fusefat damages its own image, without this program: a long name whose
+// entries straddle two clusters of a folder leaves a fragment behind when
+// it is removed or renamed away (about the sixteenth long name of a folder
+// of 2 KB clusters), and such a folder may then never be removed. A damaged
 // image alone fails no test: the damage is the driver's, and failing on it
 // would fail tests at random. A test that failed on a damaged image says
 // so in a failure message of its own, with the start of fsck.fat's report,
