@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 #include "model/CBorehole.h"
@@ -12,6 +13,7 @@
 #include "model/CProject.h"
 #include "model/CStringMod.h"
 #include "model/CTriangleLayer.h"
+#include "model/ObjectName.h"
 #include "model/SafeFileName.h"
 #include "model/TextDecode.h"
 
@@ -20,6 +22,11 @@ namespace fs = std::filesystem;
 namespace
 {
 const char* const kCrLf = "\r\n";
+
+// Object names are bounded where they enter the program (ObjectName.h; a
+// suffix that makes one unique adds a few bytes): a unit's name line far
+// longer than that names no source and is neither copied nor decoded.
+constexpr std::size_t kLongestSourceName = 4 * kMaxObjectNameBytes;
 
 void appendPointLine(std::string& out, int index, const glm::vec3& p)
 {
@@ -39,7 +46,7 @@ bool isBlank(char c)
 
 // The leading decimal integer of the text (blanks skipped, optional sign,
 // digits; 0 when there are none), saturated instead of overflowing.
-long long leadingInteger(const std::string& text)
+long long leadingInteger(std::string_view text)
 {
     size_t i = 0;
     while (i < text.size() && isBlank(text[i]))
@@ -57,7 +64,7 @@ long long leadingInteger(const std::string& text)
 // Up to three numbers after the line's first token, read as far as they read
 // as numbers (whatever the locale); those missing, and values a float cannot
 // hold, are 0.
-glm::vec3 coordinates(const std::string& line)
+glm::vec3 coordinates(std::string_view line)
 {
     glm::vec3 p(0.0f);
     const size_t blank = line.find(' ');
@@ -141,9 +148,11 @@ void parse(const char* data, std::size_t size, const CProject& project, CBorehol
             ++end;
         if (end == pos)
             break;
-        const std::string line(data + pos, end - pos);
+        // The line is looked at where it lies: a file of one long line is
+        // never copied.
+        const std::string_view line(data + pos, end - pos);
         pos = end;
-        if (line.compare(0, 3, "EOF") == 0)
+        if (line.substr(0, 3) == "EOF")
             break;
 
         const size_t blank = line.find(' ');
@@ -151,11 +160,11 @@ void parse(const char* data, std::size_t size, const CProject& project, CBorehol
         if (!reading || index != lastIndex)
         {
             if (reading)
-                borehole.addUnit(unit);
+                borehole.addUnit(std::move(unit));
             unit = CBHUnit();
-            const std::string name =
-                blank == std::string::npos ? std::string() : decodeFileText(line.substr(blank + 1));
-            project.findUnitSource(name, unit.sourceLayer, unit.sourceGrid);
+            const std::string_view name = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+            if (name.size() <= kLongestSourceName)
+                project.findUnitSource(decodeFileText(name.data(), name.size()), unit.sourceLayer, unit.sourceGrid);
             coordinateLines = 0;
             reading = true;
         }
@@ -173,7 +182,7 @@ void parse(const char* data, std::size_t size, const CProject& project, CBorehol
         lastIndex = index;
     }
     if (reading)
-        borehole.addUnit(unit);
+        borehole.addUnit(std::move(unit));
 }
 
 std::string boreholesFolder(const std::string& dataPath, const std::string& projectName)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -71,8 +72,13 @@ bool CBorehole::isInclined() const
 
 void CBorehole::addUnit(const CBHUnit& unit)
 {
-    m_units.push_back(unit);
+    addUnit(CBHUnit(unit));
+}
+
+void CBorehole::addUnit(CBHUnit&& unit)
+{
     const double y = unit.elevation();
+    m_units.push_back(std::move(unit));
     if (y < bottomElevation)
         bottomElevation = y;
     if (y > topElevation)

@@ -87,8 +87,10 @@ public:
     // horizontal component beyond rounding).
     bool isInclined() const;
 
-    // Appends a copy and widens the elevation range by its top elevation.
+    // Appends a copy (or the unit itself, moved) and widens the elevation
+    // range by its top elevation.
     void addUnit(const CBHUnit& unit);
+    void addUnit(CBHUnit&& unit);
     // Replaces the units by a copy of the list sorted highest first, then
     // widens the elevation range by every unit (without resetting it).
     void sortUnits(const std::vector<CBHUnit>& list);

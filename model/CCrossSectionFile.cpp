@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "model/CObjects.h"
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
+#include "model/ObjectName.h"
 #include "model/TextDecode.h"
 #include "model/UnitSourceName.h"
 
@@ -66,12 +68,19 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// The fields of a line after its index, split at blanks and tabs.
-std::vector<std::string> fieldsAfter(const std::string& line, size_t start)
+// Object names are bounded where they enter the program (ObjectName.h; a
+// suffix that makes one unique adds a few bytes): a source or plane name far
+// longer than that names nothing and is neither copied nor decoded.
+constexpr std::size_t kLongestName = 4 * kMaxObjectNameBytes;
+
+// The first up to three fields of a line after its index, split at blanks
+// and tabs, where they lie in the line; how many there are (3: three or
+// more).
+size_t firstFields(std::string_view line, size_t start, std::string_view (&fields)[3])
 {
-    std::vector<std::string> fields;
+    size_t count = 0;
     size_t i = start;
-    while (i < line.size())
+    while (i < line.size() && count < 3)
     {
         while (i < line.size() && isBlank(line[i]))
             ++i;
@@ -79,15 +88,15 @@ std::vector<std::string> fieldsAfter(const std::string& line, size_t start)
         while (j < line.size() && !isBlank(line[j]))
             ++j;
         if (j > i)
-            fields.emplace_back(line, i, j - i);
+            fields[count++] = line.substr(i, j - i);
         i = j;
     }
-    return fields;
+    return count;
 }
 
 // A count: a plain decimal integer, the whole field ("0x10" is no count,
 // "010" is ten). Negative counts count as 0.
-bool parseCount(const std::string& field, long long& value)
+bool parseCount(std::string_view field, long long& value)
 {
     const char* first = field.data();
     const char* const last = first + field.size();
@@ -101,7 +110,7 @@ bool parseCount(const std::string& field, long long& value)
     return true;
 }
 
-bool parseCoordinate(const std::string& field, float& value)
+bool parseCoordinate(std::string_view field, float& value)
 {
     double v = 0.0;
     const char* first = field.data();
@@ -117,7 +126,7 @@ bool parseCoordinate(const std::string& field, float& value)
 
 // The unit index at the start of a line: decimal digits up to the first
 // blank (or the line's end). -1 when the line does not start that way.
-long long lineIndex(const std::string& line, size_t& blank)
+long long lineIndex(std::string_view line, size_t& blank)
 {
     blank = line.find(' ');
     const size_t end = blank == std::string::npos ? line.size() : blank;
@@ -170,17 +179,20 @@ void CCrossSectionFile::parse(const std::string& text, CCrossSection& section, c
     long long sectionCount = 0;
     long long sceneCount = 0;
 
+    // Lines are looked at where they lie: a file of one long line is never
+    // copied.
+    const std::string_view all(text);
     size_t pos = 0;
-    while (pos < text.size())
+    while (pos < all.size())
     {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line(text, pos, end - pos);
+        size_t end = all.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = all.size();
+        const std::string_view line = all.substr(pos, end - pos);
         pos = end + 1;
         if (line.empty())
             continue;
-        if (line.compare(0, 3, "EOF") == 0)
+        if (line.substr(0, 3) == "EOF")
             break;
 
         size_t blank = std::string::npos;
@@ -198,20 +210,23 @@ void CCrossSectionFile::parse(const std::string& text, CCrossSection& section, c
             counter = 0;
             sectionCount = sceneCount = 0;
         }
-        const std::string rest = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+        const std::string_view rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
         if (counter == 0)
         {
-            project.findUnitSource(decodeFileText(rest), open.sourceLayer, open.sourceGrid);
+            if (rest.size() <= kLongestName)
+                project.findUnitSource(decodeFileText(rest.data(), rest.size()), open.sourceLayer, open.sourceGrid);
         }
         else if (counter == 1)
         {
-            open.plane = section.findPlaneByName(decodeFileText(rest));
+            open.plane =
+                rest.size() <= kLongestName ? section.findPlaneByName(decodeFileText(rest.data(), rest.size())) : nullptr;
         }
         else if (counter == 2)
         {
-            const std::vector<std::string> fields = fieldsAfter(line, blank == std::string::npos ? line.size() : blank);
+            std::string_view fields[3];
+            const size_t count = firstFields(line, blank == std::string_view::npos ? line.size() : blank, fields);
             long long n = 0, m = 0;
-            if (fields.size() >= 2 && parseCount(fields[0], n) && parseCount(fields[1], m))
+            if (count >= 2 && parseCount(fields[0], n) && parseCount(fields[1], m))
             {
                 sectionCount = n;
                 sceneCount = m;
@@ -219,10 +234,11 @@ void CCrossSectionFile::parse(const std::string& text, CCrossSection& section, c
         }
         else
         {
-            const std::vector<std::string> fields = fieldsAfter(line, blank == std::string::npos ? line.size() : blank);
+            std::string_view fields[3];
+            const size_t count = firstFields(line, blank == std::string_view::npos ? line.size() : blank, fields);
             glm::vec3 p(0.0f);
-            const bool ok = fields.size() >= 3 && parseCoordinate(fields[0], p.x) &&
-                            parseCoordinate(fields[1], p.y) && parseCoordinate(fields[2], p.z);
+            const bool ok = count >= 3 && parseCoordinate(fields[0], p.x) && parseCoordinate(fields[1], p.y) &&
+                            parseCoordinate(fields[2], p.z);
             // Each point line is filed by its position within the unit; a
             // line that holds no point keeps its place but adds nothing.
             const long long k = counter - 3;
