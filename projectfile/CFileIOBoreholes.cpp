@@ -233,7 +233,7 @@ bool CFileIO::readBoreholeFile(const CompanionFiles::Found& found, const CProjec
         return false;
     }
     std::string bytes, why;
-    if (!RegularFile::read(file, bytes, why))
+    if (!RegularFile::read(file, bytes, why, static_cast<std::size_t>(CompanionFiles::kFileLimit)))
     {
         reason = "its file \"" + file + "\" cannot be read: " + why;
         return false;

@@ -64,12 +64,26 @@ std::string tooLarge(std::uint64_t size, std::uint64_t need, std::uint64_t left)
            " and only " + MemoryBudget::describe(left) + " of memory is left, so it cannot be held";
 }
 
-// Opens and reads the regular file at path when it fits in the allowance
-// (need: the memory reading it takes for each byte): its descriptor (the
-// caller closes it) and what the file system knew of it when it was
-// opened, or -1 with reason set.
-int openAndRead(const std::string& path, MemoryAllowance& allowance, std::uint64_t bytesPerByte, std::string& bytes,
-                FileId& id, std::string& reason)
+// Why a companion file of that size is not read: it holds more than any
+// file of a borehole or section may (CompanionFiles::kFileLimit).
+std::string beyondLimit(std::uint64_t size, std::uint64_t limit)
+{
+    // Sizes within the limit's last megabyte are told in bytes.
+    const bool close = MemoryBudget::describe(size) == MemoryBudget::describe(limit);
+    const auto amount = [close](std::uint64_t n) {
+        return close ? std::to_string(n) + " bytes" : MemoryBudget::describe(n);
+    };
+    return "it holds " + amount(size) + ", more than the " + amount(limit) +
+           " a file of a borehole or cross section may hold";
+}
+
+// Opens and reads the regular file at path when it holds no more than limit
+// bytes and fits in the allowance (need: the memory reading it takes for
+// each byte): its descriptor (the caller closes it) and what the file
+// system knew of it when it was opened, or -1 with reason set. A file over
+// the limit is refused from its size, before any memory is taken for it.
+int openAndRead(const std::string& path, MemoryAllowance& allowance, std::uint64_t bytesPerByte, std::uint64_t limit,
+                std::string& bytes, FileId& id, std::string& reason)
 {
     const int fd = RegularFile::open(path, reason);
     if (fd < 0)
@@ -83,6 +97,12 @@ int openAndRead(const std::string& path, MemoryAllowance& allowance, std::uint64
     }
     id = idOfStat(info);
     const std::uint64_t size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
+    if (size > limit)
+    {
+        reason = beyondLimit(size, limit);
+        ::close(fd);
+        return -1;
+    }
     const std::uint64_t need = size > UINT64_MAX / bytesPerByte ? UINT64_MAX : size * bytesPerByte;
     if (!allowance.take(need))
     {
@@ -91,8 +111,8 @@ int openAndRead(const std::string& path, MemoryAllowance& allowance, std::uint64
         return -1;
     }
     // A file that grows while it is read is read no further than the room
-    // taken for it.
-    const std::uint64_t most = need / bytesPerByte;
+    // taken for it, nor past the limit.
+    const std::uint64_t most = std::min(need / bytesPerByte, limit);
     if (!RegularFile::readOpened(fd, size, bytes, reason,
                                  static_cast<std::size_t>(std::min<std::uint64_t>(most, SIZE_MAX))))
     {
@@ -203,7 +223,7 @@ Snapshot::Result Snapshot::read(const std::string& path, std::string& reason)
 
     MemoryAllowance allowance;
     m_projectId = FileId();
-    m_projectFd = openAndRead(path, allowance, kTreeBytesPerByte, m_bytes, m_projectId, reason);
+    m_projectFd = openAndRead(path, allowance, kTreeBytesPerByte, UINT64_MAX, m_bytes, m_projectId, reason);
     // A file written to while it was read (it grew past the room taken for
     // it) is read again.
     if (m_projectFd < 0)
@@ -253,7 +273,8 @@ Snapshot::Result Snapshot::read(const std::string& path, std::string& reason)
                 // Read only when the object built from it fits too: a file
                 // that cannot be built on is not worth holding.
                 std::string bytes;
-                const int fd = openAndRead(f.found.file, allowance, 1 + builtBytes(1), bytes, f.id, f.why);
+                const int fd = openAndRead(f.found.file, allowance, 1 + builtBytes(1), CompanionFiles::kFileLimit,
+                                           bytes, f.id, f.why);
                 f.read = fd >= 0;
                 if (fd >= 0)
                 {

@@ -123,8 +123,10 @@ public:
     // CompanionFiles::findAll finds them for that path and the project name
     // the file stores. Every file is read only when it fits in the memory
     // the program may still take (MemoryAllowance.h), the document with
-    // room for its tree; a companion file that does not fit is not read
-    // (its Companion says why) and the project file is Unreadable.
+    // room for its tree; a companion file that does not fit, or holds more
+    // than CompanionFiles::kFileLimit (told from its size, before it is
+    // read), is not read (its Companion says why); a project file that does
+    // not fit is Unreadable.
     Result read(const std::string& path, std::string& reason);
     // Whether no save ran between the start of read and now (see above).
     bool unchanged() const;

@@ -1,11 +1,13 @@
 // Project files facing hostile input: documents nested or sized like no
 // project file are refused by the byte pass before any XML tree is built,
 // nothing ever waits on a FIFO, a borehole's or section's file is read only
-// when it fits in the memory left and once however many objects name it,
+// when it holds no more than the limit of such files and fits in the memory
+// left, without a copy of it, and once however many objects name it,
 // relative source paths are found next to the project file, and names
 // holding control characters survive a save and an open.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,8 +29,10 @@
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "model/MemoryBudget.h"
 #include "model/files/XmlBytePass.h"
 #include "projectfile/CFileIO.h"
+#include "projectfile/CompanionFiles.h"
 #include "projectfile/ProjectSnapshot.h"
 
 namespace fs = std::filesystem;
@@ -240,33 +244,46 @@ TEST(ProjectHostile, FifosAndDevicesAreNeverWaitedOn)
         << TestLog::instance().dump();
 }
 
-TEST(ProjectHostile, FilesBeyondTheMemoryLeftAreLeftOutUnread)
+TEST(ProjectHostile, FilesOverTheLimitOrBeyondTheMemoryLeftAreLeftOutUnread)
 {
     // Sparse files of 8 GB and 1 GB where a borehole's and a section's files
-    // go, and one of 1 GB where a save's journal goes, opened in a process
-    // whose address space has 2 GB to spare.
+    // go, one of 1 GB where a save's journal goes, and one of 64 MB (within
+    // the limit) where another borehole's file goes, opened in a process
+    // whose address space has 2 GB to spare, on a machine with 200 MB of
+    // memory left.
     const std::string dir = tsurf_fixtures::freshDir("huge_companions");
     {
         FileProject saved;
         addBorehole(saved, "huge");
+        addBorehole(saved, "heavy");
         addBorehole(saved, "kept");
         addSection(saved, "vast", 3);
         addSection(saved, "small", 3);
         ASSERT_TRUE(saved.save(wx(dir + "/site.orvw")));
     }
     ASSERT_EQ(::truncate((dir + "/site/Boreholes/huge.bhf").c_str(), 8LL << 30), 0);
+    ASSERT_EQ(::truncate((dir + "/site/Boreholes/heavy.bhf").c_str(), 64LL << 20), 0);
     ASSERT_EQ(::truncate((dir + "/site/CrossSections/vast.csf").c_str(), 1LL << 30), 0);
     writeText(dir + "/.site.orvw.journal", "");
     ASSERT_EQ(::truncate((dir + "/.site.orvw.journal").c_str(), 1LL << 30), 0);
     const ChildResult child = runInChild([&dir] {
+        MemoryBudget::setAvailableSource([] { return std::uint64_t(200) << 20; });
         TestLog::instance().clear();
         FileProject p;
         if (!p.load(wx(dir + "/site.orvw")))
             return std::string("not opened");
         std::string out = std::to_string(p.objects.boreholes.size()) + " boreholes, " +
                           std::to_string(p.objects.crossSections.size()) + " sections\n";
-        for (const char* text : {"The borehole \"huge\" is left out: its file", "huge.bhf\" cannot be read: it holds 8.0 GB",
-                                 "The cross section \"vast\" is left out: its file", "vast.csf\" cannot be read: it holds 1.0 GB"})
+        for (const char* text :
+             {"The borehole \"huge\" is left out: its file",
+              "huge.bhf\" cannot be read: it holds 8.0 GB, more than the 256 MB a file of a borehole or cross section "
+              "may hold.",
+              "The cross section \"vast\" is left out: its file",
+              "vast.csf\" cannot be read: it holds 1.0 GB, more than the 256 MB a file of a borehole or cross "
+              "section may hold.",
+              "The borehole \"heavy\" is left out: its file",
+              "heavy.bhf\" cannot be read: it holds 64 MB, which take about 320 MB of memory once read, and only 200 "
+              "MB of memory is left, so it cannot be held."})
             if (!TestLog::instance().contains(text))
                 out += std::string("no \"") + text + "\"\n";
         return out + TestLog::instance().dump();
@@ -274,9 +291,73 @@ TEST(ProjectHostile, FilesBeyondTheMemoryLeftAreLeftOutUnread)
     ASSERT_TRUE(child.completed) << child.output;
     EXPECT_EQ(child.output.substr(0, child.output.find('\n')), "1 boreholes, 1 sections") << child.output;
     EXPECT_EQ(child.output.find("no \""), std::string::npos) << child.output;
-    EXPECT_NE(child.output.find("of memory is left, so it cannot be held"), std::string::npos) << child.output;
-    // None of the three was read.
-    EXPECT_LT(child.peakIncreaseKb, 256 * 1024) << child.output;
+    // None of the four was read.
+    EXPECT_LT(child.peakIncreaseKb, 32 * 1024) << child.output;
+}
+
+TEST(ProjectHostile, AFileAtTheLimitIsReadWithoutBeingCopied)
+{
+    // A borehole's file of exactly the limit, one line of zeros (a sparse
+    // file), is read, and a section's of 64 MB; files a byte longer than the
+    // limit are refused from their size. Reading one takes its size once:
+    // its one long line is not copied on its way into the object. (The
+    // project file keeps no record of the files, as an earlier version's: a
+    // file that differs from its record would be read twice.)
+    const struct
+    {
+        bool boreholes;
+        off_t size;
+    } cases[] = {
+        {true, static_cast<off_t>(CompanionFiles::kFileLimit)},
+        {false, off_t(64) << 20},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.boreholes ? "boreholes" : "sections");
+        const std::string dir = tsurf_fixtures::freshDir("limit_companions");
+        {
+            FileProject saved;
+            for (const char* name : {"read", "over"})
+                if (c.boreholes)
+                    addBorehole(saved, name);
+                else
+                    addSection(saved, name, 3);
+            ASSERT_TRUE(saved.save(wx(dir + "/site.orvw")));
+        }
+        std::string doc = tsurf_fixtures::readAll(dir + "/site.orvw");
+        for (const char* attribute : {" fileSize=\"", " fileHash=\""})
+            for (size_t at; (at = doc.find(attribute)) != std::string::npos;)
+                doc.erase(at, doc.find('"', at + std::strlen(attribute)) + 1 - at);
+        writeText(dir + "/site.orvw", doc);
+        const std::string folder = dir + (c.boreholes ? "/site/Boreholes/" : "/site/CrossSections/");
+        const char* extension = c.boreholes ? ".bhf" : ".csf";
+        ASSERT_EQ(::truncate((folder + "read" + extension).c_str(), c.size), 0);
+        ASSERT_EQ(::truncate((folder + "over" + extension).c_str(), static_cast<off_t>(CompanionFiles::kFileLimit) + 1),
+                  0);
+        const ChildResult child = runInChild([&] {
+            // Whatever memory the machine has left: the process's own limit
+            // bounds what it takes.
+            MemoryBudget::setAvailableSource([] { return std::uint64_t(3) << 30; });
+            TestLog::instance().clear();
+            FileProject p;
+            if (!p.load(wx(dir + "/site.orvw")))
+                return std::string("not opened");
+            std::string opened;
+            for (const CBorehole* b : p.objects.boreholes)
+                opened += b->name + " ";
+            for (const CCrossSection* s : p.objects.crossSections)
+                opened += s->name + " ";
+            const std::string refusal = "over" + std::string(extension) +
+                                        "\" cannot be read: it holds 268435457 bytes, more than the 268435456 bytes "
+                                        "a file of a borehole or cross section may hold.";
+            return opened + "\n" + (TestLog::instance().contains(refusal) ? "" : "no refusal\n") +
+                   TestLog::instance().dump();
+        });
+        ASSERT_TRUE(child.completed) << child.output;
+        EXPECT_EQ(child.output.substr(0, child.output.find('\n')), "read ") << child.output;
+        EXPECT_EQ(child.output.find("no refusal"), std::string::npos) << child.output;
+        EXPECT_LT(child.peakIncreaseKb, static_cast<long long>(c.size / 1024) * 3 / 2) << child.output;
+    }
 }
 
 TEST(ProjectHostile, ObjectsThatNameOneFileShareOneRead)
