@@ -184,7 +184,10 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project,
         try
         {
             applyBoreholeFile(f.found.file, bytes, f.hash, project, *b);
-            b->unitStamp.unconfirmed = f.differs;
+            // A file that holds other bytes than the project file records,
+            // or whose record is lost, may have been changed by another
+            // program: a save asks before it keeps the borehole so.
+            b->unitStamp.unconfirmed = f.differs || f.recordLost;
             project.knownFiles[b->unitFile] = b->unitStamp;
             // The stored direction is replaced by the one of the angles.
             b->updateDirection();
@@ -201,6 +204,8 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project,
         }
         if (f.differs)
             ProjectSnapshot::warnNotAsRecorded("borehole", b->name, f);
+        else if (f.recordLost)
+            ProjectSnapshot::warnRecordLost("borehole", b->name, f, project.path);
         project.addBorehole(b.release());
     }
 }

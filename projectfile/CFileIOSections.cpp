@@ -266,7 +266,8 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project,
             section->unitStamp.known = true;
             section->unitStamp.size = bytes.size();
             section->unitStamp.hash = f.hash;
-            section->unitStamp.unconfirmed = f.differs;
+            // As a borehole's (readBoreholes).
+            section->unitStamp.unconfirmed = f.differs || f.recordLost;
             for (size_t u = 0; u < section->units.size(); ++u)
             {
                 section->units[u].render = u < unitFlags.size() ? unitFlags[u] : true;
@@ -281,6 +282,8 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project,
         project.knownFiles[file] = section->unitStamp;
         if (f.differs)
             ProjectSnapshot::warnNotAsRecorded("cross section", section->name, f);
+        else if (f.recordLost)
+            ProjectSnapshot::warnRecordLost("cross section", section->name, f, project.path);
         section->updateUnits();
         section->setupScaleBar();
         project.addCrossSection(section.release());

@@ -239,24 +239,38 @@ void addFileRecord(wxXmlNode* node, std::uint64_t size, std::uint64_t hash)
     addAttr(node, "fileHash", wxString::FromAscii(hex));
 }
 
-bool readFileRecord(const wxXmlNode* node, std::uint64_t& size, std::uint64_t& hash)
+FileRecord readFileRecord(const wxXmlNode* node, std::uint64_t& size, std::uint64_t& hash)
 {
-    if (!node || !node->HasAttribute("fileSize") || !node->HasAttribute("fileHash"))
-        return false;
-    const std::string sizeText = attrUtf8(node, "fileSize"), hashText = attrUtf8(node, "fileHash");
+    // One walk over the attributes, compared with names made once: the
+    // record is looked for on every borehole and section of a project.
+    static const wxString sizeName = wxString::FromAscii("fileSize"), hashName = wxString::FromAscii("fileHash");
+    const wxXmlAttribute* sizeAttr = nullptr;
+    const wxXmlAttribute* hashAttr = nullptr;
+    for (const wxXmlAttribute* a = node ? node->GetAttributes() : nullptr; a; a = a->GetNext())
+    {
+        if (!sizeAttr && a->GetName().IsSameAs(sizeName))
+            sizeAttr = a;
+        else if (!hashAttr && a->GetName().IsSameAs(hashName))
+            hashAttr = a;
+    }
+    if (!sizeAttr && !hashAttr)
+        return FileRecord::None;
+    if (!sizeAttr || !hashAttr)
+        return FileRecord::Malformed;
+    const std::string sizeText = sizeAttr->GetValue().utf8_string(), hashText = hashAttr->GetValue().utf8_string();
     std::uint64_t s = 0, h = 0;
     const char* sizeEnd = sizeText.data() + sizeText.size();
     const char* hashEnd = hashText.data() + hashText.size();
     const auto sized = std::from_chars(sizeText.data(), sizeEnd, s);
     const auto hashed = std::from_chars(hashText.data(), hashEnd, h, 16);
-    // from_chars takes no sign for an unsigned value and nothing from
-    // empty text.
+    // from_chars takes no sign for an unsigned value, nothing from empty
+    // text and no value beyond 64 bits.
     if (sized.ec != std::errc() || sized.ptr != sizeEnd || hashText.size() != 16 || hashed.ec != std::errc() ||
         hashed.ptr != hashEnd)
-        return false;
+        return FileRecord::Malformed;
     size = s;
     hash = h;
-    return true;
+    return FileRecord::Read;
 }
 
 wxXmlNode* addPointElement(wxXmlNode* parent, const char* name, const glm::vec3& p)

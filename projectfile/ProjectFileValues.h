@@ -83,7 +83,16 @@ std::string attrUtf8(const wxXmlNode* node, const char* name);
 // FNV-1a hash of RegularFile::hashBytes, 16 hexadecimal digits). Older
 // readers pass over the two attributes.
 void addFileRecord(wxXmlNode* node, std::uint64_t size, std::uint64_t hash);
-// True, with both values, when the element holds both attributes in that
-// form; a file without them (written before, or by hand) keeps no record.
-bool readFileRecord(const wxXmlNode* node, std::uint64_t& size, std::uint64_t& hash);
+// Read, with both values, when the element holds both attributes in that
+// form; None when it holds neither (a file written before, or by hand,
+// keeps no record); Malformed when it holds one alone, or one that is not
+// in that form (empty, signed, not a number, too many digits): the record
+// of that file is lost.
+enum class FileRecord
+{
+    None,
+    Read,
+    Malformed
+};
+FileRecord readFileRecord(const wxXmlNode* node, std::uint64_t& size, std::uint64_t& hash);
 } // namespace ProjectFileValues

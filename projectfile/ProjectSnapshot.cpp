@@ -195,6 +195,16 @@ void warnNotAsRecorded(const char* kind, const std::string& name, const Companio
                  std::to_string(file.recordedSize), std::to_string(file.bytes ? file.bytes->size() : 0), kind);
 }
 
+void warnRecordLost(const char* kind, const std::string& name, const Companion& file, const std::string& projectFile)
+{
+    wxLogWarning("The %s \"%s\" was opened as its file \"%s\" holds it, but the project file \"%s\" keeps the size "
+                 "and hash of that file in a form that cannot be read (its \"fileSize\" or \"fileHash\" is missing, "
+                 "empty or no number of that kind), so it cannot be told whether the file is the one the project was "
+                 "saved with. Check the %s; a save asks before it keeps it so.",
+                 kind, wxString::FromUTF8(name), wxString::FromUTF8(file.found.file), wxString::FromUTF8(projectFile),
+                 kind);
+}
+
 Snapshot::Snapshot() = default;
 
 Snapshot::~Snapshot()
@@ -255,7 +265,9 @@ Snapshot::Result Snapshot::read(const std::string& path, std::string& reason)
         {
             Companion& f = files[k];
             f.found = found[k];
-            f.recorded = readFileRecord(n, f.recordedSize, f.recordedHash);
+            const FileRecord record = readFileRecord(n, f.recordedSize, f.recordedHash);
+            f.recorded = record == FileRecord::Read;
+            f.recordLost = record == FileRecord::Malformed;
             if (f.found.file.empty())
                 continue;
             const auto [before, first] = readBefore.emplace(f.found.file, &f);

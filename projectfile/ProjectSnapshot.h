@@ -87,6 +87,11 @@ struct Companion
     bool recorded = false;
     std::uint64_t recordedSize = 0, recordedHash = 0;
     bool differs = false;
+    // The project file holds a record of the file that cannot be read (one
+    // of the two attributes alone, or one malformed): whether the file is
+    // the one the save left cannot be told, so it counts as one that may
+    // have changed.
+    bool recordLost = false;
 };
 
 // The names of the objects of a "boreholes" or "cross_sections" element, as
@@ -103,6 +108,11 @@ std::string whyUnheld(const std::string& file, std::uint64_t fileBytes, std::uin
 // section") was built from what its file holds, which is not what the
 // project file records of it.
 void warnNotAsRecorded(const char* kind, const std::string& name, const Companion& file);
+// Tells the user that the object was built from what its file holds, while
+// the project file (projectFile) keeps a record of that file that cannot be
+// read (Companion::recordLost).
+void warnRecordLost(const char* kind, const std::string& name, const Companion& file, const std::string& projectFile);
+
 
 class Snapshot
 {

@@ -576,3 +576,81 @@ TEST(ProjectCompanionFiles, AFileThatIsNotWhatTheProjectFileRecordsOpensAsItIsWi
     EXPECT_EQ(TestLog::instance().dump(), "");
     EXPECT_FALSE(old.objects.boreholes[0]->unitStamp.unconfirmed);
 }
+
+TEST(ProjectCompanionFiles, AMalformedRecordOfAFileWarnsOpensTheObjectAndASaveAsksBeforeKeepingIt)
+{
+    const std::string dir = folder("companions_malformed_records");
+    const std::string path = dir + "/site.orvw";
+    {
+        FileProject p;
+        addBorehole(p, "BH1", 150.0f);
+        addBorehole(p, "BH2", 160.0f);
+        addSection(p, "S1", 4);
+        save(p, path);
+    }
+    const std::string saved = readAll(path);
+    // The record's text in the element of the object: one attribute
+    // replaced by another text, or left out (nullptr).
+    struct Case
+    {
+        const char* what;
+        const char* element;
+        const char* attribute;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"negative size", "<borehole name=\"BH1\"", "fileSize", "-171"},
+        {"size that is no number", "<borehole name=\"BH1\"", "fileSize", "large"},
+        {"empty size", "<borehole name=\"BH1\"", "fileSize", ""},
+        {"size of too many digits", "<borehole name=\"BH1\"", "fileSize", "184467440737095516160"},
+        {"hash that is no number", "<borehole name=\"BH1\"", "fileHash", "0123456789abcdeg"},
+        {"empty hash", "<borehole name=\"BH1\"", "fileHash", ""},
+        {"hash of too many digits", "<borehole name=\"BH1\"", "fileHash", "0123456789abcdef0"},
+        {"size alone", "<borehole name=\"BH1\"", "fileHash", nullptr},
+        {"hash alone", "<borehole name=\"BH1\"", "fileSize", nullptr},
+        {"negative section size", "<cross_section name=\"S1\"", "fileSize", "-1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string doc = saved;
+        const size_t element = doc.find(c.element);
+        ASSERT_NE(element, std::string::npos);
+        const std::string opening = std::string(" ") + c.attribute + "=\"";
+        const size_t at = doc.find(opening, element);
+        ASSERT_LT(at, doc.find('>', element));
+        const size_t end = doc.find('"', at + opening.size()) + 1;
+        doc.replace(at, end - at, c.text ? opening + c.text + "\"" : std::string());
+        save_files::writeText(path, doc);
+
+        const bool section = std::string(c.element).find("cross_section") != std::string::npos;
+        const std::string file = dir + (section ? "/site/CrossSections/S1.csf" : "/site/Boreholes/BH1.bhf");
+        TestLog::instance().clear();
+        FileProject p;
+        std::vector<std::string> asked;
+        p.links.confirm = [&asked](const wxString& question) {
+            asked.push_back(question.utf8_string());
+            return false;
+        };
+        ASSERT_TRUE(p.load(wx(path)));
+        // Opened as its file holds it, with a warning that names it and
+        // the project file.
+        EXPECT_EQ(p.objects.boreholes.size(), 2u);
+        EXPECT_EQ(p.objects.crossSections.size(), 1u);
+        EXPECT_TRUE(TestLog::instance().contains(std::string("The ") + (section ? "cross section \"S1\"" : "borehole \"BH1\"") +
+                                                 " was opened as its file \"" + file +
+                                                 "\" holds it, but the project file \"" + path + "\""))
+            << TestLog::instance().dump();
+        EXPECT_FALSE(TestLog::instance().contains("BH2")) << TestLog::instance().dump();
+        EXPECT_EQ(section ? CCrossSectionFile::format(*p.objects.crossSections[0])
+                          : BoreholeFile::format(*p.objects.boreholes[0]),
+                  readAll(file));
+        // A save asks before it keeps the object so; "no" writes nothing.
+        wxString reason;
+        EXPECT_FALSE(p.save(wxString(), &reason));
+        EXPECT_TRUE(reason.empty()) << reason;
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(asked[0].find("\"" + file + "\""), std::string::npos) << asked[0];
+        EXPECT_EQ(readAll(path), doc);
+    }
+}
