@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <unordered_map>
 
 #include <fcntl.h>
@@ -75,6 +77,14 @@ std::string beyondLimit(std::uint64_t size, std::uint64_t limit)
     };
     return "it holds " + amount(size) + ", more than the " + amount(limit) +
            " a file of a borehole or cross section may hold";
+}
+
+// The test hook called between the project file's read and the companion
+// files' reads.
+std::function<void()>& betweenReadsHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 // Opens and reads the regular file at path when it holds no more than limit
@@ -205,6 +215,11 @@ void warnRecordLost(const char* kind, const std::string& name, const Companion& 
                  kind);
 }
 
+void setBetweenReadsHook(std::function<void()> hook)
+{
+    betweenReadsHook() = std::move(hook);
+}
+
 Snapshot::Snapshot() = default;
 
 Snapshot::~Snapshot()
@@ -244,6 +259,9 @@ Snapshot::Result Snapshot::read(const std::string& path, std::string& reason)
     const wxXmlNode* root = m_doc->GetRoot();
     if (!root || root->GetType() != wxXML_ELEMENT_NODE || root->GetName() != "project")
         return idOf(path) != m_projectId ? Result::Changed : Result::NotProject;
+
+    if (betweenReadsHook())
+        betweenReadsHook()();
 
     // The companion files are found as the readers of the groups would find
     // them, from this path and the stored name, whatever project was open

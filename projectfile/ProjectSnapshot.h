@@ -26,6 +26,7 @@
 // the size and hash of each companion file its save left, and the snapshot
 // tells which files read differ from that record.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,6 +114,10 @@ void warnNotAsRecorded(const char* kind, const std::string& name, const Companio
 // read (Companion::recordLost).
 void warnRecordLost(const char* kind, const std::string& name, const Companion& file, const std::string& projectFile);
 
+// Tests: a function that every Snapshot::read calls once the project file
+// is read and before any companion file is (a save that replaces a
+// companion file meanwhile); an empty function (the default) calls nothing.
+void setBetweenReadsHook(std::function<void()> hook);
 
 class Snapshot
 {

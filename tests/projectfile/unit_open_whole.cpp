@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "../support/TestLog.h"
 #include "OpenRace.h"
 #include "ProjectFileFixtures.h"
 #include "SaveFileState.h"
@@ -142,6 +143,41 @@ TEST(OpenWhole, TheSnapshotTellsWhetherASaveRanWhileItWasRead)
         c.change(dir);
         EXPECT_EQ(snapshot.unchanged(), c.whole);
     }
+}
+
+TEST(OpenWhole, ACompanionFileThatHeldAnotherSavesBytesForOneReadIsReadAgain)
+{
+    // Between the project file's read and its own, a borehole's file holds
+    // the bytes of another save for one read (a save replaced it and was
+    // undone, or a stick's driver handed out stale bytes); the file's
+    // identity says nothing of it, only the project file's record does. The
+    // open reads again and shows the one save, whole, without a warning.
+    const std::string dir = folder("open_record_reread");
+    const std::string path = dir + "/site.orvw";
+    ASSERT_TRUE(open_race::saveFirst(path));
+    const std::string other = folder("open_record_reread_other");
+    {
+        FileProject p;
+        open_race::build(p);
+        open_race::setTag(p, 2);
+        ASSERT_TRUE(p.save(wx(other + "/site.orvw")));
+    }
+    const std::string file = dir + "/site/Boreholes/B03.bhf";
+    const std::string own = readAll(file), others = readAll(other + "/site/Boreholes/B03.bhf");
+    ASSERT_NE(own, others);
+    int reads = 0;
+    struct Unhook
+    {
+        ~Unhook() { ProjectSnapshot::setBetweenReadsHook(nullptr); }
+    } unhook;
+    ProjectSnapshot::setBetweenReadsHook([&] { writeText(file, ++reads == 1 ? others : own); });
+    TestLog::instance().clear();
+    FileProject p;
+    ASSERT_TRUE(p.load(wx(path)));
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(open_race::mixOf(p), "");
+    EXPECT_FALSE(TestLog::instance().contains("was opened as its file")) << TestLog::instance().dump();
+    EXPECT_EQ(p.recoveryNotice, "");
 }
 
 TEST(OpenWhole, AJournalLeftBehindChangesNothingUnlessASaverHoldsTheLock)
