@@ -1,6 +1,7 @@
 // The boreholes' files through the real main window: two boreholes whose
 // names differ only in how a file name writes them are saved and come back
-// from File > Open; a project copied by hand with its folder is opened and
+// from File > Open, which does not scroll the object tree to each of them
+// as it reads them; a project copied by hand with its folder is opened and
 // saved; a file another program put where a new borehole's file goes
 // is overwritten only after the user said yes; a second project opened in
 // the window shows and saves its own boreholes; a borehole whose file is not
@@ -70,8 +71,21 @@ TEST_F(CompanionFilesJourney, BoreholesWhoseNamesOnlyAFileNameTellsApartComeBack
     EXPECT_TRUE(fs::exists(path("site/Boreholes/a%252Fb.bhf")));
 
     TestLog::instance().clear();
+    // The tree is not scrolled to each object as the project's read adds it
+    // (each scroll lays the whole tree out again): when the read is done,
+    // the last borehole it added has not been brought into view.
+    const auto read = frame->Project().links.readProject;
+    bool lastShownWhileRead = false;
+    frame->Project().links.readProject = [&](const wxString& file, CProject& target) {
+        const bool ok = read(file, target);
+        const std::vector<wxTreeItemId> items = children(panel->GetBoreholesItem());
+        lastShownWhileRead = !items.empty() && tree->IsVisible(items.back());
+        return ok;
+    };
     openThroughMenu(dir.path() + "site.orvw");
+    frame->Project().links.readProject = read;
     ASSERT_EQ(frame->Project().objects.boreholes.size(), 2u) << TestLog::instance().dump();
+    EXPECT_FALSE(lastShownWhileRead);
     EXPECT_EQ(units("a/b"), first);
     EXPECT_EQ(units("a%2Fb"), second);
     EXPECT_FALSE(TestLog::instance().contains("left out")) << TestLog::instance().dump();
