@@ -6,9 +6,13 @@
 // imports the generated 1M-triangle TSurf surface (see BenchSurface.h) and
 // saves it as the first project; then it creates B boreholes through the
 // create-borehole pane and S sections through the create-section pane and
-// saves that as the second project. The two are opened in turn (interleaved,
-// R rounds), each open timed up to one drawn frame of the 3D view, and the
-// median times and their ratio printed. Creating a borehole through the pane
+// saves that as the second project. A copy of it (project file and data
+// folder) whose project file keeps no size and hash of the companion files,
+// as an earlier version wrote it, is the third. The three are opened in turn
+// (interleaved, R rounds), each open timed up to one drawn frame of the 3D
+// view, and the median times and their ratios printed: the second against
+// the surface alone, and against the third (what checking every companion
+// file against its record costs). Creating a borehole through the pane
 // is timed the same way (button press to one drawn frame).
 //
 // Run it under its own X server:
@@ -21,6 +25,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,6 +90,45 @@ void createSection(orvex_viewerFrame* frame, const glm::vec3& a, const glm::vec3
     pane->AddPoint(b, -1, false);
     wxCommandEvent ev(wxEVT_BUTTON, CCreateCrossSectionPanel::ID_BUTTON1);
     pane->ProcessWindowEvent(ev);
+}
+
+// A copy of the project at path, with its data folder, at copyPath, its
+// project file without the companion files' records ("fileSize" and
+// "fileHash").
+bool copyWithoutRecords(const std::string& path, const std::string& copyPath)
+{
+    namespace fs = std::filesystem;
+    const auto folderOf = [](const std::string& p) { return p.substr(0, p.rfind('.')); };
+    std::error_code error;
+    fs::copy(folderOf(path), folderOf(copyPath), fs::copy_options::recursive, error);
+    if (error)
+    {
+        std::fprintf(stderr, "Cannot copy %s: %s\n", folderOf(path).c_str(), error.message().c_str());
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The copy stores its own name, as a save under that name would: a
+    // stored name of another project makes the open look in that
+    // project's folder too.
+    const auto nameOf = [&folderOf](const std::string& p) { return folderOf(p).substr(folderOf(p).rfind('/') + 1); };
+    const std::string storedName = "<project name=\"" + nameOf(path) + "\"";
+    const size_t named = doc.find(storedName);
+    if (named != std::string::npos)
+        doc.replace(named, storedName.size(), "<project name=\"" + nameOf(copyPath) + "\"");
+    size_t removed = 0;
+    for (const char* attribute : {" fileSize=\"", " fileHash=\""})
+        for (size_t at; (at = doc.find(attribute)) != std::string::npos; ++removed)
+            doc.erase(at, doc.find('"', at + std::strlen(attribute)) + 1 - at);
+    std::ofstream out(copyPath, std::ios::binary);
+    out << doc;
+    out.close();
+    if (!out || removed == 0 || named == std::string::npos)
+    {
+        std::fprintf(stderr, "Cannot write %s without records\n", copyPath.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool save(orvex_viewerFrame* frame, const std::string& path)
@@ -188,23 +235,43 @@ int main(int argc, char** argv)
     const std::string fullProject = dir + "full.orvw";
     if (!save(frame, fullProject))
         return 1;
+    const std::string bareProject = dir + "bare.orvw";
+    if (!copyWithoutRecords(fullProject, bareProject))
+        return 1;
     pumpPending();
 
     std::printf("load average before: %s\n", bench_process::loadAverage().c_str());
-    std::vector<double> surfaceTimes, fullTimes;
+    std::vector<double> surfaceTimes, fullTimes, bareTimes;
     for (int r = 0; r < rounds; ++r)
     {
-        surfaceTimes.push_back(timeOpen(frame, surfaceProject));
-        pumpPending();
-        fullTimes.push_back(timeOpen(frame, fullProject));
-        pumpPending();
+        // The two with boreholes in turns of either order, each after the
+        // surface alone: an open first empties the project it replaces,
+        // which takes longer the more objects it holds.
+        for (int k = 0; k < 2; ++k)
+        {
+            surfaceTimes.push_back(timeOpen(frame, surfaceProject));
+            pumpPending();
+            const bool full = (k == 0) == (r % 2 == 0);
+            (full ? fullTimes : bareTimes).push_back(timeOpen(frame, full ? fullProject : bareProject));
+            pumpPending();
+        }
     }
     std::printf("load average after:  %s\n", bench_process::loadAverage().c_str());
-    const double surfaceS = bench_canvas::median(surfaceTimes), fullS = bench_canvas::median(fullTimes);
+    const double surfaceS = bench_canvas::median(surfaceTimes), fullS = bench_canvas::median(fullTimes),
+                 bareS = bench_canvas::median(bareTimes);
     std::printf("surface of %d x %d vertices (%d triangles)\n", size, size, 2 * (size - 1) * (size - 1));
     std::printf("open surface alone                 %8.2f s\n", surfaceS);
     std::printf("open with %4d boreholes, %2d sections %8.2f s   ratio %.2f\n", boreholes, sections, fullS,
                 surfaceS > 0.0 ? fullS / surfaceS : 0.0);
+    // The two of a round were opened within seconds of each other: the
+    // median of their ratios is the figure least moved by a load that
+    // changes during the run.
+    std::vector<double> roundRatios;
+    for (size_t r = 0; r < fullTimes.size() && r < bareTimes.size(); ++r)
+        roundRatios.push_back(bareTimes[r] > 0.0 ? fullTimes[r] / bareTimes[r] : 0.0);
+    std::printf("the same without the files' records %8.2f s   with records / without %.2f (median of the "
+                "rounds' ratios %.2f)\n",
+                bareS, bareS > 0.0 ? fullS / bareS : 0.0, bench_canvas::median(roundRatios));
     std::printf("create one borehole in the pane    %8.3f s   (median of the last %zu)\n",
                 bench_canvas::median(createTimes), createTimes.size());
     std::printf("create all %d boreholes             %8.2f s\n", boreholes, createAll);
