@@ -1,11 +1,13 @@
 // Save journal (".<project>.orvw.journal"): the input read as the journal a
 // killed save left, as opening the project reads it (SaveJournal::parse). A
 // journal that is taken names only plain files of its folders' kinds; it is
-// written and read again and must give the same plan and proofs.
+// written and read again and must give the same plan and proofs, and no
+// file it names is larger than a save writes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "projectfile/CompanionFiles.h"
 #include "projectfile/SaveJournal.h"
 
 namespace
@@ -36,6 +38,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ok)
     {
         std::fprintf(stderr, "a journal naming a path outside its folders was taken\n");
+        std::abort();
+    }
+    // No file it names is larger than a save writes: a recovery reads them.
+    const auto within = [](const SaveJournal::FileProof& p, std::uint64_t limit) {
+        return !p.present || p.size <= limit;
+    };
+    bool bounded = within(first.project, SaveJournal::kProjectFileLimit);
+    for (const SaveJournal::Move& m : first.moves)
+        bounded = bounded && within(m.old, CompanionFiles::kFileLimit) && within(m.fresh, CompanionFiles::kFileLimit) &&
+                  within(m.backup, CompanionFiles::kFileLimit);
+    for (const SaveJournal::Removal& r : first.removals)
+        bounded = bounded && within(r.file, CompanionFiles::kFileLimit);
+    if (!bounded)
+    {
+        std::fprintf(stderr, "a journal naming a file larger than a save writes was taken\n");
         std::abort();
     }
     SaveJournal::Journal second;
