@@ -25,8 +25,9 @@ namespace
 // backups; beyond, a backup is read again.
 constexpr std::size_t kKeptOldBytes = std::size_t(256) << 20;
 
-// Why a file is not read: more bytes than any file of its kind that a
-// save writes (so no file this program made), or its read failed.
+// Why a file a save would replace is not: its read failed, or it holds
+// more bytes than any file of its kind a save writes (so no file this
+// program made, and none a save could keep as its backup).
 std::string unreadable(const std::string& path, const std::string& why)
 {
     return "the file \"" + path + "\" cannot be read: " + why;
@@ -70,8 +71,9 @@ public:
 private:
     bool planReplaced(std::size_t i);
     bool proveReplaced(std::size_t i);
-    // Refuses the save where the file at path that write i replaces is no
-    // regular file or cannot be read (got), with why.
+    // Refuses the save where the file at path that a write replaces is no
+    // regular file or cannot be read (got says which, why how; info is what
+    // the look at it found).
     bool notReplaced(Folder::Got got, const std::string& path, const std::string& why, const struct stat& info);
     // Keeps the bytes of the file write i replaces for its backup, within
     // kKeptOldBytes in all.
