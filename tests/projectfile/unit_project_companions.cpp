@@ -479,18 +479,26 @@ TEST(ProjectCompanionFiles, AFileNameWithoutExtensionIsRefusedBeforeAnythingIsMa
     }
 }
 
+namespace
+{
+// Boreholes "BH1" and "BH2" and the section "S1" saved at path, with the
+// records of their files.
+void saveRecordedProject(const std::string& path)
+{
+    FileProject p;
+    addBorehole(p, "BH1", 150.0f);
+    addBorehole(p, "BH2", 160.0f);
+    addSection(p, "S1", 4);
+    save(p, path);
+}
+} // namespace
+
 TEST(ProjectCompanionFiles, AFileThatIsNotWhatTheProjectFileRecordsOpensAsItIsWithAWarningAndASaveAsks)
 {
     const std::string dir = folder("companions_records");
     const std::string path = dir + "/site.orvw";
     const std::string bh1 = dir + "/site/Boreholes/BH1.bhf", bh2 = dir + "/site/Boreholes/BH2.bhf";
-    {
-        FileProject p;
-        addBorehole(p, "BH1", 150.0f);
-        addBorehole(p, "BH2", 160.0f);
-        addSection(p, "S1", 4);
-        save(p, path);
-    }
+    saveRecordedProject(path);
     // The project file keeps the size and hash of every file it goes with.
     const std::string doc = readAll(path);
     for (const auto& [element, file] : {std::pair<std::string, std::string>{"<borehole name=\"BH1\"", bh1},
@@ -581,13 +589,7 @@ TEST(ProjectCompanionFiles, AMalformedRecordOfAFileWarnsOpensTheObjectAndASaveAs
 {
     const std::string dir = folder("companions_malformed_records");
     const std::string path = dir + "/site.orvw";
-    {
-        FileProject p;
-        addBorehole(p, "BH1", 150.0f);
-        addBorehole(p, "BH2", 160.0f);
-        addSection(p, "S1", 4);
-        save(p, path);
-    }
+    saveRecordedProject(path);
     const std::string saved = readAll(path);
     // The record's text in the element of the object: one attribute
     // replaced by another text, or left out (nullptr).
