@@ -344,8 +344,16 @@ std::vector<std::pair<std::string, std::uint64_t>> Snapshot::differing() const
     std::vector<std::pair<std::string, std::uint64_t>> out;
     for (const auto& group : m_companions)
         for (const Companion& f : group.second)
+        {
             if (f.differs)
                 out.emplace_back(f.found.file, f.hash);
+            // A file the project file records that was not there to read
+            // may have been on its way into place (a file system whose
+            // rename leaves a moment without the name, as fusefat's): told
+            // by why it was not read.
+            else if (f.recorded && !f.read)
+                out.emplace_back(f.found.file.empty() ? f.found.why : f.found.file + ": " + f.why, 0);
+        }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

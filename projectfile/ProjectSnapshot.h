@@ -146,7 +146,9 @@ public:
     // Whether no save ran between the start of read and now (see above).
     bool unchanged() const;
     // The companion files whose bytes differ from what the project file
-    // records of them, with the hash of the bytes read, in file order.
+    // records of them, with the hash of the bytes read, and those it
+    // records that were not found or not read, with why (hash 0), in file
+    // order.
     std::vector<std::pair<std::string, std::uint64_t>> differing() const;
 
     const wxXmlDocument& document() const { return *m_doc; }

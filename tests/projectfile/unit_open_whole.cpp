@@ -145,13 +145,15 @@ TEST(OpenWhole, TheSnapshotTellsWhetherASaveRanWhileItWasRead)
     }
 }
 
-TEST(OpenWhole, ACompanionFileThatHeldAnotherSavesBytesForOneReadIsReadAgain)
+TEST(OpenWhole, ACompanionFileThatWasNotAsRecordedForOneReadIsReadAgain)
 {
     // Between the project file's read and its own, a borehole's file holds
     // the bytes of another save for one read (a save replaced it and was
-    // undone, or a stick's driver handed out stale bytes); the file's
-    // identity says nothing of it, only the project file's record does. The
-    // open reads again and shows the one save, whole, without a warning.
+    // undone, or a stick's driver handed out stale bytes), or is not there
+    // for one read (fusefat's rename leaves a moment without the name); the
+    // file's identity says nothing of it, only the project file's record
+    // does. The open reads again and shows the one save, whole, without a
+    // warning.
     const std::string dir = folder("open_record_reread");
     const std::string path = dir + "/site.orvw";
     ASSERT_TRUE(open_race::saveFirst(path));
@@ -165,19 +167,28 @@ TEST(OpenWhole, ACompanionFileThatHeldAnotherSavesBytesForOneReadIsReadAgain)
     const std::string file = dir + "/site/Boreholes/B03.bhf";
     const std::string own = readAll(file), others = readAll(other + "/site/Boreholes/B03.bhf");
     ASSERT_NE(own, others);
-    int reads = 0;
     struct Unhook
     {
         ~Unhook() { ProjectSnapshot::setBetweenReadsHook(nullptr); }
     } unhook;
-    ProjectSnapshot::setBetweenReadsHook([&] { writeText(file, ++reads == 1 ? others : own); });
-    TestLog::instance().clear();
-    FileProject p;
-    ASSERT_TRUE(p.load(wx(path)));
-    EXPECT_EQ(reads, 2);
-    EXPECT_EQ(open_race::mixOf(p), "");
-    EXPECT_FALSE(TestLog::instance().contains("was opened as its file")) << TestLog::instance().dump();
-    EXPECT_EQ(p.recoveryNotice, "");
+    for (const bool missing : {false, true})
+    {
+        SCOPED_TRACE(missing ? "missing for one read" : "another save's bytes for one read");
+        int reads = 0;
+        ProjectSnapshot::setBetweenReadsHook([&] {
+            if (++reads == 1 && missing)
+                fs::remove(file);
+            else
+                writeText(file, reads == 1 ? others : own);
+        });
+        TestLog::instance().clear();
+        FileProject p;
+        ASSERT_TRUE(p.load(wx(path)));
+        EXPECT_EQ(reads, 2);
+        EXPECT_EQ(open_race::mixOf(p), "");
+        EXPECT_EQ(TestLog::instance().dump(), "");
+        EXPECT_EQ(p.recoveryNotice, "");
+    }
 }
 
 TEST(OpenWhole, AJournalLeftBehindChangesNothingUnlessASaverHoldsTheLock)
