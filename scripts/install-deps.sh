@@ -16,6 +16,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils libxtst-dev mesa-utils libgl1-mesa-dri
+  # the stacks of a test that hangs (scripts/run-under-xvfb.sh)
+  gdb
   adwaita-icon-theme fonts-crosextra-carlito fonts-dejavu-core
   python3 locales
   # a framing window manager for the window-placement tests
