@@ -768,21 +768,35 @@ bool Folder::create(const std::string& name, const std::string& bytes, const str
     return true;
 }
 
-bool Folder::append(const std::string& name, const std::string& bytes, std::uint64_t inode, std::string& reason) const
+bool Folder::append(const std::string& name, const std::string& bytes, const FileProof& written,
+                    const std::string& token, std::string& reason) const
 {
     if (!allowed("journal"))
     {
         reason = failure("the file cannot be written:", pathOf(name));
         return false;
     }
-    const int fd = ::openat(m_fd, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Read as well, to tell the file by its content where it must be.
+    const int fd = ::openat(m_fd, name.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
     {
         reason = failure("the file cannot be written:", pathOf(name));
         return false;
     }
+    // The file written is told by its inode; where the folder numbers files
+    // anew as the kernel forgets them (the FUSE drivers of FAT and exFAT,
+    // once the file was closed for a while), by its size and content, read
+    // through the descriptor that is written.
     struct stat info;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_ino) == inode;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok && static_cast<std::uint64_t>(info.st_ino) != written.inode)
+    {
+        std::uint64_t size = 0, hash = 0;
+        std::string unread;
+        ok = static_cast<std::uint64_t>(info.st_size) == written.size && !keepsInodes(name, token) &&
+             RegularFile::hashOpened(fd, written.size, size, hash, unread) && size == written.size &&
+             hash == written.hash;
+    }
     if (!ok)
         errno = EEXIST;
     ok = ok && writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;

@@ -146,8 +146,11 @@ public:
     // disk: one flush for many files instead of one each.
     bool flushFileSystem() const;
     // Appends bytes to the regular file at name, which must still be the
-    // file of that inode, and flushes it to disk.
-    bool append(const std::string& name, const std::string& bytes, std::uint64_t inode, std::string& reason) const;
+    // file written (its inode, or where the folder does not keep inode
+    // numbers, see keepsInodes with token, its size and content), and
+    // flushes it to disk.
+    bool append(const std::string& name, const std::string& bytes, const FileProof& written, const std::string& token,
+                std::string& reason) const;
     void sync() const;
     int descriptor() const { return m_fd; }
 

@@ -492,7 +492,7 @@ bool Run::keepBackup(std::size_t i, std::string& why)
 bool Run::writeStaged(std::string& why)
 {
     m_journal.staged = true;
-    if (m_folders.journal.append(m_journalName, formatStaged(m_journal), m_journalProof.inode, why))
+    if (m_folders.journal.append(m_journalName, formatStaged(m_journal), m_journalProof, m_journal.token, why))
         return true;
     // A file system that writes a file only while it is made (fusefat
     // refuses every later write with EPERM): the whole journal, plan and

@@ -70,6 +70,14 @@ Outcome read(const std::string& path, ProjectSnapshot::Snapshot& snapshot)
                 (attempt == 0 || recovered.kind != SaveJournal::Outcome::Kind::Nothing))
                 tell(recovered);
         }
+        // A file system that replaces a file in two steps (fusefat removes
+        // the old file, then renames the new one) leaves a moment without
+        // the project file while a save moves it in: read again.
+        const auto movedInNow = [&path] {
+            return !ProjectSnapshot::idOf(path).exists && SaveJournal::Lock::isHeld(path);
+        };
+        if (movedInNow())
+            continue;
         if (!ProjectSnapshot::idOf(path).exists)
             return stop(Outcome::Result::Missing);
         switch (snapshot.read(path, out.reason))
@@ -77,6 +85,8 @@ Outcome read(const std::string& path, ProjectSnapshot::Snapshot& snapshot)
         case Snapshot::Result::NotProject:
             return stop(Outcome::Result::NotProject);
         case Snapshot::Result::Unreadable:
+            if (movedInNow())
+                continue;
             return stop(Outcome::Result::Unreadable);
         case Snapshot::Result::Changed:
             break;
@@ -126,6 +136,8 @@ Outcome read(const std::string& path, ProjectSnapshot::Snapshot& snapshot)
                       "stood, and may show some objects of one save and some of another, or leave some out; "
                       "open it again when that program has saved it.";
         }
+        if (!ProjectSnapshot::idOf(path).exists)
+            return stop(Outcome::Result::Missing);
         switch (snapshot.read(path, out.reason))
         {
         case Snapshot::Result::NotProject:

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -189,6 +190,39 @@ TEST(OpenWhole, ACompanionFileThatWasNotAsRecordedForOneReadIsReadAgain)
         EXPECT_EQ(TestLog::instance().dump(), "");
         EXPECT_EQ(p.recoveryNotice, "");
     }
+}
+
+TEST(OpenWhole, AProjectFileMissingWhileASaveHoldsTheLockIsWaitedFor)
+{
+    // fusefat replaces a file in two steps, the old one removed before the
+    // new one is renamed: while a save moves the project file in, an open
+    // may find none for a moment. It reads again and opens the project
+    // whole, without a warning; without a save, a missing file is missing.
+    const std::string dir = folder("open_project_moving");
+    const std::string path = dir + "/site.orvw";
+    ASSERT_TRUE(open_race::saveFirst(path));
+    const std::string aside = path + ".moving";
+    const pid_t holder = lockHolder(path, [&] { fs::rename(path, aside); });
+    ASSERT_GT(holder, 0) << "the lock could not be taken";
+    ASSERT_FALSE(fs::exists(path));
+    std::vector<pid_t> children{holder};
+    std::thread save([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        fs::rename(aside, path);
+        open_race::stop(children);
+    });
+    TestLog::instance().clear();
+    FileProject p;
+    const bool loaded = p.load(wx(path));
+    save.join();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(open_race::mixOf(p), "");
+    EXPECT_EQ(TestLog::instance().dump(), "");
+    EXPECT_EQ(p.recoveryNotice, "");
+
+    fs::rename(path, aside);
+    FileProject gone;
+    EXPECT_FALSE(gone.load(wx(path)));
 }
 
 TEST(OpenWhole, AJournalLeftBehindChangesNothingUnlessASaverHoldsTheLock)

@@ -222,6 +222,65 @@ TEST(SaveWithoutLinks, AKilledSavesFilesThatComeBackAsOtherFilesAreToldByTheirBy
     }
 }
 
+TEST(SaveWithoutLinks, AJournalThatComesBackAsAnotherFileIsToldByItsBytesWhereTheFolderHasNoLinks)
+{
+    // The FUSE drivers of FAT and exFAT number a file anew once the kernel
+    // forgot it: the journal a save made and closed may have another inode
+    // number when its staged record is appended. There its bytes tell it;
+    // where the folder has links, another inode is another file and the
+    // save is undone.
+    ResetHook reset;
+    const Lacks local{"a local disk", false, false, false};
+    const Lacks exFat{"no hard links, no renameat2 flags", true, true, false};
+    struct Case
+    {
+        const char* what;
+        const Lacks& lacks;
+        bool otherBytes;  // the journal's copy holds other bytes of the same size
+        bool saves;
+    };
+    const Case cases[] = {
+        {"no links, the same bytes", exFat, false, true},
+        {"no links, other bytes of the same size", exFat, true, false},
+        {"a folder with links, the same bytes", local, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string dir = folder("nolinks_journal_copy");
+        const Contents oldOne = saveOld(dir);
+        const std::string journal = dir + "/.site.orvw.journal";
+        bool copied = false;
+        SaveJournal::setStepHook([&](const char* step) {
+            if (std::strcmp(step, "journal") == 0 && !copied && fs::is_regular_file(journal))
+            {
+                std::string bytes = readAll(journal);
+                if (c.otherBytes)
+                    bytes.back() = bytes.back() == 'x' ? 'y' : 'x';
+                {
+                    std::ofstream(journal + ".copy", std::ios::binary) << bytes;
+                }
+                fs::rename(journal + ".copy", journal);
+                copied = true;
+            }
+            return !lacked(c.lacks, step);
+        });
+        FileProject p;
+        changeToNew(p, dir);
+        const Contents newOne = contentsOf(p);
+        wxString reason;
+        const bool saved = p.save(wx(dir + "/site.orvw"), &reason);
+        SaveJournal::setStepHook(nullptr);
+        EXPECT_TRUE(copied);
+        EXPECT_EQ(saved, c.saves) << reason;
+        if (!c.saves)
+        {
+            EXPECT_NE(reason.utf8_string().find("the save journal cannot be written"), std::string::npos) << reason;
+        }
+        expectOldOrNew(dir, c.saves ? newOne : oldOne, nullptr);
+    }
+}
+
 TEST(SaveWithoutLinks, ARenameWhoseUnitsStayTheSameTakesTheOldFileAway)
 {
     ResetHook reset;
