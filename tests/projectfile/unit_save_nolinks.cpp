@@ -42,6 +42,11 @@ const Lacks kFolders[] = {
     {"no hard links, no renameat2 flags, no writes to a file made before", true, true, true},
 };
 
+// A folder that lacks nothing, and one as exFAT through FUSE is: its
+// journal takes the staged record, so the first move comes after it.
+const Lacks kLocalDisk{"a local disk", false, false, false};
+const Lacks kExFat{"no hard links, no renameat2 flags", true, true, false};
+
 // Whether the folder lacks the step: it then fails as such a folder fails it.
 bool lacked(const Lacks& lacks, const char* step)
 {
@@ -155,10 +160,8 @@ TEST(SaveWithoutLinks, AKilledSavesFilesThatComeBackAsOtherFilesAreToldByTheirBy
     // it would be otherwise; where the folder has links, another inode is
     // another file and nothing is changed.
     ResetHook reset;
-    const Lacks local{"a local disk", false, false, false};
-    // As exFAT: its journal takes the staged record, so the first move
-    // comes after it.
-    const Lacks exFat{"no hard links, no renameat2 flags", true, true, false};
+    const Lacks& local = kLocalDisk;
+    const Lacks& exFat = kExFat;
     struct Case
     {
         const char* what;
@@ -230,8 +233,8 @@ TEST(SaveWithoutLinks, AJournalThatComesBackAsAnotherFileIsToldByItsBytesWhereTh
     // where the folder has links, another inode is another file and the
     // save is undone.
     ResetHook reset;
-    const Lacks local{"a local disk", false, false, false};
-    const Lacks exFat{"no hard links, no renameat2 flags", true, true, false};
+    const Lacks& local = kLocalDisk;
+    const Lacks& exFat = kExFat;
     struct Case
     {
         const char* what;
