@@ -132,10 +132,12 @@ inline bool saveFirst(const std::string& path)
 }
 
 // What the saving loops tell the opener, in memory they share with it:
-// how many saves ended and failed, and why the first one failed.
+// how many saves ended and failed, and why the first one failed; and how
+// many were refused because the other saver held the lock for all the time
+// a save waits for it (which changes nothing on disk).
 struct Tally
 {
-    std::atomic<long> ended{0}, failed{0};
+    std::atomic<long> ended{0}, failed{0}, refusedBusy{0};
     char firstFailure[512] = {};
 };
 static_assert(std::atomic<long>::is_always_lock_free, "the tally is shared between processes");
@@ -185,9 +187,15 @@ inline pid_t startSavingLoop(const std::string& path, int saver, int maxSeconds,
         const bool saved = p.save(wxString::FromUTF8(path), &why);
         if (tally)
         {
-            if (!saved && tally->failed++ == 0)
-                std::snprintf(tally->firstFailure, sizeof tally->firstFailure, "%s", why.utf8_str().data());
-            ++tally->ended;
+            // A save refused for the lock wrote nothing: no save ended.
+            if (!saved && why.utf8_string().rfind("it is being saved right now by ", 0) == 0)
+                ++tally->refusedBusy;
+            else
+            {
+                if (!saved && tally->failed++ == 0)
+                    std::snprintf(tally->firstFailure, sizeof tally->firstFailure, "%s", why.utf8_str().data());
+                ++tally->ended;
+            }
         }
         if (pauseMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
@@ -216,10 +224,10 @@ struct Count
     int mixedWarned = 0;
     std::string firstMix, firstWarnedMix;
     // Opens during which a save of the loops ended, and the loops' saves:
-    // those that ended, and those of them that failed (the first one's
-    // reason).
+    // those that ended, those of them refused while the other held the
+    // lock, and those that failed otherwise (the first one's reason).
     int interleaved = 0;
-    long saves = 0, failedSaves = 0;
+    long saves = 0, refusedBusy = 0, failedSaves = 0;
     std::string firstFailedSave;
     double seconds = 0;
 };
@@ -267,6 +275,7 @@ inline Count race(const std::string& path, double seconds, int interleavedOpens 
     {
         count.saves = tally->ended.load();
         count.failedSaves = tally->failed.load();
+        count.refusedBusy = tally->refusedBusy.load();
         count.firstFailedSave = tally->firstFailure;
     }
     return count;

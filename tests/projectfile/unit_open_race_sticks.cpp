@@ -59,15 +59,17 @@ TEST_P(OpenRaceOnStick, AnOpenerAgainstTwoSavingLoopsSeesNoMixedProject)
         const std::string path = place(numbers ? "numbered" : "unnumbered") + "/site.orvw";
         ASSERT_TRUE(open_race::saveFirst(path));
         const open_race::Count count = open_race::race(path, kMostSeconds, interleavedOpens(GetParam()), kPauseMs);
-        std::printf("%s, numbers %s: opens %d (%d while a save ended) in %.1f s, saves %ld (%ld failed), mixed %d, "
+        std::printf("%s, numbers %s: opens %d (%d while a save ended) in %.1f s, saves %ld (%ld refused while the other saver held the lock, %ld failed), mixed %d, "
                     "mixed in objects warned of %d%s%s, failed %d, with a warning %d\n",
                     test_fuse::kindName(GetParam()), numbers ? "compared" : "not compared", count.opens,
-                    count.interleaved, count.seconds, count.saves, count.failedSaves, count.mixed,
+                    count.interleaved, count.seconds, count.saves, count.refusedBusy, count.failedSaves, count.mixed,
                     count.mixedWarned, count.mixedWarned ? ", the first: " : "", count.firstWarnedMix.c_str(),
                     count.failed, count.warned);
         EXPECT_GE(count.interleaved, interleavedOpens(GetParam())) << "the race ran " << count.seconds << " s";
         // A save that fails (a settling the driver keeps from ending) leaves
-        // the opens nothing to race against.
+        // the opens nothing to race against. One refused because the other
+        // saver kept the lock for all of its wait (a loaded machine, under
+        // the sanitizers) changed nothing, and fails no save of the race.
         EXPECT_EQ(count.failedSaves, 0) << "the first failed: " << count.firstFailedSave;
         EXPECT_EQ(count.failed, 0);
         EXPECT_EQ(count.mixed, 0) << "first open mixed without a warning: " << count.firstMix;
