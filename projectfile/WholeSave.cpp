@@ -73,19 +73,18 @@ Outcome read(const std::string& path, ProjectSnapshot::Snapshot& snapshot)
         // A file system that replaces a file in two steps (fusefat removes
         // the old file, then renames the new one) leaves a moment without
         // the project file while a save moves it in: read again.
-        const auto movedInNow = [&path] {
-            return !ProjectSnapshot::idOf(path).exists && SaveJournal::Lock::isHeld(path);
-        };
-        if (movedInNow())
-            continue;
         if (!ProjectSnapshot::idOf(path).exists)
+        {
+            if (SaveJournal::Lock::isHeld(path))
+                continue;
             return stop(Outcome::Result::Missing);
+        }
         switch (snapshot.read(path, out.reason))
         {
         case Snapshot::Result::NotProject:
             return stop(Outcome::Result::NotProject);
         case Snapshot::Result::Unreadable:
-            if (movedInNow())
+            if (!ProjectSnapshot::idOf(path).exists && SaveJournal::Lock::isHeld(path))
                 continue;
             return stop(Outcome::Result::Unreadable);
         case Snapshot::Result::Changed:

@@ -59,8 +59,9 @@ TEST_P(OpenRaceOnStick, AnOpenerAgainstTwoSavingLoopsSeesNoMixedProject)
         const std::string path = place(numbers ? "numbered" : "unnumbered") + "/site.orvw";
         ASSERT_TRUE(open_race::saveFirst(path));
         const open_race::Count count = open_race::race(path, kMostSeconds, interleavedOpens(GetParam()), kPauseMs);
-        std::printf("%s, numbers %s: opens %d (%d while a save ended) in %.1f s, saves %ld (%ld refused while the other saver held the lock, %ld failed), mixed %d, "
-                    "mixed in objects warned of %d%s%s, failed %d, with a warning %d\n",
+        std::printf("%s, numbers %s: opens %d (%d while a save ended) in %.1f s, saves %ld (%ld refused while "
+                    "the other saver held the lock, %ld failed), mixed %d, mixed in objects warned of %d%s%s, "
+                    "failed %d, with a warning %d\n",
                     test_fuse::kindName(GetParam()), numbers ? "compared" : "not compared", count.opens,
                     count.interleaved, count.seconds, count.saves, count.refusedBusy, count.failedSaves, count.mixed,
                     count.mixedWarned, count.mixedWarned ? ", the first: " : "", count.firstWarnedMix.c_str(),
