@@ -102,22 +102,28 @@ fi
 wait "$xvfb_pid" 2>/dev/null
 
 # A process the command started that outlives it and still holds this
-# script's output keeps ctest reading until the test times out, long after
-# the test itself has ended. Such a process is named, and ended.
-output=$(readlink "/proc/$$/fd/1")
-if [[ "$output" == pipe:* ]]; then
+# script's output (standard output or error) keeps ctest reading until the
+# test times out, long after the test itself has ended. Such a process is
+# named, and ended.
+patterns=()
+for output in $(readlink "/proc/$$/fd/1" "/proc/$$/fd/2" | sort -u); do
+  if [[ "$output" == pipe:* ]]; then
+    pattern=${output//[/\\[}
+    [ "${#patterns[@]}" -gt 0 ] && patterns+=(-o)
+    patterns+=(-lname "${pattern//]/\\]}")
+  fi
+done
+if [ "${#patterns[@]}" -gt 0 ]; then
   ancestors=" "
   pid=$$
   while [ -n "$pid" ] && [ "$pid" != 0 ]; do
     ancestors+="$pid "
     pid=$(awk '{sub(/.*\) /, ""); print $2}' "/proc/$pid/stat" 2>/dev/null)
   done
-  pattern=${output//[/\\[}
-  pattern=${pattern//]/\\]}
   holders=()
   for _ in $(seq 1 100); do
     holders=()
-    for fd in $(find /proc/[0-9]*/fd -maxdepth 1 -lname "$pattern" 2>/dev/null); do
+    for fd in $(find /proc/[0-9]*/fd -maxdepth 1 \( "${patterns[@]}" \) 2>/dev/null); do
       pid=${fd#/proc/}
       pid=${pid%%/*}
       [[ "$ancestors" == *" $pid "* || " ${holders[*]} " == *" $pid "* ]] && continue
