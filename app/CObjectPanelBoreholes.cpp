@@ -26,8 +26,12 @@ void CObjectPanel::AddBoreholeItem(CBorehole* borehole)
 void CObjectPanel::UpdateBoreholeItem(CBorehole* borehole)
 {
     const wxTreeItemId item = FindBoreholeItem(borehole);
-    if (item.IsOk())
-        m_objTree->SetItemText(item, ToLabel(borehole->name));
+    if (!item.IsOk())
+        return;
+    m_objTree->SetItemText(item, ToLabel(borehole->name));
+    // The Name field of the selected borehole follows a rename.
+    if (m_objTree->GetSelection() == item)
+        m_nameText->ChangeValue(ToLabel(borehole->name));
 }
 
 void CObjectPanel::LoadBorehole(CBorehole* borehole)

@@ -140,6 +140,8 @@ public:
     // Drills the borehole again with the new position and course (Changed); false, and the
     // borehole as it was, when nothing lies under the new position or the
     // depth is not one a borehole can have.
+    // A new name (Renamed, after Changed) reaches the labels of the section
+    // points on the borehole.
     bool changeBorehole(CBorehole* borehole, const BoreholeSpec& spec);
     // Removed is announced while the borehole is still listed; then it
     // leaves the scene (the sections' points follow). Its file goes with
@@ -285,6 +287,9 @@ private:
     // Marks every borehole and section with a unit from the layer or grid
     // as changed and announces each.
     void sourceRenamed(const CTriangleLayer* layer, const CGrid* grid);
+    // Gives the section points on the borehole at boreholeIndex its name
+    // again.
+    void relabelSectionPoints(int boreholeIndex);
 
     std::vector<IProjectObserver*> m_observers;
     CBorehole* m_currentBorehole = nullptr;

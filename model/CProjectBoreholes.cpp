@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/CBorehole.h"
+#include "model/CCrossSection.h"
 #include "model/CProject.h"
 
 CBorehole* CProject::addBorehole(CBorehole* borehole)
@@ -82,13 +83,37 @@ bool CProject::changeBorehole(CBorehole* borehole, const BoreholeSpec& spec)
     if (!objects.findBoreholeTop(start, top))
         return false;
     objects.makeContextCurrent();
+    const bool renamed = borehole->name != spec.name;
     borehole->reset();
     applySpec(*borehole, spec, start);
     objects.drillBorehole(*borehole);
     borehole->setupScaleBar();
+    if (renamed)
+        relabelSectionPoints(objects.getBoreholeIndex(borehole));
     notify(ProjectEvent::of(ProjectEvent::Kind::Changed, borehole));
+    if (renamed)
+        notify(ProjectEvent::of(ProjectEvent::Kind::Renamed, borehole));
     setModified(true);
     return true;
+}
+
+void CProject::relabelSectionPoints(int boreholeIndex)
+{
+    // A section point on a borehole carries the borehole's name in its
+    // label ("A" and the name on the next line): the sections' lists, their
+    // view and the project file show the new name at once. The line's
+    // vertices do not hold the names.
+    for (int i = 0; i < objects.getCrossSectionCount(); ++i)
+    {
+        CCrossSection* section = objects.getCrossSection(i);
+        if (!section)
+            continue;
+        bool names = false;
+        for (const CLinePoint& p : section->linePoints)
+            names = names || p.bhIndex == boreholeIndex;
+        if (names)
+            section->renameLinePoints();
+    }
 }
 
 void CProject::deleteBorehole(CBorehole* borehole)

@@ -213,6 +213,17 @@ void CCreateCrossSectionPanel::projectChanged(const ProjectEvent& event)
         if (event.section && event.section == m_curSection)
             LoadCrossSection();
         break;
+    case Kind::Renamed:
+        // A renamed borehole: rows on it show its new name beside their
+        // letter, also in a section not yet created (the project relabels
+        // the points of its own sections).
+        if (event.borehole)
+        {
+            RenumberRows();
+            if (m_ownsSection && m_curSection)
+                m_curSection->renameLinePoints();
+        }
+        break;
     case Kind::Removed:
         if (event.section && event.section == m_curSection)
             StartAfresh();

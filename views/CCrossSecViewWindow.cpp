@@ -687,6 +687,11 @@ void CCrossSecViewWindow::projectChanged(const ProjectEvent& event)
         else if (event.borehole && m_canvas)
             m_canvas->Refresh(false);
         break;
+    case Kind::Renamed:
+        // The section's points on a renamed borehole carry its new name.
+        if (event.borehole && m_canvas)
+            m_canvas->Refresh(false);
+        break;
     default:
         break;
     }

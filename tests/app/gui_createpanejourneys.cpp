@@ -474,3 +474,67 @@ TEST_F(CreatePaneJourney, AFoundStartIsFoundAgainAtChangeATypedOneStays)
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(units(found), (std::vector<std::string>{"higher", "high", "base"}));
 }
+
+// A borehole renamed in its pane gives its new name at once to all that
+// shows it: its row and the Name field of the object tree, the points on it
+// of a section made and of one being made (their rows in the section pane,
+// their labels) and the project file saved next.
+TEST_F(CreatePaneJourney, ARenamedBoreholesNewNameReachesTheSectionPointsOnIt)
+{
+    importThroughMenu("squares.ts", square("top", "106.7204") + square("base", "40"));
+    CCreateBoreholePanel* pane = boreholePane();
+    ASSERT_NE(pane, nullptr);
+    typePosition(pane, "B1");
+    pressCreate(pane);
+    CBorehole* b1 = borehole("B1");
+    ASSERT_NE(b1, nullptr);
+
+    // A section from a point of the top view to the borehole's top (the
+    // pane's borehole button, the only borehole chosen).
+    const wxSize size = canvas()->GetClientSize();
+    CCreateCrossSectionPanel* sections = pickSection({wxPoint(size.x / 4, size.y / 3)});
+    ASSERT_NE(sections, nullptr);
+    press(sections, CCreateCrossSectionPanel::ID_BITMAPBUTTON4); // the mouse tool off again
+    const auto addBorehole = [&] {
+        ModalAnswerer choose(wxID_OK);
+        press(sections, CCreateCrossSectionPanel::ID_BITMAPBUTTON1);
+        ASSERT_EQ(choose.seen().size(), 1u) << "the borehole choice";
+    };
+    addBorehole();
+    type(sections->m_nameText, "S1");
+    press(sections, CCreateCrossSectionPanel::ID_BUTTON1);
+    ASSERT_EQ(frame->Project().objects.getCrossSectionCount(), 1);
+    CCrossSection* s1 = frame->Project().objects.getCrossSection(0);
+    ASSERT_EQ(s1->linePoints.size(), 2u);
+    EXPECT_EQ(s1->linePoints[1].name, "B\nB1");
+
+    // A second section begun on the borehole, not created yet.
+    press(sections, CCreateCrossSectionPanel::ID_BITMAPBUTTON2);
+    ASSERT_FALSE(sections->IsChangeMode());
+    addBorehole();
+    ASSERT_EQ(sections->m_pointList->GetItemCount(), 1);
+    EXPECT_EQ(sections->m_pointList->GetItemText(0, 0), "A\nB1");
+
+    // Renamed: chosen in the tree, the new name typed, Change.
+    clickItem(boreholeItem(b1));
+    ASSERT_TRUE(pane->IsChangeMode());
+    type(pane->m_nameText, "Bohrung Nord");
+    pressCreate(pane);
+    ASSERT_EQ(b1->name, "Bohrung Nord");
+    EXPECT_EQ(tree->GetItemText(boreholeItem(b1)), "Bohrung Nord");
+    ASSERT_EQ(tree->GetSelection(), boreholeItem(b1));
+    EXPECT_EQ(panel->m_nameText->GetValue(), "Bohrung Nord") << "the Name field follows at once";
+    EXPECT_EQ(s1->linePoints[1].name, "B\nBohrung Nord");
+    EXPECT_EQ(sections->m_pointList->GetItemText(0, 0), "A\nBohrung Nord") << "the section being made";
+    ASSERT_NE(sections->GetCurrentSection(), nullptr);
+    EXPECT_EQ(sections->GetCurrentSection()->linePoints[0].name, "A\nBohrung Nord");
+
+    // Shown for change, the section lists the new name; saved, it keeps it.
+    clickItem(sectionItem(s1));
+    ASSERT_EQ(sections->GetCurrentSection(), s1);
+    EXPECT_EQ(sections->m_pointList->GetItemText(1, 0), "B\nBohrung Nord");
+    saveAs(dir.path() + "renamed.orvw");
+    const std::string saved = readFile(dir.path() + "renamed.orvw");
+    EXPECT_NE(saved.find("name=\"B&#xA;Bohrung Nord\""), std::string::npos);
+    EXPECT_EQ(saved.find("B&#xA;B1\""), std::string::npos);
+}

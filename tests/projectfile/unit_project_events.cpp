@@ -123,11 +123,44 @@ TEST_F(ProjectEvents, CommandsAnnounceEveryChangeInOrder)
     EXPECT_TRUE(project.objects.crossSections.empty());
 
     EXPECT_EQ(seen.events, (Events{"added borehole B1", "current borehole B1", "changed borehole B1 moved",
-                                   "added section S1", "current section S1", "changed section S1b",
+                                   "renamed borehole B1 moved", "added section S1", "current section S1", "changed section S1b",
                                    "renamed layer H1 top", "changed borehole B1 moved", "changed section S1b",
                                    "current section none", "removed section S1b", "current borehole none",
                                    "removed borehole B1 moved"}))
         << "the flag was set already, so no modified event";
+}
+
+TEST_F(ProjectEvents, ARenamedBoreholeGivesItsNewNameToTheSectionPointsOnIt)
+{
+    CBorehole* b1 = project.createBorehole(spec(project, "B1", 3456150, 5678150));
+    CBorehole* b2 = project.createBorehole(spec(project, "B2", 3456120, 5678120));
+    ASSERT_TRUE(b1 && b2);
+    CCrossSection* s = newSection(project, "S1");
+    s->linePoints[0].bhIndex = project.objects.getBoreholeIndex(b1);
+    s->linePoints[1].bhIndex = project.objects.getBoreholeIndex(b2);
+    // Named as the create pane names them, before the section is made.
+    s->container = &project.objects;
+    s->renameLinePoints();
+    project.createCrossSection(s);
+    ASSERT_EQ(s->linePoints[0].name, "A\nB1");
+    seen.events.clear();
+
+    // Moved without a new name: no rename; renamed: the point on it follows
+    // at once, the point on the other borehole stays.
+    CProject::BoreholeSpec same = spec(project, "B1", 3456150, 5678150);
+    ASSERT_TRUE(project.changeBorehole(b1, same));
+    CProject::BoreholeSpec renamed = spec(project, "B1 S\u00fcd", 3456150, 5678150);
+    ASSERT_TRUE(project.changeBorehole(b1, renamed));
+    EXPECT_EQ(s->linePoints[0].name, "A\nB1 S\u00fcd");
+    EXPECT_EQ(s->linePoints[1].name, "B\nB2");
+    EXPECT_EQ(seen.events, (Events{"changed borehole B1", "changed borehole B1 S\u00fcd", "renamed borehole B1 S\u00fcd"}));
+
+    // The project file written now names the point by the new name.
+    const std::string path = freshDir("renamed_borehole") + "/p.orvw";
+    ASSERT_TRUE(project.save(wx(path)));
+    const std::string text = readAll(path);
+    EXPECT_NE(text.find("name=\"A&#xA;B1 S\u00fcd\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("name=\"A&#xA;B1\""), std::string::npos);
 }
 
 TEST_F(ProjectEvents, TheCurrentObjectsAreAnnouncedOnceAndClearedWithTheirObjectAndOnEmpty)
