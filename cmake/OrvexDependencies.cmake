@@ -35,6 +35,8 @@ if(NOT ORVEX_CORE_ONLY)
   find_package(OpenGL REQUIRED)
   find_package(GLEW REQUIRED)
   find_package(Freetype REQUIRED)
+  # The installed fonts that draw the characters the shipped font lacks.
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
   # wx with its GUI: the GL canvas (view engine) and the docking windows,
   # dialogs and HTML help of the user interface.

@@ -8,7 +8,7 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake g++ make pkg-config ccache mold
-  libwxgtk3.2-dev libgtk-3-dev libglew-dev libglm-dev libfreetype-dev libpng-dev libdxflib-dev libjpeg-dev
+  libwxgtk3.2-dev libgtk-3-dev libfontconfig-dev libglew-dev libglm-dev libfreetype-dev libpng-dev libdxflib-dev libjpeg-dev
   # mesh cleaning (header-only)
   libcgal-dev libeigen3-dev
   # fast number parsing
@@ -19,6 +19,9 @@ PACKAGES=(
   # the stacks of a test that hangs (scripts/run-under-xvfb.sh)
   gdb
   adwaita-icon-theme fonts-crosextra-carlito fonts-dejavu-core
+  # a font with Chinese, Japanese and Korean characters, which text takes
+  # from the installed fonts when the shipped one lacks them
+  fonts-wqy-microhei
   python3 locales
   # a framing window manager for the window-placement tests
   openbox

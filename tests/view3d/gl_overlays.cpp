@@ -4,6 +4,7 @@
 // rendered upright into PNG files with the cameras unchanged afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -202,10 +203,97 @@ TEST_F(CanvasFixture, TextShowsInItsColour)
     // in the left half, above the middle.
     EXPECT_LT(hello.x, kW / 2);
     EXPECT_GT(hello.y, kH / 2);
-    // Names with umlauts draw their Latin-1 glyphs; other characters as "?".
+    // Names with umlauts draw their glyphs.
     EXPECT_GT(countText(wxString::FromUTF8("M\xC3\xBChle")).count, 100);
-    EXPECT_EQ(countText(wxString::FromUTF8("\xE2\x82\xAC")).count, countText("?").count);
     EXPECT_EQ(countText("").count, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Which pixels a text drawn in white at the pen (-150, 0) covers, and how
+// many pixels two such pictures differ in.
+namespace
+{
+std::vector<bool> inkOf(CBasicOpenGLWindow* canvas, const wxString& text, int size = 32)
+{
+    COGLCamera& cam = *canvas->getActiveCamera();
+    cam.setViewport();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    canvas->getTextRenderer()->renderText(&cam, 255.0f, 255.0f, 255.0f, 1.0f, text, -150, 0, size, true);
+    glFinish();
+    const std::vector<unsigned char> px = GLTestWindow::readPixels(0, 0, kW, kH);
+    if (!text.empty())
+        CanvasTestFrame::saveWhenAsked(px, kW, kH,
+                                       "/tmp/text_" + std::to_string(static_cast<unsigned long>(text[0].GetValue())) +
+                                           "_" + std::to_string(text.length()) + "_" + std::to_string(size) + ".png");
+    std::vector<bool> ink(size_t(kW) * kH);
+    for (size_t i = 0; i < ink.size(); ++i)
+        ink[i] = px[i * 4] > 64;
+    return ink;
+}
+
+int inked(const std::vector<bool>& ink) { return static_cast<int>(std::count(ink.begin(), ink.end(), true)); }
+
+int differing(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+} // namespace
+
+// A Greek name and a Chinese one draw their own letters: ink where "????"
+// draws other ink, two ideographs two pictures, and a character no
+// installed font has the missing-glyph box, at the loaded size and below it.
+TEST_F(CanvasFixture, NamesInAnyScriptDrawTheirOwnGlyphs)
+{
+    frontCamera();
+    canvas->makeCurrent(true);
+    const wxString greek = wxString::FromUTF8("\xCE\x9F\xCE\xA1\xCE\x9F\xCE\xA3");        // ΟΡΟΣ
+    const wxString beijing = wxString::FromUTF8("\xE5\x8C\x97\xE4\xBA\xAC");              // 北京
+    const wxString pointLabel = wxString::FromUTF8("A\n\xCE\x9D\xCE\xBF\xCF\x84\xCE\xBF\xCF\x82"); // A, Νοτος
+    for (int size : {32, 14})
+    {
+        SCOPED_TRACE(size);
+        const std::vector<bool> greekInk = inkOf(canvas, greek, size);
+        const std::vector<bool> questions = inkOf(canvas, "????", size);
+        EXPECT_GT(inked(greekInk), size * 4);
+        EXPECT_GT(differing(greekInk, questions), inked(greekInk) / 3) << "drawn as \"????\"";
+        const std::vector<bool> cjk = inkOf(canvas, beijing, size);
+        EXPECT_GT(inked(cjk), size * 4);
+        EXPECT_GT(differing(cjk, inkOf(canvas, "??", size)), inked(cjk) / 3) << "drawn as \"??\"";
+        const std::vector<bool> north = inkOf(canvas, beijing.Left(1), size);
+        const std::vector<bool> capital = inkOf(canvas, beijing.Mid(1, 1), size);
+        EXPECT_GT(differing(north, capital), inked(north) / 3) << "two ideographs, one picture";
+        const std::vector<bool> missing = inkOf(canvas, wxString(wxUniChar(0x10FFFD)), size);
+        EXPECT_GT(inked(missing), size);
+        EXPECT_GT(differing(missing, inkOf(canvas, "?", size)), inked(missing) / 3);
+        // The point label's second line, a borehole's Greek name.
+        const std::vector<bool> label = inkOf(canvas, pointLabel, size);
+        EXPECT_GT(differing(label, inkOf(canvas, "A\n?????", size)), inked(label) / 4);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A text of more distinct characters than the renderer keeps textures for
+// is drawn, the textures kept stay within their bound, and glyphs drawn
+// after it (their textures and quads in reused places) are drawn as before.
+TEST_F(CanvasFixture, ATextOfManyCharactersKeepsBoundedTextures)
+{
+    frontCamera();
+    canvas->makeCurrent(true);
+    COGLTextRenderer* text = canvas->getTextRenderer();
+    const wxString sample = wxString::FromUTF8("\xCE\x9F\xCE\xA1 \xE5\x8C\x97\xE4\xBA\xAC");
+    const std::vector<bool> before = inkOf(canvas, sample);
+    wxString many;
+    for (wxUint32 c = 0x4E00; c < 0x4E00 + COGLTextRenderer::kMaxGlyphTextures + 200; ++c)
+        many += wxUniChar(c);
+    EXPECT_GT(inked(inkOf(canvas, many)), 1000);
+    EXPECT_GT(text->getGlyphTextureCount(), COGLTextRenderer::kMaxGlyphTextures / 2);
+    EXPECT_LE(text->getGlyphTextureCount(), COGLTextRenderer::kMaxGlyphTextures);
+    const std::vector<bool> after = inkOf(canvas, sample);
+    EXPECT_GT(inked(after), 200);
+    EXPECT_LE(differing(before, after), 2);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

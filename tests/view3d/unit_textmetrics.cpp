@@ -1,6 +1,8 @@
 // Text measuring with the shipped font: the integer rules of scaled
 // advances, the own advances of sizes below the loaded one, line feeds, the
-// empty text, characters beyond Latin-1, glyph bitmaps and quads.
+// empty text, characters of any script (from the shipped font, an installed
+// one, or the missing-glyph box), glyph bitmaps and quads, and the bound on
+// what a text of very many characters keeps.
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
@@ -19,7 +21,7 @@ int expectedWidth(const COGLTextRenderer& r, const wxString& line, int size)
     const int loaded = r.getLoadedSize();
     for (wxUniChar ch : line)
     {
-        unsigned c = COGLTextRenderer::glyphCode(ch);
+        const char32_t c = ch.GetValue();
         w += size * r.getBearingX(c) / loaded + (r.getAdvance(c) - r.getBearingX(c)) * size / loaded;
     }
     return w;
@@ -144,7 +146,7 @@ TEST(TextMetrics, TextBoxHoldsTheInkOfEveryGlyph)
     int penX = 0, inked = 0;
     for (wxUniChar ch : text)
     {
-        const unsigned c = COGLTextRenderer::glyphCode(ch);
+        const char32_t c = ch.GetValue();
         const int x0 = penX + r.getBearingX(c);
         const int w = r.getGlyphTextureWidth(c);
         const std::vector<unsigned char>& texels = r.getGlyphTexels(c);
@@ -190,19 +192,108 @@ TEST(TextMetrics, EmptyTextAndNoFont)
     EXPECT_EQ(low, 999999);
 }
 
-TEST(TextMetrics, CharactersBeyondLatin1MeasureAsQuestionMark)
+// Every character is measured and drawn with a glyph of its own: Greek and
+// Cyrillic from the shipped font, ideographs from an installed font that has
+// them, and a code point no font has as the shipped font's missing-glyph
+// box, never as "?".
+TEST(TextMetrics, CharactersOfEveryScriptHaveGlyphsOfTheirOwn)
 {
     COGLTextRenderer r(nullptr);
     ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
-    EXPECT_EQ(COGLTextRenderer::glyphCode(wxUniChar(0x20AC)), unsigned('?'));
-    EXPECT_EQ(COGLTextRenderer::glyphCode(wxUniChar(0xFC)), 0xFCu);
-    int wEuro = 0, wQ = 0, low = 0;
-    r.getTextExtent(wxString::FromUTF8("\xE2\x82\xAC\xF0\x9F\x98\x80"), wEuro, low, 32); // euro sign, emoji
-    r.getTextExtent("??", wQ, low, 32);
-    EXPECT_EQ(wEuro, wQ);
-    int wU = 0;
-    r.getTextExtent(wxString::FromUTF8("M\xC3\xBChle"), wU, low, 32); // u umlaut
-    EXPECT_EQ(wU, expectedWidth(r, wxString::FromUTF8("M\xC3\xBChle"), 32));
+    using Source = COGLTextRenderer::GlyphSource;
+    const std::vector<unsigned char> question = r.getGlyphTexels('?');
+    struct Case
+    {
+        char32_t c;
+        Source source;
+    };
+    const Case cases[] = {
+        {0x39F, Source::LoadedFont},  // Greek capital omicron
+        {0x3A3, Source::LoadedFont},  // Greek capital sigma
+        {0x3C2, Source::LoadedFont},  // Greek final sigma
+        {0x416, Source::LoadedFont},  // Cyrillic zhe
+        {0x20AC, Source::LoadedFont}, // euro sign
+        {0x5317, Source::Fallback},   // "north", as in Beijing
+        {0x4EAC, Source::Fallback},   // "capital"
+        {0x10FFFD, Source::Missing},  // private use: no font has it
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<unsigned long>(k.c)));
+        const Source source = r.getGlyphSource(k.c);
+        // 0: the shipped font, 1: an installed one, 2: the missing-glyph box.
+        EXPECT_EQ(static_cast<int>(source), static_cast<int>(k.source)) << (k.source == Source::Fallback
+                                            ? "no installed font draws CJK ideographs (fonts-wqy-microhei)"
+                                            : "");
+        EXPECT_EQ(r.getGlyphFontFile(k.c).empty(), source != Source::Fallback);
+        if (source == Source::Fallback)
+        {
+            EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(r.getGlyphFontFile(k.c))));
+        }
+        EXPECT_GT(r.getAdvance(k.c), 0);
+        const std::vector<unsigned char>& texels = r.getGlyphTexels(k.c);
+        int ink = 0;
+        for (unsigned char t : texels)
+            ink += t > 128;
+        EXPECT_GT(ink, 20);
+        EXPECT_TRUE(texels != question) << "drawn as \"?\"";
+    }
+    // Two ideographs are two pictures; two code points no font has are the
+    // one box.
+    const std::vector<unsigned char> north = r.getGlyphTexels(0x5317);
+    EXPECT_TRUE(north != r.getGlyphTexels(0x4EAC));
+    const std::vector<unsigned char> box = r.getGlyphTexels(0x10FFFD);
+    EXPECT_TRUE(box == r.getGlyphTexels(0x10FFFE));
+
+    // A name measures as its own glyphs: "ΟΡΟΣ" is not as wide as "????".
+    const wxString greek = wxString::FromUTF8("\xCE\x9F\xCE\xA1\xCE\x9F\xCE\xA3");
+    int wGreek = 0, wQ = 0, low = 0;
+    r.getTextExtent(greek, wGreek, low, 32);
+    r.getTextExtent("????", wQ, low, 32);
+    EXPECT_EQ(wGreek, expectedWidth(r, greek, 32));
+    EXPECT_NE(wGreek, wQ);
+    const wxString beijing = wxString::FromUTF8("\xE5\x8C\x97\xE4\xBA\xAC");
+    int wCjk = 0;
+    r.getTextExtent(beijing, wCjk, low, 32);
+    EXPECT_EQ(wCjk, r.getAdvance(0x5317) + r.getAdvance(0x4EAC));
+    // The box holds the ideographs' ink, a second line of them a line step
+    // lower.
+    const PixelBox one = r.getTextBox(beijing, 32);
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_GE(one.right, wCjk - 4);
+    const PixelBox two = r.getTextBox(beijing + "\n" + beijing, 32);
+    r.getTextExtent(beijing + "\n" + beijing, wCjk, low, 32);
+    EXPECT_EQ(two.bottom, one.bottom + low / 2);
+    // Lines step by at least their tallest glyph: a capital with two
+    // accents stacked above it (Vietnamese) is taller than any of 0 to 127,
+    // and the line below it does not run into it.
+    const wxString stacked(wxUniChar(0x1EC4));
+    const PixelBox accent = r.getTextBox(stacked, 32);
+    r.getTextExtent(stacked + "\n" + stacked, wCjk, low, 32);
+    EXPECT_LE(low / 2, -(accent.top - accent.bottom - 2)) << "the second line runs into the first";
+    // Below the loaded size the glyphs of that size come from the same fonts.
+    int small = 0;
+    r.getTextExtent(beijing, small, low, 12);
+    EXPECT_NEAR(small, (r.getAdvance(0x5317) + r.getAdvance(0x4EAC)) * 12 / 32, 3);
+}
+
+// A text of more distinct characters than the renderer keeps (a hostile
+// name) is measured whole, and what is kept stays within its bound.
+TEST(TextMetrics, AnyNumberOfCharactersKeepsBoundedGlyphs)
+{
+    COGLTextRenderer r(nullptr);
+    ASSERT_TRUE(r.loadGlyphs(fontPath(), 16));
+    wxString many;
+    for (char32_t c = 0x4E00; c < 0x4E00 + COGLTextRenderer::kMaxKeptGlyphs + 100; ++c)
+        many += wxUniChar(static_cast<wxUint32>(c));
+    int width = 0, low = 0;
+    r.getTextExtent(many, width, low, 16);
+    EXPECT_LE(r.getRenderedGlyphCount(), COGLTextRenderer::kMaxKeptGlyphs);
+    long long sum = 0;
+    for (wxUniChar ch : many)
+        sum += r.getAdvance(ch.GetValue());
+    EXPECT_EQ(width, sum);
+    EXPECT_LE(r.getRenderedGlyphCount(), COGLTextRenderer::kMaxKeptGlyphs);
 }
 
 TEST(TextMetrics, GlyphBitmapSitsBottomLeftInPowerOfTwoTexture)
