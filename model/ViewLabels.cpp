@@ -56,15 +56,26 @@ std::string elideText(IDisplay* display, COGLTextRenderer* renderer, const std::
     if (width(text) <= maxWidth)
         return text;
     const std::string dots = "...";
-    // Characters are dropped from the end, whole (the text is UTF-8).
-    wxString kept = wxString::FromUTF8(text);
-    while (!kept.empty())
+    // Characters are dropped from the end, whole (the text is UTF-8): the
+    // longest start of the text that fits with the dots, its trailing
+    // blanks left out. A longer start is never narrower, so the longest is
+    // found by halving the range, in a few measurements however long the
+    // name.
+    const wxString whole = wxString::FromUTF8(text);
+    auto candidate = [&](size_t kept) {
+        return std::string(whole.Left(kept).Strip(wxString::trailing).utf8_str()) + dots;
+    };
+    size_t low = 0;                                     // dots alone: tried last
+    size_t high = whole.empty() ? 0 : whole.length() - 1; // the whole text does not fit
+    while (low < high)
     {
-        kept.RemoveLast();
-        const std::string candidate = std::string(kept.Strip(wxString::trailing).utf8_str()) + dots;
-        if (width(candidate) <= maxWidth)
-            return candidate;
+        const size_t middle = low + (high - low + 1) / 2;
+        if (width(candidate(middle)) <= maxWidth)
+            low = middle;
+        else
+            high = middle - 1;
     }
+    if (low > 0)
+        return candidate(low);
     return width(dots) <= maxWidth ? dots : std::string();
 }
-

@@ -139,7 +139,8 @@ protected:
             if (!b.within(w, h) || label.text.empty())
                 continue;
             int advance = 0, lowest = 0;
-            renderer->getTextExtent(wxString::FromUTF8(label.text.substr(0, 1)), advance, lowest, label.size);
+            // The first character, not the first byte of a UTF-8 name.
+            renderer->getTextExtent(wxString::FromUTF8(label.text).Left(1), advance, lowest, label.size);
             int ink = 0;
             for (int y = b.bottom; y <= b.top; ++y)
                 for (int x = b.left; x <= std::min(b.right, b.left + advance + 1); ++x)
@@ -325,6 +326,96 @@ TEST_F(ViewerLabelTest, BoreholeLabelsStayWholeApartAndClearOfTheTitle)
             EXPECT_FALSE(label.box.intersects(title->box)) << "\"" << label.text << "\" after " << step + 1;
         }
     }
+}
+
+// A borehole named in Greek shows its name in the viewer's title as its own
+// letters: the title holds the name as typed and whole, its first letter has
+// ink, and the ink of its title is not the ink of a borehole named "????" in
+// the same place. A surface with a Chinese name names its unit; a long one,
+// in a narrow viewer, is shortened with "..." at a whole character.
+TEST_F(ViewerLabelTest, GreekAndChineseNamesShowAsTypedInTheBoreholeViewer)
+{
+    const std::string greek = "\xCE\x9F\xCE\xA1\xCE\x9F\xCE\xA3"; // ΟΡΟΣ
+    const std::string shortUnit = "\xE5\x8C\x97\xE4\xBA\xAC";     // 北京
+    std::string longUnit;
+    for (int i = 0; i < 12; ++i)
+        longUnit += "\xE8\xA5\xBF\xE5\xB1\xB1"; // 西山, twelve times
+    ASSERT_GE(importFile(writeSurface("scripts.ts", sheet(shortUnit, "0.9 0.8 0.3 1", 0) +
+                                                        sheet(longUnit, "0.3 0.8 0.3 1", -500) +
+                                                        sheet("base", "0.5 0.5 0.5 1", -1000))),
+              0);
+    // Create > Borehole, the name typed into the pane.
+    auto drillNamed = [&](const std::string& name) {
+        command(F::ID_CREATEBOREHOLEITEM);
+        auto* pane = find<CCreateBoreholePanel>();
+        ASSERT_NE(pane, nullptr);
+        pane->m_nameText->ChangeValue(wxString::FromUTF8(name));
+        pane->m_rText->ChangeValue("3460000");
+        pane->m_hText->ChangeValue("5680000");
+        pane->m_depthText->ChangeValue("1200");
+        press(pane, CCreateBoreholePanel::ID_BUTTON1);
+    };
+    drillNamed(greek);
+    CBoreholeOpenGLWindow* view = frame->BoreholeView()->GetCanvas();
+    ASSERT_TRUE(view->IsShownOnScreen());
+    const std::vector<std::string> texts = expectLabelsWhole(view, "greek");
+    EXPECT_TRUE(contains(texts, greek)) << "the title as typed";
+    EXPECT_TRUE(contains(texts, shortUnit)) << "the unit's name";
+
+    // The title's ink against that of "????" in its place.
+    auto titleInk = [&](const std::string& title, const std::string& tag, PixelBox& box) {
+        std::vector<bool> ink;
+        for (const ViewLabel& label : view->shownLabels())
+            if (label.text == title)
+                box = label.box;
+        const wxImage image = picture(view, tag);
+        if (box.isEmpty() || !image.IsOk())
+            return ink;
+        const int h = view->getDrawHeight();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < view->getDrawWidth(); ++x)
+            {
+                const int row = h - 1 - y;
+                ink.push_back(image.GetRed(x, row) + image.GetGreen(x, row) + image.GetBlue(x, row) < 330);
+            }
+        return ink;
+    };
+    PixelBox greekBox, questionBox;
+    const std::vector<bool> greekInk = titleInk(greek, "greek_title", greekBox);
+    drillNamed("????");
+    ASSERT_EQ(frame->Project().objects.getBoreholeCount(), 2);
+    const std::vector<bool> questionInk = titleInk("????", "question_title", questionBox);
+    ASSERT_FALSE(greekBox.isEmpty());
+    ASSERT_FALSE(questionBox.isEmpty());
+    ASSERT_EQ(greekInk.size(), questionInk.size());
+    const int w = view->getDrawWidth();
+    int inked = 0, differing = 0;
+    for (int y = std::min(greekBox.bottom, questionBox.bottom); y <= std::max(greekBox.top, questionBox.top); ++y)
+        for (int x = std::min(greekBox.left, questionBox.left); x <= std::max(greekBox.right, questionBox.right); ++x)
+        {
+            const size_t i = size_t(y) * w + x;
+            inked += greekInk[i];
+            differing += greekInk[i] != questionInk[i];
+        }
+    EXPECT_GT(inked, 30) << "ink in the title's place";
+    EXPECT_GT(differing, inked / 3) << "the Greek title is drawn as \"????\"";
+
+    // In a narrow viewer the long Chinese name is whole or shortened at a
+    // whole character, and stays UTF-8.
+    resizeViewer("BoreholeViewPane", view, wxSize(300, 450));
+    tool(frame->BoreholeView(), CBoreholeViewWindow::ID_CENTRETOOL);
+    bool shortened = false;
+    for (const std::string& t : expectLabelsWhole(view, "chinese_narrow"))
+    {
+        EXPECT_TRUE(t.empty() || !wxString::FromUTF8(t).empty()) << "not UTF-8: " << t;
+        if (t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0)
+        {
+            const std::string kept = t.substr(0, t.size() - 3);
+            EXPECT_EQ(longUnit.compare(0, kept.size(), kept), 0) << t;
+            shortened = shortened || !kept.empty();
+        }
+    }
+    EXPECT_TRUE(shortened) << "the long name shortened";
 }
 
 // Every button of both viewers' tool bars shows its picture or its text

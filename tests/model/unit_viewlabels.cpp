@@ -3,6 +3,8 @@
 // "..." to the room it has, a whole character at a time.
 #include <gtest/gtest.h>
 
+#include <wx/string.h>
+
 #include "model/ViewLabels.h"
 #include "tests/support/RecordingDisplay.h"
 
@@ -22,6 +24,10 @@ TEST(ViewLabels, TextIsShortenedToItsRoomAWholeCharacterAtATime)
         {"two words", 70, "two..."},       // the blank before the dots goes
         {"M\xC3\xBChlen", 60, "M\xC3\xBC..."}, // the umlaut (two bytes) is kept or cut whole
         {"M\xC3\xBChlen", 59, "M..."},      // not half of it
+        {"\xCE\x9D\xCE\xBF\xCF\x84\xCE\xBF\xCF\x82", 79, "\xCE\x9D\xCE\xBF..."}, // Greek, two bytes each
+        {"\xE5\x8C\x97\xE4\xBA\xAC\xE5\xB8\x82", 89, "\xE5\x8C\x97..."},        // Chinese, three bytes each
+        {"\xE5\x8C\x97 \xE4\xBA\xAC", 69, "\xE5\x8C\x97..."},                      // the blank before the dots goes
+        {"\xE5\x8C\x97\xE4\xBA\xAC", 59, "..."},
         {"borehole", 30, "..."},
         {"borehole", 29, ""},
         {"", 0, ""},
@@ -29,6 +35,42 @@ TEST(ViewLabels, TextIsShortenedToItsRoomAWholeCharacterAtATime)
     for (const Case& c : cases)
         EXPECT_EQ(elideText(&display, nullptr, c.text, 10, c.room), c.shown) << c.text << " in " << c.room;
     EXPECT_EQ(elideText(nullptr, nullptr, "borehole", 10, 5), "borehole") << "nothing to measure with";
+}
+
+// A name of thousands of characters (a file may hold one) is fitted with a
+// few measurements, not one for each character it loses: the viewers fit
+// their names at every redraw.
+TEST(ViewLabels, ALongNameIsFittedInAFewMeasurements)
+{
+    struct CountingDisplay : RecordingDisplay
+    {
+        int measured = 0;
+        PixelBox getTextBox(COGLTextRenderer* renderer, const std::string& text, int size) override
+        {
+            ++measured;
+            return RecordingDisplay::getTextBox(renderer, text, size);
+        }
+    };
+    std::string name;
+    for (int i = 0; i < 1000; ++i)
+        name += "\xCE\xA3\xE5\x8C\x97"; // a Greek and a Chinese character
+    for (int room : {3, 30, 155, 4000, 4999})
+    {
+        SCOPED_TRACE(room);
+        CountingDisplay display;
+        const std::string shown = elideText(&display, nullptr, name, 1, room);
+        EXPECT_LE(display.measured, 16);
+        // Whole characters and the dots, as wide as the room allows: one
+        // more character would not fit.
+        ASSERT_GE(shown.size(), 3u);
+        const std::string kept = shown.substr(0, shown.size() - 3);
+        EXPECT_EQ(shown.substr(kept.size()), "...");
+        EXPECT_EQ(name.compare(0, kept.size(), kept), 0);
+        EXPECT_FALSE(wxString::FromUTF8(kept).empty() && !kept.empty()) << "not UTF-8";
+        EXPECT_LE(static_cast<int>(shown.size()), room);
+        const size_t next = kept.size() + ((kept.size() % 5 == 0) ? 2 : 3);
+        EXPECT_GT(static_cast<int>(next + 3), room);
+    }
 }
 
 TEST(ViewLabels, ALabelIsTakenOnlyWhereItCoversNothingTakenOrReserved)
