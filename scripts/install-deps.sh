@@ -8,7 +8,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake g++ make pkg-config ccache mold
-  libwxgtk3.2-dev libgtk-3-dev libfontconfig-dev libglew-dev libglm-dev libfreetype-dev libpng-dev libdxflib-dev libjpeg-dev
+  libwxgtk3.2-dev libgtk-3-dev libglew-dev libglm-dev libfreetype-dev libfontconfig-dev libpng-dev libdxflib-dev
+  libjpeg-dev
   # mesh cleaning (header-only)
   libcgal-dev libeigen3-dev
   # fast number parsing

@@ -9,10 +9,14 @@
 
 #include <wx/filefn.h>
 
+#include "model/ObjectName.h"
 #include "model/files/RegularFile.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLShader.h"
+
+static_assert(COGLTextRenderer::kMaxGlyphTextures >= static_cast<int>(kMaxObjectNameBytes),
+              "a name's glyphs all keep their textures while it is drawn");
 
 namespace
 {
@@ -202,7 +206,7 @@ COGLTextRenderer::GlyphMetrics COGLTextRenderer::loadGlyph(void* facePointer, un
     return out;
 }
 
-std::array<float, 16> COGLTextRenderer::quadOf(const GlyphBitmap& bitmap, const GlyphMetrics& metrics)
+COGLTextRenderer::Quad COGLTextRenderer::quadOf(const GlyphBitmap& bitmap, const GlyphMetrics& metrics)
 {
     const float w = static_cast<float>(bitmap.width);
     const float h = static_cast<float>(bitmap.height);
@@ -459,14 +463,14 @@ int COGLTextRenderer::uploadGlyph(GlyphSet& set, char32_t c, const GlyphEntry& e
 {
     if (set.vao == 0)
     {
-        // Room for the quads of as many glyphs as keep a texture; each is
+        // The quads' buffer grows with the glyphs drawn; each quad is
         // written when its glyph is first drawn.
         glGenVertexArrays(1, &set.vao);
         glGenBuffers(1, &set.buffers[0]);
         glBindVertexArray(set.vao);
         glBindBuffer(GL_ARRAY_BUFFER, set.buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxGlyphTextures * 16 * sizeof(float)), nullptr,
-                     GL_STATIC_DRAW);
+        set.quadRoom = 64;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(set.quadRoom * sizeof(Quad)), nullptr, GL_STATIC_DRAW);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
@@ -514,9 +518,21 @@ int COGLTextRenderer::uploadGlyph(GlyphSet& set, char32_t c, const GlyphEntry& e
     t.texture.setFiltering(1, 3);
     t.texture.setSamplerParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     t.texture.setSamplerParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const std::array<float, 16> quad = quadOf(bitmap, entry.metrics);
+    t.quad = quadOf(bitmap, entry.metrics);
     glBindBuffer(GL_ARRAY_BUFFER, set.buffers[0]);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(slot * sizeof(quad)), sizeof(quad), quad.data());
+    if (slot >= set.quadRoom)
+    {
+        // A buffer twice the size, holding every quad drawn so far (GL keeps
+        // the old one for the drawings queued with it).
+        set.quadRoom = std::min(kMaxGlyphTextures, std::max(2 * set.quadRoom, slot + 1));
+        std::vector<Quad> quads(static_cast<size_t>(set.quadRoom));
+        for (size_t k = 0; k < set.textures.size(); ++k)
+            quads[k] = set.textures[k].quad;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(Quad)), quads.data(),
+                     GL_STATIC_DRAW);
+    }
+    else
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(slot * sizeof(Quad)), sizeof(Quad), t.quad.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return slot;
 }
@@ -552,6 +568,7 @@ void COGLTextRenderer::releaseGL(GlyphSet& set)
     set.textureOf.clear();
     set.recent.clear();
     set.texelBytes = 0;
+    set.quadRoom = 0;
     deleteVertexArray(set.vao, set.buffers);
 }
 

@@ -42,9 +42,11 @@ class COGLTextRenderer
 {
 public:
     // The metrics kept per size, and the textures kept per size with the
-    // texels they may hold together.
+    // texels they may hold together: room for every character of the
+    // longest name, so that drawing one name never takes a texture from
+    // another of its own glyphs.
     static constexpr int kMaxKeptGlyphs = 8192;
-    static constexpr int kMaxGlyphTextures = 1024;
+    static constexpr int kMaxGlyphTextures = 4096;
     static constexpr std::size_t kMaxTexelBytes = std::size_t(32) << 20;
 
     explicit COGLTextRenderer(CBasicOpenGLWindow* canvas);
@@ -139,19 +141,23 @@ private:
         int font = -1;
         unsigned int index = 0;
     };
-    // The texture of one drawn glyph, with its quad at the same place in the
-    // set's vertex buffer, and its place in the order of use.
+    // The four vertices (x, y, u, v) of a glyph's quad.
+    using Quad = std::array<float, 16>;
+    // The texture of one drawn glyph, with its quad (also at the same place
+    // in the set's vertex buffer), and its place in the order of use.
     struct GlyphTexture
     {
         char32_t code = 0;
         COGLTexture texture;
+        Quad quad{};
         std::size_t bytes = 0;
         std::list<int>::iterator recent;
     };
     // The glyphs of one pixel size: FreeType's faces at that size (the
     // loaded font's, and each fallback font's once it is needed), the
-    // characters measured so far, and the textures of those drawn, in one
-    // vertex buffer of room for kMaxGlyphTextures quads.
+    // characters measured so far, and the textures of those drawn, their
+    // quads in one vertex buffer of room for quadRoom of them (at most
+    // kMaxGlyphTextures).
     struct GlyphSet
     {
         void* face = nullptr; // FT_Face
@@ -162,6 +168,7 @@ private:
         std::unordered_map<char32_t, GlyphEntry> glyphs;
         GLuint vao = 0;
         GLuint buffers[1] = {0}; // the quads
+        int quadRoom = 0;
         std::vector<GlyphTexture> textures;
         std::vector<int> freeTextures;
         std::unordered_map<char32_t, int> textureOf;
@@ -171,8 +178,7 @@ private:
     // Loads glyph "index" of the face at its current pixel size (FreeType's
     // light hinting when asked): its metrics, and its bitmap when asked for.
     static GlyphMetrics loadGlyph(void* face, unsigned int index, bool light, GlyphBitmap* bitmap);
-    // The four vertices (x, y, u, v) of a glyph's quad.
-    static std::array<float, 16> quadOf(const GlyphBitmap& bitmap, const GlyphMetrics& metrics);
+    static Quad quadOf(const GlyphBitmap& bitmap, const GlyphMetrics& metrics);
     // Character c of the set: which glyph of which face, and its metrics,
     // found on first use.
     GlyphEntry glyph(GlyphSet& set, char32_t c) const;
