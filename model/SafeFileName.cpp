@@ -33,6 +33,13 @@ bool isSeparatorOrControl(unsigned char byte)
     return byte == '/' || byte == '\\' || byte < 0x20 || byte == 0x7F;
 }
 
+// Printable characters that FAT and exFAT (USB sticks, memory cards) refuse
+// in file names; every other file system takes them.
+bool isRefusedOnSticks(unsigned char byte)
+{
+    return byte == '"' || byte == '*' || byte == ':' || byte == '<' || byte == '>' || byte == '?' || byte == '|';
+}
+
 // A "%" followed by two hex digits at position i of the text.
 bool escapeAt(const std::string& text, size_t i)
 {
@@ -40,8 +47,9 @@ bool escapeAt(const std::string& text, size_t i)
 }
 
 // The uncut safe form; starts[k] is where the form of the name's k-th byte
-// begins (so a cut never splits an escape).
-std::string fullForm(const std::string& name, std::vector<size_t>* starts)
+// begins (so a cut never splits an escape). Without sticks, the form before
+// the characters sticks refuse were escaped.
+std::string fullForm(const std::string& name, std::vector<size_t>* starts, bool sticks = true)
 {
     if (name == "." || name == "..")
     {
@@ -61,7 +69,7 @@ std::string fullForm(const std::string& name, std::vector<size_t>* starts)
         if (starts)
             starts->push_back(out.size());
         const auto byte = static_cast<unsigned char>(name[i]);
-        if (isSeparatorOrControl(byte) || escapeAt(name, i))
+        if (isSeparatorOrControl(byte) || (sticks && isRefusedOnSticks(byte)) || escapeAt(name, i))
             appendEscape(out, byte);
         else
             out += name[i];
@@ -107,12 +115,12 @@ std::filesystem::path normalFolder(const std::string& folder)
         p = p.parent_path();
     return p;
 }
-} // namespace
 
-std::string safeFileName(const std::string& name)
+// The safe form (sticks) or the one before it, cut where it is too long.
+std::string cutForm(const std::string& name, bool sticks)
 {
     std::vector<size_t> starts;
-    const std::string form = fullForm(name, &starts);
+    const std::string form = fullForm(name, &starts, sticks);
     if (form.size() <= kMaxSafeNameBytes)
         return form;
     std::string tail = "%7E";
@@ -133,6 +141,12 @@ std::string safeFileName(const std::string& name)
         }
     }
     return form.substr(0, cut) + tail;
+}
+} // namespace
+
+std::string safeFileName(const std::string& name)
+{
+    return cutForm(name, true);
 }
 
 std::string nameOfSafeFileName(const std::string& safe)
@@ -160,7 +174,7 @@ std::vector<std::string> earlierSafeFileNames(const std::string& name)
     if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
         name.find('\0') == std::string::npos)
         plain = name;
-    for (const std::string& form : {earlierForm(name, true), earlierForm(name, false), plain})
+    for (const std::string& form : {cutForm(name, false), earlierForm(name, true), earlierForm(name, false), plain})
     {
         if (form.empty() || form == current || form.size() > 255)
             continue;
@@ -183,7 +197,7 @@ std::vector<std::string> fileNameForms(const std::string& name)
     if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
         name.find('\0') == std::string::npos && name.size() <= 255)
         plain = name;
-    return {safeFileName(name), earlierForm(name, false), earlierForm(name, true), plain};
+    return {safeFileName(name), cutForm(name, false), earlierForm(name, false), earlierForm(name, true), plain};
 }
 
 bool isDirectlyInside(const std::string& path, const std::string& folder)

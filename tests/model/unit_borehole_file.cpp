@@ -242,6 +242,10 @@ TEST(BoreholeFile, SafeNamesAndFolders)
         // A "%" stays plain unless an escape could be read into it.
         {"a%2Fb", "a%252Fb"}, {"%2E", "%252E"}, {"%4", "%4"}, {"%zz", "%zz"}, {"%/", "%%2F"},
         {"Profile 50% off", "Profile 50% off"},
+        // What FAT and exFAT refuse; what they take stays.
+        {"BH3: deep?", "BH3%3A deep%3F"}, {"a\"b*c<d>e|f", "a%22b%2Ac%3Cd%3Ee%7Cf"},
+        {"a%3Ab", "a%253Ab"}, {"%:", "%%3A"}, {"%3:", "%3%3A"},
+        {"+,;=[]#&'!@^`{}~$ x. ", "+,;=[]#&'!@^`{}~$ x. "}, {"CON", "CON"}, {"S\xC3\xBC" "d", "S\xC3\xBC" "d"},
     };
     for (const Case& c : cases)
     {
@@ -254,7 +258,7 @@ TEST(BoreholeFile, SafeNamesAndFolders)
     // leaves the folder.
     const std::string cjk = "\xE5\x9C\xB0";
     std::vector<std::string> names = {"a/b", "a%2Fb", ".", "%2E", "..", "%2E%2E", "back\\slash", "back%5Cslash",
-                                      "%%2F", "%/", "%25", "%"};
+                                      "%%2F", "%/", "%25", "%", "a:b", "a%3Ab", "a%253Ab", "?", "%3F"};
     for (int n : {70, 74, 75, 76, 84, 200})
     {
         std::string longName;
@@ -280,8 +284,26 @@ TEST(BoreholeFile, SafeNamesAndFolders)
         }
     }
 
+    // No byte gives a form that a stick refuses.
+    for (int byte = 0; byte < 256; ++byte)
+    {
+        const std::string form = safeFileName("x" + std::string(1, static_cast<char>(byte)) + "y");
+        EXPECT_EQ(form.find_first_of(std::string("\"*:<>?|\\/\x7F") + std::string(1, '\0')), std::string::npos)
+            << byte;
+        for (const char c : form)
+            EXPECT_GE(static_cast<unsigned char>(c), 0x20) << byte;
+    }
+
     // Where earlier versions put a file: never today's file of another name.
+    EXPECT_EQ(earlierSafeFileNames("BH3: deep?"), (std::vector<std::string>{"BH3: deep?"}));
+    EXPECT_EQ(earlierSafeFileNames("a:%41"), (std::vector<std::string>{"a:%2541", "a:%41"}));
+    EXPECT_TRUE(earlierSafeFileNames("a%3Ab").empty());  // "a%3Ab" is today's file of "a:b"
     EXPECT_EQ(earlierSafeFileNames("a%41"), (std::vector<std::string>{"a%41"}));
+    // Each naming, newest first: most names have one file name under all.
+    using Forms = std::vector<std::string>;
+    EXPECT_EQ(fileNameForms("B1"), (Forms{"B1", "B1", "B1", "B1", "B1"}));
+    EXPECT_EQ(fileNameForms("BH3: deep?"), (Forms{"BH3%3A deep%3F", "BH3: deep?", "BH3: deep?", "BH3: deep?", "BH3: deep?"}));
+    EXPECT_EQ(fileNameForms("a%3A/b"), (Forms{"a%253A%2Fb", "a%253A%2Fb", "a%3A%2Fb", "a%253A%2Fb", ""}));
     EXPECT_EQ(earlierSafeFileNames("50% off"), (std::vector<std::string>{"50%25 off"}));
     EXPECT_EQ(earlierSafeFileNames("back\\slash"), (std::vector<std::string>{"back\\slash"}));
     EXPECT_TRUE(earlierSafeFileNames("a%2Fb").empty());  // "a%2Fb" is today's file of "a/b"

@@ -265,9 +265,9 @@ TEST(SaveCommit, FilesOfTheEarlierNamingOpenForTheirOwnObjects)
     {
         fs::create_directory(dir + "/moving");
         for (const std::string& name : names)
-            fs::rename(dir + sub + fileNameForms(name)[0] + ext, dir + "/moving/" + fileNameForms(name)[1] + ext);
+            fs::rename(dir + sub + fileNameForms(name)[0] + ext, dir + "/moving/" + fileNameForms(name)[2] + ext);
         for (const std::string& name : names)
-            fs::rename(dir + "/moving/" + fileNameForms(name)[1] + ext, dir + sub + fileNameForms(name)[1] + ext);
+            fs::rename(dir + "/moving/" + fileNameForms(name)[2] + ext, dir + sub + fileNameForms(name)[2] + ext);
         fs::remove(dir + "/moving");
     }
     ASSERT_TRUE(fs::exists(dir + "/site/Boreholes/a%bc.bhf"));

@@ -657,7 +657,7 @@ TEST(SaveRecovery, TiedNamingsGiveNoObjectTheFileOfAnother)
     const std::string folderPath = dir + "/site/Boreholes/";
     fs::rename(folderPath + fileNameForms("a%25bc")[0] + ".bhf", folderPath + "moving");
     fs::remove(folderPath + fileNameForms("a%bc")[0] + ".bhf");
-    fs::rename(folderPath + "moving", folderPath + fileNameForms("a%25bc")[1] + ".bhf");
+    fs::rename(folderPath + "moving", folderPath + fileNameForms("a%25bc")[2] + ".bhf");
     ASSERT_EQ(entriesOf(folderPath), std::vector<std::string>{"a%25bc.bhf"});
     FileProject opened;
     ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
