@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/files/FileNameRefusal.h"
+
 namespace
 {
 std::string& failureText()
@@ -106,7 +108,19 @@ bool CExportFile::open(const std::string& path)
     }
     if (fd < 0)
     {
-        fail(errno);
+        // The temporary name holds the target's whole name: a folder that
+        // does not take it would not take the target's either.
+        const int error = errno;
+        const std::size_t slash = m_target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : m_target.substr(0, slash);
+        const std::string probe = ".~" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".name";
+        if (FileNameRefusal::refusedIn(folder, error, probe))
+            failureText() = m_target + ": the file system of its folder does not take this file name (" +
+                            std::strerror(error) + ")";
+        else
+            fail(error);
         return false;
     }
     // The replacement keeps the permissions of the file it replaces.

@@ -34,8 +34,9 @@ public:
 
     // Starts writing the file of that path. False when it cannot be written
     // (an existing target without write access, a folder in its place, a
-    // missing or unwritable folder); nothing is changed then and every later
-    // write is ignored.
+    // missing or unwritable folder, a name the folder's file system does not
+    // take, which lastFailure then says); nothing is changed then and every
+    // later write is ignored.
     bool open(const std::string& path);
     bool isOpen() const { return m_file != nullptr; }
 

@@ -740,6 +740,7 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         w.folder = folderLetter(e.kind);
         w.target = SaveJournal::namePart(e.target);
         w.bytes = e.bytes;
+        w.object = std::string("the ") + objectWord(e.kind) + " \"" + e.name + "\"";
         if (const UnitFileStamp* known = knownAt(e))
         {
             w.known = true;

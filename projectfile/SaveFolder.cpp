@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/sysmacros.h>
 
+#include "model/files/FileNameRefusal.h"
 #include "model/files/RegularFile.h"
 #include <unistd.h>
 
@@ -342,7 +343,18 @@ std::string probeName(const std::string& token)
 {
     return "." + token + ".link";
 }
+
+std::string nameProbeName(const std::string& token)
+{
+    return "." + token + ".name";
+}
 } // namespace
+
+bool Folder::refusesName(int error, const std::string& token) const
+{
+    return FileNameRefusal::mayBeTheName(error) && allowed("create") &&
+           FileNameRefusal::refused(m_fd, error, nameProbeName(token));
+}
 
 bool Folder::keepsInodes(const std::string& sample, const std::string& token) const
 {
@@ -381,6 +393,8 @@ void Folder::removeProbe(const std::string& token, bool always) const
     if (isOpen() && (always || m_probed) && look(probeName(token), info) && S_ISREG(info.st_mode) &&
         info.st_nlink > 1)
         unlink(probeName(token));
+    if (isOpen() && always && look(nameProbeName(token), info) && S_ISREG(info.st_mode) && info.st_size == 0)
+        unlink(nameProbeName(token));
 }
 
 void SaveFolders::eachFolder(const std::function<void(const Folder&)>& fn) const
@@ -708,22 +722,25 @@ bool Folder::flushFileSystem() const
 }
 
 bool Folder::create(const std::string& name, const std::string& bytes, const struct stat* like, FileProof& proof,
-                    std::string& reason, bool flush) const
+                    std::string& reason, bool flush, int* openError) const
 {
-    if (!allowed("create"))
-    {
-        reason = std::string("the file cannot be created (") + std::strerror(errno) + ")";
+    if (openError)
+        *openError = 0;
+    const auto notMade = [&](int error) {
+        if (openError)
+            *openError = error;
+        reason = std::string("the file cannot be created (") + std::strerror(error) + ")";
+        errno = error;
         return false;
-    }
+    };
+    if (!allowed("create"))
+        return notMade(errno);
     // O_EXCL with O_NOFOLLOW: nothing that stands there, a link least of
     // all, is opened or replaced.
     const int fd = ::openat(m_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             like ? 0600 : 0666);
     if (fd < 0)
-    {
-        reason = std::string("the file cannot be created (") + std::strerror(errno) + ")";
-        return false;
-    }
+        return notMade(errno);
     const auto fail = [&](const char* what) {
         reason = std::string(what) + " (" + std::strerror(errno) + ")";
         ::close(fd);

@@ -69,7 +69,8 @@ public:
     bool keepsInodes(const std::string& sample, const std::string& token) const;
     // Removes a second name that a probe of keepsInodes left under the
     // probe name of token (its removal failed, or a kill cut it short);
-    // with always false, only where this object made one.
+    // with always false, only where this object made one. With always, an
+    // empty file a probe of refusesName left goes too.
     void removeProbe(const std::string& token, bool always) const;
     // The whole regular file at name (no link, no FIFO), up to maxBytes: a
     // larger file is not read at all, memory is taken for its size once,
@@ -139,9 +140,15 @@ public:
     // A new file at name (failing when anything stands there) holding bytes,
     // flushed to disk unless flush is false (the caller then flushes the
     // file system once, see flushFileSystem); with like, the mode, owner and
-    // group of that file. Its proof is given back.
+    // group of that file. Its proof is given back. openError, when given,
+    // is the error of making the file where that failed (0 otherwise).
     bool create(const std::string& name, const std::string& bytes, const struct stat* like, FileProof& proof,
-                std::string& reason, bool flush = true) const;
+                std::string& reason, bool flush = true, int* openError = nullptr) const;
+    // Whether making a file failed with error for its name alone: the file
+    // system of this folder does not take that name, while it takes a plain
+    // one, tried under the name probe of token and removed at once
+    // (FileNameRefusal.h).
+    bool refusesName(int error, const std::string& token) const;
     // Everything written to the file system of this folder reaches the
     // disk: one flush for many files instead of one each.
     bool flushFileSystem() const;

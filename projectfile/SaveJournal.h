@@ -236,6 +236,9 @@ struct Write
     char folder = 'B';
     std::string target;                     // base name
     std::function<std::string()> bytes;     // the content, asked for once
+    // What the file is of, for the user ("the borehole \"B1\""): named
+    // where the folder does not take the file's name.
+    std::string object;
     // The file as this program last read or wrote it, when the target is
     // that file: a target whose content differs was changed by another
     // program. Without it, the target is no file this program read or
@@ -261,7 +264,9 @@ using ConfirmChanged =
 
 // Carries out a save with the project's lock held: the journal, the staged
 // files, the moves, the commit and the tidying (see above). False with a
-// reason naming the file when something cannot be written or moved; the
+// reason naming the file when something cannot be written or moved (where
+// the folder's file system does not take a file's name, every such file
+// with its object, and nothing is moved); the
 // save is then undone (the project stays the old one) or, when even that
 // fails, the journal stays for the next open or save to settle. A "no" to
 // confirmChanged answers false with an empty reason; without it, a save

@@ -4,6 +4,7 @@
 // the new files and the backups, the staged record), the moves (the new
 // files into place, the project file last) and the tidying.
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "model/files/FileNameRefusal.h"
 #include "projectfile/CompanionFiles.h"
 #include "projectfile/SaveFolder.h"
 #include "projectfile/SaveJournal.h"
@@ -31,6 +33,40 @@ constexpr std::size_t kKeptOldBytes = std::size_t(256) << 20;
 std::string unreadable(const std::string& path, const std::string& why)
 {
     return "the file \"" + path + "\" cannot be read: " + why;
+}
+
+// A file whose name its folder's file system does not take: write is the
+// index of its write, path its target, error what the file system answered.
+struct RefusedName
+{
+    std::size_t write = 0;
+    std::string path;
+    int error = 0;
+};
+
+// Why the save stops where folders do not take the names of files: each
+// object, its file and what the file system answered.
+std::string refusedNames(const std::vector<Write>& writes, const std::vector<RefusedName>& refused)
+{
+    const auto objectOf = [&writes](const RefusedName& r) {
+        const std::string& object = writes[r.write].object;
+        return object.empty() ? std::string("a file") : object;
+    };
+    if (refused.size() == 1)
+    {
+        const RefusedName& r = refused.front();
+        return objectOf(r) + " cannot be saved here: " +
+               FileNameRefusal::reason(folderPart(r.path), namePart(r.path), r.error) +
+               "; rename it, or save the project on another disk";
+    }
+    std::string list;
+    for (std::size_t k = 0; k < refused.size() && k < 10; ++k)
+        list += (k == 0 ? "" : ", ") + objectOf(refused[k]) + " (\"" + refused[k].path + "\": " +
+                std::strerror(refused[k].error) + ")";
+    if (refused.size() > 10)
+        list += " and " + std::to_string(refused.size() - 10) + " more";
+    return "the file system of the project's folder does not take the file names of these boreholes and cross "
+           "sections: " + list + "; rename them, or save the project on another disk";
 }
 
 std::string tooLarge(const std::string& path, std::uint64_t size, std::uint64_t limit)
@@ -85,8 +121,10 @@ private:
     bool writeStaged(std::string& why);
     bool abandon(const std::string& why);
     bool undo(const std::string& failed);
+    // write: the index of the companion file's write (none for the
+    // project file).
     bool placeNew(const Folder& source, const std::string& temporary, const Folder& f, const std::string& target,
-                  const FileProof& fresh);
+                  const FileProof& fresh, const std::size_t* write);
     // The content of write i, made once (and kept for its file from the
     // plan on where the plan needed it).
     std::string takeContent(std::size_t i);
@@ -395,6 +433,10 @@ bool Run::stageFiles(std::string& why)
         return false;
     }
     m_made.emplace_back(&m_folders.project, m_projectTemporary);
+    // A name the folder does not take stops the save, once every other
+    // name was tried (made empty after the first refusal), so that the user
+    // hears of all of them at once.
+    std::vector<RefusedName> refused;
     for (std::size_t i = 0; i < m_writes.size(); ++i)
     {
         Move& m = m_journal.moves[i];
@@ -402,20 +444,33 @@ bool Run::stageFiles(std::string& why)
         const std::string temporary = temporaryName(m.target, m_journal.token);
         const std::string path = m_folders.of(m.folder).pathOf(m.target);
         m_at = path;
-        const std::string bytes = takeContent(i);
+        const std::string bytes = refused.empty() ? takeContent(i) : std::string();
         if (bytes.size() > CompanionFiles::kFileLimit)
         {
             why = "the file \"" + path + "\" would hold " + std::to_string(bytes.size()) + " bytes, more than the " +
                   std::to_string(CompanionFiles::kFileLimit) + " a file of a borehole or cross section may hold";
             return false;
         }
-        if (!n.create(temporary, bytes, m.old.present ? &m_replaced[i] : nullptr, m.fresh, failed, false))
+        int error = 0;
+        if (!n.create(temporary, bytes, m.old.present ? &m_replaced[i] : nullptr, m.fresh, failed, false, &error))
         {
+            // The scratch name holds the target's name: a folder that does
+            // not take it would not take the target's either.
+            if (error != 0 && n.refusesName(error, m_journal.token))
+            {
+                refused.push_back({i, path, error});
+                continue;
+            }
             why = "the file \"" + path + "\" cannot be written: " + failed;
             return false;
         }
         m_made.emplace_back(&n, temporary);
         m_writes[i].written = m.fresh;
+    }
+    if (!refused.empty())
+    {
+        why = refusedNames(m_writes, refused);
+        return false;
     }
     // Each file the save replaces is kept under its backup name before the
     // journal says the save is staged: a second name where the folder has
@@ -540,7 +595,7 @@ bool Run::undo(const std::string& failed)
 }
 
 bool Run::placeNew(const Folder& source, const std::string& temporary, const Folder& f, const std::string& target,
-                   const FileProof& fresh)
+                   const FileProof& fresh, const std::size_t* write)
 {
     // A target that had no file when the save was planned must have none
     // still: a file that appeared there is another program's, replaced only
@@ -548,7 +603,16 @@ bool Run::placeNew(const Folder& source, const std::string& temporary, const Fol
     // save was undone (the reason says why; empty: the user said no).
     const Folder::Placed placed = f.renameNew(source, temporary, target);
     if (placed == Folder::Placed::Failed)
+    {
+        // A name the scratch name did not show refused (a file system that
+        // refuses a name by its end, or a long name cut in its scratch
+        // name).
+        const int error = errno;
+        if (write && f.refusesName(error, m_journal.token))
+            return undo(refusedNames(m_writes, {{*write, f.pathOf(target), error}}));
+        errno = error;
         return undo(failure("the file cannot be put in place:", f.pathOf(target)));
+    }
     if (placed == Folder::Placed::Done)
         return true;
     const std::string path = f.pathOf(target);
@@ -569,14 +633,15 @@ bool Run::placeNew(const Folder& source, const std::string& temporary, const Fol
 bool Run::move()
 {
     // A replaced file's backup stays until the project file is in place.
-    for (const Move& m : m_journal.moves)
+    for (std::size_t i = 0; i < m_journal.moves.size(); ++i)
     {
+        const Move& m = m_journal.moves[i];
         const Folder& f = m_folders.of(m.folder);
         const Folder& n = m_folders.newOf(m.folder, m.target);
         const std::string temporary = temporaryName(m.target, m_journal.token);
         if (!m.old.present)
         {
-            if (!placeNew(n, temporary, f, m.target, m.fresh))
+            if (!placeNew(n, temporary, f, m.target, m.fresh, &i))
                 return false;
         }
         else if (!n.renameTo(temporary, f, m.target))
@@ -586,7 +651,7 @@ bool Run::move()
     if (!m_projectExists)
     {
         if (!placeNew(m_folders.project, m_projectTemporary, m_folders.project, m_journal.projectTarget,
-                      m_journal.project))
+                      m_journal.project, nullptr))
             return false;
     }
     else if (!m_folders.project.rename(m_projectTemporary, m_journal.projectTarget))

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "../support/FuseMount.h"
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
 #include "ExportFixtures.h"
@@ -306,6 +307,50 @@ TEST(ExportDialog, NamesThatAreNoFileNamesStayInsideTheFolder)
     EXPECT_EQ(CExportDlg::BasePath("/data/out", "c"), "/data/out/c");
     // Two objects never export to one file.
     EXPECT_EQ(CExportDlg::BasePath("/data/out", "a%2Fb"), "/data/out/a%252Fb");
+}
+
+TEST(ExportDialog, OnAStickNamesGoUnderTheirSafeFormsAndANameTheStickRefusesIsListedWithTheReason)
+{
+    // FAT through FUSE (fusefat) refuses " * : < > ? | and every name
+    // outside ASCII.
+    std::string whyNot;
+    const auto stick = test_fuse::FuseMount::make(test_fuse::Kind::Fat, whyNot);
+    if (!stick)
+        GTEST_SKIP() << whyNot;
+    ExportScene scene;
+    CTriangleLayer* sand = makeLayer("Sand", {}, {});
+    scene.addMesh("Geology", {sand});
+    const std::string sued = "S\xC3\xBC" "d";
+    for (const std::string& name : {std::string("BH3: deep?"), sued})
+    {
+        auto* borehole = new CBorehole;
+        borehole->name = name;
+        CBHUnit unit;
+        unit.sourceLayer = sand;
+        borehole->addUnit(unit);
+        scene.project.objects.boreholes.push_back(borehole);
+    }
+    CExportDlg d(nullptr);
+    d.m_project = &scene.project;
+    d.m_boreholeMode = true;
+    d.UseLineFormats();
+    d.FillTree();
+    press(d, CExportDlg::ID_BUTTON3);
+    const std::string folder = stick->path("out");
+    fs::create_directories(folder);
+    d.m_folderText->SetValue(wxString::FromUTF8(folder));
+    d.m_gocadCheck->SetValue(true);
+    d.m_csvCheck->SetValue(true);
+
+    ModalAnswerer answers(wxID_OK);
+    press(d, CExportDlg::ID_BUTTON1);
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"BH3%3A deep%3F.csv", "BH3%3A deep%3F.wl"}));
+    // The name inside the file is the borehole's own.
+    EXPECT_EQ(lines(readFile(folder + "/BH3%3A deep%3F.csv"))[0], "BH3: deep?;");
+    ASSERT_EQ(answers.seen().size(), 1u);
+    const std::string refused = ": the file system of its folder does not take this file name (Operation not permitted)";
+    EXPECT_EQ(answers.seen()[0].message, "These files could not be written:\n\n" + folder + "/" + sued + ".wl" +
+                                             refused + "\n" + folder + "/" + sued + ".csv" + refused);
 }
 
 TEST(ExportDialog, ExitEndsTheModalLoopWithMinusOne)

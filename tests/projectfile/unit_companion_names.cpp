@@ -6,6 +6,9 @@
 // read is overwritten only when the user says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,6 +89,144 @@ TEST(CompanionNames, EveryNameSetASaveTakesOpensWithEachObjectsOwnFile)
     }
 }
 
+TEST(CompanionNames, AFolderWrittenBeforeStickNamesOpensAndItsNextSaveGivesEachFileItsSafeName)
+{
+    // The folders as the version before wrote them, with the characters
+    // USB sticks refuse plain in file names ("BH3: deep?.bhf"). "B1" and
+    // "a%3Ab" have the file name they have today; "a:b" then had the file
+    // name of "a%3Ab" in another naming, and "50%: %41" has a file name that
+    // no other naming gives.
+    const std::vector<std::string> names = {"B1", "BH3: deep?", "a:b", "a%3Ab", "50%: %41", "<|\"*>"};
+    const std::string dir = folder("names_before_sticks");
+    const Contents saved = saveBoth(dir + "/site.orvw", names);
+    const std::pair<std::string, std::string> subs[] = {{"/site/Boreholes/", ".bhf"}, {"/site/CrossSections/", ".csf"}};
+    for (const auto& [sub, ext] : subs)
+    {
+        fs::create_directory(dir + "/moving");
+        for (const std::string& name : names)
+            fs::rename(dir + sub + fileNameForms(name)[0] + ext, dir + "/moving/" + fileNameForms(name)[1] + ext);
+        for (const std::string& name : names)
+            fs::rename(dir + "/moving/" + fileNameForms(name)[1] + ext, dir + sub + fileNameForms(name)[1] + ext);
+        fs::remove(dir + "/moving");
+    }
+    ASSERT_TRUE(fs::exists(dir + "/site/Boreholes/BH3: deep?.bhf"));
+    TestLog::install().clear();
+    {
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(opened), saved) << TestLog::instance().dump();
+        // Nothing changed: the save moves each file whose name changed, as
+        // a rename does.
+        wxString reason;
+        ASSERT_TRUE(opened.save(wxString(), &reason)) << reason;
+    }
+    for (const auto& [sub, ext] : subs)
+    {
+        std::vector<std::string> today;
+        for (const std::string& name : names)
+            today.push_back(safeFileName(name) + ext);
+        std::sort(today.begin(), today.end());
+        EXPECT_EQ(entriesOf(dir + sub), today);
+    }
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), saved);
+    EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
+}
+
+TEST(CompanionNames, ANameTheFolderRefusesIsToldWithItsObjectAndOtherFailuresAreNot)
+{
+    // Folders that refuse a name where the save makes its file (fusefat:
+    // EPERM) or only where the file goes in (a file system that refuses a
+    // name by its end, which the scratch name does not show), and one that
+    // refuses every new file.
+    struct Case
+    {
+        const char* what;
+        const char* step;  // the step that fails, with error
+        int error;
+        bool every;        // every later step of that kind fails too
+        bool named;        // the reason names the object and its file name
+    };
+    const Case cases[] = {
+        {"the new file's scratch name refused", "create", EPERM, false, true},
+        {"its name refused as it goes in", "rename-new", ENAMETOOLONG, false, true},
+        {"the folder takes no new file at all", "create", EPERM, true, false},
+    };
+    ResetHook reset;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string dir = folder("names_refused");
+        const Contents oldOne = saveOld(dir);
+        FileProject p;
+        ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+        boreholeNamed(p, "B2")->name = "B2 renamed";
+        // The journal and the project file's scratch file are made first:
+        // the file of "B2 renamed", the one file this save writes, is the
+        // next made and the first put in place anew.
+        int seen = 0;
+        SaveJournal::setStepHook([&](const char* step) {
+            if (std::strcmp(step, c.step) != 0)
+                return true;
+            ++seen;
+            const int failing = std::strcmp(c.step, "create") == 0 ? 3 : 1;
+            if (seen == failing || (c.every && seen > failing))
+            {
+                errno = c.error;
+                return false;
+            }
+            return true;
+        });
+        wxString reason;
+        EXPECT_FALSE(p.save(wxString(), &reason));
+        SaveJournal::setStepHook(nullptr);
+        const std::string named = "the borehole \"B2 renamed\" cannot be saved here: the file system of the folder \"" +
+                                  dir + "/site/Boreholes\" does not take the file name \"B2 renamed.bhf\" (" +
+                                  std::strerror(c.error) + "); rename it";
+        EXPECT_EQ(reason.utf8_string().find(named) != std::string::npos, c.named) << reason;
+        if (!c.named)
+        {
+            EXPECT_NE(reason.utf8_string().find("B2 renamed.bhf\" cannot be written: the file cannot be created ("),
+                      std::string::npos)
+                << reason;
+        }
+        // Nothing changed on disk, nothing left behind.
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(opened), oldOne);
+        EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+    }
+}
+
+TEST(CompanionNames, ANameTriedByASaveKilledMeanwhileGoesWithTheSavesOtherFiles)
+{
+    // A save tries a plain name where a name was refused; killed before it
+    // removed that file again, it left an empty file under the name probe
+    // of its token, in its own folder or the companion folder. The next
+    // open removes it with the save's other files.
+    const std::vector<std::string> kinds = stepKindsOfSave(folder("names_probe_count"));
+    const auto mkdir = std::find(kinds.begin(), kinds.end(), "mkdir");
+    ASSERT_NE(mkdir, kinds.end());
+    const auto create = std::find(mkdir, kinds.end(), "create");
+    ASSERT_NE(create, kinds.end());
+    const std::string dir = folder("names_probe");
+    const Contents oldOne = saveOld(dir);
+    killSaveAt(dir, static_cast<int>(create - kinds.begin()) + 1);
+    std::string token;
+    for (const std::string& name : entriesOf(dir + "/site/Boreholes"))
+        if (SaveJournal::endsWith(name, ".new"))
+            token = name.substr(1, name.size() - 5);
+    ASSERT_EQ(token.size(), 16u) << "the killed save made no folder of its own";
+    for (const std::string& where : {"/site/Boreholes/." + token + ".new/", std::string("/site/Boreholes/"),
+                                     std::string("/site/CrossSections/")})
+        std::ofstream(dir + where + "." + token + ".name").close();
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(opened), oldOne);
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+}
+
 TEST(CompanionNames, TwoNamesThatCutToOneFileAreRefusedWhateverTheirUnits)
 {
     ASSERT_NE(kLongA, kLongB);
@@ -124,8 +265,8 @@ TEST(CompanionNames, AFileObjectsOfAnOlderProjectCouldBothClaimIsToldAmbiguousWi
     // another, "a%25bc" was the file of "a%25bc", today it is that of
     // "a%bc".
     const std::vector<Case> cases = {
-        {{"a/b", "a%2Fb"}, "a%2Fb", 1},
-        {{"a%bc", "a%25bc"}, "a%25bc", 1},
+        {{"a/b", "a%2Fb"}, "a%2Fb", 2},
+        {{"a%bc", "a%25bc"}, "a%25bc", 2},
     };
     for (const Case& c : cases)
     {

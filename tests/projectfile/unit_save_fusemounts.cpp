@@ -90,6 +90,86 @@ TEST_P(SaveOnStick, AProjectIsSavedChangedRenamedAndDeletedFromAndOpensWhole)
     EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
 }
 
+TEST_P(SaveOnStick, NamesWithCharactersSticksRefuseInFileNamesAreSavedAndOpenAsTheyWere)
+{
+    // Every printable character FAT and exFAT refuse, and names whose file
+    // names come near those of others.
+    const std::string dir = place("refused_characters");
+    FileProject p;
+    float x = 0.0f;
+    for (const std::string name : {"BH3: deep?", "a\"b*c<d>e|f\\g/h", "a:b", "a%3Ab", "a%253Ab"})
+    {
+        addBorehole(p, name, x += 10.0f);
+        addSection(p, name, x);
+    }
+    wxString reason;
+    ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+    {
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(opened), contentsOf(p));
+        boreholeNamed(opened, "BH3: deep?")->name = "BH3: deeper?";
+        sectionNamed(opened, "a:b")->name = "a:b?";
+        ASSERT_TRUE(opened.save(wxString(), &reason)) << reason;
+        boreholeNamed(p, "BH3: deep?")->name = "BH3: deeper?";
+        sectionNamed(p, "a:b")->name = "a:b?";
+    }
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), contentsOf(p));
+    EXPECT_EQ(entriesOf(dir + "/site/Boreholes").size(), 5u);
+    EXPECT_EQ(entriesOf(dir + "/site/CrossSections").size(), 5u);
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+}
+
+TEST_P(SaveOnStick, ANameTheSticksFileSystemRefusesIsToldWithItsObjectAndChangesNothing)
+{
+    // fusefat takes no name outside ASCII (a FAT driver of the kernel
+    // does); exFAT takes them.
+    const std::string dir = place("refused_name");
+    saveOld(dir);
+    const auto before = filesUnder(dir);
+    FileProject p;
+    ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+    boreholeNamed(p, "B1")->name = "S\xC3\xBC" "d";
+    wxString reason;
+    if (GetParam() == test_fuse::Kind::ExFat)
+    {
+        ASSERT_TRUE(p.save(wxString(), &reason)) << reason;
+        FileProject opened;
+        ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(opened), contentsOf(p));
+        return;
+    }
+    EXPECT_FALSE(p.save(wxString(), &reason));
+    const std::string said = reason.utf8_string();
+    EXPECT_NE(said.find("the borehole \"S\xC3\xBC" "d\" cannot be saved here: the file system of the folder \""),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("/site/Boreholes\" does not take the file name \"S\xC3\xBC" "d.bhf\" (" +
+                        std::string(std::strerror(EPERM)) + "); rename it"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(filesUnder(dir), before);
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+
+    // Two such names: both are told at once.
+    addSection(p, "\xCE\xA9", 9.0f);
+    EXPECT_FALSE(p.save(wxString(), &reason));
+    EXPECT_NE(reason.utf8_string().find("the borehole \"S\xC3\xBC" "d\" (\""), std::string::npos) << reason;
+    EXPECT_NE(reason.utf8_string().find("the cross section \"\xCE\xA9\" (\""), std::string::npos) << reason;
+    EXPECT_EQ(filesUnder(dir), before);
+
+    // Renamed to names the stick takes, the project saves.
+    boreholeNamed(p, "S\xC3\xBC" "d")->name = "Sued";
+    sectionNamed(p, "\xCE\xA9")->name = "Omega";
+    ASSERT_TRUE(p.save(wxString(), &reason)) << reason;
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(opened), contentsOf(p));
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+}
+
 TEST_P(SaveOnStick, ARenameWhoseUnitsStayTheSameTakesTheOldFileAway)
 {
     expectARenameTakesTheOldFileAway(place("renamed"));
