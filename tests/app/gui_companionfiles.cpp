@@ -7,7 +7,10 @@
 // the window shows and saves its own boreholes; a borehole whose file is not
 // the one the project was saved with opens with a warning, and File > Save
 // asks before it keeps it; and a project on a USB stick (exFAT, no hard
-// links) takes a changed borehole with File > Save.
+// links) takes a changed borehole with File > Save; on a FAT stick a
+// borehole named with characters the stick refuses in file names is saved
+// and opened, and one whose name the stick refuses all the same is told by
+// name, with the project on the stick as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -292,4 +295,55 @@ TEST_F(CompanionFilesJourney, AChangedBoreholeIsSavedIntoAProjectOnAnExFatStick)
     openThroughMenu(wxString::FromUTF8(stick->path("site.orvw")));
     ASSERT_EQ(frame->Project().objects.boreholes.size(), 2u);
     EXPECT_EQ(units("Well"), changed);
+}
+
+TEST_F(CompanionFilesJourney, OnAFatStickAQuestionMarkSavesAndANameTheStickRefusesIsToldByName)
+{
+    std::string whyNot;
+    const auto stick = test_fuse::FuseMount::make(test_fuse::Kind::Fat, whyNot);
+    if (!stick)
+        GTEST_SKIP() << whyNot;
+    importSurface();
+    ASSERT_NE(drill("BH3: deep?", "120", "120", "50"), nullptr);
+    {
+        ModalAnswerer answers(wxID_OK);
+        EXPECT_EQ(saveAs(wxString::FromUTF8(stick->path("site.orvw"))), wxS("site - Orvex"));
+        for (const ModalAnswerer::Seen& s : answers.seen())
+            ADD_FAILURE() << s.title << ": " << s.message;
+    }
+    EXPECT_EQ(readFile(wxString::FromUTF8(stick->path("site/Boreholes/BH3%3A deep%3F.bhf"))), units("BH3: deep?"));
+
+    // fusefat takes no name outside ASCII: File > Save says which borehole
+    // and why, and changes nothing on the stick.
+    const std::string sued = "S\xC3\xBC" "d";
+    command(F::ID_CREATEBOREHOLEITEM);
+    auto* pane = find<CCreateBoreholePanel>();
+    ASSERT_NE(pane, nullptr);
+    pane->m_nameText->ChangeValue(wxString::FromUTF8(sued));
+    pane->m_rText->ChangeValue(wxS("150"));
+    pane->m_hText->ChangeValue(wxS("110"));
+    pane->m_depthText->ChangeValue(wxS("30"));
+    press(pane, CCreateBoreholePanel::ID_BUTTON1);
+    ASSERT_NE(boreholeNamed(sued), nullptr);
+    const std::string project = readFile(wxString::FromUTF8(stick->path("site.orvw")));
+    {
+        ModalAnswerer answers(wxID_OK);
+        command(F::ID_SAVEPROJECTITEM);
+        ASSERT_EQ(answers.seen().size(), 1u);
+        EXPECT_EQ(answers.seen()[0].message,
+                  "The project could not be saved to \"" + stick->path("site.orvw") + "\": the borehole \"" + sued +
+                      "\" cannot be saved here: the file system of the folder \"" + stick->path("site/Boreholes") +
+                      "\" does not take the file name \"" + sued +
+                      ".bhf\" (Operation not permitted); rename it, or save the project on another disk.");
+    }
+    EXPECT_EQ(frame->GetTitle(), wxS("site* - Orvex"));
+    EXPECT_EQ(readFile(wxString::FromUTF8(stick->path("site.orvw"))), project);
+
+    // Opened again (its changes let go): the borehole saved before.
+    {
+        ModalAnswerer answers(wxID_NO);
+        openThroughMenu(wxString::FromUTF8(stick->path("site.orvw")));
+    }
+    ASSERT_EQ(frame->Project().objects.boreholes.size(), 1u);
+    EXPECT_NE(boreholeNamed("BH3: deep?"), nullptr);
 }
