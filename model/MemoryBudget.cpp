@@ -235,4 +235,11 @@ std::string describe(std::uint64_t bytes)
         std::snprintf(text, sizeof text, "%.1f GB", kb / (1024.0 * 1024.0));
     return text;
 }
+
+std::pair<std::string, std::string> describeBeside(std::uint64_t size, std::uint64_t limit)
+{
+    if (describe(size) == describe(limit))
+        return {std::to_string(size) + " bytes", std::to_string(limit) + " bytes"};
+    return {describe(size), describe(limit)};
+}
 } // namespace MemoryBudget

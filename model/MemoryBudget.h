@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace MemoryBudget
 {
@@ -32,6 +33,11 @@ void setReadingsRoot(const std::string& folder);
 
 // A byte count for messages: "640 KB", "832 MB", "12.4 GB".
 std::string describe(std::uint64_t bytes);
+// A size beside a limit, for messages that tell one larger than the other
+// ("8.0 GB" and "256 MB"): each as describe tells it, or both in bytes
+// ("268435457 bytes" and "268435456 bytes") where describe would tell them
+// alike. Every message about a file too large for its limit uses it.
+std::pair<std::string, std::string> describeBeside(std::uint64_t size, std::uint64_t limit);
 
 // A "Key:   123 kB" figure of /proc/self/status ("VmSize", "VmData",
 // "VmRSS") in bytes; -1 when it cannot be read.

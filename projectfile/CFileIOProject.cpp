@@ -208,7 +208,7 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     case SaveJournal::Lock::Result::Failed:
         return refuse(wxString::FromUTF8(why));
     }
-    const SaveJournal::Outcome recovered = SaveJournal::recover(path.utf8_string(), true);
+    const SaveJournal::Outcome recovered = SaveJournal::recover(path.utf8_string(), true, 0, SaveJournal::Settler::Save);
     if (!recovered.settled())
         return refuse(wxString::FromUTF8(recovered.message));
     project.recoveryNotice = recovered.message;

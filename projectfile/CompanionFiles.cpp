@@ -14,6 +14,7 @@
 #include <cwctype>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,6 +114,133 @@ const std::string& projectPathOf(const CProject& project)
 const char* objectWord(Kind kind)
 {
     return kind == Kind::Borehole ? "borehole" : "cross section";
+}
+
+// Which of names (distinct plain names of files in folder, which folds
+// case) the folder takes for one file: for each, the first name of the
+// list that is the same file (itself where none is before it). The folder
+// answers, not a table of letters: exFAT folds by a table of its own (the
+// Greek final sigma and sigma are one letter there, "ǅ" and "ǆ" are not),
+// and a FAT folder finds a file by its short name too. Its answers:
+// - a name a look-up finds while the listing does not hold it as it is
+//   spelt is another spelling of a listed file;
+// - names the listing holds are files of their own, each;
+// - a name a look-up does not find is no spelling of a file that stands.
+// So a name not found can be one file only with another not found, and a
+// name found but not listed with any other found name. Those are asked of
+// the folder itself: each of them gets a probe file in a folder of the
+// save's own there (made with O_EXCL, as a look-up finds it by any
+// spelling; it holds its number), and each listed name is looked up there.
+// Nothing is asked, and nothing made, where at most one name is not found
+// and every name found is listed (a save of one new object among any
+// number of others). False with a reason where the folder cannot be asked.
+bool sameFiles(const std::string& folder, const std::vector<std::string>& names, std::vector<size_t>& first,
+               std::string& reason)
+{
+    first.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        first[i] = i;
+    std::unordered_set<std::string> listed;
+    if (DIR* listing = ::opendir(SaveJournal::lookupPath(folder).c_str()))
+    {
+        while (const dirent* e = ::readdir(listing))
+            listed.insert(e->d_name);
+        ::closedir(listing);
+    }
+    std::vector<size_t> missing, unlisted, spelt;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        struct stat info;
+        if (!lookAt(join(folder, names[i]), info))
+            missing.push_back(i);
+        else
+            (listed.count(names[i]) ? spelt : unlisted).push_back(i);
+    }
+    if (missing.size() < 2 && unlisted.empty())
+        return true;
+
+    const std::string probes = join(folder, SaveJournal::spellingFolderName(SaveJournal::newToken()));
+    if (::mkdir(probes.c_str(), 0700) != 0)
+    {
+        reason = "the folder \"" + folder + "\" cannot be asked which names it takes for one file: \"" + probes +
+                 "\" cannot be made (" + std::strerror(errno) + ")";
+        return false;
+    }
+    const auto root = [&first](size_t i) {
+        while (first[i] != i)
+            i = first[i];
+        return i;
+    };
+    const auto join2 = [&](size_t a, size_t b) {
+        const size_t x = root(a), y = root(b);
+        first[std::max(x, y)] = std::min(x, y);
+    };
+    // The number of the probe file a look-up by name finds there, if any.
+    const auto probeFound = [&](const std::string& name, size_t& index) {
+        struct stat info;
+        std::string bytes, why;
+        return lookAt(join(probes, name), info) &&
+               RegularFile::read(SaveJournal::lookupPath(join(probes, name)), bytes, why, 64) &&
+               SaveJournal::readSpellingProbe(bytes, index) && index < names.size();
+    };
+    std::vector<std::string> made;
+    bool ok = true;
+    for (const std::vector<size_t>* group : {&missing, &unlisted})
+        for (const size_t i : *group)
+        {
+            size_t other = 0;
+            if (probeFound(names[i], other))
+            {
+                join2(i, other);
+                continue;
+            }
+            const std::string path = join(probes, names[i]);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            const std::string text = SaveJournal::spellingProbe(i);
+            if (fd < 0 || !RegularFile::writeAll(fd, text.data(), text.size()))
+            {
+                // Found by O_EXCL where a look-up did not: one file still.
+                if (fd < 0 && errno == EEXIST && probeFound(names[i], other))
+                {
+                    join2(i, other);
+                    continue;
+                }
+                reason = "the folder \"" + folder + "\" cannot be asked which names it takes for one file: \"" +
+                         path + "\" cannot be written (" + std::strerror(errno) + ")";
+                if (fd >= 0)
+                    ::close(fd);
+                ok = false;
+                break;
+            }
+            ::close(fd);
+            made.push_back(path);
+        }
+    if (ok && !unlisted.empty())
+        for (const size_t i : spelt)
+        {
+            size_t other = 0;
+            if (probeFound(names[i], other))
+                join2(i, other);
+        }
+    for (const std::string& path : made)
+        ::unlink(path.c_str());
+    ::rmdir(probes.c_str());
+    for (size_t i = 0; i < names.size(); ++i)
+        first[i] = root(i);
+    return ok;
+}
+
+// Why two objects of the kind cannot be saved: their files are one file,
+// the one at target.
+std::string oneFile(Kind kind, const std::string& a, const std::string& b, const std::string& target)
+{
+    // The wording alone follows the case of the letters; the folder said
+    // that the two are one file.
+    const bool caseOnly = foldedCase(a) == foldedCase(b);
+    return std::string("the file names of the ") + objectWord(kind) + "s \"" + a + "\" and \"" + b + "\" " +
+           (caseOnly ? "differ only in case, which the folder \"" : "are one file in the folder \"") +
+           parentOf(target) + "\"" + (caseOnly ? " does not tell apart" : ", which does not tell them apart") +
+           ": both would be \"" + target + "\"; rename one of them";
 }
 } // namespace
 
@@ -450,6 +578,17 @@ std::string markedOwner(const SaveJournal::Folder& data)
 }
 } // namespace
 
+bool ownsDataFolder(const std::string& projectPath)
+{
+    SaveJournal::Folder folder;
+    std::string reason;
+    if (!folder.open(dataFolderOf(projectPath), reason))
+        return false;
+    const std::string owner = markedOwner(folder);
+    return (owner.empty() ? SaveJournal::namePart(dataFolderOf(projectPath)) + ".orvw" : owner) ==
+           SaveJournal::namePart(projectPath);
+}
+
 bool claimDataFolder(const std::string& projectPath, std::string& reason)
 {
     const std::string data = dataFolderOf(projectPath);
@@ -544,37 +683,26 @@ bool Transaction::add(Kind kind, const std::string& name, const std::string& uni
     if (fresh)
     {
         // Two targets of different spellings are one file where the folder
-        // folds case ("b2.bhf" and "B2.bhf" on a USB stick): the file a
-        // target finds (one directory entry: a single link) and, for files
-        // not made yet, the names as the folder compares them.
+        // finds a file by more than one name ("b2.bhf" and "B2.bhf" on a
+        // USB stick): the file a target finds (one directory entry: a
+        // single link) tells here where the folder keeps inode numbers;
+        // where it folds case, the folder is asked for all targets at once
+        // before the commit (sameFiles).
         if (m_foldsCase[k] < 0)
             m_foldsCase[k] = foldsCase(join(m_dataFolder, folderName(kind))) ? 1 : 0;
         struct stat& info = entry->seen;
         entry->looked = lookAt(entry->target, info);
         const bool exists = entry->looked && S_ISREG(info.st_mode) && info.st_nlink <= 1;
         const Node node{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
-        const std::string folded = m_foldsCase[k] ? foldedCase(SaveJournal::namePart(entry->target)) : std::string();
         const auto byNode = exists ? m_nodes[k].find(node) : m_nodes[k].end();
-        const auto byName = m_foldsCase[k] ? m_folded[k].find(folded) : m_folded[k].end();
-        const size_t other = byNode != m_nodes[k].end() ? byNode->second
-                             : byName != m_folded[k].end() ? byName->second
-                                                           : m_entries.size();
-        if (other < m_entries.size())
+        if (byNode != m_nodes[k].end())
         {
             m_targets.erase(at);
-            const Entry& first = *m_entries[other];
-            const bool caseOnly = foldedCase(first.name) == foldedCase(name);
-            reason = std::string("the file names of the ") + objectWord(kind) + "s \"" + first.name + "\" and \"" +
-                     name + "\" " +
-                     (caseOnly ? "differ only in case, which the folder \"" : "are one file in the folder \"") +
-                     parentOf(entry->target) + "\"" + (caseOnly ? " does not tell apart" : "") + ": both would be \"" +
-                     first.target + "\"; rename one of them";
+            reason = oneFile(kind, m_entries[byNode->second]->name, name, m_entries[byNode->second]->target);
             return false;
         }
         if (exists)
             m_nodes[k].emplace(node, m_entries.size());
-        if (m_foldsCase[k])
-            m_folded[k].emplace(folded, m_entries.size());
     }
     else
     {
@@ -693,27 +821,70 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         know(e->previousFile, e->stamp);
     for (size_t i = 0; i < m_removals.size(); ++i)
         know(m_removals[i].second, m_removalStamps[i]);
-    // Where a folder folds case, a file known under one spelling is the
-    // file of every spelling of its name.
-    const auto foldedPath = [this](Kind kind, const std::string& file) {
-        return m_foldsCase[kind == Kind::Borehole ? 0 : 1] == 1 ? parentOf(file) + "/" + foldedCase(SaveJournal::namePart(file))
-                                                                : std::string();
+    // Where a folder folds case, which of the targets, the files objects
+    // were last tied to and those of deleted objects are one file there,
+    // as the folder answers (sameFiles): a file known under one spelling
+    // is the file of each of its spellings. Two objects whose files are
+    // one file there are refused, before anything is written.
+    std::unordered_map<std::string, std::string> sameAs;  // a path: the first path of its file
+    for (int k = 0; k < 2; ++k)
+    {
+        if (m_foldsCase[k] != 1)
+            continue;
+        const Kind kind = k == 0 ? Kind::Borehole : Kind::CrossSection;
+        const std::string folder = join(m_dataFolder, folderName(kind));
+        std::vector<std::string> names;
+        std::vector<const Entry*> owners;  // the object whose target the name is
+        std::unordered_set<std::string> paths;
+        const auto ask = [&](const std::string& path, const Entry* owner) {
+            if (!path.empty() && isDirectlyInside(path, folder) && paths.insert(path).second)
+            {
+                names.push_back(SaveJournal::namePart(path));
+                owners.push_back(owner);
+            }
+        };
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i]->kind == kind && m_targets.at(m_entries[i]->target) == i)
+                ask(m_entries[i]->target, m_entries[i].get());
+        for (const auto& e : m_entries)
+            if (e->kind == kind)
+                ask(e->previousFile, nullptr);
+        for (const auto& [removalKind, file] : m_removals)
+            if (removalKind == kind)
+                ask(file, nullptr);
+        std::vector<size_t> first;
+        if (!sameFiles(folder, names, first, reason))
+            return false;
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            const Entry* other = owners[first[i]];
+            if (first[i] != i && owners[i] && other)
+            {
+                reason = oneFile(kind, other->name, owners[i]->name, other->target);
+                return false;
+            }
+            sameAs[join(folder, names[i])] = join(folder, names[first[i]]);
+        }
+    }
+    const auto fileOf = [&sameAs](const std::string& path) {
+        const auto at = sameAs.find(path);
+        return at == sameAs.end() ? std::string() : at->second;
     };
     std::unordered_map<std::string, const UnitFileStamp*> knownByFolded;
     for (const auto& e : m_entries)
-        if (!e->previousFile.empty() && e->stamp.known && !foldedPath(e->kind, e->previousFile).empty())
-            knownByFolded.emplace(foldedPath(e->kind, e->previousFile), &e->stamp);
+        if (e->stamp.known && !fileOf(e->previousFile).empty())
+            knownByFolded.emplace(fileOf(e->previousFile), &e->stamp);
     for (size_t i = 0; i < m_removals.size(); ++i)
-        if (m_removalStamps[i].known && !foldedPath(m_removals[i].first, m_removals[i].second).empty())
-            knownByFolded.emplace(foldedPath(m_removals[i].first, m_removals[i].second), &m_removalStamps[i]);
+        if (m_removalStamps[i].known && !fileOf(m_removals[i].second).empty())
+            knownByFolded.emplace(fileOf(m_removals[i].second), &m_removalStamps[i]);
     const auto knownAt = [&](const Entry& e) -> const UnitFileStamp* {
         if (e.previousFile == e.target && e.stamp.known)
             return &e.stamp;
         const auto byPath = knownByPath.find(e.target);
         if (byPath != knownByPath.end())
             return byPath->second;
-        const auto byFolded = knownByFolded.find(foldedPath(e.kind, e.target));
-        if (byFolded != knownByFolded.end() && isRegularNoLink(e.target))
+        const auto byFolded = knownByFolded.find(fileOf(e.target));
+        if (!fileOf(e.target).empty() && byFolded != knownByFolded.end() && isRegularNoLink(e.target))
             return byFolded->second;
         Node node;
         if (!nodeOf(e.target, node))
@@ -758,7 +929,7 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
     std::unordered_set<std::string> usedFolded;
     for (const auto& [target, index] : m_targets)
     {
-        const std::string folded = foldedPath(m_entries[index]->kind, target);
+        const std::string folded = fileOf(target);
         if (!folded.empty())
             usedFolded.insert(folded);
         // A target add found is a regular file where it is written (a link
@@ -778,7 +949,7 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         if (m_targets.count(file) || !isDirectlyInside(file, join(m_dataFolder, folderName(kind))) ||
             !lookAt(file, gone) || !S_ISREG(gone.st_mode) ||
             used[kind == Kind::Borehole ? 0 : 1].count(static_cast<unsigned long long>(gone.st_ino)) ||
-            usedFolded.count(foldedPath(kind, file)) ||
+            (!fileOf(file).empty() && usedFolded.count(fileOf(file))) ||
             !listed.insert(file).second)
             return;
         SaveJournal::Remove r;

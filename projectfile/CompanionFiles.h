@@ -48,9 +48,11 @@ constexpr std::uint64_t kFileLimit = std::uint64_t(256) << 20;
 // "Boreholes" or "CrossSections".
 const char* folderName(Kind kind);
 
-// The name as a folder that folds case compares it: lower case, each UTF-8
-// character by the C.UTF-8 locale's table (ASCII alone without it). Bytes
-// that are not UTF-8 are kept.
+// The name in lower case, each UTF-8 character by the C.UTF-8 locale's
+// table (ASCII alone without it); bytes that are not UTF-8 are kept. For
+// the words of messages only: which names are one file, a folder that
+// folds case says itself (its table is its own: exFAT folds the Greek
+// final sigma with sigma, which this table keeps apart).
 std::string foldedCase(const std::string& name);
 // ".bhf" or ".csf".
 const char* extension(Kind kind);
@@ -111,6 +113,12 @@ bool makeRealFolder(const std::string& folder, std::string& reason);
 // folder (a project copied by hand with its folder under another name, the
 // marker copied along) writes the marker. Opening changes nothing.
 bool claimDataFolder(const std::string& projectPath, std::string& reason);
+// Whether the data folder of the project file at path is its own, by the
+// marker (or, in a folder without one, by its name) as claimDataFolder
+// reads it: a second project file beside the owner ("x.bak" beside
+// "x.orvw") shares the owner's folder, where only the owner's lock keeps
+// the owner's saves out.
+bool ownsDataFolder(const std::string& projectPath);
 
 // One save's companion files. known holds the files the project read or
 // wrote, with what each held then (CProject::knownFiles); the commit adds
@@ -133,8 +141,10 @@ public:
     // False, with the reason naming the file, when the file cannot be
     // written (a folder or link stands there, two objects of different
     // names or of one name with different units would share it: names too
-    // long for a file name that end in one hash, or, where the folder finds
-    // names without regard to case, names that differ only in case).
+    // long for a file name that end in one hash, or names whose files are
+    // one file by its inode). Where the folder finds names without regard
+    // to case, two names it takes for one file are refused by the commit,
+    // before anything is written.
     bool add(Kind kind, const std::string& name, const std::string& unitFile, const UnitFileStamp& stamp,
              bool modified, const std::function<std::string()>& bytes,
              const std::function<void(const std::string& file, const UnitFileStamp& stamp)>& committed,
@@ -156,7 +166,10 @@ public:
     // lock held by the caller; then tells each object its file and removes
     // the files that objects of this save were last tied to in the same
     // folders (renamed objects) and those of removeWhenSaved, where no
-    // object of the save uses them. confirm is asked before files of
+    // object of the save uses them. Where a folder folds case, the folder
+    // is asked which names are one file (a rename it takes for the same
+    // name keeps its file; two objects whose names are one file there are
+    // refused, naming both). confirm is asked before files of
     // another program are overwritten: files of the project it changed, and
     // files at a target that the project never read or wrote (none: the
     // save is refused). False with a reason when the files cannot be put in
@@ -175,12 +188,11 @@ private:
     std::vector<std::pair<Kind, std::string>> m_removals;
     std::vector<UnitFileStamp> m_removalStamps;
     bool m_foldersChecked[2] = {false, false};
-    // Per kind: whether its folder folds case (-1: not looked yet), and each
-    // target's first entry by the file it finds (device, inode) and by its
-    // name as the folder compares names.
+    // Per kind: whether its folder folds case (-1: not looked yet; such a
+    // folder is asked which names are one file before the commit), and
+    // each target's first entry by the file it finds (device, inode).
     using Node = std::pair<unsigned long long, unsigned long long>;
     int m_foldsCase[2] = {-1, -1};
     std::map<Node, size_t> m_nodes[2];
-    std::unordered_map<std::string, size_t> m_folded[2];
 };
 } // namespace CompanionFiles

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <utility>
 #include <unordered_map>
 
@@ -70,13 +71,8 @@ std::string tooLarge(std::uint64_t size, std::uint64_t need, std::uint64_t left)
 // file of a borehole or section may (CompanionFiles::kFileLimit).
 std::string beyondLimit(std::uint64_t size, std::uint64_t limit)
 {
-    // Sizes within the limit's last megabyte are told in bytes.
-    const bool close = MemoryBudget::describe(size) == MemoryBudget::describe(limit);
-    const auto amount = [close](std::uint64_t n) {
-        return close ? std::to_string(n) + " bytes" : MemoryBudget::describe(n);
-    };
-    return "it holds " + amount(size) + ", more than the " + amount(limit) +
-           " a file of a borehole or cross section may hold";
+    const auto [held, most] = MemoryBudget::describeBeside(size, limit);
+    return "it holds " + held + ", more than the " + most + " a file of a borehole or cross section may hold";
 }
 
 // The test hook called between the project file's read and the companion
@@ -168,9 +164,18 @@ bool journalMayMove(const std::string& projectPath)
         return false;
     std::string bytes, reason;
     SaveJournal::Journal journal;
-    if (!S_ISREG(info.st_mode) || !RegularFile::read(path, bytes, reason, SaveJournal::kJournalReadLimit) ||
-        !SaveJournal::parse(bytes, journal, reason))
+    try
+    {
+        if (!S_ISREG(info.st_mode) || !RegularFile::read(path, bytes, reason, SaveJournal::kJournalReadLimit) ||
+            !SaveJournal::parse(bytes, journal, reason))
+            return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A journal of many files whose lines do not fit in the memory
+        // left: in doubt, as one that cannot be read.
         return true;
+    }
     return journal.staged;
 }
 

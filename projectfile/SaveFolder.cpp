@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/sysmacros.h>
 
+#include "model/MemoryBudget.h"
 #include "model/files/FileNameRefusal.h"
 #include "model/files/RegularFile.h"
 #include <unistd.h>
@@ -174,11 +175,72 @@ bool eachEntry(int fd, const std::function<bool(const char*)>& fn)
 }
 } // namespace
 
+int emptyOwnFolders(const Folder& companion, bool remove)
+{
+    if (!companion.isOpen())
+        return 0;
+    std::vector<std::string> own;
+    eachEntry(companion.descriptor(), [&](const char* entry) {
+        if (isOwnFolderName(entry))
+            own.push_back(entry);
+        return false;
+    });
+    int found = 0;
+    for (const std::string& name : own)
+    {
+        Folder folder;
+        std::string reason;
+        if (!folder.openIn(companion, name, reason))
+            continue;
+        // What the folder holds: parts, probe files, or anything else (a
+        // file another program put there), which keeps it.
+        std::vector<std::string> parts, probes;
+        bool kept = false;
+        eachEntry(folder.descriptor(), [&](const char* entry) {
+            const std::string e(entry);
+            struct stat info;
+            std::string bytes;
+            std::size_t index = 0;
+            if (!e.empty() && e.find_first_not_of("0123456789") == std::string::npos &&
+                !folder.firstEntryIn(e).size() && folder.look(e, info) && S_ISDIR(info.st_mode))
+                parts.push_back(e);
+            else if (SaveJournal::endsWith(name, ".names") && folder.read(e, bytes, info, reason, 64) &&
+                     readSpellingProbe(bytes, index))
+                probes.push_back(e);
+            else
+                kept = true;
+            return kept;
+        });
+        if (kept)
+            continue;
+        ++found;
+        if (!remove)
+            continue;
+        for (const std::string& probe : probes)
+            folder.unlink(probe);
+        for (const std::string& part : parts)
+            folder.removeFolder(part);
+        folder = Folder();
+        companion.removeFolder(name);
+    }
+    return found;
+}
+
 bool Folder::lists(const std::string& name) const
 {
     bool found = false;
     eachEntry(m_fd, [&](const char* entry) { return found = name == entry; });
     return found;
+}
+
+std::set<std::string> Folder::entries() const
+{
+    std::set<std::string> names;
+    eachEntry(m_fd, [&](const char* entry) {
+        names.insert(entry);
+        return false;
+    });
+    return names;
 }
 
 std::string Folder::firstEntryIn(const std::string& name) const
@@ -283,7 +345,8 @@ Folder::Got Folder::prove(const std::string& name, FileProof& proof, struct stat
         return why;
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
     {
-        reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+        const auto [held, most] = MemoryBudget::describeBeside(static_cast<std::uint64_t>(info.st_size), maxBytes);
+        reason = "it holds " + held + ", more than the " + most + " expected of it";
         ::close(fd);
         return Got::Failed;
     }

@@ -4,6 +4,7 @@
 // link placed where a file or folder of the project belongs leads nowhere.
 // Each change goes through SaveJournal::allowed (the tests' fault hook).
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     // folder that folds case finds "b1.bhf" for "B1.bhf" by look, but
     // lists the one entry under one spelling only).
     bool lists(const std::string& name) const;
+    // Every entry of the folder's listing, as it is spelt ("." and ".."
+    // aside); none where it cannot be listed.
+    std::set<std::string> entries() const;
     // The first entry of the folder name inside this one ("" when it holds
     // none or cannot be listed).
     std::string firstEntryIn(const std::string& name) const;
@@ -97,7 +101,8 @@ public:
             std::size_t maxBytes, const std::function<bool(const struct stat&)>& readIf) const;
     // The proof of the regular file at name, as get reads it but piece by
     // piece: the file is hashed, not held. A file larger than maxBytes is
-    // Failed ("it is larger than N bytes") and not read.
+    // Failed ("it holds 8.0 GB, more than the 256 MB expected of it") and
+    // not read.
     Got prove(const std::string& name, FileProof& proof, struct stat& info, std::string& reason,
               std::uint64_t maxBytes) const;
 
@@ -244,6 +249,17 @@ private:
     Own m_new[2], m_old[2];
     bool m_beside = true;
 };
+
+// The folders of saves' own (isOwnFolderName) in the companion folder that
+// hold nothing of a save: empty, or holding no more than empty parts
+// (numbered folders) and, in a folder of spellings, probe files. A save
+// leaves one so where a file another program put in it kept it from being
+// removed, once that file was removed by hand, or where it was killed
+// while it asked the folder for spellings. The number of them; with
+// remove, each is removed (with its parts and probe files), which the
+// caller does only with the project's lock held, so that no save that
+// runs has one of its folders taken.
+int emptyOwnFolders(const Folder& companion, bool remove);
 
 // The proof of a regular file that holds bytes, as a look at it found it.
 FileProof proofOf(const std::string& bytes, const struct stat& info);

@@ -264,6 +264,38 @@ std::string doneFolderName(const std::string& token)
     return "." + token + ".done";
 }
 
+std::string spellingFolderName(const std::string& token)
+{
+    return "." + token + ".names";
+}
+
+std::string spellingProbe(std::size_t index)
+{
+    return "orvex name probe " + std::to_string(index) + "\n";
+}
+
+bool readSpellingProbe(const std::string& bytes, std::size_t& index)
+{
+    const std::string head = "orvex name probe ";
+    std::uint64_t value = 0;
+    if (bytes.size() <= head.size() + 1 || bytes.compare(0, head.size(), head) != 0 || bytes.back() != '\n' ||
+        !number(bytes.substr(head.size(), bytes.size() - head.size() - 1), value))
+        return false;
+    index = static_cast<std::size_t>(value);
+    return true;
+}
+
+bool isOwnFolderName(const std::string& name)
+{
+    if (name.size() < 18 || name[0] != '.' || name[17] != '.')
+        return false;
+    for (std::size_t i = 1; i < 17; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f')))
+            return false;
+    const std::string kind = name.substr(17);
+    return kind == ".new" || kind == ".old" || kind == ".done" || kind == ".names";
+}
+
 namespace
 {
 // The journal does not hold the number of parts: a recovery counts them
@@ -355,9 +387,17 @@ std::string formatStaged(const Journal& journal)
     return out;
 }
 
-bool parse(const std::string& bytes, Journal& journal, std::string& reason)
+bool parse(const std::string& whole, Journal& journal, std::string& reason)
 {
     journal = Journal();
+    // A journal whose bytes did not reach the disk by a power cut, its
+    // size written but not its content, reads as NUL bytes from where
+    // they stopped to its end: it ends there, cut short as by a kill. (A
+    // NUL byte followed by others is no such cut, and no journal.)
+    std::size_t written = whole.size();
+    while (written > 0 && whole[written - 1] == '\0')
+        --written;
+    const std::string bytes = written == whole.size() ? whole : whole.substr(0, written);
     // Complete lines only: a line cut short by a kill is not there.
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < bytes.size();)

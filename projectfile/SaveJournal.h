@@ -173,6 +173,18 @@ void setFilesPerPart(std::size_t files);
 // everywhere.
 void setSetAsideEverywhere(bool everywhere);
 bool setAsideEverywhere();
+// The folder in which a save asks a companion folder which names it takes
+// for one file (".<token>.names", CompanionFiles::Transaction), and the
+// text of each probe file made there: the number of the name it stands
+// for. A probe file holds nothing else.
+std::string spellingFolderName(const std::string& token);
+std::string spellingProbe(std::size_t index);
+// The number a probe file's bytes hold; false for bytes no probe holds.
+bool readSpellingProbe(const std::string& bytes, std::size_t& index);
+// Whether name is that of a folder of a save's own (".<token>.new",
+// ".<token>.old", ".<token>.done", ".<token>.names"; token: 16 hexadecimal
+// digits).
+bool isOwnFolderName(const std::string& name);
 // A fresh random token.
 std::string newToken();
 
@@ -185,7 +197,9 @@ std::string formatStaged(const Journal& journal);
 // a save writes. A plan record without its staged record reads with staged
 // false; a journal cut short inside its plan record (empty, or cut inside
 // its first line, included: a save killed as it began its journal) is
-// refused with cutShortInPlan set.
+// refused with cutShortInPlan set. NUL bytes from some point to the end
+// are bytes a power cut kept from the disk: the journal ends where they
+// begin (a plan whole before them is a plan without its staged record).
 bool parse(const std::string& bytes, Journal& journal, std::string& reason);
 
 // Where a save of the project file at path puts its files: the folder of
@@ -224,11 +238,23 @@ struct Outcome
     bool warns() const { return !settled() || leftUnproven; }
 };
 
+// Who settles a save left behind: an open, which then shows the project,
+// or a save, which then writes it (or is refused). The message says what
+// happened in the words of the one who shows it.
+enum class Settler
+{
+    Open,
+    Save
+};
+
 // Settles a save of the project file left behind (see above). Without
 // lockHeld the project's lock is taken for the time of the recovery,
 // waiting up to waitMs for a save that holds it; a save holding it still
-// makes the outcome Busy and changes nothing.
-Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs = 2000);
+// makes the outcome Busy and changes nothing. Either way, the save's own
+// folders that other saves left empty (".<token>.new", ".<token>.old",
+// ".<token>.done" and their parts, once a file another program put in them
+// was removed) go, when no save holds the lock.
+Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs = 2000, Settler by = Settler::Open);
 
 // One file a save writes and one it removes.
 struct Write

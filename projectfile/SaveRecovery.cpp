@@ -7,8 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <set>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -358,23 +358,38 @@ namespace
 // The files of the removals of a committed save that go: those that hold
 // what the save planned to remove; one that changed since is kept (and
 // counted). A removal that finds a new file of the save is that file under
-// another spelling (a case-only rename where the folder folds case) and
-// stays: the same inode as a new file where the folder keeps inode numbers,
-// or, where it does not, a name that differs from a new file's only in case
-// while the folder lists only one of the two spellings. Two names that
-// differ otherwise are two files, whatever bytes they hold.
+// another spelling (a rename the folder takes for the same name: "B1" to
+// "b1", or "ΓΕΩΣ" to "γεως" on exFAT, whose table folds both sigmas) and
+// stays. The folder tells, not a table of letters: the same inode as a new
+// file where the folder keeps inode numbers; else a name the folder does
+// not list as it is spelt while a look-up by it finds a file (another
+// spelling of a file listed under another name), or a listed name where a
+// new file of the save is itself found under a spelling the folder does
+// not list (a folder that kept the old spelling when the new file was
+// renamed over it). Two names the folder lists are two files, whatever
+// bytes they hold.
 void removeGone(const Journal& journal, const SaveFolders& folders, std::vector<Step>& steps, Tally& tally)
 {
     const std::string& token = journal.token;
-    // The new files of the save, by inode and by their names as a folder
-    // that folds case compares them, per folder.
+    // Per folder: the new files of the save by inode, and whether one of
+    // them is found under a spelling the folder does not list.
     std::unordered_set<std::uint64_t> fresh[2];
-    std::unordered_map<std::string, const std::string*> folded[2];
+    std::set<std::string> listed[2];
+    bool looked[2] = {false, false};
+    bool unlistedNew[2] = {false, false};
+    const auto list = [&](int k) {
+        if (looked[k])
+            return;
+        looked[k] = true;
+        const Folder& f = k == 0 ? folders.boreholes : folders.sections;
+        listed[k] = f.entries();
+        struct stat info;
+        for (const Move& m : journal.moves)
+            if ((m.folder == 'B' ? 0 : 1) == k && !listed[k].count(m.target) && f.look(m.target, info))
+                unlistedNew[k] = true;
+    };
     for (const Move& m : journal.moves)
-    {
         fresh[m.folder == 'B' ? 0 : 1].insert(m.fresh.inode);
-        folded[m.folder == 'B' ? 0 : 1].emplace(CompanionFiles::foldedCase(m.target), &m.target);
-    }
     for (const Removal& r : journal.removals)
     {
         const Folder& f = folders.of(r.folder);
@@ -384,8 +399,8 @@ void removeGone(const Journal& journal, const SaveFolders& folders, std::vector<
         const int k = r.folder == 'B' ? 0 : 1;
         if (fresh[k].count(static_cast<std::uint64_t>(info.st_ino)) && f.keepsInodes(r.name, token))
             continue;
-        const auto other = folded[k].find(CompanionFiles::foldedCase(r.name));
-        if (other != folded[k].end() && *other->second != r.name && !(f.lists(r.name) && f.lists(*other->second)))
+        list(k);
+        if (!listed[k].count(r.name) || unlistedNew[k])
             continue;
         if (f.holds(r.name, r.file, token, &info))
             steps.push_back({false, &f, r.name, "", &tally.removed});
@@ -525,136 +540,203 @@ Settled tidy(const Journal& journal, const SaveFolders& folders, Tally& tally, s
 
 namespace
 {
-Outcome settleJournal(const std::string& projectPath, bool lockHeld, int waitMs)
+// One recovery: the journal found, the lock taken, the journal read and
+// parsed, its save settled, its leftovers removed and the user told, each
+// a step of its own. A step that ends the recovery gives its outcome.
+class Recovery
+{
+public:
+    Recovery(const std::string& projectPath, bool lockHeld, Settler by)
+        : m_path(projectPath), m_lockHeld(lockHeld), m_by(by), m_project("\"" + projectPath + "\"")
+    {
+    }
+
+    Outcome run(int waitMs);
+
+private:
+    // The journal beside the project file: false when there is none (or
+    // its folder cannot be opened), and nothing is to be settled.
+    bool findJournal();
+    // The project's lock, unless the caller holds it: an outcome when it
+    // cannot be had.
+    std::optional<Outcome> takeLock(int waitMs);
+    // The journal's bytes: an outcome when they cannot be read.
+    std::optional<Outcome> readJournal();
+    // The journal parsed, as this format or the format before: an outcome
+    // where it is neither (a journal cut short inside its plan is removed
+    // here), names another project file or its saver still runs.
+    std::optional<Outcome> parseJournal();
+    // The save finished or undone from the files on disk; then what the
+    // save left beside its files (its own folders, its whole journal
+    // written anew) goes.
+    Settled settleSave();
+    // The journal goes, once what it names is settled.
+    bool removeJournal();
+    // The save's own folders that earlier saves left empty, in both
+    // companion folders: taking the lock first when the caller does not
+    // hold it and none was taken.
+    void removeEmptyFolders();
+    // What the recovery did, for the user.
+    Outcome told(Settled settled);
+
+    Outcome say(Outcome::Kind kind, const std::string& text) const;
+    bool opening() const { return m_by == Settler::Open; }
+    // The end of a message where nothing was changed: what the user may do.
+    std::string inDoubt() const;
+    // A message that ends the open's or the save's words (a save's reason
+    // is followed by a full stop of the window's).
+    std::string ending(const std::string& text) const { return opening() ? text + "." : text; }
+
+    const std::string& m_path;
+    const bool m_lockHeld;
+    const Settler m_by;
+    const std::string m_project;
+    Places m_places;
+    Folder m_journalFolder;
+    std::string m_journalName;
+    std::string m_journalText;
+    struct stat m_info = {};
+    std::uint64_t m_journalInode = 0;
+    Lock m_lock;
+    std::string m_bytes;
+    Journal m_journal;
+    Legacy m_legacy;
+    bool m_current = false;
+    std::string m_which;
+    SaveFolders m_folders;
+    bool m_foldersOpen = false;
+    bool m_committed = false;
+    Tally m_tally;
+    std::vector<std::string> m_left;
+    std::string m_why;
+};
+
+Outcome Recovery::say(Outcome::Kind kind, const std::string& text) const
 {
     Outcome out;
-    Places places;
+    out.kind = kind;
+    out.message = text;
+    return out;
+}
+
+std::string Recovery::inDoubt() const
+{
+    if (opening())
+        return " Nothing was changed: the project opens as it is on disk, which may mix the older and the newer "
+               "save. Check its boreholes and cross sections, save it under a new name (Save as), and then remove " +
+               m_journalText + ".";
+    return " Nothing was changed, and this save was not made: the files on disk may mix the older and the newer "
+           "save. Save the project under a new name (Save as), check its boreholes and cross sections there, and "
+           "then remove " + m_journalText;
+}
+
+bool Recovery::findJournal()
+{
     std::string reason;
-    if (!placesOf(projectPath, places, reason))
-        return out;
-    Folder journalFolder;
-    const std::string journalName = namePart(places.journalFile);
-    struct stat info;
-    if (!journalFolder.open(folderPart(places.journalFile), reason, nullptr, true))
-        return out;
-    if (!journalFolder.look(journalName, info))
+    if (!placesOf(m_path, m_places, reason))
+        return false;
+    m_journalName = namePart(m_places.journalFile);
+    m_journalText = "\"" + m_places.journalFile + "\"";
+    return m_journalFolder.open(folderPart(m_places.journalFile), reason, nullptr, true) &&
+           m_journalFolder.look(m_journalName, m_info);
+}
+
+std::optional<Outcome> Recovery::takeLock(int waitMs)
+{
+    if (m_lockHeld)
+        return std::nullopt;
+    std::string holder, reason;
+    switch (m_lock.take(m_path, waitMs, holder, reason))
     {
-        // Nothing to settle. A lock file a killed save left goes, when no
-        // one holds it; nothing is written.
-        if (!lockHeld)
-            Lock::removeLeftBehind(projectPath);
-        return out;
+    case Lock::Result::Held:
+        return std::nullopt;
+    case Lock::Result::Busy:
+        return say(Outcome::Kind::Busy, "The project " + m_project + " is being saved right now by " + holder +
+                                            ". It was opened as it stood, without changing anything; open it again "
+                                            "when that save is done.");
+    case Lock::Result::Failed:
+        break;
     }
+    return say(Outcome::Kind::Refused, "A save of the project " + m_project +
+                                           " was interrupted, and it cannot be settled now: " + reason + "." +
+                                           inDoubt());
+}
 
-    const std::string project = "\"" + projectPath + "\"";
-    const std::string journalText = "\"" + places.journalFile + "\"";
-    const std::string inDoubt =
-        " Nothing was changed: the project opens as it is on disk, which may mix the older and the newer save. "
-        "Check its boreholes and cross sections, save it under a new name (Save as), and then remove " +
-        journalText + ".";
-    const auto refuse = [&](Outcome::Kind kind, const std::string& text) {
-        out.kind = kind;
-        out.message = text;
-        return out;
-    };
+std::optional<Outcome> Recovery::readJournal()
+{
+    std::string reason;
+    if (!m_journalFolder.read(m_journalName, m_bytes, m_info, reason, kJournalReadLimit))
+        return say(Outcome::Kind::Refused, "An interrupted save of the project " + m_project + " left " +
+                                               m_journalText + ", which cannot be read: " + reason + "." + inDoubt());
+    m_journalInode = static_cast<std::uint64_t>(m_info.st_ino);
+    return std::nullopt;
+}
 
-    Lock lock;
-    if (!lockHeld)
-    {
-        std::string holder;
-        switch (lock.take(projectPath, waitMs, holder, reason))
-        {
-        case Lock::Result::Held:
-            break;
-        case Lock::Result::Busy:
-            return refuse(Outcome::Kind::Busy, "The project " + project + " is being saved right now by " + holder +
-                                                   ". It was opened as it stood, without changing anything; open it "
-                                                   "again when that save is done.");
-        case Lock::Result::Failed:
-            return refuse(Outcome::Kind::Refused, "A save of the project " + project +
-                                                      " was interrupted, and it cannot be settled now: " + reason +
-                                                      "." + inDoubt);
-        }
-    }
-    // The save may have ended while the lock was awaited.
-    if (!journalFolder.look(journalName, info))
-        return out;
-    std::string bytes;
-    if (!journalFolder.read(journalName, bytes, info, reason, kJournalReadLimit))
-        return refuse(Outcome::Kind::Refused, "An interrupted save of the project " + project + " left " + journalText +
-                                                  ", which cannot be read: " + reason + "." + inDoubt);
-    const std::uint64_t journalInode = static_cast<std::uint64_t>(info.st_ino);
-    const auto removeJournal = [&]() {
-        struct stat now;
-        if (journalFolder.look(journalName, now) && static_cast<std::uint64_t>(now.st_ino) == journalInode &&
-            !journalFolder.unlink(journalName))
-        {
-            reason = failure("the save journal cannot be removed:", places.journalFile);
-            return false;
-        }
-        journalFolder.sync();
-        return true;
-    };
-
-    Journal journal;
-    Legacy legacy;
+std::optional<Outcome> Recovery::parseJournal()
+{
     std::string why;
-    const bool current = parse(bytes, journal, why);
-    const bool old = !current && parseLegacy(bytes, legacy);
-    if (!current && !old)
+    m_current = parse(m_bytes, m_journal, why);
+    const bool old = !m_current && parseLegacy(m_bytes, m_legacy);
+    if (!m_current && !old)
     {
-        if (journal.cutShortInPlan)
-        {
-            // Cut short before any file of the save was made: only the
-            // journal is there.
-            if (!removeJournal())
-                return refuse(Outcome::Kind::Failed, "A save of the project " + project +
-                                                         " was interrupted, and its journal cannot be removed: " +
-                                                         reason + ".");
-            return refuse(Outcome::Kind::Undone, "A save of the project " + project +
-                                                     " was interrupted before it wrote any file; its journal was "
-                                                     "removed. The project opens as it was saved before.");
-        }
-        return refuse(Outcome::Kind::Refused, "An interrupted save of the project " + project + " left " +
-                                                  journalText + ", which is no save journal this program can settle: " +
-                                                  why + "." + inDoubt);
+        if (!m_journal.cutShortInPlan)
+            return say(Outcome::Kind::Refused, "An interrupted save of the project " + m_project + " left " +
+                                                   m_journalText +
+                                                   ", which is no save journal this program can settle: " + why +
+                                                   "." + inDoubt());
+        // Cut short (or never written, its bytes NUL) before the plan
+        // reached the disk, which it does before any other file of the
+        // save is made: only the journal is there.
+        if (!removeJournal())
+            return say(Outcome::Kind::Failed,
+                       ending("A save of the project " + m_project + " was interrupted, and its journal cannot be "
+                              "removed: " + m_why + (opening() ? ". The project opens as it was saved before" :
+                                                                 "; this save was not made")));
+        return say(Outcome::Kind::Undone,
+                   "A save of the project " + m_project + " was interrupted before it wrote any file; its journal " +
+                       (opening() ? "was removed. The project opens as it was saved before."
+                                  : "was removed, and this save was made."));
     }
     std::string saver;
-    if (current)
-        saver = describeSaver(journal.host, journal.pid, journal.started);
+    if (m_current)
+        saver = describeSaver(m_journal.host, m_journal.pid, m_journal.started);
     else
     {
-        saver = "process " + std::to_string(legacy.pid) + " of an earlier version of this program";
+        saver = "process " + std::to_string(m_legacy.pid) + " of an earlier version of this program";
         // The earlier version took no lock: a saver of it still running
         // here is told by its process, one that began before the journal
         // was written (its pid may be another process's by now).
-        if (legacy.pid != static_cast<long long>(::getpid()) &&
-            runsSince(legacy.pid, static_cast<long long>(info.st_mtime)))
-            return refuse(Outcome::Kind::Busy, "The project " + project + " is being saved right now by " + saver +
-                                                   ". It was opened as it stood, without changing anything; open "
-                                                   "it again when that save is done.");
+        if (m_legacy.pid != static_cast<long long>(::getpid()) &&
+            runsSince(m_legacy.pid, static_cast<long long>(m_info.st_mtime)))
+            return say(Outcome::Kind::Busy,
+                       "The project " + m_project + " is being saved right now by " + saver +
+                           (opening() ? ". It was opened as it stood, without changing anything; open it again when "
+                                        "that save is done."
+                                      : "; this save was not made. Save again when that save is done"));
     }
-    const std::string which = "The save of the project " + project + " that " + saver + " began";
-    const std::string target = current ? journal.projectTarget : legacy.project.target;
-    if (target != namePart(places.projectFile))
-        return refuse(Outcome::Kind::Refused, which + " was interrupted, and its journal " + journalText +
-                                                  " names another project file, \"" + target + "\"." + inDoubt);
+    m_which = "The save of the project " + m_project + " that " + saver + " began";
+    const std::string target = m_current ? m_journal.projectTarget : m_legacy.project.target;
+    if (target != namePart(m_places.projectFile))
+        return say(Outcome::Kind::Refused, m_which + " was interrupted, and its journal " + m_journalText +
+                                               " names another project file, \"" + target + "\"." + inDoubt());
+    if (!m_folders.open(m_places, why))
+        return say(Outcome::Kind::Refused,
+                   m_which + " was interrupted, and it cannot be settled: " + why + "." + inDoubt());
+    m_foldersOpen = true;
+    return std::nullopt;
+}
 
-    SaveFolders folders;
-    if (!folders.open(places, why))
-        return refuse(Outcome::Kind::Refused, which + " was interrupted, and it cannot be settled: " + why + "." +
-                                                  inDoubt);
-    bool committed = false;
-    Tally tally;
-    std::vector<std::string> left;
+Settled Recovery::settleSave()
+{
     Settled settled;
-    if (current)
+    if (m_current)
     {
-        folders.openScratch(journal);
-        committed = journal.staged && folders.project.holds(journal.projectTarget, journal.project, journal.token);
-        settled = settle(journal, folders, committed, tally, why);
-        folders.removeProbes(journal.token, true);
-        if (settled == Settled::Done && !folders.removeScratch(journal.token, &why))
+        m_folders.openScratch(m_journal);
+        m_committed =
+            m_journal.staged && m_folders.project.holds(m_journal.projectTarget, m_journal.project, m_journal.token);
+        settled = settle(m_journal, m_folders, m_committed, m_tally, m_why);
+        m_folders.removeProbes(m_journal.token, true);
+        if (settled == Settled::Done && !m_folders.removeScratch(m_journal.token, &m_why))
             settled = Settled::Failed;
     }
     else
@@ -662,63 +744,168 @@ Outcome settleJournal(const std::string& projectPath, bool lockHeld, int waitMs)
         // Read piece by piece, and only up to the size it should have.
         FileProof got;
         struct stat p;
-        const bool matches = legacy.size <= kProjectFileLimit &&
-                             folders.project.prove(legacy.project.target, got, p, why, legacy.size) ==
+        const bool matches = m_legacy.size <= kProjectFileLimit &&
+                             m_folders.project.prove(m_legacy.project.target, got, p, m_why, m_legacy.size) ==
                                  Folder::Got::Read &&
-                             got.size == legacy.size && got.hash == legacy.hash;
-        settled = settleLegacy(legacy, folders, matches, committed, tally, why, left);
+                             got.size == m_legacy.size && got.hash == m_legacy.hash;
+        settled = settleLegacy(m_legacy, m_folders, matches, m_committed, m_tally, m_why, m_left);
     }
-    if (settled == Settled::Doubt)
-        return refuse(Outcome::Kind::Refused, which + " was interrupted, and the files on disk are not those its "
-                                                      "journal " + journalText + " describes: " + why + "." + inDoubt);
     // The whole journal a save writes anew where its journal cannot be
     // appended to (named with the journal's token), when a kill left it.
-    if (settled == Settled::Done && current)
+    if (settled == Settled::Done && m_current)
     {
-        const std::string whole = temporaryName(journalName, journal.token);
-        if (journalFolder.look(whole, info) && S_ISREG(info.st_mode) && !journalFolder.unlink(whole))
+        const std::string whole = temporaryName(m_journalName, m_journal.token);
+        struct stat info;
+        if (m_journalFolder.look(whole, info) && S_ISREG(info.st_mode) && !m_journalFolder.unlink(whole))
         {
             settled = Settled::Failed;
-            why = failure("the file cannot be removed:", journalFolder.pathOf(whole));
+            m_why = failure("the file cannot be removed:", m_journalFolder.pathOf(whole));
         }
     }
+    return settled;
+}
+
+bool Recovery::removeJournal()
+{
+    // Only the journal that was read: one another save made since stays.
+    struct stat now;
+    if (m_journalFolder.look(m_journalName, now) && static_cast<std::uint64_t>(now.st_ino) == m_journalInode &&
+        !m_journalFolder.unlink(m_journalName))
+    {
+        m_why = failure("the save journal cannot be removed:", m_places.journalFile);
+        return false;
+    }
+    m_journalFolder.sync();
+    return true;
+}
+
+void Recovery::removeEmptyFolders()
+{
+    // Only in the project's own data folder: the project's lock keeps out
+    // its saves, not those of the folder's owner.
+    if (!CompanionFiles::ownsDataFolder(m_path))
+        return;
+    if (!m_foldersOpen)
+    {
+        std::string why;
+        if (m_places.dataFolder.empty() && !placesOf(m_path, m_places, why))
+            return;
+        if (!m_folders.open(m_places, why))
+            return;
+        m_foldersOpen = true;
+    }
+    const Folder* companions[] = {&m_folders.boreholes, &m_folders.sections};
+    // A look first: the lock is taken only where there is something to
+    // remove, so that an open of a project whose folders hold none of them
+    // writes nothing.
+    if (!m_lockHeld && !m_lock.held())
+    {
+        bool any = false;
+        for (const Folder* f : companions)
+            any = any || emptyOwnFolders(*f, false) > 0;
+        std::string holder, reason;
+        if (!any || m_lock.take(m_path, 0, holder, reason) != Lock::Result::Held)
+            return;
+    }
+    for (const Folder* f : companions)
+        emptyOwnFolders(*f, true);
+}
+
+Outcome Recovery::told(Settled settled)
+{
+    if (settled == Settled::Doubt)
+        return say(Outcome::Kind::Refused, m_which + " was interrupted, and the files on disk are not those its "
+                                                     "journal " + m_journalText + " describes: " + m_why + "." +
+                                               inDoubt());
     if (settled == Settled::Failed || !removeJournal())
-        return refuse(Outcome::Kind::Failed,
-                      which + " was interrupted, and settling it stopped part-way: " +
-                          (settled == Settled::Failed ? why : reason) + what(tally) +
-                          ". What was done stays; the project opens as it is on disk. Open it again once the "
-                          "folder can be written, to finish settling that save.");
-    out.leftUnproven = !left.empty();
-    if (committed)
-        return refuse(Outcome::Kind::Completed,
-                      which + " was interrupted after the project file was written, and it was finished" + what(tally) +
-                          ". The project opens as that save left it." + unproven(left));
-    return refuse(Outcome::Kind::Undone, which + " was interrupted before it was complete, and it was undone" +
-                                             what(tally) +
-                                             ". The project opens as it was saved before; changes of that save must "
-                                             "be made and saved again." +
-                                             unproven(left));
+        return say(Outcome::Kind::Failed,
+                   m_which + " was interrupted, and settling it stopped part-way: " + m_why + what(m_tally) +
+                       (opening() ? ". What was done stays; the project opens as it is on disk. Open it again once "
+                                    "the folder can be written, to finish settling that save."
+                                  : ". What was done stays, and this save was not made; save again once the folder "
+                                    "can be written, to finish settling that save first"));
+    Outcome out;
+    if (m_committed)
+        out = say(Outcome::Kind::Completed,
+                  m_which + " was interrupted after the project file was written, and it was finished" +
+                      what(m_tally) +
+                      (opening() ? ". The project opens as that save left it." : " before this save was made.") +
+                      unproven(m_left));
+    else
+        out = say(Outcome::Kind::Undone,
+                  m_which + " was interrupted before it was complete, and it was undone" + what(m_tally) +
+                      (opening() ? ". The project opens as it was saved before; changes of that save must be made "
+                                   "and saved again."
+                                 : " before this save was made; changes that only that save held must be made and "
+                                   "saved again.") +
+                      unproven(m_left));
+    out.leftUnproven = !m_left.empty();
+    return out;
+}
+
+Outcome Recovery::run(int waitMs)
+{
+    if (!findJournal())
+    {
+        // Nothing to settle. A lock file a killed save left goes, when no
+        // one holds it, and so do empty folders of saves before.
+        removeEmptyFolders();
+        m_lock.release();
+        if (!m_lockHeld)
+            Lock::removeLeftBehind(m_path);
+        return Outcome();
+    }
+    if (auto out = takeLock(waitMs))
+        return *out;
+    // The save may have ended while the lock was awaited.
+    if (!m_journalFolder.look(m_journalName, m_info))
+    {
+        removeEmptyFolders();
+        return Outcome();
+    }
+    if (auto out = readJournal())
+        return *out;
+    if (auto out = parseJournal())
+    {
+        if (out->settled())
+            removeEmptyFolders();
+        return *out;
+    }
+    const Outcome out = told(settleSave());
+    if (out.settled())
+        removeEmptyFolders();
+    return out;
+}
+
+// What the user hears where memory ran out while the recovery ran.
+Outcome outOfMemory(const std::string& projectPath, Settler by)
+{
+    Outcome out;
+    out.kind = Outcome::Kind::Failed;
+    out.message = "A save of the project \"" + projectPath +
+                  "\" was interrupted, and it cannot be settled: there is not enough memory to settle it. " +
+                  (by == Settler::Open
+                       ? "Whatever was done stays; the project opens as it is on disk, which may mix the older and "
+                         "the newer save. Open it again when more memory is free, to settle that save."
+                       : "Whatever was done stays, and this save was not made; save again when more memory is free, "
+                         "to settle that save first");
+    return out;
 }
 } // namespace
 
-Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs)
+Outcome recover(const std::string& projectPath, bool lockHeld, int waitMs, Settler by)
 {
     try
     {
-        return settleJournal(projectPath, lockHeld, waitMs);
+        Recovery recovery(projectPath, lockHeld, by);
+        return recovery.run(waitMs);
     }
     catch (const std::bad_alloc&)
     {
         // Every file is read with a bound, but a journal of many files is
         // held whole: where even that does not fit, the save stays to be
         // settled, as one that cannot be settled now.
-        Outcome out;
-        out.kind = Outcome::Kind::Failed;
-        out.message = "A save of the project \"" + projectPath +
-                      "\" was interrupted, and it cannot be settled: there is not enough memory to settle it. "
-                      "Whatever was done stays; the project opens as it is on disk, which may mix the older and "
-                      "the newer save. Open it again when more memory is free, to settle that save.";
-        return out;
+        return outOfMemory(projectPath, by);
     }
 }
 } // namespace SaveJournal

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "model/MemoryBudget.h"
 #include "model/files/FileNameRefusal.h"
 #include "projectfile/CompanionFiles.h"
 #include "projectfile/SaveFolder.h"
@@ -71,9 +72,18 @@ std::string refusedNames(const std::vector<Write>& writes, const std::vector<Ref
 
 std::string tooLarge(const std::string& path, std::uint64_t size, std::uint64_t limit)
 {
-    return "\"" + path + "\" holds " + std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
+    const auto [held, most] = MemoryBudget::describeBeside(size, limit);
+    return "\"" + path + "\" holds " + held + ", more than the " + most +
            " that a file of the project's boreholes and cross sections may hold: it is no file of this program. "
            "Move it away, and save again";
+}
+
+// Why a file the save would write is not: it would hold more than a file
+// of its kind may.
+std::string wouldHold(const std::string& what, std::uint64_t size, std::uint64_t limit, const char* kind)
+{
+    const auto [held, most] = MemoryBudget::describeBeside(size, limit);
+    return what + " would hold " + held + ", more than the " + most + " " + kind + " may hold";
 }
 
 // One save under way.
@@ -173,8 +183,7 @@ bool Run::plan(const std::string& projectPath)
     // A file the recovery of this save could not read back is not written.
     if (m_projectBytes.size() > kProjectFileLimit)
     {
-        m_reason = "the project file would hold " + std::to_string(m_projectBytes.size()) + " bytes, more than the " +
-                   std::to_string(kProjectFileLimit) + " a project file may hold";
+        m_reason = wouldHold("the project file", m_projectBytes.size(), kProjectFileLimit, "a project file");
         return false;
     }
     m_journal.token = newToken();
@@ -447,8 +456,8 @@ bool Run::stageFiles(std::string& why)
         const std::string bytes = refused.empty() ? takeContent(i) : std::string();
         if (bytes.size() > CompanionFiles::kFileLimit)
         {
-            why = "the file \"" + path + "\" would hold " + std::to_string(bytes.size()) + " bytes, more than the " +
-                  std::to_string(CompanionFiles::kFileLimit) + " a file of a borehole or cross section may hold";
+            why = wouldHold("the file \"" + path + "\"", bytes.size(), CompanionFiles::kFileLimit,
+                            "a file of a borehole or cross section");
             return false;
         }
         int error = 0;

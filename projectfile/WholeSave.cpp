@@ -122,18 +122,28 @@ Outcome read(const std::string& path, ProjectSnapshot::Snapshot& snapshot)
         {
             // A save that goes on and on (or a folder where the lock cannot
             // be made): what stands is shown, and the user is told that it
-            // may be part of one save and part of another.
+            // may be part of one save and part of another; where the
+            // project file is missing meanwhile, that it was not opened.
             out.told = true;
             out.warns = true;
-            out.notice =
+            const std::string saving =
                 taken == SaveJournal::Lock::Result::Busy
-                    ? "The project \"" + path + "\" is being saved right now by " + holder +
-                          ". It was opened as it stood, and may show some objects of that save and some of the "
-                          "one before, or leave some out; open it again when that save is done."
+                    ? "The project \"" + path + "\" is being saved right now by " + holder
                     : "The project \"" + path + "\" was being saved by another program each time it was read, and "
-                      "its lock cannot be taken to wait for a save to end (" + why + "). It was opened as it "
-                      "stood, and may show some objects of one save and some of another, or leave some out; "
-                      "open it again when that program has saved it.";
+                      "its lock cannot be taken to wait for a save to end (" + why + ")";
+            if (!ProjectSnapshot::idOf(path).exists)
+            {
+                out.notice = saving + (taken == SaveJournal::Lock::Result::Busy ? "," : ";") +
+                             " and its project file was missing while that save went on: it was not opened. Open it "
+                             "again when that save is done.";
+                return stop(Outcome::Result::Missing);
+            }
+            out.notice =
+                saving + (taken == SaveJournal::Lock::Result::Busy
+                              ? ". It was opened as it stood, and may show some objects of that save and some of the "
+                                "one before, or leave some out; open it again when that save is done."
+                              : ". It was opened as it stood, and may show some objects of one save and some of "
+                                "another, or leave some out; open it again when that program has saved it.");
         }
         if (!ProjectSnapshot::idOf(path).exists)
             return stop(Outcome::Result::Missing);

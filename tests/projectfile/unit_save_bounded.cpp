@@ -4,7 +4,7 @@
 // which file (the project keeps its changes) or in a recovery that cannot
 // be settled, never in a failure to take memory. Each case runs in a child
 // process whose address space has 2 GB to spare, beside sparse files of
-// 8 GB.
+// 8 GB (beyond it) and 1 GB (within it: only the peak shows a read).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +27,8 @@ using save_files::writeText;
 namespace
 {
 constexpr long long kHuge = 8LL << 30;
+// Larger than a companion file may be, smaller than the child may take.
+constexpr long long kGrown = 1LL << 30;
 
 void growTo(const std::string& path, long long size)
 {
@@ -75,10 +77,14 @@ TEST(BoundedSave, AFileGrownHugeSinceItWasOpenedIsRefusedByItsSizeAndTheChangesS
         long long spare;  // the address space the save may take (0: 2 GB)
         const char* told;
     };
+    // A file of 1 GB the child could hold: only the size tells it, as a
+    // whole read would take 1 GB (and then replace it, or remove it).
     std::vector<Case> cases = {
-        {"changed, nobody to ask", false, -1, kHuge, 0, "B2.bhf\" holds 8589934592 bytes, more than the 268435456"},
-        {"changed, overwrite", false, 1, kHuge, 0, "B2.bhf\" holds 8589934592 bytes, more than the 268435456"},
+        {"changed, nobody to ask", false, -1, kHuge, 0, "B2.bhf\" holds 8.0 GB, more than the 256 MB"},
+        {"changed, overwrite", false, 1, kHuge, 0, "B2.bhf\" holds 8.0 GB, more than the 256 MB"},
         {"deleted", true, -1, kHuge, 0, ""},
+        {"changed to 1 GB, overwrite", false, 1, kGrown, 0, "B2.bhf\" holds 1.0 GB, more than the 256 MB"},
+        {"deleted, grown to 1 GB", true, -1, kGrown, 0, ""},
     };
     // A file a save may hold, where the memory to hold it is not there.
     // (AddressSanitizer ends the process where an allocation fails.)
@@ -201,3 +207,38 @@ TEST(BoundedSave, AJournalThatClaimsHugeFilesIsNotSettledAndTheOpenGoesOn)
         EXPECT_EQ(sizesUnder(dir), before);
     }
 }
+
+// AddressSanitizer ends a process whose allocation fails.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(BoundedSave, AJournalThatDoesNotFitInTheMemoryLeftIsNotSettledAndTheOpenGoesOn)
+{
+    // A journal of a save of a million files (20 MB) is read whole, but
+    // what its lines become does not fit in the 64 MB left to the child:
+    // the recovery says that it cannot be settled and why, changes
+    // nothing, and the project opens.
+    const std::string dir = folder("bounded_journal_memory");
+    saveOld(dir);
+    std::string journal = "orvex save journal 3\ntoken 0123456789abcdef\nsaver elsewhere 12 1700000000\n"
+                          "project site.orvw\n";
+    char line[64];
+    for (int i = 0; i < 1000000; ++i)
+        journal.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "move B B%07d.bhf -\n", i)));
+    journal += "planned\n";
+    writeText(dir + "/.site.orvw.journal", journal);
+    const auto before = sizesUnder(dir);
+    const ChildResult child = runInChild([&dir] {
+        if (!limitAddressSpace(64LL << 20))
+            return std::string("no limit");
+        FileProject p;
+        if (!p.load(wx(dir + "/site.orvw")))
+            return std::string("not opened");
+        return std::to_string(p.objects.crossSections.size()) + " sections\n" + p.recoveryNotice;
+    });
+    ASSERT_TRUE(child.completed) << child.output;
+    EXPECT_EQ(child.output.substr(0, child.output.find('\n')), "3 sections") << child.output;
+    EXPECT_NE(child.output.find("was interrupted, and it cannot be settled: there is not enough memory to settle it"),
+              std::string::npos)
+        << child.output;
+    EXPECT_EQ(sizesUnder(dir), before);
+}
+#endif

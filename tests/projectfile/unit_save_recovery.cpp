@@ -406,9 +406,11 @@ TEST(SaveRecovery, AJournalCutShortInsideItsPlanIsRemovedAndNothingElse)
     // Killed while it wrote its plan, the save had made no file yet: the
     // next open or save removes the journal alone, says so, and goes on. A
     // last line cut short counts as missing; an empty journal is one killed
-    // as it began.
+    // as it began. A power cut on a stick leaves the journal's size but not
+    // its bytes, which read as NUL bytes from where they stopped: the same.
     const std::string head =
         "orvex save journal 2\ntoken 0123456789abcdef\nsaver elsewhere 12 1700000000\nproject site.orvw\n";
+    const std::string nul(4096, '\0');
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"empty", ""},
         {"inside its first line", "orvex save jou"},
@@ -417,6 +419,11 @@ TEST(SaveRecovery, AJournalCutShortInsideItsPlanIsRemovedAndNothingElse)
         {"after the token line", "orvex save journal 3\ntoken 0123456789abcdef\n"},
         {"after the project line", head},
         {"inside a move line", head + "move B B1.bhf -\nmove C S1.cs"},
+        {"NUL bytes from the start", nul},
+        {"NUL bytes from inside its first line", "orvex save jou" + nul},
+        {"NUL bytes from after the project line", head + nul},
+        {"NUL bytes from inside a move line", head + "move B B1.bhf -\nmove C S1.cs" + nul},
+        {"NUL bytes from inside the line that ends the plan", head + "move B B1.bhf -\nplan" + nul},
     };
     int n = 0;
     for (const auto& [what, text] : cases)
@@ -446,7 +453,12 @@ TEST(SaveRecovery, AJournalCutShortInsideItsPlanIsRemovedAndNothingElse)
                 EXPECT_EQ(contentsOf(p), oldOne);
                 EXPECT_EQ(snapshot(dir), before);
             }
+            // Told in the words of the one who settled it.
             EXPECT_NE(p.recoveryNotice.find("before it wrote any file; its journal was removed"), std::string::npos)
+                << p.recoveryNotice;
+            EXPECT_NE(p.recoveryNotice.find(bySave ? "was removed, and this save was made."
+                                                   : "was removed. The project opens as it was saved before."),
+                      std::string::npos)
                 << p.recoveryNotice;
             EXPECT_FALSE(fs::exists(journal));
             // The project saves and opens again as any other.
@@ -457,6 +469,50 @@ TEST(SaveRecovery, AJournalCutShortInsideItsPlanIsRemovedAndNothingElse)
             EXPECT_EQ(contentsOf(again), contentsOf(p));
             EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
         }
+}
+
+TEST(SaveRecovery, AJournalWhosePlanIsWholeBeforeItsNulBytesIsSettledAsTheSaveItDescribes)
+{
+    // NUL bytes after a whole plan stand where the staged record was to
+    // go: the save had made files, and is undone as any save cut short
+    // while it made them, by the next open or the next save; its files
+    // go, and the journal is not taken for one cut inside its plan.
+    const std::vector<std::string> names = stepKindsOfSave(folder("recovery_nul_count"));
+    const int staged = firstOf(names, "journal");
+    ASSERT_LT(staged, static_cast<int>(names.size()));
+    for (const bool bySave : {false, true})
+    {
+        SCOPED_TRACE(bySave ? "settled by a save" : "settled by an open");
+        const std::string dir = folder("recovery_nul_whole_plan");
+        const Contents oldOne = saveOld(dir);
+        killSaveAt(dir, staged);
+        const std::string journal = dir + "/.site.orvw.journal";
+        std::string text = readAll(journal);
+        ASSERT_TRUE(SaveJournal::endsWith(text, "planned\n")) << text;
+        writeText(journal, text + std::string(2048, '\0'));
+        FileProject p;
+        ASSERT_TRUE(p.load(wx(dir + "/site.orvw")) || bySave);
+        if (bySave)
+        {
+            // The open above settled it already: put the journal and the
+            // save's files back as the kill left them, and save.
+            killSaveAt(dir, staged);
+            text = readAll(journal);
+            writeText(journal, text + std::string(2048, '\0'));
+            boreholeNamed(p, "B1")->modified = true;
+            wxString reason;
+            ASSERT_TRUE(p.save(wxString(), &reason)) << reason;
+        }
+        EXPECT_NE(p.recoveryNotice.find("was interrupted before it was complete, and it was undone"),
+                  std::string::npos)
+            << p.recoveryNotice;
+        EXPECT_EQ(p.recoveryNotice.find("before it wrote any file"), std::string::npos) << p.recoveryNotice;
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+        FileProject again;
+        ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(again), oldOne);
+    }
 }
 
 TEST(SaveRecovery, JournalsAndFilesItCannotProveAreLeftAlone)
