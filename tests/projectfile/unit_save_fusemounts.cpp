@@ -7,6 +7,7 @@
 // loop device) the tests skip and say why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -334,6 +335,213 @@ TEST_P(SaveOnStick, AFileRemovedWhileOpenIsLookedAtOnceItsLastCloseIsDone)
     EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
     closer.join();
 }
+
+namespace
+{
+// Names beyond ASCII on exFAT, which folds them by an up-case table of its
+// own: "ΓΕΩΣ.bhf" and "γεως.bhf" are one file there (both sigmas are "Σ"),
+// "ǅ" and "ǆ" are two. (fusefat takes no name beyond ASCII.) The driver
+// lists a file as it was last named: a rename over another spelling of it
+// takes the new spelling, and O_EXCL finds any spelling.
+class SaveOnExFat : public test_fuse::StickTest
+{
+};
+
+// A project of boreholes of those names and one section, saved in dir.
+Contents saveNamed(const std::string& dir, const std::vector<std::string>& boreholes)
+{
+    FileProject p;
+    float x = 0.0f;
+    for (const std::string& name : boreholes)
+        addBorehole(p, name, x += 10.0f);
+    addSection(p, "S1", 1.0f);
+    wxString reason;
+    EXPECT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+    return contentsOf(p);
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The project opened from dir, saved again as it opened, and opened once
+// more: what each open shows.
+void expectOpensAndSavesAs(const std::string& dir, const Contents& expected)
+{
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(opened), expected);
+    wxString reason;
+    ASSERT_TRUE(opened.save(wxString(), &reason)) << reason;
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), expected);
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+}
+} // namespace
+
+TEST_P(SaveOnExFat, ARenameTheStickTakesForTheSameNameKeepsItsFile)
+{
+    // A borehole renamed, its units as they were, to a name the stick
+    // takes for the same file: the save says it saved, and it did.
+    const std::pair<const char*, const char*> renames[] = {{"ΓΕΩΣ", "γεως"}, {"Νοτοσ", "Νοτος"}};
+    int n = 0;
+    for (const auto& [from, to] : renames)
+    {
+        SCOPED_TRACE(std::string(from) + " renamed " + to);
+        const std::string dir = place("greek_rename_" + std::to_string(n++));
+        saveNamed(dir, {from, "B1"});
+        FileProject p;
+        ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+        boreholeNamed(p, from)->name = to;
+        wxString reason;
+        ASSERT_TRUE(p.save(wxString(), &reason)) << reason;
+        EXPECT_EQ(entriesOf(dir + "/site/Boreholes"), sorted({"B1.bhf", std::string(to) + ".bhf"}));
+        expectOpensAndSavesAs(dir, contentsOf(p));
+    }
+}
+
+TEST_P(SaveOnExFat, ARenameTheStickTakesForTheSameNameKeepsItsFileThroughASaveKilledAfterItsProjectFile)
+{
+    // The save of "ΓΕΩΣ" renamed "γεως" with "B3" deleted, killed at each
+    // step after its project file went in (its backups and removals): the
+    // next open finishes it, and the renamed borehole keeps its file.
+    const auto change = [](FileProject& p, const std::string& dir) {
+        ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+        boreholeNamed(p, "ΓΕΩΣ")->name = "γεως";
+        p.deleteBorehole(boreholeNamed(p, "B3"));
+    };
+    std::vector<std::string> kinds;
+    Contents expected;
+    {
+        const std::string dir = place("greek_killed_count");
+        saveNamed(dir, {"ΓΕΩΣ", "B1", "B3"});
+        FileProject p;
+        change(p, dir);
+        ResetHook reset;
+        SaveJournal::setStepHook([&kinds](const char* step) {
+            kinds.push_back(step);
+            return true;
+        });
+        ASSERT_TRUE(p.save(wxString()));
+        expected = contentsOf(p);
+    }
+    int projectRename = static_cast<int>(kinds.size()) - 1;
+    while (projectRename > 0 && kinds[static_cast<size_t>(projectRename)] != "rename")
+        --projectRename;
+    ASSERT_GT(projectRename, 0);
+    ASSERT_LT(projectRename + 2, static_cast<int>(kinds.size())) << "no removal after the project file";
+    for (int at = projectRename + 1; at < static_cast<int>(kinds.size()); ++at)
+    {
+        SCOPED_TRACE("killed before step " + std::to_string(at) + " (" + kinds[static_cast<size_t>(at)] + ")");
+        const std::string dir = place("greek_killed_" + std::to_string(at));
+        saveNamed(dir, {"ΓΕΩΣ", "B1", "B3"});
+        const ChildResult child = runInChild([&] {
+            FileProject p;
+            change(p, dir);
+            int step = 0;
+            SaveJournal::setStepHook([&](const char*) {
+                if (step++ == at)
+                    ::kill(::getpid(), SIGKILL);
+                return true;
+            });
+            p.save(wxString());
+            return std::string("not killed");
+        });
+        EXPECT_FALSE(child.completed) << child.output;
+        {
+            FileProject opened;
+            ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+            EXPECT_EQ(contentsOf(opened), expected) << opened.recoveryNotice;
+        }
+        EXPECT_EQ(entriesOf(dir + "/site/Boreholes"), sorted({"B1.bhf", "γεως.bhf"}));
+        expectOpensAndSavesAs(dir, expected);
+    }
+}
+
+TEST_P(SaveOnExFat, AFileToRemoveThatTheStickListsUnderTheNewSpellingStays)
+{
+    // A journal of a save that renamed "ΓΕΩΣ" to "γεως" and removes
+    // "ΓΕΩΣ.bhf" (as the version before planned it), killed once the new
+    // file was renamed over the old one: the stick lists "γεως.bhf" only,
+    // and a look-up by "ΓΕΩΣ.bhf" finds it. The open finishes the save and
+    // keeps that file.
+    const std::string dir = place("greek_removal");
+    const Contents oldOne = saveNamed(dir, {"ΓΕΩΣ", "B1"});
+    const std::string folderPath = dir + "/site/Boreholes/";
+    const std::string bytes = readAll(folderPath + "ΓΕΩΣ.bhf");
+    fs::rename(folderPath + "ΓΕΩΣ.bhf", folderPath + "γεως.bhf");
+    ASSERT_EQ(entriesOf(folderPath), sorted({"B1.bhf", "γεως.bhf"}));
+    const std::string project = readAll(dir + "/site.orvw");
+    const auto proof = [](const std::string& content) {
+        return std::to_string(content.size()) + " " + save_files::hex16(SaveJournal::hashOf(content)) + " 0";
+    };
+    save_files::writeText(dir + "/.site.orvw.journal",
+                          "orvex save journal 3\ntoken 0123456789abcdef\nsaver elsewhere 12 1700000000\n"
+                          "project site.orvw\nmove B γεως.bhf " + proof(bytes) + "\nremove B ΓΕΩΣ.bhf " + proof(bytes) +
+                              "\nplanned\nnew " + proof(bytes) + " " + proof(bytes) + "\nproject-new " +
+                              proof(project) + "\nstaged\n");
+    FileProject opened;
+    ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+    EXPECT_NE(opened.recoveryNotice.find("it was finished"), std::string::npos) << opened.recoveryNotice;
+    EXPECT_EQ(contentsOf(opened), oldOne);
+    EXPECT_EQ(entriesOf(folderPath), sorted({"B1.bhf", "γεως.bhf"}));
+    EXPECT_EQ(readAll(folderPath + "γεως.bhf"), bytes);
+}
+
+TEST_P(SaveOnExFat, TwoObjectsWhoseNamesTheStickTakesForOneFileAreRefusedNamingBoth)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> saved;  // the boreholes of the first save
+        std::string from, to;            // a rename in the second save
+        std::vector<std::string> added;  // new boreholes of the second save
+        const char* refused;             // the two names told, or null: it saves
+    };
+    const Case cases[] = {
+        {"two new boreholes", {"B1"}, "", "", {"ΝΟΤΟΣ", "Νοτος"}, "\"ΝΟΤΟΣ\" and \"Νοτος\""},
+        {"a new borehole beside one saved before", {"ΝΟΤΟΣ"}, "", "", {"Νοτος"}, "\"ΝΟΤΟΣ\" and \"Νοτος\""},
+        {"a rename onto the name of another", {"ΝΟΤΟΣ", "B1"}, "B1", "Νοτος", {}, "\"ΝΟΤΟΣ\" and \"Νοτος\""},
+        // Letters a table of lower case takes for one ("ǅ" and "ǆ"), which
+        // the stick tells apart.
+        {"names the stick tells apart", {"B1"}, "", "", {"ǅemal", "ǆemal"}, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string dir = place("one_file_" + std::to_string(n++));
+        saveNamed(dir, c.saved);
+        const auto before = filesUnder(dir);
+        FileProject p;
+        ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+        if (!c.from.empty())
+            boreholeNamed(p, c.from)->name = c.to;
+        float x = 100.0f;
+        for (const std::string& name : c.added)
+            addBorehole(p, name, x += 10.0f);
+        wxString reason;
+        const bool saved = p.save(wxString(), &reason);
+        EXPECT_EQ(saved, c.refused == nullptr) << reason;
+        if (saved)
+        {
+            expectOpensAndSavesAs(dir, contentsOf(p));
+            continue;
+        }
+        EXPECT_NE(reason.utf8_string().find(std::string("the file names of the boreholes ") + c.refused +
+                                            " are one file in the folder \"" + dir + "/site/Boreholes\""),
+                  std::string::npos)
+            << reason;
+        EXPECT_EQ(filesUnder(dir), before) << "a refused save changed files";
+        EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticks, SaveOnExFat, ::testing::Values(test_fuse::Kind::ExFat),
+                         [](const ::testing::TestParamInfo<test_fuse::Kind>&) { return std::string("ExFat"); });
 
 INSTANTIATE_TEST_SUITE_P(Sticks, SaveOnStick, ::testing::Values(test_fuse::Kind::ExFat, test_fuse::Kind::Fat),
                          [](const ::testing::TestParamInfo<test_fuse::Kind>& info) {
