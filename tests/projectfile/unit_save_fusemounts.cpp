@@ -306,6 +306,15 @@ TEST_P(SaveOnStick, ASaveKilledAtItsFirstMoveIsSettledWhateverTheStickDidToItsFo
         ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
         EXPECT_EQ(contentsOf(again), newOne);
         EXPECT_EQ(leftovers(dir), kept);
+        if (kept.empty())
+            continue;
+        // The other computer's file removed by hand: the next open finds
+        // the folder empty and removes it.
+        fs::remove(dir + kept.front() + "/.DS_Store");
+        FileProject last;
+        ASSERT_TRUE(last.load(wx(dir + "/site.orvw")));
+        EXPECT_EQ(contentsOf(last), newOne);
+        EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
     }
 }
 

@@ -340,6 +340,58 @@ TEST(SaveRecovery, AFileOfAnotherProgramInTheSavesOwnFolderStays)
     EXPECT_EQ(readAll(own + "/notes.txt"), "a geologist's notes");
 }
 
+TEST(SaveRecovery, AFolderOfASavesOwnLeftEmptyIsRemovedByTheNextOpenOrSaveWhenNoSaveRuns)
+{
+    // A save's own folder kept for a file another program put there stays
+    // once that file is removed by hand: the next open or save that finds
+    // it empty removes it, with its parts, but not while a save holds the
+    // project's lock.
+    const std::vector<std::string> names = stepKindsOfSave(folder("recovery_empty_own_count"));
+    for (const bool parts : {false, true})
+        for (const bool bySave : {false, true})
+        {
+            SCOPED_TRACE(std::string(parts ? "in parts" : "one folder") + (bySave ? ", by a save" : ", by an open"));
+            FilesPerPart perPart(parts ? 1 : 0);
+            const std::string dir = folder("recovery_empty_own");
+            const Contents oldOne = saveOld(dir);
+            killSaveAt(dir, firstOf(names, "rename") + 2);
+            std::string own;
+            for (const std::string& name : entriesOf(dir + "/site/Boreholes"))
+                if (SaveJournal::endsWith(name, ".new"))
+                    own = dir + "/site/Boreholes/" + name;
+            ASSERT_FALSE(own.empty());
+            const std::string foreign = own + (parts ? "/0" : "") + "/.DS_Store";
+            writeText(foreign, "another computer's");
+            {
+                FileProject opened;
+                ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+                EXPECT_NE(opened.recoveryNotice.find("was undone"), std::string::npos) << opened.recoveryNotice;
+            }
+            EXPECT_TRUE(fs::exists(foreign));
+            fs::remove(foreign);
+            {
+                // A save that runs holds the lock: its folders stay.
+                save_files::HeldFile held(dir + "/.site.orvw.lock",
+                                          save_files::lockText("elsewhere", 12, 1700000000));
+                FileProject opened;
+                ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+                EXPECT_TRUE(fs::is_directory(own));
+            }
+            FileProject p;
+            ASSERT_TRUE(p.load(wx(dir + "/site.orvw")) || bySave);
+            if (bySave)
+            {
+                boreholeNamed(p, "B1")->modified = true;
+                wxString reason;
+                ASSERT_TRUE(p.save(wxString(), &reason)) << reason;
+            }
+            EXPECT_TRUE(p.recoveryNotice.empty()) << p.recoveryNotice;
+            EXPECT_FALSE(fs::exists(own));
+            EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+            EXPECT_EQ(contentsOf(p), oldOne);
+        }
+}
+
 TEST(SaveRecovery, ASavesOwnFolderThatCannotBeRemovedStaysAndSavesGoOn)
 {
     // A file system may refuse to remove a save's own folder once the
