@@ -5,6 +5,8 @@
 // opens.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "../projectfile/SaveScenario.h"
 #include "../support/ModalAnswerer.h"
 #include "JourneyFixture.h"
@@ -65,4 +67,42 @@ TEST_F(JourneyTest, AnInterruptedSaveFoundOnOpenIsUndoneAndTheUserTold)
     EXPECT_EQ(frame->Project().objects.crossSections.size(), 3u);
     EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir + "/.site.orvw.journal"));
+}
+
+TEST_F(JourneyTest, AJournalLeftEmptyWhileTheProjectIsOpenIsRemovedByFileSaveWhichSaysSo)
+{
+    // A save killed as it began its journal leaves it empty; the project is
+    // open in the window meanwhile. File > Save removes the journal, saves,
+    // and tells what it did in a save's words, not an open's.
+    const std::string dir = save_scenario::folder("journey_empty_journal_save");
+    const Contents oldOne = saveOld(dir);
+    {
+        ModalAnswerer answers(wxID_OK);
+        frame->SetOpenDialog(new FakeOpenDialog(frame, wx(dir + "/site.orvw")));
+        command(orvex_viewerFrame::ID_OPENPROJECTITEM);
+        ASSERT_EQ(contentsOf(frame->Project()), oldOne);
+    }
+    const std::string journal = dir + "/.site.orvw.journal";
+    std::ofstream(journal).close();
+    ASSERT_TRUE(fs::exists(journal));
+
+    ModalAnswerer answers(wxID_OK);
+    command(orvex_viewerFrame::ID_SAVEPROJECTITEM);
+    const ModalAnswerer::Seen* told = nullptr;
+    for (const ModalAnswerer::Seen& s : answers.seen())
+        if (s.title == "Interrupted save")
+            told = &s;
+        else
+            ADD_FAILURE() << s.title << ": " << s.message;
+    ASSERT_NE(told, nullptr) << "the save said nothing of the journal it removed";
+    EXPECT_NE(told->message.find("was interrupted before it wrote any file; its journal was removed, and this save "
+                                 "was made."),
+              std::string::npos)
+        << told->message;
+    EXPECT_EQ(told->message.find("opens"), std::string::npos) << told->message;
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+    FileProject again;
+    ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
+    EXPECT_EQ(contentsOf(again), oldOne);
 }

@@ -221,8 +221,25 @@ TEST(OpenWhole, AProjectFileMissingWhileASaveHoldsTheLockIsWaitedFor)
     EXPECT_EQ(p.recoveryNotice, "");
 
     fs::rename(path, aside);
+    {
+        FileProject gone;
+        EXPECT_FALSE(gone.load(wx(path)));
+    }
+
+    // Missing for good while a save holds the lock: not opened, and the
+    // user is told so, not that it was opened as it stood.
+    const pid_t stuck = lockHolder(path);
+    ASSERT_GT(stuck, 0) << "the lock could not be taken";
+    std::vector<pid_t> stuckSaver{stuck};
     FileProject gone;
     EXPECT_FALSE(gone.load(wx(path)));
+    open_race::stop(stuckSaver);
+    EXPECT_NE(gone.recoveryNotice.find("\"" + path + "\" is being saved right now by"), std::string::npos)
+        << gone.recoveryNotice;
+    EXPECT_NE(gone.recoveryNotice.find("its project file was missing while that save went on: it was not opened"),
+              std::string::npos)
+        << gone.recoveryNotice;
+    EXPECT_EQ(gone.recoveryNotice.find("opened as it stood"), std::string::npos) << gone.recoveryNotice;
 }
 
 TEST(OpenWhole, AJournalLeftBehindChangesNothingUnlessASaverHoldsTheLock)
