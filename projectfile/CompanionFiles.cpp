@@ -134,8 +134,10 @@ const char* objectWord(Kind kind)
 // Nothing is asked, and nothing made, where at most one name is not found
 // and every name found is listed (a save of one new object among any
 // number of others). False with a reason where the folder cannot be asked.
-bool sameFiles(const std::string& folder, const std::vector<std::string>& names, std::vector<size_t>& first,
-               std::string& reason)
+// seen holds what a look at each name found where that is known already
+// (1 found, 0 not; -1: looked at here).
+bool sameFiles(const std::string& folder, const std::vector<std::string>& names, const std::vector<int>& seen,
+               std::vector<size_t>& first, std::string& reason)
 {
     first.resize(names.size());
     for (size_t i = 0; i < names.size(); ++i)
@@ -151,7 +153,7 @@ bool sameFiles(const std::string& folder, const std::vector<std::string>& names,
     for (size_t i = 0; i < names.size(); ++i)
     {
         struct stat info;
-        if (!lookAt(join(folder, names[i]), info))
+        if (seen[i] == 0 || (seen[i] < 0 && !lookAt(join(folder, names[i]), info)))
             missing.push_back(i);
         else
             (listed.count(names[i]) ? spelt : unlisted).push_back(i);
@@ -835,12 +837,14 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         const std::string folder = join(m_dataFolder, folderName(kind));
         std::vector<std::string> names;
         std::vector<const Entry*> owners;  // the object whose target the name is
+        std::vector<int> seen;             // what add's look at a target found
         std::unordered_set<std::string> paths;
         const auto ask = [&](const std::string& path, const Entry* owner) {
             if (!path.empty() && isDirectlyInside(path, folder) && paths.insert(path).second)
             {
                 names.push_back(SaveJournal::namePart(path));
                 owners.push_back(owner);
+                seen.push_back(owner ? (owner->looked ? 1 : 0) : -1);
             }
         };
         for (size_t i = 0; i < m_entries.size(); ++i)
@@ -853,7 +857,7 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
             if (removalKind == kind)
                 ask(file, nullptr);
         std::vector<size_t> first;
-        if (!sameFiles(folder, names, first, reason))
+        if (!sameFiles(folder, names, seen, first, reason))
             return false;
         for (size_t i = 0; i < names.size(); ++i)
         {

@@ -47,7 +47,10 @@
 // disk (a stale one, one brought along, a hand-made one) changes nothing:
 // the open reads what it can and the user is told which save was
 // interrupted and what to do. Only files a journal names are ever removed,
-// and of folders only the save's own two, once empty.
+// and of folders only the save's own two, once empty (and those of other
+// saves left empty, once no save holds the lock: see recover). A journal
+// whose bytes a power cut kept from the disk reads as NUL bytes from where
+// they stopped: cut there, it is settled as a journal cut short by a kill.
 //
 // A journal of format 2 ("orvex save journal 2") is settled as above, with
 // its scratch files beside their targets, where that format put them.

@@ -390,6 +390,25 @@ TEST(SaveRecovery, AFolderOfASavesOwnLeftEmptyIsRemovedByTheNextOpenOrSaveWhenNo
             EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
             EXPECT_EQ(contentsOf(p), oldOne);
         }
+
+    // A save killed while it asked a folder that folds case which names
+    // are one file leaves its folder of probe files: it goes too, unless
+    // it holds a file that is no probe.
+    const std::string dir = folder("recovery_spelling_probes");
+    saveOld(dir);
+    const std::string probes = dir + "/site/Boreholes/" + SaveJournal::spellingFolderName("0123456789abcdef");
+    const std::string kept = dir + "/site/CrossSections/" + SaveJournal::spellingFolderName("fedcba9876543210");
+    for (const std::string& f : {probes, kept})
+    {
+        fs::create_directory(f);
+        writeText(f + "/B5.bhf", SaveJournal::spellingProbe(3));
+        writeText(f + "/b6.bhf", SaveJournal::spellingProbe(4));
+    }
+    writeText(kept + "/notes.txt", "a geologist's notes");
+    FileProject p;
+    ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+    EXPECT_FALSE(fs::exists(probes));
+    EXPECT_EQ(entriesOf(kept), (std::vector<std::string>{"B5.bhf", "b6.bhf", "notes.txt"}));
 }
 
 TEST(SaveRecovery, ASavesOwnFolderThatCannotBeRemovedStaysAndSavesGoOn)
