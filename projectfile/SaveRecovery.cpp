@@ -505,7 +505,18 @@ Settled settle(const Journal& journal, const SaveFolders& folders, bool committe
             steps.push_back({false, &nf, temporary, "", nullptr});
             continue;
         }
-        if (x == Seen::New || (x == Seen::Absent && old))
+        // A new file that holds the very bytes of the file it replaced (a
+        // rename the folder takes for the same name, units unchanged) is
+        // that file too, where the folder tells files by their bytes alone:
+        // with its backup gone, an undo cut short put the backup back, and
+        // what stands is the file the save replaced.
+        const bool replacedBytes = x == Seen::New && old && k != Seen::Old && m.fresh.size == old->size &&
+                                   m.fresh.hash == old->hash && !f.keepsInodes(m.target, token);
+        if (replacedBytes)
+        {
+            // Nothing to put back.
+        }
+        else if (x == Seen::New || (x == Seen::Absent && old))
         {
             if (old && k != Seen::Old)
                 return doubt(f, m.target, x == Seen::New ? "replaced a file whose backup is gone"

@@ -470,6 +470,95 @@ TEST_P(SaveOnExFat, ARenameTheStickTakesForTheSameNameKeepsItsFileThroughASaveKi
     }
 }
 
+TEST_P(SaveOnExFat, ARenameTheStickTakesForTheSameNameIsUndoneThroughAnUndoCutShort)
+{
+    // The save of "ΓΕΩΣ" renamed "γεως", killed as its project file was to
+    // go in: the new file holds the bytes of the one it replaced, so once
+    // an undo put the backup back, the file in place is both. The open
+    // that undoes it is killed at each of its steps, and the next open
+    // finishes the undo.
+    const auto change = [](FileProject& p, const std::string& dir) {
+        ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+        boreholeNamed(p, "ΓΕΩΣ")->name = "γεως";
+        boreholeNamed(p, "Νοτοσ")->name = "Νοτος";
+    };
+    const std::vector<std::string> names = {"ΓΕΩΣ", "Νοτοσ", "B1"};
+    std::vector<std::string> kinds;
+    {
+        const std::string dir = place("greek_undo_count");
+        saveNamed(dir, names);
+        FileProject p;
+        change(p, dir);
+        ResetHook reset;
+        SaveJournal::setStepHook([&kinds](const char* step) {
+            kinds.push_back(step);
+            return true;
+        });
+        ASSERT_TRUE(p.save(wxString()));
+    }
+    int projectRename = static_cast<int>(kinds.size()) - 1;
+    while (projectRename > 0 && kinds[static_cast<size_t>(projectRename)] != "rename")
+        --projectRename;
+    ASSERT_GT(projectRename, 0);
+    const auto killSave = [&](const std::string& dir) {
+        const ChildResult child = runInChild([&] {
+            FileProject p;
+            change(p, dir);
+            int step = 0;
+            SaveJournal::setStepHook([&](const char*) {
+                if (step++ == projectRename)
+                    ::kill(::getpid(), SIGKILL);
+                return true;
+            });
+            p.save(wxString());
+            return std::string("not killed");
+        });
+        EXPECT_FALSE(child.completed) << child.output;
+    };
+    int openSteps = 0;
+    {
+        const std::string dir = place("greek_undo_steps");
+        saveNamed(dir, names);
+        killSave(dir);
+        ResetHook reset;
+        SaveJournal::setStepHook([&openSteps](const char*) {
+            ++openSteps;
+            return true;
+        });
+        FileProject p;
+        ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+        EXPECT_NE(p.recoveryNotice.find("it was undone"), std::string::npos) << p.recoveryNotice;
+    }
+    ASSERT_GT(openSteps, 2);
+    for (int at = 0; at < openSteps; ++at)
+    {
+        SCOPED_TRACE("open killed at step " + std::to_string(at) + " of " + std::to_string(openSteps));
+        const std::string dir = place("greek_undo_" + std::to_string(at));
+        const Contents oldOne = saveNamed(dir, names);
+        killSave(dir);
+        const ChildResult child = runInChild([&] {
+            int step = 0;
+            SaveJournal::setStepHook([&](const char*) {
+                if (step++ == at)
+                    ::kill(::getpid(), SIGKILL);
+                return true;
+            });
+            FileProject p;
+            p.load(wx(dir + "/site.orvw"));
+            return std::string("not killed");
+        });
+        EXPECT_FALSE(child.completed) << child.output;
+        {
+            FileProject opened;
+            ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
+            EXPECT_EQ(contentsOf(opened), oldOne);
+            EXPECT_FALSE(opened.noticeIsWarning) << opened.recoveryNotice;
+        }
+        EXPECT_EQ(entriesOf(dir + "/site/Boreholes").size(), 3u);
+        expectOpensAndSavesAs(dir, oldOne);
+    }
+}
+
 TEST_P(SaveOnExFat, AFileToRemoveThatTheStickListsUnderTheNewSpellingStays)
 {
     // A journal of a save that renamed "ΓΕΩΣ" to "γεως" and removes
