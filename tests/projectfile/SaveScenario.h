@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <thread>
@@ -328,21 +329,51 @@ inline void expectARenameTakesTheOldFileAway(const std::string& dir)
     EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
 }
 
+// Kills this process before step `at` (counted from 0) of the saves and
+// recoveries that run from now on; lacks (when given) answers the other
+// steps as the folder does.
+inline void killBeforeStep(int at, const std::function<bool(const char*)>& lacks = {})
+{
+    auto step = std::make_shared<int>(0);
+    SaveJournal::setStepHook([step, at, lacks](const char* kind) {
+        if ((*step)++ == at)
+            ::kill(::getpid(), SIGKILL);
+        return !lacks || lacks(kind);
+    });
+}
+
+// A save of the project that change made of the one in dir (to file
+// beside dir's, "" for where it was opened from) killed before its step
+// `at`.
+inline void killChangedSaveAt(const std::string& dir, int at, const std::function<void(FileProject&)>& change,
+                              const std::function<bool(const char*)>& lacks = {}, const std::string& file = "")
+{
+    const ChildResult child = runInChild([&] {
+        FileProject p;
+        change(p);
+        killBeforeStep(at, lacks);
+        p.save(file.empty() ? wxString() : wx(dir + "/" + file));
+        return std::string("not killed");
+    });
+    EXPECT_FALSE(child.completed) << child.output;
+}
+
 // A save of the new project (to file beside dir's) killed before its step
 // `at`; lacks (when given) answers the other steps as the folder does.
 inline void killSaveAt(const std::string& dir, int at, const std::function<bool(const char*)>& lacks = {},
                        const char* file = "site.orvw")
 {
+    killChangedSaveAt(dir, at, [&dir](FileProject& p) { changeToNew(p, dir); }, lacks, file);
+}
+
+// An open of the project file at path whose recovery is killed before its
+// step `at`.
+inline void killOpenAt(const std::string& path, int at)
+{
     const ChildResult child = runInChild([&] {
+        killBeforeStep(at);
         FileProject p;
-        changeToNew(p, dir);
-        int step = 0;
-        SaveJournal::setStepHook([&](const char* kind) {
-            if (step++ == at)
-                ::kill(::getpid(), SIGKILL);
-            return !lacks || lacks(kind);
-        });
-        p.save(wx(dir + "/" + file));
+        p.load(wx(path));
         return std::string("not killed");
     });
     EXPECT_FALSE(child.completed) << child.output;

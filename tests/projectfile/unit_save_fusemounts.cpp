@@ -447,19 +447,7 @@ TEST_P(SaveOnExFat, ARenameTheStickTakesForTheSameNameKeepsItsFileThroughASaveKi
         SCOPED_TRACE("killed before step " + std::to_string(at) + " (" + kinds[static_cast<size_t>(at)] + ")");
         const std::string dir = place("greek_killed_" + std::to_string(at));
         saveNamed(dir, {"ΓΕΩΣ", "B1", "B3"});
-        const ChildResult child = runInChild([&] {
-            FileProject p;
-            change(p, dir);
-            int step = 0;
-            SaveJournal::setStepHook([&](const char*) {
-                if (step++ == at)
-                    ::kill(::getpid(), SIGKILL);
-                return true;
-            });
-            p.save(wxString());
-            return std::string("not killed");
-        });
-        EXPECT_FALSE(child.completed) << child.output;
+        killChangedSaveAt(dir, at, [&](FileProject& p) { change(p, dir); });
         {
             FileProject opened;
             ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
@@ -501,19 +489,7 @@ TEST_P(SaveOnExFat, ARenameTheStickTakesForTheSameNameIsUndoneThroughAnUndoCutSh
         --projectRename;
     ASSERT_GT(projectRename, 0);
     const auto killSave = [&](const std::string& dir) {
-        const ChildResult child = runInChild([&] {
-            FileProject p;
-            change(p, dir);
-            int step = 0;
-            SaveJournal::setStepHook([&](const char*) {
-                if (step++ == projectRename)
-                    ::kill(::getpid(), SIGKILL);
-                return true;
-            });
-            p.save(wxString());
-            return std::string("not killed");
-        });
-        EXPECT_FALSE(child.completed) << child.output;
+        killChangedSaveAt(dir, projectRename, [&](FileProject& p) { change(p, dir); });
     };
     int openSteps = 0;
     {
@@ -536,18 +512,7 @@ TEST_P(SaveOnExFat, ARenameTheStickTakesForTheSameNameIsUndoneThroughAnUndoCutSh
         const std::string dir = place("greek_undo_" + std::to_string(at));
         const Contents oldOne = saveNamed(dir, names);
         killSave(dir);
-        const ChildResult child = runInChild([&] {
-            int step = 0;
-            SaveJournal::setStepHook([&](const char*) {
-                if (step++ == at)
-                    ::kill(::getpid(), SIGKILL);
-                return true;
-            });
-            FileProject p;
-            p.load(wx(dir + "/site.orvw"));
-            return std::string("not killed");
-        });
-        EXPECT_FALSE(child.completed) << child.output;
+        killOpenAt(dir + "/site.orvw", at);
         {
             FileProject opened;
             ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));

@@ -341,18 +341,7 @@ TEST(SaveWithoutLinks, AnUndoOfCopiedBackupsCutShortIsFinishedByTheNextOpen)
         const std::string dir = folder("nolinks_undo");
         const Contents oldOne = saveOld(dir);
         killSaveAt(dir, projectRename, answersOf(lacks));
-        const ChildResult child = runInChild([&] {
-            int step = 0;
-            SaveJournal::setStepHook([&](const char*) {
-                if (step++ == at)
-                    ::kill(::getpid(), SIGKILL);
-                return true;
-            });
-            FileProject p;
-            p.load(wx(dir + "/site.orvw"));
-            return std::string("not killed");
-        });
-        EXPECT_FALSE(child.completed) << child.output;
+        killOpenAt(dir + "/site.orvw", at);
         expectOldOrNew(dir, oldOne, nullptr);
     }
 }

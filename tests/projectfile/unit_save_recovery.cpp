@@ -46,18 +46,7 @@ void openFailingAt(const std::string& dir, int at, bool kill)
 {
     if (kill)
     {
-        const ChildResult child = runInChild([&dir, at] {
-            int step = 0;
-            SaveJournal::setStepHook([&step, at](const char*) {
-                if (step++ == at)
-                    ::kill(::getpid(), SIGKILL);
-                return true;
-            });
-            FileProject p;
-            p.load(wx(dir + "/site.orvw"));
-            return std::string("not killed");
-        });
-        EXPECT_FALSE(child.completed) << child.output;
+        killOpenAt(dir + "/site.orvw", at);
         return;
     }
     ResetHook reset;
