@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include "model/IDisplay.h"
+#include "model/WxUtf8.h"
 
 bool LabelSet::isFree(const PixelBox& box) const
 {
@@ -57,11 +58,11 @@ std::string elideText(IDisplay* display, COGLTextRenderer* renderer, const std::
         return text;
     const std::string dots = "...";
     // Characters are dropped from the end, whole (the text is UTF-8).
-    wxString kept = wxString::FromUTF8(text);
+    wxString kept = toWx(text);
     while (!kept.empty())
     {
         kept.RemoveLast();
-        const std::string candidate = std::string(kept.Strip(wxString::trailing).utf8_str()) + dots;
+        const std::string candidate = toUtf8(kept.Strip(wxString::trailing)) + dots;
         if (width(candidate) <= maxWidth)
             return candidate;
     }
