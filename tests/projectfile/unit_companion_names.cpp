@@ -15,6 +15,7 @@
 #include "../support/TestLog.h"
 #include "SaveScenario.h"
 #include "model/SafeFileName.h"
+#include "model/WxUtf8.h"
 
 using namespace save_scenario;
 
@@ -99,7 +100,7 @@ TEST(CompanionNames, TwoNamesThatCutToOneFileAreRefusedWhateverTheirUnits)
         addBorehole(p, kLongB, sameUnits ? 10.0f : 20.0f);
         wxString reason;
         EXPECT_FALSE(p.save(wx(dir + "/site.orvw"), &reason));
-        EXPECT_NE(reason.utf8_string().find("collide"), std::string::npos) << reason;
+        EXPECT_NE(toUtf8(reason).find("collide"), std::string::npos) << reason;
         EXPECT_FALSE(fs::exists(dir + "/site.orvw"));
         // Renamed, both are saved and open.
         boreholeNamed(p, kLongB)->name = kLongStem + "other";
@@ -218,7 +219,7 @@ TEST(CompanionNames, AProjectCopiedByHandWithItsFolderIsSavedIntoItsOwnFolder)
     boreholeNamed(neighbour, "B1")->modified = true;
     wxString reason;
     EXPECT_FALSE(neighbour.save(wxString(), &reason));
-    EXPECT_NE(reason.utf8_string().find("holds the boreholes and cross sections of the project file \"" + dir +
+    EXPECT_NE(toUtf8(reason).find("holds the boreholes and cross sections of the project file \"" + dir +
                                         "/copy.orvw\""),
               std::string::npos)
         << reason;
@@ -257,7 +258,7 @@ TEST(CompanionNames, AFileTheProjectNeverReadIsOverwrittenOnlyWhenTheUserSaysSo)
         // No one to ask: refused, and said why.
         wxString reason;
         EXPECT_FALSE(p.save(wxString(), &reason));
-        EXPECT_NE(reason.utf8_string().find("\"" + dir + c.target + "\" would be overwritten, but this project never "
+        EXPECT_NE(toUtf8(reason).find("\"" + dir + c.target + "\" would be overwritten, but this project never "
                                             "read or wrote it"),
                   std::string::npos)
             << reason;
@@ -265,10 +266,10 @@ TEST(CompanionNames, AFileTheProjectNeverReadIsOverwrittenOnlyWhenTheUserSaysSo)
         std::vector<std::string> asked;
         bool answer = false;
         p.links.confirm = [&](const wxString& question) {
-            asked.push_back(question.utf8_string());
+            asked.push_back(toUtf8(question));
             return answer;
         };
-        reason = "unset";
+        reason = wxS("unset");
         EXPECT_FALSE(p.save(wxString(), &reason));
         EXPECT_TRUE(reason.empty()) << reason;
         ASSERT_EQ(asked.size(), 1u);

@@ -76,7 +76,7 @@ TEST_P(SaveOnStick, AProjectIsSavedChangedRenamedAndDeletedFromAndOpensWhole)
     ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
     boreholeNamed(opened, "B5")->name = "b4";
     EXPECT_FALSE(opened.save(wxString(), &reason));
-    EXPECT_NE(reason.Find("\"B4\" and \"b4\" differ only in case"), wxNOT_FOUND) << reason;
+    EXPECT_NE(reason.Find(wxS("\"B4\" and \"b4\" differ only in case")), wxNOT_FOUND) << reason;
     EXPECT_EQ(filesUnder(dir), before);
 
     // A name changed only in case keeps its one file.

@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 
 #include "view3d/COGLTextRenderer.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -28,9 +29,9 @@ int expectedWidth(const COGLTextRenderer& r, const wxString& line, int size)
 
 TEST(TextMetrics, LoadsShippedFont)
 {
-    ASSERT_TRUE(wxFileName::FileExists(fontPath()));
+    ASSERT_TRUE(wxFileName::FileExists(toWx(fontPath())));
     COGLTextRenderer r(nullptr);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
     EXPECT_TRUE(r.isLoaded());
     EXPECT_EQ(r.getLoadedSize(), 32);
     EXPECT_GT(r.getLineHeight(), 20);
@@ -46,7 +47,7 @@ TEST(TextMetrics, GlyphsAreRenderedWhenFirstNeeded)
     // Loading opens the font and renders nothing; measuring a text renders
     // its characters and those that give the line height (0 to 127), once.
     COGLTextRenderer r(nullptr);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
     EXPECT_EQ(r.getRenderedGlyphCount(), 0);
     EXPECT_GT(r.getAdvance('x'), 0);
     EXPECT_EQ(r.getRenderedGlyphCount(), 1);
@@ -55,20 +56,20 @@ TEST(TextMetrics, GlyphsAreRenderedWhenFirstNeeded)
     const int lineHeight = r.getLineHeight();
     EXPECT_EQ(r.getRenderedGlyphCount(), 129);
     int w = 0, low = 0;
-    r.getTextExtent(wxString::FromUTF8("xy\xC3\xA4"), w, low, 32);
+    r.getTextExtent(toWx("xy\xC3\xA4"), w, low, 32);
     EXPECT_EQ(r.getRenderedGlyphCount(), 129);
     EXPECT_EQ(low, -lineHeight);
     // The same glyphs rendered all at once measure the same.
     COGLTextRenderer all(nullptr);
-    ASSERT_TRUE(all.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(all.loadGlyphs(toWx(fontPath()), 32));
     for (unsigned c = 0; c < 256; ++c)
         all.getGlyphTexels(c);
     int wAll = 0, lowAll = 0;
-    all.getTextExtent(wxString::FromUTF8("xy\xC3\xA4"), wAll, lowAll, 32);
+    all.getTextExtent(toWx("xy\xC3\xA4"), wAll, lowAll, 32);
     EXPECT_EQ(w, wAll);
     EXPECT_EQ(low, lowAll);
     // A second load starts afresh.
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 16));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 16));
     EXPECT_EQ(r.getRenderedGlyphCount(), 0);
     EXPECT_EQ(r.getLoadedSize(), 16);
 }
@@ -76,7 +77,7 @@ TEST(TextMetrics, GlyphsAreRenderedWhenFirstNeeded)
 TEST(TextMetrics, ExtentFollowsIntegerRules)
 {
     COGLTextRenderer r(nullptr);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
     const int step48 = 48 * r.getLineHeight() / 32;
     // At the loaded size and above, the loaded glyphs' advances scaled.
     struct Case
@@ -87,11 +88,11 @@ TEST(TextMetrics, ExtentFollowsIntegerRules)
         int lowest;
     };
     const Case cases[] = {
-        {"12.50", 48, expectedWidth(r, "12.50", 48), -step48},
-        {"12.50", -1, expectedWidth(r, "12.50", 32), -r.getLineHeight()},
-        {"ab\nlonger line", 48, expectedWidth(r, "longer line", 48), -2 * step48},
-        {"wide line\nx", 48, expectedWidth(r, "wide line", 48), -2 * step48},
-        {"end\n", 48, expectedWidth(r, "end", 48), -step48},
+        {wxS("12.50"), 48, expectedWidth(r, wxS("12.50"), 48), -step48},
+        {wxS("12.50"), -1, expectedWidth(r, wxS("12.50"), 32), -r.getLineHeight()},
+        {wxS("ab\nlonger line"), 48, expectedWidth(r, wxS("longer line"), 48), -2 * step48},
+        {wxS("wide line\nx"), 48, expectedWidth(r, wxS("wide line"), 48), -2 * step48},
+        {wxS("end\n"), 48, expectedWidth(r, wxS("end"), 48), -step48},
     };
     for (const Case& c : cases)
     {
@@ -109,22 +110,22 @@ TEST(TextMetrics, ExtentFollowsIntegerRules)
     {
         SCOPED_TRACE(size);
         int w = 0, low = 0, sum = 0;
-        for (wxUniChar ch : wxString("12.50"))
+        for (wxUniChar ch : wxString(wxS("12.50")))
         {
             r.getTextExtent(wxString(ch), w, low, size);
             EXPECT_GT(w, 0);
             sum += w;
         }
-        r.getTextExtent("12.50", w, low, size);
+        r.getTextExtent(wxS("12.50"), w, low, size);
         EXPECT_EQ(w, sum);
-        EXPECT_GE(w, expectedWidth(r, "12.50", size));
+        EXPECT_GE(w, expectedWidth(r, wxS("12.50"), size));
         EXPECT_EQ(low, -(size * r.getLineHeight() / 32));
-        r.getTextExtent("ab\nlonger line", w, low, size);
+        r.getTextExtent(wxS("ab\nlonger line"), w, low, size);
         EXPECT_EQ(low, -2 * (size * r.getLineHeight() / 32));
     }
     int w32 = 0, w16 = 0, low = 0;
-    r.getTextExtent("12.50", w32, low, 32);
-    r.getTextExtent("12.50", w16, low, 16);
+    r.getTextExtent(wxS("12.50"), w32, low, 32);
+    r.getTextExtent(wxS("12.50"), w16, low, 16);
     EXPECT_NEAR(w16, w32 / 2, 5);
 }
 
@@ -134,11 +135,11 @@ TEST(TextMetrics, ExtentFollowsIntegerRules)
 TEST(TextMetrics, TextBoxHoldsTheInkOfEveryGlyph)
 {
     COGLTextRenderer r(nullptr);
-    EXPECT_TRUE(r.getTextBox("anything", 16).isEmpty()) << "no font";
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
-    EXPECT_TRUE(r.getTextBox("", 32).isEmpty());
-    EXPECT_TRUE(r.getTextBox("   ", 32).isEmpty());
-    const wxString text = "Ag-1_0.|W";
+    EXPECT_TRUE(r.getTextBox(wxS("anything"), 16).isEmpty()) << "no font";
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
+    EXPECT_TRUE(r.getTextBox(wxS(""), 32).isEmpty());
+    EXPECT_TRUE(r.getTextBox(wxS("   "), 32).isEmpty());
+    const wxString text = wxS("Ag-1_0.|W");
     const PixelBox box = r.getTextBox(text, 32);
     ASSERT_FALSE(box.isEmpty());
     int penX = 0, inked = 0;
@@ -168,7 +169,7 @@ TEST(TextMetrics, TextBoxHoldsTheInkOfEveryGlyph)
     EXPECT_LT(box.bottom, -2);
     EXPECT_GT(box.top, 15);
     EXPECT_LT(box.top, 32);
-    const PixelBox two = r.getTextBox(text + "\n" + text, 32);
+    const PixelBox two = r.getTextBox(text + wxS("\n") + text, 32);
     EXPECT_EQ(two.top, box.top);
     EXPECT_EQ(two.bottom, box.bottom + low);
     // Smaller sizes scale the box.
@@ -181,11 +182,11 @@ TEST(TextMetrics, EmptyTextAndNoFont)
 {
     COGLTextRenderer r(nullptr);
     int w = 5, low = 5;
-    r.getTextExtent("anything", w, low, 16); // no font: empty extent, no division
+    r.getTextExtent(wxS("anything"), w, low, 16); // no font: empty extent, no division
     EXPECT_EQ(w, 0);
     EXPECT_EQ(low, 0);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
-    r.getTextExtent("", w, low, 16);
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
+    r.getTextExtent(wxS(""), w, low, 16);
     EXPECT_EQ(w, -999999);
     EXPECT_EQ(low, 999999);
 }
@@ -193,22 +194,22 @@ TEST(TextMetrics, EmptyTextAndNoFont)
 TEST(TextMetrics, CharactersBeyondLatin1MeasureAsQuestionMark)
 {
     COGLTextRenderer r(nullptr);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
     EXPECT_EQ(COGLTextRenderer::glyphCode(wxUniChar(0x20AC)), unsigned('?'));
     EXPECT_EQ(COGLTextRenderer::glyphCode(wxUniChar(0xFC)), 0xFCu);
     int wEuro = 0, wQ = 0, low = 0;
-    r.getTextExtent(wxString::FromUTF8("\xE2\x82\xAC\xF0\x9F\x98\x80"), wEuro, low, 32); // euro sign, emoji
-    r.getTextExtent("??", wQ, low, 32);
+    r.getTextExtent(toWx("\xE2\x82\xAC\xF0\x9F\x98\x80"), wEuro, low, 32); // euro sign, emoji
+    r.getTextExtent(wxS("??"), wQ, low, 32);
     EXPECT_EQ(wEuro, wQ);
     int wU = 0;
-    r.getTextExtent(wxString::FromUTF8("M\xC3\xBChle"), wU, low, 32); // u umlaut
-    EXPECT_EQ(wU, expectedWidth(r, wxString::FromUTF8("M\xC3\xBChle"), 32));
+    r.getTextExtent(toWx("M\xC3\xBChle"), wU, low, 32); // u umlaut
+    EXPECT_EQ(wU, expectedWidth(r, toWx("M\xC3\xBChle"), 32));
 }
 
 TEST(TextMetrics, GlyphBitmapSitsBottomLeftInPowerOfTwoTexture)
 {
     COGLTextRenderer r(nullptr);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
     const unsigned c = 'W'; // a wide glyph whose width is not a multiple of 4
     const int tw = r.getGlyphTextureWidth(c), th = r.getGlyphTextureHeight(c);
     EXPECT_EQ(tw & (tw - 1), 0);
@@ -239,14 +240,14 @@ TEST(TextMetrics, GlyphBitmapSitsBottomLeftInPowerOfTwoTexture)
 TEST(TextMetrics, BadFontsAreRefused)
 {
     COGLTextRenderer r(nullptr);
-    const wxString notAFont = wxString(ORVEX_SOURCE_DIR) + "/CMakeLists.txt";
+    const wxString notAFont = toWx(ORVEX_SOURCE_DIR) + wxS("/CMakeLists.txt");
     EXPECT_FALSE(r.loadGlyphs(notAFont, 32));
     EXPECT_FALSE(r.isLoaded());
-    EXPECT_FALSE(r.loadGlyphs(fontPath(), 0));
-    EXPECT_FALSE(r.loadGlyphs(fontPath(), -3));
+    EXPECT_FALSE(r.loadGlyphs(toWx(fontPath()), 0));
+    EXPECT_FALSE(r.loadGlyphs(toWx(fontPath()), -3));
     // A missing file falls back to the system font when there is one.
     if (wxFileName::FileExists(COGLTextRenderer::fallbackFontPath()))
     {
-        EXPECT_TRUE(r.loadGlyphs("/nonexistent/CALIBRI.ttf", 16));
+        EXPECT_TRUE(r.loadGlyphs(wxS("/nonexistent/CALIBRI.ttf"), 16));
     }
 }
