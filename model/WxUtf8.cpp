@@ -4,7 +4,7 @@
 
 namespace
 {
-void appendUtf8(std::string& out, unsigned long cp)
+void appendEncoded(std::string& out, unsigned long cp)
 {
     if (cp < 0x80)
         out += static_cast<char>(cp);
@@ -103,7 +103,7 @@ std::string toUtf8(const wxString& text)
         }
         else if ((cp >= 0xDC00 && cp <= 0xDFFF) || cp > 0x10FFFF)
             cp = 0xFFFD;
-        appendUtf8(out, cp);
+        appendEncoded(out, cp);
     }
     return out;
 }
