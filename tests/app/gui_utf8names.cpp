@@ -30,6 +30,7 @@
 #include "model/WxUtf8.h"
 #include "panes/CCreateCamPanel.h"
 #include "panes/CLightEditPanel.h"
+#include "panes/CRenderOffscreenPanel.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"
@@ -417,6 +418,23 @@ TEST_F(Utf8NamesJourney, DISABLED_SecondHalfInANewProcess)
     auto* camera = find<CCreateCamPanel>();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(toUtf8(camera->m_nameText->GetValue()), kCamera);
+    // The render pane lists the camera and writes its picture to a path
+    // with accents.
+    command(F::ID_RENDERTOOL);
+    CRenderOffscreenPanel* render = drive(frame).renderPanel();
+    ASSERT_NE(render, nullptr);
+    ASSERT_NE(render->m_cameraChoice, nullptr);
+    const std::vector<std::string> renderCameras = choiceTexts(render->m_cameraChoice);
+    const auto renderAt = std::find(renderCameras.begin(), renderCameras.end(), kCamera);
+    ASSERT_NE(renderAt, renderCameras.end());
+    render->m_cameraChoice->SetSelection(static_cast<int>(renderAt - renderCameras.begin()));
+    const std::string picture = folder + "Bild Süd.png";
+    render->m_fileText->ChangeValue(toWx(picture));
+    render->m_widthText->ChangeValue(wxS("64"));
+    render->m_heightText->ChangeValue(wxS("48"));
+    panetest::click(render->m_renderButt);
+    EXPECT_TRUE(fs::is_regular_file(fs::u8path(picture)));
+
     wxChoice* lights = drive(frame).lightChoice();
     const std::vector<std::string> lightNames = choiceTexts(lights);
     const auto lightAt = std::find(lightNames.begin(), lightNames.end(), kLight);
