@@ -9,6 +9,7 @@
 #include "model/ObjectName.h"
 #include "model/CCrossSection.h"
 #include "panes/CColourRampDlg.h"
+#include "model/WxUtf8.h"
 
 const long CObjectPanel::ID_TREECTRL1 = wxNewId();
 const long CObjectPanel::ID_TEXTCTRL1 = wxNewId();
@@ -57,26 +58,26 @@ wxBitmap checkBoxPicture(bool ticked)
 
 CObjectPanel::CObjectPanel(wxWindow* parent)
 {
-    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL, "wxID_ANY");
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL, wxS("wxID_ANY"));
     m_frame = dynamic_cast<orvex_viewerFrame*>(parent);
 
     const int grow = wxALL | wxEXPAND;
     auto* s1 = new wxBoxSizer(wxVERTICAL);
     m_objTree = new wxTreeCtrl(this, ID_TREECTRL1, wxDefaultPosition, wxSize(200, 300),
                                wxTR_HIDE_ROOT | wxTR_LINES_AT_ROOT | wxTR_HAS_BUTTONS, wxDefaultValidator,
-                               "ID_TREECTRL1");
+                               wxS("ID_TREECTRL1"));
     s1->Add(m_objTree, 0, grow, 5);
 
     auto* s2 = new wxBoxSizer(wxVERTICAL);
     auto* nameBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Name"));
     m_nameText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "ID_TEXTCTRL1");
+                                wxDefaultValidator, wxS("ID_TEXTCTRL1"));
     m_nameText->Disable();
     nameBox->Add(m_nameText, 1, grow, 5);
     s2->Add(nameBox, 1, grow, 5);
     auto* levelBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Explosion hierarchy level"));
     m_exploLevelChoice = new wxChoice(this, ID_CHOICE1, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
-                                      wxDefaultValidator, "ID_CHOICE1");
+                                      wxDefaultValidator, wxS("ID_CHOICE1"));
     m_exploLevelChoice->Disable();
     levelBox->Add(m_exploLevelChoice, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     s2->Add(levelBox, 0, grow, 5);
@@ -163,13 +164,10 @@ CColourRampDlg& CObjectPanel::ColourRampDlg()
     return *m_colourRampDlg;
 }
 
-wxString CObjectPanel::ToLabel(const std::string& name) { return wxString(name.c_str(), wxConvLibc); }
-
 std::string CObjectPanel::ToName(const wxString& text)
 {
-    const wxCharBuffer narrow = text.mb_str(wxConvLibc);
     // Bounded as every name entering the program, so a project file keeps it.
-    return narrow.data() ? boundedObjectName(std::string(narrow.data(), narrow.length())) : std::string();
+    return boundedObjectName(toUtf8(text));
 }
 
 void CObjectPanel::MarkModified()
@@ -396,7 +394,7 @@ void CObjectPanel::projectChanged(const ProjectEvent& event)
         {
             const wxTreeItemId item = FindCrossSectionItem(event.section);
             if (item.IsOk())
-                m_objTree->SetItemText(item, ToLabel(event.section->name));
+                m_objTree->SetItemText(item, toWx(event.section->name));
         }
         break;
     case Kind::Removed:

@@ -189,9 +189,8 @@ public:
     // Empties the 3D view's cross-section tracking markers.
     void ClearTrackingMarkers();
 
-    // Object names are narrow strings in the C library's multibyte encoding;
-    // labels and fields are wide text.
-    static wxString ToLabel(const std::string& name);
+    // A name typed into a field: UTF-8 (toUtf8), bounded as every name
+    // entering the program.
     static std::string ToName(const wxString& text);
 
     wxTreeCtrl* m_objTree = nullptr;

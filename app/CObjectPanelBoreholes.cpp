@@ -11,6 +11,7 @@
 #include "model/CBorehole.h"
 #include "model/CObjects.h"
 #include "projectfile/CFileIO.h"
+#include "model/WxUtf8.h"
 
 void CObjectPanel::AddBoreholeItem(CBorehole* borehole)
 {
@@ -18,7 +19,7 @@ void CObjectPanel::AddBoreholeItem(CBorehole* borehole)
         return;
     auto* data = new ObjTreeItemData();
     data->borehole = borehole;
-    const wxTreeItemId item = m_objTree->AppendItem(GetBoreholesItem(), ToLabel(borehole->name), -1, -1, data);
+    const wxTreeItemId item = m_objTree->AppendItem(GetBoreholesItem(), toWx(borehole->name), -1, -1, data);
     m_objTree->SetItemState(item, borehole->render ? BOX_TICKED : BOX_EMPTY);
     ShowAddedItem(item);
 }
@@ -28,10 +29,10 @@ void CObjectPanel::UpdateBoreholeItem(CBorehole* borehole)
     const wxTreeItemId item = FindBoreholeItem(borehole);
     if (!item.IsOk())
         return;
-    m_objTree->SetItemText(item, ToLabel(borehole->name));
+    m_objTree->SetItemText(item, toWx(borehole->name));
     // The Name field of the selected borehole follows a rename.
     if (m_objTree->GetSelection() == item)
-        m_nameText->ChangeValue(ToLabel(borehole->name));
+        m_nameText->ChangeValue(toWx(borehole->name));
 }
 
 void CObjectPanel::LoadBorehole(CBorehole* borehole)
@@ -97,7 +98,7 @@ void CObjectPanel::OnBoreholeDeleteSelected(wxCommandEvent&)
     const wxTreeItemId item = m_objTree->GetSelection();
     if (!item.IsOk())
         return;
-    const wxString question = _("Delete borehole '") + m_objTree->GetItemText(item) + "'?";
+    const wxString question = _("Delete borehole '") + m_objTree->GetItemText(item) + wxS("'?");
     if (wxMessageBox(question, _("Confirm"), wxYES_NO) != wxYES)
         return;
     ObjTreeItemData* data = GetItemData(item);

@@ -12,6 +12,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "panes/CColourRampDlg.h"
+#include "model/WxUtf8.h"
 
 ObjTreeItemData* CObjectPanel::GetSelectedData() const { return GetItemData(m_objTree->GetSelection()); }
 
@@ -141,20 +142,20 @@ void CObjectPanel::Onm_objTreeSelectionChanged(wxTreeEvent& event)
     {
         m_exploLevelChoice->Enable();
         m_nameText->Enable();
-        m_nameText->ChangeValue(ToLabel(data->mesh->name));
+        m_nameText->ChangeValue(toWx(data->mesh->name));
     }
     else if (data->layer)
     {
         m_exploLevelChoice->Enable();
         m_nameText->Enable();
         selectLevel(m_exploLevelChoice, data->layer->explosionLevel);
-        m_nameText->ChangeValue(ToLabel(data->layer->name));
+        m_nameText->ChangeValue(toWx(data->layer->name));
     }
     else if (data->grid)
     {
         m_exploLevelChoice->Enable();
         m_nameText->Enable();
-        m_nameText->ChangeValue(ToLabel(data->grid->name));
+        m_nameText->ChangeValue(toWx(data->grid->name));
         selectLevel(m_exploLevelChoice, data->grid->explPos);
     }
 }
@@ -246,7 +247,8 @@ void CObjectPanel::Onm_nameTextText(wxCommandEvent&)
     if (!m_objects->isNameUsed(typed, data->mesh, data->grid, data->layer))
     {
         rename(typed);
-        m_objTree->SetItemText(item, m_nameText->GetValue());
+        // The row shows the name as kept (bounded, UTF-8), not the field's text.
+        m_objTree->SetItemText(item, toWx(typed));
     }
     else
     {
@@ -257,8 +259,8 @@ void CObjectPanel::Onm_nameTextText(wxCommandEvent&)
         // it had, so that no two surfaces ever share a name.
         if (!m_objects->isNameUsed(*nameInFile, data->mesh, data->grid, data->layer))
             rename(*nameInFile);
-        m_objTree->SetItemText(item, ToLabel(*name));
-        m_nameText->ChangeValue(ToLabel(*name));
+        m_objTree->SetItemText(item, toWx(*name));
+        m_nameText->ChangeValue(toWx(*name));
     }
     MarkModified();
 }

@@ -12,6 +12,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "panes/CColourRampDlg.h"
+#include "model/WxUtf8.h"
 
 int CObjectPanel::AppendSwatch(CGrid* grid, CTriangleLayer* layer)
 {
@@ -41,7 +42,7 @@ void CObjectPanel::AddGridItem(CGrid* grid)
         return;
     auto* data = new ObjTreeItemData();
     data->grid = grid;
-    wxTreeItemId item = m_objTree->AppendItem(GetStratumItem(), ToLabel(grid->name), -1, -1, data);
+    wxTreeItemId item = m_objTree->AppendItem(GetStratumItem(), toWx(grid->name), -1, -1, data);
     m_objTree->SetItemState(item, BOX_TICKED);
     m_objTree->SetItemImage(item, AppendSwatch(grid, nullptr));
     grid->explPos = FillExplosionChoice();
@@ -55,7 +56,7 @@ void CObjectPanel::AddMeshItem(CTriangleMesh* mesh)
     auto* data = new ObjTreeItemData();
     data->mesh = mesh;
     data->isMesh = true;
-    wxTreeItemId item = m_objTree->AppendItem(GetStratumItem(), ToLabel(mesh->name), -1, -1, data);
+    wxTreeItemId item = m_objTree->AppendItem(GetStratumItem(), toWx(mesh->name), -1, -1, data);
     m_objTree->SetItemState(item, BOX_TICKED);
     const int level = FillExplosionChoice();
     for (CTriangleLayer* layer : mesh->layers)
@@ -72,7 +73,7 @@ void CObjectPanel::AddLayerItem(CTriangleLayer* layer, const wxTreeItemId& paren
         return;
     auto* data = new ObjTreeItemData();
     data->layer = layer;
-    wxTreeItemId item = m_objTree->AppendItem(parent, ToLabel(layer->name), -1, -1, data);
+    wxTreeItemId item = m_objTree->AppendItem(parent, toWx(layer->name), -1, -1, data);
     const int index = AppendSwatch(nullptr, layer);
     // Ticked whatever the layer's visibility, until the items are refreshed.
     m_objTree->SetItemState(item, BOX_TICKED);
@@ -106,18 +107,18 @@ void CObjectPanel::RefreshItems(const wxTreeItemId& parent)
         bool flag = true;
         if (data && data->grid)
         {
-            m_objTree->SetItemText(child, ToLabel(data->grid->name));
+            m_objTree->SetItemText(child, toWx(data->grid->name));
             UpdateItemIcon(child, m_objTree->GetItemImage(child));
             flag = data->grid->render;
         }
         else if (data && data->mesh)
         {
-            m_objTree->SetItemText(child, ToLabel(data->mesh->name));
+            m_objTree->SetItemText(child, toWx(data->mesh->name));
             flag = data->mesh->visible;
         }
         else if (data && data->layer)
         {
-            m_objTree->SetItemText(child, ToLabel(data->layer->name));
+            m_objTree->SetItemText(child, toWx(data->layer->name));
             UpdateItemIcon(child, m_objTree->GetItemImage(child));
             flag = data->layer->visible;
         }
@@ -135,7 +136,7 @@ void CObjectPanel::HighlightItem(CGrid* grid, CTriangleLayer* layer)
         item = FindItemByLayer(surfaces, layer);
     if (!item.IsOk())
         return;
-    wxColour colour(m_config ? m_config->fcsColour : wxString("rgb(255,0,0)"));
+    wxColour colour(m_config ? m_config->fcsColour : wxString(wxS("rgb(255,0,0)")));
     if (!colour.IsOk())
         colour = *wxRED;
     m_objTree->SetItemTextColour(item, colour);

@@ -11,6 +11,7 @@
 #include "model/CObjects.h"
 #include "projectfile/CFileIO.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "model/WxUtf8.h"
 
 void CObjectPanel::AddCrossSectionItem(CCrossSection* section)
 {
@@ -18,7 +19,7 @@ void CObjectPanel::AddCrossSectionItem(CCrossSection* section)
         return;
     auto* data = new ObjTreeItemData();
     data->crossSection = section;
-    wxTreeItemId item = m_objTree->AppendItem(GetCrossSectionsItem(), ToLabel(section->name), -1, -1, data);
+    wxTreeItemId item = m_objTree->AppendItem(GetCrossSectionsItem(), toWx(section->name), -1, -1, data);
     m_objTree->SetItemState(item, section->render ? BOX_TICKED : BOX_EMPTY);
     ShowAddedItem(item);
 }

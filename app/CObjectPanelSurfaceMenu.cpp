@@ -14,6 +14,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "panes/CColourRampDlg.h"
+#include "model/WxUtf8.h"
 
 void CObjectPanel::OnSurfaceExportSelected(wxCommandEvent&)
 {
@@ -55,9 +56,9 @@ void CObjectPanel::OnRenameLayersSelected(wxCommandEvent&)
         return;
     wxString initial;
     if (data->grid)
-        initial = ToLabel(data->grid->name);
+        initial = toWx(data->grid->name);
     else if (data->mesh)
-        initial = ToLabel(data->mesh->name);
+        initial = toWx(data->mesh->name);
     wxTextEntryDialog dialog(this, _("Enter the new name"), _("Rename mesh layer"), initial,
                              wxOK | wxCANCEL | wxCENTRE, wxDefaultPosition);
     dialog.Centre(wxBOTH);
@@ -92,7 +93,7 @@ void CObjectPanel::OnSurfaceDeleteSelected(wxCommandEvent&)
     const wxTreeItemId item = m_objTree->GetSelection();
     if (!item.IsOk())
         return;
-    const wxString question = _("Delete surface '") + m_objTree->GetItemText(item) + "'?";
+    const wxString question = _("Delete surface '") + m_objTree->GetItemText(item) + wxS("'?");
     if (wxMessageBox(question, _("Confirm"), wxYES_NO) != wxYES)
         return;
     ObjTreeItemData* data = GetItemData(item);

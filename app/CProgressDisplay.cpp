@@ -1,4 +1,5 @@
 #include "app/CProgressDisplay.h"
+#include "model/WxUtf8.h"
 
 #include <algorithm>
 
@@ -27,13 +28,13 @@ void CProgressDisplay::onProgress(const std::string& title, double fraction)
             m_startMs = now;
         if (now - m_startMs < m_delayMs)
             return;
-        m_dialog = std::make_unique<wxProgressDialog>(_("Please wait"), wxString::FromUTF8(title), 100, m_parent,
+        m_dialog = std::make_unique<wxProgressDialog>(_("Please wait"), toWx(title), 100, m_parent,
                                                       wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
                                                           wxPD_REMAINING_TIME);
     }
     const int percent = std::clamp(static_cast<int>(fraction * 100.0), 0, 99);
     // Update lets the windows repaint (and keeps them from input).
-    m_dialog->Update(percent, wxString::FromUTF8(title));
+    m_dialog->Update(percent, toWx(title));
     if (shown)
         shown(*m_dialog, percent);
 }

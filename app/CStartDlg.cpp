@@ -41,10 +41,10 @@ wxString rebuiltPath(const wxString& path)
 CStartFilePanel::CStartFilePanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
     : m_startDlg(dynamic_cast<CStartDlg*>(parent))
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     m_sizer = new wxBoxSizer(wxHORIZONTAL);
     m_link = new wxHyperlinkCtrl(this, ID_HYPERLINKCTRL1, _("Label"), wxEmptyString, wxDefaultPosition,
-                                 wxDefaultSize, wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxNO_BORDER, "ID_HYPERLINKCTRL1");
+                                 wxDefaultSize, wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxNO_BORDER, wxS("ID_HYPERLINKCTRL1"));
     m_link->SetToolTip(_("Load project."));
     m_sizer->Add(m_link, 0, wxALL | wxALIGN_CENTER, 5);
     SetSizer(m_sizer);
@@ -95,52 +95,52 @@ CStartDlg::CStartDlg(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSi
     // dialogs (File > Open's, File > Import's, its questions) come above it,
     // where a dialog kept above every window would cover them.
     Create(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxFRAME_FLOAT_ON_PARENT | wxFRAME_SHAPED,
-           "id");
+           wxS("id"));
     CRessourceLoader resources;
 
     m_mainSizer = new wxBoxSizer(wxVERTICAL);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_splashBitmap = new wxStaticBitmap(this, ID_STATICBITMAP1, wxNullBitmap, wxDefaultPosition, wxSize(477, 183),
-                                        wxBORDER_SIMPLE, "ID_STATICBITMAP1");
+                                        wxBORDER_SIMPLE, wxS("ID_STATICBITMAP1"));
     top->Add(m_splashBitmap, 0, wxALL | wxALIGN_CENTER, 0);
     auto* links = new wxBoxSizer(wxHORIZONTAL);
     // The links carry no address: they show the about text (OnHomePageLink).
-    m_productLink = new wxHyperlinkCtrl(this, ID_HYPERLINKCTRL1, _("Visit Orvex homepage."), "about:orvex",
+    m_productLink = new wxHyperlinkCtrl(this, ID_HYPERLINKCTRL1, _("Visit Orvex homepage."), wxS("about:orvex"),
                                         wxDefaultPosition, wxDefaultSize,
-                                        wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxNO_BORDER, "ID_HYPERLINKCTRL1");
+                                        wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxNO_BORDER, wxS("ID_HYPERLINKCTRL1"));
     m_productLink->SetToolTip(_("Orvex homepage."));
     links->Add(m_productLink, 1, wxALL | wxALIGN_CENTER, 5);
-    m_makerLink = new wxHyperlinkCtrl(this, ID_HYPERLINKCTRL2, _("Visit Quandor homepage."), "about:quandor",
+    m_makerLink = new wxHyperlinkCtrl(this, ID_HYPERLINKCTRL2, _("Visit Quandor homepage."), wxS("about:quandor"),
                                       wxDefaultPosition, wxDefaultSize,
-                                      wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxNO_BORDER, "ID_HYPERLINKCTRL2");
+                                      wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxNO_BORDER, wxS("ID_HYPERLINKCTRL2"));
     m_makerLink->SetToolTip(_("Quandor homepage."));
     links->Add(m_makerLink, 1, wxALL | wxALIGN_CENTER, 5);
     top->Add(links, 1, wxALL | wxALIGN_CENTER, 5);
     m_mainSizer->Add(top, 0, wxALL | wxALIGN_CENTER, 20);
 
     auto* grid = new wxFlexGridSizer(4, 3, 0, 0);
-    m_newProjButt = new wxBitmapButton(this, ID_BITMAPBUTTON1, resources.getBitmap("BUTT_NEW_PROJ"),
+    m_newProjButt = new wxBitmapButton(this, ID_BITMAPBUTTON1, resources.getBitmap(wxS("BUTT_NEW_PROJ")),
                                        wxDefaultPosition, wxSize(55, 55), wxBORDER_NONE, wxDefaultValidator,
-                                       "ID_BITMAPBUTTON1");
+                                       wxS("ID_BITMAPBUTTON1"));
     m_newProjButt->SetDefault();
     m_newProjButt->SetToolTip(_("Empty project."));
     grid->Add(m_newProjButt, 0, wxALL | wxALIGN_CENTER, 5);
     grid->Add(50, 20, 0, wxALL | wxALIGN_CENTER, 5);
-    m_loadProjButt = new wxBitmapButton(this, ID_BITMAPBUTTON2, resources.getBitmap("BUTT_LOAD_PROJ"),
+    m_loadProjButt = new wxBitmapButton(this, ID_BITMAPBUTTON2, resources.getBitmap(wxS("BUTT_LOAD_PROJ")),
                                         wxDefaultPosition, wxSize(55, 55), wxBORDER_NONE, wxDefaultValidator,
-                                        "ID_BITMAPBUTTON2");
+                                        wxS("ID_BITMAPBUTTON2"));
     m_loadProjButt->SetDefault();
     m_loadProjButt->SetToolTip(_("Open a project."));
     grid->Add(m_loadProjButt, 0, wxALL | wxALIGN_CENTER, 5);
     for (int i = 0; i < 3; ++i)
         grid->Add(0, 0, 1, wxALL | wxALIGN_CENTER, 5);
     m_projHistoryLabel = new wxStaticText(this, ID_STATICTEXT1, _("Project history"), wxDefaultPosition,
-                                          wxDefaultSize, 0, "ID_STATICTEXT1");
+                                          wxDefaultSize, 0, wxS("ID_STATICTEXT1"));
     grid->Add(m_projHistoryLabel, 1, wxALL | wxALIGN_CENTER, 5);
     grid->Add(0, 0, 1, wxALL | wxALIGN_CENTER, 5);
     m_importHistoryLabel = new wxStaticText(this, ID_STATICTEXT2, _("Import history"), wxDefaultPosition,
-                                            wxDefaultSize, 0, "ID_STATICTEXT2");
+                                            wxDefaultSize, 0, wxS("ID_STATICTEXT2"));
     grid->Add(m_importHistoryLabel, 1, wxALL | wxALIGN_CENTER, 5);
     m_projHistorySizer = new wxBoxSizer(wxVERTICAL);
     grid->Add(m_projHistorySizer, 0, 0, 0);
@@ -151,16 +151,16 @@ CStartDlg::CStartDlg(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSi
 
     auto* bottom = new wxBoxSizer(wxVERTICAL);
     m_separatorLine = new wxStaticLine(this, ID_STATICLINE1, wxDefaultPosition, wxSize(10, -1), wxLI_HORIZONTAL,
-                                       "ID_STATICLINE1");
+                                       wxS("ID_STATICLINE1"));
     bottom->Add(m_separatorLine, 1, wxEXPAND | wxALL, 0);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_showOnStartCheck = new wxCheckBox(this, ID_CHECKBOX1, _("Show on start"), wxDefaultPosition, wxDefaultSize, 0,
-                                        wxDefaultValidator, "ID_CHECKBOX1");
+                                        wxDefaultValidator, wxS("ID_CHECKBOX1"));
     m_showOnStartCheck->SetValue(true);
     row->Add(m_showOnStartCheck, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     row->Add(0, 0, 1, wxALL, 5);
     m_closeButt = new wxButton(this, ID_BUTTON1, _("Close"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                               "ID_BUTTON1");
+                               wxS("ID_BUTTON1"));
     row->Add(m_closeButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     bottom->Add(row, 0, wxEXPAND | wxALL, 0);
     m_mainSizer->Add(bottom, 0, wxEXPAND | wxALL, 0);
@@ -177,7 +177,7 @@ CStartDlg::CStartDlg(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSi
     Bind(wxEVT_HYPERLINK, &CStartDlg::OnHomePageLink, this, ID_HYPERLINKCTRL1);
     Bind(wxEVT_HYPERLINK, &CStartDlg::OnHomePageLink, this, ID_HYPERLINKCTRL2);
 
-    m_splashBitmap->SetBitmap(resources.getBitmap("SPLASH"));
+    m_splashBitmap->SetBitmap(resources.getBitmap(wxS("SPLASH")));
 }
 
 CStartDlg::~CStartDlg() = default;
@@ -255,9 +255,9 @@ void CStartDlg::Onm_loadProjButtClick(wxCommandEvent&)
 {
     // Made on first use: a native file dialog is slow to build.
     if (!m_openFileDlg)
-        m_openFileDlg = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, "*.orvw",
+        m_openFileDlg = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, wxS("*.orvw"),
                                          wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
-                                         "wxFileDialog");
+                                         wxS("wxFileDialog"));
     m_openFileDlg->CentreOnParent(wxBOTH);
     if (m_openFileDlg->ShowModal() != wxID_OK)
         return;
@@ -296,8 +296,8 @@ void CStartDlg::projectChanged(const ProjectEvent& event)
 wxString CStartDlg::AboutTextPath() const
 {
     if (m_config && !m_config->dataDir.empty())
-        return m_config->dataDir + "About.txt";
-    return wxFileName::GetCwd() + "/Data/About.txt";
+        return m_config->dataDir + wxS("About.txt");
+    return wxFileName::GetCwd() + wxS("/Data/About.txt");
 }
 
 void CStartDlg::OnHomePageLink(wxHyperlinkEvent&)

@@ -21,6 +21,7 @@
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
 #include "views/FloatingPane.h"
+#include "model/WxUtf8.h"
 
 #ifdef __WXGTK__
 // Last: the X11 headers define macros (None, Status) that clash with names above.
@@ -146,7 +147,7 @@ const long orvex_viewerFrame::ID_STATUSBAR1 = wxNewId();
 
 orvex_viewerFrame::orvex_viewerFrame(wxWindow* parent, wxWindowID id)
 {
-    Create(parent, id, _("Orvex"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "id");
+    Create(parent, id, _("Orvex"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, wxS("id"));
     SetClientSize(wxSize(800, 600));
 
     m_auiManager = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
@@ -271,7 +272,7 @@ void orvex_viewerFrame::BuildPanes()
     // Toolbar pane docked at the top in layer 10.
     auto topToolbar = [](const char* name, int row, int position) {
         return wxAuiPaneInfo()
-            .Name(name)
+            .Name(toWx(name))
             .ToolbarPane()
             .Caption(_("Pane caption"))
             .Top()
@@ -283,7 +284,7 @@ void orvex_viewerFrame::BuildPanes()
     // Bar docked at the bottom in layer 10, row 0, position 0.
     auto bottomBar = [](const char* name, const wxString& caption) {
         return wxAuiPaneInfo()
-            .Name(name)
+            .Name(toWx(name))
             .ToolbarPane()
             .Caption(caption)
             .Bottom()
@@ -301,13 +302,13 @@ void orvex_viewerFrame::BuildPanes()
 
     // 1: the 3D view fills the centre.
     m_canvas = new CBasicOpenGLWindow(this, ID_BASICOPENGLPANEL);
-    m_auiManager->AddPane(m_canvas, wxAuiPaneInfo().Name("BasicOpenGLPanel").CenterPane());
+    m_auiManager->AddPane(m_canvas, wxAuiPaneInfo().Name(wxS("BasicOpenGLPanel")).CenterPane());
 
     // 3: the object tree, docked right (left or right only).
     m_objectPanel = new CObjectPanel(this);
     m_objectPanel->SetSize(wxSize(250, 350));
     m_auiManager->AddPane(m_objectPanel, wxAuiPaneInfo()
-                                             .Name("ObjectPane")
+                                             .Name(wxS("ObjectPane"))
                                              .Caption(_("Object manager"))
                                              .Right()
                                              .Layer(0)
@@ -558,12 +559,12 @@ bool orvex_viewerFrame::HasOpenGL32()
 
 wxString orvex_viewerFrame::MakeTitle(const wxString& projectName, bool modified)
 {
-    return projectName + (modified ? "* - Orvex" : " - Orvex");
+    return projectName + (modified ? wxS("* - Orvex") : wxS(" - Orvex"));
 }
 
 void orvex_viewerFrame::UpdateTitle()
 {
-    SetTitle(MakeTitle(wxString::FromUTF8(m_project.name), m_project.modified));
+    SetTitle(MakeTitle(toWx(m_project.name), m_project.modified));
 }
 
 void orvex_viewerFrame::SetModified(bool modified)

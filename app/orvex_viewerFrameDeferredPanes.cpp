@@ -16,6 +16,7 @@
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/FloatingPane.h"
+#include "model/WxUtf8.h"
 
 void orvex_viewerFrame::AddDeferredPane(wxWindow* window, const wxAuiPaneInfo& info)
 {
@@ -192,7 +193,7 @@ void orvex_viewerFrame::BuildViewers()
     m_boreholeView = new CBoreholeViewWindow(this, ID_BOREHOLEVIEW, wxDefaultPosition, wxSize(300, 450));
     // Left or right only.
     AddDeferredPane(m_boreholeView, wxAuiPaneInfo()
-                                        .Name("BoreholeViewPane")
+                                        .Name(wxS("BoreholeViewPane"))
                                         .Caption(_("Borehole view"))
                                         .CaptionVisible()
                                         .Float()
@@ -205,7 +206,7 @@ void orvex_viewerFrame::BuildViewers()
     m_crossSecView = new CCrossSecViewWindow(this, ID_CROSSSECVIEW, wxDefaultPosition, wxSize(500, 250));
     // Top or bottom only.
     AddDeferredPane(m_crossSecView, wxAuiPaneInfo()
-                                        .Name("CrossSecViewPane")
+                                        .Name(wxS("CrossSecViewPane"))
                                         .Caption(_("Cross section view"))
                                         .CaptionVisible()
                                         .Float()
@@ -293,6 +294,6 @@ void orvex_viewerFrame::BuildPanesNamedIn(const wxString& perspective)
         {"CrossSecViewPane", [](orvex_viewerFrame& f) { f.BuildViewers(); }},
     };
     for (const Deferred& pane : deferred)
-        if (perspective.Contains(wxString("name=") + pane.name + ";"))
+        if (perspective.Contains(wxS("name=") + toWx(pane.name) + wxS(";")))
             pane.build(*this);
 }

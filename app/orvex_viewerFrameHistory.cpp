@@ -27,7 +27,7 @@ void mirrorHistory(wxFileHistory& menuHistory, const CFileHistory& list)
     wxMemoryInputStream empty("", 0);
     wxFileConfig entries(empty);
     for (size_t i = 0; i < list.getCount(); ++i)
-        entries.Write(wxString::Format("file%d", static_cast<int>(i + 1)), list.getFile(i));
+        entries.Write(wxString::Format(wxS("file%d"), static_cast<int>(i + 1)), list.getFile(i));
     menuHistory.Load(entries);
 }
 

@@ -1,6 +1,7 @@
 // Menu bar, status bar, the two project file dialogs and the binding of every
 // frame handler to its menu item, tool, choice or event.
 #include "app/orvex_viewerFrame.h"
+#include "model/WxUtf8.h"
 
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -125,7 +126,7 @@ void orvex_viewerFrame::BuildMenus()
 
 void orvex_viewerFrame::BuildStatusBarAndDialogs()
 {
-    m_statusBar = new wxStatusBar(this, ID_STATUSBAR1, 0, "ID_STATUSBAR1");
+    m_statusBar = new wxStatusBar(this, ID_STATUSBAR1, 0, wxS("ID_STATUSBAR1"));
     const int widths[1] = {-1};
     const int styles[1] = {wxSB_NORMAL};
     m_statusBar->SetFieldsCount(1, widths);
@@ -138,7 +139,7 @@ wxFileDialog* orvex_viewerFrame::SaveDialog()
     if (!m_saveDialog)
         m_saveDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("*.orvw"),
                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
-                                        "wxFileDialog");
+                                        wxS("wxFileDialog"));
     return m_saveDialog;
 }
 
@@ -162,7 +163,7 @@ wxFileDialog* orvex_viewerFrame::OpenDialog()
     if (!m_openDialog)
         m_openDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("*.orvw"),
                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
-                                        "wxFileDialog");
+                                        wxS("wxFileDialog"));
     return m_openDialog;
 }
 
@@ -275,7 +276,7 @@ wxAuiPaneInfo& orvex_viewerFrame::PaneOfViewItem(int id)
         name = "RenderToolbar";
     else if (id == ID_CLIPPINGTOOLBARITEM)
         name = "PaneName";
-    return m_auiManager->GetPane(name ? name : "");
+    return m_auiManager->GetPane(toWx(name));
 }
 
 void orvex_viewerFrame::UpdateToolbarsMenu()

@@ -18,6 +18,7 @@
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CCrossSecViewWindow.h"
 #include "model/CProgress.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ wxString withProjectExtension(const wxString& path)
 {
     wxFileName name(path);
     if (!name.HasExt())
-        name.SetExt("orvw");
+        name.SetExt(wxS("orvw"));
     return name.GetFullPath();
 }
 
@@ -50,7 +51,7 @@ bool saveProject(orvex_viewerFrame& frame, bool askForName)
     }
     else
     {
-        path = wxString::FromUTF8(project.path);
+        path = toWx(project.path);
         ok = project.save(wxString(), &reason);
     }
     if (!ok)
@@ -108,7 +109,7 @@ bool orvex_viewerFrame::ConfirmDiscardChanges()
         return true;
     const int answer = wxMessageBox(
         wxString::Format(_("The project \"%s\" has unsaved changes. Save them first?"),
-                         wxString::FromUTF8(m_project.name)),
+                         toWx(m_project.name)),
         _("Confirm"), wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
     if (answer == wxYES)
         return saveProject(*this, false);
@@ -130,7 +131,7 @@ void orvex_viewerFrame::OnEmptyProjectSelected(wxCommandEvent&)
                              "OffscreenRenderPane", "BoreholeViewPane", "CreateBoreholePane", "CoordSysGridPane",
                              "CreateCSPane", "CrossSecViewPane"})
     {
-        wxAuiPaneInfo& info = m_auiManager->GetPane(pane);
+        wxAuiPaneInfo& info = m_auiManager->GetPane(toWx(pane));
         if (info.IsOk())
             info.Hide();
     }
@@ -162,7 +163,7 @@ void orvex_viewerFrame::OpenProject(const wxString& path)
         return;
     // The views empty themselves and show what was read on the project's
     // events (the 3D view and the camera, light and grid panes too).
-    CProgress::Task progress(wxString::Format(_("Opening %s"), wxFileName(path).GetFullName()).utf8_string());
+    CProgress::Task progress(toUtf8(wxString::Format(_("Opening %s"), wxFileName(path).GetFullName())));
     const bool ok = m_project.load(path);
     if (ok)
     {
@@ -178,7 +179,7 @@ void orvex_viewerFrame::ShowRecoveryNotice()
     // What settling an interrupted save did, or why it changed nothing.
     if (m_project.recoveryNotice.empty())
         return;
-    const wxString text = wxString::FromUTF8(m_project.recoveryNotice);
+    const wxString text = toWx(m_project.recoveryNotice);
     m_project.recoveryNotice.clear();
     wxMessageBox(text, _("Interrupted save"),
                  wxOK | (m_project.noticeIsWarning ? wxICON_WARNING : wxICON_INFORMATION), this);
@@ -220,9 +221,9 @@ void orvex_viewerFrame::OnImportSelected(wxCommandEvent&)
 int orvex_viewerFrame::ImportFile(const wxString& path, bool flipYZ, bool corrNorm)
 {
     int result = -1;
-    CProgress::Task progress(wxString::Format(_("Importing %s"), wxFileName(path).GetFullName()).utf8_string());
+    CProgress::Task progress(toUtf8(wxString::Format(_("Importing %s"), wxFileName(path).GetFullName())));
     // Grid files are told by their extension, exactly "asc" or "grd".
-    if (CGrid::isGridFile(path.utf8_string()))
+    if (CGrid::isGridFile(toUtf8(path)))
         result = m_project.importGrid(path);
     else
         result = m_project.importMesh(path, flipYZ, corrNorm);

@@ -8,6 +8,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/CToolBar.h"
+#include "model/WxUtf8.h"
 
 wxBitmap orvex_viewerFrame::LoadPicture(const wxString& name)
 {
@@ -20,7 +21,7 @@ namespace
 // A push tool with a picture, a label and a tooltip (no long help).
 void addTool(wxAuiToolBar* bar, long id, const wxString& label, const char* picture, const wxString& tooltip)
 {
-    wxBitmap bmp = picture ? orvex_viewerFrame::LoadPicture(picture) : wxBitmap();
+    wxBitmap bmp = picture ? orvex_viewerFrame::LoadPicture(toWx(picture)) : wxBitmap();
     bar->AddTool(id, label, bmp, wxNullBitmap, wxITEM_NORMAL, tooltip, wxEmptyString, nullptr);
 }
 
@@ -37,9 +38,9 @@ wxAuiToolBar* orvex_viewerFrame::BuildCameraSwitchToolbar()
     auto* bar = new CToolBar(this, ID_CAMERASWITCHTOOLBAR, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE);
     m_cameraLabel = new wxStaticText(bar, ID_STATICTEXT1, _("Cameras"), wxDefaultPosition, wxDefaultSize,
-                                     wxTRANSPARENT_WINDOW, "ID_STATICTEXT1");
+                                     wxTRANSPARENT_WINDOW, wxS("ID_STATICTEXT1"));
     m_cameraChoice = new wxChoice(bar, ID_CHOICE1, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
-                                  wxDefaultValidator, "ID_CHOICE1");
+                                  wxDefaultValidator, wxS("ID_CHOICE1"));
     m_cameraChoice->SetFont(choiceFont());
     bar->AddControl(m_cameraLabel, _("Item label"));
     bar->AddControl(m_cameraChoice, _("Item label"));
@@ -94,9 +95,9 @@ wxAuiToolBar* orvex_viewerFrame::BuildLightSourceToolbar()
     auto* bar = new CToolBar(this, ID_LIGHTSOURCETOOLBAR, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE);
     m_lightLabel = new wxStaticText(bar, ID_STATICTEXT2, _("Light sources"), wxDefaultPosition, wxDefaultSize,
-                                    wxTRANSPARENT_WINDOW, "ID_STATICTEXT2");
+                                    wxTRANSPARENT_WINDOW, wxS("ID_STATICTEXT2"));
     m_lightChoice = new wxChoice(bar, ID_CHOICE2, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
-                                 wxDefaultValidator, "ID_CHOICE2");
+                                 wxDefaultValidator, wxS("ID_CHOICE2"));
     m_lightChoice->SetFont(choiceFont());
     bar->AddControl(m_lightLabel, _("Item label"));
     bar->AddControl(m_lightChoice, _("Item label"));
@@ -158,7 +159,7 @@ void orvex_viewerFrame::FillCameraChoice(const std::vector<std::string>& names, 
 {
     m_cameraChoice->Clear();
     for (const std::string& n : names)
-        m_cameraChoice->Append(wxString::FromUTF8(n.c_str()));
+        m_cameraChoice->Append(toWx(n));
     if (m_cameraChoice->GetCount() == 0)
     {
         ApplyArrowRule(m_cameraSwitchToolbar, m_cameraChoice, ID_PREVCAMERATOOL, ID_NEXTCAMERATOOL);
@@ -177,7 +178,7 @@ void orvex_viewerFrame::FillLightChoice(const std::vector<std::string>& names, i
 {
     m_lightChoice->Clear();
     for (const std::string& n : names)
-        m_lightChoice->Append(wxString::FromUTF8(n.c_str()));
+        m_lightChoice->Append(toWx(n));
     if (m_lightChoice->GetCount() == 0)
     {
         ApplyArrowRule(m_lightSourceToolbar, m_lightChoice, ID_PREVLIGHTTOOL, ID_NEXTLIGHTTOOL);

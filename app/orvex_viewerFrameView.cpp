@@ -19,6 +19,8 @@
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/FloatingPane.h"
+#include "model/WxUtf8.h"
+#include "model/files/LocalPaths.h"
 
 // ----- panes -----
 
@@ -310,10 +312,13 @@ wxString orvex_viewerFrame::QuickShotPath() const
         return beside;
     // A read-only installation: the picture goes where the user keeps theirs.
     wxString folder = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Pictures);
+    // wx finds the pictures folder through the home folder it decodes with
+    // the C library's locale: under a home with an accent it names a
+    // folder that is not there, and the home folder read as UTF-8 serves.
     if (folder.empty() || !wxDirExists(folder))
-        folder = wxGetHomeDir();
-    if (!folder.EndsWith("/"))
-        folder += "/";
+        folder = toWx(LocalPaths::homeFolder());
+    if (!folder.EndsWith(wxS("/")))
+        folder += wxS("/");
     return folder + name;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include "model/WxUtf8.h"
 
 namespace bench_program
 {
@@ -19,8 +20,8 @@ inline std::string makeProgramDir(const std::string& self, std::string templ)
     if (!made)
         return std::string();
     const std::string dir = std::string(made) + "/";
-    const std::string shipped = wxFileName(wxString::FromUTF8(self)).GetPath().utf8_string() + "/Data/";
-    wxMkdir(wxString::FromUTF8(dir + "Data"));
+    const std::string shipped = toUtf8(wxFileName(toWx(self)).GetPath()) + "/Data/";
+    wxMkdir(toWx(dir + "Data"));
     for (const char* sub : {"Shader", "Graphics", "Geometry"})
         if (symlink((shipped + sub).c_str(), (dir + "Data/" + sub).c_str()) != 0)
             return std::string();

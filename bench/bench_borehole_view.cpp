@@ -32,6 +32,7 @@
 #include "model/CProject.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeViewWindow.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -82,13 +83,13 @@ int main(int argc, char** argv)
                               "VRTX 1 0 0 0\nVRTX 2 1000 0 0\nVRTX 3 0 1000 0\nVRTX 4 1000 1000 0\n"
                               "TRGL 1 2 3\nTRGL 2 4 3\nEND\n";
     orvex_viewerFrame* frame = nullptr;
-    if (!orvex_viewerApp::StartUp(wxString::FromUTF8(dir), &frame) || !frame)
+    if (!orvex_viewerApp::StartUp(toWx(dir), &frame) || !frame)
         return 1;
     // The start dialog comes with the first events.
     pumpPending();
     if (frame->StartDialog())
         frame->StartDialog()->Hide();
-    if (frame->ImportFile(wxString::FromUTF8(surface), true, false) < 0)
+    if (frame->ImportFile(toWx(surface), true, false) < 0)
         return 1;
     frame->ShowBoreholeView(true);
     pumpPending();
@@ -122,6 +123,6 @@ int main(int argc, char** argv)
     frame->Project().modified = false;
     frame->Destroy();
     bench_canvas::stopApp();
-    wxFileName::Rmdir(wxString::FromUTF8(dir), wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Rmdir(toWx(dir), wxPATH_RMDIR_RECURSIVE);
     return 0;
 }

@@ -49,6 +49,7 @@
 #include "tests/support/PictureCompare.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -172,7 +173,7 @@ int main(int argc, char** argv)
         }
         CBasicOpenGLWindow* canvas = scene.frame.canvas();
         const double t0 = bench_canvas::seconds();
-        if (scene.project.importMesh(wxString::FromUTF8(file), true, true) != 0)
+        if (scene.project.importMesh(toWx(file), true, true) != 0)
             return 1;
         scene.frame.makeCurrent();
         glFinish();

@@ -46,6 +46,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "tests/support/HostileSurfaces.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -129,7 +130,7 @@ bool measureOnce(bench_canvas::Scene& scene, const std::string& file, Stages& st
         mesh.clear();
     }
     const double t = seconds();
-    if (scene.project.importMesh(wxString::FromUTF8(file), true, true) < 0)
+    if (scene.project.importMesh(toWx(file), true, true) < 0)
         return false;
     scene.frame.makeCurrent();
     glFinish();
@@ -156,7 +157,7 @@ int measureMemory(const std::string& file)
         std::fclose(f);
     }
     const long before = bench_canvas::statusKB("VmRSS");
-    const wxString path = wxString::FromUTF8(file);
+    const wxString path = toWx(file);
     if ((CGrid::isGridFile(file) ? scene.project.importGrid(path) : scene.project.importMesh(path, true, true)) != 0)
         return 1;
     scene.frame.makeCurrent();
@@ -327,7 +328,7 @@ bool measureGridOnce(bench_canvas::Scene& scene, const std::string& file, GridSt
     }
     releaseFreeMemory();
     const double t = seconds();
-    if (scene.project.importGrid(wxString::FromUTF8(file)) < 0)
+    if (scene.project.importGrid(toWx(file)) < 0)
         return false;
     scene.frame.makeCurrent();
     glFinish();

@@ -46,6 +46,7 @@
 #include "model/CObjects.h"
 #include "views/CCreateBoreholePanel.h"
 #include "views/CCreateCrossSectionPanel.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ double timeOpen(orvex_viewerFrame* frame, const std::string& path)
 {
     frame->Project().modified = false;
     const double t0 = bench_canvas::seconds();
-    frame->OpenProject(wxString::FromUTF8(path));
+    frame->OpenProject(toWx(path));
     drawOnce(frame);
     return bench_canvas::seconds() - t0;
 }
@@ -70,12 +71,12 @@ void pressCreateBorehole(orvex_viewerFrame* frame, double r, double h, int index
     // The edit panes are built on first use, as the menu command builds them.
     CCreateBoreholePanel* pane = frame->CreateBoreholePanel();
     pane->SetCreateMode();
-    pane->m_nameText->ChangeValue(wxString::Format("bh%04d", index));
-    pane->m_rText->ChangeValue(wxString::Format("%.3f", r));
-    pane->m_hText->ChangeValue(wxString::Format("%.3f", h));
-    pane->m_dipDirText->ChangeValue("0.0");
-    pane->m_dipAngleText->ChangeValue("90.0");
-    pane->m_depthText->ChangeValue("300");
+    pane->m_nameText->ChangeValue(wxString::Format(wxS("bh%04d"), index));
+    pane->m_rText->ChangeValue(wxString::Format(wxS("%.3f"), r));
+    pane->m_hText->ChangeValue(wxString::Format(wxS("%.3f"), h));
+    pane->m_dipDirText->ChangeValue(wxS("0.0"));
+    pane->m_dipAngleText->ChangeValue(wxS("90.0"));
+    pane->m_depthText->ChangeValue(wxS("300"));
     wxCommandEvent ev(wxEVT_BUTTON, CCreateBoreholePanel::ID_BUTTON1);
     ev.SetEventObject(pane->m_okButt);
     pane->m_okButt->GetEventHandler()->ProcessEvent(ev);
@@ -85,7 +86,7 @@ void createSection(orvex_viewerFrame* frame, const glm::vec3& a, const glm::vec3
 {
     CCreateCrossSectionPanel* pane = frame->CreateCrossSectionPanel();
     pane->SetMode(false);
-    pane->m_nameText->SetValue(wxString::Format("cs%03d", index));
+    pane->m_nameText->SetValue(wxString::Format(wxS("cs%03d"), index));
     pane->AddPoint(a, -1, false);
     pane->AddPoint(b, -1, false);
     wxCommandEvent ev(wxEVT_BUTTON, CCreateCrossSectionPanel::ID_BUTTON1);
@@ -134,9 +135,9 @@ bool copyWithoutRecords(const std::string& path, const std::string& copyPath)
 bool save(orvex_viewerFrame* frame, const std::string& path)
 {
     wxString reason;
-    if (frame->Project().save(wxString::FromUTF8(path), &reason))
+    if (frame->Project().save(toWx(path), &reason))
         return true;
-    std::fprintf(stderr, "Cannot save %s: %s\n", path.c_str(), reason.utf8_string().c_str());
+    std::fprintf(stderr, "Cannot save %s: %s\n", path.c_str(), toUtf8(reason).c_str());
     return false;
 }
 } // namespace
@@ -173,7 +174,7 @@ int main(int argc, char** argv)
     if (dir.empty() || !bench_surface::ensure(surface, size))
         return 1;
     orvex_viewerFrame* frame = nullptr;
-    if (!orvex_viewerApp::StartUp(wxString::FromUTF8(dir), &frame) || !frame)
+    if (!orvex_viewerApp::StartUp(toWx(dir), &frame) || !frame)
         return 1;
     // The start dialog comes with the first events.
     pumpPending();
@@ -181,7 +182,7 @@ int main(int argc, char** argv)
         frame->StartDialog()->Hide();
 
     // The surface alone.
-    if (frame->ImportFile(wxString::FromUTF8(surface), true, true) < 0)
+    if (frame->ImportFile(toWx(surface), true, true) < 0)
         return 1;
     const std::string surfaceProject = dir + "surface.orvw";
     if (!save(frame, surfaceProject))
@@ -278,6 +279,6 @@ int main(int argc, char** argv)
     frame->Project().modified = false;
     frame->Destroy();
     bench_canvas::stopApp();
-    wxFileName::Rmdir(wxString::FromUTF8(dir), wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Rmdir(toWx(dir), wxPATH_RMDIR_RECURSIVE);
     return 0;
 }

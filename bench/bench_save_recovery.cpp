@@ -32,6 +32,7 @@
 #include "projectfile/SaveJournal.h"
 #include "tests/projectfile/FileProject.h"
 #include "tests/support/FuseMount.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -65,9 +66,9 @@ struct Failure : std::runtime_error
 bool save(CProject& p, const std::string& path)
 {
     wxString reason;
-    if (p.save(wxString::FromUTF8(path), &reason))
+    if (p.save(toWx(path), &reason))
         return true;
-    throw Failure("save failed: " + reason.utf8_string());
+    throw Failure("save failed: " + toUtf8(reason));
 }
 
 struct Figures

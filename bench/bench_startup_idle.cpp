@@ -134,7 +134,7 @@ public:
 
     bool OnInit() override
     {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench plain GL", wxDefaultPosition, wxSize(1024, 768));
+        auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("bench plain GL"), wxDefaultPosition, wxSize(1024, 768));
         m_canvas = new wxGLCanvas(frame, COGLPlatform::canvasAttributes());
         // The viewer's window comes maximised at a first start: so does this
         // one, so that both draw, swap and are read back at one size; the

@@ -18,10 +18,16 @@ endif()
 
 # FindwxWidgets gives variables, not targets: one interface target per set of
 # components, made right after the search that filled the variables.
+# Everything that uses wx is compiled with wxNO_IMPLICIT_WXSTRING_ENCODING:
+# wx converts between its strings and char text through the C library's
+# locale, which the program leaves at "C", where every byte over 127 is
+# lost. With the define such a conversion does not compile; the program's
+# UTF-8 text goes through toWx and toUtf8 (model/WxUtf8.h) instead.
 function(orvex_wrap_wx target)
   add_library(${target} INTERFACE)
   target_include_directories(${target} SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
   target_compile_definitions(${target} INTERFACE ${wxWidgets_DEFINITIONS}
+    wxNO_IMPLICIT_WXSTRING_ENCODING
     $<$<CONFIG:Debug>:${wxWidgets_DEFINITIONS_DEBUG}>)
   target_compile_options(${target} INTERFACE ${wxWidgets_CXX_FLAGS})
   target_link_libraries(${target} INTERFACE ${wxWidgets_LIBRARIES})

@@ -18,6 +18,7 @@
 #include "model/CTriangle.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ void CDXFWriter::loadColourTable(const CProject& project, CAutoCadColourHandler&
 {
     if (!project.configuration)
         return;
-    table.loadColourMap(std::string(project.configuration->acColourDir.utf8_str()) +
+    table.loadColourMap(toUtf8(project.configuration->acColourDir) +
                         "autocad_colour_map.csv");
 }
 

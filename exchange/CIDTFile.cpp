@@ -16,6 +16,9 @@
 #include "model/CTriangle.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "model/WxUtf8.h"
+#include "model/files/LocalPaths.h"
+#include "model/files/RegularFile.h"
 
 namespace
 {
@@ -53,7 +56,7 @@ std::string unitNormalTriple(const glm::vec3& n)
 std::string locateProgram(const std::string& program)
 {
     if (program.find('/') != std::string::npos)
-        return wxFileName::FileExists(wxString::FromUTF8(program)) ? program : std::string();
+        return RegularFile::exists(program) ? program : std::string();
     const char* path = std::getenv("PATH");
     std::string folders = path ? path : "";
     std::size_t start = 0;
@@ -64,7 +67,7 @@ std::string locateProgram(const std::string& program)
             end = folders.size();
         const std::string folder = end > start ? folders.substr(start, end - start) : ".";
         const std::string candidate = folder + "/" + program;
-        if (wxFileName::IsFileExecutable(wxString::FromUTF8(candidate)))
+        if (LocalPaths::isExecutable(candidate))
             return candidate;
         start = end + 1;
     }
@@ -481,7 +484,7 @@ bool CIDTFile::writeTexture()
         return false;
     if (meshes > CTgaWriter::MAX_SIDE / kBlock)
     {
-        wxLogError("The scene has %d surfaces; its texture can hold at most %d. No u3d file was written.",
+        wxLogError(wxS("The scene has %d surfaces; its texture can hold at most %d. No u3d file was written."),
                    meshes, CTgaWriter::MAX_SIDE / kBlock);
         return false;
     }
@@ -513,7 +516,7 @@ bool CIDTFile::writeTexture()
 int CIDTFile::convertToU3D()
 {
     const std::string program =
-        m_project && m_project->configuration ? m_project->configuration->convertIDTF.utf8_string() : "";
+        m_project && m_project->configuration ? toUtf8(m_project->configuration->convertIDTF) : "";
     if (program.empty())
     {
         m_failure = "No U3D converter is set. Choose the IDTF-to-U3D converter program in Settings > "
@@ -529,7 +532,7 @@ int CIDTFile::convertToU3D()
                     "settings, page \"General\", field \"U3D converter\".";
         return -1;
     }
-    if (!wxFileName::IsFileExecutable(wxString::FromUTF8(located)))
+    if (!LocalPaths::isExecutable(located))
     {
         m_failure = "The U3D converter \"" + program + "\" is not an executable program.";
         return -1;

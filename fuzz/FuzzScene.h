@@ -10,6 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "model/CProject.h"
+#include "model/WxUtf8.h"
 
 namespace FuzzScene
 {
@@ -27,8 +28,8 @@ inline const CProject& project()
         const std::string gridPath = FuzzSupport::writeInput(reinterpret_cast<const std::uint8_t*>(grid.data()),
                                                              grid.size(), "scene/heights.asc");
         auto* p = new CProject;  // kept to the end of the process
-        p->importMesh(wxString::FromUTF8(surfacePath), true, false);
-        p->importGrid(wxString::FromUTF8(gridPath));
+        p->importMesh(toWx(surfacePath), true, false);
+        p->importGrid(toWx(gridPath));
         return p;
     }();
     return *scene;

@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "model/WxUtf8.h"
 
 #include <clocale>
 #include <cstdio>
@@ -31,8 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     wxLog::EnableLogging(false);
     // An assert of the toolkit is a fault too: it ends the run.
     wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
-        std::fprintf(stderr, "wx assert %s:%d %s %s\n", file.utf8_str().data(), line, cond.utf8_str().data(),
-                     msg.utf8_str().data());
+        std::fprintf(stderr, "wx assert %s:%d %s %s\n", toUtf8(file).c_str(), line, toUtf8(cond).c_str(),
+                     toUtf8(msg).c_str());
         std::abort();
     });
     FuzzSupport::folder();

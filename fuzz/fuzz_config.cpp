@@ -5,11 +5,12 @@
 
 #include "FuzzSupport.h"
 #include "model/CConfiguration.h"
+#include "model/WxUtf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzSupport::writeInput(data, size, "program/Data/config.ini");
-    const wxString programDir = wxString::FromUTF8(FuzzSupport::folder() + "program/");
+    const wxString programDir = toWx(FuzzSupport::folder() + "program/");
     {
         CConfiguration config(programDir);
         config.load();

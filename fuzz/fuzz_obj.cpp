@@ -10,13 +10,14 @@
 #include "FuzzSupport.h"
 #include "model/CTriangle.h"
 #include "model/files/ObjFile.h"
+#include "model/WxUtf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = FuzzSupport::writeInput(data, size, "input.obj");
     std::vector<float> vertices, texCoords;
     std::vector<CTriangle> triangles;
-    if (!loadOBJ(wxString::FromUTF8(path), vertices, texCoords, triangles))
+    if (!loadOBJ(toWx(path), vertices, texCoords, triangles))
         return 0;
     const long long nv = static_cast<long long>(vertices.size() / 3);
     const long long nt = static_cast<long long>(texCoords.size() / 2);

@@ -18,6 +18,7 @@
 #include "model/CCrossSectionFile.h"
 #include "model/CProject.h"
 #include "projectfile/CFileIO.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -73,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // program, without a canvas.
     CProject project;
     CFileIO::linkProject(project, nullptr);
-    if (!project.load(wxString::FromUTF8(path)))
+    if (!project.load(toWx(path)))
         return 0;
-    const wxString saved = wxString::FromUTF8(FuzzSupport::folder() + "saved.orvw");
+    const wxString saved = toWx(FuzzSupport::folder() + "saved.orvw");
     wxString reason;
     if (!project.save(saved, &reason))
         return 0;  // a name that makes no file name, a full disk, ...

@@ -6,11 +6,12 @@
 
 #include "FuzzSupport.h"
 #include "model/CRampPreset.h"
+#include "model/WxUtf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = FuzzSupport::writeInput(data, size, "ColourRamps.mcr");
     std::vector<CRampPreset> presets;
-    CRampPreset::loadFromFile(wxString::FromUTF8(path), presets);
+    CRampPreset::loadFromFile(toWx(path), presets);
     return 0;
 }

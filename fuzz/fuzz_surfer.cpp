@@ -4,11 +4,12 @@
 
 #include "FuzzSupport.h"
 #include "model/CProject.h"
+#include "model/WxUtf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = FuzzSupport::writeInput(data, size, "input.grd");
     CProject project;
-    project.importGrid(wxString::FromUTF8(path));
+    project.importGrid(toWx(path));
     return 0;
 }

@@ -4,12 +4,13 @@
 
 #include "FuzzSupport.h"
 #include "model/CProject.h"
+#include "model/WxUtf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = FuzzSupport::writeInput(data, size, "input.ts");
     CProject project;
     // Both axis conventions, chosen by the input's length.
-    project.importMesh(wxString::FromUTF8(path), size % 2 == 1, true);
+    project.importMesh(toWx(path), size % 2 == 1, true);
     return 0;
 }

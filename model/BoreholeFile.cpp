@@ -16,6 +16,7 @@
 #include "model/ObjectName.h"
 #include "model/SafeFileName.h"
 #include "model/TextDecode.h"
+#include "model/WxUtf8.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ void appendPointLine(std::string& out, int index, const glm::vec3& p)
     for (const float v : {p.x, p.y, p.z})
     {
         out += ' ';
-        out += CStringMod::doubleToString(static_cast<double>(v), 2).ToStdString();
+        out += toUtf8(CStringMod::doubleToString(static_cast<double>(v), 2));
     }
     out += kCrLf;
 }

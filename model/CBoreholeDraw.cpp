@@ -50,19 +50,19 @@ bool CBorehole::updateBuffers(const std::vector<float>& positions, const std::ve
     case IDisplay::UploadResult::Done:
         return true;
     case IDisplay::UploadResult::Colours:
-        wxLogError("OpenGL error %d recieved while creating texture coordinates buffer 1 with a size of %d. "
-                   "Operation aborted.",
+        wxLogError(wxS("OpenGL error %d recieved while creating texture coordinates buffer 1 with a size of %d. ")
+                   wxS("Operation aborted."),
                    result.glError, positionBytes);
         return false;
     case IDisplay::UploadResult::Indices:
-        wxLogError("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted.",
+        wxLogError(wxS("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted."),
                    result.glError, 2, positionBytes);
         return false;
     case IDisplay::UploadResult::Exception:
-        wxLogError("Error creating 3D content.");
+        wxLogError(wxS("Error creating 3D content."));
         return false;
     default:
-        wxLogError("OpenGL error %d recieved while creating vertex buffer 0 with a size of %d. Operation aborted.",
+        wxLogError(wxS("OpenGL error %d recieved while creating vertex buffer 0 with a size of %d. Operation aborted."),
                    result.glError, positionBytes);
         return false;
     }
@@ -78,7 +78,7 @@ bool CBorehole::createGeometry()
     }
     catch (const std::exception&)
     {
-        wxLogError("Error creating 3D content.");
+        wxLogError(wxS("Error creating 3D content."));
         return false;
     }
     if (!IDisplay::readyForGL(canvas))

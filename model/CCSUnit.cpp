@@ -109,14 +109,14 @@ bool CCSUnit::updateBuffer(IDisplay* display, const std::vector<float>& position
         const IDisplay::UploadResult result = display->uploadBuffers(gl, positions, texCoords, 2, nullptr, indices);
         if (result.step == IDisplay::UploadResult::VertexArray)
         {
-            wxLogError("vao %d", result.glError);
+            wxLogError(wxS("vao %d"), result.glError);
             return false;
         }
         return IDisplay::checkLineUpload(result, positions.size() * sizeof(float));
     }
     catch (const std::exception&)
     {
-        wxLogError("Error creating 3D content.");
+        wxLogError(wxS("Error creating 3D content."));
         return false;
     }
 }

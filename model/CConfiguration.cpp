@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <wx/convauto.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -15,27 +14,30 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include "model/files/LocalPaths.h"
 #include "model/files/RegularFile.h"
+#include "model/files/TextFile.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
 // Colour defaults ("rgb(r,g,b)", bytes without blanks).
-const char* const DEF_BG = "rgb(200,200,200)";
-const char* const DEF_LINE = "rgb(255,255,255)";
-const char* const DEF_POINT = "rgb(0,0,153)";
-const char* const DEF_RED = "rgb(255,0,0)";
-const char* const DEF_GREEN = "rgb(0,255,0)";
-const char* const DEF_BLUE = "rgb(0,0,255)";
-const char* const DEF_BLACK = "rgb(0,0,0)";
-const char* const DEF_WHITE = "rgb(255,255,255)";
+const wxChar* const DEF_BG = wxS("rgb(200,200,200)");
+const wxChar* const DEF_LINE = wxS("rgb(255,255,255)");
+const wxChar* const DEF_POINT = wxS("rgb(0,0,153)");
+const wxChar* const DEF_RED = wxS("rgb(255,0,0)");
+const wxChar* const DEF_GREEN = wxS("rgb(0,255,0)");
+const wxChar* const DEF_BLUE = wxS("rgb(0,0,255)");
+const wxChar* const DEF_BLACK = wxS("rgb(0,0,0)");
+const wxChar* const DEF_WHITE = wxS("rgb(255,255,255)");
 
 // Folders relative to the program folder.
-const char* const REL_DATA = "Data/";
-const char* const REL_GRAPHICS = "Data/Graphics/";
-const char* const REL_SHADER = "Data/Shader/";
-const char* const REL_FONTS = "Data/Graphics/Fonts/";
-const char* const REL_GEOMETRY = "Data/Geometry/";
-const char* const REL_CONVERTER = "Data/Converter/IDTFConverter";
+const wxChar* const REL_DATA = wxS("Data/");
+const wxChar* const REL_GRAPHICS = wxS("Data/Graphics/");
+const wxChar* const REL_SHADER = wxS("Data/Shader/");
+const wxChar* const REL_FONTS = wxS("Data/Graphics/Fonts/");
+const wxChar* const REL_GEOMETRY = wxS("Data/Geometry/");
+const wxChar* const REL_CONVERTER = wxS("Data/Converter/IDTFConverter");
 
 // Reading "config.ini" is done here rather than by wxFileConfig's own parser,
 // which asserts on damaged input (entries without a name, repeated group
@@ -52,7 +54,7 @@ wxArrayString pathParts(const wxString& path)
     wxString part;
     auto push = [&]() {
         part.Trim(true).Trim(false);
-        if (!part.empty() && part != "." && part != "..")
+        if (!part.empty() && part != wxS(".") && part != wxS(".."))
             parts.Add(part);
         part.clear();
     };
@@ -137,10 +139,10 @@ int parseSettingsText(const wxString& text, wxFileConfig& config, wxString& refu
     int problems = 0;
     bool tooDeep = false;
     std::size_t entries = 0;
-    wxString group = "/";
+    wxString group = wxS("/");
     std::size_t groupDepth = 0;
     const wxString deepGroups =
-        wxString::Format("it names groups nested deeper than %d levels", int(CConfiguration::MAX_GROUP_DEPTH));
+        wxString::Format(wxS("it names groups nested deeper than %d levels"), int(CConfiguration::MAX_GROUP_DEPTH));
     auto handleLine = [&](wxString line) {
         line.Trim(false);
         if (line.empty() || line[0] == ';' || line[0] == '#')
@@ -160,9 +162,9 @@ int parseSettingsText(const wxString& text, wxFileConfig& config, wxString& refu
                 tooDeep = true;
                 return;
             }
-            group = "/";
+            group = wxS("/");
             for (const wxString& p : parts)
-                group += p + "/";
+                group += p + wxS("/");
             groupDepth = parts.size();
             return;
         }
@@ -188,13 +190,13 @@ int parseSettingsText(const wxString& text, wxFileConfig& config, wxString& refu
         }
         if (++entries > CConfiguration::MAX_ENTRIES)
         {
-            refusal = wxString::Format("it holds more than %d entries", int(CConfiguration::MAX_ENTRIES));
+            refusal = wxString::Format(wxS("it holds more than %d entries"), int(CConfiguration::MAX_ENTRIES));
             tooDeep = true;
             return;
         }
         wxString key = group;
         for (std::size_t k = 0; k + 1 < parts.size(); ++k)
-            key += parts[k] + "/";
+            key += parts[k] + wxS("/");
         key += parts.back();
         wxString value = line.Mid(i + 1);
         value.Trim(false).Trim(true);
@@ -248,15 +250,12 @@ CConfiguration::~CConfiguration() = default;
 
 wxString CConfiguration::executableDir() const
 {
-    wxString exe = wxStandardPaths::Get().GetExecutablePath();
+    // Read as UTF-8: wx decodes the executable's path through the C
+    // library's locale.
+    const std::string path = LocalPaths::executablePath();
+    wxString exe = path.empty() ? wxStandardPaths::Get().GetExecutablePath() : toWx(path);
     if (exe.empty())
-    {
-        char buf[4096];
-        const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-        if (n <= 0)
-            return withSlash(wxFileName::GetCwd());
-        exe = wxString::FromUTF8(buf, static_cast<size_t>(n));
-    }
+        return withSlash(wxFileName::GetCwd());
     wxFileName fn(exe);
     return withSlash(fn.GetPath(wxPATH_GET_VOLUME));
 }
@@ -338,20 +337,20 @@ void CConfiguration::setDefaults()
 wxString CConfiguration::getFontPath() const
 {
     const wxString path = fontDir + fontFile;
-    if (wxFileName::FileExists(path) || !wxFileName::FileExists(FALLBACK_FONT_PATH))
+    if (RegularFile::exists(toUtf8(path)) || !RegularFile::exists(toUtf8(FALLBACK_FONT_PATH)))
         return path;
     return FALLBACK_FONT_PATH;
 }
 
 // ---------------------------------------------------------------- reading
 
-void CConfiguration::reportUnreadable(const char* key, const wxString& value)
+void CConfiguration::reportUnreadable(const wxString& key, const wxString& value)
 {
-    wxLogWarning("The setting \"%s\" in \"%s\" has the unreadable value \"%s\"; its default is used.", key,
+    wxLogWarning(wxS("The setting \"%s\" in \"%s\" has the unreadable value \"%s\"; its default is used."), key,
                  getConfigFilePath(), value.Left(80));
 }
 
-void CConfiguration::readInt(const char* key, int& field)
+void CConfiguration::readInt(const wxString& key, int& field)
 {
     wxString text;
     if (!settingsFile->Read(key, &text))
@@ -366,7 +365,7 @@ void CConfiguration::readInt(const char* key, int& field)
     field = static_cast<int>(v);
 }
 
-void CConfiguration::readBool(const char* key, bool& field)
+void CConfiguration::readBool(const wxString& key, bool& field)
 {
     wxString text;
     if (!settingsFile->Read(key, &text))
@@ -381,7 +380,7 @@ void CConfiguration::readBool(const char* key, bool& field)
     field = v != 0;
 }
 
-void CConfiguration::readDouble(const char* key, double& field)
+void CConfiguration::readDouble(const wxString& key, double& field)
 {
     wxString text;
     if (!settingsFile->Read(key, &text))
@@ -396,7 +395,7 @@ void CConfiguration::readDouble(const char* key, double& field)
     field = v;
 }
 
-void CConfiguration::readColour(const char* key, wxString& field, const char* defaultColour)
+void CConfiguration::readColour(const wxString& key, wxString& field, const wxChar* defaultColour)
 {
     wxString text;
     if (!settingsFile->Read(key, &text) || text.empty())
@@ -414,7 +413,7 @@ void CConfiguration::readColour(const char* key, wxString& field, const char* de
     field = text;
 }
 
-void CConfiguration::readFolder(const char* key, wxString& field, const wxString& defaultValue)
+void CConfiguration::readFolder(const wxString& key, wxString& field, const wxString& defaultValue)
 {
     wxString text;
     if (!settingsFile->Read(key, &text) || text.empty())
@@ -426,9 +425,9 @@ void CConfiguration::readFolder(const char* key, wxString& field, const wxString
 void CConfiguration::readPaths()
 {
     exportDir.clear();
-    settingsFile->Read("/General/Paths/exportDir", &exportDir);
+    settingsFile->Read(wxS("/General/Paths/exportDir"), &exportDir);
     wxString appDir;
-    settingsFile->Read("/General/Paths/appDir", &appDir);
+    settingsFile->Read(wxS("/General/Paths/appDir"), &appDir);
     dataDir = programDir + REL_DATA;
     if (appDir != programDir)
     {
@@ -437,21 +436,21 @@ void CConfiguration::readPaths()
         acColourDir = programDir + REL_GRAPHICS;
         shaderDir = programDir + REL_SHADER;
         geomDir = programDir + REL_GEOMETRY;
-        fontDir = acColourDir + "Fonts/";
+        fontDir = acColourDir + wxS("Fonts/");
         convertIDTF = programDir + REL_CONVERTER;
         return;
     }
-    readFolder("/General/Paths/acColourDir", acColourDir, programDir + REL_GRAPHICS);
-    readFolder("/General/Paths/shaderDir", shaderDir, programDir + REL_SHADER);
-    readFolder("/General/Paths/fontDir", fontDir, programDir + REL_FONTS);
-    readFolder("/General/Paths/geomDir", geomDir, programDir + REL_GEOMETRY);
-    readFolder("/General/Paths/convertIDTF", convertIDTF, programDir + REL_CONVERTER);
+    readFolder(wxS("/General/Paths/acColourDir"), acColourDir, programDir + REL_GRAPHICS);
+    readFolder(wxS("/General/Paths/shaderDir"), shaderDir, programDir + REL_SHADER);
+    readFolder(wxS("/General/Paths/fontDir"), fontDir, programDir + REL_FONTS);
+    readFolder(wxS("/General/Paths/geomDir"), geomDir, programDir + REL_GEOMETRY);
+    readFolder(wxS("/General/Paths/convertIDTF"), convertIDTF, programDir + REL_CONVERTER);
 }
 
 void CConfiguration::readMaxFiles()
 {
     maxFiles = DEFAULT_MAX_FILES;
-    readInt("/FileHistory/maxFiles", maxFiles);
+    readInt(wxS("/FileHistory/maxFiles"), maxFiles);
     if (maxFiles < 1)
         maxFiles = 1;
     if (maxFiles > MAX_MAX_FILES)
@@ -460,63 +459,63 @@ void CConfiguration::readMaxFiles()
 
 void CConfiguration::readLayoutAndMouse()
 {
-    readInt("/Layout/WndPos/X", wndPosX);
-    readInt("/Layout/WndPos/Y", wndPosY);
-    readInt("/Layout/WndDim/W", wndDimW);
-    readInt("/Layout/WndDim/H", wndDimH);
-    readBool("/Layout/WndMax", wndMax);
-    readBool("/Layout/showSplash", showSplash);
-    readBool("/General/Mouse/invW", invW);
-    readBool("/General/Mouse/invX", invX);
-    readBool("/General/Mouse/invY", invY);
+    readInt(wxS("/Layout/WndPos/X"), wndPosX);
+    readInt(wxS("/Layout/WndPos/Y"), wndPosY);
+    readInt(wxS("/Layout/WndDim/W"), wndDimW);
+    readInt(wxS("/Layout/WndDim/H"), wndDimH);
+    readBool(wxS("/Layout/WndMax"), wndMax);
+    readBool(wxS("/Layout/showSplash"), showSplash);
+    readBool(wxS("/General/Mouse/invW"), invW);
+    readBool(wxS("/General/Mouse/invX"), invX);
+    readBool(wxS("/General/Mouse/invY"), invY);
 }
 
 void CConfiguration::readOpenGLSettings()
 {
-    readColour("/OpenGLSettings/bgColour", bgColour, DEF_BG);
-    readColour("/OpenGLSettings/lineColour", lineColour, DEF_LINE);
-    readColour("/OpenGLSettings/pointColour", pointColour, DEF_POINT);
-    readInt("/OpenGLSettings/maxTriVBO", maxTriVBO);
+    readColour(wxS("/OpenGLSettings/bgColour"), bgColour, DEF_BG);
+    readColour(wxS("/OpenGLSettings/lineColour"), lineColour, DEF_LINE);
+    readColour(wxS("/OpenGLSettings/pointColour"), pointColour, DEF_POINT);
+    readInt(wxS("/OpenGLSettings/maxTriVBO"), maxTriVBO);
     if (maxTriVBO == 0)
         maxTriVBO = DEFAULT_MAX_TRI_VBO;
-    readDouble("/OpenGLSettings/pointSize", pointSize);
-    readDouble("/OpenGLSettings/normLengthFak", normLengthFak);
-    readBool("/OpenGLSettings/renderNormals", renderNormals);
-    readColour("/OpenGLSettings/normCol_1", normCol_1, DEF_GREEN);
-    readColour("/OpenGLSettings/normCol_2", normCol_2, DEF_BLUE);
-    readBool("/OpenGLSettings/cullBackFace", cullBackFace);
-    readColour("/OpenGLSettings/Gizmos/GridGizmo/xAxisColour", xAxisColour, DEF_RED);
-    readColour("/OpenGLSettings/Gizmos/GridGizmo/yAxisColour", yAxisColour, DEF_GREEN);
-    readColour("/OpenGLSettings/Gizmos/GridGizmo/zAxisColour", zAxisColour, DEF_BLUE);
-    readColour("/OpenGLSettings/Gizmos/FCSGizmo/colour", fcsColour, DEF_RED);
-    readDouble("/OpenGLSettings/Gizmos/FCSGizmo/size", fcsSize);
-    readColour("/OpenGLSettings/Gizmos/Scalebars/scaleAxisCol", scaleAxisCol, DEF_BLACK);
-    readColour("/OpenGLSettings/Gizmos/Scalebars/scaleFontCol", scaleFontCol, DEF_BLACK);
-    readInt("/OpenGLSettings/Gizmos/GridGizmo/vwpPos", vwpPos);
-    readColour("/OpenGLSettings/Camera/fontCol", camFontCol, DEF_BLACK);
-    readInt("/OpenGLSettings/Camera/fontSize", camFontSize);
-    readDouble("/OpenGLSettings/Camera/exploVal", exploVal);
-    readBool("/OpenGLSettings/Gizmos/Grid/renderGrid", renderGrid);
-    readColour("/OpenGLSettings/Gizmos/Grid/xyAxisColour", xyAxisColour, DEF_WHITE);
-    readColour("/OpenGLSettings/Gizmos/Grid/yzAxisColour", yzAxisColour, DEF_WHITE);
-    readColour("/OpenGLSettings/Gizmos/Grid/xzAxisColour", xzAxisColour, DEF_WHITE);
-    readBool("/OpenGLSettings/Gizmos/Grid/applyAll", applyAll);
-    readInt("/OpenGLSettings/Gizmos/Grid/XYPos", XYPos);
-    readInt("/OpenGLSettings/Gizmos/Grid/YZPos", YZPos);
-    readInt("/OpenGLSettings/Gizmos/Grid/XZPos", XZPos);
-    readColour("/OpenGLSettings/Gizmos/Grid/Font/fontCol", fontCol, DEF_WHITE);
-    readInt("/OpenGLSettings/Gizmos/Grid/Font/fontSize", fontSize);
-    readBool("/OpenGLSettings/Gizmos/Grid/Font/fontRender", fontRender);
-    readInt("/OpenGLSettings/Gizmos/Grid/Font/fontDecPlac", fontDecPlac);
-    readBool("/OpenGLSettings/Gizmos/Grid/Font/showFontX", showFontX);
-    readInt("/OpenGLSettings/Gizmos/Grid/Font/fontXPosZ", fontXPosZ);
-    readInt("/OpenGLSettings/Gizmos/Grid/Font/fontXPosY", fontXPosY);
-    readBool("/OpenGLSettings/Gizmos/Grid/Font/showFontY", showFontY);
-    readInt("/OpenGLSettings/Gizmos/Grid/Font/fontYPosX", fontYPosX);
-    readInt("/OpenGLSettings/Gizmos/Grid/Font/fontYPosZ", fontYPosZ);
-    readBool("/OpenGLSettings/Gizmos/Grid/Font/showFontZ", showFontZ);
-    readInt("/OpenGLSettings/Gizmos/Grid/Font/fontZPosX", fontZPosX);
-    readInt("/OpenGLSettings/Gizmos/Grid/Font/fontZPosY", fontZPosY);
+    readDouble(wxS("/OpenGLSettings/pointSize"), pointSize);
+    readDouble(wxS("/OpenGLSettings/normLengthFak"), normLengthFak);
+    readBool(wxS("/OpenGLSettings/renderNormals"), renderNormals);
+    readColour(wxS("/OpenGLSettings/normCol_1"), normCol_1, DEF_GREEN);
+    readColour(wxS("/OpenGLSettings/normCol_2"), normCol_2, DEF_BLUE);
+    readBool(wxS("/OpenGLSettings/cullBackFace"), cullBackFace);
+    readColour(wxS("/OpenGLSettings/Gizmos/GridGizmo/xAxisColour"), xAxisColour, DEF_RED);
+    readColour(wxS("/OpenGLSettings/Gizmos/GridGizmo/yAxisColour"), yAxisColour, DEF_GREEN);
+    readColour(wxS("/OpenGLSettings/Gizmos/GridGizmo/zAxisColour"), zAxisColour, DEF_BLUE);
+    readColour(wxS("/OpenGLSettings/Gizmos/FCSGizmo/colour"), fcsColour, DEF_RED);
+    readDouble(wxS("/OpenGLSettings/Gizmos/FCSGizmo/size"), fcsSize);
+    readColour(wxS("/OpenGLSettings/Gizmos/Scalebars/scaleAxisCol"), scaleAxisCol, DEF_BLACK);
+    readColour(wxS("/OpenGLSettings/Gizmos/Scalebars/scaleFontCol"), scaleFontCol, DEF_BLACK);
+    readInt(wxS("/OpenGLSettings/Gizmos/GridGizmo/vwpPos"), vwpPos);
+    readColour(wxS("/OpenGLSettings/Camera/fontCol"), camFontCol, DEF_BLACK);
+    readInt(wxS("/OpenGLSettings/Camera/fontSize"), camFontSize);
+    readDouble(wxS("/OpenGLSettings/Camera/exploVal"), exploVal);
+    readBool(wxS("/OpenGLSettings/Gizmos/Grid/renderGrid"), renderGrid);
+    readColour(wxS("/OpenGLSettings/Gizmos/Grid/xyAxisColour"), xyAxisColour, DEF_WHITE);
+    readColour(wxS("/OpenGLSettings/Gizmos/Grid/yzAxisColour"), yzAxisColour, DEF_WHITE);
+    readColour(wxS("/OpenGLSettings/Gizmos/Grid/xzAxisColour"), xzAxisColour, DEF_WHITE);
+    readBool(wxS("/OpenGLSettings/Gizmos/Grid/applyAll"), applyAll);
+    readInt(wxS("/OpenGLSettings/Gizmos/Grid/XYPos"), XYPos);
+    readInt(wxS("/OpenGLSettings/Gizmos/Grid/YZPos"), YZPos);
+    readInt(wxS("/OpenGLSettings/Gizmos/Grid/XZPos"), XZPos);
+    readColour(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontCol"), fontCol, DEF_WHITE);
+    readInt(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontSize"), fontSize);
+    readBool(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontRender"), fontRender);
+    readInt(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontDecPlac"), fontDecPlac);
+    readBool(wxS("/OpenGLSettings/Gizmos/Grid/Font/showFontX"), showFontX);
+    readInt(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontXPosZ"), fontXPosZ);
+    readInt(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontXPosY"), fontXPosY);
+    readBool(wxS("/OpenGLSettings/Gizmos/Grid/Font/showFontY"), showFontY);
+    readInt(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontYPosX"), fontYPosX);
+    readInt(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontYPosZ"), fontYPosZ);
+    readBool(wxS("/OpenGLSettings/Gizmos/Grid/Font/showFontZ"), showFontZ);
+    readInt(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontZPosX"), fontZPosX);
+    readInt(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontZPosY"), fontZPosY);
 }
 
 bool CConfiguration::canWriteFile(const wxString& path)
@@ -525,7 +524,7 @@ bool CConfiguration::canWriteFile(const wxString& path)
     // (effective ids, ACLs, read-only file systems): deciding where settings
     // go creates, opens and removes nothing.
     std::string target, why;
-    if (!RegularFile::resolveLinks(path.utf8_string(), target, why))
+    if (!RegularFile::resolveLinks(toUtf8(path), target, why))
         return false;
     struct stat info;
     if (::stat(target.c_str(), &info) == 0)
@@ -545,10 +544,10 @@ bool CConfiguration::canWriteFile(const wxString& path)
 
 wxString CConfiguration::userSettingsDir()
 {
-    wxString base;
-    if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !wxIsAbsolutePath(base))
-        base = wxGetHomeDir() + "/.config";
-    return withSlash(base) + "orvex/";
+    wxString base = toWx(LocalPaths::environmentText("XDG_CONFIG_HOME"));
+    if (base.empty() || !wxIsAbsolutePath(base))
+        base = toWx(LocalPaths::homeFolder()) + wxS("/.config");
+    return withSlash(base) + wxS("orvex/");
 }
 
 void CConfiguration::load()
@@ -556,9 +555,10 @@ void CConfiguration::load()
     wxString path = getConfigFilePath();
     // A read-only installation: until the user has settings of their own,
     // those shipped in the program's folder are the starting point.
-    if (settingsDir != dataDir && !wxFileName::Exists(path) && wxFileName::Exists(dataDir + CONFIG_FILE))
+    if (settingsDir != dataDir && !LocalPaths::anythingAt(toUtf8(path)) &&
+        LocalPaths::anythingAt(toUtf8(dataDir + CONFIG_FILE)))
         path = dataDir + CONFIG_FILE;
-    if (!wxFileName::Exists(path))
+    if (!LocalPaths::anythingAt(toUtf8(path)))
     {
         setDefaults();
         return;
@@ -567,21 +567,19 @@ void CConfiguration::load()
     // answered with the defaults and a log line, never with a program that
     // cannot start.
     auto refuse = [&](const wxString& why) {
-        wxLogWarning("The settings file \"%s\" could not be read (%s); the default settings are used.", path, why);
+        wxLogWarning(wxS("The settings file \"%s\" could not be read (%s); the default settings are used."), path, why);
         setDefaults();
     };
     std::string bytes;
     std::string reason;
-    if (!RegularFile::read(path.utf8_string(), bytes, reason, MAX_FILE_BYTES))
+    if (!RegularFile::read(toUtf8(path), bytes, reason, MAX_FILE_BYTES))
     {
-        refuse(wxString::FromUTF8(reason));
+        refuse(toWx(reason));
         return;
     }
     // A byte-order mark decides the encoding; otherwise UTF-8, and bytes
     // that are not UTF-8 are taken as Windows-1252.
-    wxString text = wxString(bytes.data(), wxConvAuto(wxFONTENCODING_CP1252), bytes.size());
-    if (text.empty() && !bytes.empty())
-        text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1252), bytes.size());
+    const wxString text = decodeTextBytes(bytes);
     auto parsed = newSettingsObject();
     wxString refusal;
     const int problems = parseSettingsText(text, *parsed, refusal);
@@ -591,7 +589,7 @@ void CConfiguration::load()
         return;
     }
     if (problems > 0)
-        wxLogWarning("%d line(s) of the settings file \"%s\" could not be read and were ignored.", problems, path);
+        wxLogWarning(wxS("%d line(s) of the settings file \"%s\" could not be read and were ignored."), problems, path);
     settingsFile = std::move(parsed);
 
     readPaths();
@@ -606,73 +604,73 @@ void CConfiguration::load()
 
 void CConfiguration::writePaths()
 {
-    settingsFile->Write("/General/Paths/appDir", programDir);
-    settingsFile->Write("/General/Paths/acColourDir", acColourDir);
-    settingsFile->Write("/General/Paths/shaderDir", shaderDir);
-    settingsFile->Write("/General/Paths/fontDir", fontDir);
-    settingsFile->Write("/General/Paths/geomDir", geomDir);
-    settingsFile->Write("/General/Paths/convertIDTF", convertIDTF);
-    settingsFile->Write("/General/Paths/exportDir", exportDir);
-    settingsFile->Write("/General/Mouse/invW", invW);
-    settingsFile->Write("/General/Mouse/invX", invX);
-    settingsFile->Write("/General/Mouse/invY", invY);
+    settingsFile->Write(wxS("/General/Paths/appDir"), programDir);
+    settingsFile->Write(wxS("/General/Paths/acColourDir"), acColourDir);
+    settingsFile->Write(wxS("/General/Paths/shaderDir"), shaderDir);
+    settingsFile->Write(wxS("/General/Paths/fontDir"), fontDir);
+    settingsFile->Write(wxS("/General/Paths/geomDir"), geomDir);
+    settingsFile->Write(wxS("/General/Paths/convertIDTF"), convertIDTF);
+    settingsFile->Write(wxS("/General/Paths/exportDir"), exportDir);
+    settingsFile->Write(wxS("/General/Mouse/invW"), invW);
+    settingsFile->Write(wxS("/General/Mouse/invX"), invX);
+    settingsFile->Write(wxS("/General/Mouse/invY"), invY);
 }
 
 void CConfiguration::writeLayoutAndMouse()
 {
-    settingsFile->Write("/Layout/WndPos/X", long(wndPosX));
-    settingsFile->Write("/Layout/WndPos/Y", long(wndPosY));
-    settingsFile->Write("/Layout/WndDim/W", long(wndDimW));
-    settingsFile->Write("/Layout/WndDim/H", long(wndDimH));
-    settingsFile->Write("/Layout/WndMax", wndMax);
-    settingsFile->Write("/Layout/showSplash", showSplash);
+    settingsFile->Write(wxS("/Layout/WndPos/X"), long(wndPosX));
+    settingsFile->Write(wxS("/Layout/WndPos/Y"), long(wndPosY));
+    settingsFile->Write(wxS("/Layout/WndDim/W"), long(wndDimW));
+    settingsFile->Write(wxS("/Layout/WndDim/H"), long(wndDimH));
+    settingsFile->Write(wxS("/Layout/WndMax"), wndMax);
+    settingsFile->Write(wxS("/Layout/showSplash"), showSplash);
 }
 
 void CConfiguration::writeOpenGLSettings()
 {
     wxFileConfig& c = *settingsFile;
-    c.Write("/OpenGLSettings/bgColour", bgColour);
-    c.Write("/OpenGLSettings/lineColour", lineColour);
-    c.Write("/OpenGLSettings/pointColour", pointColour);
-    c.Write("/OpenGLSettings/maxTriVBO", long(maxTriVBO));
-    c.Write("/OpenGLSettings/Gizmos/GridGizmo/xAxisColour", xAxisColour);
-    c.Write("/OpenGLSettings/Gizmos/GridGizmo/yAxisColour", yAxisColour);
-    c.Write("/OpenGLSettings/Gizmos/GridGizmo/zAxisColour", zAxisColour);
-    c.Write("/OpenGLSettings/Gizmos/GridGizmo/vwpPos", long(vwpPos));
-    c.Write("/OpenGLSettings/Gizmos/Scalebars/scaleAxisCol", scaleAxisCol);
-    c.Write("/OpenGLSettings/Gizmos/Scalebars/scaleFontCol", scaleFontCol);
-    c.Write("/OpenGLSettings/Camera/fontCol", camFontCol);
-    c.Write("/OpenGLSettings/Camera/fontSize", long(camFontSize));
-    c.Write("/OpenGLSettings/Camera/exploVal", exploVal);
-    c.Write("/OpenGLSettings/pointSize", pointSize);
-    c.Write("/OpenGLSettings/normLengthFak", normLengthFak);
-    c.Write("/OpenGLSettings/renderNormals", renderNormals);
-    c.Write("/OpenGLSettings/normCol_1", normCol_1);
-    c.Write("/OpenGLSettings/normCol_2", normCol_2);
-    c.Write("/OpenGLSettings/cullBackFace", cullBackFace);
-    c.Write("/OpenGLSettings/Gizmos/Grid/renderGrid", renderGrid);
-    c.Write("/OpenGLSettings/Gizmos/Grid/xyAxisColour", xyAxisColour);
-    c.Write("/OpenGLSettings/Gizmos/Grid/yzAxisColour", yzAxisColour);
-    c.Write("/OpenGLSettings/Gizmos/Grid/xzAxisColour", xzAxisColour);
-    c.Write("/OpenGLSettings/Gizmos/Grid/applyAll", applyAll);
-    c.Write("/OpenGLSettings/Gizmos/Grid/XYPos", long(XYPos));
-    c.Write("/OpenGLSettings/Gizmos/Grid/YZPos", long(YZPos));
-    c.Write("/OpenGLSettings/Gizmos/Grid/XZPos", long(XZPos));
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/fontCol", fontCol);
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/fontSize", long(fontSize));
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/fontDecPlac", long(fontDecPlac));
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/fontRender", fontRender);
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/showFontX", showFontX);
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/fontXPosZ", long(fontXPosZ));
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/fontXPosY", long(fontXPosY));
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/showFontY", showFontY);
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/fontYPosX", long(fontYPosX));
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/fontYPosZ", long(fontYPosZ));
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/showFontZ", showFontZ);
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/fontZPosX", long(fontZPosX));
-    c.Write("/OpenGLSettings/Gizmos/Grid/Font/fontZPosY", long(fontZPosY));
-    c.Write("/OpenGLSettings/Gizmos/FCSGizmo/colour", fcsColour);
-    c.Write("/OpenGLSettings/Gizmos/FCSGizmo/size", fcsSize);
+    c.Write(wxS("/OpenGLSettings/bgColour"), bgColour);
+    c.Write(wxS("/OpenGLSettings/lineColour"), lineColour);
+    c.Write(wxS("/OpenGLSettings/pointColour"), pointColour);
+    c.Write(wxS("/OpenGLSettings/maxTriVBO"), long(maxTriVBO));
+    c.Write(wxS("/OpenGLSettings/Gizmos/GridGizmo/xAxisColour"), xAxisColour);
+    c.Write(wxS("/OpenGLSettings/Gizmos/GridGizmo/yAxisColour"), yAxisColour);
+    c.Write(wxS("/OpenGLSettings/Gizmos/GridGizmo/zAxisColour"), zAxisColour);
+    c.Write(wxS("/OpenGLSettings/Gizmos/GridGizmo/vwpPos"), long(vwpPos));
+    c.Write(wxS("/OpenGLSettings/Gizmos/Scalebars/scaleAxisCol"), scaleAxisCol);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Scalebars/scaleFontCol"), scaleFontCol);
+    c.Write(wxS("/OpenGLSettings/Camera/fontCol"), camFontCol);
+    c.Write(wxS("/OpenGLSettings/Camera/fontSize"), long(camFontSize));
+    c.Write(wxS("/OpenGLSettings/Camera/exploVal"), exploVal);
+    c.Write(wxS("/OpenGLSettings/pointSize"), pointSize);
+    c.Write(wxS("/OpenGLSettings/normLengthFak"), normLengthFak);
+    c.Write(wxS("/OpenGLSettings/renderNormals"), renderNormals);
+    c.Write(wxS("/OpenGLSettings/normCol_1"), normCol_1);
+    c.Write(wxS("/OpenGLSettings/normCol_2"), normCol_2);
+    c.Write(wxS("/OpenGLSettings/cullBackFace"), cullBackFace);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/renderGrid"), renderGrid);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/xyAxisColour"), xyAxisColour);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/yzAxisColour"), yzAxisColour);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/xzAxisColour"), xzAxisColour);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/applyAll"), applyAll);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/XYPos"), long(XYPos));
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/YZPos"), long(YZPos));
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/XZPos"), long(XZPos));
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontCol"), fontCol);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontSize"), long(fontSize));
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontDecPlac"), long(fontDecPlac));
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontRender"), fontRender);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/showFontX"), showFontX);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontXPosZ"), long(fontXPosZ));
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontXPosY"), long(fontXPosY));
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/showFontY"), showFontY);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontYPosX"), long(fontYPosX));
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontYPosZ"), long(fontYPosZ));
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/showFontZ"), showFontZ);
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontZPosX"), long(fontZPosX));
+    c.Write(wxS("/OpenGLSettings/Gizmos/Grid/Font/fontZPosY"), long(fontZPosY));
+    c.Write(wxS("/OpenGLSettings/Gizmos/FCSGizmo/colour"), fcsColour);
+    c.Write(wxS("/OpenGLSettings/Gizmos/FCSGizmo/size"), fcsSize);
 }
 
 bool CConfiguration::save()
@@ -680,7 +678,7 @@ bool CConfiguration::save()
     storeWindowLayout();
     settingsFile = newSettingsObject();
 
-    settingsFile->Write("/FileHistory/maxFiles", long(maxFiles));
+    settingsFile->Write(wxS("/FileHistory/maxFiles"), long(maxFiles));
     writePaths();
     saveHistories();
     writeLayoutAndMouse();
@@ -690,8 +688,8 @@ bool CConfiguration::save()
     // a truncated "config.ini" behind (a link stays a link, the file keeps
     // its permissions). Failures are not reported.
     wxLogNull quiet;
-    if (settingsDir != dataDir && !wxFileName::DirExists(settingsDir))
-        wxFileName::Mkdir(settingsDir, 0700, wxPATH_MKDIR_FULL);
+    if (settingsDir != dataDir)
+        LocalPaths::makeFolders(toUtf8(settingsDir), 0700);
     wxMemoryOutputStream out;
     if (!settingsFile->Save(out, wxConvUTF8))
         return false;
@@ -699,5 +697,5 @@ bool CConfiguration::save()
     if (!bytes.empty())
         out.CopyTo(&bytes[0], bytes.size());
     std::string reason;
-    return RegularFile::writeAtomically(getConfigFilePath().utf8_string(), bytes, reason);
+    return RegularFile::writeAtomically(toUtf8(getConfigFilePath()), bytes, reason);
 }

@@ -82,9 +82,9 @@ public:
     wxString getFontPath() const;
     wxFileConfig* getSettingsFile() const { return settingsFile.get(); }
 
-    static constexpr const char* CONFIG_FILE = "config.ini";
-    static constexpr const char* DEFAULT_FONT_FILE = "Carlito-Regular.ttf";
-    static constexpr const char* FALLBACK_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const wxChar* CONFIG_FILE = wxS("config.ini");
+    static constexpr const wxChar* DEFAULT_FONT_FILE = wxS("Carlito-Regular.ttf");
+    static constexpr const wxChar* FALLBACK_FONT_PATH = wxS("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     static constexpr int DEFAULT_MAX_FILES = 10;
     // Above 100 the menu identifiers of the two histories (8000.., 8100..) collide.
     static constexpr int MAX_MAX_FILES = 100;
@@ -223,12 +223,12 @@ private:
 
     // Typed reads: a missing key keeps the field; a value that does not parse
     // keeps it too and is logged.
-    void readInt(const char* key, int& field);
-    void readBool(const char* key, bool& field);
-    void readDouble(const char* key, double& field);
-    void readColour(const char* key, wxString& field, const char* defaultColour);
-    void readFolder(const char* key, wxString& field, const wxString& defaultValue);
-    void reportUnreadable(const char* key, const wxString& value);
+    void readInt(const wxString& key, int& field);
+    void readBool(const wxString& key, bool& field);
+    void readDouble(const wxString& key, double& field);
+    void readColour(const wxString& key, wxString& field, const wxChar* defaultColour);
+    void readFolder(const wxString& key, wxString& field, const wxString& defaultValue);
+    void reportUnreadable(const wxString& key, const wxString& value);
 
     wxString programDirOverride;
 };

@@ -43,20 +43,20 @@ void CConfiguration::loadHistories()
     importFlags.clear();
     wxFileConfig& c = *settingsFile;
     // The import history lives inside the project history's group.
-    c.SetPath("/FileHistory/Projects");
+    c.SetPath(wxS("/FileHistory/Projects"));
     projectHistory.load(c);
-    c.SetPath("FileHistory/Meshes");
+    c.SetPath(wxS("FileHistory/Meshes"));
     importHistory.load(c);
-    c.SetPath("/");
+    c.SetPath(wxS("/"));
     for (size_t k = 0; k < importHistory.getCount(); ++k)
     {
         // An option whose key is missing reads as off.
         ImportFlags f;
         bool value = false;
-        if (c.Read(wxString::Format("/FileHistory/Meshes/File%d/flipYZ", static_cast<int>(k)), &value))
+        if (c.Read(wxString::Format(wxS("/FileHistory/Meshes/File%d/flipYZ"), static_cast<int>(k)), &value))
             f.flipYZ = value;
         value = false;
-        if (c.Read(wxString::Format("/FileHistory/Meshes/File%d/corrNorm", static_cast<int>(k)), &value))
+        if (c.Read(wxString::Format(wxS("/FileHistory/Meshes/File%d/corrNorm"), static_cast<int>(k)), &value))
             f.corrNorm = value;
         importFlags.push_back(f);
     }
@@ -70,15 +70,15 @@ void CConfiguration::saveHistories()
     // Settings that were never loaded still write their (empty) histories.
     ensureHistories();
     wxFileConfig& c = *settingsFile;
-    c.SetPath("/FileHistory/Projects");
+    c.SetPath(wxS("/FileHistory/Projects"));
     projectHistory.save(c);
-    c.SetPath("FileHistory/Meshes");
+    c.SetPath(wxS("FileHistory/Meshes"));
     importHistory.save(c);
-    c.SetPath("/");
+    c.SetPath(wxS("/"));
     for (size_t k = 0; k < importFlags.size(); ++k)
     {
-        c.Write(wxString::Format("/FileHistory/Meshes/File%d/flipYZ", static_cast<int>(k)), importFlags[k].flipYZ);
-        c.Write(wxString::Format("/FileHistory/Meshes/File%d/corrNorm", static_cast<int>(k)), importFlags[k].corrNorm);
+        c.Write(wxString::Format(wxS("/FileHistory/Meshes/File%d/flipYZ"), static_cast<int>(k)), importFlags[k].flipYZ);
+        c.Write(wxString::Format(wxS("/FileHistory/Meshes/File%d/corrNorm"), static_cast<int>(k)), importFlags[k].corrNorm);
     }
 }
 

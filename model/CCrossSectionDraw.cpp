@@ -103,7 +103,7 @@ bool uploadLines(IDisplay* display, GLMeshHandles& gl, const std::vector<float>&
     }
     catch (const std::exception&)
     {
-        wxLogError("Error creating 3D content.");
+        wxLogError(wxS("Error creating 3D content."));
         return false;
     }
 }

@@ -14,6 +14,7 @@
 #include "model/CTriangleMesh.h"
 #include "model/ObjectName.h"
 #include "model/TextDecode.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -28,17 +29,17 @@ float toSceneFloat(double v)
 bool CDXFHandler::importFile(bool flip, const std::string& path, CObjects* objects)
 {
     (void)objects; // layers go to the mesh; the scene container adds the mesh
-    const wxString shown = wxString::FromUTF8(path);
+    const wxString shown = toWx(path);
     if (!mesh)
         return false;
     flipYZ = flip;
 
     if (settings)
     {
-        const std::string table = std::string(settings->acColourDir.utf8_str()) + "autocad_colour_map.csv";
+        const std::string table = toUtf8(settings->acColourDir) + "autocad_colour_map.csv";
         if (!colourTable.loadColourMap(table))
-            wxLogWarning("The AutoCAD colour table %s could not be read; the layers of %s keep a grey colour.",
-                         wxString::FromUTF8(table), shown);
+            wxLogWarning(wxS("The AutoCAD colour table %s could not be read; the layers of %s keep a grey colour."),
+                         toWx(table), shown);
     }
 
     std::string reason;
@@ -46,18 +47,18 @@ bool CDXFHandler::importFile(bool flip, const std::string& path, CObjects* objec
     {
         if (!readFile(path, reason))
         {
-            wxLogError("The DXF file %s could not be read: %s.", shown, wxString::FromUTF8(reason));
+            wxLogError(wxS("The DXF file %s could not be read: %s."), shown, toWx(reason));
             return false;
         }
     }
     catch (const std::bad_alloc&)
     {
-        wxLogError("The DXF file %s is too large to be read.", shown);
+        wxLogError(wxS("The DXF file %s is too large to be read."), shown);
         return false;
     }
     if (faceEntityCount() == 0)
     {
-        wxLogError("The DXF file %s holds no 3DFACE entity; nothing was imported.", shown);
+        wxLogError(wxS("The DXF file %s holds no 3DFACE entity; nothing was imported."), shown);
         return false;
     }
 
@@ -110,8 +111,8 @@ bool CDXFHandler::importFile(bool flip, const std::string& path, CObjects* objec
             layer->addTriangle(t[0], t[1], t[2]);
 
         if (data.droppedFaces > 0)
-            wxLogWarning("%d faces of the DXF layer \"%s\" in %s have coordinates beyond the range of the scene and were left out.",
-                         static_cast<int>(data.droppedFaces), wxString::FromUTF8(layer->nameInFile), shown);
+            wxLogWarning(wxS("%d faces of the DXF layer \"%s\" in %s have coordinates beyond the range of the scene and were left out."),
+                         static_cast<int>(data.droppedFaces), toWx(layer->nameInFile), shown);
         mesh->addLayer(layer.release());
     }
     return true;

@@ -9,7 +9,7 @@ namespace
 {
 wxString key(size_t i)
 {
-    return wxString::Format("file%d", static_cast<int>(i + 1));
+    return wxString::Format(wxS("file%d"), static_cast<int>(i + 1));
 }
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "model/CProject.h"
 #include "model/MemoryBudget.h"
 #include "model/files/RegularFile.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -226,7 +227,7 @@ bool CGrid::loadFile(const std::string& path)
         // A missing file is the caller's to report; anything else that
         // stands at the path and cannot be read is said here.
         if (::access(path.c_str(), F_OK) == 0)
-            wxLogError("Could not read the grid file %s: %s.", wxString::FromUTF8(path), wxString::FromUTF8(reason));
+            wxLogError(wxS("Could not read the grid file %s: %s."), toWx(path), toWx(reason));
         return false;
     }
     // A NUL inside the file ends the text, as for a C string.
@@ -270,7 +271,7 @@ bool CGrid::loadFile(const std::string& path)
 
     if (!valuesLoaded)
     {
-        wxLogError("The grid file %s could not be read.", path);
+        wxLogError(wxS("The grid file %s could not be read."), toWx(path));
         reset();
     }
     return valuesLoaded;
@@ -342,10 +343,10 @@ bool CGrid::fitsInMemory(const std::string& path, std::uint64_t fileBytes, int c
     const std::uint64_t room = MemoryBudget::available();
     if (need <= room)
         return true;
-    wxLogError("The grid %s is too big for the memory of this computer: its %d x %d nodes need about %s, "
-               "but only %s are available. Nothing was imported.",
-               wxString::FromUTF8(path), columns, rowCount, wxString::FromUTF8(MemoryBudget::describe(need)),
-               wxString::FromUTF8(MemoryBudget::describe(room)));
+    wxLogError(wxS("The grid %s is too big for the memory of this computer: its %d x %d nodes need about %s, ")
+               wxS("but only %s are available. Nothing was imported."),
+               toWx(path), columns, rowCount, toWx(MemoryBudget::describe(need)),
+               toWx(MemoryBudget::describe(room)));
     return false;
 }
 
@@ -354,7 +355,7 @@ bool CGrid::valuesFitText(std::uint64_t valueBytes) const
     const long long count = static_cast<long long>(ncols) * nrows;
     if (count > kMaxNodes)
     {
-        wxLogError("Length error: a grid of %d x %d nodes is too large.", ncols, nrows);
+        wxLogError(wxS("Length error: a grid of %d x %d nodes is too large."), ncols, nrows);
         return false;
     }
     // Every value takes at least one character and all but the last one a
@@ -362,7 +363,7 @@ bool CGrid::valuesFitText(std::uint64_t valueBytes) const
     const std::uint64_t room = (valueBytes + 1) / 2;
     if (static_cast<std::uint64_t>(count) > room)
     {
-        wxLogError("The grid file is too short: it cannot hold %d x %d values.", ncols, nrows);
+        wxLogError(wxS("The grid file is too short: it cannot hold %d x %d values."), ncols, nrows);
         return false;
     }
     return true;
@@ -372,7 +373,7 @@ bool CGrid::validSize() const
 {
     if (ncols < 1 || nrows < 1)
     {
-        wxLogError("Invalid grid size %d x %d: a grid needs at least one column and one row.", ncols, nrows);
+        wxLogError(wxS("Invalid grid size %d x %d: a grid needs at least one column and one row."), ncols, nrows);
         return false;
     }
     return true;
@@ -387,7 +388,7 @@ bool CGrid::finiteExtent() const
     for (double v : {xll, yll, xEnd, yEnd, dx, dy})
         if (!std::isfinite(v) || std::fabs(v) > limit)
         {
-            wxLogError("The grid's origin and cell size give it an infinite extent.");
+            wxLogError(wxS("The grid's origin and cell size give it an infinite extent."));
             return false;
         }
     return true;
@@ -446,13 +447,13 @@ bool CGrid::readEsriHeader(const char* text)
             ok = parseHeaderDouble(p, lineEnd, noData, nullptr);
         else
         {
-            wxLogError("Unknown keyword \"%s\" in the header of an Esri ASCII grid.", excerpt(w));
+            wxLogError(wxS("Unknown keyword \"%s\" in the header of an Esri ASCII grid."), toWx(excerpt(w)));
             return false;
         }
         if (!ok)
         {
-            wxLogError("The value of \"%s\" in the header of an Esri ASCII grid is not a number.",
-                       key);
+            wxLogError(wxS("The value of \"%s\" in the header of an Esri ASCII grid is not a number."),
+                       toWx(key));
             return false;
         }
         p = lineEnd;
@@ -461,15 +462,15 @@ bool CGrid::readEsriHeader(const char* text)
         haveSize = true;
     if (!haveCols || !haveRows || !haveX || !haveY || !haveSize)
     {
-        wxLogError("The Esri ASCII grid header lacks one of ncols, nrows, xllcorner, yllcorner "
-                   "and cellsize.");
+        wxLogError(wxS("The Esri ASCII grid header lacks one of ncols, nrows, xllcorner, yllcorner ")
+                   wxS("and cellsize."));
         return false;
     }
     if (!validSize())
         return false;
     if (!(cellX > 0.0) || !(cellY > 0.0))
     {
-        wxLogError("The cell size of the Esri ASCII grid must be above 0.");
+        wxLogError(wxS("The cell size of the Esri ASCII grid must be above 0."));
         return false;
     }
     dx = cellX;
@@ -493,8 +494,8 @@ bool CGrid::readSurferHeader(const char* text)
         ++p;
     if (std::strncmp(p, "DSBB", 4) == 0 || std::strncmp(p, "DSRB", 4) == 0)
     {
-        wxLogError("Binary Surfer grids are not supported; save the grid as Surfer ASCII grid "
-                   "(DSAA).");
+        wxLogError(wxS("Binary Surfer grids are not supported; save the grid as Surfer ASCII grid ")
+                   wxS("(DSAA)."));
         return false;
     }
     // The tag word ("DSAA") is skipped without looking at it.
@@ -525,8 +526,8 @@ bool CGrid::readSurferHeader(const char* text)
     if (!readInt(ncols) || !readInt(nrows) || !readDouble(xlo) || !readDouble(xhi) ||
         !readDouble(ylo) || !readDouble(yhi) || !readDouble(zlo) || !readDouble(zhi))
     {
-        wxLogError("The header of the Surfer ASCII grid is incomplete or holds a value that is "
-                   "not a number.");
+        wxLogError(wxS("The header of the Surfer ASCII grid is incomplete or holds a value that is ")
+                   wxS("not a number."));
         return false;
     }
     if (!validSize())
@@ -535,7 +536,7 @@ bool CGrid::readSurferHeader(const char* text)
     // row has none.
     if ((ncols > 1 && !(xhi > xlo)) || (nrows > 1 && !(yhi > ylo)))
     {
-        wxLogError("The Surfer ASCII grid's x or y range is empty or reversed; its cell size would be 0 or below.");
+        wxLogError(wxS("The Surfer ASCII grid's x or y range is empty or reversed; its cell size would be 0 or below."));
         return false;
     }
     xll = xlo;
@@ -571,13 +572,13 @@ bool CGrid::tokenizeGridBuffer(const char* text)
     }
     catch (const std::length_error& e)
     {
-        wxLogError("Length error: %s", e.what());
+        wxLogError(wxS("Length error: %s"), toWx(e.what()));
         rows.clear();
         return false;
     }
     catch (const std::bad_alloc& e)
     {
-        wxLogError("Error allocating memory: %s", e.what());
+        wxLogError(wxS("Error allocating memory: %s"), toWx(e.what()));
         rows.clear();
         return false;
     }
@@ -668,15 +669,15 @@ bool CGrid::tokenizeGridBuffer(const char* text)
     {
         if (badIndex[static_cast<size_t>(i)] >= 0)
         {
-            wxLogError("Invalid value \"%s\" at value %lld of the grid file.",
-                       excerpt(badText[static_cast<size_t>(i)]), badIndex[static_cast<size_t>(i)] + 1);
+            wxLogError(wxS("Invalid value \"%s\" at value %lld of the grid file."),
+                       toWx(excerpt(badText[static_cast<size_t>(i)])), badIndex[static_cast<size_t>(i)] + 1);
             rows.clear();
             return false;
         }
     }
     if (total < count)
     {
-        wxLogError("The grid file ends after %lld of %lld values.", total, count);
+        wxLogError(wxS("The grid file ends after %lld of %lld values."), total, count);
         rows.clear();
         return false;
     }

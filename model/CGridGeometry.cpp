@@ -29,6 +29,7 @@
 #include "model/CGrid.h"
 #include "model/IDisplay.h"
 #include "model/files/HugePages.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -380,7 +381,7 @@ bool CGrid::createGeometry()
     }
     catch (const std::exception& e)
     {
-        wxLogError("Error allocating memory: %s", e.what());
+        wxLogError(wxS("Error allocating memory: %s"), toWx(e.what()));
         dropCellIndex();
         triangleCount = 0;
         box.reset();

@@ -14,6 +14,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "model/files/RegularFile.h"
+#include "model/WxUtf8.h"
 
 CProject::CProject()
 {
@@ -95,7 +96,7 @@ bool CProject::load(const wxString& filePath)
         // The reader gives the stamp of the bytes it read, when it can: a
         // stamp taken now could be of a file another program saved since.
         if (!fileStamp.exists)
-            fileStamp = stampOf(filePath.utf8_string());
+            fileStamp = stampOf(toUtf8(filePath));
         if (links.projectLoaded)
             links.projectLoaded();
     }
@@ -151,16 +152,16 @@ bool CProject::save(const wxString& filePath, wxString* reason)
     // Without a new name the stored path is written and the flags stay; with
     // one, the path and the flags change only once the file was written, so
     // a failed "Save as" leaves the project as it was.
-    const wxString target = filePath.empty() ? wxString::FromUTF8(path) : filePath;
+    const wxString target = filePath.empty() ? toWx(path) : filePath;
     if (!links.writeProject)
     {
         if (reason)
-            *reason = "no project file writer is connected";
+            *reason = wxS("no project file writer is connected");
         return false;
     }
     // Another window or program may have saved this project since it was
     // read or written here: overwriting it would lose that work.
-    const std::string targetPath = target.utf8_string();
+    const std::string targetPath = toUtf8(target);
     checkedOnDisk = FileStamp();
     if (fileStamp.exists && !targetPath.empty())
     {
@@ -177,13 +178,13 @@ bool CProject::save(const wxString& filePath, wxString* reason)
         if (sameFile && now.exists && !now.sameFileState(fileStamp))
         {
             const wxString question = wxString::Format(
-                "The project file \"%s\" was changed on disk since it was opened or last saved here, perhaps by "
-                "another window. Overwrite it with this project?",
+                wxS("The project file \"%s\" was changed on disk since it was opened or last saved here, perhaps by ")
+                wxS("another window. Overwrite it with this project?"),
                 target);
             if (!links.confirm)
             {
                 if (reason)
-                    *reason = "the project file was changed on disk since it was opened or last saved here";
+                    *reason = wxS("the project file was changed on disk since it was opened or last saved here");
                 return false;
             }
             if (!links.confirm(question))
@@ -204,7 +205,7 @@ bool CProject::save(const wxString& filePath, wxString* reason)
         fileStamp = previous;
     if (ok && !filePath.empty())
     {
-        path = filePath.utf8_string();
+        path = toUtf8(filePath);
         neverSaved = false;
     }
     if (ok)
@@ -254,8 +255,8 @@ void CProject::setPerspectives(const std::string& mainFrame, const std::string& 
                                const std::string& sectionView)
 {
     if (links.loadPerspectives)
-        links.loadPerspectives(wxString::FromUTF8(mainFrame), wxString::FromUTF8(boreholeView),
-                               wxString::FromUTF8(sectionView));
+        links.loadPerspectives(toWx(mainFrame), toWx(boreholeView),
+                               toWx(sectionView));
 }
 
 void CProject::forgetReferenceOfFailedRead(bool hadReference)
@@ -271,7 +272,7 @@ int CProject::importMesh(const wxString& filePath, bool flipYZ, bool correctNorm
 {
     notify(ProjectEvent::of(ProjectEvent::Kind::Reading));
     const bool hadReference = referenceSet;
-    const int index = objects.addMeshFromFile(filePath.utf8_string(), flipYZ, correctNormals);
+    const int index = objects.addMeshFromFile(toUtf8(filePath), flipYZ, correctNormals);
     // The reader's and the upload's working memory goes back to the system.
     releaseFreeMemory();
     if (index < 0)

@@ -4,12 +4,13 @@
 #include "model/AllocatorThresholds.h"
 #include "model/CGrid.h"
 #include "model/CProject.h"
+#include "model/WxUtf8.h"
 
 int CProject::importGrid(const wxString& filePath)
 {
     notify(ProjectEvent::of(ProjectEvent::Kind::Reading));
     const bool hadReference = referenceSet;
-    const int index = objects.addGridFromFile(filePath.utf8_string());
+    const int index = objects.addGridFromFile(toUtf8(filePath));
     // The reader's and the upload's working memory goes back to the system.
     releaseFreeMemory();
     if (index < 0)

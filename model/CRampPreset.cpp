@@ -9,6 +9,8 @@
 #include <wx/xml/xml.h>
 
 #include "model/files/XmlBytePass.h"
+#include "model/WxUtf8.h"
+#include "model/files/LocalPaths.h"
 
 namespace
 {
@@ -26,7 +28,7 @@ const char* numberStart(const std::string& s)
 // As much of the text as reads as a number ("12.5m" is 12.5); 0 when none.
 double leadingDouble(const wxString& text)
 {
-    const std::string s = text.utf8_string();
+    const std::string s = toUtf8(text);
     const char* p = numberStart(s);
     double v = 0.0;
     const auto res = std::from_chars(p, s.c_str() + s.size(), v);
@@ -37,7 +39,7 @@ double leadingDouble(const wxString& text)
 
 int leadingInt(const wxString& text)
 {
-    const std::string s = text.utf8_string();
+    const std::string s = toUtf8(text);
     const char* p = numberStart(s);
     long long v = 0;
     const auto res = std::from_chars(p, s.c_str() + s.size(), v);
@@ -58,20 +60,20 @@ bool CRampPreset::loadFromFile(const wxString& path, std::vector<CRampPreset>& p
     wxFileName fn(path);
     fn.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE);
     const wxString full = fn.GetFullPath();
-    if (!wxFileName::Exists(full))
+    if (!LocalPaths::anythingAt(toUtf8(full)))
         return true;
 
     // A bad preset file is answered by the result alone; one the byte pass
     // refuses (nested or sized like no preset file) is also logged.
     wxXmlDocument doc;
     std::string reason;
-    const XmlBytePass::LoadResult result = XmlBytePass::loadDocument(full.utf8_string(), doc, reason);
+    const XmlBytePass::LoadResult result = XmlBytePass::loadDocument(toUtf8(full), doc, reason);
     if (result == XmlBytePass::LoadResult::Refused)
-        wxLogWarning("The colour-ramp presets \"%s\" were not read: %s.", full, wxString::FromUTF8(reason));
+        wxLogWarning(wxS("The colour-ramp presets \"%s\" were not read: %s."), full, toWx(reason));
     if (result != XmlBytePass::LoadResult::Loaded)
         return false;
     const wxXmlNode* root = doc.GetRoot();
-    if (!root || root->GetName() != "colour_ramps")
+    if (!root || root->GetName() != wxS("colour_ramps"))
         return false;
 
     std::vector<CRampPreset> read;
@@ -80,16 +82,16 @@ bool CRampPreset::loadFromFile(const wxString& path, std::vector<CRampPreset>& p
         if (ramp->GetType() != wxXML_ELEMENT_NODE)
             continue;
         CRampPreset preset;
-        preset.name = ramp->GetAttribute("name", wxString());
+        preset.name = ramp->GetAttribute(wxS("name"), wxString());
         for (const wxXmlNode* s = ramp->GetChildren(); s; s = s->GetNext())
         {
             if (s->GetType() != wxXML_ELEMENT_NODE)
                 continue;
             PresetStop stop;
-            stop.val = leadingDouble(s->GetAttribute("val", wxString()));
-            stop.r = leadingInt(s->GetAttribute("r", wxString()));
-            stop.g = leadingInt(s->GetAttribute("g", wxString()));
-            stop.b = leadingInt(s->GetAttribute("b", wxString()));
+            stop.val = leadingDouble(s->GetAttribute(wxS("val"), wxString()));
+            stop.r = leadingInt(s->GetAttribute(wxS("r"), wxString()));
+            stop.g = leadingInt(s->GetAttribute(wxS("g"), wxString()));
+            stop.b = leadingInt(s->GetAttribute(wxS("b"), wxString()));
             preset.stops.push_back(stop);
         }
         read.push_back(std::move(preset));

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include "model/IDisplay.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -124,7 +125,7 @@ wxString CScaleBar::labelText(double value)
     // A value that rounds to 0 reads "0.00", never "-0.00".
     if (std::fabs(value) < 0.005)
         value = 0.0;
-    return wxString::Format("%.2f", value);
+    return wxString::Format(wxS("%.2f"), value);
 }
 
 void CScaleBar::verticalRange(bool elevationLabels, double& high, double& low) const
@@ -311,20 +312,20 @@ bool CScaleBar::updateBuffers(const std::vector<float>& positions, const std::ve
     case IDisplay::UploadResult::Done:
         return true;
     case IDisplay::UploadResult::Exception:
-        wxLogError("Error creating 3D content.");
+        wxLogError(wxS("Error creating 3D content."));
         return false;
     case IDisplay::UploadResult::Colours:
-        wxLogError("OpenGL error %d recieved while creating texture coordinates buffer 1 with a size of %d. "
-                   "Operation aborted.",
+        wxLogError(wxS("OpenGL error %d recieved while creating texture coordinates buffer 1 with a size of %d. ")
+                   wxS("Operation aborted."),
                    result.glError, static_cast<int>(texCoords.size() * sizeof(float)));
         return false;
     case IDisplay::UploadResult::Indices:
-        wxLogError("OpenGL error %d recieved while creating index buffer 2 with a size of %d. Operation aborted.",
+        wxLogError(wxS("OpenGL error %d recieved while creating index buffer 2 with a size of %d. Operation aborted."),
                    result.glError, static_cast<int>(indices.size() * sizeof(unsigned int)));
         return false;
     default:
-        wxLogError("A OpenGL error %d recieved while creating vertex buffer 0 with a size of %d. Operation "
-                   "aborted.",
+        wxLogError(wxS("A OpenGL error %d recieved while creating vertex buffer 0 with a size of %d. Operation ")
+                   wxS("aborted."),
                    result.glError, positionBytes);
         return false;
     }
@@ -413,7 +414,7 @@ void CScaleBar::layoutLabels(COGLTextRenderer* textRenderer, COGLCamera* camera,
     // label that would cover one taken before, as where the two axes meet,
     // is left out.
     auto takeLabel = [&](const wxString& label, const glm::vec3& tick, bool horizontal) {
-        const std::string text = label.ToStdString();
+        const std::string text = toUtf8(label);
         const glm::vec3 window = canvas->projectToWindow(camera, tick);
         int w = 0, h = 0;
         canvas->getTextExtent(textRenderer, text, fontSize, w, h);
@@ -481,8 +482,8 @@ void CScaleBar::layoutLabels(COGLTextRenderer* textRenderer, COGLCamera* camera,
         if (values.empty())
             return 1;
         int a = 0, b = 0, lowest = 0;
-        canvas->getTextExtent(textRenderer, labelText(values.front()).ToStdString(), fontSize, a, lowest);
-        canvas->getTextExtent(textRenderer, labelText(values.back()).ToStdString(), fontSize, b, lowest);
+        canvas->getTextExtent(textRenderer, toUtf8(labelText(values.front())), fontSize, a, lowest);
+        canvas->getTextExtent(textRenderer, toUtf8(labelText(values.back())), fontSize, b, lowest);
         return std::max({a, b, 1});
     };
     const double gap = kLabelGap;

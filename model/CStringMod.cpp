@@ -20,12 +20,12 @@ wxString CStringMod::doubleToString(double value, unsigned decimals)
 
 wxString CStringMod::intToString(int value)
 {
-    return wxString::Format("%d", value);
+    return wxString::Format(wxS("%d"), value);
 }
 
 wxString CStringMod::intToIndexString(int value)
 {
-    return wxString::Format("[%d]", value);
+    return wxString::Format(wxS("[%d]"), value);
 }
 
 void CStringMod::setNameCounter(std::string& name, int counter)

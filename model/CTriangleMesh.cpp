@@ -12,6 +12,7 @@
 #include "model/CDXFHandler.h"
 #include "model/CProgress.h"
 #include "model/CStringMod.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -124,8 +125,8 @@ bool CTriangleMesh::loadFile(bool flip, bool correctNormals, const std::string& 
     }
     else
     {
-        wxLogError("The file %s is not of a known surface type (ts, mx, dxf, wrl).",
-                   wxString::FromUTF8(path));
+        wxLogError(wxS("The file %s is not of a known surface type (ts, mx, dxf, wrl)."),
+                   toWx(path));
         return false;
     }
     if (!ok)
@@ -357,7 +358,7 @@ bool CTriangleMesh::writeTopology() const
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(target.c_str(), "w"), &std::fclose);
     if (!file)
     {
-        wxLogError("The topology file %s could not be created.", wxString::FromUTF8(target));
+        wxLogError(wxS("The topology file %s could not be created."), toWx(target));
         return false;
     }
     for (size_t i = 0; i < layers.size(); ++i)
@@ -369,7 +370,7 @@ bool CTriangleMesh::writeTopology() const
     const bool ok = std::ferror(file.get()) == 0;
     if (std::fclose(file.release()) != 0 || !ok)
     {
-        wxLogError("The topology file %s could not be written.", wxString::FromUTF8(target));
+        wxLogError(wxS("The topology file %s could not be written."), toWx(target));
         return false;
     }
     return true;

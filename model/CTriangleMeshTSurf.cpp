@@ -27,6 +27,7 @@
 #include "model/files/RegularFile.h"
 #include "model/ObjectName.h"
 #include "model/TextDecode.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -237,7 +238,7 @@ private:
 // Logs that the text holds no object; answers false.
 bool reportNoObject(const std::string& source)
 {
-    wxLogError("The file %s holds no GOCAD TSurf object (no line \"GOCAD TSurf 1\").", wxString::FromUTF8(source));
+    wxLogError(wxS("The file %s holds no GOCAD TSurf object (no line \"GOCAD TSurf 1\")."), toWx(source));
     return false;
 }
 
@@ -370,8 +371,8 @@ public:
     {
         if (m_layer)
         {
-            wxLogWarning("The TSurf object \"%s\" in %s ends without an END line; the file may be truncated.",
-                         wxString::FromUTF8(m_layer->nameInFile), wxString::FromUTF8(m_source));
+            wxLogWarning(wxS("The TSurf object \"%s\" in %s ends without an END line; the file may be truncated."),
+                         toWx(m_layer->nameInFile), toWx(m_source));
             finishObject();
         }
     }
@@ -437,8 +438,8 @@ private:
             {
                 // A new header inside an object: the object before it lost
                 // its END line. Finish it rather than merge the two.
-                wxLogWarning("The TSurf object \"%s\" in %s ends without an END line.",
-                             wxString::FromUTF8(m_layer->nameInFile), wxString::FromUTF8(m_source));
+                wxLogWarning(wxS("The TSurf object \"%s\" in %s ends without an END line."),
+                             toWx(m_layer->nameInFile), toWx(m_source));
                 finishObject();
                 beginObject();
             }
@@ -709,14 +710,14 @@ private:
         m_staged.drain([layer](const StagedTriangles::Triple& t) { layer->triangles.emplace_back(t[0], t[1], t[2]); });
         const std::string label = layer->nameInFile;
         if (m_droppedTriangles > 0)
-            wxLogWarning("%d triangles of the TSurf object \"%s\" in %s name vertices the object does not hold and were left out.",
-                         m_droppedTriangles, wxString::FromUTF8(label), wxString::FromUTF8(m_source));
+            wxLogWarning(wxS("%d triangles of the TSurf object \"%s\" in %s name vertices the object does not hold and were left out."),
+                         m_droppedTriangles, toWx(label), toWx(m_source));
         if (m_badNumbers > 0)
-            wxLogWarning("%d vertex coordinates of the TSurf object \"%s\" in %s are missing or not numbers and were read as 0.",
-                         m_badNumbers, wxString::FromUTF8(label), wxString::FromUTF8(m_source));
+            wxLogWarning(wxS("%d vertex coordinates of the TSurf object \"%s\" in %s are missing or not numbers and were read as 0."),
+                         m_badNumbers, toWx(label), toWx(m_source));
         if (m_unknownAtoms > 0)
-            wxLogWarning("%d ATOM lines of the TSurf object \"%s\" in %s name unknown vertices and were ignored.",
-                         m_unknownAtoms, wxString::FromUTF8(label), wxString::FromUTF8(m_source));
+            wxLogWarning(wxS("%d ATOM lines of the TSurf object \"%s\" in %s name unknown vertices and were ignored."),
+                         m_unknownAtoms, toWx(label), toWx(m_source));
         if (!m_hasColour)
             layer->setColour(CTriangleLayer::DEFAULT_GREY, CTriangleLayer::DEFAULT_GREY, CTriangleLayer::DEFAULT_GREY);
         std::string unique = layer->nameInFile;
@@ -766,15 +767,15 @@ bool CTriangleMesh::loadTSurf(const std::string& path)
             reason);
         if (!read)
         {
-            wxLogError("The TSurf file %s could not be read: %s.", wxString::FromUTF8(path),
-                       wxString::FromUTF8(reason));
+            wxLogError(wxS("The TSurf file %s could not be read: %s."), toWx(path),
+                       toWx(reason));
             return false;
         }
         reader.finish();
     }
     catch (const std::bad_alloc&)
     {
-        wxLogError("Not enough memory to read the TSurf file %s.", wxString::FromUTF8(path));
+        wxLogError(wxS("Not enough memory to read the TSurf file %s."), toWx(path));
         return false;
     }
     return reader.objects() > 0 || reportNoObject(path);
@@ -790,7 +791,7 @@ bool CTriangleMesh::parseTSurfBuffer(char* data, std::size_t size, const std::st
     }
     catch (const std::bad_alloc&)
     {
-        wxLogError("Not enough memory to read the TSurf file %s.", wxString::FromUTF8(source));
+        wxLogError(wxS("Not enough memory to read the TSurf file %s."), toWx(source));
         return false;
     }
     return reader.objects() > 0 || reportNoObject(source);

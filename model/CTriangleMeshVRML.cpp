@@ -15,6 +15,7 @@
 #include "model/files/RegularFile.h"
 #include "model/ObjectName.h"
 #include "model/TextDecode.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ bool CTriangleMesh::loadVRML(const std::string& path)
     std::string reason;
     if (!RegularFile::read(path, text, reason))
     {
-        wxLogError("The VRML file %s could not be read: %s.", wxString::FromUTF8(path), wxString::FromUTF8(reason));
+        wxLogError(wxS("The VRML file %s could not be read: %s."), toWx(path), toWx(reason));
         return false;
     }
     return parseVRMLBuffer(text, path);
@@ -54,14 +55,14 @@ bool CTriangleMesh::parseVRMLBuffer(const std::string& text, const std::string& 
     }
     catch (const std::bad_alloc&)
     {
-        wxLogError("The VRML file %s is too large to be read.", wxString::FromUTF8(source));
+        wxLogError(wxS("The VRML file %s is too large to be read."), toWx(source));
         return false;
     }
     if (nodes == 0)
     {
         // An empty surface in the scene would only puzzle the user.
-        wxLogError("The file %s holds no VRML node (no line with \"DEF\"); nothing was imported.",
-                   wxString::FromUTF8(source));
+        wxLogError(wxS("The file %s holds no VRML node (no line with \"DEF\"); nothing was imported."),
+                   toWx(source));
         return false;
     }
     return true;
@@ -113,9 +114,9 @@ bool CTriangleMesh::parseVRML(CVRMLParser& parser, bool flip, const std::string&
         layer->addTriangle(t[0], t[1], t[2]);
 
     if (node.droppedFaces > 0)
-        wxLogWarning("%d faces of the VRML node \"%s\" in %s name points the node has not read and were left out.",
-                     static_cast<int>(node.droppedFaces), wxString::FromUTF8(layer->nameInFile),
-                     wxString::FromUTF8(source));
+        wxLogWarning(wxS("%d faces of the VRML node \"%s\" in %s name points the node has not read and were left out."),
+                     static_cast<int>(node.droppedFaces), toWx(layer->nameInFile),
+                     toWx(source));
 
     if (node.hasColour)
         layer->setColour(colourByte(node.firstColour[0]), colourByte(node.firstColour[1]),

@@ -1,4 +1,5 @@
 #include "model/ColourText.h"
+#include "model/WxUtf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,9 +16,9 @@ unsigned char clip(int value)
 
 bool parseColourText(const wxString& text, unsigned char rgb[3])
 {
-    const std::string s = text.utf8_string();
+    const std::string s = toUtf8(text);
     int r = 0, g = 0, b = 0;
-    if (s.size() > 3 && wxString::FromUTF8(s.substr(0, 3)).IsSameAs("rgb", false))
+    if (s.size() > 3 && toWx(s.substr(0, 3)).IsSameAs(wxS("rgb"), false))
     {
         if (s[3] == 'a' || s[3] == 'A')
         {
@@ -26,7 +27,7 @@ bool parseColourText(const wxString& text, unsigned char rgb[3])
             if (std::sscanf(s.c_str() + 4, " ( %d , %d , %d , %63[^)] )", &r, &g, &b, alpha) != 4)
                 return false;
             double a = 0.0;
-            if (!wxString::FromUTF8(alpha).Strip(wxString::both).ToCDouble(&a))
+            if (!toWx(alpha).Strip(wxString::both).ToCDouble(&a))
                 return false;
         }
         else if (std::sscanf(s.c_str() + 3, " ( %d , %d , %d )", &r, &g, &b) != 3)

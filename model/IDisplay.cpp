@@ -80,25 +80,25 @@ bool IDisplay::checkSurfaceUpload(const UploadResult& result, int block, std::si
         return true;
     case UploadResult::VertexArray:
     case UploadResult::Positions:
-        wxLogError("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. Operation aborted.",
+        wxLogError(wxS("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. Operation aborted."),
                    result.glError, 4 * block, static_cast<int>(positionBytes));
         return false;
     case UploadResult::Colours:
-        wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. "
-                   "Operation aborted.",
+        wxLogError(wxS("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. ")
+                   wxS("Operation aborted."),
                    result.glError, 4 * block + 1, static_cast<int>(colourBytes));
         return false;
     case UploadResult::Normals:
-        wxLogError("OpenGL error %d recieved while creating normal buffer. Operation aborted.", result.glError);
+        wxLogError(wxS("OpenGL error %d recieved while creating normal buffer. Operation aborted."), result.glError);
         return false;
     case UploadResult::Indices:
-        wxLogError("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted.",
+        wxLogError(wxS("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted."),
                    result.glError, 4 * block + 2, static_cast<int>(indexBytes));
         return false;
     case UploadResult::Exception:
         break;
     }
-    wxLogError("Error creating 3D content.");
+    wxLogError(wxS("Error creating 3D content."));
     return false;
 }
 
@@ -110,25 +110,25 @@ bool IDisplay::checkLineUpload(const UploadResult& result, std::size_t positionB
     case UploadResult::Done:
         return true;
     case UploadResult::VertexArray:
-        wxLogError("%d", result.glError);
+        wxLogError(wxS("%d"), result.glError);
         return false;
     case UploadResult::Positions:
-        wxLogError("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. Operation aborted.",
+        wxLogError(wxS("OpenGL error %d recieved while creating vertex buffer %d with a size of %d. Operation aborted."),
                    result.glError, 0, bytes);
         return false;
     case UploadResult::Colours:
     case UploadResult::Normals:
-        wxLogError("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. "
-                   "Operation aborted.",
+        wxLogError(wxS("OpenGL error %d recieved while creating texture coordinates buffer %d with a size of %d. ")
+                   wxS("Operation aborted."),
                    result.glError, 1, bytes);
         return false;
     case UploadResult::Indices:
-        wxLogError("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted.",
+        wxLogError(wxS("OpenGL error %d recieved while creating index buffer %d with a size of %d. Operation aborted."),
                    result.glError, 3, bytes);
         return false;
     case UploadResult::Exception:
         break;
     }
-    wxLogError("Error creating 3D content.");
+    wxLogError(wxS("Error creating 3D content."));
     return false;
 }

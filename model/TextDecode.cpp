@@ -75,9 +75,9 @@ void appendUtf8(std::string& out, unsigned int cp)
 }
 } // namespace
 
-bool isUtf8Text(const std::string& text)
+bool isUtf8Text(const char* text, std::size_t length)
 {
-    return isValidUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    return isValidUtf8(reinterpret_cast<const unsigned char*>(text), length);
 }
 
 std::string showInvalidBytes(const std::string& text)

@@ -13,7 +13,11 @@ inline std::string decodeFileText(const std::string& text)
 
 // Whether the bytes are valid UTF-8 (no overlong forms, surrogates or values
 // past U+10FFFF).
-bool isUtf8Text(const std::string& text);
+bool isUtf8Text(const char* text, std::size_t length);
+inline bool isUtf8Text(const std::string& text)
+{
+    return isUtf8Text(text.data(), text.size());
+}
 
 // The text with every byte that is not part of valid UTF-8 shown as "\xHH",
 // for a message about text that is not UTF-8.

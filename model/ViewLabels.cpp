@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include "model/IDisplay.h"
+#include "model/WxUtf8.h"
 
 bool LabelSet::isFree(const PixelBox& box) const
 {
@@ -61,9 +62,9 @@ std::string elideText(IDisplay* display, COGLTextRenderer* renderer, const std::
     // blanks left out. A longer start is never narrower, so the longest is
     // found by halving the range, in a few measurements however long the
     // name.
-    const wxString whole = wxString::FromUTF8(text);
+    const wxString whole = toWx(text);
     auto candidate = [&](size_t kept) {
-        return std::string(whole.Left(kept).Strip(wxString::trailing).utf8_str()) + dots;
+        return toUtf8(whole.Left(kept).Strip(wxString::trailing)) + dots;
     };
     size_t low = 0;                                     // dots alone: tried last
     size_t high = whole.empty() ? 0 : whole.length() - 1; // the whole text does not fit

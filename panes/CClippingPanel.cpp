@@ -20,7 +20,7 @@ constexpr int kMaxPosition = 10000;
 
 CClippingPanel::CClippingPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(new wxStaticText(this, wxID_ANY, _("Clipping")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_slider = new wxSlider(this, ID_SLIDER, kMinPosition, kMinPosition, kMaxPosition, wxDefaultPosition,

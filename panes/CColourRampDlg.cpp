@@ -18,6 +18,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "projectfile/ProjectFileValues.h"
+#include "model/WxUtf8.h"
 
 const long CColourRampDlg::ID_RADIOBOX1 = wxNewId();
 const long CColourRampDlg::ID_COLOURPICKERCTRL1 = wxNewId();
@@ -84,7 +85,7 @@ int spinValueFor(size_t entries) { return static_cast<int>(std::clamp<size_t>(en
 CColourRampDlg::CColourRampDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : m_previewImages(STRIP_WIDTH, STRIP_HEIGHT, false)
 {
-    Create(parent, id, _("Colour settings"), pos, size, wxDEFAULT_DIALOG_STYLE, "wxID_ANY");
+    Create(parent, id, _("Colour settings"), pos, size, wxDEFAULT_DIALOG_STYLE, wxS("wxID_ANY"));
 
     const int grow = wxALL | wxEXPAND;
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -92,12 +93,12 @@ CColourRampDlg::CColourRampDlg(wxWindow* parent, wxWindowID id, const wxPoint& p
     auto* modeRow = new wxBoxSizer(wxHORIZONTAL);
     const wxString modes[] = {_("Single colour"), _("Gradient colour")};
     m_modeRadio = new wxRadioBox(this, ID_RADIOBOX1, _("Mode"), wxDefaultPosition, wxDefaultSize, 2, modes, 1,
-                                 wxRA_SPECIFY_COLS, wxDefaultValidator, "ID_RADIOBOX1");
+                                 wxRA_SPECIFY_COLS, wxDefaultValidator, wxS("ID_RADIOBOX1"));
     m_modeRadio->SetSelection(MODE_SINGLE);
     modeRow->Add(m_modeRadio, 0, grow, 5);
     auto* singleBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Single colour"));
     m_singleColourPicker = new wxColourPickerCtrl(this, ID_COLOURPICKERCTRL1, *wxBLACK, wxDefaultPosition,
-                                                  wxDefaultSize, 0, wxDefaultValidator, "ID_COLOURPICKERCTRL1");
+                                                  wxDefaultSize, 0, wxDefaultValidator, wxS("ID_COLOURPICKERCTRL1"));
     singleBox->Add(m_singleColourPicker, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     modeRow->Add(singleBox, 1, grow, 5);
     top->Add(modeRow, 0, grow, 0);
@@ -105,36 +106,36 @@ CColourRampDlg::CColourRampDlg(wxWindow* parent, wxWindowID id, const wxPoint& p
     auto* gradientBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Gradient colour"));
     auto* countRow = new wxBoxSizer(wxHORIZONTAL);
     countRow->Add(new wxStaticText(this, wxID_ANY, _("No. of colours")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_colourCountSpin = new wxSpinCtrl(this, ID_SPINCTRL1, "2", wxDefaultPosition, wxSize(50, -1), wxSP_ARROW_KEYS, SPIN_MIN,
-                                       SPIN_MAX, 2, "ID_SPINCTRL1");
+    m_colourCountSpin = new wxSpinCtrl(this, ID_SPINCTRL1, wxS("2"), wxDefaultPosition, wxSize(50, -1), wxSP_ARROW_KEYS, SPIN_MIN,
+                                       SPIN_MAX, 2, wxS("ID_SPINCTRL1"));
     countRow->Add(m_colourCountSpin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_presetChoice = new wxChoice(this, ID_CHOICE1, wxDefaultPosition, wxSize(100, -1), 0, nullptr, 0,
-                                  wxDefaultValidator, "ID_CHOICE1");
+                                  wxDefaultValidator, wxS("ID_CHOICE1"));
     countRow->Add(m_presetChoice, 1, grow, 5);
     gradientBox->Add(countRow, 0, wxEXPAND, 0);
 
     auto* entryRow = new wxBoxSizer(wxHORIZONTAL);
     m_entryChoice = new wxChoice(this, ID_CHOICE2, wxDefaultPosition, wxSize(100, -1), 0, nullptr, 0,
-                                 wxDefaultValidator, "ID_CHOICE2");
+                                 wxDefaultValidator, wxS("ID_CHOICE2"));
     entryRow->Add(m_entryChoice, 1, grow, 5);
     m_entryColourPicker = new wxColourPickerCtrl(this, ID_COLOURPICKERCTRL2, *wxBLACK, wxDefaultPosition,
-                                                 wxDefaultSize, 0, wxDefaultValidator, "ID_COLOURPICKERCTRL2");
+                                                 wxDefaultSize, 0, wxDefaultValidator, wxS("ID_COLOURPICKERCTRL2"));
     entryRow->Add(m_entryColourPicker, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     gradientBox->Add(entryRow, 0, wxEXPAND, 0);
 
     // Only the characters of a decimal number can be typed.
     wxTextValidator numeric(wxFILTER_INCLUDE_CHAR_LIST);
-    numeric.SetCharIncludes("0123456789.,+-eE");
+    numeric.SetCharIncludes(wxS("0123456789.,+-eE"));
     m_valueText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, numeric,
-                                 "ID_TEXTCTRL1");
+                                 wxS("ID_TEXTCTRL1"));
     gradientBox->Add(m_valueText, 0, grow, 5);
 
     auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
     m_previewList = new wxListCtrl(this, ID_LISTCTRL1, wxDefaultPosition, wxSize(150, 250),
-                                   wxLC_REPORT | wxLC_NO_HEADER, wxDefaultValidator, "ID_LISTCTRL1");
+                                   wxLC_REPORT | wxLC_NO_HEADER, wxDefaultValidator, wxS("ID_LISTCTRL1"));
     previewRow->Add(m_previewList, 1, grow, 5);
     m_createButt = new wxButton(this, ID_BUTTON1, _("Create"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "ID_BUTTON1");
+                                wxDefaultValidator, wxS("ID_BUTTON1"));
     previewRow->Add(m_createButt, 0, wxALL | wxALIGN_TOP, 5);
     gradientBox->Add(previewRow, 1, wxEXPAND, 0);
     top->Add(gradientBox, 1, grow, 5);
@@ -143,11 +144,11 @@ CColourRampDlg::CColourRampDlg(wxWindow* parent, wxWindowID id, const wxPoint& p
     // their labels (a narrower GTK button cuts its label off).
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_applyButt = new wxButton(this, ID_BUTTON2, _("Apply"), wxDefaultPosition, wxDefaultSize, 0,
-                               wxDefaultValidator, "ID_BUTTON2");
+                               wxDefaultValidator, wxS("ID_BUTTON2"));
     m_okButt = new wxButton(this, ID_BUTTON3, _("Ok"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                            "ID_BUTTON3");
+                            wxS("ID_BUTTON3"));
     m_cancelButt = new wxButton(this, ID_BUTTON4, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "ID_BUTTON4");
+                                wxDefaultValidator, wxS("ID_BUTTON4"));
     for (wxButton* button : {m_applyButt, m_okButt, m_cancelButt})
     {
         button->SetMinSize(wxSize(std::max(45, button->GetBestSize().x), -1));

@@ -12,7 +12,7 @@
 namespace
 {
 // Widest value an extent or spacing field is expected to show.
-const wxString kWidestCoordinate = "-9999999.99";
+const wxString kWidestCoordinate = wxS("-9999999.99");
 wxRadioBox* radio(wxWindow* parent, const wxString& label, std::initializer_list<wxString> entries, int selection)
 {
     const wxArrayString choices(entries.size(), entries.begin());
@@ -36,7 +36,7 @@ wxColourPickerCtrl* pickerRow(wxWindow* parent, wxSizer* sizer, const wxColour& 
 
 CCoordSysGridPanel::CCoordSysGridPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     SetToolTip(_("Calculate from data"));
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new wxStaticText(this, wxID_ANY, _("Coordinate-system advanced settings, including grid and font.")),
@@ -191,12 +191,12 @@ wxPanel* CCoordSysGridPanel::BuildLabelPage(wxNotebook* book)
     commonBox->Add(m_fontColour, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     commonBox->Add(new wxStaticText(common, wxID_ANY, _("Font colour")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     commonBox->Add(new wxStaticText(common, wxID_ANY, _("Font size")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    m_fontSizeSpin = new wxSpinCtrl(common, wxID_ANY, "10", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 6,
+    m_fontSizeSpin = new wxSpinCtrl(common, wxID_ANY, wxS("10"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 6,
                                     24, 10);
     commonBox->Add(m_fontSizeSpin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     commonBox->Add(new wxStaticText(common, wxID_ANY, _("px")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     commonBox->Add(new wxStaticText(common, wxID_ANY, _("decimal places")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    m_decPlacesSpin = new wxSpinCtrl(common, wxID_ANY, "2", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
+    m_decPlacesSpin = new wxSpinCtrl(common, wxID_ANY, wxS("2"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
                                      8, 2);
     commonBox->Add(m_decPlacesSpin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     labelSizer->Add(commonBox, 0, wxALL | wxEXPAND, 2);

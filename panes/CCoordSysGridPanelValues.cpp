@@ -15,9 +15,9 @@
 
 namespace
 {
-void showExtentValue(wxTextCtrl* field, double value) { field->ChangeValue(wxString::Format("%.5lf", value)); }
+void showExtentValue(wxTextCtrl* field, double value) { field->ChangeValue(wxString::Format(wxS("%.5lf"), value)); }
 
-void showSpacingValue(wxTextCtrl* field, int value) { field->ChangeValue(wxString::Format("%d", value)); }
+void showSpacingValue(wxTextCtrl* field, int value) { field->ChangeValue(wxString::Format(wxS("%d"), value)); }
 
 // A two-entry label position: 0 the first entry, anything else the second
 // (the grid's drawing tells only 0 from not 0).

@@ -60,7 +60,7 @@ bool storedSettingsDiffer(const COGLCamera& a, const COGLCamera& b)
 
 CCreateCamPanel::CCreateCamPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* nameBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Name"));
@@ -81,8 +81,8 @@ CCreateCamPanel::CCreateCamPanel(wxWindow* parent, wxWindowID id, const wxPoint&
 
     auto* fovRow = new wxBoxSizer(wxHORIZONTAL);
     fovRow->Add(new wxStaticText(this, wxID_ANY, _("FOV")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_fovText = new wxTextCtrl(this, ID_FOVTEXT, "30.0");
-    fitWidthToText(m_fovText, "179.99");
+    m_fovText = new wxTextCtrl(this, ID_FOVTEXT, wxS("30.0"));
+    fitWidthToText(m_fovText, wxS("179.99"));
     fovRow->Add(m_fovText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(fovRow, 0, wxALL | wxEXPAND, 0);
 
@@ -94,7 +94,7 @@ CCreateCamPanel::CCreateCamPanel(wxWindow* parent, wxWindowID id, const wxPoint&
 
     auto* zoomRow = new wxBoxSizer(wxHORIZONTAL);
     zoomRow->Add(new wxStaticText(this, wxID_ANY, _("Zoom")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_zoomText = new wxTextCtrl(this, ID_ZOOMTEXT, "1", wxDefaultPosition, wxSize(70, -1));
+    m_zoomText = new wxTextCtrl(this, ID_ZOOMTEXT, wxS("1"), wxDefaultPosition, wxSize(70, -1));
     zoomRow->Add(m_zoomText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(zoomRow, 0, wxALL | wxEXPAND, 0);
 
@@ -173,7 +173,7 @@ void CCreateCamPanel::UpdateFieldStates()
     if (view >= VIEW_TOP && view <= VIEW_BACK)
     {
         const int fixed = fixedFieldOf(view);
-        m_position.text[fixed]->SetValue("0.00");
+        m_position.text[fixed]->SetValue(wxS("0.00"));
         m_position.enableRow(fixed, false);
     }
     m_target.enable(false);
@@ -227,7 +227,7 @@ void CCreateCamPanel::SetMode(bool create)
         return;
     }
     m_okButt->SetLabel(_("Create"));
-    wxString name = "camera";
+    wxString name = wxS("camera");
     if (m_canvas)
         m_canvas->makeUniqueCameraName(name);
     m_nameText->SetValue(name);

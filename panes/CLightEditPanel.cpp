@@ -19,6 +19,7 @@
 #include "view3d/COGLLighting.h"
 #include "views/FieldNumbers.h"
 #include "model/CProject.h"
+#include "model/WxUtf8.h"
 
 const long CLightEditPanel::ID_NAMETEXT = wxNewId();
 const long CLightEditPanel::ID_ACTIVECHECK = wxNewId();
@@ -66,7 +67,7 @@ wxTextCtrl* addNumberField(wxWindow* parent, wxSizer* sizer, long id, const wxSt
     auto* field = new wxTextCtrl(parent, id, text, wxDefaultPosition, wxDefaultSize, 0,
                                  wxTextValidator(wxFILTER_NUMERIC));
     // Room for intensities and attenuations as written ("%.3f") up to 9999.
-    fitWidthToText(field, "9999.000");
+    fitWidthToText(field, wxS("9999.000"));
     sizer->Add(field, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     return field;
 }
@@ -113,7 +114,7 @@ void refuse(const wxString& text)
 
 CLightEditPanel::CLightEditPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* nameBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Name"));
@@ -164,7 +165,7 @@ CLightEditPanel::CLightEditPanel(wxWindow* parent, wxWindowID id, const wxPoint&
                          Row{"quadric", ID_QUADRICTEXT, "0.2", &m_quadricText}})
     {
         attGrid->Add(new wxStaticText(this, wxID_ANY, _(r.label)), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-        *r.field = addNumberField(this, attGrid, r.id, r.text);
+        *r.field = addNumberField(this, attGrid, r.id, toWx(r.text));
     }
     top->Add(attGrid, 0, wxEXPAND, 0);
 
@@ -262,7 +263,7 @@ void CLightEditPanel::SetMode(bool create)
     std::string name = "light";
     if (COGLLighting* lighting = m_canvas ? m_canvas->getLighting() : nullptr)
         lighting->makeUniqueLightName(name);
-    m_nameText->SetValue(wxString::FromUTF8(name));
+    m_nameText->SetValue(toWx(name));
 }
 
 void CLightEditPanel::LoadLight(int index)
@@ -275,7 +276,7 @@ void CLightEditPanel::LoadLight(int index)
         return;
     }
     m_editedLight = index;
-    m_nameText->SetValue(wxString::FromUTF8(decodeFileText(light->name)));
+    m_nameText->SetValue(toWx(decodeFileText(light->name)));
     m_activeCheck->SetValue(light->active);
     if (light->directional)
         m_directionalRadio->SetValue(true);
@@ -313,7 +314,7 @@ bool CLightEditPanel::CheckFields()
     }
     if (m_createMode)
     {
-        std::string probe = name.utf8_string();
+        std::string probe = toUtf8(name);
         COGLLighting* lighting = m_canvas->getLighting();
         if (lighting && lighting->makeUniqueLightName(probe) != 0)
         {
@@ -353,7 +354,7 @@ bool CLightEditPanel::CheckFields()
 
 void CLightEditPanel::FillLight(CLightSource& light)
 {
-    light.name = m_nameText->GetValue().utf8_string();
+    light.name = toUtf8(m_nameText->GetValue());
     double a = 0.0, b = 0.0, c = 0.0;
     if (ReadPosition(a, b, c))
         light.position = glm::vec4(static_cast<float>(a), static_cast<float>(b), static_cast<float>(-c), 1.0f);

@@ -27,7 +27,7 @@ constexpr int kTarget = 1;
 
 CPositionEntryPanel::CPositionEntryPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     m_pointChoice = new wxChoice(this, ID_POINTCHOICE);
@@ -50,7 +50,7 @@ CPositionEntryPanel::CPositionEntryPanel(wxWindow* parent, wxWindowID id, const 
             continue;
         }
         CRessourceLoader resources;
-        m_pickTargetButt = new wxBitmapButton(this, ID_PICKTARGETBUTT, resources.getBitmap("BUTT_TAR_SET"));
+        m_pickTargetButt = new wxBitmapButton(this, ID_PICKTARGETBUTT, resources.getBitmap(wxS("BUTT_TAR_SET")));
         m_pickTargetButt->SetToolTip(_("use the mouse to select the camera target"));
         m_pickTargetButt->Disable();
         grid->Add(m_pickTargetButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);

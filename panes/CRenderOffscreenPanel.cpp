@@ -14,6 +14,7 @@
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/FieldNumbers.h"
+#include "model/WxUtf8.h"
 
 const long CRenderOffscreenPanel::ID_FILETEXT = wxNewId();
 const long CRenderOffscreenPanel::ID_FILEBUTT = wxNewId();
@@ -49,7 +50,7 @@ void replaceText(wxTextCtrl* field, const wxString& text)
 
 CRenderOffscreenPanel::CRenderOffscreenPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* fileBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("File output"));
@@ -58,7 +59,7 @@ CRenderOffscreenPanel::CRenderOffscreenPanel(wxWindow* parent, wxWindowID id, co
                                 wxDefaultSize);
     fileBox->Add(m_fileText, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_fileButt = new wxBitmapButton(fileBox->GetStaticBox(), ID_FILEBUTT,
-                                    wxArtProvider::GetBitmap(wxART_FILE_SAVE, wxART_BUTTON));
+                                    wxArtProvider::GetBitmap(toWx(wxART_FILE_SAVE), toWx(wxART_BUTTON)));
     fileBox->Add(m_fileButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(fileBox, 0, wxALL | wxEXPAND, 5);
 
@@ -72,11 +73,11 @@ CRenderOffscreenPanel::CRenderOffscreenPanel(wxWindow* parent, wxWindowID id, co
     auto* grid = new wxFlexGridSizer(3, 3, 0, 0);
     const wxTextValidator numeric(wxFILTER_NUMERIC);
     grid->Add(new wxStaticText(resParent, wxID_ANY, _("Width")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_widthText = new wxTextCtrl(resParent, ID_WIDTHTEXT, "1024", wxDefaultPosition, wxDefaultSize, 0, numeric);
+    m_widthText = new wxTextCtrl(resParent, ID_WIDTHTEXT, wxS("1024"), wxDefaultPosition, wxDefaultSize, 0, numeric);
     grid->Add(m_widthText, 1, wxALL | wxEXPAND, 5);
     grid->Add(new wxStaticText(resParent, wxID_ANY, _("px")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     grid->Add(new wxStaticText(resParent, wxID_ANY, _("Height")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_heightText = new wxTextCtrl(resParent, ID_HEIGHTTEXT, "1024", wxDefaultPosition, wxDefaultSize, 0, numeric);
+    m_heightText = new wxTextCtrl(resParent, ID_HEIGHTTEXT, wxS("1024"), wxDefaultPosition, wxDefaultSize, 0, numeric);
     grid->Add(m_heightText, 1, wxALL | wxEXPAND, 5);
     grid->Add(new wxStaticText(resParent, wxID_ANY, _("px")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     grid->AddStretchSpacer();
@@ -127,13 +128,13 @@ void CRenderOffscreenPanel::FollowCameraList()
     const std::vector<std::string> names = m_canvas->getCameraNames();
     bool same = names.size() == m_cameraChoice->GetCount();
     for (size_t i = 0; same && i < names.size(); ++i)
-        same = m_cameraChoice->GetString(static_cast<unsigned int>(i)).utf8_string() == names[i];
+        same = toUtf8(m_cameraChoice->GetString(static_cast<unsigned int>(i))) == names[i];
     if (same)
         return;
     // The chosen camera stays chosen where it now stands.
     const int selected = m_cameraChoice->GetSelection();
     const std::string chosen =
-        selected == wxNOT_FOUND ? std::string() : m_cameraChoice->GetString(static_cast<unsigned int>(selected)).utf8_string();
+        selected == wxNOT_FOUND ? std::string() : toUtf8(m_cameraChoice->GetString(static_cast<unsigned int>(selected)));
     FillCameraChoice();
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == chosen)
@@ -148,7 +149,7 @@ void CRenderOffscreenPanel::FillCameraChoice()
     if (!m_canvas)
         return;
     for (const std::string& name : m_canvas->getCameraNames())
-        m_cameraChoice->Append(wxString::FromUTF8(name.c_str()));
+        m_cameraChoice->Append(toWx(name));
     if (m_cameraChoice->GetCount() > 0)
         m_cameraChoice->SetSelection(0);
 }
@@ -187,7 +188,7 @@ void CRenderOffscreenPanel::Onm_fileButtClick(wxCommandEvent&)
     if (!m_fileDialog)
         m_fileDialog = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("*.png"),
                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize,
-                                        "wxFileDialog");
+                                        wxS("wxFileDialog"));
     if (m_fileDialog->ShowModal() == wxID_OK)
         m_fileText->ChangeValue(m_fileDialog->GetPath());
 }
@@ -203,7 +204,7 @@ void CRenderOffscreenPanel::Onm_fixedRatioCheckClick(wxCommandEvent&)
     if (leadingDouble(m_widthText->GetValue(), w) && leadingDouble(m_heightText->GetValue(), h) && w > 0.0 &&
         h > 0.0)
         m_ratio = w / h;
-    m_ratioText->ChangeValue(wxString::Format("%.2lf", m_ratio));
+    m_ratioText->ChangeValue(wxString::Format(wxS("%.2lf"), m_ratio));
 }
 
 void CRenderOffscreenPanel::KeepRatio(wxTextCtrl* edited, wxTextCtrl* other, bool editedIsWidth)
@@ -215,14 +216,14 @@ void CRenderOffscreenPanel::KeepRatio(wxTextCtrl* edited, wxTextCtrl* other, boo
     int whole = 0;
     if (!leadingDouble(edited->GetValue(), value) || !roundedInt(value, whole))
         return;
-    replaceText(edited, wxString::Format("%d", whole));
+    replaceText(edited, wxString::Format(wxS("%d"), whole));
     double again = 0.0;
     if (!leadingDouble(edited->GetValue(), again))
         return;
     int matching = 0;
     if (!roundedInt(editedIsWidth ? again / m_ratio : m_ratio * again, matching))
         return;
-    other->ChangeValue(wxString::Format("%d", matching));
+    other->ChangeValue(wxString::Format(wxS("%d"), matching));
 }
 
 void CRenderOffscreenPanel::Onm_widthTextText(wxCommandEvent&) { KeepRatio(m_widthText, m_heightText, true); }
@@ -249,8 +250,8 @@ void CRenderOffscreenPanel::Onm_windowSizeButtClick(wxCommandEvent&)
     }
     else
         return;
-    m_widthText->ChangeValue(wxString::Format("%d", width));
-    m_heightText->ChangeValue(wxString::Format("%d", height));
+    m_widthText->ChangeValue(wxString::Format(wxS("%d"), width));
+    m_heightText->ChangeValue(wxString::Format(wxS("%d"), height));
 }
 
 int CRenderOffscreenPanel::ChosenCameraIndex()
@@ -262,7 +263,7 @@ int CRenderOffscreenPanel::ChosenCameraIndex()
         wxLogError(_("No render camera selected."));
         return -1;
     }
-    const std::string chosen = m_cameraChoice->GetString(static_cast<unsigned int>(selected)).utf8_string();
+    const std::string chosen = toUtf8(m_cameraChoice->GetString(static_cast<unsigned int>(selected)));
     if (selected < static_cast<int>(names.size()) && names[static_cast<size_t>(selected)] == chosen)
         return selected;
     // The camera list changed since the choice was filled: list the cameras
@@ -277,7 +278,7 @@ int CRenderOffscreenPanel::ChosenCameraIndex()
         }
     }
     wxLogError(_("The camera \"%s\" no longer exists. Choose the render camera again."),
-               wxString::FromUTF8(chosen.c_str()));
+               toWx(chosen));
     return -1;
 }
 

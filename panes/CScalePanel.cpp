@@ -16,14 +16,14 @@ const long CScalePanel::ID_VALUETEXT = wxNewId();
 
 CScalePanel::CScalePanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(new wxStaticText(this, wxID_ANY, _("Exaggeration")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_slider = new wxSlider(this, ID_SLIDER, 1, 1, 100, wxDefaultPosition, wxDefaultSize,
                             wxSL_HORIZONTAL | wxSL_AUTOTICKS);
     m_slider->SetTickFreq(5);
     sizer->Add(m_slider, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_valueText = new wxTextCtrl(this, ID_VALUETEXT, "1.00", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
+    m_valueText = new wxTextCtrl(this, ID_VALUETEXT, wxS("1.00"), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
                                  wxTextValidator(wxFILTER_NUMERIC));
     fitExaggerationField(m_valueText);
     sizer->Add(m_valueText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -78,7 +78,7 @@ void CScalePanel::Onm_sliderCmdSliderUpdated(wxCommandEvent&)
 {
     const int position = m_slider->GetValue();
     // Raises the text event, whose handler applies the same factor.
-    m_valueText->SetValue(wxString::Format("%d.00", position));
+    m_valueText->SetValue(wxString::Format(wxS("%d.00"), position));
     Apply(position);
 }
 

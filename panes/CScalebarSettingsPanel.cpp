@@ -29,7 +29,7 @@ namespace
 {
 wxSpinCtrl* makeSpin(wxWindow* parent, long id, int min, int max, int initial)
 {
-    return new wxSpinCtrl(parent, id, wxString::Format("%d", initial), wxDefaultPosition, wxDefaultSize,
+    return new wxSpinCtrl(parent, id, wxString::Format(wxS("%d"), initial), wxDefaultPosition, wxDefaultSize,
                           wxSP_ARROW_KEYS, min, max, initial);
 }
 
@@ -54,7 +54,7 @@ wxColour opaque(const int rgb[3])
 CScalebarSettingsPanel::CScalebarSettingsPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                                const wxSize& size)
 {
-    Create(parent, id, pos, size, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, pos, size, wxTAB_TRAVERSAL, wxS("id"));
     m_parentWindow = parent;
     auto* top = new wxBoxSizer(wxVERTICAL);
 

@@ -13,6 +13,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CStandardCoordSysGizmo.h"
 #include "views/FieldNumbers.h"
+#include "model/WxUtf8.h"
 
 const long CSettingsPanel::ID_GRADIENTCHECK = wxNewId();
 const long CSettingsPanel::ID_APPLYBUTT = wxNewId();
@@ -26,7 +27,7 @@ wxTextCtrl* numberField(wxWindow* parent)
                           wxTextValidator(wxFILTER_NUMERIC));
 }
 
-void showNumber(wxTextCtrl* field, double value) { field->ChangeValue(wxString::Format("%.2lf", value)); }
+void showNumber(wxTextCtrl* field, double value) { field->ChangeValue(wxString::Format(wxS("%.2lf"), value)); }
 
 // The number at the start of the field; a field without one keeps the
 // setting as it was.
@@ -90,7 +91,7 @@ wxPanel* finishPage(wxPanel* page, wxSizer* sizer)
 
 CSettingsPanel::CSettingsPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     m_notebook = new wxNotebook(this, wxID_ANY);
@@ -136,7 +137,7 @@ wxPanel* CSettingsPanel::BuildGeneralPage(wxNotebook* book)
     // The program the U3D export runs on its IDTF file.
     sizer->Add(new wxStaticText(page, wxID_ANY, _("U3D converter")), 0, wxLEFT | wxRIGHT | wxTOP, 5);
     m_converterPicker = new wxFilePickerCtrl(page, wxID_ANY, wxEmptyString, _("Select the IDTF-to-U3D converter"),
-                                             wxFileSelectorDefaultWildcardStr, wxDefaultPosition, wxDefaultSize,
+                                             toWx(wxFileSelectorDefaultWildcardStr), wxDefaultPosition, wxDefaultSize,
                                              wxFLP_OPEN | wxFLP_FILE_MUST_EXIST | wxFLP_USE_TEXTCTRL);
     sizer->Add(m_converterPicker, 0, wxALL | wxEXPAND, 5);
     return finishPage(page, sizer);
@@ -226,7 +227,7 @@ wxPanel* CSettingsPanel::BuildCameraPage(wxNotebook* book)
     m_camFontColour = labelledPicker(page, sizer, _("Font colour"));
     auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
     sizeRow->Add(new wxStaticText(page, wxID_ANY, _("Font size")), 1, wxALL | wxALIGN_CENTER_VERTICAL, 2);
-    m_camFontSizeSpin = new wxSpinCtrl(page, wxID_ANY, "14", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 6,
+    m_camFontSizeSpin = new wxSpinCtrl(page, wxID_ANY, wxS("14"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 6,
                                        25, 14);
     sizeRow->Add(m_camFontSizeSpin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     sizer->Add(sizeRow, 0, wxALL | wxEXPAND, 2);

@@ -23,7 +23,7 @@ constexpr int kNotShown = 4;
 
 CStdCoordSysGizmoPanel::CStdCoordSysGizmoPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     const wxString corners[5] = {_("Top left corner"), _("Top right corner"), _("Bottom left corner"),

@@ -13,6 +13,7 @@
 #include "model/CProject.h"
 #include "view3d/COGLStereoCamera.h"
 #include "views/FieldNumbers.h"
+#include "model/WxUtf8.h"
 
 const long CStereoSettingsPanel::ID_EYESEPSLIDER = wxNewId();
 const long CStereoSettingsPanel::ID_CONVTEXT = wxNewId();
@@ -21,7 +22,7 @@ const long CStereoSettingsPanel::ID_TICKBUTT = wxNewId();
 
 CStereoSettingsPanel::CStereoSettingsPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
 
     auto* eyeBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Eye separation"));
@@ -40,7 +41,7 @@ CStereoSettingsPanel::CStereoSettingsPanel(wxWindow* parent, wxWindowID id, cons
     distBox->Add(m_distSlider, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     // The stock picture comes later (ShowTickPicture); a transparent one of
     // the button size holds its place.
-    wxBitmap placeholder(wxArtProvider::GetSizeHint(wxART_BUTTON), 32);
+    wxBitmap placeholder(wxArtProvider::GetSizeHint(toWx(wxART_BUTTON)), 32);
     placeholder.UseAlpha();
     m_tickButt = new wxBitmapButton(box, ID_TICKBUTT, placeholder);
     distBox->Add(m_tickButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -63,7 +64,7 @@ bool CStereoSettingsPanel::ShowTickPicture()
         return false;
     m_tickShown = true;
     const wxSize before = GetBestSize();
-    m_tickButt->SetBitmap(wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_BUTTON));
+    m_tickButt->SetBitmap(wxArtProvider::GetBitmap(toWx(wxART_TICK_MARK), toWx(wxART_BUTTON)));
     m_tickButt->InvalidateBestSize();
     InvalidateBestSize();
     GetSizer()->SetSizeHints(this);
@@ -83,7 +84,7 @@ bool CStereoSettingsPanel::FieldNumber(double& value) const { return leadingDoub
 void CStereoSettingsPanel::ShowConvergence(double value)
 {
     // ChangeValue sends no text event.
-    m_convText->ChangeValue(wxString::Format("%.2lf", value));
+    m_convText->ChangeValue(wxString::Format(wxS("%.2lf"), value));
 }
 
 void CStereoSettingsPanel::LoadStereo()

@@ -2,7 +2,7 @@
 
 wxString colourSettingText(const wxColour& colour)
 {
-    return wxString::Format("rgb(%d, %d, %d)", colour.Red(), colour.Green(), colour.Blue());
+    return wxString::Format(wxS("rgb(%d, %d, %d)"), colour.Red(), colour.Green(), colour.Blue());
 }
 
 bool colourFromSetting(const wxString& text, wxColour& colour)

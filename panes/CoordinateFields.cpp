@@ -15,6 +15,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CentredSpinButton.h"
 #include "views/FieldNumbers.h"
+#include "model/WxUtf8.h"
 
 void CoordinateFields::addRow(wxWindow* parent, wxFlexGridSizer* grid, int row, long textId, long spinId,
                               const wxString& initial, long textStyle, bool numericFilter, const wxSize& fieldSize)
@@ -38,7 +39,7 @@ wxWindow* CoordinateFields::buildPage(wxWindow* parent, const long ids[6], const
     grid->AddGrowableCol(1);
     for (int row = 0; row < 3; ++row)
     {
-        addRow(page, grid, row, ids[2 * row], ids[2 * row + 1], initial[row], textStyle, numericFilter);
+        addRow(page, grid, row, ids[2 * row], ids[2 * row + 1], toWx(initial[row]), textStyle, numericFilter);
         if (!withReset)
             continue;
         if (row == 0)

@@ -14,7 +14,7 @@ inline void fitWidthToText(wxControl* control, const wxString& widest)
 {
     // One character more than the text: the theme's font, applied once the
     // control is shown, may be a little wider than the one measured now.
-    const wxSize needed = control->GetSizeFromTextSize(control->GetTextExtent(widest + "0").x);
+    const wxSize needed = control->GetSizeFromTextSize(control->GetTextExtent(widest + wxS("0")).x);
     const wxSize best = control->GetBestSize();
     control->SetInitialSize(wxSize(std::max(needed.x, best.x), -1));
 }

@@ -32,7 +32,7 @@ bool CFileIO::writePNGImage(const std::string& path, int width, int height, bool
 
 bool CFileIO::loadColourRamps(CConfiguration& config)
 {
-    return CRampPreset::loadFromFile(config.acColourDir + "ColourRamps.mcr", config.rampPresets);
+    return CRampPreset::loadFromFile(config.acColourDir + wxS("ColourRamps.mcr"), config.rampPresets);
 }
 
 bool CFileIO::readFileBytes(const wxString& path, std::string& bytes)

@@ -24,6 +24,7 @@
 #include "projectfile/ProjectFileValues.h"
 #include "model/CProgress.h"
 #include "model/MemoryAllowance.h"
+#include "model/WxUtf8.h"
 
 using namespace ProjectFileValues;
 
@@ -106,7 +107,7 @@ wxXmlNode* CFileIO::writeBoreholes(const CProject& project, const std::vector<Un
     for (CBorehole* b : project.objects.boreholes)
     {
         wxXmlNode* n = last = addElementAfter(group, last, "borehole");
-        addAttr(n, "name", wxString::FromUTF8(b->name));
+        addAttr(n, "name", toWx(b->name));
         addAttr(n, "dipdir", formatReal(b->dipdir, 2));
         addAttr(n, "dipangle", formatReal(b->dipangle, 2));
         addAttr(n, "depth", formatReal(b->depth, 2));
@@ -162,7 +163,7 @@ void CFileIO::readBoreholes(const wxXmlNode* node, CProject& project,
         // A borehole whose file is missing, unreadable or too large to be
         // held is left out, and the user told so.
         const auto leaveOut = [&b](const std::string& why) {
-            wxLogWarning("The borehole \"%s\" is left out: %s.", wxString::FromUTF8(b->name), wxString::FromUTF8(why));
+            wxLogWarning(wxS("The borehole \"%s\" is left out: %s."), toWx(b->name), toWx(why));
         };
         if (k >= files.size())
         {
@@ -214,9 +215,10 @@ bool CFileIO::saveBorehole(const wxString& path, CBorehole& borehole)
 {
     // The path must name the borehole's own file in a "Boreholes" folder.
     const wxFileName file(path);
-    const std::string folder = file.GetPath().utf8_string();
-    if (wxFileName(folder, "").GetDirs().empty() || wxFileName(folder, "").GetDirs().Last() != "Boreholes" ||
-        BoreholeFile::filePath(folder, borehole.name) != path.utf8_string())
+    const std::string folder = toUtf8(file.GetPath());
+    const wxArrayString dirs = wxFileName::DirName(file.GetPath()).GetDirs();
+    if (dirs.empty() || dirs.Last() != wxS("Boreholes") ||
+        BoreholeFile::filePath(folder, borehole.name) != toUtf8(path))
         return false;
     return BoreholeFile::write(folder, borehole);
 }

@@ -8,6 +8,7 @@
 #include "model/files/RegularFile.h"
 #include "projectfile/CompanionFiles.h"
 #include "projectfile/ProjectFileValues.h"
+#include "model/WxUtf8.h"
 
 using namespace ProjectFileValues;
 
@@ -43,7 +44,7 @@ bool CFileIO::readPerspectives(const wxXmlNode* node, wxString& main, wxString& 
 wxString CFileIO::dataFolderOf(const wxString& path)
 {
     // The same folder in which an open finds the companion files.
-    return wxString::FromUTF8(CompanionFiles::dataFolderOf(path.utf8_string()));
+    return toWx(CompanionFiles::dataFolderOf(toUtf8(path)));
 }
 
 bool CFileIO::documentBytes(const wxXmlDocument& doc, std::string& bytes, wxString* reason)
@@ -52,7 +53,7 @@ bool CFileIO::documentBytes(const wxXmlDocument& doc, std::string& bytes, wxStri
     if (!doc.Save(mem, 2) || !mem.IsOk())
     {
         if (reason)
-            *reason = "the document could not be built";
+            *reason = wxS("the document could not be built");
         return false;
     }
     const size_t size = static_cast<size_t>(mem.GetLength());
@@ -68,9 +69,9 @@ bool CFileIO::writeDocument(const wxXmlDocument& doc, const wxString& path, wxSt
     if (!documentBytes(doc, bytes, reason))
         return false;
     std::string why;
-    if (RegularFile::writeAtomically(path.utf8_string(), bytes, why))
+    if (RegularFile::writeAtomically(toUtf8(path), bytes, why))
         return true;
     if (reason)
-        *reason = wxString::FromUTF8(why);
+        *reason = toWx(why);
     return false;
 }

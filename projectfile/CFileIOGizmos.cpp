@@ -135,7 +135,7 @@ bool CFileIO::readGizmos(const wxXmlNode* node, CConfiguration& config, ProjectC
                     else if (isNamed(f, "colour"))
                     {
                         const wxColour col = readRGB(f);
-                        config.fontCol = wxString::Format("rgb(%d, %d, %d)", col.Red(), col.Green(), col.Blue());
+                        config.fontCol = wxString::Format(wxS("rgb(%d, %d, %d)"), col.Red(), col.Green(), col.Blue());
                     }
                 }
             }

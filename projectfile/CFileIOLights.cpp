@@ -6,6 +6,7 @@
 
 #include "model/ObjectName.h"
 #include "projectfile/ProjectFileValues.h"
+#include "model/WxUtf8.h"
 
 using namespace ProjectFileValues;
 
@@ -31,7 +32,7 @@ wxXmlNode* CFileIO::writeLights(const std::vector<ProjectLight>& lights)
     for (const ProjectLight& l : lights)
     {
         wxXmlNode* n = addElement(root, "light");
-        addAttr(n, "name", wxString::FromUTF8(l.name));
+        addAttr(n, "name", toWx(l.name));
         addAttr(n, "active", formatBit(l.active));
         addAttr(n, "directional", formatBit(l.directional));
         addAttr(n, "multiplier", formatReal(l.multiplier, 3));
@@ -52,7 +53,7 @@ void CFileIO::readLights(const wxXmlNode* node, std::vector<ProjectLight>& light
     for (const wxXmlNode* n = firstElement(node); n; n = nextElement(n))
     {
         ProjectLight l;
-        if (n->HasAttribute("name"))
+        if (n->HasAttribute(wxS("name")))
             l.name = cutObjectName(attrUtf8(n, "name"));
         attrBit(n, "active", l.active);
         attrBit(n, "directional", l.directional);

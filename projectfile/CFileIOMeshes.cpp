@@ -21,6 +21,7 @@
 #include "model/ObjectName.h"
 #include "projectfile/ProjectFileValues.h"
 #include "model/CProgress.h"
+#include "model/WxUtf8.h"
 
 using namespace ProjectFileValues;
 
@@ -57,7 +58,7 @@ void readRealColour(const wxXmlNode* n, const char* r, const char* g, const char
 // as they were, not with the writer's replacements).
 void restoreName(std::string& current, const wxXmlNode* n, const char* name)
 {
-    if (!n->HasAttribute(name))
+    if (!n->HasAttribute(toWx(name)))
         return;
     const std::string stored = cutObjectName(attrUtf8(n, name));
     if (!storedAs(current, stored))
@@ -126,9 +127,9 @@ void CFileIO::writeGrids(wxXmlNode* meshes, const CProject& project)
     for (const CGrid* grid : project.objects.grids)
     {
         wxXmlNode* n = addElement(meshes, "grid");
-        addAttr(n, "name", wxString::FromUTF8(grid->name));
-        addAttr(n, "nameInFile", wxString::FromUTF8(grid->nameInFile));
-        addAttr(n, "filepath", wxString::FromUTF8(grid->filePath));
+        addAttr(n, "name", toWx(grid->name));
+        addAttr(n, "nameInFile", toWx(grid->nameInFile));
+        addAttr(n, "filepath", toWx(grid->filePath));
         addAttr(n, "exploPos", formatInt(grid->explPos));
         addAttr(n, "render", formatFlag(grid->render));
         addAttr(n, "perVertCol", formatFlag(grid->perVertexColour));
@@ -144,7 +145,7 @@ void CFileIO::readGrid(const wxXmlNode* node, CProject& project, const wxString&
     CGrid* grid = index < 0 ? nullptr : project.objects.getGrid(index);
     if (!grid)
     {
-        wxLogWarning("The grid file \"%s\" could not be read; it is left out of the project.", path);
+        wxLogWarning(wxS("The grid file \"%s\" could not be read; it is left out of the project."), path);
         return;
     }
     restoreName(grid->name, node, "name");
@@ -206,9 +207,9 @@ wxXmlNode* CFileIO::writeMeshes(const CProject& project)
     for (const CTriangleMesh* mesh : objects.meshes)
     {
         wxXmlNode* tri = addElement(meshes, "tri");
-        addAttr(tri, "name", wxString::FromUTF8(mesh->name));
-        addAttr(tri, "nameInFile", wxString::FromUTF8(mesh->nameInFile));
-        addAttr(tri, "filepath", wxString::FromUTF8(mesh->filePath));
+        addAttr(tri, "name", toWx(mesh->name));
+        addAttr(tri, "nameInFile", toWx(mesh->nameInFile));
+        addAttr(tri, "filepath", toWx(mesh->filePath));
         addAttr(tri, "yzflip", formatFlag(mesh->flipYZ));
         addAttr(tri, "render", formatFlag(mesh->visible));
         // A surface without layers writes white.
@@ -219,8 +220,8 @@ wxXmlNode* CFileIO::writeMeshes(const CProject& project)
         for (const CTriangleLayer* layer : mesh->layers)
         {
             wxXmlNode* lay = addElement(layers, "lay");
-            addAttr(lay, "name", wxString::FromUTF8(layer->name));
-            addAttr(lay, "nameInFile", wxString::FromUTF8(layer->nameInFile));
+            addAttr(lay, "name", toWx(layer->name));
+            addAttr(lay, "nameInFile", toWx(layer->nameInFile));
             addAttr(lay, "explPos", formatInt(layer->explosionLevel));
             addAttr(lay, "render", formatFlag(layer->visible));
             addAttr(lay, "red", formatInt(layer->colour[0]));
@@ -235,7 +236,7 @@ wxXmlNode* CFileIO::writeMeshes(const CProject& project)
             if (layer->colourRamp.getStops().size() < 2)
                 continue;
             wxXmlNode* colRamp = addElement(ramps, "colRamp");
-            addAttr(colRamp, "layer", wxString::FromUTF8(layer->name));
+            addAttr(colRamp, "layer", toWx(layer->name));
             addAttr(colRamp, "presetID", formatInt(layer->rampPresetId));
             addStops(colRamp, layer->colourRamp);
         }
@@ -275,7 +276,7 @@ void CFileIO::readTri(const wxXmlNode* tri, CProject& project, const wxString& b
     CTriangleMesh* mesh = index < 0 ? nullptr : project.objects.getMesh(index);
     if (!mesh)
     {
-        wxLogWarning("The surface file \"%s\" could not be read; it is left out of the project.", path);
+        wxLogWarning(wxS("The surface file \"%s\" could not be read; it is left out of the project."), path);
         return;
     }
     restoreName(mesh->name, tri, "name");

@@ -34,6 +34,8 @@
 #include "projectfile/WholeSave.h"
 #include "view3d/CBasicOpenGLWindow.h"
 #include "model/CProgress.h"
+#include "model/WxUtf8.h"
+#include "model/files/LocalPaths.h"
 
 using namespace ProjectFileValues;
 
@@ -76,7 +78,7 @@ void applyStoredReference(const wxXmlNode* root, CProject& project)
             continue;
         if (std::fabs(r) > kLargest || std::fabs(h) > kLargest)
         {
-            wxLogWarning("The reference position (%s, %s) of the project file is out of range and is not used.",
+            wxLogWarning(wxS("The reference position (%s, %s) of the project file is out of range and is not used."),
                          attr(c, "r"), attr(c, "h"));
             return;
         }
@@ -169,12 +171,12 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
         return false;
     };
     if (path.empty())
-        return refuse("no file name was given");
+        return refuse(wxS("no file name was given"));
     // The data folder is named after the file without its extension: a
     // file without one would have to be its own data folder.
-    if (CompanionFiles::dataFolderOf(path.utf8_string()) == path.utf8_string())
-        return refuse("the file name has no extension (such as \".orvw\"), and the project's data folder, which "
-                      "takes the file's name without its extension, would be the file itself");
+    if (CompanionFiles::dataFolderOf(toUtf8(path)) == toUtf8(path))
+        return refuse(wxS("the file name has no extension (such as \".orvw\"), and the project's data folder, which ")
+                      wxS("takes the file's name without its extension, would be the file itself"));
     const wxFileName file(path);
     const wxString projectName = file.GetName();
 
@@ -182,14 +184,13 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     // directory in its place can never be replaced by the file. A link is
     // followed: the folder of the file it names takes the new file.
     std::string target, why;
-    if (!RegularFile::resolveLinks(path.utf8_string(), target, why))
-        return refuse(wxString::FromUTF8(why));
-    const wxString targetPath = wxString::FromUTF8(target);
-    if (wxFileName::DirExists(targetPath))
-        return refuse("a folder stands at that path");
-    const wxString targetFolder = wxFileName(targetPath).GetPath().empty() ? wxString(".") : wxFileName(targetPath).GetPath();
-    if (wxFileName::FileExists(targetPath) && !wxFileName::IsDirWritable(targetFolder))
-        return refuse("its folder is write-protected, so the old file cannot be replaced");
+    if (!RegularFile::resolveLinks(toUtf8(path), target, why))
+        return refuse(toWx(why));
+    if (LocalPaths::isFolder(target))
+        return refuse(wxS("a folder stands at that path"));
+    const wxString targetFolder = wxFileName(toWx(target)).GetPath();
+    if (RegularFile::exists(target) && !LocalPaths::isWritableFolder(targetFolder.empty() ? "." : toUtf8(targetFolder)))
+        return refuse(wxS("its folder is write-protected, so the old file cannot be replaced"));
     // One save of a project file at a time, on this machine or another that
     // reaches the folder: the lock is held until the save is done. A save
     // of it cut short before (a kill, a power loss) is completed or undone
@@ -199,18 +200,18 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     project.noticeIsWarning = false;
     SaveJournal::Lock lock;
     std::string holder;
-    switch (lock.take(path.utf8_string(), 2000, holder, why))
+    switch (lock.take(toUtf8(path), 2000, holder, why))
     {
     case SaveJournal::Lock::Result::Held:
         break;
     case SaveJournal::Lock::Result::Busy:
-        return refuse(wxString::FromUTF8("it is being saved right now by " + holder + "; save again when that is done"));
+        return refuse(toWx("it is being saved right now by " + holder + "; save again when that is done"));
     case SaveJournal::Lock::Result::Failed:
-        return refuse(wxString::FromUTF8(why));
+        return refuse(toWx(why));
     }
-    const SaveJournal::Outcome recovered = SaveJournal::recover(path.utf8_string(), true, 0, SaveJournal::Settler::Save);
+    const SaveJournal::Outcome recovered = SaveJournal::recover(toUtf8(path), true, 0, SaveJournal::Settler::Save);
     if (!recovered.settled())
-        return refuse(wxString::FromUTF8(recovered.message));
+        return refuse(toWx(recovered.message));
     project.recoveryNotice = recovered.message;
     project.noticeIsWarning = recovered.warns();
     why.clear();
@@ -223,10 +224,10 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
         if (now.exists && !now.sameFileState(project.checkedOnDisk))
         {
             if (!project.links.confirm)
-                return refuse("it was changed on disk while this save waited for another save of it to end");
+                return refuse(wxS("it was changed on disk while this save waited for another save of it to end"));
             if (!project.links.confirm(wxString::Format(
-                    "The project file \"%s\" was changed on disk while this save waited for another save of it to "
-                    "end, perhaps in another window. Overwrite it with this project?",
+                    wxS("The project file \"%s\" was changed on disk while this save waited for another save of it to ")
+                    wxS("end, perhaps in another window. Overwrite it with this project?"),
                     path)))
             {
                 if (reason)
@@ -241,34 +242,34 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     // real folders (the transaction checks).
     const wxString data = dataFolderOf(path);
     const wxString sep = wxFileName::GetPathSeparator();
-    for (const wxString& dir : {data, data + sep + "Boreholes", data + sep + "CrossSections"})
-        if (!wxFileName::DirExists(dir))
-            wxFileName::Mkdir(dir, 0777);
+    for (const wxString& dir : {data, data + sep + wxS("Boreholes"), data + sep + wxS("CrossSections")})
+        if (!LocalPaths::isFolder(toUtf8(dir)))
+            LocalPaths::makeFolders(toUtf8(dir), 0777);
     // A second project file beside the one that owns the data folder
     // ("x.bak" beside "x.orvw") must not change that project's files.
-    if (!CompanionFiles::claimDataFolder(path.utf8_string(), why))
-        return refuse(wxString::FromUTF8(why));
+    if (!CompanionFiles::claimDataFolder(toUtf8(path), why))
+        return refuse(toWx(why));
 
     // A name the project file cannot keep would open as another name,
     // which finds another file or none.
     const std::string unkeepable = unkeepableName(project);
     if (!unkeepable.empty())
-        return refuse(wxString::FromUTF8(unkeepable));
+        return refuse(toWx(unkeepable));
     // Objects opened from files that did not hold what the project file
     // recorded are kept so only when the user says so.
     const std::vector<std::string> unconfirmed = unconfirmedFiles(project);
     if (!unconfirmed.empty())
     {
         if (!project.links.confirm)
-            return refuse(wxString::FromUTF8("the file \"" + unconfirmed.front() +
+            return refuse(toWx("the file \"" + unconfirmed.front() +
                                              "\" did not hold what the project file recorded of it when the "
                                              "project was opened"));
-        const wxString list = wxString::FromUTF8(CompanionFiles::listOfFiles(unconfirmed));
+        const wxString list = toWx(CompanionFiles::listOfFiles(unconfirmed));
         if (!project.links.confirm(
-                "These files did not hold what the project file recorded of them when the project was opened, "
-                "and their boreholes and cross sections were opened as the files held them (a save may have "
-                "replaced a file while it was read, or another program changed it):" +
-                list + "\nSave the project with them as they were opened?"))
+                wxS("These files did not hold what the project file recorded of them when the project was opened, ")
+                wxS("and their boreholes and cross sections were opened as the files held them (a save may have ")
+                wxS("replaced a file while it was read, or another program changed it):") +
+                list + wxS("\nSave the project with them as they were opened?")))
         {
             if (reason)
                 reason->clear();
@@ -280,7 +281,7 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     // until the project file is written too; the project file keeps the
     // size and hash of what each object's file holds once the save is done,
     // so that an open tells a file replaced while it was read.
-    CompanionFiles::Transaction companions(data.utf8_string(), project.knownFiles);
+    CompanionFiles::Transaction companions(toUtf8(data), project.knownFiles);
     std::vector<UnitFileStamp> boreholeFiles, sectionFiles;
     for (CBorehole* b : project.objects.boreholes)
     {
@@ -293,7 +294,7 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
                     b->modified = false;
                 },
                 why))
-            return refuse(wxString::FromUTF8(why));
+            return refuse(toWx(why));
         boreholeFiles.push_back(companions.lastFileStamp());
     }
     for (CCrossSection* s : project.objects.crossSections)
@@ -307,7 +308,7 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
                     s->modified = false;
                 },
                 why))
-            return refuse(wxString::FromUTF8(why));
+            return refuse(toWx(why));
         sectionFiles.push_back(companions.lastFileStamp());
     }
     for (const CProject::DeletedFile& gone : project.deletedFiles)
@@ -315,8 +316,8 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
                                    gone.file, gone.stamp);
 
     wxXmlDocument doc;
-    doc.SetVersion("1.0");
-    doc.SetFileEncoding("UTF-8");
+    doc.SetVersion(wxS("1.0"));
+    doc.SetFileEncoding(wxS("UTF-8"));
     wxXmlNode* root = addElement(nullptr, "project");
     doc.SetRoot(root);
     addAttr(root, "name", projectName);
@@ -345,14 +346,14 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     // Every file is written beside its target, then all are put in place,
     // the project file last.
     const auto confirm = project.links.confirm;
-    if (!companions.commit(path.utf8_string(), bytes,
+    if (!companions.commit(toUtf8(path), bytes,
                            confirm ? std::function<bool(const std::string&)>(
-                                         [&confirm](const std::string& q) { return confirm(wxString::FromUTF8(q)); })
+                                         [&confirm](const std::string& q) { return confirm(toWx(q)); })
                                    : std::function<bool(const std::string&)>(),
                            why))
     {
         if (reason)
-            *reason = wxString::FromUTF8(why);
+            *reason = toWx(why);
         return false;
     }
     // The next save checks the project file against the bytes written here,
@@ -360,7 +361,7 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     // could be of a file another window saved since, whose work the next
     // save would then overwrite without asking.
     project.fileStamp = CProject::FileStamp();
-    project.fileStamp.path = path.utf8_string();
+    project.fileStamp.path = toUtf8(path);
     const ProjectSnapshot::FileId written = ProjectSnapshot::idOf(target);
     project.fileStamp.exists = true;
     project.fileStamp.device = written.device;
@@ -373,12 +374,12 @@ bool CFileIO::saveProject(const wxString& path, CProject& project, wxString* rea
     auto& gone = project.deletedFiles;
     gone.erase(std::remove_if(gone.begin(), gone.end(),
                               [&data, &sep](const CProject::DeletedFile& d) {
-                                  const wxString folder = data + sep + (d.borehole ? "Boreholes" : "CrossSections");
-                                  return isDirectlyInside(d.file, folder.utf8_string());
+                                  const wxString folder = data + sep + (d.borehole ? wxS("Boreholes") : wxS("CrossSections"));
+                                  return isDirectlyInside(d.file, toUtf8(folder));
                               }),
                gone.end());
-    project.name = projectName.utf8_string();
-    project.dataPath = path.utf8_string();
+    project.name = toUtf8(projectName);
+    project.dataPath = toUtf8(path);
     return true;
 }
 
@@ -403,7 +404,7 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
 {
     if (path.empty())
         return false;
-    const std::string file = path.utf8_string();
+    const std::string file = toUtf8(path);
     // What opens is one saved project, whole, read into memory before
     // anything is built (WholeSave.h).
     ProjectSnapshot::Snapshot snapshot;
@@ -419,7 +420,7 @@ bool CFileIO::loadProject(const wxString& path, CProject& project)
     case WholeSave::Outcome::Result::NotProject:
         return false;
     case WholeSave::Outcome::Result::Unreadable:
-        wxLogWarning("The project file %s could not be opened: %s.", path, wxString::FromUTF8(read.reason));
+        wxLogWarning(wxS("The project file %s could not be opened: %s."), path, toWx(read.reason));
         return false;
     case WholeSave::Outcome::Result::Read:
         break;
@@ -476,15 +477,15 @@ void CFileIO::applySnapshot(const std::string& file, const ProjectSnapshot::Snap
         if (isNamed(c, "revPosition"))
             continue;  // applied before the loop
         if (isNamed(c, "meshes"))
-            readMeshes(c, project, wxFileName(wxString::FromUTF8(file)).GetPath());
+            readMeshes(c, project, wxFileName(toWx(file)).GetPath());
         else if (isNamed(c, "cameras") || isNamed(c, "lights") || isNamed(c, "gizmos"))
             readCanvasGroup(c, project);
         else if (isNamed(c, "perspectives"))
         {
             wxString mainLayout, boreholeLayout, sectionLayout;
             if (readPerspectives(c, mainLayout, boreholeLayout, sectionLayout))
-                project.setPerspectives(mainLayout.utf8_string(), boreholeLayout.utf8_string(),
-                                        sectionLayout.utf8_string());
+                project.setPerspectives(toUtf8(mainLayout), toUtf8(boreholeLayout),
+                                        toUtf8(sectionLayout));
         }
         else if (isNamed(c, "boreholes") || isNamed(c, "cross_sections"))
         {

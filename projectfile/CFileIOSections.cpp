@@ -23,6 +23,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "model/CProgress.h"
 #include "model/MemoryAllowance.h"
+#include "model/WxUtf8.h"
 
 using namespace ProjectFileValues;
 
@@ -84,7 +85,7 @@ wxXmlNode* CFileIO::writeCrossSections(const CProject& project, const std::vecto
     for (CCrossSection* section : project.objects.crossSections)
     {
         wxXmlNode* node = last = addElementAfter(group, last, "cross_section");
-        addAttr(node, "name", wxString::FromUTF8(section->name));
+        addAttr(node, "name", toWx(section->name));
         addAttr(node, "active", formatFlag(section->active));
         addAttr(node, "render", formatFlag(section->render));
         // What its file holds (see writeBoreholes).
@@ -111,7 +112,7 @@ wxXmlNode* CFileIO::writeCrossSections(const CProject& project, const std::vecto
             for (const auto& plane : section->planes)
             {
                 wxXmlNode* p = addElement(planes, "plane");
-                addAttr(p, "name", wxString::FromUTF8(plane->name));
+                addAttr(p, "name", toWx(plane->name));
                 addAttr(p, "render", formatFlag(plane->render));
                 addVec(p, "A_x", "A_y", "A_z", plane->A);
                 addVec(p, "B_x", "B_y", "B_z", plane->B);
@@ -125,7 +126,7 @@ wxXmlNode* CFileIO::writeCrossSections(const CProject& project, const std::vecto
             for (const CLinePoint& lp : section->linePoints)
             {
                 wxXmlNode* p = addElement(points, "point");
-                addAttr(p, "name", wxString::FromUTF8(lp.name));
+                addAttr(p, "name", toWx(lp.name));
                 addVec(p, "p_x", "p_y", "p_z", glm::vec3(lp.x, lp.y, lp.z));
                 addAttr(p, "bhIndex", formatInt(lp.bhIndex));
             }
@@ -236,8 +237,8 @@ void CFileIO::readCrossSections(const wxXmlNode* group, CProject& project,
         // Without its units' file, or memory to hold it, the section is left
         // out, and the user told so.
         const auto leaveOut = [&section](const std::string& why) {
-            wxLogWarning("The cross section \"%s\" is left out: %s.", wxString::FromUTF8(section->name),
-                         wxString::FromUTF8(why));
+            wxLogWarning(wxS("The cross section \"%s\" is left out: %s."), toWx(section->name),
+                         toWx(why));
             section->releaseGL();
         };
         if (k >= files.size())

@@ -1,4 +1,5 @@
 #include "projectfile/ProjectFileValues.h"
+#include "model/WxUtf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,11 +17,11 @@ wxString formatReal(double value, int decimals)
     // written (0.125 with two decimals is "0.13"): the value is printed with
     // many more decimals first and then rounded by hand.
     if (!std::isfinite(value) || decimals < 0 || decimals > 17)
-        return wxString::Format("%.*f", decimals < 0 ? 0 : decimals, value);
+        return wxString::Format(wxS("%.*f"), decimals < 0 ? 0 : decimals, value);
     char buf[512];
     const auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::fixed, decimals + 25);
     if (res.ec != std::errc())
-        return wxString::Format("%.*f", decimals, value);
+        return wxString::Format(wxS("%.*f"), decimals, value);
     std::string s(buf, res.ptr);
     const size_t point = s.find('.');
     const size_t cut = point + 1 + static_cast<size_t>(decimals);
@@ -53,17 +54,17 @@ wxString formatReal(double value, int decimals)
 
 wxString formatInt(long long value)
 {
-    return wxString::Format("%lld", value);
+    return wxString::Format(wxS("%lld"), value);
 }
 
 wxString formatFlag(bool value)
 {
-    return value ? "true" : "false";
+    return value ? wxS("true") : wxS("false");
 }
 
 wxString formatBit(bool value)
 {
-    return value ? "1" : "0";
+    return value ? wxS("1") : wxS("0");
 }
 
 namespace
@@ -86,7 +87,7 @@ const char* numberStart(const std::string& s, bool& plus)
 
 bool parseInt(const wxString& text, long long& value)
 {
-    const std::string s = text.utf8_string();
+    const std::string s = toUtf8(text);
     bool plus = false;
     const char* p = numberStart(s, plus);
     if (plus && *p == '-')
@@ -110,7 +111,7 @@ bool parseInt(const wxString& text, int& value)
 
 bool parseReal(const wxString& text, double& value)
 {
-    const std::string s = text.utf8_string();
+    const std::string s = toUtf8(text);
     bool plus = false;
     const char* p = numberStart(s, plus);
     if (plus && *p == '-')
@@ -134,7 +135,7 @@ bool parseReal(const wxString& text, float& value)
 
 wxString attr(const wxXmlNode* node, const char* name)
 {
-    return node ? node->GetAttribute(name, wxString()) : wxString();
+    return node ? node->GetAttribute(toWx(name), wxString()) : wxString();
 }
 
 bool attrInt(const wxXmlNode* node, const char* name, int& value)
@@ -154,7 +155,7 @@ bool attrReal(const wxXmlNode* node, const char* name, float& value)
 
 bool attrIs(const wxXmlNode* node, const char* name, const char* literal)
 {
-    return node && node->HasAttribute(name) && attr(node, name) == literal;
+    return node && node->HasAttribute(toWx(name)) && attr(node, name) == toWx(literal);
 }
 
 void attrBit(const wxXmlNode* node, const char* name, bool& flag)
@@ -180,17 +181,17 @@ wxString xmlSafe(const wxString& text)
 
 bool storedAs(const std::string& current, const std::string& stored)
 {
-    return current == stored || xmlSafe(wxString::FromUTF8(current.data(), current.size())).utf8_string() == stored;
+    return current == stored || toUtf8(xmlSafe(toWx(current))) == stored;
 }
 
 void addAttr(wxXmlNode* node, const char* name, const wxString& value)
 {
-    node->AddAttribute(name, xmlSafe(value));
+    node->AddAttribute(toWx(name), xmlSafe(value));
 }
 
 wxXmlNode* addElement(wxXmlNode* parent, const char* name)
 {
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, toWx(name));
     if (parent)
         parent->AddChild(node);
     return node;
@@ -200,7 +201,7 @@ wxXmlNode* addElementAfter(wxXmlNode* parent, wxXmlNode* previous, const char* n
 {
     if (!previous)
         return addElement(parent, name);
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, toWx(name));
     parent->InsertChildAfter(node, previous);
     return node;
 }
@@ -223,19 +224,19 @@ const wxXmlNode* nextElement(const wxXmlNode* node)
 
 bool isNamed(const wxXmlNode* node, const char* name)
 {
-    return node && node->GetName() == name;
+    return node && node->GetName() == toWx(name);
 }
 
 std::string attrUtf8(const wxXmlNode* node, const char* name)
 {
-    return attr(node, name).utf8_string();
+    return toUtf8(attr(node, name));
 }
 
 void addFileRecord(wxXmlNode* node, std::uint64_t size, std::uint64_t hash)
 {
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    addAttr(node, "fileSize", wxString::Format("%llu", static_cast<unsigned long long>(size)));
+    addAttr(node, "fileSize", wxString::Format(wxS("%llu"), static_cast<unsigned long long>(size)));
     addAttr(node, "fileHash", wxString::FromAscii(hex));
 }
 
@@ -257,7 +258,7 @@ FileRecord readFileRecord(const wxXmlNode* node, std::uint64_t& size, std::uint6
         return FileRecord::None;
     if (!sizeAttr || !hashAttr)
         return FileRecord::Malformed;
-    const std::string sizeText = sizeAttr->GetValue().utf8_string(), hashText = hashAttr->GetValue().utf8_string();
+    const std::string sizeText = toUtf8(sizeAttr->GetValue()), hashText = toUtf8(hashAttr->GetValue());
     std::uint64_t s = 0, h = 0;
     const char* sizeEnd = sizeText.data() + sizeText.size();
     const char* hashEnd = hashText.data() + hashText.size();

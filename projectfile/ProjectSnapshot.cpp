@@ -25,6 +25,7 @@
 #include "projectfile/ProjectFileValues.h"
 #include "projectfile/SaveJournal.h"
 #include "projectfile/SaveLock.h"
+#include "model/WxUtf8.h"
 
 using namespace ProjectFileValues;
 
@@ -202,22 +203,22 @@ std::string whyUnheld(const std::string& file, std::uint64_t fileBytes, std::uin
 
 void warnNotAsRecorded(const char* kind, const std::string& name, const Companion& file)
 {
-    wxLogWarning("The %s \"%s\" was opened as its file \"%s\" holds it, which is not the file the project was "
-                 "saved with (the project file records other content, of %s bytes; the file holds %s bytes): the "
-                 "file was replaced while it was read, or changed since the project was saved. Check the %s; a "
-                 "save asks before it keeps it so.",
-                 kind, wxString::FromUTF8(name), wxString::FromUTF8(file.found.file),
-                 std::to_string(file.recordedSize), std::to_string(file.bytes ? file.bytes->size() : 0), kind);
+    wxLogWarning(wxS("The %s \"%s\" was opened as its file \"%s\" holds it, which is not the file the project was ")
+                 wxS("saved with (the project file records other content, of %s bytes; the file holds %s bytes): the ")
+                 wxS("file was replaced while it was read, or changed since the project was saved. Check the %s; a ")
+                 wxS("save asks before it keeps it so."),
+                 toWx(kind), toWx(name), toWx(file.found.file),
+                 toWx(std::to_string(file.recordedSize)), toWx(std::to_string(file.bytes ? file.bytes->size() : 0)), toWx(kind));
 }
 
 void warnRecordLost(const char* kind, const std::string& name, const Companion& file, const std::string& projectFile)
 {
-    wxLogWarning("The %s \"%s\" was opened as its file \"%s\" holds it, but the project file \"%s\" keeps the size "
-                 "and hash of that file in a form that cannot be read (its \"fileSize\" or \"fileHash\" is missing, "
-                 "empty or no number of that kind), so it cannot be told whether the file is the one the project was "
-                 "saved with. Check the %s; a save asks before it keeps it so.",
-                 kind, wxString::FromUTF8(name), wxString::FromUTF8(file.found.file), wxString::FromUTF8(projectFile),
-                 kind);
+    wxLogWarning(wxS("The %s \"%s\" was opened as its file \"%s\" holds it, but the project file \"%s\" keeps the size ")
+                 wxS("and hash of that file in a form that cannot be read (its \"fileSize\" or \"fileHash\" is missing, ")
+                 wxS("empty or no number of that kind), so it cannot be told whether the file is the one the project was ")
+                 wxS("saved with. Check the %s; a save asks before it keeps it so."),
+                 toWx(kind), toWx(name), toWx(file.found.file), toWx(projectFile),
+                 toWx(kind));
 }
 
 void setBetweenReadsHook(std::function<void()> hook)
@@ -262,7 +263,7 @@ Snapshot::Result Snapshot::read(const std::string& path, std::string& reason)
     if (parsed != XmlBytePass::LoadResult::Loaded)
         return idOf(path) != m_projectId ? Result::Changed : Result::Unreadable;
     const wxXmlNode* root = m_doc->GetRoot();
-    if (!root || root->GetType() != wxXML_ELEMENT_NODE || root->GetName() != "project")
+    if (!root || root->GetType() != wxXML_ELEMENT_NODE || root->GetName() != wxS("project"))
         return idOf(path) != m_projectId ? Result::Changed : Result::NotProject;
 
     if (betweenReadsHook())

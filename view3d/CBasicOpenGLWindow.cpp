@@ -8,12 +8,13 @@
 #include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/intl.h>
-#include <wx/stdpaths.h>
 #include <wx/filename.h>
 
 #include "model/CConfiguration.h"
 #include "model/CStartupTrace.h"
 #include "view3d/CFCSGizmo.h"
+#include "model/WxUtf8.h"
+#include "model/files/LocalPaths.h"
 
 class CBasicOpenGLWindow::CommandRedrawFilter : public wxEventFilter, public wxModalDialogHook
 {
@@ -53,7 +54,7 @@ private:
 
 CBasicOpenGLWindow::CBasicOpenGLWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxGLCanvas(parent, COGLPlatform::canvasAttributes(), id, pos, size, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE,
-                 "id")
+                 wxS("id"))
 {
     m_width = std::max(1, size.GetWidth());
     m_height = std::max(1, size.GetHeight());
@@ -176,8 +177,8 @@ wxString CBasicOpenGLWindow::shaderFolder() const
 {
     if (config)
         return config->shaderDir;
-    wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
-    return exe.GetPathWithSep() + "Data/Shader/";
+    wxFileName exe(toWx(LocalPaths::executablePath()));
+    return exe.GetPathWithSep() + wxS("Data/Shader/");
 }
 
 bool CBasicOpenGLWindow::parseColour(const wxString& text, unsigned char rgb[3])
@@ -191,7 +192,7 @@ bool CBasicOpenGLWindow::parseColour(const wxString& text, unsigned char rgb[3])
     return true;
 }
 
-void CBasicOpenGLWindow::colourSetting(const wxString* text, const char* fallback, unsigned char rgb[3])
+void CBasicOpenGLWindow::colourSetting(const wxString* text, const wxString& fallback, unsigned char rgb[3])
 {
     if (text && parseColour(*text, rgb))
         return;
@@ -210,21 +211,21 @@ void CBasicOpenGLWindow::updateCulling()
 void CBasicOpenGLWindow::updateBackgroundColour()
 {
     unsigned char rgb[3];
-    colourSetting(config ? &config->bgColour : nullptr, "rgb(200,200,200)", rgb);
+    colourSetting(config ? &config->bgColour : nullptr, wxS("rgb(200,200,200)"), rgb);
     glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.0f);
 }
 
 void CBasicOpenGLWindow::updateLineColourTexture()
 {
     unsigned char rgb[3];
-    colourSetting(config ? &config->lineColour : nullptr, "rgb(255,255,255)", rgb);
+    colourSetting(config ? &config->lineColour : nullptr, wxS("rgb(255,255,255)"), rgb);
     m_lineColourTexture.createFromColour(rgb[0], rgb[1], rgb[2]);
 }
 
 void CBasicOpenGLWindow::updatePointColourTexture()
 {
     unsigned char rgb[3];
-    colourSetting(config ? &config->pointColour : nullptr, "rgb(0,0,153)", rgb);
+    colourSetting(config ? &config->pointColour : nullptr, wxS("rgb(0,0,153)"), rgb);
     m_pointColourTexture.createFromColour(rgb[0], rgb[1], rgb[2]);
 }
 

@@ -384,7 +384,7 @@ public:
     // when the setting is missing or does not read as a colour. Shared with
     // the side canvases, which read the same settings.
     static bool parseColour(const wxString& text, unsigned char rgb[3]);
-    static void colourSetting(const wxString* text, const char* fallback, unsigned char rgb[3]);
+    static void colourSetting(const wxString* text, const wxString& fallback, unsigned char rgb[3]);
 
 protected:
     void OnIdle(wxIdleEvent& event);

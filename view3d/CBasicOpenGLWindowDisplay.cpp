@@ -15,6 +15,7 @@
 #include "view3d/COGLTextRenderer.h"
 #include "view3d/GLBuffers.h"
 #include "model/files/HugePages.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -334,7 +335,7 @@ void CBasicOpenGLWindow::lightFacesProgram(COGLShader& faces)
 void CBasicOpenGLWindow::setPerVertexColour(int program, bool perVertex)
 {
     COGLShader* shader = getShader(program);
-    const GLint location = shader ? shader->GetUniformLocation("perVertex") : -1;
+    const GLint location = shader ? shader->GetUniformLocation(wxS("perVertex")) : -1;
     glUniform1i(location, perVertex ? 1 : 0);
 }
 
@@ -779,13 +780,13 @@ void CBasicOpenGLWindow::getTextExtent(COGLTextRenderer* renderer, const std::st
     lineOffset = 0;
     COGLTextRenderer* r = renderer ? renderer : m_textRenderer;
     if (r)
-        r->getTextExtent(wxString::FromUTF8(text), width, lineOffset, size);
+        r->getTextExtent(toWx(text), width, lineOffset, size);
 }
 
 PixelBox CBasicOpenGLWindow::getTextBox(COGLTextRenderer* renderer, const std::string& text, int size)
 {
     COGLTextRenderer* r = renderer ? renderer : m_textRenderer;
-    return r ? r->getTextBox(wxString::FromUTF8(text), size) : PixelBox();
+    return r ? r->getTextBox(toWx(text), size) : PixelBox();
 }
 
 void CBasicOpenGLWindow::renderText(COGLTextRenderer* renderer, COGLCamera* camera, const std::string& text, int x,
@@ -800,7 +801,7 @@ void CBasicOpenGLWindow::renderText(COGLTextRenderer* renderer, COGLCamera* came
     const glm::mat4 projection = camera->projection;
     const glm::mat4 view = camera->view;
     const glm::mat4 model = camera->model;
-    r->renderText(camera, rgb[0], rgb[1], rgb[2], 1.0f, wxString::FromUTF8(text), x, y, size, true);
+    r->renderText(camera, rgb[0], rgb[1], rgb[2], 1.0f, toWx(text), x, y, size, true);
     camera->projection = projection;
     camera->view = view;
     camera->model = model;

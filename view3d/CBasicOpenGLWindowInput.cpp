@@ -46,15 +46,15 @@ wxString CBasicOpenGLWindow::cursorNameForMode(int mode) const
     switch (mode)
     {
     case 0:
-        return "arrow";
+        return wxS("arrow");
     case 1:
-        return "MOUSE_HAND";
+        return wxS("MOUSE_HAND");
     case 2:
-        return "MOUSE_WALK";
+        return wxS("MOUSE_WALK");
     case 3:
     case 4:
     case 5:
-        return "cross";
+        return wxS("cross");
     default:
         return m_cursorName;
     }
@@ -62,9 +62,9 @@ wxString CBasicOpenGLWindow::cursorNameForMode(int mode) const
 
 void CBasicOpenGLWindow::applyCursor(const wxString& name)
 {
-    if (name == "arrow")
+    if (name == wxS("arrow"))
         cursor = wxCursor(wxCURSOR_ARROW);
-    else if (name == "cross")
+    else if (name == wxS("cross"))
         cursor = wxCursor(wxCURSOR_CROSS);
     else if (!name.empty())
         cursor = cursorFromPicture(name);
@@ -81,7 +81,7 @@ void CBasicOpenGLWindow::setMouseMode(int mode)
         // Selecting the current mode again leaves it.
         previousMouseMode = mouseMode;
         mouseMode = 0;
-        applyCursor("arrow");
+        applyCursor(wxS("arrow"));
         return;
     }
     if (mode == 4 || mode == 5)
@@ -255,13 +255,13 @@ void CBasicOpenGLWindow::OnKeyDown(wxKeyEvent& event)
         mouseMode = 0;
         if (editedCrossSection)
             raiseGesture(EVT_SECTION_PREVIEW_REMOVED);
-        applyCursor("arrow");
+        applyCursor(wxS("arrow"));
         requestRedraw();
         return;
     }
     if (onlyCtrl && camera && camera->type == COGLCamera::Perspective && mouseMode == 1)
     {
-        applyCursor("MOUSE_ROT");
+        applyCursor(wxS("MOUSE_ROT"));
         return;
     }
     if (ctrl)
@@ -343,6 +343,6 @@ void CBasicOpenGLWindow::OnKeyUp(wxKeyEvent& /*event*/)
 {
     if (mouseMode == 1)
     {
-        applyCursor("MOUSE_HAND");
+        applyCursor(wxS("MOUSE_HAND"));
     }
 }

@@ -5,7 +5,6 @@
 
 #include <wx/colour.h>
 #include <wx/filename.h>
-#include <wx/stdpaths.h>
 
 #include "model/CConfiguration.h"
 #include "model/CStartupTrace.h"
@@ -14,12 +13,14 @@
 #include "view3d/COGLStereoCamera.h"
 #include "view3d/COGLTextRenderer.h"
 #include "view3d/CStandardCoordSysGizmo.h"
+#include "model/WxUtf8.h"
+#include "model/files/LocalPaths.h"
 
 namespace
 {
 wxString programFolder()
 {
-    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPathWithSep();
+    return wxFileName(toWx(LocalPaths::executablePath())).GetPathWithSep();
 }
 } // namespace
 
@@ -28,7 +29,7 @@ void CBasicOpenGLWindow::initOverlays()
     releaseOverlays();
 
     m_textRenderer = new COGLTextRenderer(this);
-    const wxString font = config ? config->getFontPath() : programFolder() + "Data/Graphics/Fonts/Carlito-Regular.ttf";
+    const wxString font = config ? config->getFontPath() : programFolder() + wxS("Data/Graphics/Fonts/Carlito-Regular.ttf");
     m_textRenderer->loadFont(font, 32);
 
     CStartupTrace::mark("    font");
@@ -117,7 +118,7 @@ void CBasicOpenGLWindow::drawCameraLabel(COGLCamera& camera)
     if (!m_textRenderer)
         return;
     unsigned char rgb[3] = {0, 0, 0};
-    colourSetting(config ? &config->camFontCol : nullptr, "rgb(0,0,0)", rgb);
+    colourSetting(config ? &config->camFontCol : nullptr, wxS("rgb(0,0,0)"), rgb);
     const int size = config ? config->camFontSize : 14;
     m_textRenderer->renderText(&camera, rgb[0], rgb[1], rgb[2], 1.0f, camera.name, -(m_width / 2) + 5,
                                m_height / 2 - 14, size, true);

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "model/CConfiguration.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -96,12 +97,12 @@ const std::vector<ProgramSetup>& programSetups()
 
 void uploadMat4(COGLShader& shader, const char* name, const glm::mat4& m)
 {
-    glUniformMatrix4fv(shader.GetUniformLocation(name), 1, GL_FALSE, glm::value_ptr(m));
+    glUniformMatrix4fv(shader.GetUniformLocation(toWx(name)), 1, GL_FALSE, glm::value_ptr(m));
 }
 
 void uploadMat3(COGLShader& shader, const char* name, const glm::mat3& m)
 {
-    glUniformMatrix3fv(shader.GetUniformLocation(name), 1, GL_FALSE, glm::value_ptr(m));
+    glUniformMatrix3fv(shader.GetUniformLocation(toWx(name)), 1, GL_FALSE, glm::value_ptr(m));
 }
 } // namespace
 
@@ -133,21 +134,21 @@ void CBasicOpenGLWindow::buildShader(int index, unsigned variant)
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     // A missing file is skipped; compile and link failures are reported
     // by the shader and the set-up goes on.
-    shader.LoadFromFile(GL_VERTEX_SHADER, folder + setup.vertex, defines.c_str());
+    shader.LoadFromFile(GL_VERTEX_SHADER, folder + toWx(setup.vertex), defines.c_str());
     if (setup.geometry)
-        shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + setup.geometry, defines.c_str());
-    shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + setup.fragment, defines.c_str());
+        shader.LoadFromFile(GL_GEOMETRY_SHADER, folder + toWx(setup.geometry), defines.c_str());
+    shader.LoadFromFile(GL_FRAGMENT_SHADER, folder + toWx(setup.fragment), defines.c_str());
     shader.CreateAndLink();
     shader.Use();
     for (const char* name : setup.attributes)
-        shader.AddAttribute(name);
+        shader.AddAttribute(toWx(name));
     for (const char* name : setup.uniforms)
     {
-        shader.AddUniform(name);
+        shader.AddUniform(toWx(name));
         for (const auto& unit : setup.samplerUnits)
         {
             if (std::string(unit.first) == name)
-                glUniform1i(shader.GetUniformLocation(name), unit.second);
+                glUniform1i(shader.GetUniformLocation(toWx(name)), unit.second);
         }
     }
     shader.Unuse();
@@ -341,7 +342,7 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, m_lineColourTexture.getTexture());
         }
-        glUniform1i(shader->GetUniformLocation("lineMode"), lineMode);
+        glUniform1i(shader->GetUniformLocation(wxS("lineMode")), lineMode);
         uploadMat4(*shader, "MVP", mvpOrProjection);
         uploadMat4(*shader, "ModelViewMatrix", modelView);
         uploadMat4(*shader, "ViewMatrix", view);
@@ -353,7 +354,7 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
         uploadMat4(*shader, "ModelViewMatrix", modelView);
         uploadMat4(*shader, "ProjectionMatrix", mvpOrProjection);
         COGLCamera* camera = getActiveCamera();
-        glUniform1f(shader->GetUniformLocation("Size2"), camera ? pointSizeInScene(*camera) : 0.0f);
+        glUniform1f(shader->GetUniformLocation(wxS("Size2")), camera ? pointSizeInScene(*camera) : 0.0f);
         break;
     }
     case PROGRAM_NORMALS:
@@ -363,14 +364,14 @@ void CBasicOpenGLWindow::setShaderMatrices(int program, const glm::mat4& mvpOrPr
         uploadMat4(*shader, "ModelViewMatrix", modelView);
         uploadMat4(*shader, "ProjectionMatrix", mvpOrProjection);
         uploadMat3(*shader, "NormalMatrix", normal);
-        glUniform1f(shader->GetUniformLocation("normLengthFaktor"),
+        glUniform1f(shader->GetUniformLocation(wxS("normLengthFaktor")),
                     static_cast<float>(config ? config->normLengthFak : 100.0));
         unsigned char first[3], second[3];
-        colourSetting(config ? &config->normCol_1 : nullptr, "rgb(0,255,0)", first);
-        colourSetting(config ? &config->normCol_2 : nullptr, "rgb(0,0,255)", second);
-        glUniform4f(shader->GetUniformLocation("firstColour"), first[0] / 255.0f, first[1] / 255.0f,
+        colourSetting(config ? &config->normCol_1 : nullptr, wxS("rgb(0,255,0)"), first);
+        colourSetting(config ? &config->normCol_2 : nullptr, wxS("rgb(0,0,255)"), second);
+        glUniform4f(shader->GetUniformLocation(wxS("firstColour")), first[0] / 255.0f, first[1] / 255.0f,
                     first[2] / 255.0f, 1.0f);
-        glUniform4f(shader->GetUniformLocation("secondColour"), second[0] / 255.0f, second[1] / 255.0f,
+        glUniform4f(shader->GetUniformLocation(wxS("secondColour")), second[0] / 255.0f, second[1] / 255.0f,
                     second[2] / 255.0f, 1.0f);
         break;
     }

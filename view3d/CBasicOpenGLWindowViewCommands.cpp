@@ -14,6 +14,7 @@
 #include "model/CConfiguration.h"
 #include "model/CObjects.h"
 #include "view3d/UniqueName.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ std::vector<std::string> toNames(const wxArrayString& names)
     std::vector<std::string> out;
     out.reserve(names.size());
     for (const wxString& n : names)
-        out.push_back(n.ToStdString());
+        out.push_back(toUtf8(n));
     return out;
 }
 } // namespace
@@ -37,7 +38,7 @@ std::vector<std::string> CBasicOpenGLWindow::getCameraNames() const
     std::vector<std::string> names;
     names.reserve(m_cameras.size());
     for (const COGLCamera& camera : m_cameras)
-        names.push_back(camera.name.ToStdString());
+        names.push_back(toUtf8(camera.name));
     return names;
 }
 
@@ -72,10 +73,10 @@ void CBasicOpenGLWindow::deleteCamera(int index)
 
 int CBasicOpenGLWindow::makeUniqueCameraName(wxString& name) const
 {
-    std::string text = name.utf8_string();
+    std::string text = toUtf8(name);
     const int counter =
-        makeUniqueName(text, m_cameras, [](const COGLCamera& c) { return c.name.utf8_string(); });
-    name = wxString::FromUTF8(text);
+        makeUniqueName(text, m_cameras, [](const COGLCamera& c) { return toUtf8(c.name); });
+    name = toWx(text);
     return counter;
 }
 

@@ -42,7 +42,7 @@ bool CGeoSphere::loadMesh()
     setColour(255, 0, 0);
     if (!settings)
         return false;
-    return loadMeshFrom(settings->geomDir + "geosphere.obj");
+    return loadMeshFrom(settings->geomDir + wxS("geosphere.obj"));
 }
 
 bool CGeoSphere::loadMeshFrom(const wxString& path)

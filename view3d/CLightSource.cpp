@@ -74,20 +74,20 @@ int CLightSource::setUniforms(COGLShader& program, int pass, const COGLCamera& c
         return 0;
     glm::vec4 p, t;
     shaderVectors(camera, p, t);
-    glUniform4f(program.GetArrayUniformLocation("Light", index, "Position"), p.x, p.y, p.z, p.w);
-    glUniform4f(program.GetArrayUniformLocation("Light", index, "Target"), t.x, t.y, t.z, t.w);
-    glUniform2f(program.GetArrayUniformLocation("Light", index, "Intensity"), static_cast<float>(ambientIntensity),
+    glUniform4f(program.GetArrayUniformLocation(wxS("Light"), index, wxS("Position")), p.x, p.y, p.z, p.w);
+    glUniform4f(program.GetArrayUniformLocation(wxS("Light"), index, wxS("Target")), t.x, t.y, t.z, t.w);
+    glUniform2f(program.GetArrayUniformLocation(wxS("Light"), index, wxS("Intensity")), static_cast<float>(ambientIntensity),
                 static_cast<float>(diffuseIntensity));
-    glUniform1f(program.GetArrayUniformLocation("Light", index, "Multiplier"), static_cast<float>(multiplier));
-    glUniform1i(program.GetArrayUniformLocation("Light", index, "Mode"), directional ? 1 : 0);
-    glUniform1f(program.GetArrayUniformLocation("Light", index, "lightConstAtt"),
+    glUniform1f(program.GetArrayUniformLocation(wxS("Light"), index, wxS("Multiplier")), static_cast<float>(multiplier));
+    glUniform1i(program.GetArrayUniformLocation(wxS("Light"), index, wxS("Mode")), directional ? 1 : 0);
+    glUniform1f(program.GetArrayUniformLocation(wxS("Light"), index, wxS("lightConstAtt")),
                 static_cast<float>(constantAttenuation));
-    glUniform1f(program.GetArrayUniformLocation("Light", index, "lightLinAtt"), static_cast<float>(linearAttenuation));
-    glUniform1f(program.GetArrayUniformLocation("Light", index, "lightQuadAtt"),
+    glUniform1f(program.GetArrayUniformLocation(wxS("Light"), index, wxS("lightLinAtt")), static_cast<float>(linearAttenuation));
+    glUniform1f(program.GetArrayUniformLocation(wxS("Light"), index, wxS("lightQuadAtt")),
                 static_cast<float>(quadraticAttenuation));
-    glUniform3f(program.GetArrayUniformLocation("Material", index, "Ka"), ambientColour.r, ambientColour.g,
+    glUniform3f(program.GetArrayUniformLocation(wxS("Material"), index, wxS("Ka")), ambientColour.r, ambientColour.g,
                 ambientColour.b);
-    glUniform3f(program.GetArrayUniformLocation("Material", index, "Kd"), diffuseColour.r, diffuseColour.g,
+    glUniform3f(program.GetArrayUniformLocation(wxS("Material"), index, wxS("Kd")), diffuseColour.r, diffuseColour.g,
                 diffuseColour.b);
     return 1;
 }

@@ -3,13 +3,13 @@
 #include <exception>
 
 #include <wx/log.h>
-#include <wx/strconv.h>
 
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/GLBuffers.h"
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLShader.h"
 #include "view3d/UniqueName.h"
+#include "model/WxUtf8.h"
 
 COGLLighting::COGLLighting(CBasicOpenGLWindow* c) : canvas(c)
 {
@@ -54,7 +54,7 @@ int COGLLighting::setUniforms(COGLShader& program, int pass, const COGLCamera& c
         return 0;
     const int count = forShaderLights(
         lights, [&](const CLightSource& light, int k) { light.setUniforms(program, pass, camera, k); });
-    glUniform1i(program.GetUniformLocation("numLights"), count);
+    glUniform1i(program.GetUniformLocation(wxS("numLights")), count);
     return count;
 }
 
@@ -97,10 +97,7 @@ wxArrayString COGLLighting::getLightNames() const
     wxArrayString names;
     for (const CLightSource& light : lights)
     {
-        wxString text = wxString::FromUTF8(light.name.c_str(), light.name.size());
-        if (text.empty() && !light.name.empty())
-            text = wxString(light.name.c_str(), wxCSConv("windows-1252"), light.name.size());
-        names.Add(text);
+        names.Add(toWx(light.name));
     }
     return names;
 }
@@ -159,8 +156,8 @@ bool COGLLighting::updateBuffers(const std::vector<glm::vec3>& positions, const 
             const GLenum error = glGetError();
             if (error == GL_NO_ERROR)
                 return false;
-            wxLogError("OpenGL error %d recieved while creating %s with a size of %d. Operation aborted.",
-                       static_cast<int>(error), what, static_cast<int>(size));
+            wxLogError(wxS("OpenGL error %d recieved while creating %s with a size of %d. Operation aborted."),
+                       static_cast<int>(error), toWx(what), static_cast<int>(size));
             glBindVertexArray(0);
             return true;
         };
@@ -191,7 +188,7 @@ bool COGLLighting::updateBuffers(const std::vector<glm::vec3>& positions, const 
     }
     catch (const std::exception&)
     {
-        wxLogError("Error creating 3D content.");
+        wxLogError(wxS("Error creating 3D content."));
         glBindVertexArray(0);
         return false;
     }

@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 
 #include "model/files/PngFile.h"
+#include "model/WxUtf8.h"
 
 COGLOffScreenCamera::COGLOffScreenCamera(int w, int h) : COGLCamera(w, h)
 {
@@ -181,8 +182,7 @@ bool COGLOffScreenCamera::writeImage(bool transparent)
     const std::vector<unsigned char> pixels = readPixels(w, h, hasAlpha);
     if (pixels.empty())
         return false;
-    const wxCharBuffer path = fileName.fn_str();
-    const std::string path8 = path.data() ? std::string(path.data()) : std::string();
+    const std::string path8 = toUtf8(fileName);
     if (path8.empty())
     {
         wxLogError(_("The image file name cannot be used: %s"), fileName);

@@ -1,6 +1,7 @@
 #include "view3d/COGLPlatform.h"
 
 #include "model/AllocatorThresholds.h"
+#include "model/WxUtf8.h"
 
 #include <cstring>
 
@@ -90,8 +91,8 @@ bool COGLPlatform::initGlew()
     }
     if (err != GLEW_OK)
     {
-        wxLogError("GLEW could not be initialised: %s",
-                   reinterpret_cast<const char*>(glewGetErrorString(err)));
+        wxLogError(wxS("GLEW could not be initialised: %s"),
+                   toWx(reinterpret_cast<const char*>(glewGetErrorString(err))));
         return false;
     }
     return true;

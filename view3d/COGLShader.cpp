@@ -10,6 +10,7 @@
 
 #include "model/files/TextFile.h"
 #include "view3d/ShaderSource.h"
+#include "model/WxUtf8.h"
 
 COGLShader::COGLShader() = default;
 
@@ -64,7 +65,7 @@ bool COGLShader::LoadFromFile(GLenum stageType, const wxString& path, const char
             source, define,
             [&folder](const wxString& name, wxString& text) { return readTextFile(folder + name, text); }, error))
     {
-        wxLogError("%s", wxString("Compile log loading: ") + path + ": " + error);
+        wxLogError(wxS("%s"), wxString(wxS("Compile log loading: ")) + path + wxS(": ") + error);
         return false;
     }
     return LoadFromString(stageType, source);
@@ -81,8 +82,8 @@ bool COGLShader::LoadFromString(GLenum stageType, const wxString& source)
     GLuint shader = glCreateShader(stageType);
     if (shader == 0)
         return false;
-    const wxScopedCharBuffer text = source.mb_str();
-    const char* ptr = text.data() ? text.data() : "";
+    const std::string text = toUtf8(source);
+    const char* ptr = text.c_str();
     glShaderSource(shader, 1, &ptr, nullptr);
     glCompileShader(shader);
 
@@ -99,7 +100,7 @@ bool COGLShader::LoadFromString(GLenum stageType, const wxString& source)
     std::vector<char> log(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
     if (length > 0)
         glGetShaderInfoLog(shader, length, nullptr, log.data());
-    wxLogError("%s", wxString("Compile log loading: ") + wxString::FromUTF8(log.data()));
+    wxLogError(wxS("%s"), wxString(wxS("Compile log loading: ")) + toWx(log.data()));
     glDeleteShader(shader);
     return false;
 }
@@ -125,7 +126,7 @@ void COGLShader::CreateAndLink()
         std::vector<char> log(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
         if (length > 0)
             glGetProgramInfoLog(m_program, length, nullptr, log.data());
-        wxMessageBox(wxString("Compile log: ") + wxString::FromUTF8(log.data()), "Message", wxOK | wxCENTRE);
+        wxMessageBox(wxString(wxS("Compile log: ")) + toWx(log.data()), wxS("Message"), wxOK | wxCENTRE);
     }
 
     for (GLuint& stage : m_stages)
@@ -153,12 +154,12 @@ void COGLShader::Unuse()
 
 void COGLShader::AddAttribute(const wxString& name)
 {
-    m_attributes[name] = glGetAttribLocation(m_program, name.mb_str());
+    m_attributes[name] = glGetAttribLocation(m_program, toUtf8(name).c_str());
 }
 
 void COGLShader::AddUniform(const wxString& name)
 {
-    m_uniforms[name] = glGetUniformLocation(m_program, name.mb_str());
+    m_uniforms[name] = glGetUniformLocation(m_program, toUtf8(name).c_str());
 }
 
 GLint COGLShader::GetUniformLocation(const wxString& name) const
@@ -175,14 +176,14 @@ GLint COGLShader::GetAttributeLocation(const wxString& name) const
 
 GLint COGLShader::GetArrayUniformLocation(const wxString& prefix, int index, const wxString& member) const
 {
-    const wxString name = prefix + wxString::Format("[%d]", index) + "." + member;
-    return glGetUniformLocation(m_program, name.mb_str());
+    const wxString name = prefix + wxString::Format(wxS("[%d]"), index) + wxS(".") + member;
+    return glGetUniformLocation(m_program, toUtf8(name).c_str());
 }
 
 GLint COGLShader::GetArrayUniformLocation(const wxString& prefix, int index) const
 {
-    const wxString name = prefix + wxString::Format("[%d]", index);
-    return glGetUniformLocation(m_program, name.mb_str());
+    const wxString name = prefix + wxString::Format(wxS("[%d]"), index);
+    return glGetUniformLocation(m_program, toUtf8(name).c_str());
 }
 
 void COGLShader::release()

@@ -14,6 +14,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLShader.h"
+#include "model/WxUtf8.h"
 
 static_assert(COGLTextRenderer::kMaxGlyphTextures >= static_cast<int>(kMaxObjectNameBytes),
               "a name's glyphs all keep their textures while it is drawn");
@@ -53,7 +54,7 @@ COGLTextRenderer::~COGLTextRenderer()
         FT_Done_FreeType(static_cast<FT_Library>(m_library));
 }
 
-wxString COGLTextRenderer::fallbackFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+wxString COGLTextRenderer::fallbackFontPath() { return wxS("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"); }
 
 FallbackFonts& COGLTextRenderer::fallbacks() const
 {
@@ -149,7 +150,7 @@ bool COGLTextRenderer::loadGlyphs(const wxString& fontPath, int pixelSize)
     // could block) and handed to FreeType from memory; the bytes live as
     // long as the faces.
     std::string reason;
-    if (!RegularFile::read(path.utf8_string(), m_fontBytes, reason, kMaxFontBytes) ||
+    if (!RegularFile::read(toUtf8(path), m_fontBytes, reason, kMaxFontBytes) ||
         !(m_main.face = openFace(pixelSize)))
     {
         release();
@@ -622,9 +623,9 @@ void COGLTextRenderer::drawGlyphs(COGLCamera* camera, const glm::vec4& colour, c
     glDepthFunc(GL_ALWAYS);
     camera->computeProjection(true, pixelFrame);
     camera->computeViewMatrix(true, pixelFrame);
-    glUniform1i(shader->GetUniformLocation("gSampler"), 0);
-    glUniform4f(shader->GetUniformLocation("vColour"), colour.r, colour.g, colour.b, colour.a);
-    const GLint mvpLocation = shader->GetUniformLocation("MVP");
+    glUniform1i(shader->GetUniformLocation(wxS("gSampler")), 0);
+    glUniform4f(shader->GetUniformLocation(wxS("vColour")), colour.r, colour.g, colour.b, colour.a);
+    const GLint mvpLocation = shader->GetUniformLocation(wxS("MVP"));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 

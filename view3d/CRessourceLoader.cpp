@@ -5,14 +5,15 @@
 #include <wx/mstream.h>
 
 #include "view3d/EmbeddedResources.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
 // ASCII comparison without regard to case; resource names are plain ASCII.
 bool sameNameNoCase(const char* a, const wxString& b)
 {
-    const wxScopedCharBuffer utf8 = b.utf8_str();
-    const char* p = utf8.data();
+    const std::string utf8 = toUtf8(b);
+    const char* p = utf8.c_str();
     for (; *a && *p; ++a, ++p)
     {
         char ca = *a, cb = *p;
@@ -102,7 +103,7 @@ wxCursor CRessourceLoader::getCursor(const wxString& name) const
 wxIconBundle CRessourceLoader::getIconBundle(const wxString& name) const
 {
     wxIconBundle bundle;
-    for (const wxString& n : {name + "_16", name + "_24", name + "_32", name, name + "_48", name + "_64"})
+    for (const wxString& n : {name + wxS("_16"), name + wxS("_24"), name + wxS("_32"), name, name + wxS("_48"), name + wxS("_64")})
     {
         wxBitmap bmp = getBitmap(n);
         if (!bmp.IsOk())

@@ -169,7 +169,7 @@ void CStandardCoordSysGizmo::draw(COGLCamera* camera)
     if (!text)
         return;
     const glm::vec4 ends[3] = {{m_size, 0, 0, 1}, {0, m_size, 0, 1}, {0, 0, -m_size, 1}};
-    const char* letters[3] = {"x", "y", "z"};
+    const wxChar* letters[3] = {wxS("x"), wxS("y"), wxS("z")};
     for (int axis = 0; axis < 3; ++axis)
     {
         camera->computeModelMatrix(0.0f, 0.0f, 0.0f, false, true);

@@ -1,4 +1,5 @@
 #include "view3d/ShaderSource.h"
+#include "model/WxUtf8.h"
 
 #include <wx/arrstr.h>
 
@@ -10,24 +11,24 @@ bool includeName(const wxString& line, wxString& name)
 {
     wxString rest = line;
     rest.Trim(false);
-    if (!rest.StartsWith("#"))
+    if (!rest.StartsWith(wxS("#")))
         return false;
     rest = rest.Mid(1);
     rest.Trim(false);
-    if (!rest.StartsWith("include"))
+    if (!rest.StartsWith(wxS("include")))
         return false;
     rest = rest.Mid(7);
     rest.Trim(false);
     rest.Trim(true);
     name.clear();
-    if (rest.length() >= 2 && rest.StartsWith("\"") && rest.EndsWith("\""))
+    if (rest.length() >= 2 && rest.StartsWith(wxS("\"")) && rest.EndsWith(wxS("\"")))
         name = rest.Mid(1, rest.length() - 2);
     return true;
 }
 
 bool plainFileName(const wxString& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == wxString::npos;
+    return !name.empty() && name != wxS(".") && name != wxS("..") && name.find_first_of(wxS("/\\")) == wxString::npos;
 }
 } // namespace
 
@@ -36,9 +37,9 @@ bool expandShaderSource(wxString& source, const char* define, const ShaderInclud
 {
     // One "#define" line for each name of the list.
     wxString defines;
-    for (const wxString& name : wxSplit(wxString::FromUTF8(define ? define : ""), ' ', '\0'))
+    for (const wxString& name : wxSplit(toWx(define ? define : ""), ' ', '\0'))
         if (!name.empty())
-            defines += "#define " + name + "\n";
+            defines += wxS("#define ") + name + wxS("\n");
     wxString out;
     out.reserve(source.length());
     bool firstLine = true;
@@ -55,36 +56,36 @@ bool expandShaderSource(wxString& source, const char* define, const ShaderInclud
         {
             if (!plainFileName(name))
             {
-                error = "Shader include line without a plain file name: " + line;
+                error = wxS("Shader include line without a plain file name: ") + line;
                 return false;
             }
             wxString included;
             if (!readInclude || !readInclude(name, included))
             {
-                error = "Shader include file could not be read: " + name;
+                error = wxS("Shader include file could not be read: ") + name;
                 return false;
             }
             out += included;
-            if (!included.empty() && !included.EndsWith("\n"))
-                out += "\n";
+            if (!included.empty() && !included.EndsWith(wxS("\n")))
+                out += wxS("\n");
         }
         else
         {
             out += line;
             if (!lastLine)
-                out += "\n";
+                out += wxS("\n");
         }
         if (firstLine && !defines.empty())
         {
             if (lastLine)
-                out += "\n";
+                out += wxS("\n");
             out += defines;
         }
         firstLine = false;
         start = end + 1;
     }
     if (source.empty() && !defines.empty())
-        out = "\n" + defines;
+        out = wxS("\n") + defines;
     source = out;
     return true;
 }

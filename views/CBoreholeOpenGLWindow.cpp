@@ -17,6 +17,7 @@
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -76,7 +77,7 @@ void CBoreholeOpenGLWindow::initGL()
 
     m_camera.setSize(m_width, m_height);
     m_camera.type = COGLCamera::FrontBack;
-    m_camera.name = "Boreholeview";
+    m_camera.name = wxS("Boreholeview");
     m_camera.setEye(0.0f, 0.0f, 1.0f);
     m_camera.setTarget(0.0f, 0.0f, 0.0f);
     m_glReady = true;
@@ -157,7 +158,7 @@ LabelSet CBoreholeOpenGLWindow::layoutLabels(COGLCamera& camera, int width, int 
         return labels;
     COGLTextRenderer* text = m_mainCanvas->getTextRenderer();
     // The name first: a number or a unit's name zoomed under it is left out.
-    labels.take(titleLabel(wxString::FromUTF8(m_borehole->name), width, height));
+    labels.take(titleLabel(toWx(m_borehole->name), width, height));
     m_borehole->scaleBar.layoutLabels(text, &camera, true, labels);
     m_borehole->layoutUnitLabels(text, &camera, unitNameSize(), labels);
     return labels;
@@ -179,7 +180,7 @@ float CBoreholeOpenGLWindow::zoomForLabels() const
     auto up = [&](double y, int margin) { rooms.push_back({(y - middle) * e - pan.y, margin, halfH}); };
     auto down = [&](double y, int margin) { rooms.push_back({pan.y - (y - middle) * e, margin, halfH}); };
 
-    const int title = titleRoom(wxString::FromUTF8(m_borehole->name), m_width, m_height);
+    const int title = titleRoom(toWx(m_borehole->name), m_width, m_height);
     // The names stand about centred on their units' middles, which lie
     // within the column.
     LabelRoom names;
@@ -388,7 +389,7 @@ void CBoreholeOpenGLWindow::OnMouseEvent(wxMouseEvent& event)
         if (m_toolMode == 0)
             m_cursor = wxCursor(wxCURSOR_ARROW);
         else if (!onlyCtrl && m_toolMode == 1)
-            m_cursor = wxCursor(m_resources->getImage("MOUSE_HAND"));
+            m_cursor = wxCursor(m_resources->getImage(wxS("MOUSE_HAND")));
         else if (!onlyCtrl && m_toolMode == 2)
             m_cursor = wxCursor(wxCURSOR_QUESTION_ARROW);
         SetCursor(m_cursor);

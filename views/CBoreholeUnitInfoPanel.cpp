@@ -12,6 +12,7 @@
 #include "model/CObjects.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "model/WxUtf8.h"
 
 const long CBoreholeUnitInfoPanel::ID_TEXTCTRL3 = wxNewId();
 const long CBoreholeUnitInfoPanel::ID_BITMAPCOMBOBOX1 = wxNewId();
@@ -26,46 +27,46 @@ const long CBoreholeUnitInfoPanel::ID_STATICTEXT4 = wxNewId();
 CBoreholeUnitInfoPanel::CBoreholeUnitInfoPanel(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
     : m_imageList(16, 16, true, 1)
 {
-    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "wxID_ANY");
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("wxID_ANY"));
     wxBoxSizer* main = new wxBoxSizer(wxVERTICAL);
 
     wxStaticBoxSizer* stratBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Stratigraphy"));
     m_stratText = new wxTextCtrl(this, ID_TEXTCTRL3, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
-                                 wxDefaultValidator, "ID_TEXTCTRL3");
+                                 wxDefaultValidator, wxS("ID_TEXTCTRL3"));
     stratBox->Add(m_stratText, 1, wxALL | wxEXPAND, 5);
     main->Add(stratBox, 0, wxALL | wxEXPAND, 5);
 
     wxStaticBoxSizer* geomBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Data from geometry"));
     m_geometryCombo = new wxBitmapComboBox(this, ID_BITMAPCOMBOBOX1, wxEmptyString, wxDefaultPosition,
                                            wxSize(200, -1), 0, nullptr, wxCB_READONLY, wxDefaultValidator,
-                                           "ID_BITMAPCOMBOBOX1");
+                                           wxS("ID_BITMAPCOMBOBOX1"));
     geomBox->Add(m_geometryCombo, 1, wxALL | wxEXPAND, 5);
     main->Add(geomBox, 0, wxALL | wxEXPAND, 5);
 
     wxStaticBoxSizer* depthBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Drilled depth"));
     m_depthModeChoice = new wxChoice(this, ID_CHOICE1, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
-                                     wxDefaultValidator, "ID_CHOICE1");
+                                     wxDefaultValidator, wxS("ID_CHOICE1"));
     m_depthModeChoice->SetSelection(m_depthModeChoice->Append(_("absolute")));
     m_depthModeChoice->Append(_("relative"));
     depthBox->Add(m_depthModeChoice, 0, wxALL | wxEXPAND, 5);
     wxFlexGridSizer* grid = new wxFlexGridSizer(2, 3, 0, 0);
     m_topLabel = new wxStaticText(this, ID_STATICTEXT1, _("top"), wxDefaultPosition, wxDefaultSize, 0,
-                                  "ID_STATICTEXT1");
+                                  wxS("ID_STATICTEXT1"));
     grid->Add(m_topLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_topField = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
-                                wxDefaultValidator, "ID_TEXTCTRL1");
+                                wxDefaultValidator, wxS("ID_TEXTCTRL1"));
     grid->Add(m_topField, 1, wxALL | wxEXPAND, 5);
     m_topUnitLabel = new wxStaticText(this, ID_STATICTEXT3, _("m"), wxDefaultPosition, wxDefaultSize, 0,
-                                      "ID_STATICTEXT3");
+                                      wxS("ID_STATICTEXT3"));
     grid->Add(m_topUnitLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_bottomLabel = new wxStaticText(this, ID_STATICTEXT2, _("bottom"), wxDefaultPosition, wxDefaultSize, 0,
-                                     "ID_STATICTEXT2");
+                                     wxS("ID_STATICTEXT2"));
     grid->Add(m_bottomLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_bottomField = new wxTextCtrl(this, ID_TEXTCTRL2, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                   wxTE_READONLY, wxDefaultValidator, "ID_TEXTCTRL2");
+                                   wxTE_READONLY, wxDefaultValidator, wxS("ID_TEXTCTRL2"));
     grid->Add(m_bottomField, 1, wxALL | wxEXPAND, 5);
     m_bottomUnitLabel = new wxStaticText(this, ID_STATICTEXT4, _("m"), wxDefaultPosition, wxDefaultSize, 0,
-                                         "ID_STATICTEXT4");
+                                         wxS("ID_STATICTEXT4"));
     grid->Add(m_bottomUnitLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     depthBox->Add(grid, 0, wxALL | wxEXPAND, 5);
     main->Add(depthBox, 0, wxALL | wxEXPAND, 5);
@@ -93,7 +94,7 @@ void CBoreholeUnitInfoPanel::ShowUnit(const CBHUnit* unit)
     {
         const CTriangleMesh* mesh = m_objects ? m_objects->findMeshOfLayer(unit->sourceLayer) : nullptr;
         if (mesh)
-            text = wxString::FromUTF8(mesh->name);
+            text = toWx(mesh->name);
         for (size_t i = 0; i < m_entries.size() && entry < 0; ++i)
             if (m_entries[i].first == unit->sourceLayer)
                 entry = static_cast<int>(i);
@@ -101,7 +102,7 @@ void CBoreholeUnitInfoPanel::ShowUnit(const CBHUnit* unit)
     }
     else if (unit->sourceGrid)
     {
-        text = wxString::FromUTF8(unit->sourceGrid->name);
+        text = toWx(unit->sourceGrid->name);
         for (size_t i = 0; i < m_entries.size() && entry < 0; ++i)
             if (m_entries[i].second == unit->sourceGrid)
                 entry = static_cast<int>(i);
@@ -175,7 +176,7 @@ void CBoreholeUnitInfoPanel::AddGrid(CGrid* grid)
 {
     if (!grid)
         return;
-    AppendGeometry(wxString::FromUTF8(grid->name), wxColour(grid->r, grid->g, grid->b));
+    AppendGeometry(toWx(grid->name), wxColour(grid->r, grid->g, grid->b));
     m_entries.emplace_back(nullptr, grid);
 }
 
@@ -183,7 +184,7 @@ void CBoreholeUnitInfoPanel::AddLayer(CTriangleLayer* layer)
 {
     if (!layer)
         return;
-    AppendGeometry(wxString::FromUTF8(layer->name), wxColour(layer->colour[0], layer->colour[1], layer->colour[2]));
+    AppendGeometry(toWx(layer->name), wxColour(layer->colour[0], layer->colour[1], layer->colour[2]));
     m_entries.emplace_back(layer, nullptr);
 }
 

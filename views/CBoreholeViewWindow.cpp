@@ -33,14 +33,14 @@ const long CBoreholeViewWindow::ID_RENDERPANEL = wxNewId();
 CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
 {
     Create(parent, wxID_ANY, wxDefaultPosition, wxSize(439, 389), wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE,
-           "wxID_ANY");
+           wxS("wxID_ANY"));
     SetMinSize(wxSize(250, 400));
     m_auiManager = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
     CRessourceLoader pictures;
 
     m_canvas = new CBoreholeOpenGLWindow(this, ID_CANVAS, wxDefaultPosition, wxSize(100, 200));
     m_auiManager->AddPane(m_canvas, wxAuiPaneInfo()
-                                        .Name("BoreholePane")
+                                        .Name(wxS("BoreholePane"))
                                         .Caption(_("Pane caption"))
                                         .CaptionVisible(false)
                                         .CenterPane()
@@ -50,19 +50,19 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
 
     m_mouseToolbar = new CToolBar(this, ID_MOUSETOOLBAR, wxDefaultPosition, wxDefaultSize,
                                       wxAUI_TB_DEFAULT_STYLE);
-    m_mouseToolbar->AddTool(ID_HANDTOOL, _("Item label"), pictures.getBitmap("BUTT_HAND"), _("Hand tool"),
+    m_mouseToolbar->AddTool(ID_HANDTOOL, _("Item label"), pictures.getBitmap(wxS("BUTT_HAND")), _("Hand tool"),
                             wxITEM_NORMAL);
-    m_mouseToolbar->AddTool(ID_INFOTOOL, _("Item label"), pictures.getBitmap("BUTT_MOUSE_QUEST"),
+    m_mouseToolbar->AddTool(ID_INFOTOOL, _("Item label"), pictures.getBitmap(wxS("BUTT_MOUSE_QUEST")),
                             _("Get information"), wxITEM_NORMAL);
-    m_mouseToolbar->AddTool(ID_SCALEBARTOOL, _("Item label"), pictures.getBitmap("BUTT_SCALEBAR_SETT"),
+    m_mouseToolbar->AddTool(ID_SCALEBARTOOL, _("Item label"), pictures.getBitmap(wxS("BUTT_SCALEBAR_SETT")),
                             _("Scalebar settings"), wxITEM_NORMAL);
     m_labelButt = labelButton(m_mouseToolbar, ID_BUTTON1);
     m_mouseToolbar->AddControl(m_labelButt, _("Item label"));
-    m_mouseToolbar->AddTool(ID_CENTRETOOL, _("Item label"), pictures.getBitmap("BUTT_CENTER_BH"), _("Center view"),
+    m_mouseToolbar->AddTool(ID_CENTRETOOL, _("Item label"), pictures.getBitmap(wxS("BUTT_CENTER_BH")), _("Center view"),
                             wxITEM_NORMAL);
     m_mouseToolbar->Realize();
     m_auiManager->AddPane(m_mouseToolbar, wxAuiPaneInfo()
-                                              .Name("BHMouseTB")
+                                              .Name(wxS("BHMouseTB"))
                                               .ToolbarPane()
                                               .Caption(_("Pane caption"))
                                               .CloseButton(false)
@@ -88,7 +88,7 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
     m_readOutToolbar->AddSpacer(3000);
     m_readOutToolbar->Realize();
     m_auiManager->AddPane(m_readOutToolbar, wxAuiPaneInfo()
-                                                .Name("YdispPane")
+                                                .Name(wxS("YdispPane"))
                                                 .ToolbarPane()
                                                 .Caption(_("Pane caption"))
                                                 .CloseButton(false)
@@ -104,11 +104,11 @@ CBoreholeViewWindow::CBoreholeViewWindow(wxWindow* parent, wxWindowID, const wxP
 
     m_renderToolbar = new CToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize,
                                        wxAUI_TB_DEFAULT_STYLE);
-    m_renderToolbar->AddTool(ID_RENDERTOOL, _("Item label"), pictures.getBitmap("BUTT_RENDER"),
+    m_renderToolbar->AddTool(ID_RENDERTOOL, _("Item label"), pictures.getBitmap(wxS("BUTT_RENDER")),
                              _("Export borehole as image"), wxITEM_NORMAL);
     m_renderToolbar->Realize();
     m_auiManager->AddPane(m_renderToolbar, wxAuiPaneInfo()
-                                               .Name("oscrToolbar")
+                                               .Name(wxS("oscrToolbar"))
                                                .ToolbarPane()
                                                .Caption(_("Pane caption"))
                                                .Top()

@@ -9,6 +9,7 @@
 #include "model/CTriangleLayer.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 const long CCrSecLayerPanel::ID_TREECTRL1 = wxNewId();
 
@@ -29,10 +30,10 @@ const char* const kChecked[] = {"13 13 3 1",     ". c None",      "# c #404040",
 
 CCrSecLayerPanel::CCrSecLayerPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_tree = new wxTreeCtrl(this, ID_TREECTRL1, wxDefaultPosition, wxSize(180, 250), wxTR_DEFAULT_STYLE,
-                            wxDefaultValidator, "ID_TREECTRL1");
+                            wxDefaultValidator, wxS("ID_TREECTRL1"));
     sizer->Add(m_tree, 1, wxALL | wxEXPAND, 5);
 
     m_stateImages = new wxImageList(13, 13, true);
@@ -73,12 +74,12 @@ void CCrSecLayerPanel::FillTree()
     if (!m_section)
         return;
     m_tree->DeleteAllItems();
-    const wxTreeItemId root = m_tree->AddRoot(wxString::FromUTF8(m_section->name));
+    const wxTreeItemId root = m_tree->AddRoot(toWx(m_section->name));
     for (const auto& planePtr : m_section->planes)
     {
         CPlane* plane = planePtr.get();
         const wxTreeItemId planeItem =
-            m_tree->AppendItem(root, wxString::FromUTF8(plane->name), -1, -1, new LayTreeItemData(nullptr, plane));
+            m_tree->AppendItem(root, toWx(plane->name), -1, -1, new LayTreeItemData(nullptr, plane));
         m_tree->SetItemState(planeItem, plane->render ? STATE_CHECKED : STATE_UNCHECKED);
         for (CCSUnit& unit : m_section->units)
         {
@@ -86,9 +87,9 @@ void CCrSecLayerPanel::FillTree()
                 continue;
             wxString label;
             if (unit.sourceGrid)
-                label = wxString::FromUTF8(unit.sourceGrid->name);
+                label = toWx(unit.sourceGrid->name);
             else if (unit.sourceLayer)
-                label = wxString::FromUTF8(unit.sourceLayer->name);
+                label = toWx(unit.sourceLayer->name);
             const wxTreeItemId unitItem =
                 m_tree->AppendItem(planeItem, label, -1, -1, new LayTreeItemData(&unit, nullptr));
             m_tree->SetItemState(unitItem, unit.render ? STATE_CHECKED : STATE_UNCHECKED);

@@ -18,6 +18,7 @@
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CBoreholeViewWindow.h"
+#include "model/WxUtf8.h"
 
 const long CCreateBoreholePanel::ID_TEXTCTRL1 = wxNewId();
 const long CCreateBoreholePanel::ID_BITMAPBUTTON2 = wxNewId();
@@ -61,24 +62,24 @@ namespace
 {
 wxString elevationText(double elevation)
 {
-    return wxString::Format("%.3lf", elevation);
+    return wxString::Format(wxS("%.3lf"), elevation);
 }
 } // namespace
 
 CCreateBoreholePanel::CCreateBoreholePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
-    Create(parent, id, pos, size, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, pos, size, wxTAB_TRAVERSAL, wxS("id"));
     const wxTextValidator numeric(wxFILTER_NUMERIC);
     CRessourceLoader resources;
     wxBoxSizer* main = new wxBoxSizer(wxVERTICAL);
 
     m_nameSizer = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Name"));
     m_nameText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "ID_TEXTCTRL1");
+                                wxDefaultValidator, wxS("ID_TEXTCTRL1"));
     m_nameSizer->Add(m_nameText, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_newButt = new wxBitmapButton(this, ID_BITMAPBUTTON2, wxArtProvider::GetBitmap("wxART_NEW", "wxART_BUTTON_C"),
+    m_newButt = new wxBitmapButton(this, ID_BITMAPBUTTON2, wxArtProvider::GetBitmap(wxS("wxART_NEW"), wxS("wxART_BUTTON_C")),
                                    wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator,
-                                   "ID_BITMAPBUTTON2");
+                                   wxS("ID_BITMAPBUTTON2"));
     m_newButt->SetToolTip(_("Create a new borehole"));
     m_newButt->Hide();
     m_nameSizer->Add(m_newButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -86,34 +87,34 @@ CCreateBoreholePanel::CCreateBoreholePanel(wxWindow* parent, wxWindowID id, cons
 
     const wxString layers[] = {_("Top"), _("Bottom")};
     m_layersRadio = new wxRadioBox(this, ID_RADIOBOX1, _("Layers"), wxDefaultPosition, wxDefaultSize, 2, layers, 1,
-                                   wxRA_SPECIFY_ROWS, wxDefaultValidator, "ID_RADIOBOX1");
+                                   wxRA_SPECIFY_ROWS, wxDefaultValidator, wxS("ID_RADIOBOX1"));
     m_layersRadio->SetSelection(0);
     main->Add(m_layersRadio, 0, wxALL | wxEXPAND, 5);
 
     wxStaticBoxSizer* positionSizer = new wxStaticBoxSizer(wxVERTICAL, this, _("Position"));
     wxFlexGridSizer* positionGrid = new wxFlexGridSizer(3, 3, 0, 0);
     positionGrid->AddGrowableCol(1);
-    auto label = [this](wxFlexGridSizer* grid, long labelId, const wxString& text, const char* name) {
+    auto label = [this](wxFlexGridSizer* grid, long labelId, const wxString& text, const wxString& name) {
         grid->Add(new wxStaticText(this, labelId, text, wxDefaultPosition, wxDefaultSize, 0, name), 0,
                   wxALL | wxALIGN_CENTER_VERTICAL, 5);
     };
     auto field = [this, &numeric](wxFlexGridSizer* grid, long fieldId, const wxString& value, long style,
-                                  const char* name) {
+                                  const wxString& name) {
         wxTextCtrl* text = new wxTextCtrl(this, fieldId, value, wxDefaultPosition, wxDefaultSize, style, numeric, name);
         grid->Add(text, 1, wxALL | wxEXPAND, 5);
         return text;
     };
-    label(positionGrid, ID_STATICTEXT1, _("R"), "ID_STATICTEXT1");
-    m_rText = field(positionGrid, ID_TEXTCTRL2, wxEmptyString, 0, "ID_TEXTCTRL2");
+    label(positionGrid, ID_STATICTEXT1, _("R"), wxS("ID_STATICTEXT1"));
+    m_rText = field(positionGrid, ID_TEXTCTRL2, wxEmptyString, 0, wxS("ID_TEXTCTRL2"));
     positionGrid->AddSpacer(0);
-    label(positionGrid, ID_STATICTEXT2, _("H"), "ID_STATICTEXT2");
-    m_hText = field(positionGrid, ID_TEXTCTRL3, wxEmptyString, 0, "ID_TEXTCTRL3");
+    label(positionGrid, ID_STATICTEXT2, _("H"), wxS("ID_STATICTEXT2"));
+    m_hText = field(positionGrid, ID_TEXTCTRL3, wxEmptyString, 0, wxS("ID_TEXTCTRL3"));
     positionGrid->AddSpacer(0);
-    label(positionGrid, ID_STATICTEXT3, _("E"), "ID_STATICTEXT3");
+    label(positionGrid, ID_STATICTEXT3, _("E"), wxS("ID_STATICTEXT3"));
     // E can be typed: a typed elevation is where drilling starts.
-    m_eText = field(positionGrid, ID_TEXTCTRL4, wxEmptyString, 0, "ID_TEXTCTRL4");
-    m_pickButt = new wxBitmapButton(this, ID_BITMAPBUTTON1, resources.getBitmap("BUTT_TAR_SET"), wxDefaultPosition,
-                                    wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON1");
+    m_eText = field(positionGrid, ID_TEXTCTRL4, wxEmptyString, 0, wxS("ID_TEXTCTRL4"));
+    m_pickButt = new wxBitmapButton(this, ID_BITMAPBUTTON1, resources.getBitmap(wxS("BUTT_TAR_SET")), wxDefaultPosition,
+                                    wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, wxS("ID_BITMAPBUTTON1"));
     positionGrid->Add(m_pickButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     positionSizer->Add(positionGrid, 1, wxEXPAND, 0);
     main->Add(positionSizer, 0, wxALL | wxEXPAND, 5);
@@ -121,17 +122,17 @@ CCreateBoreholePanel::CCreateBoreholePanel(wxWindow* parent, wxWindowID id, cons
     wxStaticBoxSizer* propertiesSizer = new wxStaticBoxSizer(wxVERTICAL, this, _("Properties"));
     wxFlexGridSizer* propertiesGrid = new wxFlexGridSizer(3, 2, 0, 0);
     propertiesGrid->AddGrowableCol(1);
-    label(propertiesGrid, ID_STATICTEXT4, _("Dip direction"), "ID_STATICTEXT4");
-    m_dipDirText = field(propertiesGrid, ID_TEXTCTRL5, "0.0", 0, "ID_TEXTCTRL5");
-    label(propertiesGrid, ID_STATICTEXT5, _("Dip angle"), "ID_STATICTEXT5");
-    m_dipAngleText = field(propertiesGrid, ID_TEXTCTRL6, "90.0", 0, "ID_TEXTCTRL6");
-    label(propertiesGrid, ID_STATICTEXT6, _("Max depth"), "ID_STATICTEXT6");
-    m_depthText = field(propertiesGrid, ID_TEXTCTRL7, "100.0", 0, "ID_TEXTCTRL7");
+    label(propertiesGrid, ID_STATICTEXT4, _("Dip direction"), wxS("ID_STATICTEXT4"));
+    m_dipDirText = field(propertiesGrid, ID_TEXTCTRL5, wxS("0.0"), 0, wxS("ID_TEXTCTRL5"));
+    label(propertiesGrid, ID_STATICTEXT5, _("Dip angle"), wxS("ID_STATICTEXT5"));
+    m_dipAngleText = field(propertiesGrid, ID_TEXTCTRL6, wxS("90.0"), 0, wxS("ID_TEXTCTRL6"));
+    label(propertiesGrid, ID_STATICTEXT6, _("Max depth"), wxS("ID_STATICTEXT6"));
+    m_depthText = field(propertiesGrid, ID_TEXTCTRL7, wxS("100.0"), 0, wxS("ID_TEXTCTRL7"));
     propertiesSizer->Add(propertiesGrid, 1, wxEXPAND, 0);
     main->Add(propertiesSizer, 0, wxALL | wxEXPAND, 5);
 
     m_okButt = new wxButton(this, ID_BUTTON1, _("Create"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                            "ID_BUTTON1");
+                            wxS("ID_BUTTON1"));
     main->Add(m_okButt, 0, wxALL | wxALIGN_RIGHT, 5);
     SetSizer(main);
     main->Fit(this);
@@ -153,7 +154,7 @@ CCreateBoreholePanel::~CCreateBoreholePanel() = default;
 
 bool CCreateBoreholePanel::ReadNumber(const wxString& text, double& value)
 {
-    const std::string s = text.utf8_string();
+    const std::string s = toUtf8(text);
     const char* p = s.data();
     const char* const end = p + s.size();
     while (p < end && (*p == ' ' || *p == '\t'))
@@ -172,9 +173,9 @@ bool CCreateBoreholePanel::ReadNumber(const wxString& text, double& value)
 void CCreateBoreholePanel::ResetFields()
 {
     m_nameText->ChangeValue(wxEmptyString);
-    m_dipAngleText->ChangeValue("90.0");
-    m_dipDirText->ChangeValue("0.0");
-    m_depthText->ChangeValue("100.0");
+    m_dipAngleText->ChangeValue(wxS("90.0"));
+    m_dipDirText->ChangeValue(wxS("0.0"));
+    m_depthText->ChangeValue(wxS("100.0"));
     m_rText->ChangeValue(wxEmptyString);
     m_eText->ChangeValue(wxEmptyString);
     m_hText->ChangeValue(wxEmptyString);
@@ -213,9 +214,9 @@ void CCreateBoreholePanel::Relayout()
 void CCreateBoreholePanel::SetPosition(const glm::vec3& point)
 {
     const CWorldFrame world = m_project ? m_project->world() : CWorldFrame();
-    m_rText->ChangeValue(wxString::Format("%.3lf", world.easting(point)));
+    m_rText->ChangeValue(wxString::Format(wxS("%.3lf"), world.easting(point)));
     m_eText->ChangeValue(elevationText(world.elevation(point)));
-    m_hText->ChangeValue(wxString::Format("%.3lf", world.northing(point)));
+    m_hText->ChangeValue(wxString::Format(wxS("%.3lf"), world.northing(point)));
     m_start.searched(true);
 }
 
@@ -301,10 +302,10 @@ void CCreateBoreholePanel::LoadBorehole()
     SetPosition(start);
     m_eText->ChangeValue(LoadedStartText());
     m_start.loaded();
-    m_depthText->ChangeValue(wxString::Format("%.3f", m_curBorehole->depth));
-    m_dipDirText->ChangeValue(wxString::Format("%.3f", m_curBorehole->dipdir));
-    m_dipAngleText->ChangeValue(wxString::Format("%.3f", m_curBorehole->dipangle));
-    m_nameText->ChangeValue(wxString::FromUTF8(m_curBorehole->name));
+    m_depthText->ChangeValue(wxString::Format(wxS("%.3f"), m_curBorehole->depth));
+    m_dipDirText->ChangeValue(wxString::Format(wxS("%.3f"), m_curBorehole->dipdir));
+    m_dipAngleText->ChangeValue(wxString::Format(wxS("%.3f"), m_curBorehole->dipangle));
+    m_nameText->ChangeValue(toWx(m_curBorehole->name));
     m_layersRadio->SetSelection(m_curBorehole->layOrient == 1 ? 1 : 0);
     SetMode(true);
     auto loaded = std::make_unique<Input>();
@@ -317,7 +318,7 @@ void CCreateBoreholePanel::LoadBorehole()
 bool CCreateBoreholePanel::ReadInput(Input& input, bool report) const
 {
     bool ok = true;
-    input.name = boundedObjectName(m_nameText->GetValue().utf8_string());
+    input.name = boundedObjectName(toUtf8(m_nameText->GetValue()));
     if (input.name.empty())
     {
         if (report)

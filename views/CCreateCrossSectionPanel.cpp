@@ -26,6 +26,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CRessourceLoader.h"
 #include "views/CManPosEntryDlg.h"
+#include "model/WxUtf8.h"
 
 const long CCreateCrossSectionPanel::ID_TEXTCTRL1 = wxNewId();
 const long CCreateCrossSectionPanel::ID_BITMAPBUTTON2 = wxNewId();
@@ -56,47 +57,47 @@ enum
 
 wxBitmap stockButton(const wxArtID& id)
 {
-    return wxArtProvider::GetBitmap(id, wxART_BUTTON);
+    return wxArtProvider::GetBitmap(id, toWx(wxART_BUTTON));
 }
 } // namespace
 
 CCreateCrossSectionPanel::CCreateCrossSectionPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     CRessourceLoader resources;
     auto* main = new wxBoxSizer(wxVERTICAL);
 
     auto* nameBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Name"));
     m_nameText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "ID_TEXTCTRL1");
+                                wxDefaultValidator, wxS("ID_TEXTCTRL1"));
     nameBox->Add(m_nameText, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_newButt = new wxBitmapButton(this, ID_BITMAPBUTTON2, stockButton(wxART_NEW), wxDefaultPosition,
-                                   wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON2");
+    m_newButt = new wxBitmapButton(this, ID_BITMAPBUTTON2, stockButton(toWx(wxART_NEW)), wxDefaultPosition,
+                                   wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, wxS("ID_BITMAPBUTTON2"));
     m_newButt->SetToolTip(_("Create a new cross section"));
     nameBox->Add(m_newButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     main->Add(nameBox, 0, wxALL | wxEXPAND, 5);
 
     auto* lineBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Cross section line"));
     m_colourLabel = new wxStaticText(this, ID_STATICTEXT1, _("Colour"), wxDefaultPosition, wxDefaultSize, 0,
-                                     "ID_STATICTEXT1");
+                                     wxS("ID_STATICTEXT1"));
     lineBox->Add(m_colourLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_colourPick = new wxColourPickerCtrl(this, ID_COLOURPICKERCTRL1, wxColour(0, 0, 0), wxDefaultPosition,
-                                          wxDefaultSize, 0, wxDefaultValidator, "ID_COLOURPICKERCTRL1");
+                                          wxDefaultSize, 0, wxDefaultValidator, wxS("ID_COLOURPICKERCTRL1"));
     lineBox->Add(m_colourPick, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_fontSizeLabel = new wxStaticText(this, ID_STATICTEXT2, _("Font size"), wxDefaultPosition, wxDefaultSize, 0,
-                                       "ID_STATICTEXT2");
+                                       wxS("ID_STATICTEXT2"));
     lineBox->Add(m_fontSizeLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_fontSizeSpin = new wxSpinCtrl(this, ID_SPINCTRL1, "10", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
-                                    100, 10, "ID_SPINCTRL1");
+    m_fontSizeSpin = new wxSpinCtrl(this, ID_SPINCTRL1, wxS("10"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
+                                    100, 10, wxS("ID_SPINCTRL1"));
     lineBox->Add(m_fontSizeSpin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_pxLabel = new wxStaticText(this, ID_STATICTEXT3, _("px"), wxDefaultPosition, wxDefaultSize, 0,
-                                 "ID_STATICTEXT3");
+                                 wxS("ID_STATICTEXT3"));
     lineBox->Add(m_pxLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     main->Add(lineBox, 0, wxALL | wxALIGN_LEFT, 5);
 
     auto* pointsRow = new wxBoxSizer(wxHORIZONTAL);
     m_pointList = new wxListCtrl(this, ID_LISTCTRL1, wxDefaultPosition, wxSize(250, 120), wxLC_REPORT,
-                                 wxDefaultValidator, "ID_LISTCTRL1");
+                                 wxDefaultValidator, wxS("ID_LISTCTRL1"));
     m_pointList->AppendColumn(_("Nr."), wxLIST_FORMAT_LEFT, 50);
     m_pointList->AppendColumn(_("R"), wxLIST_FORMAT_LEFT, 100);
     m_pointList->AppendColumn(_("H"), wxLIST_FORMAT_LEFT, 100);
@@ -105,35 +106,35 @@ CCreateCrossSectionPanel::CCreateCrossSectionPanel(wxWindow* parent, wxWindowID 
 
     auto* upDown = new wxBoxSizer(wxVERTICAL);
     upDown->AddStretchSpacer();
-    m_upButt = new wxBitmapButton(this, ID_BITMAPBUTTON6, stockButton(wxART_GO_UP), wxDefaultPosition,
-                                  wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON6");
+    m_upButt = new wxBitmapButton(this, ID_BITMAPBUTTON6, stockButton(toWx(wxART_GO_UP)), wxDefaultPosition,
+                                  wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, wxS("ID_BITMAPBUTTON6"));
     upDown->Add(m_upButt, 0, wxALL, 2);
-    m_downButt = new wxBitmapButton(this, ID_BITMAPBUTTON7, stockButton(wxART_GO_DOWN), wxDefaultPosition,
-                                    wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON7");
+    m_downButt = new wxBitmapButton(this, ID_BITMAPBUTTON7, stockButton(toWx(wxART_GO_DOWN)), wxDefaultPosition,
+                                    wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, wxS("ID_BITMAPBUTTON7"));
     upDown->Add(m_downButt, 0, wxALL, 2);
     upDown->AddStretchSpacer();
     pointsRow->Add(upDown, 0, wxEXPAND, 0);
 
     auto* tools = new wxGridSizer(2, 2, 0, 0);
-    m_pickButt = new wxBitmapButton(this, ID_BITMAPBUTTON4, resources.getBitmap("BUTT_TAR_SET"), wxDefaultPosition,
-                                    wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON4");
+    m_pickButt = new wxBitmapButton(this, ID_BITMAPBUTTON4, resources.getBitmap(wxS("BUTT_TAR_SET")), wxDefaultPosition,
+                                    wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, wxS("ID_BITMAPBUTTON4"));
     m_pickButt->SetToolTip(_("use the mouse to add a point for the crossection"));
     tools->Add(m_pickButt, 0, wxALL, 2);
-    m_coordButt = new wxBitmapButton(this, ID_BITMAPBUTTON5, resources.getBitmap("BUTT_CAM_PLUS"), wxDefaultPosition,
-                                     wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON5");
+    m_coordButt = new wxBitmapButton(this, ID_BITMAPBUTTON5, resources.getBitmap(wxS("BUTT_CAM_PLUS")), wxDefaultPosition,
+                                     wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, wxS("ID_BITMAPBUTTON5"));
     tools->Add(m_coordButt, 0, wxALL, 2);
-    m_boreholeButt = new wxBitmapButton(this, ID_BITMAPBUTTON1, resources.getBitmap("BUTT_CREATE_BOREHOLE"),
+    m_boreholeButt = new wxBitmapButton(this, ID_BITMAPBUTTON1, resources.getBitmap(wxS("BUTT_CREATE_BOREHOLE")),
                                         wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator,
-                                        "ID_BITMAPBUTTON1");
+                                        wxS("ID_BITMAPBUTTON1"));
     tools->Add(m_boreholeButt, 0, wxALL, 2);
-    m_deleteButt = new wxBitmapButton(this, ID_BITMAPBUTTON3, stockButton(wxART_DELETE), wxDefaultPosition,
-                                      wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON3");
+    m_deleteButt = new wxBitmapButton(this, ID_BITMAPBUTTON3, stockButton(toWx(wxART_DELETE)), wxDefaultPosition,
+                                      wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, wxS("ID_BITMAPBUTTON3"));
     tools->Add(m_deleteButt, 0, wxALL, 2);
     pointsRow->Add(tools, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     main->Add(pointsRow, 0, wxALL, 0);
 
     m_okButt = new wxButton(this, ID_BUTTON1, _("Create"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                            "ID_BUTTON1");
+                            wxS("ID_BUTTON1"));
     main->Add(m_okButt, 0, wxALL | wxALIGN_RIGHT, 5);
     SetSizer(main);
     main->Fit(this);
@@ -349,7 +350,7 @@ void CCreateCrossSectionPanel::AppendRow(const wxString& label, double x, double
     const long row = m_pointList->InsertItem(m_pointList->GetItemCount(), label);
     m_pointList->SetItem(row, COL_R, CStringMod::doubleToString(world.eastingOfX(x), 2));
     m_pointList->SetItem(row, COL_H, CStringMod::doubleToString(world.northingOfZ(z), 2));
-    m_pointList->SetItem(row, COL_TYPE, boreholeIndex == -1 ? "M" : "B");
+    m_pointList->SetItem(row, COL_TYPE, boreholeIndex == -1 ? wxS("M") : wxS("B"));
     m_pointSources.push_back(boreholeIndex);
 }
 
@@ -361,13 +362,13 @@ void CCreateCrossSectionPanel::LoadCrossSection()
         SetMode(false);
         return;
     }
-    m_nameText->ChangeValue(wxString::FromUTF8(m_curSection->name));
+    m_nameText->ChangeValue(toWx(m_curSection->name));
     m_colourPick->SetColour(
         wxColour(m_curSection->colour[0], m_curSection->colour[1], m_curSection->colour[2], wxALPHA_OPAQUE));
     m_fontSizeSpin->SetValue(m_curSection->fontSize);
     for (const CLinePoint& p : m_curSection->linePoints)
         if (!p.preview)
-            AppendRow(wxString::FromUTF8(p.name), p.x, p.z, p.bhIndex);
+            AppendRow(toWx(p.name), p.x, p.z, p.bhIndex);
     SetChangeMode();
 }
 
@@ -454,7 +455,7 @@ void CCreateCrossSectionPanel::BoreholeRemoved(int removedIndex)
         if (mapped == -1 && static_cast<long>(row) < m_pointList->GetItemCount())
         {
             m_pointList->SetItem(static_cast<long>(row), COL_NR, RowName(static_cast<long>(row), -1));
-            m_pointList->SetItem(static_cast<long>(row), COL_TYPE, "M");
+            m_pointList->SetItem(static_cast<long>(row), COL_TYPE, wxS("M"));
         }
         source = mapped;
     }
@@ -469,7 +470,7 @@ void CCreateCrossSectionPanel::BoreholeRemoved(int removedIndex)
 
 wxString CCreateCrossSectionPanel::RowName(long row, int boreholeIndex) const
 {
-    return wxString::FromUTF8(CCrossSection::linePointName(static_cast<size_t>(row), boreholeIndex, m_objects));
+    return toWx(CCrossSection::linePointName(static_cast<size_t>(row), boreholeIndex, m_objects));
 }
 
 void CCreateCrossSectionPanel::RenumberRows()
@@ -607,7 +608,7 @@ void CCreateCrossSectionPanel::Onm_boreholeButtClick(wxCommandEvent&)
     for (int i = 0; i < count; ++i)
     {
         const std::string* name = m_objects->getBoreholeName(i);
-        names.Add(name ? wxString::FromUTF8(*name) : wxString());
+        names.Add(name ? toWx(*name) : wxString());
     }
     BoreholeChoiceDialog dialog(this, names);
     if (dialog.ShowModal() != wxID_OK)
@@ -650,7 +651,7 @@ void CCreateCrossSectionPanel::Onm_okButtClick(wxCommandEvent&)
         wxLogError(_("No name specified."));
         return;
     }
-    const std::string name = boundedObjectName(nameText.utf8_string());
+    const std::string name = boundedObjectName(toUtf8(nameText));
     // A name another section holds is refused in both modes.
     bool taken = false;
     if (m_objects)

@@ -13,6 +13,7 @@
 #include "views/CXYZPanel.h"
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 CCrossSecOpenGLWindow::CCrossSecOpenGLWindow(wxWindow* parent, wxWindowID id, const wxSize& size)
     : COGLSideCanvas(parent, id)
@@ -80,7 +81,7 @@ void CCrossSecOpenGLWindow::initGL()
 
     m_camera.setSize(m_width, m_height);
     m_camera.type = COGLCamera::FrontBack;
-    m_camera.name = "Cross section view";
+    m_camera.name = wxS("Cross section view");
     m_camera.setEye(0.0f, 0.0f, 1.0f);
     m_camera.setTarget(0.0f, 0.0f, 0.0f);
 
@@ -188,7 +189,7 @@ LabelSet CCrossSecOpenGLWindow::layoutLabels(COGLCamera& camera, int width, int 
     if (!main || !m_section || !main->getTextRenderer())
         return labels;
     COGLTextRenderer* text = main->getTextRenderer();
-    labels.take(titleLabel(wxString::FromUTF8(m_section->name.c_str()), width, height));
+    labels.take(titleLabel(toWx(m_section->name), width, height));
     const CScaleBar& bar = m_section->scaleBar;
     bar.layoutLabels(text, &camera, false, labels);
     computeSectionMatrices(camera);
@@ -213,7 +214,7 @@ float CCrossSecOpenGLWindow::zoomForLabels() const
     const double offset = box.verticalOffset;
 
     // Every line below the title.
-    const int title = titleRoom(wxString::FromUTF8(m_section->name.c_str()), m_width, m_height);
+    const int title = titleRoom(toWx(m_section->name), m_width, m_height);
     left(box.minimum.x, 0);
     right(box.maximum.x, 0);
     up(box.maximum.y + offset, title);
@@ -410,7 +411,7 @@ void CCrossSecOpenGLWindow::updateCursor(const wxMouseEvent& event)
         switch (m_mouseMode)
         {
         case MODE_HAND:
-            m_cursor = wxCursor(m_resources.getImage("MOUSE_HAND"));
+            m_cursor = wxCursor(m_resources.getImage(wxS("MOUSE_HAND")));
             break;
         case MODE_INFO:
             m_cursor = wxCursor(wxCURSOR_QUESTION_ARROW);

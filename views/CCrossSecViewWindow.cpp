@@ -33,6 +33,7 @@
 #include "views/CXYZPanel.h"
 #include "views/CToolBar.h"
 #include "views/FieldNumbers.h"
+#include "model/WxUtf8.h"
 
 const long CCrossSecViewWindow::ID_CANVAS = wxNewId();
 const long CCrossSecViewWindow::ID_BUTTON1 = wxNewId();
@@ -88,7 +89,7 @@ GeometryEntry* entryAt(const wxChoice* choice, unsigned int index)
 
 CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "wxID_ANY");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("wxID_ANY"));
     SetMinSize(wxSize(350, 150));
     m_auiManager = new wxAuiManager(this, wxAUI_MGR_DEFAULT);
     CRessourceLoader images;
@@ -96,7 +97,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // 1: the section canvas in the centre.
     m_canvas = new CCrossSecOpenGLWindow(this, ID_CANVAS);
     m_auiManager->AddPane(m_canvas, wxAuiPaneInfo()
-                                        .Name("CrSecOGLPane")
+                                        .Name(wxS("CrSecOGLPane"))
                                         .CenterPane()
                                         .Caption(_("Cross section viewer"))
                                         .CaptionVisible(false)
@@ -106,18 +107,18 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // 2-7: camera tools.
     m_cameraToolBar = new CToolBar(this, ID_CAMTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     m_labelButton = labelButton(m_cameraToolBar, ID_BUTTON1);
-    m_cameraToolBar->AddTool(ID_HANDTOOL, _("Item label"), images.getBitmap("BUTT_HAND"), _("Hand tool"),
+    m_cameraToolBar->AddTool(ID_HANDTOOL, _("Item label"), images.getBitmap(wxS("BUTT_HAND")), _("Hand tool"),
                              wxITEM_NORMAL);
-    m_cameraToolBar->AddTool(ID_INFOTOOL, _("Item label"), images.getBitmap("BUTT_MOUSE_QUEST"),
+    m_cameraToolBar->AddTool(ID_INFOTOOL, _("Item label"), images.getBitmap(wxS("BUTT_MOUSE_QUEST")),
                              _("Get information"), wxITEM_NORMAL);
-    m_cameraToolBar->AddTool(ID_SCALEBARTOOL, _("Item label"), images.getBitmap("BUTT_SCALEBAR_SETT"),
+    m_cameraToolBar->AddTool(ID_SCALEBARTOOL, _("Item label"), images.getBitmap(wxS("BUTT_SCALEBAR_SETT")),
                              _("Scalebar settings"), wxITEM_NORMAL);
     m_cameraToolBar->AddControl(m_labelButton, _("Item label"));
-    m_cameraToolBar->AddTool(ID_CENTRETOOL, _("Item label"), images.getBitmap("BUTT_CENTER_CRSEC"),
+    m_cameraToolBar->AddTool(ID_CENTRETOOL, _("Item label"), images.getBitmap(wxS("BUTT_CENTER_CRSEC")),
                              _("Center view"), wxITEM_NORMAL);
     m_cameraToolBar->Realize();
     m_auiManager->AddPane(m_cameraToolBar, wxAuiPaneInfo()
-                                               .Name("CamToolsTBPane")
+                                               .Name(wxS("CamToolsTBPane"))
                                                .ToolbarPane()
                                                .Caption(_("Pane caption"))
                                                .Layer(10)
@@ -136,17 +137,17 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // moves it.
     m_depthLabel = depthReadOut(m_exaggerationToolBar, ID_STATICTEXT1);
     m_exaggerationLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT2, _("Exaggeration"),
-                                           wxDefaultPosition, wxDefaultSize, 0, "ID_STATICTEXT2");
+                                           wxDefaultPosition, wxDefaultSize, 0, wxS("ID_STATICTEXT2"));
     // Two pixels for every whole factor: each one can be hit with the mouse.
     m_exaggerationSlider = new wxSlider(m_exaggerationToolBar, ID_SLIDER1, 1, 1, 100, wxDefaultPosition,
                                         wxSize(2 * 100, -1), wxSL_HORIZONTAL | wxSL_AUTOTICKS, wxDefaultValidator,
-                                        "ID_SLIDER1");
+                                        wxS("ID_SLIDER1"));
     m_exaggerationSlider->SetTickFreq(5);
     m_exaggerationText = new wxTextCtrl(m_exaggerationToolBar, ID_TEXTCTRL1, _("1.00"), wxDefaultPosition,
-                                        wxDefaultSize, wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_TEXTCTRL1");
+                                        wxDefaultSize, wxTE_PROCESS_ENTER, wxDefaultValidator, wxS("ID_TEXTCTRL1"));
     fitExaggerationField(m_exaggerationText);
     m_factorLabel = new wxStaticText(m_exaggerationToolBar, ID_STATICTEXT3, _("x"), wxDefaultPosition, wxDefaultSize,
-                                     0, "ID_STATICTEXT3");
+                                     0, wxS("ID_STATICTEXT3"));
     m_exaggerationToolBar->AddControl(m_depthLabel, _("Item label"));
     m_exaggerationToolBar->AddSpacer(25);
     m_exaggerationToolBar->AddSeparator();
@@ -156,7 +157,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     m_exaggerationToolBar->AddControl(m_factorLabel, _("Item label"));
     m_exaggerationToolBar->Realize();
     m_auiManager->AddPane(m_exaggerationToolBar, wxAuiPaneInfo()
-                                                     .Name("DispYTBPane")
+                                                     .Name(wxS("DispYTBPane"))
                                                      .ToolbarPane()
                                                      .Caption(_("Pane caption"))
                                                      .Layer(10)
@@ -174,15 +175,15 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // 15-18: render modes.
     m_renderModeToolBar =
         new CToolBar(this, ID_RENDERMODETOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
-    m_renderModeToolBar->AddTool(ID_POINTSTOOL, _("VertexView"), images.getBitmap("BUTT_POINT_ONLY_RENDER"),
+    m_renderModeToolBar->AddTool(ID_POINTSTOOL, _("VertexView"), images.getBitmap(wxS("BUTT_POINT_ONLY_RENDER")),
                                  _("Points"), wxITEM_NORMAL);
-    m_renderModeToolBar->AddTool(ID_POINTSLINESTOOL, _("VertexLineView"), images.getBitmap("BUTT_POINT_LINE_RENDER"),
+    m_renderModeToolBar->AddTool(ID_POINTSLINESTOOL, _("VertexLineView"), images.getBitmap(wxS("BUTT_POINT_LINE_RENDER")),
                                  _("Points and lines"), wxITEM_NORMAL);
-    m_renderModeToolBar->AddTool(ID_LINESTOOL, _("LineView"), images.getBitmap("BUTT_LINE_ONLY_RENDER"), _("Lines"),
+    m_renderModeToolBar->AddTool(ID_LINESTOOL, _("LineView"), images.getBitmap(wxS("BUTT_LINE_ONLY_RENDER")), _("Lines"),
                                  wxITEM_NORMAL);
     m_renderModeToolBar->Realize();
     m_auiManager->AddPane(m_renderModeToolBar, wxAuiPaneInfo()
-                                                   .Name("GeoViewTB")
+                                                   .Name(wxS("GeoViewTB"))
                                                    .ToolbarPane()
                                                    .Caption(_("Pane caption"))
                                                    .CloseButton(false)
@@ -196,7 +197,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // 19: layer tree, docked right.
     m_layerPanel = new CCrSecLayerPanel(this, ID_LAYERPANEL);
     m_auiManager->AddPane(m_layerPanel, wxAuiPaneInfo()
-                                            .Name("LayerManager")
+                                            .Name(wxS("LayerManager"))
                                             .Caption(_("Layer"))
                                             .Right()
                                             .DockFixed()
@@ -208,7 +209,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // 20: position read-out, floating and hidden.
     m_xyzPanel = new CXYZPanel(this, ID_XYZPANEL);
     m_auiManager->AddPane(m_xyzPanel, wxAuiPaneInfo()
-                                          .Name("xyzPanel")
+                                          .Name(wxS("xyzPanel"))
                                           .Caption(_("Position"))
                                           .CaptionVisible()
                                           .Float()
@@ -220,23 +221,23 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     m_positionToolBar =
         new CToolBar(this, ID_POSTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
     m_geometryChoice = new wxChoice(m_positionToolBar, ID_CHOICE3, wxDefaultPosition, wxSize(150, -1), 0, nullptr, 0,
-                                    wxDefaultValidator, "ID_CHOICE3");
+                                    wxDefaultValidator, wxS("ID_CHOICE3"));
     m_geometryChoice->Disable();
-    m_positionToolBar->AddTool(ID_POSITIONTOOL, _("Item label"), images.getBitmap("BUTT_CRSEC_CROSS_TOOl"),
+    m_positionToolBar->AddTool(ID_POSITIONTOOL, _("Item label"), images.getBitmap(wxS("BUTT_CRSEC_CROSS_TOOl")),
                                _("Toogle position mode"), wxITEM_NORMAL);
-    m_positionToolBar->AddTool(ID_TARGETTOOL, _("Item label"), images.getBitmap("BUTT_CENTER_SEL"),
+    m_positionToolBar->AddTool(ID_TARGETTOOL, _("Item label"), images.getBitmap(wxS("BUTT_CENTER_SEL")),
                                _("Set camera target"), wxITEM_NORMAL);
     m_positionToolBar->AddSeparator();
-    m_positionToolBar->AddTool(ID_FOLLOWTOOL, _("Item label"), images.getBitmap("BUTT_CRSEC_LINE_TOOl"),
+    m_positionToolBar->AddTool(ID_FOLLOWTOOL, _("Item label"), images.getBitmap(wxS("BUTT_CRSEC_LINE_TOOl")),
                                _("Toogle follow mode"), wxITEM_NORMAL);
     m_positionToolBar->AddControl(m_geometryChoice, _("Item label"));
     m_positionToolBar->AddSeparator();
     m_positionToolBar->AddTool(ID_POSPANETOOL, _("Item label"),
-                               wxArtProvider::GetBitmap(wxART_LIST_VIEW, wxART_TOOLBAR), _("Show/hide position panel"),
+                               wxArtProvider::GetBitmap(toWx(wxART_LIST_VIEW), toWx(wxART_TOOLBAR)), _("Show/hide position panel"),
                                wxITEM_NORMAL);
     m_positionToolBar->Realize();
     m_auiManager->AddPane(m_positionToolBar, wxAuiPaneInfo()
-                                                 .Name("posToolBar")
+                                                 .Name(wxS("posToolBar"))
                                                  .ToolbarPane()
                                                  .Caption(_("Pane caption"))
                                                  .Layer(10)
@@ -247,11 +248,11 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // (it wraps into a row of its own only where the viewer is too narrow).
     m_renderToolBar =
         new CToolBar(this, ID_RENDERTOOLBAR, wxDefaultPosition, wxDefaultSize, wxAUI_TB_DEFAULT_STYLE);
-    m_renderToolBar->AddTool(ID_RENDERTOOL, _("Item label"), images.getBitmap("BUTT_RENDER"),
+    m_renderToolBar->AddTool(ID_RENDERTOOL, _("Item label"), images.getBitmap(wxS("BUTT_RENDER")),
                              _("Export cross section as image"), wxITEM_NORMAL);
     m_renderToolBar->Realize();
     m_auiManager->AddPane(m_renderToolBar, wxAuiPaneInfo()
-                                               .Name("oscrToolBar")
+                                               .Name(wxS("oscrToolBar"))
                                                .ToolbarPane()
                                                .Caption(_("Pane caption"))
                                                .Layer(10)
@@ -263,7 +264,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
 
     // 29: render-to-image pane (registered again under its final name below).
     m_renderPanel = new CRenderOffscreenPanel(this, ID_RENDERPANEL);
-    m_auiManager->AddPane(m_renderPanel, wxAuiPaneInfo().Name("oscrPane"));
+    m_auiManager->AddPane(m_renderPanel, wxAuiPaneInfo().Name(wxS("oscrPane")));
 
     // 30: scale-bar settings, docked left.
     m_scaleBarPanel = new CScalebarSettingsPanel(this, ID_SCALEBARPANEL);
@@ -272,7 +273,7 @@ CCrossSecViewWindow::CCrossSecViewWindow(wxWindow* parent, wxWindowID id, const 
     // first laid out, which for a viewer built hidden is a sliver.
     const wxSize scaleBarSize = m_scaleBarPanel->GetBestSize();
     m_auiManager->AddPane(m_scaleBarPanel, wxAuiPaneInfo()
-                                               .Name("ScaleSettpane")
+                                               .Name(wxS("ScaleSettpane"))
                                                .Caption(_("Scalebar settings"))
                                                .CaptionVisible()
                                                .Left()
@@ -409,7 +410,7 @@ void CCrossSecViewWindow::AddGeometry(CGrid* grid, CTriangleLayer* layer)
             return;
     }
     const std::string& name = grid ? grid->name : layer->name;
-    m_geometryChoice->Append(wxString::FromUTF8(name.c_str()), new GeometryEntry(grid, layer));
+    m_geometryChoice->Append(toWx(name), new GeometryEntry(grid, layer));
 }
 
 void CCrossSecViewWindow::HighlightGeometryInTree()
@@ -451,9 +452,9 @@ void CCrossSecViewWindow::UpdateTrackedPoints()
 
 void CCrossSecViewWindow::HidePanes()
 {
-    wxAuiPaneInfo& scale = m_auiManager->GetPane("ScaleSettpane");
-    wxAuiPaneInfo& xyz = m_auiManager->GetPane("xyzPanel");
-    wxAuiPaneInfo& render = m_auiManager->GetPane("oscrPanel");
+    wxAuiPaneInfo& scale = m_auiManager->GetPane(wxS("ScaleSettpane"));
+    wxAuiPaneInfo& xyz = m_auiManager->GetPane(wxS("xyzPanel"));
+    wxAuiPaneInfo& render = m_auiManager->GetPane(wxS("oscrPanel"));
     m_scaleBarPaneShown = scale.IsOk() && scale.IsShown();
     m_xyzPaneShown = xyz.IsOk() && xyz.IsShown();
     m_renderPaneShown = render.IsOk() && render.IsShown();
@@ -471,9 +472,9 @@ void CCrossSecViewWindow::RestorePanes()
 {
     if (m_panesRemembered)
     {
-        wxAuiPaneInfo& scale = m_auiManager->GetPane("ScaleSettpane");
-        wxAuiPaneInfo& xyz = m_auiManager->GetPane("xyzPanel");
-        wxAuiPaneInfo& render = m_auiManager->GetPane("oscrPanel");
+        wxAuiPaneInfo& scale = m_auiManager->GetPane(wxS("ScaleSettpane"));
+        wxAuiPaneInfo& xyz = m_auiManager->GetPane(wxS("xyzPanel"));
+        wxAuiPaneInfo& render = m_auiManager->GetPane(wxS("oscrPanel"));
         if (scale.IsOk())
             scale.Show(m_scaleBarPaneShown);
         if (xyz.IsOk())
@@ -509,7 +510,7 @@ void CCrossSecViewWindow::OnInfoToolClicked(wxCommandEvent&)
 void CCrossSecViewWindow::OnScaleBarToolClicked(wxCommandEvent&)
 {
     m_scaleBarPanel->LoadScaleBar();
-    TogglePane("ScaleSettpane");
+    TogglePane(wxS("ScaleSettpane"));
 }
 
 void CCrossSecViewWindow::OnLabelButtonClick(wxCommandEvent&)
@@ -606,12 +607,12 @@ void CCrossSecViewWindow::OnGeometryChoiceSelect(wxCommandEvent&)
 
 void CCrossSecViewWindow::OnPositionPaneToolClicked(wxCommandEvent&)
 {
-    TogglePane("xyzPanel");
+    TogglePane(wxS("xyzPanel"));
 }
 
 void CCrossSecViewWindow::OnRenderToolClicked(wxCommandEvent&)
 {
-    TogglePane("oscrPanel");
+    TogglePane(wxS("oscrPanel"));
 }
 
 void CCrossSecViewWindow::OnPaneClose(wxAuiManagerEvent& event)
@@ -620,7 +621,7 @@ void CCrossSecViewWindow::OnPaneClose(wxAuiManagerEvent& event)
     // tools of their own are hidden instead and come back with their tools.
     event.Veto();
     wxAuiPaneInfo* pane = event.GetPane();
-    if (pane && (pane->name == "xyzPanel" || pane->name == "ScaleSettpane" || pane->name == "oscrPanel"))
+    if (pane && (pane->name == wxS("xyzPanel") || pane->name == wxS("ScaleSettpane") || pane->name == wxS("oscrPanel")))
         pane->Hide();
     m_auiManager->Update();
 }

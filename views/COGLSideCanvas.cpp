@@ -11,11 +11,12 @@
 #include "view3d/COGLOffScreenCamera.h"
 #include "view3d/COGLPlatform.h"
 #include "view3d/COGLTextRenderer.h"
+#include "model/WxUtf8.h"
 
 #include <wx/app.h>
 
 COGLSideCanvas::COGLSideCanvas(wxWindow* parent, wxWindowID id)
-    : wxGLCanvas(parent, COGLPlatform::canvasAttributes(), id, wxDefaultPosition, wxDefaultSize, 0, "id")
+    : wxGLCanvas(parent, COGLPlatform::canvasAttributes(), id, wxDefaultPosition, wxDefaultSize, 0, wxS("id"))
 {
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
@@ -86,7 +87,7 @@ void COGLSideCanvas::returnContext()
 void COGLSideCanvas::applyBackgroundColour() const
 {
     unsigned char rgb[3];
-    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->bgColour : nullptr, "rgb(200,200,200)", rgb);
+    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->bgColour : nullptr, wxS("rgb(200,200,200)"), rgb);
     glClearColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.0f);
 }
 
@@ -108,7 +109,7 @@ void COGLSideCanvas::drawName(COGLCamera& camera, int width, int height, const w
     if (!text)
         return;
     unsigned char rgb[3];
-    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", rgb);
+    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->camFontCol : nullptr, wxS("rgb(0,0,0)"), rgb);
     const int size = m_config ? m_config->camFontSize : 14;
     // Measured from the window's centre, x to the right, y upwards.
     text->renderText(&camera, rgb[0], rgb[1], rgb[2], 1.0f, name, 5 - width / 2, height / 2 - 14, size, true);
@@ -117,13 +118,13 @@ void COGLSideCanvas::drawName(COGLCamera& camera, int width, int height, const w
 ViewLabel COGLSideCanvas::titleLabel(const wxString& text, int width, int height) const
 {
     unsigned char rgb[3];
-    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->camFontCol : nullptr, "rgb(0,0,0)", rgb);
+    CBasicOpenGLWindow::colourSetting(m_config ? &m_config->camFontCol : nullptr, wxS("rgb(0,0,0)"), rgb);
     const int size = m_config ? m_config->camFontSize : 14;
     const LabelSet view(width, height);
     CBasicOpenGLWindow* display = m_mainCanvas;
     const int x = 5 - width / 2;
     const std::string title =
-        elideText(display, nullptr, text.utf8_string(), size, width - kEdgeGap - (x + width / 2));
+        elideText(display, nullptr, toUtf8(text), size, width - kEdgeGap - (x + width / 2));
     return view.place(display, nullptr, title, size, x, height / 2 - 14, rgb);
 }
 
@@ -153,7 +154,7 @@ COGLSideCanvas::LabelRoom COGLSideCanvas::verticalScaleRoom(const CScaleBar& bar
     {
         int w = 0, h = 0;
         PixelBox box;
-        if (!measureLabel(CScaleBar::labelText(value).utf8_string(), bar.fontSize, w, h, box))
+        if (!measureLabel(toUtf8(CScaleBar::labelText(value)), bar.fontSize, w, h, box))
             continue;
         // The text ends 5 pixels left of the labelled tick's end, its base
         // line (h + 3.5) / 2 from the tick (CScaleBar::layoutLabels).
@@ -172,7 +173,7 @@ COGLSideCanvas::LabelRoom COGLSideCanvas::horizontalScaleRoom(const CScaleBar& b
     const int tick = static_cast<int>(std::ceil(bar.stepSignLineLength));
     for (double value : {0.0, bar.horizontalReach()})
     {
-        const LabelRoom label = centredRoom(CScaleBar::labelText(value).utf8_string(), bar.fontSize);
+        const LabelRoom label = centredRoom(toUtf8(CScaleBar::labelText(value)), bar.fontSize);
         room.left = std::max(room.left, label.left);
         room.right = std::max(room.right, label.right);
         room.down = std::max(room.down, tick + label.down);

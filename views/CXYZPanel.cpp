@@ -16,29 +16,29 @@ const long CXYZPanel::ID_TEXTCTRL3 = wxNewId();
 
 CXYZPanel::CXYZPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
-    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "id");
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxS("id"));
     auto* outer = new wxBoxSizer(wxHORIZONTAL);
     auto* grid = new wxFlexGridSizer(3, 2, 0, 0);
 
     const int labelFlags = wxALL | wxALIGN_CENTER_VERTICAL;
     const int fieldFlags = wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
     m_rLabel = new wxStaticText(this, ID_STATICTEXT1, _("R-Value"), wxDefaultPosition, wxDefaultSize, 0,
-                                "ID_STATICTEXT1");
+                                wxS("ID_STATICTEXT1"));
     grid->Add(m_rLabel, 1, labelFlags, 5);
     m_rText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
-                             wxDefaultValidator, "ID_TEXTCTRL1");
+                             wxDefaultValidator, wxS("ID_TEXTCTRL1"));
     grid->Add(m_rText, 1, fieldFlags, 5);
     m_hLabel = new wxStaticText(this, ID_STATICTEXT2, _("H-Value"), wxDefaultPosition, wxDefaultSize, 0,
-                                "ID_STATICTEXT2");
+                                wxS("ID_STATICTEXT2"));
     grid->Add(m_hLabel, 1, labelFlags, 5);
     m_hText = new wxTextCtrl(this, ID_TEXTCTRL2, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY,
-                             wxDefaultValidator, "ID_TEXTCTRL2");
+                             wxDefaultValidator, wxS("ID_TEXTCTRL2"));
     grid->Add(m_hText, 1, fieldFlags, 5);
     m_elevationLabel = new wxStaticText(this, ID_STATICTEXT3, _("Elevation"), wxDefaultPosition, wxDefaultSize, 0,
-                                        "ID_STATICTEXT3");
+                                        wxS("ID_STATICTEXT3"));
     grid->Add(m_elevationLabel, 1, fieldFlags, 5);
     m_elevationText = new wxTextCtrl(this, ID_TEXTCTRL3, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                     wxTE_READONLY, wxDefaultValidator, "ID_TEXTCTRL3");
+                                     wxTE_READONLY, wxDefaultValidator, wxS("ID_TEXTCTRL3"));
     grid->Add(m_elevationText, 1, fieldFlags, 5);
 
     outer->Add(grid, 1, wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL, 5);

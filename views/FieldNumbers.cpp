@@ -10,10 +10,11 @@
 
 #include "model/CVerticalExaggeration.h"
 #include "panes/TextFit.h"
+#include "model/WxUtf8.h"
 
 bool leadingDouble(const wxString& text, double& value)
 {
-    const std::string s = text.utf8_string();
+    const std::string s = toUtf8(text);
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(s.c_str(), &end);
@@ -25,7 +26,7 @@ bool leadingDouble(const wxString& text, double& value)
 
 bool leadingInt(const wxString& text, int& value)
 {
-    const std::string s = text.utf8_string();
+    const std::string s = toUtf8(text);
     char* end = nullptr;
     errno = 0;
     const long v = std::strtol(s.c_str(), &end, 10);
@@ -48,13 +49,13 @@ wxString exaggerationText(double factor)
 {
     // The factor in use is held as a float; its text reads back as it.
     const float held = static_cast<float>(factor);
-    wxString text = wxString::Format("%.2f", factor);
+    wxString text = wxString::Format(wxS("%.2f"), factor);
     for (int digits = 3; digits <= 9; ++digits)
     {
         double back = 0.0;
         if (leadingDouble(text, back) && static_cast<float>(back) == held)
             break;
-        text = wxString::Format("%.*g", digits, factor);
+        text = wxString::Format(wxS("%.*g"), digits, factor);
     }
     return text;
 }

@@ -6,13 +6,14 @@
 
 #include <wx/aui/aui.h>
 #include <wx/string.h>
+#include "model/WxUtf8.h"
 
 class wxWindow;
 
 inline wxAuiPaneInfo floatingPane(const char* name, const wxString& caption, bool resizable)
 {
     return wxAuiPaneInfo()
-        .Name(name)
+        .Name(toWx(name))
         .Caption(caption)
         .CaptionVisible()
         .Float()

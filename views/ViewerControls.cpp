@@ -9,7 +9,7 @@
 wxButton* labelButton(wxWindow* toolbar, long id)
 {
     auto* button = new wxButton(toolbar, static_cast<wxWindowID>(id), _("A"), wxDefaultPosition, wxDefaultSize,
-                                wxBU_EXACTFIT, wxDefaultValidator, "ID_BUTTON1");
+                                wxBU_EXACTFIT, wxDefaultValidator, wxS("ID_BUTTON1"));
     button->SetToolTip(_("Elevations or depths below the top"));
     return button;
 }
@@ -17,7 +17,7 @@ wxButton* labelButton(wxWindow* toolbar, long id)
 wxStaticText* depthReadOut(wxWindow* toolbar, long id)
 {
     auto* text = new wxStaticText(toolbar, static_cast<wxWindowID>(id), emptyDepthReadOutText(), wxDefaultPosition,
-                                  wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "ID_STATICTEXT1");
+                                  wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE, wxS("ID_STATICTEXT1"));
     text->SetInitialSize(wxSize(text->GetTextExtent(depthReadOutText(static_cast<float>(-CBorehole::MAX_DEPTH))).x, -1));
     return text;
 }

@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 
 #include "model/TextDecode.h"
+#include "model/WxUtf8.h"
 
 const long CCleanLogDlg::ID_LOGTEXT = wxNewId();
 const long CCleanLogDlg::ID_SAVEBUTT = wxNewId();
@@ -46,17 +47,17 @@ CCleanLogDlg::~CCleanLogDlg() = default;
 
 wxString CCleanLogDlg::FormatResult(const CleanResult& r)
 {
-    wxString block = "name: " + wxString::FromUTF8(decodeFileText(r.name)) + "\n";
-    block += wxString::Format("Vertices before cleaning %d\n", r.verticesBefore);
-    block += wxString::Format("Faces before cleaning %d\n", r.facesBefore);
-    block += wxString::Format("\t%d vertices merged\n", r.merged);
-    block += wxString::Format("\t%d degenerated vertices removed\n", r.degenerateVertices);
-    block += wxString::Format("\t%d duplicated faces removed\n", r.duplicateFaces);
-    block += wxString::Format("\t%d degenerated faces removed\n", r.degenerateFaces);
-    block += wxString::Format("\t%d unreferenced vertices removed\n", r.unreferencedVertices);
-    block += wxString::Format("\t%d zero area faces removed\n", r.zeroAreaFaces);
-    block += wxString::Format("Vertices after cleaning %d\n", r.verticesAfter);
-    block += wxString::Format("Faces after cleaning %d\n", r.facesAfter);
+    wxString block = wxS("name: ") + toWx(decodeFileText(r.name)) + wxS("\n");
+    block += wxString::Format(wxS("Vertices before cleaning %d\n"), r.verticesBefore);
+    block += wxString::Format(wxS("Faces before cleaning %d\n"), r.facesBefore);
+    block += wxString::Format(wxS("\t%d vertices merged\n"), r.merged);
+    block += wxString::Format(wxS("\t%d degenerated vertices removed\n"), r.degenerateVertices);
+    block += wxString::Format(wxS("\t%d duplicated faces removed\n"), r.duplicateFaces);
+    block += wxString::Format(wxS("\t%d degenerated faces removed\n"), r.degenerateFaces);
+    block += wxString::Format(wxS("\t%d unreferenced vertices removed\n"), r.unreferencedVertices);
+    block += wxString::Format(wxS("\t%d zero area faces removed\n"), r.zeroAreaFaces);
+    block += wxString::Format(wxS("Vertices after cleaning %d\n"), r.verticesAfter);
+    block += wxString::Format(wxS("Faces after cleaning %d\n"), r.facesAfter);
     return block;
 }
 
@@ -90,8 +91,7 @@ void CCleanLogDlg::ShowLog()
 
 bool CCleanLogDlg::SaveLog(const wxString& text)
 {
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    const std::string bytes(utf8.data(), utf8.length());
+    const std::string bytes = toUtf8(text);
     // A new file beside the target (never an existing one or a link:
     // O_EXCL), renamed over the target, which replaces a link instead of
     // writing through it.

@@ -1,4 +1,5 @@
 #include "cleaning/dialogs/CCleanOptionsDlg.h"
+#include "model/WxUtf8.h"
 
 #include <cctype>
 #include <charconv>
@@ -43,7 +44,7 @@ wxSizer* CCleanOptionsDlg::CreateOptions()
     auto* grid = new wxFlexGridSizer(8, 2, 0, 0);
     m_mergeCheck = check(ID_MERGECHECK, _("Merge vertices"));
     grid->Add(m_mergeCheck, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    grid->Add(field(ID_RADIUSTEXT, "0.01", _("radius"), m_radiusText), 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
+    grid->Add(field(ID_RADIUSTEXT, wxS("0.01"), _("radius"), m_radiusText), 0, wxALL | wxALIGN_CENTER_VERTICAL, 0);
     m_degVertCheck = check(ID_DEGVERTCHECK, _("Remove degenerated vertices"));
     m_dupFaceCheck = check(ID_DUPFACECHECK, _("Remove duplicated faces"));
     m_degFaceCheck = check(ID_DEGFACECHECK, _("Remove degenerated faces"));
@@ -56,7 +57,7 @@ wxSizer* CCleanOptionsDlg::CreateOptions()
     }
     m_reduceCheck = check(ID_REDUCECHECK, _("Reduce face count"));
     grid->Add(m_reduceCheck, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    grid->Add(field(ID_FINALSIZETEXT, "50.0", _("% final size"), m_finalSizeText), 0, wxALL | wxALIGN_CENTER_VERTICAL,
+    grid->Add(field(ID_FINALSIZETEXT, wxS("50.0"), _("% final size"), m_finalSizeText), 0, wxALL | wxALIGN_CENTER_VERTICAL,
               0);
     m_selectAllCheck = check(ID_SELECTALLCHECK, _("Select all"));
 
@@ -127,7 +128,7 @@ void CCleanOptionsDlg::Onm_exitButtClick(wxCommandEvent&)
 
 bool CCleanOptionsDlg::LeadingNumber(const wxString& text, double& value)
 {
-    const std::string s = text.utf8_string();
+    const std::string s = toUtf8(text);
     const char* p = s.c_str();
     const char* const end = p + s.size();
     while (p < end && std::isspace(static_cast<unsigned char>(*p)))

@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 #include "model/TextDecode.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -33,7 +34,7 @@ bool CCleanProgressDisplay::update(double done, const std::string& layer)
     if (m_dialog && now - m_lastShown < kUpdateEveryMs)
         return true;
     const wxString message =
-        wxString::Format(_("Cleaning %s"), wxString::FromUTF8(decodeFileText(layer)));
+        wxString::Format(_("Cleaning %s"), toWx(decodeFileText(layer)));
     const int value = std::clamp(static_cast<int>(std::lround(done * kRange)), 0, kRange - 1);
     if (!m_dialog)
         m_dialog = std::make_unique<wxProgressDialog>(m_title, message, kRange, m_parent,

@@ -13,6 +13,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "model/TextDecode.h"
+#include "model/WxUtf8.h"
 
 const long CCleanSelectionDlg::ID_OBJTREE = wxNewId();
 const long CCleanSelectionDlg::ID_ADDALLBUTT = wxNewId();
@@ -26,7 +27,7 @@ namespace
 // Object names are UTF-8; names from old Latin-1 files are read as such.
 wxString labelOf(const std::string& name)
 {
-    return wxString::FromUTF8(decodeFileText(name));
+    return toWx(decodeFileText(name));
 }
 } // namespace
 
@@ -40,7 +41,7 @@ CCleanSelectionDlg::CCleanSelectionDlg(wxWindow* parent, wxWindowID id, const wx
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     m_objTree = new wxTreeCtrl(this, ID_OBJTREE, wxDefaultPosition, wxSize(200, 250),
                                wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
-    m_root = m_objTree->AddRoot("root");
+    m_root = m_objTree->AddRoot(wxS("root"));
     lists->Add(m_objTree, 1, wxALL | wxEXPAND, 5);
     auto* moves = new wxBoxSizer(wxVERTICAL);
     auto button = [this, moves](long id, const wxString& label, const wxString& tip) {
@@ -49,10 +50,10 @@ CCleanSelectionDlg::CCleanSelectionDlg(wxWindow* parent, wxWindowID id, const wx
         moves->Add(b, 0, wxALL, 3);
         return b;
     };
-    m_addAllButt = button(ID_ADDALLBUTT, ">>", _("Add all"));
-    m_addSelButt = button(ID_ADDSELBUTT, ">", _("Add selected"));
-    m_removeSelButt = button(ID_REMOVESELBUTT, "<", _("Remove selected"));
-    m_removeAllButt = button(ID_REMOVEALLBUTT, "<<", _("Remove all"));
+    m_addAllButt = button(ID_ADDALLBUTT, wxS(">>"), _("Add all"));
+    m_addSelButt = button(ID_ADDSELBUTT, wxS(">"), _("Add selected"));
+    m_removeSelButt = button(ID_REMOVESELBUTT, wxS("<"), _("Remove selected"));
+    m_removeAllButt = button(ID_REMOVEALLBUTT, wxS("<<"), _("Remove all"));
     lists->Add(moves, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_chosenList = new wxListBox(this, ID_CHOSENLIST, wxDefaultPosition, wxSize(200, -1), 0, nullptr, wxLB_SINGLE);
     lists->Add(m_chosenList, 1, wxALL | wxEXPAND, 5);

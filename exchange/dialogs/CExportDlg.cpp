@@ -20,6 +20,7 @@
 #include "model/CTriangleMesh.h"
 #include "model/SafeFileName.h"
 #include "projectfile/CFileIO.h"
+#include "model/WxUtf8.h"
 
 const long CExportDlg::ID_TEXTCTRL1 = wxNewId();
 const long CExportDlg::ID_BITMAPBUTTON1 = wxNewId();
@@ -41,16 +42,16 @@ const long CExportDlg::ID_BUTTON2 = wxNewId();
 
 CExportDlg::CExportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
-    Create(parent, id, _("Export surfaces"), pos, size, wxDEFAULT_DIALOG_STYLE, "id");
+    Create(parent, id, _("Export surfaces"), pos, size, wxDEFAULT_DIALOG_STYLE, wxS("id"));
     auto* main = new wxBoxSizer(wxVERTICAL);
 
     auto* folderBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Folder"));
     m_folderText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxSize(250, -1), 0,
-                                  wxDefaultValidator, "ID_TEXTCTRL1");
+                                  wxDefaultValidator, wxS("ID_TEXTCTRL1"));
     folderBox->Add(m_folderText, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_folderButt = new wxBitmapButton(this, ID_BITMAPBUTTON1,
-                                      wxArtProvider::GetBitmap(wxART_FOLDER, wxART_BUTTON), wxDefaultPosition,
-                                      wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "ID_BITMAPBUTTON1");
+                                      wxArtProvider::GetBitmap(toWx(wxART_FOLDER), toWx(wxART_BUTTON)), wxDefaultPosition,
+                                      wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, wxS("ID_BITMAPBUTTON1"));
     m_folderButt->SetToolTip(_("Select folder"));
     folderBox->Add(m_folderButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     main->Add(folderBox, 0, wxALL | wxEXPAND, 5);
@@ -58,40 +59,40 @@ CExportDlg::CExportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     m_objTree = new wxTreeCtrl(this, ID_TREECTRL1, wxDefaultPosition, wxSize(200, 250),
                                wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_DEFAULT_STYLE,
-                               wxDefaultValidator, "ID_TREECTRL1");
-    m_objTree->AddRoot("root");
+                               wxDefaultValidator, wxS("ID_TREECTRL1"));
+    m_objTree->AddRoot(wxS("root"));
     lists->Add(m_objTree, 1, wxALL | wxEXPAND, 5);
     auto* moves = new wxBoxSizer(wxVERTICAL);
     // Sized from their labels: a fixed narrow width leaves no room for the
     // label inside the theme's padding.
-    auto makeMove = [&](wxButton*& button, long buttonId, const char* label, const wxString& tip,
-                        const char* name) {
+    auto makeMove = [&](wxButton*& button, long buttonId, const wxString& label, const wxString& tip,
+                        const wxString& name) {
         button = new wxButton(this, buttonId, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                               name);
         button->SetToolTip(tip);
         moves->Add(button, 0, wxALL | wxEXPAND, 5);
     };
-    makeMove(m_addAllButt, ID_BUTTON3, ">>", _("Add all"), "ID_BUTTON3");
-    makeMove(m_addSelButt, ID_BUTTON4, ">", _("Add selected"), "ID_BUTTON4");
-    makeMove(m_removeSelButt, ID_BUTTON5, "<", _("Remove selected"), "ID_BUTTON5");
-    makeMove(m_removeAllButt, ID_BUTTON6, "<<", _("Remove all"), "ID_BUTTON6");
+    makeMove(m_addAllButt, ID_BUTTON3, wxS(">>"), _("Add all"), wxS("ID_BUTTON3"));
+    makeMove(m_addSelButt, ID_BUTTON4, wxS(">"), _("Add selected"), wxS("ID_BUTTON4"));
+    makeMove(m_removeSelButt, ID_BUTTON5, wxS("<"), _("Remove selected"), wxS("ID_BUTTON5"));
+    makeMove(m_removeAllButt, ID_BUTTON6, wxS("<<"), _("Remove all"), wxS("ID_BUTTON6"));
     lists->Add(moves, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_exportList = new wxListBox(this, ID_LISTBOX1, wxDefaultPosition, wxSize(200, -1), 0, nullptr, wxLB_SINGLE,
-                                 wxDefaultValidator, "ID_LISTBOX1");
+                                 wxDefaultValidator, wxS("ID_LISTBOX1"));
     lists->Add(m_exportList, 0, wxALL | wxEXPAND, 5);
     main->Add(lists, 1, wxALL | wxEXPAND, 5);
 
     auto* formats = new wxStaticBoxSizer(wxVERTICAL, this, _("Export format"));
-    auto makeCheck = [&](wxCheckBox*& box, long boxId, const wxString& label, const char* name) {
+    auto makeCheck = [&](wxCheckBox*& box, long boxId, const wxString& label, const wxString& name) {
         box = new wxCheckBox(this, boxId, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, name);
         formats->Add(box, 0, wxALL, 5);
     };
-    makeCheck(m_surferCheck, ID_CHECKBOX1, _("Surfer grid"), "ID_CHECKBOX1");
-    makeCheck(m_esriCheck, ID_CHECKBOX2, _("Esri grid"), "ID_CHECKBOX2");
-    makeCheck(m_dxfCheck, ID_CHECKBOX3, _("Drawing Interchange Format - DXF"), "ID_CHECKBOX3");
-    makeCheck(m_gocadCheck, ID_CHECKBOX4, _("Gocad Ascii"), "ID_CHECKBOX4");
-    makeCheck(m_surpacCheck, ID_CHECKBOX5, _("Surpac DTM"), "ID_CHECKBOX5");
-    makeCheck(m_csvCheck, ID_CHECKBOX6, _("CSV"), "ID_CHECKBOX6");
+    makeCheck(m_surferCheck, ID_CHECKBOX1, _("Surfer grid"), wxS("ID_CHECKBOX1"));
+    makeCheck(m_esriCheck, ID_CHECKBOX2, _("Esri grid"), wxS("ID_CHECKBOX2"));
+    makeCheck(m_dxfCheck, ID_CHECKBOX3, _("Drawing Interchange Format - DXF"), wxS("ID_CHECKBOX3"));
+    makeCheck(m_gocadCheck, ID_CHECKBOX4, _("Gocad Ascii"), wxS("ID_CHECKBOX4"));
+    makeCheck(m_surpacCheck, ID_CHECKBOX5, _("Surpac DTM"), wxS("ID_CHECKBOX5"));
+    makeCheck(m_csvCheck, ID_CHECKBOX6, _("CSV"), wxS("ID_CHECKBOX6"));
     m_csvCheck->Hide();
     main->Add(formats, 0, wxALL | wxEXPAND, 5);
 
@@ -215,7 +216,7 @@ void CExportDlg::RebuildTree(int visible)
         auto* data = new ExpListItemData;
         data->offer = offer;
         const wxTreeItemId item =
-            m_objTree->AppendItem(parent, wxString::FromUTF8(m_offers[static_cast<size_t>(offer)].name), -1, -1, data);
+            m_objTree->AppendItem(parent, toWx(m_offers[static_cast<size_t>(offer)].name), -1, -1, data);
         if (offer == visible)
             visibleItem = item;
         if (offer == selected)
@@ -348,7 +349,7 @@ void CExportDlg::ListOffer(int index)
     if (index < 0 || static_cast<size_t>(index) >= m_offers.size())
         return;
     Offer& offer = m_offers[static_cast<size_t>(index)];
-    const wxString text = wxString::FromUTF8(offer.name);
+    const wxString text = toWx(offer.name);
     // One entry per file name: an object of a name already listed stays.
     if (offer.listed || IsInList(text))
         return;
@@ -439,9 +440,9 @@ void CExportDlg::Onm_exportButtClick(wxCommandEvent&)
     if (!m_failures.empty())
     {
         wxString text = _("These files could not be written:");
-        text += "\n";
+        text += wxS("\n");
         for (const std::string& failure : m_failures)
-            text += "\n" + wxString::FromUTF8(failure);
+            text += wxS("\n") + toWx(failure);
         wxMessageBox(text, _("Export"), wxOK | wxICON_ERROR | wxCENTRE, this);
     }
     // The refusals of the checks are in the error log; "finished" only
@@ -458,8 +459,8 @@ void CExportDlg::Onm_exitButtClick(wxCommandEvent&)
 std::string CExportDlg::BasePath(const wxString& folder, const wxString& label)
 {
     wxFileName dir = wxFileName::DirName(folder);
-    const std::string safe = safeFileName(label.utf8_string());
-    return dir.GetPathWithSep().utf8_string() + safe;
+    const std::string safe = safeFileName(toUtf8(label));
+    return toUtf8(dir.GetPathWithSep()) + safe;
 }
 
 bool CExportDlg::FlipOfLayer(const CTriangleLayer* layer) const
@@ -480,7 +481,7 @@ bool CExportDlg::Export(int i)
     }
     if (!wxFileName::DirExists(folder))
     {
-        wxLogError("%s", folder + _("\nThis directory does not exist."));
+        wxLogError(wxS("%s"), folder + _("\nThis directory does not exist."));
         return false;
     }
     RememberFolder(folder);
@@ -512,7 +513,7 @@ bool CExportDlg::Export(int i)
         const std::string& why = CExportFile::lastFailure();
         m_failures.push_back(!why.empty() ? why
                                           : base + extension + ": " +
-                                                _("the file could not be written").utf8_string());
+                                                toUtf8(_("the file could not be written")));
     };
     using Item = ExpListItemData;
     using P = const CProject&;
@@ -524,7 +525,7 @@ bool CExportDlg::Export(int i)
             continue;
         if (!data->grid)
         {
-            wxLogError("%s", label + _(" is not a grid. Grid export not possible."));
+            wxLogError(wxS("%s"), label + _(" is not a grid. Grid export not possible."));
             complete = false;
         }
         else if (surferFormat)

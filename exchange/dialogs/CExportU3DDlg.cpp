@@ -11,6 +11,7 @@
 #include "exchange/CIDTFile.h"
 #include "exchange/dialogs/ExportButtonRow.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "model/WxUtf8.h"
 
 const long CExportU3DDlg::ID_TEXTCTRL1 = wxNewId();
 const long CExportU3DDlg::ID_BITMAPBUTTON1 = wxNewId();
@@ -25,25 +26,25 @@ wxEND_EVENT_TABLE()
 
 CExportU3DDlg::CExportU3DDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
 {
-    Create(parent, id, _("Export scene as *.u3d"), pos, size, wxDEFAULT_DIALOG_STYLE, "id");
+    Create(parent, id, _("Export scene as *.u3d"), pos, size, wxDEFAULT_DIALOG_STYLE, wxS("id"));
     auto* main = new wxBoxSizer(wxVERTICAL);
     auto* fileBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("File"));
     m_fileText = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxDefaultPosition, wxSize(250, -1), 0,
-                                wxDefaultValidator, "ID_TEXTCTRL1");
+                                wxDefaultValidator, wxS("ID_TEXTCTRL1"));
     fileBox->Add(m_fileText, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_fileButt = new wxBitmapButton(this, ID_BITMAPBUTTON1, wxArtProvider::GetBitmap(wxART_FOLDER, wxART_BUTTON),
+    m_fileButt = new wxBitmapButton(this, ID_BITMAPBUTTON1, wxArtProvider::GetBitmap(toWx(wxART_FOLDER), toWx(wxART_BUTTON)),
                                     wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator,
-                                    "ID_BITMAPBUTTON1");
+                                    wxS("ID_BITMAPBUTTON1"));
     m_fileButt->SetToolTip(_("Select folder"));
     fileBox->Add(m_fileButt, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     main->Add(fileBox, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 
     m_exaggerationCheck = new wxCheckBox(this, ID_CHECKBOX1, _("Enable exaggeration"), wxDefaultPosition,
-                                         wxDefaultSize, 0, wxDefaultValidator, "ID_CHECKBOX1");
+                                         wxDefaultSize, 0, wxDefaultValidator, wxS("ID_CHECKBOX1"));
     m_exaggerationCheck->SetValue(true);
     main->Add(m_exaggerationCheck, 0, wxALL | wxALIGN_LEFT, 5);
     m_deleteCheck = new wxCheckBox(this, ID_CHECKBOX2, _("Delete temporary files"), wxDefaultPosition,
-                                   wxDefaultSize, 0, wxDefaultValidator, "ID_CHECKBOX2");
+                                   wxDefaultSize, 0, wxDefaultValidator, wxS("ID_CHECKBOX2"));
     m_deleteCheck->SetValue(true);
     main->Add(m_deleteCheck, 0, wxALL | wxALIGN_LEFT, 5);
     const ExportButtonRow row = ExportButtonRow::add(this, main, ID_STATICLINE1, ID_BUTTON1, ID_BUTTON2,
@@ -54,8 +55,8 @@ CExportU3DDlg::CExportU3DDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos
     main->Fit(this);
     main->SetSizeHints(this);
 
-    m_fileDlg = new wxFileDialog(this, _("Select file"), wxEmptyString, "output.u3d", "*.u3d",
-                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "wxFileDialog");
+    m_fileDlg = new wxFileDialog(this, _("Select file"), wxEmptyString, wxS("output.u3d"), wxS("*.u3d"),
+                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, wxS("wxFileDialog"));
 
     Bind(wxEVT_BUTTON, &CExportU3DDlg::Onm_fileButtClick, this, ID_BITMAPBUTTON1);
     Bind(wxEVT_BUTTON, &CExportU3DDlg::Onm_exportButtClick, this, ID_BUTTON1);
@@ -82,7 +83,7 @@ void CExportU3DDlg::Onm_exportButtClick(wxCommandEvent&)
         return;
     m_exporting = true;
     // Paths are UTF-8 inside the program; an empty field writes nothing.
-    const std::string path = m_fileText->GetValue().utf8_string();
+    const std::string path = toUtf8(m_fileText->GetValue());
     int result = -1;
     wxString reason = _("No target file is given.");
     if (!path.empty())
@@ -90,12 +91,12 @@ void CExportU3DDlg::Onm_exportButtClick(wxCommandEvent&)
         const glm::vec3 centre = m_canvas ? m_canvas->getSceneCentre() : glm::vec3(0.0f);
         CIDTFile file(centre, m_project, path);
         result = file.write(m_exaggerationCheck->GetValue());
-        reason = wxString::FromUTF8(file.failureReason());
+        reason = toWx(file.failureReason());
         if (m_deleteCheck->GetValue())
         {
             for (const char* ext : {".idtf", ".tga"})
             {
-                const wxString temporary = wxString::FromUTF8(file.getBase() + ext);
+                const wxString temporary = toWx(file.getBase() + ext);
                 if (wxFileExists(temporary))
                     wxRemoveFile(temporary);
             }
@@ -105,7 +106,7 @@ void CExportU3DDlg::Onm_exportButtClick(wxCommandEvent&)
     if (result == 0)
         wxMessageBox(_("The u3d was successfully created."), _("Information"), wxOK | wxICON_INFORMATION, nullptr);
     else
-        wxMessageBox(_("Could not create u3d file.") + (reason.empty() ? wxString() : "\n\n" + reason),
+        wxMessageBox(_("Could not create u3d file.") + (reason.empty() ? wxString() : wxS("\n\n") + reason),
                      _("Information"), wxOK | wxICON_INFORMATION, nullptr);
     m_exporting = false;
 }

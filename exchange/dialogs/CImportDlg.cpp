@@ -25,21 +25,21 @@ CImportDlg::CImportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     // Captioned with the program's name, as its other windows are.
     // Resizable, so that paths longer than the list shows can be seen whole.
     Create(parent, id, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(), pos, size,
-           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "id");
+           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxS("id"));
 
     auto* main = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_fileList = new wxListCtrl(this, ID_LISTCTRL1, wxDefaultPosition, wxSize(250, 150), wxLC_REPORT,
-                                wxDefaultValidator, "ID_LISTCTRL1");
+                                wxDefaultValidator, wxS("ID_LISTCTRL1"));
     m_fileList->InsertColumn(0, _("Path"), wxLIST_FORMAT_LEFT, PATH_COLUMN_WIDTH);
     top->Add(m_fileList, 1, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     m_addButt = new wxButton(this, ID_BUTTON1, _("Add"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                             "ID_BUTTON1");
+                             wxS("ID_BUTTON1"));
     m_removeButt = new wxButton(this, ID_BUTTON2, _("Remove"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "ID_BUTTON2");
+                                wxDefaultValidator, wxS("ID_BUTTON2"));
     m_clearButt = new wxButton(this, ID_BUTTON5, _("Clear"), wxDefaultPosition, wxDefaultSize, 0,
-                               wxDefaultValidator, "ID_BUTTON5");
+                               wxDefaultValidator, wxS("ID_BUTTON5"));
     buttons->Add(m_addButt, 0, wxALL | wxEXPAND, 5);
     buttons->Add(m_removeButt, 0, wxALL | wxEXPAND, 5);
     buttons->Add(m_clearButt, 0, wxALL | wxEXPAND, 5);
@@ -48,10 +48,10 @@ CImportDlg::CImportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 
     auto* checks = new wxBoxSizer(wxVERTICAL);
     m_corrNormCheck = new wxCheckBox(this, ID_CHECKBOX2, _("Correct normals"), wxDefaultPosition, wxDefaultSize, 0,
-                                     wxDefaultValidator, "ID_CHECKBOX2");
+                                     wxDefaultValidator, wxS("ID_CHECKBOX2"));
     m_corrNormCheck->SetValue(true);
     m_flipYZCheck = new wxCheckBox(this, ID_CHECKBOX1, _("Flip y-z"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, "ID_CHECKBOX1");
+                                   wxDefaultValidator, wxS("ID_CHECKBOX1"));
     m_flipYZCheck->SetValue(true);
     m_flipYZCheck->Disable();
     checks->Add(m_corrNormCheck, 0, wxALL, 5);
@@ -60,9 +60,9 @@ CImportDlg::CImportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     m_okButt = new wxButton(this, ID_BUTTON3, _("Ok"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                            "ID_BUTTON3");
+                            wxS("ID_BUTTON3"));
     m_cancelButt = new wxButton(this, ID_BUTTON4, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "ID_BUTTON4");
+                                wxDefaultValidator, wxS("ID_BUTTON4"));
     m_cancelButt->SetDefault();
     bottom->Add(m_okButt, 0, wxALL, 5);
     bottom->Add(m_cancelButt, 0, wxALL, 5);
@@ -72,9 +72,9 @@ CImportDlg::CImportDlg(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     main->SetSizeHints(this);
 
     m_fileDlg = new wxFileDialog(this, _("Select file"), wxEmptyString, wxEmptyString, _("Surfaces and grids (*.ts;*.mx;*.wrl;*.dxf;*.asc;*.grd)") +
-                                     "|*.ts;*.mx;*.wrl;*.dxf;*.asc;*.grd|" + _("All files (*)") + "|*",
+                                     wxS("|*.ts;*.mx;*.wrl;*.dxf;*.asc;*.grd|") + _("All files (*)") + wxS("|*"),
                                  wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE, wxDefaultPosition, wxDefaultSize,
-                                 "wxFileDialog");
+                                 wxS("wxFileDialog"));
 
     Bind(wxEVT_BUTTON, &CImportDlg::Onm_addButtClick, this, ID_BUTTON1);
     Bind(wxEVT_BUTTON, &CImportDlg::Onm_removeButtClick, this, ID_BUTTON2);
@@ -88,7 +88,7 @@ CImportDlg::~CImportDlg() = default;
 bool CImportDlg::IsFlipRelevant(const wxString& path)
 {
     const wxString ext = wxFileName(path).GetExt();
-    return ext == "dxf" || ext == "ts" || ext == "mx";
+    return ext == wxS("dxf") || ext == wxS("ts") || ext == wxS("mx");
 }
 
 void CImportDlg::FillList()

@@ -9,15 +9,15 @@ ExportButtonRow ExportButtonRow::add(wxWindow* dialog, wxSizer* main, long lineI
                                      int rowFlags)
 {
     main->Add(new wxStaticLine(dialog, lineId, wxDefaultPosition, wxSize(10, -1), wxLI_HORIZONTAL,
-                               "ID_STATICLINE1"),
+                               wxS("ID_STATICLINE1")),
               0, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     ExportButtonRow row;
     row.exportButt = new wxButton(dialog, exportId, _("Export"), wxDefaultPosition, wxDefaultSize, 0,
-                                  wxDefaultValidator, "ID_BUTTON1");
+                                  wxDefaultValidator, wxS("ID_BUTTON1"));
     row.exportButt->SetToolTip(_("Start export"));
     row.exitButt = new wxButton(dialog, exitId, _("Exit"), wxDefaultPosition, wxDefaultSize, 0,
-                                wxDefaultValidator, "ID_BUTTON2");
+                                wxDefaultValidator, wxS("ID_BUTTON2"));
     buttons->Add(row.exportButt, 1, wxALL | wxEXPAND, 5);
     buttons->Add(row.exitButt, 1, wxALL | wxEXPAND, 5);
     main->Add(buttons, 0, rowFlags, 0);

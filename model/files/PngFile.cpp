@@ -1,4 +1,5 @@
 #include "model/files/PngFile.h"
+#include "model/WxUtf8.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -14,13 +15,13 @@ namespace
 // jump back to writePNGImage, which cleans up and answers false.
 void pngError(png_structp png, png_const_charp message)
 {
-    wxLogError(_("PNG error: %s"), message ? message : "");
+    wxLogError(_("PNG error: %s"), toWx(message));
     std::longjmp(png_jmpbuf(png), 1);
 }
 
 void pngWarning(png_structp, png_const_charp message)
 {
-    wxLogWarning(_("PNG warning: %s"), message ? message : "");
+    wxLogWarning(_("PNG warning: %s"), toWx(message));
 }
 
 // Fills the output row from one source row (bottom row first in the source).
@@ -53,7 +54,7 @@ bool writePNGImage(const std::string& path, int width, int height, bool hasAlpha
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
     {
-        wxLogError(_("Could not open file %sfor writing."), wxString::FromUTF8(path.c_str()));
+        wxLogError(_("Could not open file %sfor writing."), toWx(path));
         return false;
     }
 
@@ -114,7 +115,7 @@ bool writePNGImage(const std::string& path, int width, int height, bool hasAlpha
 
     if (std::fclose(file) != 0)
     {
-        wxLogError(_("Could not finish writing file %s."), wxString::FromUTF8(path.c_str()));
+        wxLogError(_("Could not finish writing file %s."), toWx(path));
         return false;
     }
     return true;

@@ -9,6 +9,11 @@
 // The whole file as bytes. False when it is no readable regular file.
 bool readFileBytes(const wxString& path, std::string& bytes);
 
+// File bytes as text: a byte-order mark chooses UTF-8, UTF-16 or UTF-32;
+// without one the bytes are UTF-8, or Windows-1252 where they are not valid
+// UTF-8 (toWx).
+wxString decodeTextBytes(const std::string& bytes);
+
 // Appends every line of the text file to text, each followed by "\n".
 // The encoding follows a byte-order mark; without one the bytes are read as
 // UTF-8, or as Windows-1252 when they are not valid UTF-8. False (text

@@ -128,7 +128,7 @@ LoadResult parseDocument(const std::string& bytes, wxXmlDocument& doc, std::stri
     wxMemoryInputStream in(bytes.data(), bytes.size());
     // The parser logs its own complaint; the caller reports the result.
     wxLogNull quiet;
-    if (!doc.Load(in, "UTF-8", 0) || !doc.IsOk())
+    if (!doc.Load(in, wxS("UTF-8"), 0) || !doc.IsOk())
     {
         reason = "it is not well-formed XML";
         return LoadResult::Malformed;

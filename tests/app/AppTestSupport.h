@@ -19,6 +19,7 @@
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
 #include "FrameDriver.h"
+#include "model/WxUtf8.h"
 
 class TempProgramDir
 {
@@ -27,16 +28,16 @@ public:
     {
         char templ[] = "/tmp/orvex_app_XXXXXX";
         const char* made = mkdtemp(templ);
-        m_dir = made ? wxString::FromUTF8(made) + "/" : wxString("/tmp/");
-        wxMkdir(m_dir + "Data");
-        const wxString shipped = wxFileName::GetCwd() + "/Data/";
+        m_dir = made ? toWx(made) + wxS("/") : wxString(wxS("/tmp/"));
+        wxMkdir(m_dir + wxS("Data"));
+        const wxString shipped = wxFileName::GetCwd() + wxS("/Data/");
         for (const char* sub : {"Shader", "Graphics", "Geometry"})
-            symlink((shipped + sub).utf8_string().c_str(), (m_dir + "Data/" + sub).utf8_string().c_str());
+            symlink(toUtf8(shipped + toWx(sub)).c_str(), toUtf8(m_dir + wxS("Data/") + toWx(sub)).c_str());
     }
     ~TempProgramDir() { wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE); }
 
     const wxString& path() const { return m_dir; }
-    wxString configPath() const { return m_dir + "Data/config.ini"; }
+    wxString configPath() const { return m_dir + wxS("Data/config.ini"); }
 
 private:
     wxString m_dir;
@@ -44,7 +45,7 @@ private:
 
 inline std::string readFile(const wxString& path)
 {
-    std::ifstream in(path.utf8_string(), std::ios::binary);
+    std::ifstream in(toUtf8(path), std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -52,7 +53,7 @@ inline std::string readFile(const wxString& path)
 
 inline void writeFile(const wxString& path, const std::string& text)
 {
-    std::ofstream out(path.utf8_string(), std::ios::binary);
+    std::ofstream out(toUtf8(path), std::ios::binary);
     out << text;
 }
 
@@ -83,7 +84,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return !alive; }, 3000));
         frame = nullptr;
     }
-    wxAuiPaneInfo& pane(const char* name) { return drive(frame).auiManager()->GetPane(name); }
+    wxAuiPaneInfo& pane(const char* name) { return drive(frame).auiManager()->GetPane(toWx(name)); }
     void menu(long id)
     {
         wxCommandEvent ev(wxEVT_MENU, id);

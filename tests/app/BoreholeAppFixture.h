@@ -15,6 +15,7 @@
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCreateBoreholePanel.h"
+#include "model/WxUtf8.h"
 
 struct Fields
 {
@@ -53,12 +54,12 @@ protected:
     }
     void fill(const Fields& f)
     {
-        pane->m_nameText->ChangeValue(wxString::FromUTF8(f.name));
-        pane->m_rText->ChangeValue(f.r);
-        pane->m_hText->ChangeValue(f.h);
-        pane->m_dipDirText->ChangeValue(f.dipdir);
-        pane->m_dipAngleText->ChangeValue(f.dipangle);
-        pane->m_depthText->ChangeValue(f.depth);
+        pane->m_nameText->ChangeValue(toWx(f.name));
+        pane->m_rText->ChangeValue(toWx(f.r));
+        pane->m_hText->ChangeValue(toWx(f.h));
+        pane->m_dipDirText->ChangeValue(toWx(f.dipdir));
+        pane->m_dipAngleText->ChangeValue(toWx(f.dipangle));
+        pane->m_depthText->ChangeValue(toWx(f.depth));
     }
     void press()
     {
@@ -109,12 +110,12 @@ protected:
     }
     wxImage viewerImage()
     {
-        const wxString file = dir.path() + "viewer.png";
+        const wxString file = dir.path() + wxS("viewer.png");
         wxRemoveFile(file);
         EXPECT_TRUE(viewer->GetCanvas()->renderToImage(200, 400, file, false));
         wxImage image(file, wxBITMAP_TYPE_PNG);
         if (std::getenv("ORVEX_SAVE_IMAGES"))
-            image.SaveFile("/tmp/borehole_viewer.png", wxBITMAP_TYPE_PNG);
+            image.SaveFile(wxS("/tmp/borehole_viewer.png"), wxBITMAP_TYPE_PNG);
         return image;
     }
 

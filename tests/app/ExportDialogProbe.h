@@ -8,6 +8,7 @@
 
 #include "../support/ModalAnswerer.h"
 #include "exchange/dialogs/CExportDlg.h"
+#include "model/WxUtf8.h"
 
 struct ExportDialogProbe
 {
@@ -30,7 +31,7 @@ struct ExportDialogProbe
             for (wxTreeItemId r = d->m_objTree->GetFirstChild(root, cookie); r.IsOk();
                  r = d->m_objTree->GetNextChild(root, cookie))
             {
-                roots.push_back(d->m_objTree->GetItemText(r).utf8_string());
+                roots.push_back(toUtf8(d->m_objTree->GetItemText(r)));
                 children += d->m_objTree->GetChildrenCount(r, false);
             }
             return -1;

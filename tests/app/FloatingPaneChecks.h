@@ -19,6 +19,7 @@
 #include "FrameDriver.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 struct ShownPane
 {
@@ -55,7 +56,7 @@ inline std::vector<ShownPane> shownFloatingPanes(orvex_viewerFrame* frame)
             if (panes[i].IsShown() && panes[i].IsFloating() && panes[i].frame && panes[i].frame->IsShownOnScreen())
             {
                 windows.push_back(panes[i].frame);
-                names.push_back(panes[i].name.utf8_string());
+                names.push_back(toUtf8(panes[i].name));
             }
     }
     std::vector<ShownPane> out;

@@ -16,6 +16,7 @@
 #include "app/CObjectPanel.h"
 #include "app/CStartDlg.h"
 #include "app/orvex_viewerFrame.h"
+#include "model/WxUtf8.h"
 
 class FrameDriver
 {
@@ -48,7 +49,7 @@ public:
         wxAuiManager* manager = auiManager();
         if (!manager)
             return nullptr;
-        wxAuiPaneInfo& info = manager->GetPane(name);
+        wxAuiPaneInfo& info = manager->GetPane(toWx(name));
         return info.IsOk() ? dynamic_cast<T*>(info.window) : nullptr;
     }
     CObjectPanel* objectPanel() const { return pane<CObjectPanel>("ObjectPane"); }

@@ -20,6 +20,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CCreateBoreholePanel.h"
 #include "views/CCreateCrossSectionPanel.h"
+#include "model/WxUtf8.h"
 
 class JourneyTest : public ObjectTreeTest
 {
@@ -59,7 +60,7 @@ protected:
         return index;
     }
     // A file of tests/data, as it comes.
-    int import(const char* dataFile) { return importFile(wxString(ORVEX_TEST_DATA_DIR) + "/" + dataFile, false); }
+    int import(const char* dataFile) { return importFile(toWx(ORVEX_TEST_DATA_DIR) + wxS("/") + toWx(dataFile), false); }
 
     // Create > Cross section, the pane's mouse tool and left clicks at the
     // points of the 3D view (a top view: the command selects one); the pane.
@@ -86,7 +87,7 @@ protected:
         CCreateCrossSectionPanel* pane = pickSection({from, to});
         if (!pane)
             return nullptr;
-        pane->m_nameText->SetValue(name);
+        pane->m_nameText->SetValue(toWx(name));
         press(pane, CCreateCrossSectionPanel::ID_BUTTON1);
         CObjects& objects = frame->Project().objects;
         return objects.crossSections.empty() ? nullptr : objects.crossSections.back();
@@ -106,10 +107,10 @@ protected:
         auto* pane = find<CCreateBoreholePanel>();
         if (!pane)
             return nullptr;
-        pane->m_nameText->ChangeValue(name);
-        pane->m_rText->ChangeValue(r);
-        pane->m_hText->ChangeValue(h);
-        pane->m_depthText->ChangeValue(depth);
+        pane->m_nameText->ChangeValue(toWx(name));
+        pane->m_rText->ChangeValue(toWx(r));
+        pane->m_hText->ChangeValue(toWx(h));
+        pane->m_depthText->ChangeValue(toWx(depth));
         press(pane, CCreateBoreholePanel::ID_BUTTON1);
         CObjects& objects = frame->Project().objects;
         return objects.getBoreholeCount() > 0 ? objects.getBorehole(objects.getBoreholeCount() - 1) : nullptr;

@@ -17,6 +17,7 @@
 #include "model/CGrid.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "model/WxUtf8.h"
 
 // One TSurf object: a single triangle in the given colour.
 inline std::string tsurfObject(const std::string& name, const char* colour, double z)
@@ -54,8 +55,8 @@ protected:
     }
     wxString writeSurface(const char* fileName, const std::string& content)
     {
-        const wxString path = dir.path() + fileName;
-        std::ofstream(path.utf8_string()) << content;
+        const wxString path = dir.path() + toWx(fileName);
+        std::ofstream(toUtf8(path)) << content;
         return path;
     }
     // Imports "Pair.ts": one surface with the layers "upper" (yellow, at
@@ -145,7 +146,7 @@ protected:
     {
         std::vector<std::string> out;
         for (unsigned i = 0; i < panel->m_exploLevelChoice->GetCount(); ++i)
-            out.push_back(panel->m_exploLevelChoice->GetString(i).utf8_string());
+            out.push_back(toUtf8(panel->m_exploLevelChoice->GetString(i)));
         return out;
     }
 

@@ -21,6 +21,7 @@
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCreateBoreholePanel.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -124,17 +125,17 @@ TEST_F(BoreholeAppTest, CreateDrillsListsShowsAndChangeDrillsOnlyOnAChange)
     EXPECT_NEAR(b->getTopPoint().y, -10.0f, 1e-3f);
     const std::vector<wxTreeItemId> items = children(panel->GetBoreholesItem());
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(tree->GetItemText(items[0]), "BH 1");
+    EXPECT_EQ(tree->GetItemText(items[0]), wxS("BH 1"));
     EXPECT_EQ(viewer->GetCanvas()->getBorehole(), b);
     EXPECT_TRUE(drive(frame).auiManager()->GetPane(viewer).IsShown());
     EXPECT_TRUE(frame->Project().modified);
     // The pane now edits it: E shows where it enters its top surface.
     EXPECT_TRUE(pane->IsChangeMode());
-    EXPECT_EQ(pane->m_okButt->GetLabel(), "Change");
+    EXPECT_EQ(pane->m_okButt->GetLabel(), wxS("Change"));
     EXPECT_TRUE(pane->m_newButt->IsShown());
-    EXPECT_EQ(pane->m_eText->GetValue(), "-10.000");
-    EXPECT_EQ(pane->m_rText->GetValue(), "120.000");
-    EXPECT_EQ(pane->m_hText->GetValue(), "120.000");
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("-10.000"));
+    EXPECT_EQ(pane->m_rText->GetValue(), wxS("120.000"));
+    EXPECT_EQ(pane->m_hText->GetValue(), wxS("120.000"));
     EXPECT_EQ(pane->m_curBorehole, b);
 
     // Unchanged values: nothing is drilled, nothing marked.
@@ -144,19 +145,19 @@ TEST_F(BoreholeAppTest, CreateDrillsListsShowsAndChangeDrillsOnlyOnAChange)
     EXPECT_EQ(b->depth, 100.0);
 
     // A shallower depth ends above the lower horizon's unit.
-    pane->m_depthText->ChangeValue("20");
+    pane->m_depthText->ChangeValue(wxS("20"));
     press();
     EXPECT_TRUE(frame->Project().modified);
     EXPECT_EQ(objects().getBoreholeCount(), 1);
     EXPECT_EQ(b->depth, 20.0);
     EXPECT_NEAR(b->getTopPoint().y, -10.0f, 1e-3f);
-    EXPECT_EQ(pane->m_depthText->GetValue(), "20.000");
+    EXPECT_EQ(pane->m_depthText->GetValue(), wxS("20.000"));
 
     // A second borehole; in Change mode the first one's name is refused.
     CBorehole* second = create("BH 2", "150", "110");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(children(panel->GetBoreholesItem()).size(), 2u);
-    pane->m_nameText->ChangeValue("BH 1");
+    pane->m_nameText->ChangeValue(wxS("BH 1"));
     frame->SetModified(false);
     press();
     EXPECT_EQ(errors(), std::vector<std::string>{"A borehole with this name already exists."});
@@ -176,10 +177,10 @@ TEST_F(BoreholeAppTest, CreateDrillsListsShowsAndChangeDrillsOnlyOnAChange)
     wxCommandEvent ev(wxEVT_BUTTON, CCreateBoreholePanel::ID_BITMAPBUTTON2);
     pane->GetEventHandler()->ProcessEvent(ev);
     EXPECT_FALSE(pane->IsChangeMode());
-    EXPECT_EQ(pane->m_okButt->GetLabel(), "Create");
-    EXPECT_EQ(pane->m_nameText->GetValue(), "");
-    EXPECT_EQ(pane->m_rText->GetValue(), "");
-    EXPECT_EQ(pane->m_dipAngleText->GetValue(), "90.0");
+    EXPECT_EQ(pane->m_okButt->GetLabel(), wxS("Create"));
+    EXPECT_EQ(pane->m_nameText->GetValue(), wxS(""));
+    EXPECT_EQ(pane->m_rText->GetValue(), wxS(""));
+    EXPECT_EQ(pane->m_dipAngleText->GetValue(), wxS("90.0"));
     EXPECT_EQ(pane->m_layersRadio->GetSelection(), 1);
 }
 
@@ -211,7 +212,7 @@ TEST_F(BoreholeAppTest, PickButtonPlacesTheBoreholeWithAClickInTheTopView)
     EXPECT_GT(h, 90.0);
     EXPECT_LT(h, 210.0);
     // The picked position drills.
-    pane->m_nameText->ChangeValue("Picked");
+    pane->m_nameText->ChangeValue(wxS("Picked"));
     press();
     EXPECT_EQ(objects().getBoreholeCount(), 1);
 }
@@ -238,7 +239,7 @@ TEST_F(BoreholeAppTest, ViewerDrawsZoomsPansReadsOutAndPicksUnits)
     mouseOn(canvas, wxEVT_MOTION, size.x / 2, size.y / 2);
     double value = 0.0;
     const wxString label = viewer->m_depthText->GetLabel();
-    ASSERT_TRUE(label.EndsWith(" m")) << label;
+    ASSERT_TRUE(label.EndsWith(wxS(" m"))) << label;
     ASSERT_TRUE(label.BeforeFirst(' ').ToCDouble(&value)) << label;
     EXPECT_NEAR(value, -60.0, 1.0);
     EXPECT_EQ(label.BeforeFirst(' ').AfterFirst('.').length(), 2u);
@@ -268,8 +269,8 @@ TEST_F(BoreholeAppTest, ViewerDrawsZoomsPansReadsOutAndPicksUnits)
     pumpPending();
     CBoreholeUnitInfoPanel* info = viewer->GetUnitInfoPanel();
     ASSERT_EQ(info->GetShownUnit(), b->getUnit(0));
-    EXPECT_EQ(info->m_topField->GetValue(), "-10.000");
-    EXPECT_EQ(info->m_bottomField->GetValue(), "-40.000");
+    EXPECT_EQ(info->m_topField->GetValue(), wxS("-10.000"));
+    EXPECT_EQ(info->m_bottomField->GetValue(), wxS("-40.000"));
     EXPECT_EQ(info->GetRememberedEntry(), 0);
 
     // No current borehole: the viewer lets go of the unit.
@@ -306,7 +307,7 @@ TEST_F(BoreholeAppTest, InclinedTubeIsDrawnInTheTopView)
                     const size_t i = 4 * (static_cast<size_t>(size.y - 1 - y) * size.x + x);
                     img.SetRGB(x, y, px[i], px[i + 1], px[i + 2]);
                 }
-            img.SaveFile(wxString::Format("/tmp/borehole_tube_%d.png", shot++), wxBITMAP_TYPE_PNG);
+            img.SaveFile(wxString::Format(wxS("/tmp/borehole_tube_%d.png"), shot++), wxBITMAP_TYPE_PNG);
         }
         // Left of x = 100 stands the axis gizmo with its red and blue axes.
         for (size_t i = 0; i + 2 < px.size(); i += 4)
@@ -329,17 +330,17 @@ TEST_F(BoreholeAppTest, ProjectWithTwoBoreholesSavesOpensAndSavesTheSame)
     ASSERT_NE(second, nullptr);
     second->scaleBar.lineColour[0] = 200;
 
-    const wxString path = dir.path() + "drilled.orvw";
-    EXPECT_EQ(saveAs(path), "drilled - Orvex");
+    const wxString path = dir.path() + wxS("drilled.orvw");
+    EXPECT_EQ(saveAs(path), wxS("drilled - Orvex"));
     const std::string doc = readFile(path);
-    const std::string folder = BoreholeFile::boreholesFolder(path.utf8_string(), "drilled");
-    const std::string firstFile = readFile(wxString::FromUTF8(BoreholeFile::filePath(folder, "First")));
-    const std::string secondFile = readFile(wxString::FromUTF8(BoreholeFile::filePath(folder, "../Second")));
+    const std::string folder = BoreholeFile::boreholesFolder(toUtf8(path), "drilled");
+    const std::string firstFile = readFile(toWx(BoreholeFile::filePath(folder, "First")));
+    const std::string secondFile = readFile(toWx(BoreholeFile::filePath(folder, "../Second")));
     EXPECT_FALSE(firstFile.empty());
     EXPECT_FALSE(secondFile.empty());
     // The name "../Second" stays inside the folder.
-    EXPECT_EQ(wxFileName(wxString::FromUTF8(BoreholeFile::filePath(folder, "../Second"))).GetPath(),
-              wxString::FromUTF8(folder));
+    EXPECT_EQ(wxFileName(toWx(BoreholeFile::filePath(folder, "../Second"))).GetPath(),
+              toWx(folder));
 
     emptyProject();
     ASSERT_EQ(objects().getBoreholeCount(), 0);
@@ -361,26 +362,26 @@ TEST_F(BoreholeAppTest, ProjectWithTwoBoreholesSavesOpensAndSavesTheSame)
 
     // Saved under another name: the same document and the same files, also
     // for boreholes that did not change since they were read.
-    const wxString again = dir.path() + "again.orvw";
+    const wxString again = dir.path() + wxS("again.orvw");
     saveAs(again);
     std::string doc2 = readFile(again);
     auto body = [](const std::string& d) { return d.substr(d.find('>', d.find("<project")), d.find("<perspectives>") - d.find('>', d.find("<project"))); };
     EXPECT_EQ(body(doc2), body(doc));
-    const std::string folder2 = BoreholeFile::boreholesFolder(again.utf8_string(), "again");
-    EXPECT_EQ(readFile(wxString::FromUTF8(BoreholeFile::filePath(folder2, "First"))), firstFile);
-    EXPECT_EQ(readFile(wxString::FromUTF8(BoreholeFile::filePath(folder2, "../Second"))), secondFile);
+    const std::string folder2 = BoreholeFile::boreholesFolder(toUtf8(again), "again");
+    EXPECT_EQ(readFile(toWx(BoreholeFile::filePath(folder2, "First"))), firstFile);
+    EXPECT_EQ(readFile(toWx(BoreholeFile::filePath(folder2, "../Second"))), secondFile);
 }
 
 TEST_F(BoreholeAppTest, SaveThatCannotWriteABoreholesFileSaysWhichAndKeepsThePreviousProject)
 {
     importHorizons();
     ASSERT_NE(create("First"), nullptr);
-    const wxString path = dir.path() + "site.orvw";
-    EXPECT_EQ(saveAs(path), "site - Orvex");
+    const wxString path = dir.path() + wxS("site.orvw");
+    EXPECT_EQ(saveAs(path), wxS("site - Orvex"));
     ASSERT_NE(create("Second", "130", "140", "30"), nullptr);
     // A folder where the new borehole's file must go.
-    const std::string blocked = BoreholeFile::filePath(BoreholeFile::boreholesFolder(path.utf8_string(), "site"), "Second");
-    ASSERT_TRUE(wxMkdir(wxString::FromUTF8(blocked)));
+    const std::string blocked = BoreholeFile::filePath(BoreholeFile::boreholesFolder(toUtf8(path), "site"), "Second");
+    ASSERT_TRUE(wxMkdir(toWx(blocked)));
     {
         ModalAnswerer answers(wxID_OK);
         wxCommandEvent ev(wxEVT_MENU, orvex_viewerFrame::ID_SAVEPROJECTITEM);
@@ -388,11 +389,11 @@ TEST_F(BoreholeAppTest, SaveThatCannotWriteABoreholesFileSaysWhichAndKeepsThePre
         pumpPending();
         ASSERT_EQ(answers.seen().size(), 1u);
         EXPECT_EQ(answers.seen()[0].title, "Error");
-        EXPECT_EQ(answers.seen()[0].message, "The project could not be saved to \"" + path.utf8_string() +
+        EXPECT_EQ(answers.seen()[0].message, "The project could not be saved to \"" + toUtf8(path) +
                                                  "\": the borehole file \"" + blocked +
                                                  "\" cannot be written: a folder stands there.");
     }
-    EXPECT_EQ(frame->GetTitle(), "site* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("site* - Orvex"));
     // The changes are given up; the previous project opens as it was.
     frame->SetModified(false);
     emptyProject();
@@ -406,10 +407,9 @@ TEST_F(BoreholeAppTest, DeletingABoreholeFreesItsSurfacesAndItsFileGoesWithTheNe
     importHorizons();
     CBorehole* b = create("Doomed");
     ASSERT_NE(b, nullptr);
-    const wxString path = dir.path() + "deleting.orvw";
+    const wxString path = dir.path() + wxS("deleting.orvw");
     saveAs(path);
-    const wxString file = wxString::FromUTF8(
-        BoreholeFile::filePath(BoreholeFile::boreholesFolder(path.utf8_string(), "deleting"), "Doomed"));
+    const wxString file = toWx(BoreholeFile::filePath(BoreholeFile::boreholesFolder(toUtf8(path), "deleting"), "Doomed"));
     ASSERT_TRUE(wxFileExists(file));
 
     // The horizon a unit was drilled from cannot be deleted.
@@ -431,7 +431,7 @@ TEST_F(BoreholeAppTest, DeletingABoreholeFreesItsSurfacesAndItsFileGoesWithTheNe
     EXPECT_TRUE(wxFileExists(file));
     EXPECT_TRUE(children(panel->GetBoreholesItem()).empty());
     EXPECT_EQ(viewer->GetCanvas()->getBorehole(), nullptr);
-    EXPECT_EQ(frame->GetTitle(), "deleting* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("deleting* - Orvex"));
 
     // Now the horizon can go.
     select(children(meshItems[0])[0]);
@@ -456,5 +456,5 @@ TEST_F(BoreholeAppTest, DeletingABoreholeFreesItsSurfacesAndItsFileGoesWithTheNe
     EXPECT_TRUE(wxFileExists(file));
     mainMenu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
     EXPECT_FALSE(wxFileExists(file));
-    EXPECT_EQ(frame->GetTitle(), "deleting - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("deleting - Orvex"));
 }

@@ -16,6 +16,7 @@
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
 #include "AppTestSupport.h"
+#include "model/WxUtf8.h"
 
 using namespace panetest;
 
@@ -78,7 +79,7 @@ TEST_F(CameraCommandsTest, CameraAndLightPanesFloatHiddenBesideTheView)
         SCOPED_TRACE(p.name);
         wxAuiPaneInfo& info = pane(p.name);
         EXPECT_EQ(info.window, p.window);
-        EXPECT_EQ(info.caption, p.caption);
+        EXPECT_EQ(info.caption, toWx(p.caption));
         EXPECT_TRUE(info.IsFloating());
         EXPECT_FALSE(info.IsShown());
         EXPECT_FALSE(info.IsResizable());
@@ -111,7 +112,7 @@ TEST_F(CameraCommandsTest, ArrowsFollowTheSelectionAndStepThroughTheCameras)
     }
     EXPECT_EQ(cameraArrows(), Arrows(true, false));
     EXPECT_FALSE(frame->Project().modified) << "switching cameras is looking around";
-    EXPECT_EQ(frame->GetTitle().Find("*"), wxNOT_FOUND);
+    EXPECT_EQ(frame->GetTitle().Find(wxS("*")), wxNOT_FOUND);
     // Past the end nothing moves.
     menu(F::ID_NEXTCAMERATOOL);
     EXPECT_EQ(canvas->getActiveCameraIndex(), 3);
@@ -129,8 +130,8 @@ TEST_F(CameraCommandsTest, ChoosingACameraMakesItTheViewsCamera)
 {
     // A surface seen from above fills the top view once fitted; the front
     // view sees it edge-on.
-    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
-    frame->Configuration()->bgColour = "rgb(20,140,60)";
+    ASSERT_EQ(frame->Project().importMesh(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts"), true, true), 0);
+    frame->Configuration()->bgColour = wxS("rgb(20,140,60)");
     canvas->updateColours();
     ASSERT_TRUE(canvas->selectTopCamera(true));
     menu(F::ID_ZOOMALLTOOL);
@@ -151,21 +152,21 @@ TEST_F(CameraCommandsTest, ChoosingACameraMakesItTheViewsCamera)
     };
 
     choose(drive(frame).cameraChoice(), 1);
-    ASSERT_EQ(canvas->getActiveCamera()->name, "top");
+    ASSERT_EQ(canvas->getActiveCamera()->name, wxS("top"));
     const std::vector<unsigned char> top = frameBuffer();
     const int middle = (w / 2) * (h / 2);
     EXPECT_GT(covered(top, w / 4, h / 4, 3 * w / 4, 3 * h / 4), middle / 2);
 
     frame->SetModified(false);
     choose(drive(frame).cameraChoice(), 2);
-    EXPECT_EQ(canvas->getActiveCamera()->name, "front");
+    EXPECT_EQ(canvas->getActiveCamera()->name, wxS("front"));
     EXPECT_EQ(canvas->getActiveCameraIndex(), 2);
     EXPECT_EQ(cameraArrows(), Arrows(true, true));
     // The panes follow (the front view fixes the position pane's "z");
     // looking around is no change to the project.
     EXPECT_FALSE(frame->PositionPanel()->m_zText->IsEnabled());
     EXPECT_FALSE(frame->Project().modified);
-    EXPECT_EQ(frame->GetTitle().Find("*"), wxNOT_FOUND);
+    EXPECT_EQ(frame->GetTitle().Find(wxS("*")), wxNOT_FOUND);
 
     const std::vector<unsigned char> front = frameBuffer();
     EXPECT_LT(covered(front, w / 4, h / 4, 3 * w / 4, 3 * h / 4), middle / 4);
@@ -219,18 +220,18 @@ TEST_F(CameraCommandsTest, CreateAndPropertiesToolsShowHideAndSwitchTheCameraPan
     menu(F::ID_CAMERAPROPERTIESTOOL);
     EXPECT_TRUE(info.IsShown());
     EXPECT_FALSE(cam->IsCreateMode());
-    EXPECT_EQ(cam->m_nameText->GetValue(), "perspective");
+    EXPECT_EQ(cam->m_nameText->GetValue(), wxS("perspective"));
     EXPECT_FALSE(frame->Project().modified);
     // Create on a pane in Change mode switches it over and keeps it shown,
     // and properties switches it back to the active camera.
     menu(F::ID_CREATECAMERATOOL);
     EXPECT_TRUE(info.IsShown());
     EXPECT_TRUE(cam->IsCreateMode());
-    EXPECT_EQ(cam->m_nameText->GetValue(), "camera");
+    EXPECT_EQ(cam->m_nameText->GetValue(), wxS("camera"));
     menu(F::ID_CAMERAPROPERTIESTOOL);
     EXPECT_TRUE(info.IsShown());
     EXPECT_FALSE(cam->IsCreateMode());
-    EXPECT_EQ(cam->m_nameText->GetValue(), "perspective");
+    EXPECT_EQ(cam->m_nameText->GetValue(), wxS("perspective"));
     menu(F::ID_CAMERAPROPERTIESTOOL);
     EXPECT_FALSE(info.IsShown());
 }
@@ -293,15 +294,15 @@ TEST_F(CameraCommandsTest, LightChoiceAndArrowsLoadTheLightIntoTheEditor)
     menu(F::ID_LIGHTPROPERTIESTOOL);
     EXPECT_TRUE(pane("LightEditPane").IsShown());
     EXPECT_EQ(editor->GetEditedLight(), 1);
-    EXPECT_EQ(editor->m_nameText->GetValue(), "extra0");
+    EXPECT_EQ(editor->m_nameText->GetValue(), wxS("extra0"));
     menu(F::ID_NEXTLIGHTTOOL);
     EXPECT_EQ(drive(frame).lightChoice()->GetSelection(), 2);
-    EXPECT_EQ(editor->m_nameText->GetValue(), "extra1");
-    EXPECT_EQ(editor->m_multiplierText->GetValue(), "3.000");
+    EXPECT_EQ(editor->m_nameText->GetValue(), wxS("extra1"));
+    EXPECT_EQ(editor->m_multiplierText->GetValue(), wxS("3.000"));
     EXPECT_EQ(lightArrows(), Arrows(true, false));
     menu(F::ID_PREVLIGHTTOOL);
     menu(F::ID_PREVLIGHTTOOL);
-    EXPECT_EQ(editor->m_nameText->GetValue(), "light");
+    EXPECT_EQ(editor->m_nameText->GetValue(), wxS("light"));
     EXPECT_EQ(lightArrows(), Arrows(false, true));
 
     // Create on the pane in Change mode switches it; again it hides it.
@@ -321,7 +322,7 @@ TEST_F(CameraCommandsTest, DeletingALightAsksFirstAndTheEditorFollows)
     addLights(2);
     choose(drive(frame).lightChoice(), 2);
     menu(F::ID_LIGHTPROPERTIESTOOL);
-    ASSERT_EQ(editor->m_nameText->GetValue(), "extra1");
+    ASSERT_EQ(editor->m_nameText->GetValue(), wxS("extra1"));
 
     ModalAnswerer answerer(wxID_NO);
     frame->SetModified(false);
@@ -336,9 +337,9 @@ TEST_F(CameraCommandsTest, DeletingALightAsksFirstAndTheEditorFollows)
     menu(F::ID_DELETELIGHTTOOL);
     ASSERT_EQ(lighting->getLightCount(), 2);
     EXPECT_EQ(drive(frame).lightChoice()->GetSelection(), 1);
-    EXPECT_EQ(drive(frame).lightChoice()->GetStringSelection(), "extra0");
+    EXPECT_EQ(drive(frame).lightChoice()->GetStringSelection(), wxS("extra0"));
     EXPECT_EQ(editor->GetEditedLight(), 1);
-    EXPECT_EQ(editor->m_nameText->GetValue(), "extra0");
+    EXPECT_EQ(editor->m_nameText->GetValue(), wxS("extra0"));
     EXPECT_TRUE(frame->Project().modified);
 
     // No selection: nothing asked, nothing removed.

@@ -11,6 +11,7 @@
 #include "../support/ModalAnswerer.h"
 #include "panes/CCreateCamPanel.h"
 #include "view3d/COGLCamera.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ protected:
         std::vector<std::string> names;
         wxChoice* choice = drive(frame).cameraChoice();
         for (unsigned i = 0; choice && i < choice->GetCount(); ++i)
-            names.push_back(choice->GetString(i).utf8_string());
+            names.push_back(toUtf8(choice->GetString(i)));
         return names;
     }
 };
@@ -35,8 +36,8 @@ protected:
 TEST_F(CameraJourney, ACreatedOrChangedCameraIsAChangeQuitAsksAbout)
 {
     ASSERT_EQ(importFile(writeSurface("site.ts", tsurfObject("ground", "0.5 0.5 0.5 1", 10))), 0);
-    const wxString path = dir.path() + "view.orvw";
-    ASSERT_EQ(saveAs(path), "view - Orvex");
+    const wxString path = dir.path() + wxS("view.orvw");
+    ASSERT_EQ(saveAs(path), wxS("view - Orvex"));
 
     // Create new camera; the user saves while the pane is open, then
     // creates the camera.
@@ -45,9 +46,9 @@ TEST_F(CameraJourney, ACreatedOrChangedCameraIsAChangeQuitAsksAbout)
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(pane->IsCreateMode());
     command(F::ID_SAVEPROJECTITEM);
-    ASSERT_EQ(frame->GetTitle(), "view - Orvex");
-    pane->m_nameText->ChangeValue("overview");
-    pane->m_zoomText->ChangeValue("2");
+    ASSERT_EQ(frame->GetTitle(), wxS("view - Orvex"));
+    pane->m_nameText->ChangeValue(wxS("overview"));
+    pane->m_zoomText->ChangeValue(wxS("2"));
     {
         ModalAnswerer refusals;
         pressButton(pane->m_okButt);
@@ -55,28 +56,28 @@ TEST_F(CameraJourney, ACreatedOrChangedCameraIsAChangeQuitAsksAbout)
     }
     ASSERT_FALSE(pane->IsCreateMode());
     ASSERT_EQ(cameraNames().back(), "overview");
-    EXPECT_EQ(frame->GetTitle(), "view* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("view* - Orvex"));
 
     // Saved, then changed in the pane.
     command(F::ID_SAVEPROJECTITEM);
-    ASSERT_EQ(frame->GetTitle(), "view - Orvex");
-    pane->m_zoomText->ChangeValue("3");
+    ASSERT_EQ(frame->GetTitle(), wxS("view - Orvex"));
+    pane->m_zoomText->ChangeValue(wxS("3"));
     pressButton(pane->m_okButt);
-    EXPECT_EQ(frame->GetTitle(), "view* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("view* - Orvex"));
 
     // Saved, then a change refused half way: the new name was taken before
     // the zoom was found wanting, and stays.
     command(F::ID_SAVEPROJECTITEM);
-    ASSERT_EQ(frame->GetTitle(), "view - Orvex");
-    pane->m_nameText->ChangeValue("overview 2");
-    pane->m_zoomText->ChangeValue("");
+    ASSERT_EQ(frame->GetTitle(), wxS("view - Orvex"));
+    pane->m_nameText->ChangeValue(wxS("overview 2"));
+    pane->m_zoomText->ChangeValue(wxS(""));
     {
         ModalAnswerer refusals(wxID_OK);
         pressButton(pane->m_okButt);
         ASSERT_EQ(refusals.seen().size(), 1u);
         EXPECT_EQ(refusals.seen()[0].message, "Zoom-factor to small.");
     }
-    EXPECT_EQ(frame->GetTitle(), "view* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("view* - Orvex"));
 
     // Quit asks; Yes saves before the window goes.
     {
@@ -93,11 +94,11 @@ TEST_F(CameraJourney, ACreatedOrChangedCameraIsAChangeQuitAsksAbout)
     tree = panel->m_objTree;
     pumpPending();
     openThroughMenu(path);
-    ASSERT_EQ(frame->GetTitle(), "view - Orvex");
+    ASSERT_EQ(frame->GetTitle(), wxS("view - Orvex"));
     EXPECT_EQ(cameraNames().back(), "overview 2");
     const COGLCamera* active = canvas()->getActiveCamera();
     ASSERT_NE(active, nullptr);
-    EXPECT_EQ(active->name, "overview 2");
+    EXPECT_EQ(active->name, wxS("overview 2"));
     EXPECT_FLOAT_EQ(active->zoom, 3.0f);
 }
 
@@ -109,13 +110,13 @@ TEST_F(CameraJourney, QuitAsksAboutACameraInASavedProjectWithoutSurfaces)
     auto* pane = find<CCreateCamPanel>();
     ASSERT_NE(pane, nullptr);
 
-    const wxString path = dir.path() + "views only.orvw";
-    ASSERT_EQ(saveAs(path), "views only - Orvex");
-    pane->m_nameText->ChangeValue("overview");
-    pane->m_zoomText->ChangeValue("2");
+    const wxString path = dir.path() + wxS("views only.orvw");
+    ASSERT_EQ(saveAs(path), wxS("views only - Orvex"));
+    pane->m_nameText->ChangeValue(wxS("overview"));
+    pane->m_zoomText->ChangeValue(wxS("2"));
     pressButton(pane->m_okButt);
     ASSERT_EQ(cameraNames().back(), "overview");
-    EXPECT_EQ(frame->GetTitle(), "views only* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("views only* - Orvex"));
 
     // Cancel keeps the window and the camera.
     ModalAnswerer answers(wxID_CANCEL);

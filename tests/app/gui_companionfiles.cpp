@@ -22,6 +22,7 @@
 #include "../support/TestLog.h"
 #include "JourneyFixture.h"
 #include "model/BoreholeFile.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -45,7 +46,7 @@ protected:
         const CBorehole* b = boreholeNamed(name);
         return b ? BoreholeFile::format(*b) : std::string("(no borehole \"" + name + "\")");
     }
-    std::string path(const char* rel) const { return dir.path().utf8_string() + rel; }
+    std::string path(const char* rel) const { return toUtf8(dir.path()) + rel; }
     // The borehole pane's Change with another depth, the pane loaded with
     // the borehole as the tree's Edit loads it.
     void changeDepth(const std::string& name, const char* depth)
@@ -56,7 +57,7 @@ protected:
         pane->m_curBorehole = boreholeNamed(name);
         pane->LoadBorehole();
         ASSERT_TRUE(pane->IsChangeMode());
-        pane->m_depthText->ChangeValue(depth);
+        pane->m_depthText->ChangeValue(toWx(depth));
         press(pane, CCreateBoreholePanel::ID_BUTTON1);
     }
 };
@@ -69,7 +70,7 @@ TEST_F(CompanionFilesJourney, BoreholesWhoseNamesOnlyAFileNameTellsApartComeBack
     ASSERT_NE(drill("a%2Fb", "150", "110", "30"), nullptr);
     const std::string first = units("a/b"), second = units("a%2Fb");
     ASSERT_NE(first, second);
-    EXPECT_EQ(saveAs(dir.path() + "site.orvw"), "site - Orvex");
+    EXPECT_EQ(saveAs(dir.path() + wxS("site.orvw")), wxS("site - Orvex"));
     EXPECT_TRUE(fs::exists(path("site/Boreholes/a%2Fb.bhf")));
     EXPECT_TRUE(fs::exists(path("site/Boreholes/a%252Fb.bhf")));
 
@@ -85,7 +86,7 @@ TEST_F(CompanionFilesJourney, BoreholesWhoseNamesOnlyAFileNameTellsApartComeBack
         lastShownWhileRead = !items.empty() && tree->IsVisible(items.back());
         return ok;
     };
-    openThroughMenu(dir.path() + "site.orvw");
+    openThroughMenu(dir.path() + wxS("site.orvw"));
     frame->Project().links.readProject = read;
     ASSERT_EQ(frame->Project().objects.boreholes.size(), 2u) << TestLog::instance().dump();
     EXPECT_FALSE(lastShownWhileRead);
@@ -98,27 +99,27 @@ TEST_F(CompanionFilesJourney, AProjectCopiedByHandWithItsFolderIsOpenedAndSaved)
 {
     importSurface();
     ASSERT_NE(drill("Well", "120", "120", "50"), nullptr);
-    EXPECT_EQ(saveAs(dir.path() + "site.orvw"), "site - Orvex");
+    EXPECT_EQ(saveAs(dir.path() + wxS("site.orvw")), wxS("site - Orvex"));
     fs::copy_file(path("site.orvw"), path("copy.orvw"));
     fs::copy(path("site"), path("copy"), fs::copy_options::recursive);
 
-    openThroughMenu(dir.path() + "copy.orvw");
+    openThroughMenu(dir.path() + wxS("copy.orvw"));
     ASSERT_EQ(frame->Project().objects.boreholes.size(), 1u);
     ASSERT_NE(drill("Second", "150", "110", "30"), nullptr);
-    EXPECT_TRUE(frame->GetTitle().EndsWith("* - Orvex")) << frame->GetTitle();
+    EXPECT_TRUE(frame->GetTitle().EndsWith(wxS("* - Orvex"))) << frame->GetTitle();
     {
         ModalAnswerer answers(wxID_OK);
         command(F::ID_SAVEPROJECTITEM);
         for (const ModalAnswerer::Seen& s : answers.seen())
             ADD_FAILURE() << s.title << ": " << s.message;
     }
-    EXPECT_EQ(frame->GetTitle(), "copy - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("copy - Orvex"));
     EXPECT_TRUE(fs::exists(path("copy/Boreholes/Second.bhf")));
     EXPECT_FALSE(fs::exists(path("site/Boreholes/Second.bhf")));
 
-    openThroughMenu(dir.path() + "site.orvw");
+    openThroughMenu(dir.path() + wxS("site.orvw"));
     EXPECT_EQ(frame->Project().objects.boreholes.size(), 1u);
-    openThroughMenu(dir.path() + "copy.orvw");
+    openThroughMenu(dir.path() + wxS("copy.orvw"));
     EXPECT_EQ(frame->Project().objects.boreholes.size(), 2u);
 }
 
@@ -126,9 +127,9 @@ TEST_F(CompanionFilesJourney, AFileAnotherProgramPutWhereANewBoreholesFileGoesIs
 {
     importSurface();
     ASSERT_NE(drill("Well", "120", "120", "50"), nullptr);
-    EXPECT_EQ(saveAs(dir.path() + "site.orvw"), "site - Orvex");
+    EXPECT_EQ(saveAs(dir.path() + wxS("site.orvw")), wxS("site - Orvex"));
     const std::string theirs = path("site/Boreholes/Theirs.bhf");
-    writeFile(wxString::FromUTF8(theirs), "another program's work");
+    writeFile(toWx(theirs), "another program's work");
 
     ASSERT_NE(drill("Theirs", "150", "110", "30"), nullptr);
     // File > Save asks; "No" keeps their file and the project unsaved.
@@ -142,8 +143,8 @@ TEST_F(CompanionFilesJourney, AFileAnotherProgramPutWhereANewBoreholesFileGoesIs
         EXPECT_NE(answers.seen()[0].message.find("never read or wrote them"), std::string::npos)
             << answers.seen()[0].message;
     }
-    EXPECT_EQ(readFile(wxString::FromUTF8(theirs)), "another program's work");
-    EXPECT_EQ(frame->GetTitle(), "site* - Orvex");
+    EXPECT_EQ(readFile(toWx(theirs)), "another program's work");
+    EXPECT_EQ(frame->GetTitle(), wxS("site* - Orvex"));
 
     // "Yes" saves the borehole into it.
     const std::string saved = units("Theirs");
@@ -152,9 +153,9 @@ TEST_F(CompanionFilesJourney, AFileAnotherProgramPutWhereANewBoreholesFileGoesIs
         command(F::ID_SAVEPROJECTITEM);
         EXPECT_EQ(answers.seen().size(), 1u);
     }
-    EXPECT_EQ(frame->GetTitle(), "site - Orvex");
-    EXPECT_EQ(readFile(wxString::FromUTF8(theirs)), saved);
-    openThroughMenu(dir.path() + "site.orvw");
+    EXPECT_EQ(frame->GetTitle(), wxS("site - Orvex"));
+    EXPECT_EQ(readFile(toWx(theirs)), saved);
+    openThroughMenu(dir.path() + wxS("site.orvw"));
     ASSERT_EQ(frame->Project().objects.boreholes.size(), 2u);
     EXPECT_EQ(units("Theirs"), saved);
 }
@@ -167,10 +168,10 @@ TEST_F(CompanionFilesJourney, ASecondProjectOpenedInTheWindowShowsAndSavesItsOwn
     fs::create_directories(path("b"));
     importSurface();
     ASSERT_NE(drill("Well", "120", "120", "50"), nullptr);
-    EXPECT_EQ(saveAs(dir.path() + "a/site.orvw"), "site - Orvex");
+    EXPECT_EQ(saveAs(dir.path() + wxS("a/site.orvw")), wxS("site - Orvex"));
     const std::string first = units("Well");
     ASSERT_NO_FATAL_FAILURE(changeDepth("Well", "5"));
-    EXPECT_EQ(saveAs(dir.path() + "b/site.orvw"), "site - Orvex");
+    EXPECT_EQ(saveAs(dir.path() + wxS("b/site.orvw")), wxS("site - Orvex"));
     const std::string second = units("Well");
     ASSERT_NE(first, second);
     const auto companions = [this] {
@@ -178,7 +179,7 @@ TEST_F(CompanionFilesJourney, ASecondProjectOpenedInTheWindowShowsAndSavesItsOwn
         for (const char* folder : {"a/site", "b/site"})
             for (const auto& e : fs::recursive_directory_iterator(path(folder)))
                 if (e.is_regular_file())
-                    files[e.path().string()] = readFile(wxString::FromUTF8(e.path().string()));
+                    files[e.path().string()] = readFile(toWx(e.path().string()));
         return files;
     };
     const auto before = companions();
@@ -186,11 +187,11 @@ TEST_F(CompanionFilesJourney, ASecondProjectOpenedInTheWindowShowsAndSavesItsOwn
     ASSERT_EQ(before.at(path("b/site/Boreholes/Well.bhf")), second);
 
     // File > Open of the first, then of the second: each shows its own.
-    openThroughMenu(dir.path() + "a/site.orvw");
+    openThroughMenu(dir.path() + wxS("a/site.orvw"));
     EXPECT_EQ(units("Well"), first);
-    openThroughMenu(dir.path() + "b/site.orvw");
+    openThroughMenu(dir.path() + wxS("b/site.orvw"));
     EXPECT_EQ(units("Well"), second);
-    EXPECT_EQ(frame->GetTitle(), "site - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("site - Orvex"));
     // File > Save asks nothing and leaves both projects' files as they were.
     {
         ModalAnswerer answers(wxID_NO);
@@ -199,7 +200,7 @@ TEST_F(CompanionFilesJourney, ASecondProjectOpenedInTheWindowShowsAndSavesItsOwn
             ADD_FAILURE() << s.title << ": " << s.message;
     }
     EXPECT_EQ(companions(), before);
-    openThroughMenu(dir.path() + "b/site.orvw");
+    openThroughMenu(dir.path() + wxS("b/site.orvw"));
     EXPECT_EQ(units("Well"), second);
 }
 
@@ -208,23 +209,23 @@ TEST_F(CompanionFilesJourney, ABoreholeWhoseFileIsNotTheSavedOneOpensWithAWarnin
     importSurface();
     ASSERT_NE(drill("Well", "120", "120", "50"), nullptr);
     ASSERT_NE(drill("Other", "150", "110", "30"), nullptr);
-    EXPECT_EQ(saveAs(dir.path() + "site.orvw"), "site - Orvex");
+    EXPECT_EQ(saveAs(dir.path() + wxS("site.orvw")), wxS("site - Orvex"));
     // The file as a stick's driver hands out one replaced while it is read:
     // as long, all zeros.
     const std::string well = path("site/Boreholes/Well.bhf");
-    const std::string zeros(readFile(wxString::FromUTF8(well)).size(), '\0');
-    writeFile(wxString::FromUTF8(well), zeros);
+    const std::string zeros(readFile(toWx(well)).size(), '\0');
+    writeFile(toWx(well), zeros);
 
     TestLog::instance().clear();
-    openThroughMenu(dir.path() + "site.orvw");
+    openThroughMenu(dir.path() + wxS("site.orvw"));
     EXPECT_EQ(frame->Project().objects.boreholes.size(), 2u);
     EXPECT_TRUE(TestLog::instance().contains("The borehole \"Well\" was opened as its file \"" + well + "\" holds it"))
         << TestLog::instance().dump();
     EXPECT_FALSE(TestLog::instance().contains("\"Other\"")) << TestLog::instance().dump();
-    EXPECT_EQ(frame->GetTitle(), "site - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("site - Orvex"));
 
     // File > Save asks; "No" writes nothing.
-    const std::string project = readFile(wxString::FromUTF8(path("site.orvw")));
+    const std::string project = readFile(toWx(path("site.orvw")));
     {
         ModalAnswerer answers(wxID_NO);
         command(F::ID_SAVEPROJECTITEM);
@@ -232,7 +233,7 @@ TEST_F(CompanionFilesJourney, ABoreholeWhoseFileIsNotTheSavedOneOpensWithAWarnin
         EXPECT_EQ(answers.seen()[0].title, "Confirm");
         EXPECT_NE(answers.seen()[0].message.find("\"" + well + "\""), std::string::npos) << answers.seen()[0].message;
     }
-    EXPECT_EQ(readFile(wxString::FromUTF8(path("site.orvw"))), project);
+    EXPECT_EQ(readFile(toWx(path("site.orvw"))), project);
     // "Yes" keeps it as it was opened; the next open has nothing to say.
     {
         ModalAnswerer answers(wxID_YES);
@@ -240,7 +241,7 @@ TEST_F(CompanionFilesJourney, ABoreholeWhoseFileIsNotTheSavedOneOpensWithAWarnin
         EXPECT_EQ(answers.seen().size(), 1u);
     }
     TestLog::instance().clear();
-    openThroughMenu(dir.path() + "site.orvw");
+    openThroughMenu(dir.path() + wxS("site.orvw"));
     EXPECT_EQ(frame->Project().objects.boreholes.size(), 2u);
     EXPECT_FALSE(TestLog::instance().contains("was opened as its file")) << TestLog::instance().dump();
     {
@@ -262,19 +263,19 @@ TEST_F(CompanionFilesJourney, AChangedBoreholeIsSavedIntoAProjectOnAnExFatStick)
     ASSERT_NE(drill("Other", "150", "110", "30"), nullptr);
     {
         ModalAnswerer answers(wxID_OK);
-        EXPECT_EQ(saveAs(wxString::FromUTF8(stick->path("site.orvw"))), "site - Orvex");
+        EXPECT_EQ(saveAs(toWx(stick->path("site.orvw"))), wxS("site - Orvex"));
         for (const ModalAnswerer::Seen& s : answers.seen())
             ADD_FAILURE() << s.title << ": " << s.message;
     }
     const std::string file = stick->path("site/Boreholes/Well.bhf");
-    ASSERT_EQ(readFile(wxString::FromUTF8(file)), units("Well"));
+    ASSERT_EQ(readFile(toWx(file)), units("Well"));
 
     // The borehole pane's Change with a shallower depth (the pane loaded with
     // the borehole, as the tree's Edit loads it), then File > Save:
     // the file on the stick is replaced, nothing is asked, nothing is left.
     ASSERT_NO_FATAL_FAILURE(changeDepth("Well", "5"));
     ASSERT_EQ(boreholeNamed("Well")->depth, 5.0);
-    EXPECT_EQ(frame->GetTitle(), "site* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("site* - Orvex"));
     const std::string changed = units("Well");
     {
         ModalAnswerer answers(wxID_OK);
@@ -282,8 +283,8 @@ TEST_F(CompanionFilesJourney, AChangedBoreholeIsSavedIntoAProjectOnAnExFatStick)
         for (const ModalAnswerer::Seen& s : answers.seen())
             ADD_FAILURE() << s.title << ": " << s.message;
     }
-    EXPECT_EQ(frame->GetTitle(), "site - Orvex");
-    EXPECT_EQ(readFile(wxString::FromUTF8(file)), changed);
+    EXPECT_EQ(frame->GetTitle(), wxS("site - Orvex"));
+    EXPECT_EQ(readFile(toWx(file)), changed);
     for (const auto& e : fs::recursive_directory_iterator(stick->dir()))
     {
         if (e.path().filename() != ".orvex-data-folder")
@@ -292,7 +293,7 @@ TEST_F(CompanionFilesJourney, AChangedBoreholeIsSavedIntoAProjectOnAnExFatStick)
         }
     }
 
-    openThroughMenu(wxString::FromUTF8(stick->path("site.orvw")));
+    openThroughMenu(toWx(stick->path("site.orvw")));
     ASSERT_EQ(frame->Project().objects.boreholes.size(), 2u);
     EXPECT_EQ(units("Well"), changed);
 }
@@ -307,11 +308,11 @@ TEST_F(CompanionFilesJourney, OnAFatStickAQuestionMarkSavesAndANameTheStickRefus
     ASSERT_NE(drill("BH3: deep?", "120", "120", "50"), nullptr);
     {
         ModalAnswerer answers(wxID_OK);
-        EXPECT_EQ(saveAs(wxString::FromUTF8(stick->path("site.orvw"))), wxS("site - Orvex"));
+        EXPECT_EQ(saveAs(toWx(stick->path("site.orvw"))), wxS("site - Orvex"));
         for (const ModalAnswerer::Seen& s : answers.seen())
             ADD_FAILURE() << s.title << ": " << s.message;
     }
-    EXPECT_EQ(readFile(wxString::FromUTF8(stick->path("site/Boreholes/BH3%3A deep%3F.bhf"))), units("BH3: deep?"));
+    EXPECT_EQ(readFile(toWx(stick->path("site/Boreholes/BH3%3A deep%3F.bhf"))), units("BH3: deep?"));
 
     // fusefat takes no name outside ASCII: File > Save says which borehole
     // and why, and changes nothing on the stick.
@@ -319,13 +320,13 @@ TEST_F(CompanionFilesJourney, OnAFatStickAQuestionMarkSavesAndANameTheStickRefus
     command(F::ID_CREATEBOREHOLEITEM);
     auto* pane = find<CCreateBoreholePanel>();
     ASSERT_NE(pane, nullptr);
-    pane->m_nameText->ChangeValue(wxString::FromUTF8(sued));
+    pane->m_nameText->ChangeValue(toWx(sued));
     pane->m_rText->ChangeValue(wxS("150"));
     pane->m_hText->ChangeValue(wxS("110"));
     pane->m_depthText->ChangeValue(wxS("30"));
     press(pane, CCreateBoreholePanel::ID_BUTTON1);
     ASSERT_NE(boreholeNamed(sued), nullptr);
-    const std::string project = readFile(wxString::FromUTF8(stick->path("site.orvw")));
+    const std::string project = readFile(toWx(stick->path("site.orvw")));
     {
         ModalAnswerer answers(wxID_OK);
         command(F::ID_SAVEPROJECTITEM);
@@ -337,12 +338,12 @@ TEST_F(CompanionFilesJourney, OnAFatStickAQuestionMarkSavesAndANameTheStickRefus
                       ".bhf\" (Operation not permitted); rename it, or save the project on another disk.");
     }
     EXPECT_EQ(frame->GetTitle(), wxS("site* - Orvex"));
-    EXPECT_EQ(readFile(wxString::FromUTF8(stick->path("site.orvw"))), project);
+    EXPECT_EQ(readFile(toWx(stick->path("site.orvw"))), project);
 
     // Opened again (its changes let go): the borehole saved before.
     {
         ModalAnswerer answers(wxID_NO);
-        openThroughMenu(wxString::FromUTF8(stick->path("site.orvw")));
+        openThroughMenu(toWx(stick->path("site.orvw")));
     }
     ASSERT_EQ(frame->Project().objects.boreholes.size(), 1u);
     EXPECT_NE(boreholeNamed("BH3: deep?"), nullptr);

@@ -21,6 +21,7 @@
 #include "model/CCrossSection.h"
 #include "views/CCreateBoreholePanel.h"
 #include "views/CCreateCrossSectionPanel.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -59,8 +60,8 @@ protected:
     // The text typed into a field with the keyboard, replacing what it held.
     void type(wxTextCtrl* field, const char* text)
     {
-        ASSERT_TRUE(ServerInput::typeInto(field, text));
-        EXPECT_EQ(field->GetValue(), text) << "the field takes what is typed";
+        ASSERT_TRUE(ServerInput::typeInto(field, toWx(text)));
+        EXPECT_EQ(field->GetValue(), toWx(text)) << "the field takes what is typed";
     }
     // Create > Borehole: the pane in Create mode.
     CCreateBoreholePanel* boreholePane()
@@ -145,14 +146,14 @@ TEST_F(CreatePaneJourney, ATypedStartElevationIsWhereDrillingStarts)
     ASSERT_FALSE(pane->IsChangeMode());
 
     typePosition(pane, "Below");
-    EXPECT_EQ(pane->m_eText->GetValue(), "106.720") << "E shows where the borehole meets the top surface";
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("106.720")) << "E shows where the borehole meets the top surface";
     type(pane->m_eText, "56.720");
     pressCreate(pane);
     EXPECT_EQ(frame->Project().objects.getBoreholeCount(), 0) << "50 m below the only surface";
     EXPECT_EQ(errors(), std::vector<std::string>{"No borehole was created: no surface or grid lies below its "
                                                  "start position."});
     EXPECT_FALSE(pane->IsChangeMode());
-    EXPECT_EQ(pane->m_eText->GetValue(), "56.720") << "the fields keep what was typed";
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("56.720")) << "the fields keep what was typed";
 
     // With a second surface below, the same typed start drills only that one.
     importThroughMenu("base.ts", square("base", "40"));
@@ -164,7 +165,7 @@ TEST_F(CreatePaneJourney, ATypedStartElevationIsWhereDrillingStarts)
     EXPECT_EQ(units(below), std::vector<std::string>{"base"});
     EXPECT_NEAR(below->getTopPoint().y, 40.0f, 1e-3f);
     EXPECT_TRUE(pane->IsChangeMode());
-    EXPECT_EQ(pane->m_eText->GetValue(), "56.720") << "the loaded borehole shows the start it was given";
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("56.720")) << "the loaded borehole shows the start it was given";
     // Change with E untouched drills it as it was; a typed E moves its start.
     pressCreate(pane);
     EXPECT_FLOAT_EQ(below->position.y, 56.72f);
@@ -189,7 +190,7 @@ TEST_F(CreatePaneJourney, ATypedStartElevationIsWhereDrillingStarts)
         EXPECT_FLOAT_EQ(b->position.y, std::stof(e));
         EXPECT_EQ(units(b), (std::vector<std::string>{"top", "base"}));
         EXPECT_NEAR(b->getTopPoint().y, 106.7204f, 1e-4f);
-        EXPECT_EQ(pane->m_eText->GetValue(), wxString::Format("%.3f", std::stod(e)));
+        EXPECT_EQ(pane->m_eText->GetValue(), wxString::Format(wxS("%.3f"), std::stod(e)));
     }
     EXPECT_EQ(frame->Project().objects.getBoreholeCount(), 3);
 }
@@ -209,7 +210,7 @@ TEST_F(CreatePaneJourney, ChangeKeepsTheStartTheBoreholeWasGiven)
     CBorehole* b = borehole("Between");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(units(b), std::vector<std::string>{"base"});
-    EXPECT_EQ(pane->m_eText->GetValue(), "56.720");
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("56.720"));
 
     type(pane->m_depthText, "30");
     pressCreate(pane);
@@ -218,8 +219,8 @@ TEST_F(CreatePaneJourney, ChangeKeepsTheStartTheBoreholeWasGiven)
     EXPECT_EQ(units(b), std::vector<std::string>{"base"});
     EXPECT_DOUBLE_EQ(b->depth, 30.0);
 
-    const wxString path = dir.path() + "given.orvw";
-    ASSERT_EQ(saveAs(path), "given - Orvex");
+    const wxString path = dir.path() + wxS("given.orvw");
+    ASSERT_EQ(saveAs(path), wxS("given - Orvex"));
     openThroughMenu(path);
     ASSERT_EQ(frame->Project().objects.getBoreholeCount(), 1);
     b = frame->Project().objects.getBorehole(0);
@@ -227,7 +228,7 @@ TEST_F(CreatePaneJourney, ChangeKeepsTheStartTheBoreholeWasGiven)
     ASSERT_EQ(boreholePane(), pane);
     clickItem(boreholeItem(b));
     ASSERT_TRUE(pane->IsChangeMode());
-    EXPECT_EQ(pane->m_eText->GetValue(), "56.720");
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("56.720"));
     type(pane->m_nameText, "Renamed");
     pressCreate(pane);
     EXPECT_TRUE(errors().empty());
@@ -267,10 +268,10 @@ TEST_F(CreatePaneJourney, AFoundStartFollowsImportedSurfacesATypedOneStays)
     mouse(canvas(), wxEVT_LEFT_DOWN, size.x / 2, size.y / 2, true);
     mouse(canvas(), wxEVT_LEFT_UP, size.x / 2, size.y / 2);
     pumpPending();
-    ASSERT_EQ(pane->m_eText->GetValue(), "40.000");
+    ASSERT_EQ(pane->m_eText->GetValue(), wxS("40.000"));
 
     importThroughMenu("high.ts", square("high", "1500"));
-    EXPECT_EQ(pane->m_eText->GetValue(), "1500.000") << "E names the new top surface";
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("1500.000")) << "E names the new top surface";
     type(pane->m_nameText, "Picked");
     pressCreate(pane);
     CBorehole* picked = borehole("Picked");
@@ -279,7 +280,7 @@ TEST_F(CreatePaneJourney, AFoundStartFollowsImportedSurfacesATypedOneStays)
 
     // Change mode on it: a yet higher surface is its new top on Change.
     importThroughMenu("higher.ts", square("higher", "3000"));
-    EXPECT_EQ(pane->m_eText->GetValue(), "3000.000");
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("3000.000"));
     type(pane->m_nameText, "Picked again");
     pressCreate(pane);
     EXPECT_EQ(units(picked), (std::vector<std::string>{"higher", "high", "base"}));
@@ -289,7 +290,7 @@ TEST_F(CreatePaneJourney, AFoundStartFollowsImportedSurfacesATypedOneStays)
     typePosition(pane, "Typed");
     type(pane->m_eText, "2000");
     importThroughMenu("highest.ts", square("highest", "5000"));
-    EXPECT_EQ(pane->m_eText->GetValue(), "2000");
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("2000"));
     pressCreate(pane);
     CBorehole* typed = borehole("Typed");
     ASSERT_NE(typed, nullptr);
@@ -312,7 +313,7 @@ TEST_F(CreatePaneJourney, APickOrTypedPositionDrillsFromTheTopSurface)
     mouse(canvas(), wxEVT_LEFT_UP, size.x / 2, size.y / 2);
     pumpPending();
     ASSERT_FALSE(pane->m_rText->GetValue().empty());
-    EXPECT_EQ(pane->m_eText->GetValue(), "106.720") << "a pick shows where its borehole starts";
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("106.720")) << "a pick shows where its borehole starts";
     type(pane->m_nameText, "Picked");
     pressCreate(pane);
     const CBorehole* picked = borehole("Picked");
@@ -321,11 +322,11 @@ TEST_F(CreatePaneJourney, APickOrTypedPositionDrillsFromTheTopSurface)
     EXPECT_EQ(units(picked), (std::vector<std::string>{"top", "base"}));
     EXPECT_NEAR(picked->getTopPoint().y, 106.7204f, 1e-4f);
     EXPECT_GT(picked->position.y, 106.7204f) << "drilled from above the top surface";
-    EXPECT_EQ(pane->m_eText->GetValue(), "106.720");
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("106.720"));
 
     press(pane, CCreateBoreholePanel::ID_BITMAPBUTTON2);
     typePosition(pane, "Typed");
-    EXPECT_EQ(pane->m_eText->GetValue(), "106.720");
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("106.720"));
     pressCreate(pane);
     const CBorehole* typed = borehole("Typed");
     ASSERT_NE(typed, nullptr);
@@ -359,21 +360,21 @@ TEST_F(CreatePaneJourney, AClickOnTheHighlightedBoreholeLeavesCreateMode)
         SCOPED_TRACE(chosen->name);
         ASSERT_EQ(boreholePane(), pane);
         ASSERT_FALSE(pane->IsChangeMode());
-        ASSERT_EQ(pane->m_nameText->GetValue(), "");
+        ASSERT_EQ(pane->m_nameText->GetValue(), wxS(""));
         const bool highlighted = tree->GetSelection() == boreholeItem(chosen);
         EXPECT_EQ(highlighted, chosen == second);
         clickItem(boreholeItem(chosen));
         EXPECT_TRUE(pane->IsChangeMode());
-        EXPECT_EQ(pane->m_okButt->GetLabel(), "Change");
+        EXPECT_EQ(pane->m_okButt->GetLabel(), wxS("Change"));
         EXPECT_EQ(pane->m_curBorehole, chosen);
-        EXPECT_EQ(pane->m_nameText->GetValue(), wxString::FromUTF8(chosen->name));
+        EXPECT_EQ(pane->m_nameText->GetValue(), toWx(chosen->name));
         EXPECT_EQ(frame->Project().currentBorehole(), chosen);
     }
 
     // Clicked again while the pane changes it, what was typed stays.
     type(pane->m_depthText, "20");
     clickItem(boreholeItem(first));
-    EXPECT_EQ(pane->m_depthText->GetValue(), "20");
+    EXPECT_EQ(pane->m_depthText->GetValue(), wxS("20"));
 }
 
 // The same for the section pane: a click on the highlighted section, or on
@@ -403,9 +404,9 @@ TEST_F(CreatePaneJourney, AClickOnTheHighlightedSectionLeavesCreateMode)
 
         clickItem(sectionItem(chosen));
         EXPECT_TRUE(pane->IsChangeMode());
-        EXPECT_EQ(pane->m_okButt->GetLabel(), "Change");
+        EXPECT_EQ(pane->m_okButt->GetLabel(), wxS("Change"));
         EXPECT_EQ(pane->GetCurrentSection(), chosen);
-        EXPECT_EQ(pane->m_nameText->GetValue(), wxString::FromUTF8(chosen->name));
+        EXPECT_EQ(pane->m_nameText->GetValue(), toWx(chosen->name));
         EXPECT_EQ(pane->m_pointList->GetItemCount(), 2);
         EXPECT_EQ(frame->Project().currentSection(), chosen);
     }
@@ -421,7 +422,7 @@ TEST_F(CreatePaneJourney, AFoundStartIsFoundAgainAtChangeATypedOneStays)
     CCreateBoreholePanel* pane = boreholePane();
     ASSERT_NE(pane, nullptr);
     typePosition(pane, "Found");
-    ASSERT_EQ(pane->m_eText->GetValue(), "40.000");
+    ASSERT_EQ(pane->m_eText->GetValue(), wxS("40.000"));
     pressCreate(pane);
     ASSERT_NE(borehole("Found"), nullptr);
     press(pane, CCreateBoreholePanel::ID_BITMAPBUTTON2);
@@ -430,8 +431,8 @@ TEST_F(CreatePaneJourney, AFoundStartIsFoundAgainAtChangeATypedOneStays)
     pressCreate(pane);
     ASSERT_NE(borehole("Typed"), nullptr);
 
-    const wxString path = dir.path() + "starts.orvw";
-    ASSERT_EQ(saveAs(path), "starts - Orvex");
+    const wxString path = dir.path() + wxS("starts.orvw");
+    ASSERT_EQ(saveAs(path), wxS("starts - Orvex"));
     restart();
     openThroughMenu(path);
     ASSERT_EQ(frame->Project().objects.getBoreholeCount(), 2);
@@ -455,7 +456,7 @@ TEST_F(CreatePaneJourney, AFoundStartIsFoundAgainAtChangeATypedOneStays)
         ASSERT_EQ(units(b), std::vector<std::string>{"base"});
         clickItem(boreholeItem(b));
         ASSERT_TRUE(pane->IsChangeMode());
-        EXPECT_EQ(pane->m_eText->GetValue(), c.shownE) << "E shows where a Change starts";
+        EXPECT_EQ(pane->m_eText->GetValue(), toWx(c.shownE)) << "E shows where a Change starts";
         type(pane->m_depthText, "50");
         pressCreate(pane);
         EXPECT_TRUE(errors().empty());
@@ -469,7 +470,7 @@ TEST_F(CreatePaneJourney, AFoundStartIsFoundAgainAtChangeATypedOneStays)
     CBorehole* found = borehole("Found");
     clickItem(boreholeItem(found));
     importThroughMenu("higher.ts", square("higher", "3000"));
-    EXPECT_EQ(pane->m_eText->GetValue(), "3000.000");
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("3000.000"));
     pressCreate(pane);
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(units(found), (std::vector<std::string>{"higher", "high", "base"}));
@@ -513,7 +514,7 @@ TEST_F(CreatePaneJourney, ARenamedBoreholesNewNameReachesTheSectionPointsOnIt)
     ASSERT_FALSE(sections->IsChangeMode());
     addBorehole();
     ASSERT_EQ(sections->m_pointList->GetItemCount(), 1);
-    EXPECT_EQ(sections->m_pointList->GetItemText(0, 0), "A\nB1");
+    EXPECT_EQ(sections->m_pointList->GetItemText(0, 0), wxS("A\nB1"));
 
     // Renamed: chosen in the tree, the new name typed, Change.
     clickItem(boreholeItem(b1));
@@ -521,20 +522,20 @@ TEST_F(CreatePaneJourney, ARenamedBoreholesNewNameReachesTheSectionPointsOnIt)
     type(pane->m_nameText, "Bohrung Nord");
     pressCreate(pane);
     ASSERT_EQ(b1->name, "Bohrung Nord");
-    EXPECT_EQ(tree->GetItemText(boreholeItem(b1)), "Bohrung Nord");
+    EXPECT_EQ(tree->GetItemText(boreholeItem(b1)), wxS("Bohrung Nord"));
     ASSERT_EQ(tree->GetSelection(), boreholeItem(b1));
-    EXPECT_EQ(panel->m_nameText->GetValue(), "Bohrung Nord") << "the Name field follows at once";
+    EXPECT_EQ(panel->m_nameText->GetValue(), wxS("Bohrung Nord")) << "the Name field follows at once";
     EXPECT_EQ(s1->linePoints[1].name, "B\nBohrung Nord");
-    EXPECT_EQ(sections->m_pointList->GetItemText(0, 0), "A\nBohrung Nord") << "the section being made";
+    EXPECT_EQ(sections->m_pointList->GetItemText(0, 0), wxS("A\nBohrung Nord")) << "the section being made";
     ASSERT_NE(sections->GetCurrentSection(), nullptr);
     EXPECT_EQ(sections->GetCurrentSection()->linePoints[0].name, "A\nBohrung Nord");
 
     // Shown for change, the section lists the new name; saved, it keeps it.
     clickItem(sectionItem(s1));
     ASSERT_EQ(sections->GetCurrentSection(), s1);
-    EXPECT_EQ(sections->m_pointList->GetItemText(1, 0), "B\nBohrung Nord");
-    saveAs(dir.path() + "renamed.orvw");
-    const std::string saved = readFile(dir.path() + "renamed.orvw");
+    EXPECT_EQ(sections->m_pointList->GetItemText(1, 0), wxS("B\nBohrung Nord"));
+    saveAs(dir.path() + wxS("renamed.orvw"));
+    const std::string saved = readFile(dir.path() + wxS("renamed.orvw"));
     EXPECT_NE(saved.find("name=\"B&#xA;Bohrung Nord\""), std::string::npos);
     EXPECT_EQ(saved.find("B&#xA;B1\""), std::string::npos);
 }

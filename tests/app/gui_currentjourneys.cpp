@@ -24,6 +24,7 @@
 #include "views/CCreateCrossSectionPanel.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -51,10 +52,10 @@ protected:
         auto* pane = find<CCreateBoreholePanel>();
         if (!pane)
             return nullptr;
-        pane->m_nameText->ChangeValue(name);
-        pane->m_rText->ChangeValue(r);
-        pane->m_hText->ChangeValue("5678150");
-        pane->m_depthText->ChangeValue("200");
+        pane->m_nameText->ChangeValue(toWx(name));
+        pane->m_rText->ChangeValue(toWx(r));
+        pane->m_hText->ChangeValue(wxS("5678150"));
+        pane->m_depthText->ChangeValue(wxS("200"));
         press(pane, CCreateBoreholePanel::ID_BUTTON1);
         CObjects& objects = frame->Project().objects;
         for (CBorehole* b : objects.boreholes)
@@ -79,7 +80,7 @@ protected:
         if (!image.IsOk())
             return 0;
         if (std::getenv("ORVEX_SAVE_IMAGES"))
-            image.SaveFile("/tmp/current_" + wxFileName(file).GetName() + ".png", wxBITMAP_TYPE_PNG);
+            image.SaveFile(wxS("/tmp/current_") + wxFileName(file).GetName() + wxS(".png"), wxBITMAP_TYPE_PNG);
         int n = 0;
         for (int y = 0; y < image.GetHeight(); ++y)
             for (int x = 0; x < image.GetWidth(); ++x)
@@ -96,7 +97,7 @@ protected:
         auto* viewer = find<CBoreholeViewWindow>();
         if (!viewer)
             return 0;
-        const wxString file = dir.path() + "bhviewer.png";
+        const wxString file = dir.path() + wxS("bhviewer.png");
         wxRemoveFile(file);
         EXPECT_TRUE(viewer->GetCanvas()->renderToImage(200, 400, file, false));
         return surfacePixels(file);
@@ -106,7 +107,7 @@ protected:
         auto* viewer = find<CCrossSecViewWindow>();
         if (!viewer)
             return 0;
-        const wxString file = dir.path() + "csviewer.png";
+        const wxString file = dir.path() + wxS("csviewer.png");
         wxRemoveFile(file);
         EXPECT_TRUE(viewer->GetCanvas()->renderToImage(400, 200, file, false));
         return surfacePixels(file);
@@ -138,7 +139,7 @@ TEST_F(CurrentObjectJourney, FirstCreateOfARunOpensItsViewerOnTheNewObject)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(viewer->GetCanvas()->getBorehole(), second);
     EXPECT_EQ(selectedBorehole(), second) << "the tree selects the new borehole, not the previous one";
-    EXPECT_EQ(panel->m_nameText->GetValue(), "B2");
+    EXPECT_EQ(panel->m_nameText->GetValue(), wxS("B2"));
 
     CCrossSection* section = cut("S1");
     ASSERT_NE(section, nullptr);
@@ -155,7 +156,7 @@ TEST_F(CurrentObjectJourney, FirstCreateOfARunOpensItsViewerOnTheNewObject)
         command(F::ID_EMPTYPROJECTITEM);
     }
     EXPECT_TRUE(frame->Project().objects.boreholes.empty());
-    EXPECT_EQ(panel->m_nameText->GetValue(), "");
+    EXPECT_EQ(panel->m_nameText->GetValue(), wxS(""));
     EXPECT_FALSE(panel->m_nameText->IsEnabled());
     EXPECT_EQ(viewer->GetCanvas()->getBorehole(), nullptr);
     EXPECT_EQ(sectionViewer->GetCrossSection(), nullptr);
@@ -169,9 +170,9 @@ TEST_F(CurrentObjectJourney, ViewersOpenedByTheSavedLayoutOnOpenShowTheProjectsO
     // Both viewers are open (floating) when the project is saved.
     wxAuiManager* docking = wxAuiManager::GetManager(frame->Canvas());
     ASSERT_NE(docking, nullptr);
-    ASSERT_TRUE(docking->GetPane("BoreholeViewPane").IsShown());
-    ASSERT_TRUE(docking->GetPane("CrossSecViewPane").IsShown());
-    const wxString path = dir.path() + "layout.orvw";
+    ASSERT_TRUE(docking->GetPane(wxS("BoreholeViewPane")).IsShown());
+    ASSERT_TRUE(docking->GetPane(wxS("CrossSecViewPane")).IsShown());
+    const wxString path = dir.path() + wxS("layout.orvw");
     saveAs(path);
     ASSERT_TRUE(wxFileExists(path));
 
@@ -202,9 +203,9 @@ TEST_F(CurrentObjectJourney, EditPanesOpenedByTheSavedLayoutShowTheCurrentObject
     ASSERT_NE(drill("B1"), nullptr);
     ASSERT_NE(cut("S1"), nullptr);
     wxAuiManager* docking = wxAuiManager::GetManager(frame->Canvas());
-    ASSERT_TRUE(docking->GetPane("CreateBoreholePane").IsShown());
-    ASSERT_TRUE(docking->GetPane("CreateCSPane").IsShown());
-    const wxString path = dir.path() + "editpanes.orvw";
+    ASSERT_TRUE(docking->GetPane(wxS("CreateBoreholePane")).IsShown());
+    ASSERT_TRUE(docking->GetPane(wxS("CreateCSPane")).IsShown());
+    const wxString path = dir.path() + wxS("editpanes.orvw");
     saveAs(path);
 
     restart();
@@ -217,18 +218,18 @@ TEST_F(CurrentObjectJourney, EditPanesOpenedByTheSavedLayoutShowTheCurrentObject
     auto* boreholePane = find<CCreateBoreholePanel>();
     auto* sectionPane = find<CCreateCrossSectionPanel>();
     ASSERT_TRUE(boreholePane && sectionPane) << "the layout opened both edit panes";
-    EXPECT_TRUE(docking->GetPane("CreateBoreholePane").IsShown());
-    EXPECT_TRUE(docking->GetPane("CreateCSPane").IsShown());
+    EXPECT_TRUE(docking->GetPane(wxS("CreateBoreholePane")).IsShown());
+    EXPECT_TRUE(docking->GetPane(wxS("CreateCSPane")).IsShown());
     EXPECT_TRUE(boreholePane->IsShownOnScreen());
     EXPECT_TRUE(sectionPane->IsShownOnScreen());
 
     EXPECT_TRUE(boreholePane->IsChangeMode());
     EXPECT_EQ(boreholePane->m_curBorehole, frame->Project().objects.boreholes.at(0));
-    EXPECT_EQ(boreholePane->m_nameText->GetValue(), "B1");
-    EXPECT_EQ(boreholePane->m_rText->GetValue(), "3456150.000");
+    EXPECT_EQ(boreholePane->m_nameText->GetValue(), wxS("B1"));
+    EXPECT_EQ(boreholePane->m_rText->GetValue(), wxS("3456150.000"));
     EXPECT_TRUE(sectionPane->IsChangeMode());
     EXPECT_EQ(sectionPane->GetCurrentSection(), frame->Project().objects.crossSections.at(0));
-    EXPECT_EQ(sectionPane->m_nameText->GetValue(), "S1");
+    EXPECT_EQ(sectionPane->m_nameText->GetValue(), wxS("S1"));
     EXPECT_EQ(sectionPane->m_pointList->GetItemCount(), 2);
     // The borehole viewer, opened by the same layout, is the one the pane
     // redraws after a change.
@@ -244,7 +245,7 @@ TEST_F(CurrentObjectJourney, EditPanesOpenedByTheSavedLayoutShowTheCurrentObject
     mouse(canvas(), wxEVT_LEFT_DOWN, size.x / 3, size.y / 3, true);
     mouse(canvas(), wxEVT_LEFT_UP, size.x / 3, size.y / 3);
     pumpPending();
-    EXPECT_NE(boreholePane->m_rText->GetValue(), "3456150.000") << "the click placed the borehole";
+    EXPECT_NE(boreholePane->m_rText->GetValue(), wxS("3456150.000")) << "the click placed the borehole";
     press(sectionPane, CCreateCrossSectionPanel::ID_BITMAPBUTTON4);
     ASSERT_EQ(canvas()->mouseMode, 5);
     mouse(canvas(), wxEVT_LEFT_DOWN, size.x / 2, size.y / 3, true);
@@ -267,7 +268,7 @@ TEST_F(CurrentObjectJourney, CreationToolsAsTheFirstThingBuildTheirPanesAndCreat
     command(F::ID_CREATEBOREHOLETOOL);
     auto* boreholePane = find<CCreateBoreholePanel>();
     ASSERT_NE(boreholePane, nullptr);
-    EXPECT_TRUE(docking->GetPane("CreateBoreholePane").IsShown());
+    EXPECT_TRUE(docking->GetPane(wxS("CreateBoreholePane")).IsShown());
     EXPECT_FALSE(boreholePane->IsChangeMode());
     EXPECT_EQ(canvas()->getActiveCamera()->type, COGLCamera::TopBottom);
     // A borehole is drilled only where a surface lies below it.
@@ -278,7 +279,7 @@ TEST_F(CurrentObjectJourney, CreationToolsAsTheFirstThingBuildTheirPanesAndCreat
     mouse(canvas(), wxEVT_LEFT_UP, size.x / 2, size.y / 2);
     pumpPending();
     EXPECT_FALSE(boreholePane->m_rText->GetValue().empty()) << "the click filled the position";
-    boreholePane->m_nameText->ChangeValue("First");
+    boreholePane->m_nameText->ChangeValue(wxS("First"));
     press(boreholePane, CCreateBoreholePanel::ID_BUTTON1);
     ASSERT_EQ(frame->Project().objects.boreholes.size(), 1u);
     EXPECT_EQ(frame->Project().objects.boreholes[0]->name, "First");
@@ -288,12 +289,12 @@ TEST_F(CurrentObjectJourney, CreationToolsAsTheFirstThingBuildTheirPanesAndCreat
     EXPECT_EQ(boreholePane->m_bhCanvas, viewer->GetCanvas()) << "the viewer built after the pane is linked to it";
     // The tool of the shown pane hides it.
     command(F::ID_CREATEBOREHOLETOOL);
-    EXPECT_FALSE(docking->GetPane("CreateBoreholePane").IsShown());
+    EXPECT_FALSE(docking->GetPane(wxS("CreateBoreholePane")).IsShown());
 
     command(F::ID_CREATECROSSSECTIONTOOL);
     auto* sectionPane = find<CCreateCrossSectionPanel>();
     ASSERT_NE(sectionPane, nullptr);
-    EXPECT_TRUE(docking->GetPane("CreateCSPane").IsShown());
+    EXPECT_TRUE(docking->GetPane(wxS("CreateCSPane")).IsShown());
     EXPECT_FALSE(sectionPane->IsChangeMode());
     press(sectionPane, CCreateCrossSectionPanel::ID_BITMAPBUTTON4);
     for (const wxPoint& p : {wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2)})
@@ -303,13 +304,13 @@ TEST_F(CurrentObjectJourney, CreationToolsAsTheFirstThingBuildTheirPanesAndCreat
     }
     pumpPending();
     EXPECT_EQ(sectionPane->m_pointList->GetItemCount(), 2);
-    sectionPane->m_nameText->ChangeValue("Line");
+    sectionPane->m_nameText->ChangeValue(wxS("Line"));
     press(sectionPane, CCreateCrossSectionPanel::ID_BUTTON1);
     ASSERT_EQ(frame->Project().objects.crossSections.size(), 1u);
     EXPECT_EQ(frame->Project().objects.crossSections[0]->name, "Line");
     EXPECT_TRUE(sectionPane->IsChangeMode());
     command(F::ID_CREATECROSSSECTIONTOOL);
-    EXPECT_FALSE(docking->GetPane("CreateCSPane").IsShown());
+    EXPECT_FALSE(docking->GetPane(wxS("CreateCSPane")).IsShown());
 }
 
 // The tree's "Show and edit" as the first use of the borehole pane: the
@@ -340,10 +341,10 @@ TEST_F(CurrentObjectJourney, TreeShowAndEditAsTheFirstUseBuildsTheBoreholePaneOn
 
     auto* pane = find<CCreateBoreholePanel>();
     ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(wxAuiManager::GetManager(frame->Canvas())->GetPane("CreateBoreholePane").IsShown());
+    EXPECT_TRUE(wxAuiManager::GetManager(frame->Canvas())->GetPane(wxS("CreateBoreholePane")).IsShown());
     EXPECT_TRUE(pane->IsChangeMode());
-    EXPECT_EQ(pane->m_nameText->GetValue(), "Drilled");
-    EXPECT_EQ(pane->m_rText->GetValue(), "3456150.000");
+    EXPECT_EQ(pane->m_nameText->GetValue(), wxS("Drilled"));
+    EXPECT_EQ(pane->m_rText->GetValue(), wxS("3456150.000"));
     auto* viewer = find<CBoreholeViewWindow>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(pane->m_bhCanvas, viewer->GetCanvas());
@@ -391,12 +392,12 @@ TEST_F(CurrentObjectJourney, ChoosingABoreholeInTheTreeLeavesCreateModeEvenForTh
             auto* pane = find<CCreateBoreholePanel>();
             ASSERT_NE(pane, nullptr);
             ASSERT_FALSE(pane->IsChangeMode());
-            ASSERT_EQ(pane->m_nameText->GetValue(), "");
+            ASSERT_EQ(pane->m_nameText->GetValue(), wxS(""));
             choose(chosen == first ? items[0] : items[1]);
             EXPECT_TRUE(pane->IsChangeMode());
-            EXPECT_EQ(pane->m_okButt->GetLabel(), "Change");
+            EXPECT_EQ(pane->m_okButt->GetLabel(), wxS("Change"));
             EXPECT_EQ(pane->m_curBorehole, chosen);
-            EXPECT_EQ(pane->m_nameText->GetValue(), wxString::FromUTF8(chosen->name));
+            EXPECT_EQ(pane->m_nameText->GetValue(), toWx(chosen->name));
             EXPECT_EQ(frame->Project().currentBorehole(), chosen);
             // Back to the newer one for the next round.
             if (chosen == first)
@@ -411,10 +412,10 @@ TEST_F(CurrentObjectJourney, ChoosingABoreholeInTheTreeLeavesCreateModeEvenForTh
     auto* pane = find<CCreateBoreholePanel>();
     ASSERT_TRUE(pane->IsChangeMode());
     ASSERT_EQ(pane->m_curBorehole, current);
-    pane->m_nameText->SetValue("B2 renamed");
+    pane->m_nameText->SetValue(wxS("B2 renamed"));
     menu(CObjectPanel::ID_BHSHOW);
     mouseOnItem(items[1], wxEVT_LEFT_DCLICK, wxTREE_HITTEST_ONITEMLABEL);
-    EXPECT_EQ(pane->m_nameText->GetValue(), "B2 renamed");
+    EXPECT_EQ(pane->m_nameText->GetValue(), wxS("B2 renamed"));
 }
 
 // The same rule for the section pane: Show, Edit, a double click on the
@@ -464,9 +465,9 @@ TEST_F(CurrentObjectJourney, ChoosingTheCurrentSectionInTheTreeLeavesCreateMode)
 
         choose();
         EXPECT_TRUE(pane->IsChangeMode());
-        EXPECT_EQ(pane->m_okButt->GetLabel(), "Change");
+        EXPECT_EQ(pane->m_okButt->GetLabel(), wxS("Change"));
         EXPECT_EQ(pane->GetCurrentSection(), section);
-        EXPECT_EQ(pane->m_nameText->GetValue(), "S1");
+        EXPECT_EQ(pane->m_nameText->GetValue(), wxS("S1"));
         EXPECT_EQ(pane->m_pointList->GetItemCount(), 2);
         EXPECT_TRUE(canvas()->editedCrossSection == nullptr || canvas()->editedCrossSection == section)
             << "the 3D view draws no section that is gone";
@@ -504,21 +505,21 @@ TEST_F(CurrentObjectJourney, APickedPositionShowsTheElevationTheBoreholeStartsAt
     mouse(canvas(), wxEVT_LEFT_UP, size.x / 2, size.y / 2);
     pumpPending();
     ASSERT_FALSE(pane->m_rText->GetValue().empty());
-    EXPECT_EQ(pane->m_eText->GetValue(), "100.000") << "the top of the upper square";
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("100.000")) << "the top of the upper square";
 
-    pane->m_nameText->ChangeValue("Picked");
+    pane->m_nameText->ChangeValue(wxS("Picked"));
     press(pane, CCreateBoreholePanel::ID_BUTTON1);
     ASSERT_EQ(frame->Project().objects.boreholes.size(), 1u);
     const CBorehole* borehole = frame->Project().objects.boreholes[0];
     EXPECT_NEAR(borehole->getTopPoint().y, 100.0, 1e-3);
-    EXPECT_EQ(pane->m_eText->GetValue(), "100.000") << "Create keeps the elevation shown";
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("100.000")) << "Create keeps the elevation shown";
 
     // Typed: the new-borehole button, then R and H as keys type them.
     press(pane, CCreateBoreholePanel::ID_BITMAPBUTTON2);
     ASSERT_FALSE(pane->IsChangeMode());
-    pane->m_rText->SetValue("3456100");
-    pane->m_hText->SetValue("5678100");
-    EXPECT_EQ(pane->m_eText->GetValue(), "100.000");
-    pane->m_rText->SetValue("3457100");
-    EXPECT_EQ(pane->m_eText->GetValue(), "") << "no surface under the position";
+    pane->m_rText->SetValue(wxS("3456100"));
+    pane->m_hText->SetValue(wxS("5678100"));
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("100.000"));
+    pane->m_rText->SetValue(wxS("3457100"));
+    EXPECT_EQ(pane->m_eText->GetValue(), wxS("")) << "no surface under the position";
 }

@@ -22,6 +22,7 @@
 #include "exchange/dialogs/CImportDlg.h"
 #include "model/CConfiguration.h"
 #include "views/CManPosEntryDlg.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ std::vector<std::string> rootTexts(const wxTreeCtrl* tree)
     wxTreeItemIdValue cookie;
     for (wxTreeItemId c = tree->GetFirstChild(tree->GetRootItem(), cookie); c.IsOk();
          c = tree->GetNextChild(tree->GetRootItem(), cookie))
-        out.push_back(tree->GetItemText(c).utf8_string());
+        out.push_back(toUtf8(tree->GetItemText(c)));
     return out;
 }
 
@@ -49,7 +50,7 @@ std::vector<std::string> listTexts(const wxListBox* list)
 {
     std::vector<std::string> out;
     for (unsigned i = 0; i < list->GetCount(); ++i)
-        out.push_back(list->GetString(i).utf8_string());
+        out.push_back(toUtf8(list->GetString(i)));
     return out;
 }
 
@@ -87,10 +88,10 @@ TEST_F(DialogJourney, TheKeyListSaysWhenItsKeysWork)
         if (auto* text = dynamic_cast<wxStaticText*>(child))
         {
             if (action.empty())
-                action = text->GetLabel().utf8_string();
+                action = toUtf8(text->GetLabel());
             else
             {
-                keysOf[action] = text->GetLabel().utf8_string();
+                keysOf[action] = toUtf8(text->GetLabel());
                 action.clear();
             }
         }
@@ -189,14 +190,14 @@ TEST_F(DialogJourney, TheExportFolderIsKeptFromOneRunToTheNext)
         if (!d)
             return int(wxID_NONE);
         shown = d->m_folderText->GetValue();
-        d->m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+        d->m_folderText->SetValue(toWx(folder.string()));
         d->m_esriCheck->SetValue(true);
         press(d, CExportDlg::ID_BUTTON3);
         press(d, CExportDlg::ID_BUTTON1);
         return -1;
     });
     command(F::ID_EXPORTGEOLOGYITEM);
-    EXPECT_EQ(shown.utf8_string(), earlierFolder().string());
+    EXPECT_EQ(toUtf8(shown), earlierFolder().string());
     ASSERT_EQ(answers.seen().size(), 2u);
     EXPECT_EQ(answers.seen()[1].message, "Export finished.");
     EXPECT_TRUE(fs::exists(folder / "landlab_4_x_3.asc"));
@@ -213,14 +214,14 @@ TEST_F(DialogJourney, TheExportFolderIsKeptFromOneRunToTheNext)
     });
     command(F::ID_EXPORTBOREHOLESITEM);
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(shown.utf8_string(), folder.string());
+    EXPECT_EQ(toUtf8(shown), folder.string());
 }
 
 // File > Import lists the chosen files with their whole paths.
 TEST_F(DialogJourney, TheImportDialogShowsWholePaths)
 {
     const wxString longPath =
-        dir.path() + "2024 northern basin study/models/modelA4/horizons/Top_Muschelkalk_final_version_3.ts";
+        dir.path() + wxS("2024 northern basin study/models/modelA4/horizons/Top_Muschelkalk_final_version_3.ts");
     int column = 0, pathWidth = 0, listWidth = 0;
     wxString row;
     ModalAnswerer answers(wxID_CANCEL);
@@ -230,7 +231,7 @@ TEST_F(DialogJourney, TheImportDialogShowsWholePaths)
             return int(wxID_NONE);
         wxArrayString chosen;
         chosen.Add(longPath);
-        chosen.Add(dir.path() + "a.asc");
+        chosen.Add(dir.path() + wxS("a.asc"));
         d->AddPaths(chosen);
         d->Layout();
         row = d->m_fileList->GetItemText(0);
@@ -273,7 +274,7 @@ TEST_F(DialogJourney, TheCoordinateDialogShowsItsWholeTitle)
     });
     press(pane, CCreateCrossSectionPanel::ID_BITMAPBUTTON5);
     ASSERT_EQ(answers.seen().size(), 1u);
-    EXPECT_EQ(title, "Enter coordinates");
+    EXPECT_EQ(title, wxS("Enter coordinates"));
     EXPECT_GE(width, needed);
 }
 
@@ -285,8 +286,8 @@ TEST_F(DialogJourney, TheStartDialogGoesOnceAProjectOpensOrAFileIsImported)
 {
     const wxString surface = writeSurface("top.ts", square());
     ASSERT_GE(importFile(surface), 0);
-    const wxString project = dir.path() + "site.orvw";
-    ASSERT_EQ(saveAs(project), "site - Orvex");
+    const wxString project = dir.path() + wxS("site.orvw");
+    ASSERT_EQ(saveAs(project), wxS("site - Orvex"));
     frame->Configuration()->showSplash = true;
 
     auto importDialogAnswer = [surface](wxDialog* dialog) {
@@ -330,7 +331,7 @@ TEST_F(DialogJourney, TheStartDialogGoesOnceAProjectOpensOrAFileIsImported)
         ASSERT_EQ(frame->Project().objects.getMeshCount(), 0);
         way.take();
         ASSERT_EQ(frame->Project().objects.getMeshCount(), 1);
-        EXPECT_EQ(frame->GetTitle(), way.opens ? "site - Orvex" : "untitled* - Orvex");
+        EXPECT_EQ(frame->GetTitle(), way.opens ? wxS("site - Orvex") : wxS("untitled* - Orvex"));
         EXPECT_TRUE(pumpUntil([&] { return !start->IsShown(); }, 2000)) << "the start dialog is gone";
         EXPECT_TRUE(frame->Configuration()->showSplash) << "and comes again at the next start";
     }

@@ -17,6 +17,7 @@
 #include "model/CGrid.h"
 #include "model/CTriangleMesh.h"
 #include "panes/CSettingsPanel.h"
+#include "model/WxUtf8.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +28,8 @@ class ExportMenuTest : public FrameFixture
 TEST_F(ExportMenuTest, GeologyListsMeshesWithTheirLayersThenGrids)
 {
     start();
-    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/grids/landlab_4_x_3.asc", false, true), 0);
-    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/lagrit_input_small_TFACE.ts", false, true), 0);
+    ASSERT_EQ(frame->ImportFile(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/grids/landlab_4_x_3.asc"), false, true), 0);
+    ASSERT_EQ(frame->ImportFile(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/lagrit_input_small_TFACE.ts"), false, true), 0);
     const CTriangleMesh* mesh = frame->Project().objects.getMesh(0);
     ASSERT_NE(mesh, nullptr);
 
@@ -128,7 +129,7 @@ TEST_F(ExportMenuTest, SceneAsU3DGetsTheCanvasAndTheProject)
 TEST_F(ExportMenuTest, TheNextExportStartsInTheLastFolderAndFailuresAreListed)
 {
     start();
-    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/grids/landlab_4_x_3.asc", false, true), 0);
+    ASSERT_EQ(frame->ImportFile(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/grids/landlab_4_x_3.asc"), false, true), 0);
     const fs::path folder = export_fixtures::freshFolder("menu_export");
     fs::create_directories(folder / "landlab_4_x_3.grd");
 
@@ -141,7 +142,7 @@ TEST_F(ExportMenuTest, TheNextExportStartsInTheLastFolderAndFailuresAreListed)
             return int(wxID_NONE);
         if (++opened == 1)
         {
-            d->m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+            d->m_folderText->SetValue(toWx(folder.string()));
             d->m_surferCheck->SetValue(true);
             d->m_esriCheck->SetValue(true);
             for (long id : {CExportDlg::ID_BUTTON3, CExportDlg::ID_BUTTON1})
@@ -166,7 +167,7 @@ TEST_F(ExportMenuTest, TheNextExportStartsInTheLastFolderAndFailuresAreListed)
                                              (folder / "landlab_4_x_3.grd").string() + ": Is a directory");
     EXPECT_EQ(answers.seen()[2].title, "Export boreholes");
     EXPECT_EQ(export_fixtures::filesIn(folder), (std::vector<std::string>{"landlab_4_x_3.asc", "landlab_4_x_3.grd"}));
-    EXPECT_EQ(nextFolder.utf8_string(), folder.string());
+    EXPECT_EQ(toUtf8(nextFolder), folder.string());
 }
 
 // Without a converter the U3D export says so and where to set it; set there,
@@ -174,7 +175,7 @@ TEST_F(ExportMenuTest, TheNextExportStartsInTheLastFolderAndFailuresAreListed)
 TEST_F(ExportMenuTest, U3DSaysWhyItFailedAndTheConverterIsSetInSettings)
 {
     start();
-    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/lagrit_input_small_TFACE.ts", false, true), 0);
+    ASSERT_EQ(frame->ImportFile(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/lagrit_input_small_TFACE.ts"), false, true), 0);
     frame->Configuration()->convertIDTF.clear();
     frame->SettingsPanel()->LoadSettings();
     const std::string target = (export_fixtures::freshFolder("menu_u3d") / "scene.u3d").string();
@@ -183,7 +184,7 @@ TEST_F(ExportMenuTest, U3DSaysWhyItFailedAndTheConverterIsSetInSettings)
         auto* d = dynamic_cast<CExportU3DDlg*>(dialog);
         if (!d)
             return int(wxID_NONE);
-        d->m_fileText->SetValue(wxString::FromUTF8(target));
+        d->m_fileText->SetValue(toWx(target));
         wxCommandEvent press(wxEVT_BUTTON, CExportU3DDlg::ID_BUTTON1);
         d->ProcessWindowEvent(press);
         return 0;
@@ -197,7 +198,7 @@ TEST_F(ExportMenuTest, U3DSaysWhyItFailedAndTheConverterIsSetInSettings)
     // Settings > Edit settings, the field, "Apply".
     menu(orvex_viewerFrame::ID_EDITSETTINGSITEM);
     ConverterStub stub("menu_converter");
-    frame->SettingsPanel()->m_converterPicker->SetPath(wxString::FromUTF8(stub.script));
+    frame->SettingsPanel()->m_converterPicker->SetPath(toWx(stub.script));
     wxCommandEvent apply(wxEVT_BUTTON, CSettingsPanel::ID_APPLYBUTT);
     frame->SettingsPanel()->m_applyButt->ProcessWindowEvent(apply);
     answers.clearSeen();

@@ -30,6 +30,7 @@
 #include "views/CCreateCrossSectionPanel.h"
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CManPosEntryDlg.h"
+#include "model/WxUtf8.h"
 
 using namespace panetest;
 
@@ -80,7 +81,7 @@ protected:
     {
         const wxString path = writeSurface("utm.ts", square("plain", "1 1 1 1", 3500000, 5500000, 10000, 0));
         ASSERT_EQ(frame->Project().importMesh(path, true, false), 0);
-        frame->Configuration()->bgColour = "rgb(0,0,0)";
+        frame->Configuration()->bgColour = wxS("rgb(0,0,0)");
         canvas->updateColours();
         pumpPending();
     }
@@ -89,7 +90,7 @@ protected:
         canvas->render();
         return CanvasTestFrame::readBack(0, 0, canvas->getCanvasWidth(), canvas->getCanvasHeight());
     }
-    wxAuiPaneInfo& pane(const char* name) { return drive(frame).auiManager()->GetPane(name); }
+    wxAuiPaneInfo& pane(const char* name) { return drive(frame).auiManager()->GetPane(toWx(name)); }
 
     CBasicOpenGLWindow* canvas = nullptr;
 };
@@ -110,8 +111,8 @@ TEST_F(FirstHourTest, AnaglyphCameraShowsTheModelToBothEyes)
     const char* target[3] = {"3505000", "0", "5505000"};
     for (int i = 0; i < 3; ++i)
     {
-        cam->m_position.text[i]->ChangeValue(eye[i]);
-        cam->m_target.text[i]->ChangeValue(target[i]);
+        cam->m_position.text[i]->ChangeValue(toWx(eye[i]));
+        cam->m_target.text[i]->ChangeValue(toWx(target[i]));
     }
     {
         ModalAnswerer answerer;
@@ -138,12 +139,12 @@ TEST_F(FirstHourTest, BoreholeScaleLabelsStandApart)
     ASSERT_NE(borehole, nullptr);
     frame->ShowBoreholeView(true);
     pumpPending();
-    const wxString file = dir.path() + "deep.png";
+    const wxString file = dir.path() + wxS("deep.png");
     ASSERT_TRUE(viewer->GetCanvas()->renderToImage(300, 700, file, false));
     wxImage image(file, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(image.IsOk());
     if (std::getenv("ORVEX_SAVE_IMAGES"))
-        image.SaveFile("/tmp/firsthour_scale.png", wxBITMAP_TYPE_PNG);
+        image.SaveFile(wxS("/tmp/firsthour_scale.png"), wxBITMAP_TYPE_PNG);
     const int w = image.GetWidth(), h = image.GetHeight();
     const wxColour bg(image.GetRed(1, 1), image.GetGreen(1, 1), image.GetBlue(1, 1));
     auto ink = [&](int x, int y) {
@@ -187,7 +188,7 @@ TEST_F(FirstHourTest, ZoomExtendSelectionFitsThePerspectiveCameraToTheSelection)
     std::string grid = "ncols 5\nnrows 5\nxllcorner 3500000\nyllcorner 5500000\ncellsize 50\nNODATA_value -9999\n";
     for (int row = 0; row < 5; ++row)
         grid += "100 110 120 130 140\n";
-    const wxString gridPath = dir.path() + "small.asc";
+    const wxString gridPath = dir.path() + wxS("small.asc");
     writeFile(gridPath, grid);
     ASSERT_EQ(frame->Project().importGrid(gridPath), 0);
     // A new grid takes a random colour; this one is light grey, so that
@@ -195,7 +196,7 @@ TEST_F(FirstHourTest, ZoomExtendSelectionFitsThePerspectiveCameraToTheSelection)
     frame->Project().objects.getGrid(0)->setColour(200, 200, 200);
     const wxString path = writeSurface("big.ts", square("big", "0 0 1 1", 3520000, 5520000, 5000, -500));
     ASSERT_EQ(frame->Project().importMesh(path, true, false), 0);
-    frame->Configuration()->bgColour = "rgb(0,0,0)";
+    frame->Configuration()->bgColour = wxS("rgb(0,0,0)");
     canvas->updateColours();
     ASSERT_EQ(canvas->getActiveCamera()->type, COGLCamera::Perspective);
     menu(F::ID_ZOOMALLTOOL);
@@ -203,7 +204,7 @@ TEST_F(FirstHourTest, ZoomExtendSelectionFitsThePerspectiveCameraToTheSelection)
     const std::vector<wxTreeItemId> objects = children(panel->GetStratumItem());
     ASSERT_EQ(objects.size(), 2u);
     select(objects[0]);
-    ASSERT_EQ(tree->GetItemText(objects[0]), "small");
+    ASSERT_EQ(tree->GetItemText(objects[0]), wxS("small"));
     menu(F::ID_ZOOMSELTOOL);
     // The grid's pixels (anything but the black background and the blue
     // surface) fill much of the view once the events the command raised are
@@ -223,7 +224,7 @@ TEST_F(FirstHourTest, ZoomExtendSelectionFitsThePerspectiveCameraToTheSelection)
                 const size_t i = (static_cast<size_t>(shot.GetHeight() - 1 - y) * shot.GetWidth() + x) * 4;
                 shot.SetRGB(x, y, px[i], px[i + 1], px[i + 2]);
             }
-        shot.SaveFile("/tmp/firsthour_zoomsel.png", wxBITMAP_TYPE_PNG);
+        shot.SaveFile(wxS("/tmp/firsthour_zoomsel.png"), wxBITMAP_TYPE_PNG);
     }
     EXPECT_GT(gridPixels(px), all / 5);
 
@@ -242,11 +243,11 @@ TEST_F(FirstHourTest, RenderPaneTakesATypedPathAndSaysTheFileWasWritten)
     menu(F::ID_RENDERTOOL);
     CRenderOffscreenPanel* render = frame->RenderPanel();
     ASSERT_TRUE(pane("OffscreenRenderPane").IsShown());
-    const wxString path = dir.path() + "typed.png";
+    const wxString path = dir.path() + wxS("typed.png");
     EXPECT_TRUE(render->m_fileText->IsEditable());
-    typeChars(render->m_fileText, path.utf8_string());
-    render->m_widthText->ChangeValue("64");
-    render->m_heightText->ChangeValue("48");
+    typeChars(render->m_fileText, toUtf8(path));
+    render->m_widthText->ChangeValue(wxS("64"));
+    render->m_heightText->ChangeValue(wxS("48"));
     click(render->m_renderButt);
     EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
     wxImage image;
@@ -344,19 +345,19 @@ TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgra
     ASSERT_TRUE(pane("CoordSysGridPane").IsShown());
     EXPECT_GE(grid->m_calculateButt->GetSize().x, grid->m_calculateButt->GetBestSize().x);
     for (wxTextCtrl* field : {grid->m_rMinText, grid->m_rMaxText, grid->m_hMinText, grid->m_hMaxText})
-        EXPECT_TRUE(fits(field, "5512345.67"))
-            << field->GetSize().x << " < " << field->GetSizeFromTextSize(field->GetTextExtent("5512345.67").x).x;
+        EXPECT_TRUE(fits(field, wxS("5512345.67")))
+            << field->GetSize().x << " < " << field->GetSizeFromTextSize(field->GetTextExtent(wxS("5512345.67")).x).x;
 
     menu(F::ID_CREATECAMERATOOL);
-    EXPECT_TRUE(fits(frame->CreateCamPanel()->m_fovText, "179.99"));
+    EXPECT_TRUE(fits(frame->CreateCamPanel()->m_fovText, wxS("179.99")));
     menu(F::ID_CREATELIGHTTOOL);
-    EXPECT_TRUE(fits(frame->LightEditPanel()->m_diffuseIntensityText, "100.000"));
-    EXPECT_TRUE(fits(frame->LightEditPanel()->m_ambientIntensityText, "100.000"));
+    EXPECT_TRUE(fits(frame->LightEditPanel()->m_diffuseIntensityText, wxS("100.000")));
+    EXPECT_TRUE(fits(frame->LightEditPanel()->m_ambientIntensityText, wxS("100.000")));
 
     // The coordinate dialog shows its whole title.
     CManPosEntryDlg coordinates(frame);
     EXPECT_GE(coordinates.GetSize().x, coordinates.GetTextExtent(coordinates.GetTitle()).x);
-    EXPECT_TRUE(fits(coordinates.m_rText, "5512345.67"));
+    EXPECT_TRUE(fits(coordinates.m_rText, wxS("5512345.67")));
 
     // The borehole choice of the cross-section pane lists every name.
     importHorizons();
@@ -393,7 +394,7 @@ TEST_F(FirstHourTest, ControlsAreWideEnoughForWhatTheyShowAndBoxesCarryTheProgra
         CCreateCamPanel* cam = frame->CreateCamPanel();
         if (!pane("CamEditPane").IsShown())
             menu(F::ID_CREATECAMERATOOL);
-        cam->m_position.text[0]->ChangeValue("");
+        cam->m_position.text[0]->ChangeValue(wxS(""));
         click(cam->m_okButt);
         ASSERT_EQ(answerer.seen().size(), 1u);
         EXPECT_EQ(answerer.seen()[0].message, "Wrong position coordinates.");

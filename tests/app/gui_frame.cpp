@@ -18,6 +18,7 @@
 #include "../support/EventPump.h"
 #include "AppTestSupport.h"
 #include "../support/TestLog.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -102,22 +103,22 @@ protected:
     wxString tooltip(wxAuiToolBar* bar, long id)
     {
         wxAuiToolBarItem* item = bar->FindTool(id);
-        return item ? item->GetShortHelp() : wxString("<missing>");
+        return item ? item->GetShortHelp() : wxString(wxS("<missing>"));
     }
     wxString label(wxAuiToolBar* bar, long id)
     {
         wxAuiToolBarItem* item = bar->FindTool(id);
-        return item ? item->GetLabel() : wxString("<missing>");
+        return item ? item->GetLabel() : wxString(wxS("<missing>"));
     }
 };
 } // namespace
 
 TEST_F(FrameTest, StartsUntitledAndUnmodified)
 {
-    EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("untitled - Orvex"));
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
-    EXPECT_EQ(orvex_viewerFrame::MakeTitle("proj", false), "proj - Orvex");
+    EXPECT_EQ(orvex_viewerFrame::MakeTitle(wxS("proj"), false), wxS("proj - Orvex"));
     // The shipped colour-ramp presets are read at start-up.
     ASSERT_EQ(frame->Configuration()->rampPresets.size(), 6u);
     EXPECT_FALSE(frame->Configuration()->rampPresets[0].name.empty());
@@ -135,7 +136,7 @@ TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
     {
         if (!builtWhenNeeded(spec.name))
         {
-            EXPECT_EQ(all[registered++].name, spec.name);
+            EXPECT_EQ(all[registered++].name, toWx(spec.name));
         }
     }
     for (const char* name : kBuiltWhenNeeded)
@@ -158,7 +159,7 @@ TEST_F(FrameTest, PanesHaveTheirNamesCaptionsPlacesAndVisibility)
         SCOPED_TRACE(spec.name);
         const wxAuiPaneInfo& p = pane(spec.name);
         ASSERT_TRUE(p.IsOk());
-        EXPECT_EQ(p.caption, spec.caption);
+        EXPECT_EQ(p.caption, toWx(spec.caption));
         EXPECT_EQ(p.IsShown(), spec.shown);
         if (spec.shown)
         {
@@ -250,7 +251,7 @@ TEST_F(FrameTest, MenusInOrderWithEveryViewItemChecked)
     const char* titles[] = {"&File", "&Create", "Cleaning and repairing", "&PNG export", "&View", "&Settings", "Help"};
     ASSERT_EQ(bar->GetMenuCount(), 7u);
     for (size_t i = 0; i < 7; ++i)
-        EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+        EXPECT_EQ(bar->GetMenuLabel(i), toWx(titles[i]));
 
     std::vector<wxMenuItem*> viewItems;
     for (wxMenu* sub : {drive(frame).windowsMenu(), drive(frame).toolbarsMenu()})
@@ -269,11 +270,11 @@ TEST_F(FrameTest, MenusInOrderWithEveryViewItemChecked)
                                "Save project as ...", "", "Import", "Recent import", "", "Export", "", "Quit"};
     ASSERT_EQ(file->GetMenuItemCount(), std::size(fileItems));
     for (size_t i = 0; i < std::size(fileItems); ++i)
-        EXPECT_EQ(file->FindItemByPosition(i)->GetItemLabelText(), fileItems[i]) << i;
-    EXPECT_EQ(file->FindItemByPosition(13)->GetHelp(), "Quit the application");
+        EXPECT_EQ(file->FindItemByPosition(i)->GetItemLabelText(), toWx(fileItems[i])) << i;
+    EXPECT_EQ(file->FindItemByPosition(13)->GetHelp(), wxS("Quit the application"));
     EXPECT_EQ(drive(frame).recentProjectsMenu()->GetMenuItemCount(), 1u);
     EXPECT_EQ(drive(frame).recentImportMenu()->GetMenuItemCount(), 1u);
-    EXPECT_EQ(drive(frame).clearProjectHistoryItem()->GetItemLabelText(), "Clear");
+    EXPECT_EQ(drive(frame).clearProjectHistoryItem()->GetItemLabelText(), wxS("Clear"));
 }
 
 TEST_F(FrameTest, ToolbarsCarryTheirTooltipsAndLabels)
@@ -327,8 +328,8 @@ TEST_F(FrameTest, ToolbarsCarryTheirTooltipsAndLabels)
     for (const Tool& t : tools)
     {
         SCOPED_TRACE(t.tip);
-        EXPECT_EQ(tooltip(t.bar, t.id), t.tip);
-        EXPECT_EQ(label(t.bar, t.id), t.label);
+        EXPECT_EQ(tooltip(t.bar, t.id), toWx(t.tip));
+        EXPECT_EQ(label(t.bar, t.id), toWx(t.label));
         ids.insert(t.id);
     }
     EXPECT_EQ(ids.size(), 35u);
@@ -347,10 +348,10 @@ TEST_F(FrameTest, ToolbarsCarryTheirTooltipsAndLabels)
     EXPECT_TRUE(drive(frame).stdToolbar()->GetToolEnabled(orvex_viewerFrame::ID_SAVEPROJECTASTOOL));
 
     // Labels and choices on the camera and light toolbars.
-    EXPECT_EQ(drive(frame).cameraLabel()->GetLabel(), "Cameras");
-    EXPECT_EQ(drive(frame).lightLabel()->GetLabel(), "Light sources");
-    EXPECT_EQ(drive(frame).cameraChoice()->GetName(), "ID_CHOICE1");
-    EXPECT_EQ(drive(frame).lightChoice()->GetName(), "ID_CHOICE2");
+    EXPECT_EQ(drive(frame).cameraLabel()->GetLabel(), wxS("Cameras"));
+    EXPECT_EQ(drive(frame).lightLabel()->GetLabel(), wxS("Light sources"));
+    EXPECT_EQ(drive(frame).cameraChoice()->GetName(), wxS("ID_CHOICE1"));
+    EXPECT_EQ(drive(frame).lightChoice()->GetName(), wxS("ID_CHOICE2"));
     EXPECT_EQ(drive(frame).cameraChoice()->GetFont().GetPointSize(), 7);
 }
 
@@ -371,13 +372,13 @@ TEST_F(FrameTest, KeyHelpShowsItsTexts)
     std::vector<std::string> order;
     for (wxWindow* child : help->GetChildren())
         if (auto* t = dynamic_cast<wxStaticText*>(child))
-            order.push_back(t->GetName().utf8_string());
+            order.push_back(toUtf8(t->GetName()));
     ASSERT_EQ(order.size(), 14u);
     for (const auto& [name, text] : texts)
     {
-        wxWindow* w = help->FindWindowByName(name, help);
+        wxWindow* w = help->FindWindowByName(toWx(name), help);
         ASSERT_NE(w, nullptr) << name;
-        EXPECT_EQ(static_cast<wxStaticText*>(w)->GetLabel(), wxString::FromUTF8(text)) << name;
+        EXPECT_EQ(static_cast<wxStaticText*>(w)->GetLabel(), toWx(text)) << name;
     }
     // Laid out row by row, action before keys.
     const char* layout[] = {"ID_STATICTEXT1", "ID_STATICTEXT2", "ID_STATICTEXT3", "ID_STATICTEXT4",
@@ -394,8 +395,8 @@ TEST_F(FrameTest, KeyHelpShowsItsTexts)
     for (const auto& [name, mode] : modeRows)
     {
         SCOPED_TRACE(name);
-        const wxString keys = static_cast<wxStaticText*>(help->FindWindowByName(name, help))->GetLabel();
-        ASSERT_TRUE(keys.StartsWith("Ctrl + Shift + "));
+        const wxString keys = static_cast<wxStaticText*>(help->FindWindowByName(toWx(name), help))->GetLabel();
+        ASSERT_TRUE(keys.StartsWith(wxS("Ctrl + Shift + ")));
         frame->Canvas()->mouseMode = 0;
         wxKeyEvent e(wxEVT_KEY_DOWN);
         e.SetEventObject(frame->Canvas());

@@ -15,6 +15,7 @@
 #include "app/orvex_viewerApp.h"
 #include "app/orvex_viewerFrame.h"
 #include "model/CConfiguration.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ std::vector<std::string> menuLabels(wxMenu* menu)
 {
     std::vector<std::string> labels;
     for (wxMenuItem* item : menu->GetMenuItems())
-        labels.push_back(item->IsSeparator() ? "---" : item->GetItemLabelText().utf8_string());
+        labels.push_back(item->IsSeparator() ? "---" : toUtf8(item->GetItemLabelText()));
     return labels;
 }
 
@@ -31,7 +32,7 @@ class HistoryTest : public FrameFixture
 protected:
     wxString existingFile(const char* name)
     {
-        const wxString path = dir.path() + name;
+        const wxString path = dir.path() + toWx(name);
         writeFile(path, "x");
         return path;
     }
@@ -69,10 +70,10 @@ TEST_F(HistoryTest, FirstStartHasEmptyHistoriesAndQuitWritesEverything)
 
     const std::string ini = readFile(dir.configPath());
     ASSERT_FALSE(ini.empty());
-    const std::string p1s = p1.utf8_string(), p2s = p2.utf8_string();
+    const std::string p1s = toUtf8(p1), p2s = toUtf8(p2);
     for (const std::string& piece :
          {"[FileHistory/Projects]\nfile1=" + p2s + "\nfile2=" + p1s + "\nfile3=\n",
-          "[FileHistory/Projects/FileHistory/Meshes]\nfile1=" + grid.utf8_string() + "\nfile2=" + surf.utf8_string() +
+          "[FileHistory/Projects/FileHistory/Meshes]\nfile1=" + toUtf8(grid) + "\nfile2=" + toUtf8(surf) +
               "\n",
           std::string("[FileHistory/Meshes/File0]\nflipYZ=0\ncorrNorm=1\n"),
           std::string("[FileHistory/Meshes/File1]\nflipYZ=1\ncorrNorm=0\n"),
@@ -87,16 +88,16 @@ TEST_F(HistoryTest, MissingFilesAreDroppedAtStartAndFlagsStayWithTheirEntries)
 {
     const wxString kept = existingFile("kept.orvw");
     const wxString keptImport = existingFile("kept.ts");
-    const std::string gone1 = (dir.path() + "gone1.orvw").utf8_string();
-    const std::string gone2 = (dir.path() + "gone2.orvw").utf8_string();
+    const std::string gone1 = toUtf8((dir.path() + wxS("gone1.orvw")));
+    const std::string gone2 = toUtf8((dir.path() + wxS("gone2.orvw")));
     // Three projects, two of them missing (next to each other); three imports,
     // the first missing, the kept one without its correct-normals key.
     writeFile(dir.configPath(), "[FileHistory]\nmaxFiles=10\n"
-                                "[FileHistory/Projects]\nfile1=" + kept.utf8_string() + "\nfile2=" + gone1 +
+                                "[FileHistory/Projects]\nfile1=" + toUtf8(kept) + "\nfile2=" + gone1 +
                                     "\nfile3=" + gone2 +
                                     "\n"
                                     "[FileHistory/Projects/FileHistory/Meshes]\nfile1=" + gone1 + ".ts\nfile2=" +
-                                    keptImport.utf8_string() +
+                                    toUtf8(keptImport) +
                                     "\n"
                                     "[FileHistory/Meshes/File0]\nflipYZ=0\ncorrNorm=0\n"
                                     "[FileHistory/Meshes/File1]\nflipYZ=1\n"
@@ -104,9 +105,9 @@ TEST_F(HistoryTest, MissingFilesAreDroppedAtStartAndFlagsStayWithTheirEntries)
     start();
     wxMenu* projects = drive(frame).recentProjectsMenu();
     ASSERT_EQ(projects->GetMenuItemCount(), 3u);
-    EXPECT_EQ(projects->FindItemByPosition(0)->GetItemLabelText(), "Clear");
+    EXPECT_EQ(projects->FindItemByPosition(0)->GetItemLabelText(), wxS("Clear"));
     EXPECT_TRUE(projects->FindItemByPosition(1)->IsSeparator());
-    EXPECT_NE(projects->FindItemByPosition(2)->GetItemLabelText().Find("kept.orvw"), wxNOT_FOUND);
+    EXPECT_NE(projects->FindItemByPosition(2)->GetItemLabelText().Find(wxS("kept.orvw")), wxNOT_FOUND);
     EXPECT_EQ(frame->Configuration()->projectHistory.getCount(), 1u);
 
     ASSERT_EQ(frame->Configuration()->importHistory.getCount(), 1u);
@@ -136,7 +137,7 @@ TEST_F(HistoryTest, AddingMovesEntriesWithTheirFlagsAndFullHistoriesDropTheOldes
         cfg->addImportToHistory(existingFile(("f" + std::to_string(i) + ".ts").c_str()), i % 2 == 0, false);
     EXPECT_EQ(cfg->importHistory.getCount(), 10u);
     EXPECT_EQ(cfg->importFlags.size(), 10u);
-    EXPECT_TRUE(cfg->importHistory.getFile(0).EndsWith("f11.ts"));
+    EXPECT_TRUE(cfg->importHistory.getFile(0).EndsWith(wxS("f11.ts")));
     EXPECT_FALSE(cfg->getImportFlags(0).flipYZ);
     EXPECT_TRUE(cfg->getImportFlags(1).flipYZ);
 
@@ -144,7 +145,7 @@ TEST_F(HistoryTest, AddingMovesEntriesWithTheirFlagsAndFullHistoriesDropTheOldes
     cfg->addProjectToHistory(p);
     cfg->addProjectToHistory(p);
     EXPECT_EQ(cfg->projectHistory.getCount(), 1u);
-    cfg->removeProjectFromHistory(dir.path() + "not-there.orvw");
+    cfg->removeProjectFromHistory(dir.path() + wxS("not-there.orvw"));
     EXPECT_EQ(cfg->projectHistory.getCount(), 1u);
     cfg->removeProjectFromHistory(p);
     EXPECT_EQ(cfg->projectHistory.getCount(), 0u);
@@ -187,5 +188,5 @@ TEST_F(HistoryTest, ClearAsksAndEmptiesTheMenu)
         EXPECT_TRUE(cfg->importFlags.empty());
         EXPECT_EQ(menuLabels(drive(frame).recentImportMenu()), std::vector<std::string>{"Clear"});
     }
-    EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("untitled - Orvex"));
 }

@@ -46,7 +46,7 @@ TEST_F(JourneyTest, AnInterruptedSaveFoundOnOpenIsUndoneAndTheUserTold)
         });
         wxString reason;
         ASSERT_FALSE(p.save(wx(dir + "/site.orvw"), &reason));
-        EXPECT_NE(reason.Find("the next open or save of the project settles it"), wxNOT_FOUND) << reason;
+        EXPECT_NE(reason.Find(wxS("the next open or save of the project settles it")), wxNOT_FOUND) << reason;
     }
     ASSERT_TRUE(fs::exists(dir + "/.site.orvw.journal"));
 

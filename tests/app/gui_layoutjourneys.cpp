@@ -33,6 +33,7 @@
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCreateCrossSectionPanel.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -79,7 +80,7 @@ void shownControls(wxWindow* window, std::vector<wxWindow*>& out)
 // asks for, and each of its controls lies inside it and inside `area`.
 void expectBarWhole(wxAuiPaneInfo& pane, const wxRect& area)
 {
-    SCOPED_TRACE(pane.name.utf8_string());
+    SCOPED_TRACE(toUtf8(pane.name));
     wxWindow* bar = pane.window;
     ASSERT_NE(bar, nullptr);
     const wxRect barRect = screenRect(bar);
@@ -209,14 +210,14 @@ protected:
     void treeCommand(CCrossSection* section, long id)
     {
         for (const wxTreeItemId& item : children(panel->GetCrossSectionsItem()))
-            if (tree->GetItemText(item) == section->name)
+            if (toUtf8(tree->GetItemText(item)) == section->name)
                 tree->SelectItem(item);
         pumpPending();
         wxCommandEvent ev(wxEVT_MENU, static_cast<int>(id));
         panel->ProcessWindowEvent(ev);
         pumpPending();
     }
-    wxAuiPaneInfo& viewerPane() { return drive(frame).auiManager()->GetPane("CrossSecViewPane"); }
+    wxAuiPaneInfo& viewerPane() { return drive(frame).auiManager()->GetPane(wxS("CrossSecViewPane")); }
 };
 } // namespace
 
@@ -242,7 +243,7 @@ TEST_P(LayoutJourneyTest, ExaggerationFieldsShowTheLargestFactorWhole)
             pumpPending();
             if (std::string(typed) == "10000")
             {
-                ASSERT_EQ(field->GetValue(), "10000.00");
+                ASSERT_EQ(field->GetValue(), wxS("10000.00"));
             }
             const FieldText shown = measure(field);
             EXPECT_GT(shown.text, 0);
@@ -293,7 +294,7 @@ TEST_P(LayoutJourneyTest, SectionViewerStaysWhereTheUserPutIt)
         {"the edit pane's Change",
          [&] {
              CCreateCrossSectionPanel* edit = drive(frame).createCrossSectionPanel();
-             edit->m_nameText->SetValue("Second renamed");
+             edit->m_nameText->SetValue(wxS("Second renamed"));
              press(edit, CCreateCrossSectionPanel::ID_BUTTON1);
              return second;
          }},
@@ -466,10 +467,10 @@ TEST_F(FirstStartWindowTest, FloatingPanesCoverLeastAsTheyOpenAndWhenTheLayoutIs
     ASSERT_NE(borehole, nullptr);
     ASSERT_NO_FATAL_FAILURE(expectOpenedWhereItHidesAndCoversLeast(frame, before));
     before = shownFloatingPanes(frame);
-    borehole->m_nameText->ChangeValue("B1");
-    borehole->m_rText->ChangeValue("500500");
-    borehole->m_hText->ChangeValue("6000500");
-    borehole->m_depthText->ChangeValue("100");
+    borehole->m_nameText->ChangeValue(wxS("B1"));
+    borehole->m_rText->ChangeValue(wxS("500500"));
+    borehole->m_hText->ChangeValue(wxS("6000500"));
+    borehole->m_depthText->ChangeValue(wxS("100"));
     press(borehole, CCreateBoreholePanel::ID_BUTTON1);
     ASSERT_EQ(frame->Project().objects.getBoreholeCount(), 1);
     ASSERT_NO_FATAL_FAILURE(expectOpenedWhereItHidesAndCoversLeast(frame, before));
@@ -480,7 +481,7 @@ TEST_F(FirstStartWindowTest, FloatingPanesCoverLeastAsTheyOpenAndWhenTheLayoutIs
     ASSERT_NE(edit, nullptr);
     ASSERT_NO_FATAL_FAILURE(expectOpenedWhereItHidesAndCoversLeast(frame, before));
     before = shownFloatingPanes(frame);
-    edit->m_nameText->SetValue("Profile");
+    edit->m_nameText->SetValue(wxS("Profile"));
     press(edit, CCreateCrossSectionPanel::ID_BUTTON1);
     ASSERT_EQ(frame->Project().objects.crossSections.size(), 1u);
     ASSERT_NO_FATAL_FAILURE(expectOpenedWhereItHidesAndCoversLeast(frame, before));
@@ -490,7 +491,7 @@ TEST_F(FirstStartWindowTest, FloatingPanesCoverLeastAsTheyOpenAndWhenTheLayoutIs
     std::map<std::string, long long> savedCover;
     for (const ShownPane& p : saved)
         savedCover[p.name] = windowCover(p.rect);
-    saveAs(dir.path() + "five panes.orvw");
+    saveAs(dir.path() + wxS("five panes.orvw"));
 
     restart();
     command(CConfiguration::PROJECT_HISTORY_ID_BASE);

@@ -6,20 +6,21 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 
 TEST_F(ObjectTreeTest, CategoriesAtStartAndAfterBuildTree)
 {
     const wxTreeItemId root = tree->GetRootItem();
     ASSERT_TRUE(root.IsOk());
-    EXPECT_EQ(tree->GetItemText(root), "Scenery");
+    EXPECT_EQ(tree->GetItemText(root), wxS("Scenery"));
     std::vector<wxTreeItemId> top = children(root);
     ASSERT_EQ(top.size(), 3u);
-    EXPECT_EQ(tree->GetItemText(top[0]), "Surfaces");
-    EXPECT_EQ(tree->GetItemText(top[1]), "Boreholes");
-    EXPECT_EQ(tree->GetItemText(top[2]), "Cross sections");
+    EXPECT_EQ(tree->GetItemText(top[0]), wxS("Surfaces"));
+    EXPECT_EQ(tree->GetItemText(top[1]), wxS("Boreholes"));
+    EXPECT_EQ(tree->GetItemText(top[2]), wxS("Cross sections"));
     ASSERT_EQ(children(top[0]).size(), 1u);
-    EXPECT_EQ(tree->GetItemText(children(top[0])[0]), "Stratum");
+    EXPECT_EQ(tree->GetItemText(children(top[0])[0]), wxS("Stratum"));
     for (const wxTreeItemId& item : {top[0], top[1], top[2], children(top[0])[0]})
         EXPECT_EQ(tree->GetItemState(item), CObjectPanel::BOX_TICKED);
     EXPECT_EQ(panel->GetItemCategory(root), CObjectPanel::CAT_NONE);
@@ -49,7 +50,7 @@ TEST_F(ObjectTreeTest, ImportedSurfacesAppearWithLayersSwatchesAndLevels)
     std::vector<wxTreeItemId> surfaces = children(stratum);
     ASSERT_EQ(surfaces.size(), 1u);
     CTriangleMesh* mesh = frame->Project().objects.meshes[0];
-    EXPECT_EQ(tree->GetItemText(surfaces[0]), wxString::FromUTF8(mesh->name));
+    EXPECT_EQ(tree->GetItemText(surfaces[0]), toWx(mesh->name));
     ObjTreeItemData* meshData = panel->GetItemData(surfaces[0]);
     ASSERT_NE(meshData, nullptr);
     EXPECT_EQ(meshData->mesh, mesh);
@@ -64,7 +65,7 @@ TEST_F(ObjectTreeTest, ImportedSurfacesAppearWithLayersSwatchesAndLevels)
     {
         SCOPED_TRACE(i);
         CTriangleLayer* layer = mesh->layers[i];
-        EXPECT_EQ(tree->GetItemText(layers[i]), wxString::FromUTF8(layer->name));
+        EXPECT_EQ(tree->GetItemText(layers[i]), toWx(layer->name));
         ASSERT_NE(panel->GetItemData(layers[i]), nullptr);
         EXPECT_EQ(panel->GetItemData(layers[i])->layer, layer);
         EXPECT_FALSE(panel->GetItemData(layers[i])->isMesh);
@@ -83,7 +84,7 @@ TEST_F(ObjectTreeTest, ImportedSurfacesAppearWithLayersSwatchesAndLevels)
     ASSERT_EQ(frame->Project().importMesh(second, false, false), 1);
     surfaces = children(stratum);
     ASSERT_EQ(surfaces.size(), 2u);
-    EXPECT_EQ(tree->GetItemText(surfaces[1]), "Boreholes");
+    EXPECT_EQ(tree->GetItemText(surfaces[1]), wxS("Boreholes"));
     EXPECT_EQ(panel->GetItemCategory(surfaces[1]), CObjectPanel::CAT_SURFACES);
     EXPECT_EQ(panel->GetBoreholesItem(), children(tree->GetRootItem())[1]);
     EXPECT_EQ(frame->Project().objects.meshes[1]->layers[0]->explosionLevel, 1);
@@ -125,8 +126,8 @@ TEST_F(ObjectTreeTest, HighlightSelectionBoxesAndRefresh)
     mesh->layers[1]->visible = false;
     mesh->layers[0]->setColour(10, 20, 30);
     panel->RefreshSurfaceItems();
-    EXPECT_EQ(tree->GetItemText(meshItem), "renamed");
-    EXPECT_EQ(tree->GetItemText(children(meshItem)[0]), "first");
+    EXPECT_EQ(tree->GetItemText(meshItem), wxS("renamed"));
+    EXPECT_EQ(tree->GetItemText(children(meshItem)[0]), wxS("first"));
     EXPECT_EQ(tree->GetItemState(lowerItem), CObjectPanel::BOX_EMPTY);
     EXPECT_EQ(tree->GetItemState(children(meshItem)[0]), CObjectPanel::BOX_TICKED);
     EXPECT_EQ(swatchCentre(tree->GetItemImage(children(meshItem)[0])), wxColour(10, 20, 30));
@@ -140,7 +141,7 @@ TEST_F(ObjectTreeTest, GridsAndSurfacesShareStratumAndExplosionLevels)
     CGrid* grid = frame->Project().objects.grids[0];
     std::vector<wxTreeItemId> items = children(panel->GetStratumItem());
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(tree->GetItemText(items[0]), wxString::FromUTF8(grid->name));
+    EXPECT_EQ(tree->GetItemText(items[0]), toWx(grid->name));
     ASSERT_NE(panel->GetItemData(items[0]), nullptr);
     EXPECT_EQ(panel->GetItemData(items[0])->grid, grid);
     EXPECT_EQ(tree->GetItemState(items[0]), CObjectPanel::BOX_TICKED);
@@ -191,7 +192,7 @@ TEST_F(ObjectTreeTest, AppliedColoursRenewTheSectionViewersHighlight)
     const wxColour before = tree->GetItemTextColour(lowerItem);
 
     // Applying colours highlights the followed layer in the new marker colour.
-    frame->Configuration()->fcsColour = "rgb(0,0,255)";
+    frame->Configuration()->fcsColour = wxS("rgb(0,0,255)");
     frame->Canvas()->updateColours();
     EXPECT_EQ(tree->GetItemTextColour(lowerItem), wxColour(0, 0, 255));
     EXPECT_NE(tree->GetItemTextColour(upperItem), wxColour(0, 0, 255));
@@ -199,7 +200,7 @@ TEST_F(ObjectTreeTest, AppliedColoursRenewTheSectionViewersHighlight)
 
     // Outside follow mode the same apply only clears the highlight.
     viewer->GetCanvas()->setMouseMode(CCrossSecOpenGLWindow::MODE_FOLLOW);
-    frame->Configuration()->fcsColour = "rgb(0,255,0)";
+    frame->Configuration()->fcsColour = wxS("rgb(0,255,0)");
     frame->Canvas()->updateColours();
     EXPECT_NE(tree->GetItemTextColour(lowerItem), wxColour(0, 0, 255));
     EXPECT_NE(tree->GetItemTextColour(lowerItem), wxColour(0, 255, 0));

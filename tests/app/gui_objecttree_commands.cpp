@@ -19,6 +19,7 @@
 #include "model/CObjects.h"
 #include "panes/CColourRampDlg.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ public:
         if (!dialog)
             return Event_Skip;
         ++shown;
-        title = dialog->GetTitle().utf8_string();
+        title = toUtf8(dialog->GetTitle());
         if (armed)
         {
             wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
@@ -84,7 +85,7 @@ protected:
     // and its layers "west", "middle", "east".
     void importSquares()
     {
-        ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts", false, false), 0);
+        ASSERT_EQ(frame->Project().importMesh(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts"), false, false), 0);
         mesh = objects().meshes[0];
         ASSERT_EQ(mesh->layers.size(), 3u);
         meshItem = children(panel->GetStratumItem()).back();
@@ -159,7 +160,7 @@ protected:
                     const unsigned char* p = &px[4 * ((size.y - 1 - y) * size.x + x)];
                     img.SetRGB(x, y, p[0], p[1], p[2]);
                 }
-            img.SaveFile(wxString(save) + wxString::Format("/tree_view_%d.png", ++m_savedViews), wxBITMAP_TYPE_PNG);
+            img.SaveFile(toWx(save) + wxString::Format(wxS("/tree_view_%d.png"), ++m_savedViews), wxBITMAP_TYPE_PNG);
         }
         int reds = 0, greens = 0, blues = 0;
         for (size_t i = 0; i + 3 < px.size(); i += 4)
@@ -295,14 +296,14 @@ TEST_F(ObjectTreeCommandsTest, SelectionFillsTheNameFieldAndTheLevel)
         select(c.item);
         EXPECT_TRUE(panel->m_nameText->IsEnabled());
         EXPECT_TRUE(panel->m_exploLevelChoice->IsEnabled());
-        EXPECT_EQ(panel->m_nameText->GetValue().utf8_string(), c.name);
+        EXPECT_EQ(toUtf8(panel->m_nameText->GetValue()), c.name);
         EXPECT_EQ(panel->m_exploLevelChoice->GetSelection(), c.level);
     }
     // A category item: both emptied and disabled.
     select(panel->GetBoreholesItem());
     EXPECT_FALSE(panel->m_nameText->IsEnabled());
     EXPECT_FALSE(panel->m_exploLevelChoice->IsEnabled());
-    EXPECT_EQ(panel->m_nameText->GetValue(), "");
+    EXPECT_EQ(panel->m_nameText->GetValue(), wxS(""));
     EXPECT_EQ(panel->m_exploLevelChoice->GetSelection(), wxNOT_FOUND);
 }
 
@@ -312,9 +313,9 @@ TEST_F(ObjectTreeCommandsTest, NameFieldRenamesAndRefusesTakenNames)
     ASSERT_NO_FATAL_FAILURE(importSquares());
     select(layerItems[0]);
     frame->SetModified(false);
-    panel->m_nameText->SetValue("Base");
+    panel->m_nameText->SetValue(wxS("Base"));
     EXPECT_EQ(mesh->layers[0]->name, "Base");
-    EXPECT_EQ(tree->GetItemText(layerItems[0]), "Base");
+    EXPECT_EQ(tree->GetItemText(layerItems[0]), wxS("Base"));
     EXPECT_TRUE(frame->Project().modified);
 
     // Another layer's name, and the grid's: refused, back to the name in file.
@@ -322,26 +323,26 @@ TEST_F(ObjectTreeCommandsTest, NameFieldRenamesAndRefusesTakenNames)
     {
         SCOPED_TRACE(taken);
         ModalAnswerer answers;
-        panel->m_nameText->SetValue(wxString::FromUTF8(taken));
+        panel->m_nameText->SetValue(toWx(taken));
         ASSERT_EQ(answers.seen().size(), 1u);
         EXPECT_EQ(answers.seen()[0].message, "This name already exists");
         EXPECT_EQ(answers.seen()[0].title, "Action aborted");
         EXPECT_EQ(mesh->layers[0]->name, "west");
-        EXPECT_EQ(tree->GetItemText(layerItems[0]), "west");
-        EXPECT_EQ(panel->m_nameText->GetValue(), "west");
+        EXPECT_EQ(tree->GetItemText(layerItems[0]), wxS("west"));
+        EXPECT_EQ(panel->m_nameText->GetValue(), wxS("west"));
     }
 
     // When the name in file has been taken meanwhile, the object keeps the
     // name it had rather than share one.
-    panel->m_nameText->SetValue("Base");
+    panel->m_nameText->SetValue(wxS("Base"));
     mesh->layers[1]->name = "west";
     {
         ModalAnswerer answers;
-        panel->m_nameText->SetValue("east");
+        panel->m_nameText->SetValue(wxS("east"));
         EXPECT_EQ(answers.seen().size(), 1u);
     }
     EXPECT_EQ(mesh->layers[0]->name, "Base");
-    EXPECT_EQ(panel->m_nameText->GetValue(), "Base");
+    EXPECT_EQ(panel->m_nameText->GetValue(), wxS("Base"));
 }
 
 TEST_F(ObjectTreeCommandsTest, ExplosionLevels)
@@ -389,7 +390,7 @@ TEST_F(ObjectTreeCommandsTest, RenameMeshLayers)
         answers.setHandler([&](wxDialog* d) {
             if (auto* entry = dynamic_cast<wxTextEntryDialog*>(d))
             {
-                EXPECT_EQ(entry->GetValue().utf8_string(), mesh->name);
+                EXPECT_EQ(toUtf8(entry->GetValue()), mesh->name);
                 entry->SetValue(text);
                 return answer;
             }
@@ -401,11 +402,11 @@ TEST_F(ObjectTreeCommandsTest, RenameMeshLayers)
 
     // Cancel changes nothing.
     const std::string before = mesh->name;
-    rename("Ignored", wxID_CANCEL);
+    rename(wxS("Ignored"), wxID_CANCEL);
     EXPECT_EQ(mesh->name, before);
 
     frame->SetModified(false);
-    const auto seen = rename("Top", wxID_OK);
+    const auto seen = rename(wxS("Top"), wxID_OK);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Rename mesh layer");
     EXPECT_EQ(mesh->name, "Top");
@@ -413,9 +414,9 @@ TEST_F(ObjectTreeCommandsTest, RenameMeshLayers)
     for (size_t i = 0; i < 3; ++i)
     {
         EXPECT_EQ(mesh->layers[i]->name, expected[i]);
-        EXPECT_EQ(tree->GetItemText(layerItems[i]).utf8_string(), expected[i]);
+        EXPECT_EQ(toUtf8(tree->GetItemText(layerItems[i])), expected[i]);
     }
-    EXPECT_EQ(tree->GetItemText(meshItem), "Top");
+    EXPECT_EQ(tree->GetItemText(meshItem), wxS("Top"));
     EXPECT_TRUE(frame->Project().modified);
 
     // The grid's name, or a name whose generated layer names are taken by
@@ -425,7 +426,7 @@ TEST_F(ObjectTreeCommandsTest, RenameMeshLayers)
     for (const char* taken : {"Base_2", "Base"})
     {
         SCOPED_TRACE(taken);
-        const auto refused = rename(taken, wxID_OK);
+        const auto refused = rename(toWx(taken), wxID_OK);
         ASSERT_EQ(refused.size(), 2u);
         EXPECT_EQ(refused[1].message, "This name already exists");
         EXPECT_EQ(refused[1].title, "Action aborted");
@@ -473,7 +474,7 @@ TEST_F(ObjectTreeCommandsTest, DeletingSurfacesLetsGoOfThemFirst)
     EXPECT_EQ(glIsVertexArray(middleVertexArray), GL_FALSE);
     EXPECT_NE(panel->GetItemData(tree->GetSelection()) ? panel->GetItemData(tree->GetSelection())->layer : nullptr,
               middle);
-    EXPECT_NE(panel->m_nameText->GetValue(), "middle");
+    EXPECT_NE(panel->m_nameText->GetValue(), wxS("middle"));
     EXPECT_EQ(view(), (Seen{true, false, true}));
 
     // The grid, then the whole mesh with its layer items.
@@ -524,7 +525,7 @@ TEST_F(ObjectTreeCommandsTest, CleaningOpensTheMeshCleaningDialog)
             cleaning->ProcessWindowEvent(clean);
         }
         else if (auto* log = dynamic_cast<CCleanLogDlg*>(d))
-            logs.push_back(log->m_log.utf8_string());
+            logs.push_back(toUtf8(log->m_log));
         return wxID_NONE;
     });
     select(layerItems[1]);
@@ -545,7 +546,7 @@ TEST_F(ObjectTreeCommandsTest, CleaningOpensTheMeshCleaningDialog)
 
     importGrid();
     select(children(panel->GetStratumItem())[1]);  // the grid, after the mesh
-    EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Relief");
+    EXPECT_EQ(tree->GetItemText(tree->GetSelection()), wxS("Relief"));
     menu(CObjectPanel::ID_SURFCLEANING);
     EXPECT_EQ(answers.seen().size(), 4u);
 }
@@ -577,7 +578,7 @@ TEST_F(ObjectTreeCommandsTest, CleaningProgressCancelLeavesTheSurfaceAsItWas)
         {
             cleaning->m_progressDelayMs = 0;
             cleaning->m_mergeCheck->SetValue(true);
-            cleaning->m_radiusText->SetValue("1e9");
+            cleaning->m_radiusText->SetValue(wxS("1e9"));
             wxCommandEvent clean(wxEVT_BUTTON, CCleaningDlg::ID_CLEANBUTT);
             cleaning->ProcessWindowEvent(clean);
             unchangedAfterCancel = true;
@@ -706,7 +707,7 @@ TEST_F(ObjectTreeCommandsTest, RecolouredGridIsSavedAndOpenedWithItsRamp)
     EXPECT_DOUBLE_EQ(stops.front().value, 200.0);
     EXPECT_DOUBLE_EQ(stops.back().value, 400.0);
 
-    const wxString project = dir.path() + "coloured.orvw";
+    const wxString project = dir.path() + wxS("coloured.orvw");
     ASSERT_TRUE(frame->Project().save(project));
     frame->OpenProject(project);
     pumpPending();

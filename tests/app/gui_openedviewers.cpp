@@ -27,6 +27,7 @@
 #include "views/CCreateCrossSectionPanel.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -86,12 +87,12 @@ protected:
     template <class Canvas>
     wxImage picture(Canvas* view, const char* tag)
     {
-        const wxString file = dir.path() + tag + ".png";
+        const wxString file = dir.path() + toWx(tag) + wxS(".png");
         view->render();
         EXPECT_TRUE(view->renderToImage(view->getDrawWidth(), view->getDrawHeight(), file, false));
         wxImage image(file);
         if (std::getenv("ORVEX_SAVE_IMAGES"))
-            image.SaveFile(wxString::Format("/tmp/opened_%s.png", tag));
+            image.SaveFile(wxString::Format(wxS("/tmp/opened_%s.png"), toWx(tag)));
         return image;
     }
     wxImage sectionPicture(const char* tag) { return picture(frame->CrossSecView()->GetCanvas(), tag); }
@@ -150,9 +151,9 @@ TEST_F(OpenedViewersTest, BothViewersTakeInputAfterOpenWithTheProgressDialog)
     ASSERT_NE(drill("Well"), nullptr);
     treeCommand(panel->GetBoreholesItem(), CObjectPanel::ID_BHSHOW);
     ASSERT_NE(cut("Profile"), nullptr);
-    ASSERT_TRUE(drive(frame).auiManager()->GetPane("BoreholeViewPane").IsFloating());
-    ASSERT_TRUE(drive(frame).auiManager()->GetPane("CrossSecViewPane").IsFloating());
-    const wxString path = dir.path() + "floating.orvw";
+    ASSERT_TRUE(drive(frame).auiManager()->GetPane(wxS("BoreholeViewPane")).IsFloating());
+    ASSERT_TRUE(drive(frame).auiManager()->GetPane(wxS("CrossSecViewPane")).IsFloating());
+    const wxString path = dir.path() + wxS("floating.orvw");
     saveAs(path);
 
     restart();
@@ -234,7 +235,7 @@ TEST_F(OpenedViewersTest, NewAndOpenedSectionsAreFittedToTheViewer)
         SCOPED_TRACE("new");
         expectFitted("new");
     }
-    const wxString path = dir.path() + "fitted.orvw";
+    const wxString path = dir.path() + wxS("fitted.orvw");
     saveAs(path);
     restart();
     openThroughMenu(path);
@@ -252,7 +253,7 @@ TEST_F(OpenedViewersTest, CategoryBoxesTickAfterOpenAndEmptyProject)
 {
     importHorizons();
     ASSERT_NE(cut("Profile"), nullptr);
-    const wxString path = dir.path() + "boxes.orvw";
+    const wxString path = dir.path() + wxS("boxes.orvw");
     saveAs(path);
     openThroughMenu(path);
     ASSERT_EQ(frame->Project().objects.getCrossSectionCount(), 1);

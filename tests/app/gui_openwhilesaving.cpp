@@ -10,6 +10,7 @@
 #include "../projectfile/ProjectFileFixtures.h"
 #include "../support/ModalAnswerer.h"
 #include "JourneyFixture.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ void collectTexts(wxTreeCtrl* tree, const wxTreeItemId& item, std::set<std::stri
     wxTreeItemIdValue cookie;
     for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
     {
-        texts.insert(tree->GetItemText(c).utf8_string());
+        texts.insert(toUtf8(tree->GetItemText(c)));
         collectTexts(tree, c, texts);
     }
 }
@@ -36,7 +37,7 @@ TEST_F(JourneyTest, FileOpenWhileOtherProcessesSaveShowsOneWholeSave)
     for (int k = 0; k < 3; ++k)
     {
         SCOPED_TRACE(k);
-        openThroughMenu(wxString::FromUTF8(path));
+        openThroughMenu(toWx(path));
         EXPECT_EQ(open_race::mixOf(frame->Project()), "");
         if (!frame->Project().objects.boreholes.empty())
             saves.insert(frame->Project().objects.boreholes[0]->depth);
@@ -59,7 +60,7 @@ TEST_F(JourneyTest, FileSaveRefusesANameThatIsNotUtf8AndSaysWhy)
     const std::string dir = projectfile_fixtures::folder("journey_save_latin1");
     const std::string path = dir + "/site.orvw";
     ASSERT_TRUE(open_race::saveFirst(path));
-    openThroughMenu(wxString::FromUTF8(path));
+    openThroughMenu(toWx(path));
     ASSERT_EQ(frame->Project().objects.boreholes.size(), size_t(open_race::kBoreholes));
     frame->Project().objects.boreholes[3]->name = "Mont\xE9limar";
     frame->Project().objects.boreholes[3]->modified = true;

@@ -88,13 +88,13 @@ TEST_F(ProgressTest, ImportAndOpenShowProgressOverTheWindowUntilDone)
     for (const Seen& s : seen)
         midway = midway || (s.percent > 0 && s.percent < 70);
     EXPECT_TRUE(midway);
-    expectShownThenGone("Importing field.ts");
+    expectShownThenGone(wxS("Importing field.ts"));
 
-    const wxString project = dir.path() + "field.orvw";
+    const wxString project = dir.path() + wxS("field.orvw");
     ASSERT_TRUE(frame->Project().save(project));
     frame->OpenProject(project);
     ASSERT_EQ(frame->Project().objects.getMeshCount(), 1);
-    expectShownThenGone("Opening field.orvw");
+    expectShownThenGone(wxS("Opening field.orvw"));
 }
 
 TEST_F(ProgressTest, WindowShowsProgressThroughItsOwnWiringAndShortWorkShowsNothing)
@@ -102,7 +102,7 @@ TEST_F(ProgressTest, WindowShowsProgressThroughItsOwnWiringAndShortWorkShowsNoth
     // As the frame wired it: the start of the work is always reported.
     const wxString small = writeSurface("small.ts", tsurfObject("one", "1 0 0 1", 0));
     ASSERT_EQ(frame->ImportFile(small, false, false), 0);
-    expectShownThenGone("Importing small.ts");
+    expectShownThenGone(wxS("Importing small.ts"));
 
     // With the usual delay, work this short puts up no dialog.
     display->setShowDelay(10000);

@@ -33,6 +33,7 @@
 #include "view3d/CCoordSysGrid.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 // Last: the X11 headers define macros (None, Status) that clash with names above.
 #include <gdk/gdkx.h>
 
@@ -78,7 +79,7 @@ void showAndWait(wxWindow* w)
 class ProjectTest : public FrameFixture
 {
 protected:
-    void SetUp() override { surface = wxString::FromUTF8(tsurf_fixtures::writeFile("proj_two.ts", tsurf_fixtures::twoObjects(false))); }
+    void SetUp() override { surface = toWx(tsurf_fixtures::writeFile("proj_two.ts", tsurf_fixtures::twoObjects(false))); }
     void start(bool showStart = false)
     {
         if (!showStart)
@@ -115,7 +116,7 @@ protected:
     // A scene whose surface, cameras, lights and view were changed.
     void buildScene()
     {
-        const wxString gridPath = dir.path() + "heights.asc";
+        const wxString gridPath = dir.path() + wxS("heights.asc");
         writeFile(gridPath, "ncols 3\nnrows 3\nxllcorner 3456000\nyllcorner 5678000\ncellsize 10\n"
                             "NODATA_value -9999\n1 2 3\n4 5 6\n7 8 9\n");
         ASSERT_EQ(frame->ImportFile(gridPath, false, true), 0);
@@ -139,7 +140,7 @@ protected:
         coords->setSpacing(50, 60, 70);
         coords->setPlanePositions(2, 3, 1);
         coords->xzColour = wxColour(1, 2, 3);
-        frame->Configuration()->fontCol = "rgb(255, 128, 0)";
+        frame->Configuration()->fontCol = wxS("rgb(255, 128, 0)");
         frame->Configuration()->fontSize = 17;
         ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
         CTriangleMesh* mesh = frame->Project().objects.getMesh(0);
@@ -152,7 +153,7 @@ protected:
         canvas->selectCamera(2, true);
         canvas->setVerticalExaggeration(2.5f, true);
         canvas->getCameras()[1].zoom = 3.25f;
-        canvas->getCameras()[3].name = "side view";
+        canvas->getCameras()[3].name = wxS("side view");
         CLightSource& light = canvas->getLighting()->lights[0];
         light.name = "sun";
         light.position = glm::vec4(100.0f, 200.0f, 300.0f, 1.0f);
@@ -171,8 +172,8 @@ protected:
 TEST_F(ProjectTest, EmptyProjectOnTheCanvasWritesDefaultCamerasAndLight)
 {
     start();
-    const wxString path = dir.path() + "empty.orvw";
-    EXPECT_EQ(saveAs(path), "empty - Orvex");
+    const wxString path = dir.path() + wxS("empty.orvw");
+    EXPECT_EQ(saveAs(path), wxS("empty - Orvex"));
     const std::string doc = readFile(path);
     EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project name=\"empty\" renderMode=\"3\">\n"
                         "  <revPosition r=\"0.000000\" h=\"0.000000\"/>\n  <cameras activeCamera=\"0\" "
@@ -184,8 +185,8 @@ TEST_F(ProjectTest, EmptyProjectOnTheCanvasWritesDefaultCamerasAndLight)
                               "<position x=\"0.00\" y=\"5000.00\" z=\"0.00\"/>", "<gizmos>\n    <grid_gizmo",
                               "  <perspectives>\n    <main data=\""})
         EXPECT_NE(doc.find(piece), std::string::npos) << piece;
-    EXPECT_TRUE(wxDirExists(dir.path() + "empty/Boreholes"));
-    EXPECT_TRUE(wxDirExists(dir.path() + "empty/CrossSections"));
+    EXPECT_TRUE(wxDirExists(dir.path() + wxS("empty/Boreholes")));
+    EXPECT_TRUE(wxDirExists(dir.path() + wxS("empty/CrossSections")));
     EXPECT_EQ(frame->Configuration()->projectHistory.getFile(0), path);
 }
 
@@ -193,8 +194,8 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
 {
     start();
     buildScene();
-    const wxString first = dir.path() + "first.orvw";
-    EXPECT_EQ(saveAs(first), "first - Orvex");
+    const wxString first = dir.path() + wxS("first.orvw");
+    EXPECT_EQ(saveAs(first), wxS("first - Orvex"));
     EXPECT_FALSE(frame->Project().modified);
     const std::string doc1 = readFile(first);
 
@@ -206,7 +207,7 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     canvas->getCoordSysGrid()->setSpacing(100, 100, 100);
     canvas->getCoordSysGrid()->setPlanePositions(0, 0, 0);
     canvas->getCoordSysGrid()->xzColour = *wxWHITE;
-    frame->Configuration()->fontCol = "rgb(0, 0, 0)";
+    frame->Configuration()->fontCol = wxS("rgb(0, 0, 0)");
     frame->Configuration()->fontSize = 10;
     {
         ModalAnswerer answers(wxID_YES);
@@ -215,7 +216,7 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     EXPECT_EQ(frame->Project().objects.getMeshCount(), 0);
 
     frame->OpenProject(first);
-    EXPECT_EQ(frame->GetTitle(), "first - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("first - Orvex"));
     ASSERT_EQ(frame->Project().objects.getMeshCount(), 1);
     const CTriangleMesh* mesh = frame->Project().objects.getMesh(0);
     EXPECT_EQ(mesh->name, "Surfaces");
@@ -228,7 +229,7 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     ASSERT_EQ(canvas->getCameras().size(), 4u);
     EXPECT_FLOAT_EQ(canvas->getVerticalExaggeration(), 2.5f);
     EXPECT_FLOAT_EQ(canvas->getCameras()[1].zoom, 3.25f);
-    EXPECT_EQ(canvas->getCameras()[3].name, "side view");
+    EXPECT_EQ(canvas->getCameras()[3].name, wxS("side view"));
     ASSERT_EQ(canvas->getLighting()->getLightCount(), 2);
     EXPECT_EQ(canvas->getLighting()->lights[0].name, "sun");
     EXPECT_FALSE(canvas->getLighting()->lights[0].active);
@@ -254,10 +255,10 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
     EXPECT_EQ(yz, 3);
     EXPECT_EQ(xz, 1);
     EXPECT_EQ(coords->xzColour, wxColour(1, 2, 3));
-    EXPECT_EQ(frame->Configuration()->fontCol, "rgb(255, 128, 0)");
+    EXPECT_EQ(frame->Configuration()->fontCol, wxS("rgb(255, 128, 0)"));
     EXPECT_EQ(frame->Configuration()->fontSize, 17);
 
-    const wxString second = dir.path() + "second.orvw";
+    const wxString second = dir.path() + wxS("second.orvw");
     saveAs(second);
     EXPECT_EQ(comparable(readFile(second)), comparable(doc1));
 }
@@ -265,16 +266,16 @@ TEST_F(ProjectTest, SceneSavesOpensAgainAndSavesTheSameDocument)
 TEST_F(ProjectTest, UnreadableProjectsLeaveAnEmptyUntitledProject)
 {
     start();
-    writeFile(dir.path() + "malformed.orvw", "<project><meshes>");
-    writeFile(dir.path() + "wrongroot.orvw", "<?xml version=\"1.0\"?><Project name=\"p\"/>");
+    writeFile(dir.path() + wxS("malformed.orvw"), "<project><meshes>");
+    writeFile(dir.path() + wxS("wrongroot.orvw"), "<?xml version=\"1.0\"?><Project name=\"p\"/>");
     for (const char* name : {"missing.orvw", "malformed.orvw", "wrongroot.orvw"})
     {
         ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
         ModalAnswerer discard(wxID_NO);  // the unsaved import is given up
-        frame->OpenProject(dir.path() + name);
+        frame->OpenProject(dir.path() + toWx(name));
         EXPECT_EQ(discard.seen().size(), 1u);
         EXPECT_EQ(frame->Project().objects.getMeshCount(), 0) << name;
-        EXPECT_EQ(frame->GetTitle(), "untitled - Orvex") << name;
+        EXPECT_EQ(frame->GetTitle(), wxS("untitled - Orvex")) << name;
         EXPECT_EQ(frame->Configuration()->projectHistory.getCount(), 0u) << name;
         EXPECT_NE(canvas->getActiveCamera(), nullptr);
     }
@@ -284,28 +285,28 @@ TEST_F(ProjectTest, SaveOntoAFolderFailsAndKeepsStateAndTitle)
 {
     start();
     ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
-    const wxString good = dir.path() + "good.orvw";
+    const wxString good = dir.path() + wxS("good.orvw");
     saveAs(good);
     frame->SetModified(true);
-    ASSERT_TRUE(wxMkdir(dir.path() + "taken.orvw"));
+    ASSERT_TRUE(wxMkdir(dir.path() + wxS("taken.orvw")));
     {
         // The failure is shown with the path and the reason.
         ModalAnswerer answers(wxID_OK);
-        EXPECT_EQ(saveAs(dir.path() + "taken.orvw"), "good* - Orvex");
+        EXPECT_EQ(saveAs(dir.path() + wxS("taken.orvw")), wxS("good* - Orvex"));
         ASSERT_EQ(answers.seen().size(), 1u);
         EXPECT_EQ(answers.seen()[0].title, "Error");
         EXPECT_EQ(answers.seen()[0].message, "The project could not be saved to \"" +
-                                                 (dir.path() + "taken.orvw").utf8_string() +
+                                                 toUtf8((dir.path() + wxS("taken.orvw"))) +
                                                  "\": a folder stands at that path.");
     }
-    EXPECT_EQ(frame->Project().path, good.utf8_string());
+    EXPECT_EQ(frame->Project().path, toUtf8(good));
     EXPECT_EQ(frame->Configuration()->projectHistory.getCount(), 1u);
 
     // Save writes to the stored path without asking.
     ModalAnswerer answers(wxID_CANCEL);
     menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
     EXPECT_TRUE(answers.seen().empty());
-    EXPECT_EQ(frame->GetTitle(), "good - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("good - Orvex"));
 
     // A never-saved project with the dialog cancelled writes nothing.
     {
@@ -314,14 +315,14 @@ TEST_F(ProjectTest, SaveOntoAFolderFailsAndKeepsStateAndTitle)
     }
     fileDialog()->path.clear();
     menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
-    EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("untitled - Orvex"));
 }
 
 TEST_F(ProjectTest, SaveOverAProjectAnotherWindowSavedAsksBeforeOverwriting)
 {
     start();
     ASSERT_EQ(frame->ImportFile(surface, false, true), 0);
-    const wxString path = dir.path() + "shared.orvw";
+    const wxString path = dir.path() + wxS("shared.orvw");
     saveAs(path);
     // Another window (here a project of its own) opens and saves the file.
     CProject other;
@@ -331,7 +332,7 @@ TEST_F(ProjectTest, SaveOverAProjectAnotherWindowSavedAsksBeforeOverwriting)
     const std::string otherDoc = readFile(path);
 
     frame->SetModified(true);
-    const std::string question = "The project file \"" + path.utf8_string() +
+    const std::string question = "The project file \"" + toUtf8(path) +
                                  "\" was changed on disk since it was opened or last saved here, perhaps by another "
                                  "window. Overwrite it with this project?";
     {
@@ -341,7 +342,7 @@ TEST_F(ProjectTest, SaveOverAProjectAnotherWindowSavedAsksBeforeOverwriting)
         ASSERT_EQ(no.seen().size(), 1u);
         EXPECT_EQ(no.seen()[0].title, "Confirm");
         EXPECT_EQ(no.seen()[0].message, question);
-        EXPECT_EQ(frame->GetTitle(), "shared* - Orvex");
+        EXPECT_EQ(frame->GetTitle(), wxS("shared* - Orvex"));
     }
     EXPECT_EQ(readFile(path), otherDoc);
     {
@@ -349,21 +350,21 @@ TEST_F(ProjectTest, SaveOverAProjectAnotherWindowSavedAsksBeforeOverwriting)
         menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
         ASSERT_EQ(yes.seen().size(), 1u);
         EXPECT_EQ(yes.seen()[0].message, question);
-        EXPECT_EQ(frame->GetTitle(), "shared - Orvex");
+        EXPECT_EQ(frame->GetTitle(), wxS("shared - Orvex"));
     }
     // Its own file now: the next save asks nothing.
     ModalAnswerer none(wxID_CANCEL);
     frame->SetModified(true);
     menu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
     EXPECT_TRUE(none.seen().empty());
-    EXPECT_EQ(frame->GetTitle(), "shared - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("shared - Orvex"));
 }
 
 TEST_F(ProjectTest, TitleShowsTheNameAsUtf8WhateverTheLocale)
 {
     start();
     ModalAnswerer noBoxes(wxID_OK);
-    EXPECT_EQ(saveAs(dir.path() + wxString::FromUTF8("B\u00e4cken S\u00fcd.orvw")).utf8_string(),
+    EXPECT_EQ(toUtf8(saveAs(dir.path() + toWx("B\u00e4cken S\u00fcd.orvw"))),
               "B\u00e4cken S\u00fcd - Orvex");
     for (const auto& box : noBoxes.seen())
         ADD_FAILURE() << box.title << ": " << box.message;
@@ -371,7 +372,7 @@ TEST_F(ProjectTest, TitleShowsTheNameAsUtf8WhateverTheLocale)
     const std::string before = std::setlocale(LC_CTYPE, nullptr);
     std::setlocale(LC_CTYPE, "C");
     frame->SetModified(true);
-    const std::string title = frame->GetTitle().utf8_string();
+    const std::string title = toUtf8(frame->GetTitle());
     std::setlocale(LC_CTYPE, before.c_str());
     EXPECT_EQ(title, "B\u00e4cken S\u00fcd* - Orvex");
 }
@@ -390,14 +391,14 @@ TEST_F(ProjectTest, EmptyProjectAsksAndNoChangesNothing)
     }
     EXPECT_EQ(frame->Project().objects.getMeshCount(), 1);
     menu(orvex_viewerFrame::ID_EDITSETTINGSITEM);
-    ASSERT_TRUE(drive(frame).auiManager()->GetPane("SettingsPane").IsShown());
+    ASSERT_TRUE(drive(frame).auiManager()->GetPane(wxS("SettingsPane")).IsShown());
     {
         ModalAnswerer answers(wxID_YES);
         menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
     }
     EXPECT_EQ(frame->Project().objects.getMeshCount(), 0);
-    EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
-    EXPECT_FALSE(drive(frame).auiManager()->GetPane("SettingsPane").IsShown());
+    EXPECT_EQ(frame->GetTitle(), wxS("untitled - Orvex"));
+    EXPECT_FALSE(drive(frame).auiManager()->GetPane(wxS("SettingsPane")).IsShown());
 }
 
 TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
@@ -422,7 +423,7 @@ TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
         EXPECT_EQ(answers.seen()[0].title, "Confirm");
         EXPECT_EQ(answers.seen()[0].message, question);
         menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
-        frame->OpenProject(dir.path() + "missing.orvw");
+        frame->OpenProject(dir.path() + wxS("missing.orvw"));
         EXPECT_EQ(answers.seen().size(), 3u);  // one question each, nothing after it
     }
     EXPECT_TRUE(frame->IsShown());
@@ -436,10 +437,10 @@ TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
         EXPECT_EQ(answers.seen().size(), 1u);
     }
     EXPECT_EQ(frame->Project().objects.getMeshCount(), 1);
-    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("untitled* - Orvex"));
 
     // Yes saves, then the command goes on.
-    const wxString saved = dir.path() + "kept.orvw";
+    const wxString saved = dir.path() + wxS("kept.orvw");
     {
         ModalAnswerer answers(wxID_YES);
         fileDialog()->path = saved;
@@ -461,15 +462,15 @@ TEST_F(ProjectTest, UnsavedChangesAreAskedAboutBeforeTheSceneGoes)
         EXPECT_EQ(answers.seen().size(), 1u);
     }
     EXPECT_EQ(frame->Project().objects.getMeshCount(), 1);
-    EXPECT_EQ(frame->GetTitle(), "kept - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("kept - Orvex"));
     EXPECT_EQ(readFile(saved), savedText);
 }
 
 TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
 {
     start();
-    const wxString bad = wxString::FromUTF8(tsurf_fixtures::writeFile("proj_bad.ts", "not a surface"));
-    const wxString third = wxString::FromUTF8(tsurf_fixtures::writeFile("proj_third.ts", tsurf_fixtures::twoObjects(true)));
+    const wxString bad = toWx(tsurf_fixtures::writeFile("proj_bad.ts", "not a surface"));
+    const wxString third = toWx(tsurf_fixtures::writeFile("proj_third.ts", tsurf_fixtures::twoObjects(true)));
     frame->SetModified(false);
     ModalAnswerer answers;
     answers.setHandler([&](wxDialog* d) {
@@ -486,12 +487,12 @@ TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
     });
     menu(orvex_viewerFrame::ID_IMPORTITEM);
     ASSERT_EQ(frame->Project().objects.getMeshCount(), 1);
-    EXPECT_EQ(frame->Project().objects.getMesh(0)->filePath, surface.utf8_string());
+    EXPECT_EQ(frame->Project().objects.getMesh(0)->filePath, toUtf8(surface));
     ASSERT_EQ(frame->Configuration()->importHistory.getCount(), 1u);
     EXPECT_EQ(frame->Configuration()->importHistory.getFile(0), surface);
     EXPECT_TRUE(frame->Configuration()->getImportFlags(0).flipYZ); // the disabled box still reports its tick
     EXPECT_FALSE(frame->Configuration()->getImportFlags(0).corrNorm);
-    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("untitled* - Orvex"));
 
     // "Ok" with an empty list imports nothing and changes nothing.
     frame->SetModified(false);
@@ -501,7 +502,7 @@ TEST_F(ProjectTest, ImportDialogFilesAreImportedUntilTheFirstFailure)
     EXPECT_FALSE(frame->Project().modified);
 
     // Capitals and names without a dot are surfaces, not grids.
-    EXPECT_EQ(frame->ImportFile(dir.path() + "NOGRID.ASC", false, true), -1);
+    EXPECT_EQ(frame->ImportFile(dir.path() + wxS("NOGRID.ASC"), false, true), -1);
     EXPECT_FALSE(TestLog::instance().contains("Grid files"));
 }
 
@@ -522,17 +523,17 @@ TEST_F(ProjectTest, MeshCleaningMenuOpensTheSelectionDialog)
             EXPECT_EQ(dlg->m_project, &frame->Project());
             wxTreeItemIdValue cookie;
             const wxTreeItemId mesh = dlg->m_objTree->GetFirstChild(dlg->m_root, cookie);
-            labels.push_back(dlg->m_objTree->GetItemText(mesh).utf8_string());
+            labels.push_back(toUtf8(dlg->m_objTree->GetItemText(mesh)));
             for (wxTreeItemId c = dlg->m_objTree->GetFirstChild(mesh, cookie); c.IsOk();
                  c = dlg->m_objTree->GetNextChild(mesh, cookie))
-                labels.push_back(dlg->m_objTree->GetItemText(c).utf8_string());
+                labels.push_back(toUtf8(dlg->m_objTree->GetItemText(c)));
             wxCommandEvent addAll(wxEVT_BUTTON, CCleanSelectionDlg::ID_ADDALLBUTT);
             dlg->ProcessWindowEvent(addAll);
             wxCommandEvent clean(wxEVT_BUTTON, CCleanSelectionDlg::ID_CLEANBUTT);
             dlg->ProcessWindowEvent(clean);
         }
         else if (auto* results = dynamic_cast<CCleanLogDlg*>(d))
-            log = results->m_log.utf8_string();
+            log = toUtf8(results->m_log);
         return static_cast<int>(wxID_CANCEL);
     });
     menu(orvex_viewerFrame::ID_MESHCLEANINGITEM);
@@ -549,12 +550,12 @@ TEST_F(ProjectTest, RecentEntriesOpenAndImportAndMoveToTheFront)
 {
     start();
     ASSERT_EQ(frame->ImportFile(surface, true, false), 0);
-    const wxString a = dir.path() + "a.orvw", b = dir.path() + "b.orvw";
+    const wxString a = dir.path() + wxS("a.orvw"), b = dir.path() + wxS("b.orvw");
     saveAs(a);
     saveAs(b);
     ASSERT_EQ(frame->Configuration()->projectHistory.getFile(1), a);
     menu(CConfiguration::PROJECT_HISTORY_ID_BASE + 1);
-    EXPECT_EQ(frame->GetTitle(), "a - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("a - Orvex"));
     EXPECT_EQ(frame->Configuration()->projectHistory.getFile(0), a);
     EXPECT_EQ(frame->Project().objects.getMeshCount(), 1);
 
@@ -562,13 +563,13 @@ TEST_F(ProjectTest, RecentEntriesOpenAndImportAndMoveToTheFront)
     menu(CConfiguration::IMPORT_HISTORY_ID_BASE);
     ASSERT_EQ(frame->Project().objects.getMeshCount(), 2);
     EXPECT_TRUE(frame->Project().objects.getMesh(1)->flipYZ);
-    EXPECT_EQ(frame->GetTitle(), "a* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("a* - Orvex"));
 }
 
 TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
 {
     const wxString surfPath = surface;
-    const wxString proj = dir.path() + "start.orvw";
+    const wxString proj = dir.path() + wxS("start.orvw");
     {
         // A first run leaves a project and an import in the histories.
         start();
@@ -589,14 +590,14 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     auto* projEntry = dynamic_cast<CStartFilePanel*>(dlg->m_projHistorySizer->GetItem(size_t(0))->GetWindow());
     auto* importEntry = dynamic_cast<CStartFilePanel*>(dlg->m_importHistorySizer->GetItem(size_t(0))->GetWindow());
     ASSERT_TRUE(projEntry && importEntry);
-    EXPECT_EQ(projEntry->m_link->GetLabelText(), "start");
+    EXPECT_EQ(projEntry->m_link->GetLabelText(), wxS("start"));
     EXPECT_EQ(projEntry->m_link->GetToolTipText(), proj);
     EXPECT_EQ(importEntry->m_historyKind, 1);
 
     // The about links show the shipped text and leave the dialog open.
     {
         ModalAnswerer answers(wxID_OK);
-        wxHyperlinkEvent link(dlg->m_productLink, CStartDlg::ID_HYPERLINKCTRL1, "");
+        wxHyperlinkEvent link(dlg->m_productLink, CStartDlg::ID_HYPERLINKCTRL1, wxS(""));
         dlg->m_productLink->GetEventHandler()->ProcessEvent(link);
         ASSERT_EQ(answers.seen().size(), 1u);
         EXPECT_NE(answers.seen()[0].message.find("geological"), std::string::npos);
@@ -604,9 +605,9 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     }
 
     // The import entry: the options are those stored for its path now.
-    frame->Configuration()->addImportToHistory(dir.path() + "other.ts", false, true);
+    frame->Configuration()->addImportToHistory(dir.path() + wxS("other.ts"), false, true);
     frame->SetModified(false);
-    wxHyperlinkEvent click(importEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
+    wxHyperlinkEvent click(importEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, wxS(""));
     importEntry->m_link->GetEventHandler()->ProcessEvent(click);
     pumpPending();
     EXPECT_FALSE(dlg->IsShown());
@@ -619,13 +620,13 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     showAndWait(dlg);
     {
         ModalAnswerer discard(wxID_NO);  // the import above is not kept
-        wxHyperlinkEvent open(projEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
+        wxHyperlinkEvent open(projEntry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, wxS(""));
         projEntry->m_link->GetEventHandler()->ProcessEvent(open);
         pumpPending();
         EXPECT_EQ(discard.seen().size(), 1u);
     }
     EXPECT_FALSE(dlg->IsShown());
-    EXPECT_EQ(frame->GetTitle(), "start - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("start - Orvex"));
 
     // "Show on start" goes to the setting; "Empty project." only closes.
     showAndWait(dlg);
@@ -637,18 +638,18 @@ TEST_F(ProjectTest, StartDialogListsHistoriesAndActsOnAClick)
     dlg->ProcessWindowEvent(newProj);
     pumpPending();
     EXPECT_FALSE(dlg->IsShown());
-    EXPECT_EQ(frame->GetTitle(), "start - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("start - Orvex"));
 }
 
 TEST(StartDialogEntry, ShowsFileNamesAsTheyAre)
 {
-    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "entries");
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, wxS("entries"));
     auto* entry = new CStartFilePanel(parent);
     parent->Show();
     for (const char* name : {"my_site_2", "A&B_c", "plain"})
     {
-        entry->SetFile(wxString::Format("/tmp/%s.orvw", name), 0);
-        EXPECT_EQ(entry->m_link->GetLabelText(), name);
+        entry->SetFile(wxString::Format(wxS("/tmp/%s.orvw"), toWx(name)), 0);
+        EXPECT_EQ(entry->m_link->GetLabelText(), toWx(name));
         // What GTK draws: the text of the link button's label.
         GtkWidget* label = gtk_bin_get_child(GTK_BIN(entry->m_link->GetHandle()));
         ASSERT_TRUE(label && GTK_IS_LABEL(label));
@@ -666,9 +667,9 @@ TEST_F(ProjectTest, DockingLayoutsOfTheWindowAndBothViewersComeBack)
     frame->ShowBoreholeView(true);
     frame->BoreholeView()->ShowInfoPane(true);
     wxAuiManager* sectionManager = frame->CrossSecView()->GetAuiManager();
-    sectionManager->GetPane("xyzPanel").Show();
+    sectionManager->GetPane(wxS("xyzPanel")).Show();
     sectionManager->Update();
-    const wxString path = dir.path() + "layout.orvw";
+    const wxString path = dir.path() + wxS("layout.orvw");
     saveAs(path);
     const std::string doc = readFile(path);
     for (const char* child : {"<main data=\"layout2|", "<borehole_view data=\"layout2|", "<crsec_view data=\"layout2|"})
@@ -676,7 +677,7 @@ TEST_F(ProjectTest, DockingLayoutsOfTheWindowAndBothViewersComeBack)
 
     menu(orvex_viewerFrame::ID_OBJECTMANAGERITEM);
     frame->ShowBoreholeView(false);
-    sectionManager->GetPane("xyzPanel").Hide();
+    sectionManager->GetPane(wxS("xyzPanel")).Hide();
     sectionManager->Update();
     ASSERT_TRUE(pane("ObjectPane").IsShown());
 
@@ -684,8 +685,8 @@ TEST_F(ProjectTest, DockingLayoutsOfTheWindowAndBothViewersComeBack)
     EXPECT_FALSE(pane("ObjectPane").IsShown());
     EXPECT_FALSE(frame->GetMenuBar()->IsChecked(orvex_viewerFrame::ID_OBJECTMANAGERITEM));
     EXPECT_TRUE(pane("BoreholeViewPane").IsShown());
-    EXPECT_TRUE(frame->BoreholeView()->GetAuiManager()->GetPane("BHUnitInfoPane").IsShown());
-    EXPECT_TRUE(sectionManager->GetPane("xyzPanel").IsShown());
+    EXPECT_TRUE(frame->BoreholeView()->GetAuiManager()->GetPane(wxS("BHUnitInfoPane")).IsShown());
+    EXPECT_TRUE(sectionManager->GetPane(wxS("xyzPanel")).IsShown());
 }
 
 TEST_F(ProjectTest, ASavedLayoutShowsPanesThatAreBuiltWhenFirstNeeded)
@@ -701,7 +702,7 @@ TEST_F(ProjectTest, ASavedLayoutShowsPanesThatAreBuiltWhenFirstNeeded)
     ASSERT_TRUE(pane("SettingsPane").IsShown());
     ASSERT_TRUE(pane("OffscreenRenderPane").IsShown());
     ASSERT_TRUE(pane("PositionPane").IsShown());
-    const wxString path = dir.path() + "panes.orvw";
+    const wxString path = dir.path() + wxS("panes.orvw");
     saveAs(path);
     quit();
 

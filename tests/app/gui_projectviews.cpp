@@ -20,6 +20,7 @@
 #include "views/CCreateCrossSectionPanel.h"
 #include "views/CCrossSecViewWindow.h"
 #include "views/CManPosEntryDlg.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -79,7 +80,7 @@ protected:
         leftClick(frame->Canvas(), size.x / 2 - size.x / 4, row);
         leftClick(frame->Canvas(), size.x / 2 + size.x / 4, row);
         pumpPending();
-        sectionPane->m_nameText->SetValue(name);
+        sectionPane->m_nameText->SetValue(toWx(name));
         pressSection(CCreateCrossSectionPanel::ID_BUTTON1);
     }
     void menu(long id)
@@ -92,7 +93,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const wxTreeItemId& c : children(parent))
-            out.push_back(tree->GetItemText(c).utf8_string());
+            out.push_back(toUtf8(tree->GetItemText(c)));
         return out;
     }
 
@@ -113,8 +114,8 @@ TEST_F(ProjectViewsTest, SectionsMadeWithTheMouseToolAreCutListedAndShownEachANe
     EXPECT_EQ(first->units.size(), 2u) << "cut through both horizons";
     EXPECT_EQ(treeLabels(panel->GetCrossSectionsItem()), (std::vector<std::string>{"First"}));
     EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), first);
-    EXPECT_TRUE(drive(frame).auiManager()->GetPane("CrossSecViewPane").IsShown());
-    EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Change");
+    EXPECT_TRUE(drive(frame).auiManager()->GetPane(wxS("CrossSecViewPane")).IsShown());
+    EXPECT_EQ(sectionPane->m_okButt->GetLabel(), wxS("Change"));
 
     makeSectionInTheWindow("Second", middle + 10);
     ASSERT_EQ(objects().getCrossSectionCount(), 2) << "Create > Cross section starts a new section";
@@ -138,7 +139,7 @@ TEST_F(ProjectViewsTest, EmptyProjectLetsGoOfTheShownSectionAndChangeMakesNothin
         ASSERT_EQ(answers.seen().size(), 2u);
     }
     EXPECT_EQ(objects().getCrossSectionCount(), 0);
-    EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Create");
+    EXPECT_EQ(sectionPane->m_okButt->GetLabel(), wxS("Create"));
     EXPECT_TRUE(sectionPane->m_nameText->GetValue().empty());
     EXPECT_EQ(sectionPane->m_pointList->GetItemCount(), 0);
     EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
@@ -166,7 +167,7 @@ TEST_F(ProjectViewsTest, DeletedSectionLeavesNoPointerBehind)
     EXPECT_TRUE(children(panel->GetCrossSectionsItem()).empty()) << "no tree payload points at it";
     EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
     EXPECT_TRUE(frame->Canvas()->getTrackedPoints().empty());
-    EXPECT_EQ(sectionPane->m_okButt->GetLabel(), "Create");
+    EXPECT_EQ(sectionPane->m_okButt->GetLabel(), wxS("Create"));
     EXPECT_EQ(frame->Canvas()->editedCrossSection, sectionPane->GetCurrentSection());
 }
 
@@ -202,15 +203,15 @@ TEST_F(ProjectViewsTest, EveryPaneShowsWorldCoordinatesAndTypedOnesLandOnTheMode
             auto* entry = dynamic_cast<CManPosEntryDlg*>(dialog);
             if (!entry)
                 return static_cast<int>(wxID_NONE);
-            entry->m_rText->ChangeValue("3456180");
-            entry->m_hText->ChangeValue("5678120");
+            entry->m_rText->ChangeValue(wxS("3456180"));
+            entry->m_hText->ChangeValue(wxS("5678120"));
             return 1;
         });
         pressSection(CCreateCrossSectionPanel::ID_BITMAPBUTTON5);
     }
     ASSERT_EQ(sectionPane->m_pointList->GetItemCount(), 2);
-    EXPECT_EQ(sectionPane->m_pointList->GetItemText(1, 1), "3456180.00");
-    EXPECT_EQ(sectionPane->m_pointList->GetItemText(1, 2), "5678120.00");
+    EXPECT_EQ(sectionPane->m_pointList->GetItemText(1, 1), wxS("3456180.00"));
+    EXPECT_EQ(sectionPane->m_pointList->GetItemText(1, 2), wxS("5678120.00"));
     const CLinePoint& typed = sectionPane->GetCurrentSection()->linePoints.at(1);
     const CBoundingBox& box = objects().sceneBox;
     EXPECT_TRUE(typed.x >= box.minimum.x && typed.x <= box.maximum.x && typed.z >= box.minimum.z &&
@@ -238,11 +239,11 @@ TEST_F(ProjectViewsTest, RenamedDrilledLayerKeepsEveryUnitAfterSaveAndOpen)
     const wxTreeItemId meshItem = children(panel->GetStratumItem()).at(0);
     const wxTreeItemId upper = children(meshItem).at(0);
     select(upper);
-    ASSERT_EQ(tree->GetItemText(upper), "upper");
-    panel->m_nameText->SetValue("upper top");
+    ASSERT_EQ(tree->GetItemText(upper), wxS("upper"));
+    panel->m_nameText->SetValue(wxS("upper top"));
     pumpPending();
     ASSERT_EQ(objects().meshes[0]->layers[0]->name, "upper top");
-    const wxString path = dir.path() + "renamed.orvw";
+    const wxString path = dir.path() + wxS("renamed.orvw");
     saveAs(path);
     ASSERT_FALSE(frame->Project().modified);
 
@@ -261,13 +262,13 @@ TEST_F(ProjectViewsTest, RenderPaneListsCamerasCreatedAfterStartUp)
     const unsigned before = render->m_cameraChoice->GetCount();
     menu(orvex_viewerFrame::ID_CREATECAMERATOOL);
     CCreateCamPanel* cam = frame->CreateCamPanel();
-    cam->m_nameText->ChangeValue("Survey");
+    cam->m_nameText->ChangeValue(wxS("Survey"));
     wxCommandEvent ok(wxEVT_BUTTON, cam->m_okButt->GetId());
     ok.SetEventObject(cam->m_okButt);
     cam->m_okButt->GetEventHandler()->ProcessEvent(ok);
     pumpPending();
     ASSERT_EQ(render->m_cameraChoice->GetCount(), before + 1);
-    EXPECT_NE(render->m_cameraChoice->FindString("Survey"), wxNOT_FOUND);
+    EXPECT_NE(render->m_cameraChoice->FindString(wxS("Survey")), wxNOT_FOUND);
 }
 
 TEST_F(ProjectViewsTest, BoreholeInformationPaneShowsNoUnitTheUserDidNotClick)
@@ -283,17 +284,17 @@ TEST_F(ProjectViewsTest, BoreholeInformationPaneShowsNoUnitTheUserDidNotClick)
     info->ShowUnit(objects().getBorehole(0)->getUnit(1));
     const int shown = info->m_geometryCombo->GetSelection();
     ASSERT_NE(shown, wxNOT_FOUND);
-    EXPECT_EQ(info->m_geometryCombo->GetString(static_cast<unsigned>(shown)), "lower");
+    EXPECT_EQ(info->m_geometryCombo->GetString(static_cast<unsigned>(shown)), wxS("lower"));
     ASSERT_NE(create("Second", "150", "150"), nullptr);
     EXPECT_EQ(info->m_geometryCombo->GetSelection(), wxNOT_FOUND) << "another borehole: its unit is not shown";
 }
 
 TEST_F(ProjectViewsTest, FreshStartIsUnmodifiedAndLookingAroundAsksNothing)
 {
-    EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("untitled - Orvex"));
     importHorizons();
-    EXPECT_EQ(frame->GetTitle(), "untitled* - Orvex");
-    saveAs(dir.path() + "look.orvw");
+    EXPECT_EQ(frame->GetTitle(), wxS("untitled* - Orvex"));
+    saveAs(dir.path() + wxS("look.orvw"));
     ASSERT_FALSE(frame->Project().modified);
     for (long id : {orvex_viewerFrame::ID_NEXTCAMERATOOL, orvex_viewerFrame::ID_PREVCAMERATOOL,
                     orvex_viewerFrame::ID_ZOOMALLTOOL, orvex_viewerFrame::ID_CENTERALLTOOL,
@@ -307,12 +308,12 @@ TEST_F(ProjectViewsTest, FreshStartIsUnmodifiedAndLookingAroundAsksNothing)
     }
     pumpPending();
     EXPECT_FALSE(frame->Project().modified);
-    EXPECT_EQ(frame->GetTitle(), "look - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("look - Orvex"));
     ModalAnswerer answers(wxID_YES);
     menu(orvex_viewerFrame::ID_EMPTYPROJECTITEM);
     ASSERT_EQ(answers.seen().size(), 1u) << "only \"Reset scene?\"";
     EXPECT_EQ(answers.seen()[0].message.rfind("Reset scene?", 0), 0u);
-    EXPECT_EQ(frame->GetTitle(), "untitled - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("untitled - Orvex"));
 }
 
 TEST_F(ProjectViewsTest, WorldAndSceneRoundTripsAgreeInEveryPane)
@@ -382,22 +383,22 @@ TEST_F(ProjectViewsTest, WorldAndSceneRoundTripsAgreeInEveryPane)
     // The panes that take map positions: typed, listed and read back.
     CManPosEntryDlg dialog(frame, wxID_ANY);
     dialog.m_world = frame->Project().world();
-    dialog.m_rText->ChangeValue("3456150");
-    dialog.m_hText->ChangeValue("5678150");
+    dialog.m_rText->ChangeValue(wxS("3456150"));
+    dialog.m_hText->ChangeValue(wxS("5678150"));
     float sx = 0.0f, sz = 0.0f;
     dialog.GetPoint(sx, sz);
     EXPECT_FLOAT_EQ(sx, 6150.0f);
     EXPECT_FLOAT_EQ(sz, -8150.0f);
     sectionPane->SetMode(false);
     sectionPane->AddPoint(glm::vec3(sx, 0.0f, sz), -1, false);
-    EXPECT_EQ(sectionPane->m_pointList->GetItemText(0, 1), "3456150.00");
-    EXPECT_EQ(sectionPane->m_pointList->GetItemText(0, 2), "5678150.00");
+    EXPECT_EQ(sectionPane->m_pointList->GetItemText(0, 1), wxS("3456150.00"));
+    EXPECT_EQ(sectionPane->m_pointList->GetItemText(0, 2), wxS("5678150.00"));
     sectionPane->UpdateSectionLine();
     EXPECT_FLOAT_EQ(sectionPane->GetCurrentSection()->linePoints.at(0).x, sx);
     EXPECT_FLOAT_EQ(sectionPane->GetCurrentSection()->linePoints.at(0).z, sz);
     pane->SetPosition(glm::vec3(sx, static_cast<float>(E), sz));
-    EXPECT_EQ(pane->m_rText->GetValue(), "3456150.000");
-    EXPECT_EQ(pane->m_hText->GetValue(), "5678150.000");
+    EXPECT_EQ(pane->m_rText->GetValue(), wxS("3456150.000"));
+    EXPECT_EQ(pane->m_hText->GetValue(), wxS("5678150.000"));
     CCoordSysGrid grid(nullptr);
     CCoordSysGridPanel::WorldExtent w;
     w.rMin = R;

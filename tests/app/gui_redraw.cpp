@@ -131,7 +131,7 @@ TEST_F(RedrawTest, BoreholesAndSectionsShownInTheirViewersAskTheViewForOneFrame)
     {
         const float z = static_cast<float>(frame->Project().referenceH - (130 + 40 * i));
         sectionPane->SetMode(false);
-        sectionPane->m_nameText->SetValue(wxString::Format("cs%d", i));
+        sectionPane->m_nameText->SetValue(wxString::Format(wxS("cs%d"), i));
         sectionPane->AddPoint(glm::vec3(static_cast<float>(105 - frame->Project().referenceR), 0.0f, z), -1, false);
         sectionPane->AddPoint(glm::vec3(static_cast<float>(195 - frame->Project().referenceR), 0.0f, z), -1, false);
         const unsigned long before = frames();
@@ -141,7 +141,7 @@ TEST_F(RedrawTest, BoreholesAndSectionsShownInTheirViewersAskTheViewForOneFrame)
         EXPECT_EQ(frames(), before) << "the new section drew the 3D view at once";
         settle();
     }
-    const wxString path = dir.path() + "many.orvw";
+    const wxString path = dir.path() + wxS("many.orvw");
     ASSERT_TRUE(frame->Project().save(path));
 
     // Opening shows every borehole and section in its viewer; the 3D view

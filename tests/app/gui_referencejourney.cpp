@@ -28,6 +28,7 @@
 #include "views/CCreateBoreholePanel.h"
 #include "views/CCreateCrossSectionPanel.h"
 #include "views/CManPosEntryDlg.h"
+#include "model/WxUtf8.h"
 
 namespace fs = std::filesystem;
 
@@ -53,7 +54,7 @@ std::string farGrid()
 
 double number(const wxString& text)
 {
-    return std::strtod(text.utf8_string().c_str(), nullptr);
+    return std::strtod(toUtf8(text).c_str(), nullptr);
 }
 
 // What the user reads of the project in world coordinates.
@@ -117,8 +118,8 @@ protected:
             auto* entry = dynamic_cast<CManPosEntryDlg*>(dialog);
             if (!entry)
                 return int(wxID_NONE);
-            entry->m_rText->ChangeValue(r);
-            entry->m_hText->ChangeValue(h);
+            entry->m_rText->ChangeValue(toWx(r));
+            entry->m_hText->ChangeValue(toWx(h));
             return 1;
         });
         press(pane, CCreateCrossSectionPanel::ID_BITMAPBUTTON5);
@@ -147,7 +148,7 @@ protected:
             if (!d)
                 return int(wxID_NONE);
             press(d, CExportDlg::ID_BUTTON3);  // >>
-            d->m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+            d->m_folderText->SetValue(toWx(folder.string()));
             d->m_csvCheck->SetValue(true);
             press(d, CExportDlg::ID_BUTTON1);  // Export
             return -1;
@@ -160,7 +161,7 @@ protected:
         }
         std::map<std::string, std::string> files;
         for (const fs::directory_entry& e : fs::directory_iterator(folder))
-            files[e.path().filename().string()] = readFile(wxString::FromUTF8(e.path().string()));
+            files[e.path().filename().string()] = readFile(toWx(e.path().string()));
         return files;
     }
 
@@ -245,7 +246,7 @@ TEST_F(ReferenceJourney, ObjectsOpenWhereTheyWereSavedBesideAFarGrid)
     typePoint(sectionPane, "120", "250");
     boreholePoint(sectionPane, 0);
     boreholePoint(sectionPane, 1);
-    sectionPane->m_nameText->SetValue("S1");
+    sectionPane->m_nameText->SetValue(wxS("S1"));
     press(sectionPane, CCreateCrossSectionPanel::ID_BUTTON1);
     ASSERT_EQ(project().objects.crossSections.size(), 1u);
     ASSERT_FALSE(project().objects.crossSections[0]->units.empty());
@@ -254,8 +255,8 @@ TEST_F(ReferenceJourney, ObjectsOpenWhereTheyWereSavedBesideAFarGrid)
     ASSERT_EQ(saved.boreholes, (std::vector<double>{150.0, 160.0, 350.0, 330.0}));
     ASSERT_EQ(saved.points, (std::vector<double>{120.0, 250.0, 150.0, 160.0, 350.0, 330.0}));
     ASSERT_EQ(saved.csv.size(), 2u);
-    const wxString path = dir.path() + "site.orvw";
-    EXPECT_EQ(saveAs(path), "site - Orvex");
+    const wxString path = dir.path() + wxS("site.orvw");
+    EXPECT_EQ(saveAs(path), wxS("site - Orvex"));
     const std::string stored = revPosition(readFile(path));
     EXPECT_EQ(stored, "<revPosition r=\"0.000000\" h=\"0.000000\"/>");
 
@@ -268,19 +269,19 @@ TEST_F(ReferenceJourney, ObjectsOpenWhereTheyWereSavedBesideAFarGrid)
     auto* entry = dynamic_cast<CStartFilePanel*>(start->m_projHistorySizer->GetItem(size_t(0))->GetWindow());
     ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->m_link->GetToolTipText(), path);
-    wxHyperlinkEvent click(entry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, "");
+    wxHyperlinkEvent click(entry->m_link, CStartFilePanel::ID_HYPERLINKCTRL1, wxS(""));
     entry->m_link->GetEventHandler()->ProcessEvent(click);
     pumpPending();
-    ASSERT_EQ(frame->GetTitle(), "site - Orvex");
+    ASSERT_EQ(frame->GetTitle(), wxS("site - Orvex"));
     expectSame(read("reference csv start dialog"), saved, "opened from the start dialog");
 
     // File > Open of the same project.
     openThroughMenu(path);
-    ASSERT_EQ(frame->GetTitle(), "site - Orvex");
+    ASSERT_EQ(frame->GetTitle(), wxS("site - Orvex"));
     expectSame(read("reference csv open"), saved, "opened through File > Open");
 
     // A second save writes the same reference.
-    const wxString again = dir.path() + "again.orvw";
-    EXPECT_EQ(saveAs(again), "again - Orvex");
+    const wxString again = dir.path() + wxS("again.orvw");
+    EXPECT_EQ(saveAs(again), wxS("again - Orvex"));
     EXPECT_EQ(revPosition(readFile(again)), stored);
 }

@@ -144,7 +144,7 @@ TEST_F(JourneyTest, FileSaveAsIntoAFolderOnAnExFatStickSavesTheBoreholesAndFileO
     const std::string project = stick->path("site.orvw");
     {
         ModalAnswerer answers(wxID_OK);
-        EXPECT_EQ(saveAs(wx(project)), "site - Orvex");
+        EXPECT_EQ(saveAs(wx(project)), wxS("site - Orvex"));
         for (const ModalAnswerer::Seen& s : answers.seen())
             ADD_FAILURE() << s.title << ": " << s.message;
     }

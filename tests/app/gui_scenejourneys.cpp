@@ -23,6 +23,7 @@
 #include "view3d/CCoordSysGrid.h"
 #include "views/CCreateBoreholePanel.h"
 #include "views/CCreateCrossSectionPanel.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -66,10 +67,10 @@ TEST_F(SceneJourneyTest, RenamedLayerReachesTheBoreholeAndSectionFilesAndComesBa
     command(F::ID_CREATEBOREHOLEITEM);
     auto* boreholePane = find<CCreateBoreholePanel>();
     ASSERT_NE(boreholePane, nullptr);
-    boreholePane->m_nameText->ChangeValue("Well");
-    boreholePane->m_rText->ChangeValue("3456150");
-    boreholePane->m_hText->ChangeValue("5678150");
-    boreholePane->m_depthText->ChangeValue("100");
+    boreholePane->m_nameText->ChangeValue(wxS("Well"));
+    boreholePane->m_rText->ChangeValue(wxS("3456150"));
+    boreholePane->m_hText->ChangeValue(wxS("5678150"));
+    boreholePane->m_depthText->ChangeValue(wxS("100"));
     press(boreholePane, CCreateBoreholePanel::ID_BUTTON1);
     CObjects& objects = frame->Project().objects;
     ASSERT_EQ(objects.getBoreholeCount(), 1);
@@ -79,7 +80,7 @@ TEST_F(SceneJourneyTest, RenamedLayerReachesTheBoreholeAndSectionFilesAndComesBa
     CCreateCrossSectionPanel* sectionPane =
         pickSection({wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2)});
     ASSERT_NE(sectionPane, nullptr);
-    sectionPane->m_nameText->SetValue("Profile");
+    sectionPane->m_nameText->SetValue(wxS("Profile"));
     press(sectionPane, CCreateCrossSectionPanel::ID_BUTTON1);
     ASSERT_EQ(objects.getCrossSectionCount(), 1);
     ASSERT_EQ(objects.getCrossSection(0)->units.size(), 2u);
@@ -89,15 +90,14 @@ TEST_F(SceneJourneyTest, RenamedLayerReachesTheBoreholeAndSectionFilesAndComesBa
     const wxTreeItemId upper = children(meshItem).at(0);
     tree->SelectItem(upper);
     pumpPending();
-    panel->m_nameText->SetValue("Top of aquifer");
+    panel->m_nameText->SetValue(wxS("Top of aquifer"));
     pumpPending();
 
-    const wxString path = dir.path() + "renamed.orvw";
-    EXPECT_EQ(saveAs(path), "renamed - Orvex");
+    const wxString path = dir.path() + wxS("renamed.orvw");
+    EXPECT_EQ(saveAs(path), wxS("renamed - Orvex"));
     // Both companion files name the layer as it is called now.
-    const std::string bhf = readFile(wxString::FromUTF8(
-        BoreholeFile::filePath(BoreholeFile::boreholesFolder(path.utf8_string(), "renamed"), "Well")));
-    const std::string csf = readFile(wxString::FromUTF8(CFileIO::crossSectionFilePath(frame->Project(), "Profile")));
+    const std::string bhf = readFile(toWx(BoreholeFile::filePath(BoreholeFile::boreholesFolder(toUtf8(path), "renamed"), "Well")));
+    const std::string csf = readFile(toWx(CFileIO::crossSectionFilePath(frame->Project(), "Profile")));
     ASSERT_FALSE(bhf.empty());
     ASSERT_FALSE(csf.empty());
     EXPECT_NE(bhf.find("0 Top of aquifer\r\n"), std::string::npos);
@@ -186,7 +186,7 @@ TEST_F(SceneJourneyTest, ZoomExtendSelectionShowsEachSmallModelOfAWideScene)
     ASSERT_EQ(items.size(), 3u);
     for (const wxTreeItemId& item : items)
     {
-        SCOPED_TRACE(tree->GetItemText(item).utf8_string());
+        SCOPED_TRACE(toUtf8(tree->GetItemText(item)));
         // Everything else hidden by its box in the tree (the egg's shell
         // would hide the figure inside it), the model selected.
         for (const wxTreeItemId& other : items)
@@ -200,7 +200,7 @@ TEST_F(SceneJourneyTest, ZoomExtendSelectionShowsEachSmallModelOfAWideScene)
         // eight in a hundred pixels).
         const std::vector<unsigned char> shot = frameBuffer();
         CanvasTestFrame::saveWhenAsked(shot, canvas()->getCanvasWidth(), canvas()->getCanvasHeight(),
-                                       "/tmp/zoomsel_" + tree->GetItemText(item).utf8_string() + ".png");
+                                       "/tmp/zoomsel_" + toUtf8(tree->GetItemText(item)) + ".png");
         EXPECT_GT(drawn(shot), all / 20);
     }
 }
@@ -250,7 +250,7 @@ TEST_F(SceneJourneyTest, AConvexPolygonOfFiftyThousandPointsIsImportedDrilledAnd
     command(F::ID_CREATEBOREHOLEITEM);
     auto* boreholePane = find<CCreateBoreholePanel>();
     ASSERT_NE(boreholePane, nullptr);
-    boreholePane->m_nameText->ChangeValue("Through");
+    boreholePane->m_nameText->ChangeValue(wxS("Through"));
     boreholePane->m_rText->ChangeValue(wxString::FromCDouble(world.easting(inside)));
     boreholePane->m_hText->ChangeValue(wxString::FromCDouble(world.northing(inside)));
     boreholePane->m_depthText->ChangeValue(wxString::FromCDouble(4.0 * (hi.y - lo.y) + 10.0));
@@ -263,7 +263,7 @@ TEST_F(SceneJourneyTest, AConvexPolygonOfFiftyThousandPointsIsImportedDrilledAnd
     CCreateCrossSectionPanel* sectionPane =
         pickSection({wxPoint(size.x / 4, size.y / 2), wxPoint(3 * size.x / 4, size.y / 2)});
     ASSERT_NE(sectionPane, nullptr);
-    sectionPane->m_nameText->SetValue("Across");
+    sectionPane->m_nameText->SetValue(wxS("Across"));
     press(sectionPane, CCreateCrossSectionPanel::ID_BUTTON1);
     ASSERT_EQ(objects.getCrossSectionCount(), 1);
     EXPECT_EQ(objects.getCrossSection(0)->units.size(), 1u);
@@ -290,7 +290,7 @@ TEST_F(SceneJourneyTest, AGridTooBigForTheMemoryLeftIsRefusedAndTheNextImportWor
     // big it is and how much memory it wants and finds.
     TestLog::instance().clear();
     EXPECT_EQ(importFile(big), -1);
-    EXPECT_TRUE(TestLog::instance().contains("The grid " + big.utf8_string() +
+    EXPECT_TRUE(TestLog::instance().contains("The grid " + toUtf8(big) +
                                              " is too big for the memory of this computer: its 400 x 300 nodes "
                                              "need about 5 MB, but only 1 MB are available. Nothing was imported."))
         << TestLog::instance().dump();
@@ -306,6 +306,6 @@ TEST_F(SceneJourneyTest, AGridTooBigForTheMemoryLeftIsRefusedAndTheNextImportWor
     ASSERT_EQ(importFile(small), 0);
     const std::vector<wxTreeItemId> items = children(panel->GetStratumItem());
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(tree->GetItemText(items[0]), "Relief");
+    EXPECT_EQ(tree->GetItemText(items[0]), wxS("Relief"));
     EXPECT_GT(differing(frameBuffer(), emptyView), 1000);
 }

@@ -21,6 +21,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "views/CCreateCrossSectionPanel.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -45,7 +46,7 @@ protected:
     CCrossSection* createSection(const char* name, const std::vector<std::pair<glm::vec3, int>>& points)
     {
         sectionPane->SetMode(false);
-        sectionPane->m_nameText->SetValue(name);
+        sectionPane->m_nameText->SetValue(toWx(name));
         for (const auto& [point, borehole] : points)
             sectionPane->AddPoint(point, borehole, false);
         wxCommandEvent ev(wxEVT_BUTTON, CCreateCrossSectionPanel::ID_BUTTON1);
@@ -119,17 +120,17 @@ TEST_F(SectionAppTest, SectionOnBoreholesSavesOpensWithoutCuttingAndSavesTheSame
     for (const CCSUnit& unit : section->units)
         unitSizes.push_back(unit.sectionPoints.size());
 
-    const wxString first = dir.path() + "first.orvw";
-    EXPECT_EQ(saveAs(first), "first - Orvex");
+    const wxString first = dir.path() + wxS("first.orvw");
+    EXPECT_EQ(saveAs(first), wxS("first - Orvex"));
     const std::string doc1 = readFile(first);
-    const std::string csf1 = readFile(wxString::FromUTF8(csfPath("Profile")));
+    const std::string csf1 = readFile(toWx(csfPath("Profile")));
     ASSERT_FALSE(csf1.empty());
     EXPECT_FALSE(section->modified);
 
     emptyProject();
     ASSERT_EQ(objects().getCrossSectionCount(), 0);
     frame->OpenProject(first);
-    EXPECT_EQ(frame->GetTitle(), "first - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("first - Orvex"));
     ASSERT_EQ(objects().getCrossSectionCount(), 1);
     const CCrossSection* back = objects().getCrossSection(0);
     EXPECT_EQ(back->name, "Profile");
@@ -160,10 +161,10 @@ TEST_F(SectionAppTest, SectionOnBoreholesSavesOpensWithoutCuttingAndSavesTheSame
     EXPECT_EQ(children(panel->GetCrossSectionsItem()).size(), 1u);
     EXPECT_FALSE(frame->Project().modified);
 
-    const wxString second = dir.path() + "second.orvw";
+    const wxString second = dir.path() + wxS("second.orvw");
     saveAs(second);
     EXPECT_EQ(body(readFile(second)), body(doc1));
-    EXPECT_EQ(readFile(wxString::FromUTF8(csfPath("Profile"))), csf1);
+    EXPECT_EQ(readFile(toWx(csfPath("Profile"))), csf1);
 }
 
 TEST_F(SectionAppTest, DeletingABoreholeKeepsTheSectionsPointsOnTheirBoreholes)
@@ -176,7 +177,7 @@ TEST_F(SectionAppTest, DeletingABoreholeKeepsTheSectionsPointsOnTheirBoreholes)
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(pointNames(section), (std::vector<std::string>{"A\nB2", "B\nB0", "C"}));
     const glm::vec3 b0Top = topOf(0);
-    const wxString path = dir.path() + "bores.orvw";
+    const wxString path = dir.path() + wxS("bores.orvw");
     saveAs(path);
 
     select(children(panel->GetBoreholesItem())[0]);
@@ -191,8 +192,8 @@ TEST_F(SectionAppTest, DeletingABoreholeKeepsTheSectionsPointsOnTheirBoreholes)
     // The pane shows the section: its list follows.
     EXPECT_EQ(sectionPane->GetCurrentSection(), section);
     EXPECT_EQ(sectionPane->PointSources(), (std::vector<int>{1, -1, -1}));
-    EXPECT_EQ(sectionPane->m_pointList->GetItemText(1, 3), "M");
-    EXPECT_EQ(frame->GetTitle(), "bores* - Orvex");
+    EXPECT_EQ(sectionPane->m_pointList->GetItemText(1, 3), wxS("M"));
+    EXPECT_EQ(frame->GetTitle(), wxS("bores* - Orvex"));
 
     // Saved and opened again, the points name the same boreholes.
     saveAs(path);
@@ -213,13 +214,13 @@ TEST_F(SectionAppTest, DeletingASectionRemovesItsItemAndTheTrackingMarkersAndIts
     ASSERT_NE(keep, nullptr);
     ASSERT_NE(doomed, nullptr);
     ASSERT_NE(keep, doomed);
-    const wxString path = dir.path() + "cuts.orvw";
+    const wxString path = dir.path() + wxS("cuts.orvw");
     saveAs(path);
-    const wxString doomedFile = wxString::FromUTF8(csfPath("Doomed"));
-    const wxString keptFile = wxString::FromUTF8(csfPath("Keep"));
+    const wxString doomedFile = toWx(csfPath("Doomed"));
+    const wxString keptFile = toWx(csfPath("Keep"));
     ASSERT_TRUE(wxFileExists(doomedFile));
     ASSERT_TRUE(wxFileExists(keptFile));
-    EXPECT_EQ(wxFileName(doomedFile).GetDirs().Last(), "CrossSections");
+    EXPECT_EQ(wxFileName(doomedFile).GetDirs().Last(), wxS("CrossSections"));
 
     // The viewer follows the pointer along the section into the 3D view.
     std::vector<wxTreeItemId> items = children(panel->GetCrossSectionsItem());
@@ -239,15 +240,15 @@ TEST_F(SectionAppTest, DeletingASectionRemovesItsItemAndTheTrackingMarkersAndIts
     EXPECT_TRUE(wxFileExists(keptFile));
     items = children(panel->GetCrossSectionsItem());
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(tree->GetItemText(items[0]), "Keep");
+    EXPECT_EQ(tree->GetItemText(items[0]), wxS("Keep"));
     EXPECT_TRUE(frame->Canvas()->getTrackedPoints().empty());
     EXPECT_EQ(frame->CrossSecView()->GetCrossSection(), nullptr);
     EXPECT_NE(sectionPane->GetCurrentSection(), doomed);
-    EXPECT_EQ(frame->GetTitle(), "cuts* - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("cuts* - Orvex"));
     mainMenu(orvex_viewerFrame::ID_SAVEPROJECTITEM);
     EXPECT_FALSE(wxFileExists(doomedFile));
     EXPECT_TRUE(wxFileExists(keptFile));
-    EXPECT_EQ(frame->GetTitle(), "cuts - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("cuts - Orvex"));
 }
 
 namespace
@@ -304,7 +305,7 @@ TEST_F(SectionAppTest, ExportedBoreholesAndSectionsKeepNamesAndCutLinesWhole)
         auto* d = dynamic_cast<CExportDlg*>(dialog);
         if (!d)
             return int(wxID_NONE);
-        d->m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+        d->m_folderText->SetValue(toWx(folder.string()));
         d->m_gocadCheck->SetValue(true);
         d->m_surpacCheck->SetValue(true);
         for (long id : {CExportDlg::ID_BUTTON3, CExportDlg::ID_BUTTON1})

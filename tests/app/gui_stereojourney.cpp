@@ -13,6 +13,7 @@
 #include "panes/CCreateCamPanel.h"
 #include "panes/CStereoSettingsPanel.h"
 #include "view3d/COGLStereoCamera.h"
+#include "model/WxUtf8.h"
 
 using namespace panetest;
 
@@ -50,8 +51,8 @@ protected:
         const char* target[3] = {"441000", "200", "3750400"};
         for (int i = 0; i < 3; ++i)
         {
-            cam->m_position.text[i]->ChangeValue(eye[i]);
-            cam->m_target.text[i]->ChangeValue(target[i]);
+            cam->m_position.text[i]->ChangeValue(toWx(eye[i]));
+            cam->m_target.text[i]->ChangeValue(toWx(target[i]));
         }
         click(cam->m_okButt);
         pumpPending();
@@ -62,7 +63,7 @@ protected:
     {
         frameBuffer();
         pumpPending();
-        return "field \"" + stereoBar()->m_convText->GetValue().utf8_string() + "\", camera " +
+        return "field \"" + toUtf8(stereoBar()->m_convText->GetValue()) + "\", camera " +
                std::to_string(canvas()->getStereoCamera()->convergence);
     }
     CStereoSettingsPanel* stereoBar() { return drive(frame).stereoPanel(); }
@@ -74,8 +75,8 @@ TEST_F(StereoJourneyTest, ATypedConvergenceConfirmedByTheTickStaysThroughWhatThe
     // A model in local coordinates and a grid in UTM coordinates: the scene
     // spans thousands of kilometres.
     ASSERT_EQ(importFile(writeSurface("local.ts", tsurfObject("local", "0.8 0.6 0.2 1", 50)), true), 0);
-    writeFile(dir.path() + "far.asc", farGrid(440750, 3750150));
-    ASSERT_EQ(importFile(dir.path() + "far.asc", false), 0);
+    writeFile(dir.path() + wxS("far.asc"), farGrid(440750, 3750150));
+    ASSERT_EQ(importFile(dir.path() + wxS("far.asc"), false), 0);
     createAnaglyphCamera();
     ASSERT_TRUE(canvas()->getActiveCamera()->anaglyph);
     const std::string kept = "field \"200.00\", camera " + std::to_string(200.0);
@@ -111,8 +112,8 @@ TEST_F(StereoJourneyTest, ATypedConvergenceConfirmedByTheTickStaysThroughWhatThe
     EXPECT_EQ(state(), kept) << "after the wheel";
 
     // Importing another grid farther off, which grows the scene.
-    writeFile(dir.path() + "farther.asc", farGrid(460750, 3790150));
-    ASSERT_EQ(importFile(dir.path() + "farther.asc", false), 1);
+    writeFile(dir.path() + wxS("farther.asc"), farGrid(460750, 3790150));
+    ASSERT_EQ(importFile(dir.path() + wxS("farther.asc"), false), 1);
     EXPECT_EQ(state(), kept) << "after an import";
 
     // Resizing the window and clicking into the view (the field loses the
@@ -128,7 +129,7 @@ TEST_F(StereoJourneyTest, ATypedConvergenceConfirmedByTheTickStaysThroughWhatThe
     EXPECT_EQ(state(), kept) << "after resizing and leaving the field";
 
     // The tick with a field emptied shows the convergence in use again.
-    bar->m_convText->SetValue("");
+    bar->m_convText->SetValue(wxS(""));
     click(bar->m_tickButt);
     EXPECT_EQ(state(), kept) << "after the tick with an empty field";
 }

@@ -30,6 +30,7 @@
 #include "../support/PictureCompare.h"
 #include "../support/TestLog.h"
 #include "AppTestSupport.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -120,7 +121,7 @@ bool readPng(const wxString& path, Png& out)
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.utf8_string().c_str()))
+    if (!png_image_begin_read_from_file(&image, toUtf8(path).c_str()))
         return false;
     image.format = PNG_FORMAT_RGBA;
     out.width = static_cast<int>(image.width);
@@ -221,7 +222,7 @@ TEST_F(ViewCommandsTest, AltEnterTwiceReturnsToTheSameLayout)
     key(WXK_RETURN, wxMOD_ALT);
     EXPECT_TRUE(frame->IsFullScreen());
     for (const auto& [name, shown] : paneStates(drive(frame).auiManager()))
-        EXPECT_EQ(shown, name == "BasicOpenGLPanel") << name;
+        EXPECT_EQ(shown, name == wxS("BasicOpenGLPanel")) << name;
 
     key(WXK_RETURN, wxMOD_ALT);
     pumpPending();
@@ -315,7 +316,7 @@ TEST_F(ViewCommandsTest, RenderModeToolsDrawSharedVertexSurfacesLikePerCorner)
 {
     ASSERT_TRUE(startGL());
     CBasicOpenGLWindow* canvas = frame->Canvas();
-    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    ASSERT_EQ(frame->Project().importMesh(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts"), true, true), 0);
     CTriangleLayer& layer = *frame->Project().objects.getMesh(0)->layers.at(0);
     ASSERT_TRUE(layer.gl.sharedVertices());
     command(F::ID_ZOOMALLTOOL);
@@ -350,7 +351,7 @@ TEST_F(ViewCommandsTest, ShowNormalsToolDrawsTheSameNormalLinesInEveryFrame)
 {
     ASSERT_TRUE(startGL());
     CBasicOpenGLWindow* canvas = frame->Canvas();
-    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    ASSERT_EQ(frame->Project().importMesh(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts"), true, true), 0);
     frame->Configuration()->renderNormals = false;
     // From the front the upward normals stand up as lines.
     canvas->selectCamera(2, false);
@@ -387,10 +388,10 @@ TEST_F(ViewCommandsTest, CoordinateSystemToolsFlipSettingsAndPictures)
         wxImage ia = a.ConvertToImage(), ib = b.ConvertToImage();
         return memcmp(ia.GetData(), ib.GetData(), ia.GetWidth() * ia.GetHeight() * 3) == 0;
     };
-    const wxBitmap gridOn = F::LoadPicture("SCS_RENDER_GRID_A");
-    const wxBitmap gridOff = F::LoadPicture("SCS_RENDER_GRID_P");
-    const wxBitmap fontOn = F::LoadPicture("SCS_RENDER_GRID_FONT_A");
-    const wxBitmap fontOff = F::LoadPicture("SCS_RENDER_GRID_FONT_P");
+    const wxBitmap gridOn = F::LoadPicture(wxS("SCS_RENDER_GRID_A"));
+    const wxBitmap gridOff = F::LoadPicture(wxS("SCS_RENDER_GRID_P"));
+    const wxBitmap fontOn = F::LoadPicture(wxS("SCS_RENDER_GRID_FONT_A"));
+    const wxBitmap fontOff = F::LoadPicture(wxS("SCS_RENDER_GRID_FONT_P"));
     ASSERT_FALSE(same(gridOn, gridOff));
     ASSERT_FALSE(same(fontOn, fontOff));
 
@@ -476,9 +477,9 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
     ASSERT_TRUE(startGL());
     CBasicOpenGLWindow* canvas = frame->Canvas();
     // "Correct normals" turns the sample's faces up, so the top view sees them.
-    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
+    ASSERT_EQ(frame->Project().importMesh(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts"), true, true), 0);
     // A background of its own, so the picture is known to be this view's.
-    frame->Configuration()->bgColour = "rgb(20,140,60)";
+    frame->Configuration()->bgColour = wxS("rgb(20,140,60)");
     canvas->updateColours();
     // The surface seen from above, filling the view.
     ASSERT_TRUE(canvas->selectTopCamera(true));
@@ -487,7 +488,7 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
     frame->SetModified(false);
 
     const wxString path = frame->QuickShotPath();
-    EXPECT_EQ(path, dir.path() + "qickShot.png");
+    EXPECT_EQ(path, dir.path() + wxS("qickShot.png"));
     // An older file is replaced.
     {
         wxFile old(path, wxFile::write);
@@ -501,7 +502,7 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
     Png png;
     ASSERT_TRUE(readPng(path, png));
     if (const char* keep = std::getenv("ORVEX_KEEP_QUICKSHOT"))
-        wxCopyFile(path, wxString::FromUTF8(keep));
+        wxCopyFile(path, toWx(keep));
     EXPECT_EQ(png.width, canvas->getCanvasWidth());
     EXPECT_EQ(png.height, canvas->getCanvasHeight());
     EXPECT_EQ(wxSize(png.width, png.height), canvas->GetClientSize());
@@ -541,35 +542,35 @@ TEST_F(ViewCommandsTest, QuickShotWritesTheViewAtItsSize)
     ASSERT_TRUE(wxRemoveFile(path));
     command(F::ID_QUICKSHOTITEM);
     EXPECT_TRUE(readPng(path, png));
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Quick shot saved as " + path);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), wxS("Quick shot saved as ") + path);
 
     // A program folder that cannot take the file: the picture goes to the
     // user's pictures folder, and the status bar says so.
     ASSERT_TRUE(wxRemoveFile(path));
     ASSERT_TRUE(wxMkdir(path));
-    const wxString pictures = dir.path() + "Pictures";
+    const wxString pictures = dir.path() + wxS("Pictures");
     ASSERT_TRUE(wxMkdir(pictures));
-    ASSERT_TRUE(wxMkdir(dir.path() + "xdg"));
-    writeFile(dir.path() + "xdg/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + pictures.utf8_string() + "\"\n");
+    ASSERT_TRUE(wxMkdir(dir.path() + wxS("xdg")));
+    writeFile(dir.path() + wxS("xdg/user-dirs.dirs"), "XDG_PICTURES_DIR=\"" + toUtf8(pictures) + "\"\n");
     wxString oldXdg;
-    const bool hadXdg = wxGetEnv("XDG_CONFIG_HOME", &oldXdg);
-    wxSetEnv("XDG_CONFIG_HOME", dir.path() + "xdg");
+    const bool hadXdg = wxGetEnv(wxS("XDG_CONFIG_HOME"), &oldXdg);
+    wxSetEnv(wxS("XDG_CONFIG_HOME"), dir.path() + wxS("xdg"));
     const wxString moved = frame->QuickShotPath();
     command(F::ID_QUICKSHOTTOOL);
     if (hadXdg)
-        wxSetEnv("XDG_CONFIG_HOME", oldXdg);
+        wxSetEnv(wxS("XDG_CONFIG_HOME"), oldXdg);
     else
-        wxUnsetEnv("XDG_CONFIG_HOME");
-    EXPECT_EQ(moved, pictures + "/qickShot.png");
+        wxUnsetEnv(wxS("XDG_CONFIG_HOME"));
+    EXPECT_EQ(moved, pictures + wxS("/qickShot.png"));
     EXPECT_TRUE(readPng(moved, png));
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Quick shot saved as " + moved);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), wxS("Quick shot saved as ") + moved);
 }
 
 TEST_F(ViewCommandsTest, CentreAndZoomToolsMoveTheCameraOnlyWithSomethingToShow)
 {
     ASSERT_TRUE(startGL());
     CBasicOpenGLWindow* canvas = frame->Canvas();
-    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", false, false), 0);
+    ASSERT_EQ(frame->Project().importMesh(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts"), false, false), 0);
     COGLCamera* camera = canvas->getActiveCamera();
     ASSERT_TRUE(camera && camera->isPerspective());
     auto target = [&] {

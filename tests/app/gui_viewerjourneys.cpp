@@ -24,6 +24,7 @@
 #include "views/CCreateCrossSectionPanel.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ protected:
         view->render();
         if (std::getenv("ORVEX_SAVE_IMAGES"))
             view->renderToImage(view->getDrawWidth(), view->getDrawHeight(),
-                                wxString::Format("/tmp/journey_%s_%d.png", borehole->name, view->absoluteElevation),
+                                wxString::Format(wxS("/tmp/journey_%s_%d.png"), toWx(borehole->name), view->absoluteElevation),
                                 false);
         return borehole->scaleBar;
     }
@@ -143,7 +144,7 @@ TEST_F(ViewerJourneyTest, SectionViewerShowsItsScaleBarPaneAndReadOutInFull)
     ASSERT_TRUE(viewer->IsShownOnScreen());
     // The scale-bar settings pane, docked at the viewer's left, as wide as
     // its controls (not a sliver with clipped captions).
-    wxAuiPaneInfo& scalePane = viewer->GetAuiManager()->GetPane("ScaleSettpane");
+    wxAuiPaneInfo& scalePane = viewer->GetAuiManager()->GetPane(wxS("ScaleSettpane"));
     ASSERT_TRUE(scalePane.IsOk());
     ASSERT_TRUE(scalePane.IsShown());
     EXPECT_GE(viewer->m_scaleBarPanel->GetSize().x, viewer->m_scaleBarPanel->GetBestSize().x - 2);
@@ -155,7 +156,7 @@ TEST_F(ViewerJourneyTest, SectionViewerShowsItsScaleBarPaneAndReadOutInFull)
     viewer->SetDepthLabel(-1449.39f);
     pumpPending();
     wxStaticText* readOut = viewer->m_depthLabel;
-    EXPECT_EQ(readOut->GetLabel(), "-1449.39 m");
+    EXPECT_EQ(readOut->GetLabel(), wxS("-1449.39 m"));
     const wxRect read = readOut->GetRect();
     EXPECT_LE(readOut->GetTextExtent(readOut->GetLabel()).x, read.width);
     EXPECT_GE(viewer->m_exaggerationLabel->GetRect().GetLeft() - read.GetRight(), 20);
@@ -196,9 +197,9 @@ TEST_F(ViewerJourneyTest, EveryExaggerationFieldTakesTheSameFactors)
         {
             SCOPED_TRACE(std::string(f.what) + " given \"" + in.text + "\"");
             // Setting the text raises its change event as typing does.
-            f.text->SetValue("1.5");
+            f.text->SetValue(wxS("1.5"));
             ASSERT_FLOAT_EQ(f.factor(), 1.5f);
-            f.text->SetValue(in.text);
+            f.text->SetValue(toWx(in.text));
             EXPECT_FLOAT_EQ(f.factor(), static_cast<float>(in.factor > 0.0 ? in.factor : 1.5));
         }
 
@@ -232,6 +233,6 @@ TEST_F(ViewerJourneyTest, EveryExaggerationFieldTakesTheSameFactors)
             }
             pumpPending();
             EXPECT_FLOAT_EQ(static_cast<float>(f.factor()), static_cast<float>(t.factor));
-            EXPECT_EQ(f.text->GetValue().utf8_string(), t.shown);
+            EXPECT_EQ(toUtf8(f.text->GetValue()), t.shown);
         }
 }

@@ -36,6 +36,7 @@
 #include "views/CCreateCrossSectionPanel.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -84,7 +85,7 @@ protected:
     // new size once this returns.
     void resizeViewer(const char* paneName, COGLSideCanvas* view, const wxSize& size)
     {
-        wxAuiPaneInfo& info = drive(frame).auiManager()->GetPane(paneName);
+        wxAuiPaneInfo& info = drive(frame).auiManager()->GetPane(toWx(paneName));
         ASSERT_TRUE(info.IsOk());
         ASSERT_NE(info.frame, nullptr);
         info.frame->SetSize(size);
@@ -106,11 +107,11 @@ protected:
     template <class Canvas>
     wxImage picture(Canvas* view, const std::string& tag)
     {
-        const wxString file = dir.path() + "shot.png";
+        const wxString file = dir.path() + wxS("shot.png");
         EXPECT_TRUE(view->renderToImage(view->getDrawWidth(), view->getDrawHeight(), file, false));
         wxImage image(file, wxBITMAP_TYPE_PNG);
         if (std::getenv("ORVEX_SAVE_IMAGES"))
-            image.SaveFile("/tmp/viewerlabels_" + tag + ".png", wxBITMAP_TYPE_PNG);
+            image.SaveFile(toWx("/tmp/viewerlabels_" + tag + ".png"), wxBITMAP_TYPE_PNG);
         return image;
     }
     // Every label the canvas shows lies whole inside it, and the first
@@ -140,7 +141,7 @@ protected:
                 continue;
             int advance = 0, lowest = 0;
             // The first character, not the first byte of a UTF-8 name.
-            renderer->getTextExtent(wxString::FromUTF8(label.text).Left(1), advance, lowest, label.size);
+            renderer->getTextExtent(toWx(label.text).Left(1), advance, lowest, label.size);
             int ink = 0;
             for (int y = b.bottom; y <= b.top; ++y)
                 for (int x = b.left; x <= std::min(b.right, b.left + advance + 1); ++x)
@@ -245,7 +246,7 @@ TEST_F(ViewerLabelTest, SectionLabelsStayWholeAfterEveryFitAtEverySize)
         expectScaleWhole("section_change");
     }
     // The project opened again fits the section to the viewer it opens in.
-    const wxString path = dir.path() + "labels.orvw";
+    const wxString path = dir.path() + wxS("labels.orvw");
     saveAs(path);
     restart();
     openThroughMenu(path);
@@ -349,10 +350,10 @@ TEST_F(ViewerLabelTest, GreekAndChineseNamesShowAsTypedInTheBoreholeViewer)
         command(F::ID_CREATEBOREHOLEITEM);
         auto* pane = find<CCreateBoreholePanel>();
         ASSERT_NE(pane, nullptr);
-        pane->m_nameText->ChangeValue(wxString::FromUTF8(name));
-        pane->m_rText->ChangeValue("3460000");
-        pane->m_hText->ChangeValue("5680000");
-        pane->m_depthText->ChangeValue("1200");
+        pane->m_nameText->ChangeValue(toWx(name));
+        pane->m_rText->ChangeValue(wxS("3460000"));
+        pane->m_hText->ChangeValue(wxS("5680000"));
+        pane->m_depthText->ChangeValue(wxS("1200"));
         press(pane, CCreateBoreholePanel::ID_BUTTON1);
     };
     drillNamed(greek);
@@ -439,14 +440,14 @@ TEST_F(ViewerLabelTest, EveryViewerButtonShowsItsPictureOrTextAndHasATooltip)
             if (item->GetKind() == wxITEM_NORMAL)
             {
                 ++buttons;
-                SCOPED_TRACE(item->GetShortHelp().utf8_string());
+                SCOPED_TRACE(toUtf8(item->GetShortHelp()));
                 EXPECT_TRUE(item->GetBitmapBundle().IsOk()) << "tool " << i << " of " << bar->GetName();
                 EXPECT_FALSE(item->GetShortHelp().empty()) << "tool " << i << " of " << bar->GetName();
             }
             else if (auto* button = dynamic_cast<wxButton*>(item->GetWindow()))
             {
                 ++buttons;
-                SCOPED_TRACE(button->GetLabel().utf8_string());
+                SCOPED_TRACE(toUtf8(button->GetLabel()));
                 EXPECT_FALSE(button->GetLabel().empty());
                 EXPECT_FALSE(button->GetToolTipText().empty());
                 // Room for its text inside the button's own padding.
@@ -467,7 +468,7 @@ TEST_F(ViewerLabelTest, SectionViewerOpensTallEnoughForItsScaleBarPane)
     ASSERT_NE(cutLayeredSection(), nullptr);
     CCrossSecViewWindow* viewer = frame->CrossSecView();
     ASSERT_TRUE(viewer->IsShownOnScreen());
-    wxAuiPaneInfo& scale = viewer->GetAuiManager()->GetPane("ScaleSettpane");
+    wxAuiPaneInfo& scale = viewer->GetAuiManager()->GetPane(wxS("ScaleSettpane"));
     ASSERT_TRUE(scale.IsShown());
     CScalebarSettingsPanel* pane = viewer->m_scaleBarPanel;
     EXPECT_GE(pane->GetSize().y, pane->GetBestSize().y - 2);
@@ -498,13 +499,13 @@ TEST_F(ViewerLabelTest, EmptyViewersShowNoReadingOfWhatWasDeleted)
     ASSERT_GE(row, 0);
     mouse(view, wxEVT_MOTION, size.x / 2, row);
     const wxString reading = viewer->m_depthText->GetLabel();
-    ASSERT_TRUE(reading.StartsWith("-33")) << reading;
+    ASSERT_TRUE(reading.StartsWith(wxS("-33"))) << reading;
     EXPECT_GE(viewer->m_depthText->GetSize().x, viewer->m_depthText->GetTextExtent(reading).x) << reading;
 
     treeCommand(panel->GetBoreholesItem(), CObjectPanel::ID_BHDELETE);
     ASSERT_EQ(frame->Project().objects.getBoreholeCount(), 0);
     EXPECT_EQ(view->getBorehole(), nullptr);
-    EXPECT_EQ(viewer->m_depthText->GetLabel(), "0.0 m");
+    EXPECT_EQ(viewer->m_depthText->GetLabel(), wxS("0.0 m"));
 
     // The same for the section viewer.
     ASSERT_NE(cutLayeredSection(), nullptr);
@@ -512,8 +513,8 @@ TEST_F(ViewerLabelTest, EmptyViewersShowNoReadingOfWhatWasDeleted)
     CCrossSecOpenGLWindow* sectionView = sectionViewer->GetCanvas();
     const wxSize sectionSize = sectionView->GetClientSize();
     mouse(sectionView, wxEVT_MOTION, sectionSize.x / 2, sectionSize.y / 2);
-    ASSERT_NE(sectionViewer->m_depthLabel->GetLabel(), "0.0 m");
+    ASSERT_NE(sectionViewer->m_depthLabel->GetLabel(), wxS("0.0 m"));
     treeCommand(panel->GetCrossSectionsItem(), CObjectPanel::ID_CSDELETE);
     ASSERT_EQ(frame->Project().objects.getCrossSectionCount(), 0);
-    EXPECT_EQ(sectionViewer->m_depthLabel->GetLabel(), "0.0 m");
+    EXPECT_EQ(sectionViewer->m_depthLabel->GetLabel(), wxS("0.0 m"));
 }

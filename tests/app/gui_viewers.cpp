@@ -16,6 +16,7 @@
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -29,8 +30,8 @@ protected:
         TestLog::instance().clear();
         start();
     }
-    bool boreholeSide(const char* name) { return frame->BoreholeView()->GetAuiManager()->GetPane(name).IsShown(); }
-    bool sectionSide(const char* name) { return frame->CrossSecView()->GetAuiManager()->GetPane(name).IsShown(); }
+    bool boreholeSide(const char* name) { return frame->BoreholeView()->GetAuiManager()->GetPane(toWx(name)).IsShown(); }
+    bool sectionSide(const char* name) { return frame->CrossSecView()->GetAuiManager()->GetPane(toWx(name)).IsShown(); }
     void key(int code, int modifiers)
     {
         wxKeyEvent ev(wxEVT_KEY_DOWN);
@@ -94,7 +95,7 @@ TEST_F(ViewersTest, SidePanesLeaveAndComeBackWithTheirViewer)
     EXPECT_FALSE(boreholeSide("ScBarSettPane"));
 
     // Showing a viewer that is already shown keeps the panes opened since.
-    viewer->GetAuiManager()->GetPane("ScBarSettPane").Show();
+    viewer->GetAuiManager()->GetPane(wxS("ScBarSettPane")).Show();
     viewer->GetAuiManager()->Update();
     frame->ShowBoreholeView(true);
     EXPECT_TRUE(boreholeSide("ScBarSettPane"));
@@ -126,7 +127,7 @@ TEST_F(ViewersTest, ClosingTheSectionViewerHidesItsDockedAndFloatingSidePanes)
 {
     frame->ShowCrossSectionView(true);
     const bool scaleShown = sectionSide("ScaleSettpane");
-    frame->CrossSecView()->GetAuiManager()->GetPane("xyzPanel").Show();
+    frame->CrossSecView()->GetAuiManager()->GetPane(wxS("xyzPanel")).Show();
     frame->CrossSecView()->GetAuiManager()->Update();
 
     closeFloatingPane("CrossSecViewPane");

@@ -26,6 +26,7 @@
 #include "view3d/COGLStereoCamera.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCreateBoreholePanel.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -138,7 +139,7 @@ TEST_F(MaximisedWindowTest, StaysMaximisedThroughOpeningAndKeepsTheUsersSizeForR
     const wxRect maximised = frame->GetRect();
     importModel();
     ASSERT_NE(drillAndShow("B1", "2000"), nullptr);
-    const wxString project = dir.path() + "first hour.orvw";
+    const wxString project = dir.path() + wxS("first hour.orvw");
     saveAs(project);
 
     // Opening the project (its layout holds the floating viewer) leaves the
@@ -205,7 +206,7 @@ TEST_F(TallWindowJourneyTest, FloatingPanesOfAnOpenedLayoutStayOnScreenAndOffThe
 {
     importModel();
     ASSERT_NE(drillAndShow("B1", "2000"), nullptr);
-    const wxString project = dir.path() + "layout.orvw";
+    const wxString project = dir.path() + wxS("layout.orvw");
     saveAs(project);
 
     // The layout as another screen left it: the viewer far off the left and
@@ -253,7 +254,7 @@ TEST_F(TallWindowJourneyTest, FloatingPanesOfAnOpenedLayoutStayOnScreenAndOffThe
     viewerWindow->SetSize(viewerWindow->GetSize() + wxSize(20, 20));
     pumpPending();
     const wxString reading = viewer->m_depthText->GetLabel();
-    EXPECT_EQ(reading, "4834.56 m");
+    EXPECT_EQ(reading, wxS("4834.56 m"));
     EXPECT_GE(viewer->m_depthText->GetSize().x, viewer->m_depthText->GetTextExtent(reading).x);
 }
 
@@ -270,7 +271,7 @@ TEST_F(WindowJourneyTest, EmptyProjectLeavesTheViewAsAFreshStartShowsIt)
         for (wxTextCtrl* t : {gridPane->m_rMinText, gridPane->m_rMaxText, gridPane->m_hMinText, gridPane->m_hMaxText,
                               gridPane->m_eMinText, gridPane->m_eMaxText, gridPane->m_rSpacingText,
                               gridPane->m_hSpacingText, gridPane->m_eSpacingText})
-            fields.push_back(t->GetValue().utf8_string());
+            fields.push_back(toUtf8(t->GetValue()));
         return fields;
     };
     const CCoordSysGrid* grid = canvas()->getCoordSysGrid();
@@ -284,14 +285,14 @@ TEST_F(WindowJourneyTest, EmptyProjectLeavesTheViewAsAFreshStartShowsIt)
     auto stereoState = [&] {
         return std::vector<std::string>{std::to_string(stereo->separation), std::to_string(stereo->convergence),
                                         std::to_string(stereo->parametersFromView),
-                                        stereoBar->m_convText->GetValue().utf8_string(),
+                                        toUtf8(stereoBar->m_convText->GetValue()),
                                         std::to_string(stereoBar->m_eyeSepSlider->GetValue()),
                                         std::to_string(stereoBar->m_distSlider->GetValue())};
     };
     const std::vector<std::string> freshFields = gridShown();
     const std::vector<double> freshGrid = gridState();
     const std::vector<std::string> freshStereo = stereoState();
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), wxS(""));
 
     // An hour's work: the model, the stereo eyes set apart, a picture saved.
     importModel();
@@ -305,14 +306,14 @@ TEST_F(WindowJourneyTest, EmptyProjectLeavesTheViewAsAFreshStartShowsIt)
     command(F::ID_RENDERTOOL);
     auto* render = find<CRenderOffscreenPanel>();
     ASSERT_NE(render, nullptr);
-    render->m_fileText->ChangeValue(dir.path() + "picture.png");
-    render->m_widthText->ChangeValue("64");
-    render->m_heightText->ChangeValue("48");
+    render->m_fileText->ChangeValue(dir.path() + wxS("picture.png"));
+    render->m_widthText->ChangeValue(wxS("64"));
+    render->m_heightText->ChangeValue(wxS("48"));
     wxCommandEvent renderClick(wxEVT_BUTTON, render->m_renderButt->GetId());
     renderClick.SetEventObject(render->m_renderButt);
     render->m_renderButt->ProcessWindowEvent(renderClick);
     pumpPending();
-    ASSERT_TRUE(frame->GetStatusBar()->GetStatusText().StartsWith("Image saved as"))
+    ASSERT_TRUE(frame->GetStatusBar()->GetStatusText().StartsWith(wxS("Image saved as")))
         << frame->GetStatusBar()->GetStatusText();
 
     // File > Empty project, the unsaved work not kept.
@@ -327,21 +328,21 @@ TEST_F(WindowJourneyTest, EmptyProjectLeavesTheViewAsAFreshStartShowsIt)
     EXPECT_EQ(gridState(), freshGrid);
     EXPECT_EQ(gridShown(), freshFields);
     EXPECT_EQ(stereoState(), freshStereo);
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), wxS(""));
 }
 
 TEST_F(WindowJourneyTest, ColourDialogOpensOnTheChosenSurfacesOwnRampAndShowsEveryPresetName)
 {
     const CConfiguration& config = *frame->Configuration();
     const auto terrain = std::find_if(config.rampPresets.begin(), config.rampPresets.end(),
-                                      [](const CRampPreset& p) { return p.name == "Terrain"; });
+                                      [](const CRampPreset& p) { return p.name == wxS("Terrain"); });
     ASSERT_NE(terrain, config.rampPresets.end());
     const int terrainPosition = static_cast<int>(terrain - config.rampPresets.begin()) + 1;
     importModel();
     const std::vector<wxTreeItemId> layers = children(children(panel->GetStratumItem())[0]);
     ASSERT_EQ(layers.size(), 2u);
-    ASSERT_EQ(tree->GetItemText(layers[0]), "H1b");
-    ASSERT_EQ(tree->GetItemText(layers[1]), "F1fault");
+    ASSERT_EQ(tree->GetItemText(layers[0]), wxS("H1b"));
+    ASSERT_EQ(tree->GetItemText(layers[1]), wxS("F1fault"));
 
     struct Shown
     {
@@ -397,17 +398,17 @@ TEST_F(WindowJourneyTest, ColourDialogOpensOnTheChosenSurfacesOwnRampAndShowsEve
     // on H1b's ramp.
     const Shown fault = open(layers[1], [](CColourRampDlg*) {});
     EXPECT_EQ(fault.mode, CColourRampDlg::MODE_SINGLE);
-    EXPECT_NE(fault.preset, "Terrain");
-    EXPECT_EQ(fault.firstRow, "-900.0000");
-    EXPECT_EQ(fault.lastRow, "-200.0000");
-    EXPECT_EQ(fault.value, "-900.0000");
+    EXPECT_NE(fault.preset, wxS("Terrain"));
+    EXPECT_EQ(fault.firstRow, wxS("-900.0000"));
+    EXPECT_EQ(fault.lastRow, wxS("-200.0000"));
+    EXPECT_EQ(fault.value, wxS("-900.0000"));
 
     // And H1b again shows its "Terrain" ramp over its own range.
     const Shown again = open(layers[0], [](CColourRampDlg*) {});
     EXPECT_EQ(again.mode, CColourRampDlg::MODE_GRADIENT);
-    EXPECT_EQ(again.preset, "Terrain");
-    EXPECT_EQ(again.firstRow, "-1500.0000");
-    EXPECT_EQ(again.lastRow, "-1300.0000");
+    EXPECT_EQ(again.preset, wxS("Terrain"));
+    EXPECT_EQ(again.firstRow, wxS("-1500.0000"));
+    EXPECT_EQ(again.lastRow, wxS("-1300.0000"));
     EXPECT_GE(again.presetWidth, again.presetNeeds);
 }
 
@@ -429,7 +430,7 @@ TEST_F(WindowJourneyTest, CoordinateToolbarShowsItsThreeToolsFromTheStart)
     }
     // Each shows the grid's state: hidden at a first start.
     EXPECT_FALSE(frame->Configuration()->renderGrid);
-    const wxImage hidden = orvex_viewerFrame::LoadPicture("SCS_RENDER_GRID_P").ConvertToImage();
+    const wxImage hidden = orvex_viewerFrame::LoadPicture(wxS("SCS_RENDER_GRID_P")).ConvertToImage();
     const wxImage shown = bar->FindTool(static_cast<int>(F::ID_SHOWCOORDSYSTOOL))
                               ->GetBitmapBundle()
                               .GetBitmap(wxDefaultSize)

@@ -115,10 +115,10 @@ TEST_P(PaneJourneyTest, EveryPanesCaptionCanBeSeenAsTheyOpenAndWhenTheProjectIsO
     expectEveryCaptionSeen("Edit borehole", 3);
     auto* borehole = find<CCreateBoreholePanel>();
     ASSERT_NE(borehole, nullptr);
-    borehole->m_nameText->ChangeValue("B1");
-    borehole->m_rText->ChangeValue("500500");
-    borehole->m_hText->ChangeValue("6000500");
-    borehole->m_depthText->ChangeValue("100");
+    borehole->m_nameText->ChangeValue(wxS("B1"));
+    borehole->m_rText->ChangeValue(wxS("500500"));
+    borehole->m_hText->ChangeValue(wxS("6000500"));
+    borehole->m_depthText->ChangeValue(wxS("100"));
     press(borehole, CCreateBoreholePanel::ID_BUTTON1);
     ASSERT_EQ(frame->Project().objects.getBoreholeCount(), 1);
     expectEveryCaptionSeen("the borehole viewer", 4);
@@ -127,12 +127,12 @@ TEST_P(PaneJourneyTest, EveryPanesCaptionCanBeSeenAsTheyOpenAndWhenTheProjectIsO
         pickSection({wxPoint(view.x / 4, view.y / 2), wxPoint(3 * view.x / 4, view.y / 2)});
     ASSERT_NE(edit, nullptr);
     expectEveryCaptionSeen("Edit cross section", 5);
-    edit->m_nameText->SetValue("Profile");
+    edit->m_nameText->SetValue(wxS("Profile"));
     press(edit, CCreateCrossSectionPanel::ID_BUTTON1);
     ASSERT_EQ(frame->Project().objects.crossSections.size(), 1u);
     expectEveryCaptionSeen("the section viewer", 6);
     saveScreenIfAsked("six_panes_opened_" + windowName(openedMaximised));
-    saveAs(dir.path() + "six panes.orvw");
+    saveAs(dir.path() + wxS("six panes.orvw"));
 
     ASSERT_NO_FATAL_FAILURE(restartIn(!openedMaximised));
     command(CConfiguration::PROJECT_HISTORY_ID_BASE);

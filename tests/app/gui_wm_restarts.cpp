@@ -22,6 +22,7 @@
 #include "AppTestSupport.h"
 #include "app/CStartDlg.h"
 #include "view3d/CBasicOpenGLWindow.h"
+#include "model/WxUtf8.h"
 // Last: the X11 headers define macros (None, Status) that clash with names above.
 #include <gdk/gdkx.h>
 #include <X11/Xutil.h>
@@ -196,7 +197,7 @@ protected:
     // (separated by ";") before the user quits; answers what it saw.
     std::vector<Seen> startInOwnProcess(const std::string& steps = std::string())
     {
-        const std::string out = (dir.path() + "start.txt").utf8_string();
+        const std::string out = toUtf8((dir.path() + wxS("start.txt")));
         std::remove(out.c_str());
         const std::string self = "/proc/self/exe";
         std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
@@ -205,7 +206,7 @@ protected:
         for (char** e = environ; *e; ++e)
             if (std::strncmp(*e, "ORVEX_WM_START_", 15) != 0)
                 env.emplace_back(*e);
-        env.push_back("ORVEX_WM_START_DIR=" + dir.path().utf8_string());
+        env.push_back("ORVEX_WM_START_DIR=" + toUtf8(dir.path()));
         env.push_back("ORVEX_WM_START_OUT=" + out);
         env.push_back("ORVEX_WM_START_STEPS=" + steps);
         std::vector<char*> argv, envp;
@@ -225,7 +226,7 @@ protected:
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start in its own process failed";
         std::vector<Seen> seen;
-        std::istringstream in(readFile(wxString::FromUTF8(out)));
+        std::istringstream in(readFile(toWx(out)));
         for (std::string line; std::getline(in, line);)
         {
             // "step|x y width height ownWidth ownHeight maximised"
@@ -268,7 +269,7 @@ TEST_F(WindowManagerRestartTest, DISABLED_OneStartInAProcessOfItsOwn)
     const char* out = std::getenv("ORVEX_WM_START_OUT");
     if (!programDir || !out)
         GTEST_SKIP() << "run by the restart tests";
-    ASSERT_TRUE(orvex_viewerApp::StartUp(wxString::FromUTF8(programDir), &frame));
+    ASSERT_TRUE(orvex_viewerApp::StartUp(toWx(programDir), &frame));
     ASSERT_NO_FATAL_FAILURE(settle());
     EXPECT_GT(frame->Canvas()->getFrameCount(), 0u) << "the 3D view never drew";
     std::string text;
@@ -288,7 +289,7 @@ TEST_F(WindowManagerRestartTest, DISABLED_OneStartInAProcessOfItsOwn)
             note(step);
         }
     quit();
-    writeFile(wxString::FromUTF8(out), text);
+    writeFile(toWx(out), text);
 }
 
 TEST_F(WindowManagerRestartTest, WindowComesBackAsItWasLeftStartAfterStart)

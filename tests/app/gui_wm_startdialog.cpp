@@ -87,14 +87,14 @@ TEST_F(StartDialogUnderWindowManager, LeavesTheScreenOnceAFileIsImportedOrAProje
     EXPECT_TRUE(pumpUntil([&] { return !orvex_viewerFrame::IsOnScreenNow(start); }, 3000)) << "gone after File > Import";
 
     // The next start shows it again; File > Open takes it away.
-    const wxString project = dir.path() + "site.orvw";
-    ASSERT_EQ(saveAs(project), "site - Orvex");
+    const wxString project = dir.path() + wxS("site.orvw");
+    ASSERT_EQ(saveAs(project), wxS("site - Orvex"));
     restart();
     start = shownStartDialog();
     ASSERT_NE(start, nullptr) << "the next start shows the start dialog again";
     frame->SetOpenDialog(new AnsweredFileDialog(frame, project));
     mainMenu(orvex_viewerFrame::ID_OPENPROJECTITEM);
-    EXPECT_EQ(frame->GetTitle(), "site - Orvex");
+    EXPECT_EQ(frame->GetTitle(), wxS("site - Orvex"));
     EXPECT_TRUE(pumpUntil([&] { return !orvex_viewerFrame::IsOnScreenNow(start); }, 3000)) << "gone after File > Open";
 }
 
@@ -114,7 +114,7 @@ TEST_F(StartDialogUnderWindowManager, StaysAboveTheWindowButBelowTheWindowsDialo
     frame->Raise();
     EXPECT_FALSE(pumpUntil([&] { return !startAboveFrame(); }, 500)) << "the main window raised";
 
-    wxDialog chooser(frame, wxID_ANY, "Select file", wxDefaultPosition, wxSize(700, 500));
+    wxDialog chooser(frame, wxID_ANY, wxS("Select file"), wxDefaultPosition, wxSize(700, 500));
     chooser.CentreOnParent();
     std::vector<int> places;
     chooser.CallAfter([&] {

@@ -24,6 +24,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
+#include "model/WxUtf8.h"
 
 namespace fs = std::filesystem;
 
@@ -126,7 +127,7 @@ struct LogCatcher
         answers.setHandler([this](wxDialog* d) {
             if (auto* log = dynamic_cast<CCleanLogDlg*>(d))
             {
-                shown.push_back(log->m_logText->GetValue().utf8_string());
+                shown.push_back(toUtf8(log->m_logText->GetValue()));
                 return wxID_CLOSE;
             }
             return wxID_OK;  // a message box
@@ -178,11 +179,11 @@ CleanResult sampleResult(const std::string& name)
 TEST(CleanLogDialog, BlocksOfElevenLines)
 {
     CCleanLogDlg dlg(nullptr);
-    EXPECT_EQ(dlg.GetTitle(), "Results");
+    EXPECT_EQ(dlg.GetTitle(), wxS("Results"));
     dlg.AppendResult(sampleResult("Top"));
     dlg.AddResult(sampleResult("Gel\xe4nde"), false);
     const std::string second = std::string(kBlock).replace(6, 3, "Gel\xc3\xa4nde");
-    EXPECT_EQ(dlg.m_log.utf8_string(), std::string(kBlock) + second);
+    EXPECT_EQ(toUtf8(dlg.m_log), std::string(kBlock) + second);
     EXPECT_TRUE(dlg.m_logText->GetValue().empty());  // not shown yet
 
     LogCatcher catcher;
@@ -205,7 +206,7 @@ TEST(CleanLogDialog, SaveLogWritesTheTextSafely)
     dlg.AppendResult(sampleResult("Base"));
     press(dlg.m_saveButt);
     press(dlg.m_saveButt);
-    EXPECT_EQ(readFile("cleanLog.log"), dlg.m_log.utf8_string());
+    EXPECT_EQ(readFile("cleanLog.log"), toUtf8(dlg.m_log));
     EXPECT_EQ(temp.entries(), (std::vector<std::string>{"cleanLog.log"}));
 
     fs::remove("cleanLog.log");
@@ -214,7 +215,7 @@ TEST(CleanLogDialog, SaveLogWritesTheTextSafely)
         victim << "keep me";
     }
     fs::create_symlink("victim.txt", "cleanLog.log");
-    EXPECT_TRUE(CCleanLogDlg::SaveLog("new text"));
+    EXPECT_TRUE(CCleanLogDlg::SaveLog(wxS("new text")));
     EXPECT_FALSE(fs::is_symlink("cleanLog.log"));
     EXPECT_EQ(readFile("cleanLog.log"), "new text");
     EXPECT_EQ(readFile("victim.txt"), "keep me");
@@ -232,8 +233,8 @@ TEST(CleaningDialogs, OptionRules)
 {
     CCleaningDlg single(nullptr);
     CCleanSelectionDlg batch(nullptr);
-    EXPECT_EQ(single.GetTitle(), "Mesh cleaning");
-    EXPECT_EQ(batch.GetTitle(), "Cleaning and repairing");
+    EXPECT_EQ(single.GetTitle(), wxS("Mesh cleaning"));
+    EXPECT_EQ(batch.GetTitle(), wxS("Cleaning and repairing"));
     for (CCleanOptionsDlg* o : {static_cast<CCleanOptionsDlg*>(&single), static_cast<CCleanOptionsDlg*>(&batch)})
     {
         // Fresh: nothing ticked, both fields enabled with their defaults.
@@ -241,8 +242,8 @@ TEST(CleaningDialogs, OptionRules)
             EXPECT_FALSE(box->GetValue());
         EXPECT_TRUE(o->m_radiusText->IsEnabled());
         EXPECT_TRUE(o->m_finalSizeText->IsEnabled());
-        EXPECT_EQ(o->m_radiusText->GetValue(), "0.01");
-        EXPECT_EQ(o->m_finalSizeText->GetValue(), "50.0");
+        EXPECT_EQ(o->m_radiusText->GetValue(), wxS("0.01"));
+        EXPECT_EQ(o->m_finalSizeText->GetValue(), wxS("50.0"));
 
         // Ticking the seven one by one ticks "Select all" with the seventh.
         const std::vector<wxCheckBox*> boxes = options(*o);
@@ -294,8 +295,8 @@ TEST(CleaningDialogs, FieldsGiveTheLeadingNumber)
                           Case{"", 0.0}, Case{"abc", 0.0}, Case{"inf", 0.0}, Case{"nan", 0.0}, Case{"1e999", 0.0},
                           Case{"+-3", 0.0}})
     {
-        o.m_radiusText->ChangeValue(c.text);
-        o.m_finalSizeText->ChangeValue(c.text);
+        o.m_radiusText->ChangeValue(toWx(c.text));
+        o.m_finalSizeText->ChangeValue(toWx(c.text));
         const CleanParam p = o.ReadParam();
         EXPECT_EQ(p.mergeRadius, c.value) << c.text;
         EXPECT_EQ(p.finalSizePercent, c.value) << c.text;
@@ -333,7 +334,7 @@ TEST(CleaningDialogs, CleanRunsOnTheTarget)
     dlg.m_layer = mesh->layers[1];
     click(dlg.m_mergeCheck);
     click(dlg.m_mergeCheck);  // unticked again: field disabled
-    dlg.m_radiusText->ChangeValue("0.5 m");
+    dlg.m_radiusText->ChangeValue(wxS("0.5 m"));
     click(dlg.m_mergeCheck);
     dlg.m_radiusText->Disable();
     press(dlg.m_cleanButt);
@@ -382,19 +383,19 @@ TEST(CleanSelectionDialog, TreeAndList)
     std::vector<std::string> top;
     wxTreeItemIdValue cookie;
     for (wxTreeItemId c = tree->GetFirstChild(dlg.m_root, cookie); c.IsOk(); c = tree->GetNextChild(dlg.m_root, cookie))
-        top.push_back(tree->GetItemText(c).utf8_string());
+        top.push_back(toUtf8(tree->GetItemText(c)));
     EXPECT_EQ(top, (std::vector<std::string>{"North", "South", "DEM"}));
     const wxTreeItemId north = tree->GetFirstChild(dlg.m_root, cookie);
     const wxTreeItemId northTop = tree->GetFirstChild(north, cookie);
     const wxTreeItemId northBase = tree->GetNextChild(north, cookie);
-    EXPECT_EQ(tree->GetItemText(northBase), "Base");
+    EXPECT_EQ(tree->GetItemText(northBase), wxS("Base"));
     const wxTreeItemId south = tree->GetNextSibling(north);
     const wxTreeItemId southTop = tree->GetFirstChild(south, cookie);
 
     auto rows = [&dlg] {
         std::vector<std::string> r;
         for (unsigned int i = 0; i < dlg.m_chosenList->GetCount(); ++i)
-            r.push_back(dlg.m_chosenList->GetString(i).utf8_string());
+            r.push_back(toUtf8(dlg.m_chosenList->GetString(i)));
         return r;
     };
     // ">" without a selection does nothing; with one, lists that item.
@@ -463,7 +464,7 @@ TEST(CleanSelectionDialog, CleansTheListInOrder)
     press(dlg.m_addSelButt);
     press(dlg.m_addAllButt);
     click(dlg.m_mergeCheck);
-    dlg.m_radiusText->ChangeValue("0.5");
+    dlg.m_radiusText->ChangeValue(wxS("0.5"));
     press(dlg.m_cleanButt);
     ASSERT_EQ(catcher.shown.size(), 1u);
     const std::string& log = catcher.shown[0];

@@ -23,6 +23,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace export_fixtures
 {
@@ -135,7 +136,7 @@ struct ExportScene
     ExportScene()
     {
         config.setDefaults();
-        config.acColourDir = wxString::FromUTF8(std::string(ORVEX_SOURCE_DIR) + "/Data/Graphics/");
+        config.acColourDir = toWx(std::string(ORVEX_SOURCE_DIR) + "/Data/Graphics/");
         project.configuration = &config;
         project.setReference(100.0, 200.0);
     }
@@ -176,7 +177,7 @@ struct ExportScene
         return grid;
     }
 
-    CConfiguration config{wxString::FromUTF8(std::string(ORVEX_SOURCE_DIR) + "/")};
+    CConfiguration config{toWx(std::string(ORVEX_SOURCE_DIR) + "/")};
     CProject project;
 };
 } // namespace export_fixtures

@@ -13,6 +13,7 @@
 #include "exchange/dialogs/CExportDlg.h"
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
+#include "model/WxUtf8.h"
 
 using namespace export_fixtures;
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ std::vector<std::string> entries(const CExportDlg& d)
 {
     std::vector<std::string> out;
     for (unsigned i = 0; i < d.m_exportList->GetCount(); ++i)
-        out.push_back(d.m_exportList->GetString(i).utf8_string());
+        out.push_back(toUtf8(d.m_exportList->GetString(i)));
     return out;
 }
 
@@ -41,7 +42,7 @@ wxTreeItemId findItem(const CExportDlg& d, const std::string& text)
     {
         const wxTreeItemId item = todo.front();
         todo.pop_front();
-        if (item != d.m_objTree->GetRootItem() && d.m_objTree->GetItemText(item).utf8_string() == text)
+        if (item != d.m_objTree->GetRootItem() && toUtf8(d.m_objTree->GetItemText(item)) == text)
             return item;
         wxTreeItemIdValue cookie;
         for (wxTreeItemId c = d.m_objTree->GetFirstChild(item, cookie); c.IsOk();
@@ -72,7 +73,7 @@ std::string treeText(const CExportDlg& d, const wxTreeItemId& parent = wxTreeIte
     wxTreeItemIdValue cookie;
     for (wxTreeItemId c = d.m_objTree->GetFirstChild(from, cookie); c.IsOk(); c = d.m_objTree->GetNextChild(from, cookie))
     {
-        out += (out.empty() ? "" : " ") + d.m_objTree->GetItemText(c).utf8_string();
+        out += (out.empty() ? "" : " ") + toUtf8(d.m_objTree->GetItemText(c));
         if (d.m_objTree->GetChildrenCount(c, false) > 0)
             out += "(" + treeText(d, c) + ")";
     }
@@ -95,7 +96,7 @@ TEST(ExportDialog, SurfaceModeTreeAndMovesBetweenTheLists)
 {
     DialogScene scene;
     CExportDlg d(nullptr);
-    EXPECT_EQ(d.GetTitle(), "Export surfaces");
+    EXPECT_EQ(d.GetTitle(), wxS("Export surfaces"));
     EXPECT_FALSE(d.m_csvCheck->IsShown());
     d.m_project = &scene.project;
     d.m_surfaceMode = true;
@@ -176,13 +177,13 @@ TEST(ExportDialog, FolderAndFormatChecksLogOncePerEntry)
     EXPECT_TRUE(answers.seen().empty());
 
     const std::string missing = (scratchDir() / "not there").string();
-    d.m_folderText->SetValue(wxString::FromUTF8(missing));
+    d.m_folderText->SetValue(toWx(missing));
     press(d, CExportDlg::ID_BUTTON1);
     logged = TestLog::instance().take();
     ASSERT_EQ(logged.size(), 3u);
     EXPECT_EQ(logged[0].text, missing + "\nThis directory does not exist.");
 
-    d.m_folderText->SetValue(wxString::FromUTF8(freshFolder("noformat").string()));
+    d.m_folderText->SetValue(toWx(freshFolder("noformat").string()));
     d.m_gocadCheck->SetValue(false);
     d.m_csvCheck->SetValue(true); // hidden in this mode: does not count
     press(d, CExportDlg::ID_BUTTON1);
@@ -198,7 +199,7 @@ TEST(ExportDialog, EveryTickedFormatForEveryEntry)
     CExportDlg d(nullptr);
     listTopAndAll(d, scene);
     const fs::path folder = freshFolder("all");
-    d.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+    d.m_folderText->SetValue(toWx(folder.string()));
     for (wxCheckBox* box : {d.m_surferCheck, d.m_esriCheck, d.m_dxfCheck, d.m_gocadCheck, d.m_surpacCheck})
         box->SetValue(true);
 
@@ -229,7 +230,7 @@ TEST(ExportDialog, FilesThatCannotBeWrittenAreListedWithTheReason)
     CExportDlg d(nullptr);
     listTopAndAll(d, scene);
     const fs::path folder = freshFolder("blocked");
-    d.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+    d.m_folderText->SetValue(toWx(folder.string()));
     d.m_gocadCheck->SetValue(true);
     d.m_surpacCheck->SetValue(true);
     // Folders where two of the files should go.
@@ -268,7 +269,7 @@ TEST(ExportDialog, EachModeItsTitleAndMoveButtonsShowTheirLabels)
         ModalAnswerer answers(-1);
         std::string shown;
         answers.setHandler([&](wxDialog* dialog) {
-            shown = dialog->GetTitle().utf8_string();
+            shown = toUtf8(dialog->GetTitle());
             return int(wxID_NONE);
         });
         d.ShowModal();
@@ -278,7 +279,7 @@ TEST(ExportDialog, EachModeItsTitleAndMoveButtonsShowTheirLabels)
     d.Show();
     for (wxButton* b : {d.m_addAllButt, d.m_addSelButt, d.m_removeSelButt, d.m_removeAllButt})
     {
-        SCOPED_TRACE(b->GetLabel().utf8_string());
+        SCOPED_TRACE(toUtf8(b->GetLabel()));
         EXPECT_GE(b->GetSize().x, b->GetBestSize().x);
         EXPECT_GT(b->GetSize().x, b->GetTextExtent(b->GetLabel()).x);
     }
@@ -295,7 +296,7 @@ TEST(ExportDialog, NamesThatAreNoFileNamesStayInsideTheFolder)
     d.FillTree();
     press(d, CExportDlg::ID_BUTTON3);
     const fs::path folder = freshFolder("inside/sub");
-    d.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+    d.m_folderText->SetValue(toWx(folder.string()));
     d.m_gocadCheck->SetValue(true);
     ModalAnswerer answers(wxID_OK);
     press(d, CExportDlg::ID_BUTTON1);
@@ -303,10 +304,10 @@ TEST(ExportDialog, NamesThatAreNoFileNamesStayInsideTheFolder)
     EXPECT_EQ(filesIn(scratchDir() / "inside"), (std::vector<std::string>{"sub"}));
     // The name inside the file is the object's own.
     EXPECT_EQ(lines(readFile((folder / "..%2Fx.ts").string()))[2], "name:Top");
-    EXPECT_EQ(CExportDlg::BasePath("/data/out/", "a/b"), "/data/out/a%2Fb");
-    EXPECT_EQ(CExportDlg::BasePath("/data/out", "c"), "/data/out/c");
+    EXPECT_EQ(CExportDlg::BasePath(wxS("/data/out/"), wxS("a/b")), "/data/out/a%2Fb");
+    EXPECT_EQ(CExportDlg::BasePath(wxS("/data/out"), wxS("c")), "/data/out/c");
     // Two objects never export to one file.
-    EXPECT_EQ(CExportDlg::BasePath("/data/out", "a%2Fb"), "/data/out/a%252Fb");
+    EXPECT_EQ(CExportDlg::BasePath(wxS("/data/out"), wxS("a%2Fb")), "/data/out/a%252Fb");
 }
 
 TEST(ExportDialog, OnAStickNamesGoUnderTheirSafeFormsAndANameTheStickRefusesIsListedWithTheReason)
@@ -338,7 +339,7 @@ TEST(ExportDialog, OnAStickNamesGoUnderTheirSafeFormsAndANameTheStickRefusesIsLi
     press(d, CExportDlg::ID_BUTTON3);
     const std::string folder = stick->path("out");
     fs::create_directories(folder);
-    d.m_folderText->SetValue(wxString::FromUTF8(folder));
+    d.m_folderText->SetValue(toWx(folder));
     d.m_gocadCheck->SetValue(true);
     d.m_csvCheck->SetValue(true);
 
@@ -387,11 +388,11 @@ TEST(ExportDialog, LineFormatsForBoreholesAndSections)
     EXPECT_FALSE(d.m_surferCheck->IsShown());
     EXPECT_FALSE(d.m_esriCheck->IsShown());
     EXPECT_TRUE(d.m_csvCheck->IsShown());
-    EXPECT_EQ(d.m_surpacCheck->GetLabel(), "Surpac STR");
+    EXPECT_EQ(d.m_surpacCheck->GetLabel(), wxS("Surpac STR"));
     press(d, CExportDlg::ID_BUTTON3);
     EXPECT_EQ(entries(d), (std::vector<std::string>{"B1", "B2"}));
     const fs::path folder = freshFolder("boreholes");
-    d.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+    d.m_folderText->SetValue(toWx(folder.string()));
     // A hidden grid box does not count as a format.
     d.m_surferCheck->SetValue(true);
     ModalAnswerer answers(wxID_OK);
@@ -412,7 +413,7 @@ TEST(ExportDialog, LineFormatsForBoreholesAndSections)
     s.FillTree();
     press(s, CExportDlg::ID_BUTTON3);
     EXPECT_EQ(entries(s), (std::vector<std::string>{"S"}));
-    s.m_folderText->SetValue(wxString::FromUTF8(folder.string()));
+    s.m_folderText->SetValue(toWx(folder.string()));
     for (wxCheckBox* box : {s.m_dxfCheck, s.m_gocadCheck, s.m_surpacCheck, s.m_csvCheck})
         box->SetValue(true);
     press(s, CExportDlg::ID_BUTTON1);

@@ -9,6 +9,7 @@
 #include "ConverterStub.h"
 #include "ExportFixtures.h"
 #include "exchange/dialogs/CExportU3DDlg.h"
+#include "model/WxUtf8.h"
 
 using namespace export_fixtures;
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ struct U3DScene : ExportScene
     U3DScene() : stub("u3d_converter")
     {
         addMesh("Mesh", {exampleLayer()});
-        config.convertIDTF = wxString::FromUTF8(stub.script);
+        config.convertIDTF = toWx(stub.script);
     }
     ConverterStub stub;
 };
@@ -36,7 +37,7 @@ struct U3DScene : ExportScene
 TEST(ExportU3DDialog, StartsCheckedWithAnEmptyField)
 {
     CExportU3DDlg d(nullptr);
-    EXPECT_EQ(d.GetTitle(), "Export scene as *.u3d");
+    EXPECT_EQ(d.GetTitle(), wxS("Export scene as *.u3d"));
     EXPECT_TRUE(d.m_exaggerationCheck->GetValue());
     EXPECT_TRUE(d.m_deleteCheck->GetValue());
     EXPECT_TRUE(d.m_fileText->IsEmpty());
@@ -48,7 +49,7 @@ TEST(ExportU3DDialog, TemporaryFilesAreDeletedOrKeptAsTicked)
     CExportU3DDlg d(nullptr);
     d.m_project = &scene.project;
     const fs::path folder = freshFolder("u3d_delete");
-    d.m_fileText->SetValue(wxString::FromUTF8((folder / "scene.dat").string()));
+    d.m_fileText->SetValue(toWx((folder / "scene.dat").string()));
     ModalAnswerer answers(wxID_OK);
     press(d, CExportU3DDlg::ID_BUTTON1);
     ASSERT_EQ(answers.seen().size(), 1u);
@@ -96,9 +97,9 @@ TEST(ExportU3DDialog, FailuresSayCouldNotCreateAndWhy)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.why);
-        scene.config.convertIDTF = wxString::FromUTF8(c.converter);
+        scene.config.convertIDTF = toWx(c.converter);
         scene.stub.setStatus(c.status);
-        d.m_fileText->SetValue(wxString::FromUTF8(c.file));
+        d.m_fileText->SetValue(toWx(c.file));
         answers.clearSeen();
         press(d, CExportU3DDlg::ID_BUTTON1);
         ASSERT_EQ(answers.seen().size(), 1u);
@@ -119,7 +120,7 @@ TEST(ExportU3DDialog, ExportIsNotReenteredWhileTheConverterRuns)
     scene.stub.hold();
     CExportU3DDlg d(nullptr);
     d.m_project = &scene.project;
-    d.m_fileText->SetValue(wxString::FromUTF8((freshFolder("u3d_busy") / "scene").string()));
+    d.m_fileText->SetValue(toWx((freshFolder("u3d_busy") / "scene").string()));
     ModalAnswerer answers(wxID_OK);
     // The wait for the converter keeps handling events: these presses come
     // while the first export runs and are ignored. The converter ends only

@@ -5,6 +5,7 @@
 #include "../support/EventPump.h"
 #include "../support/ModalAnswerer.h"
 #include "exchange/dialogs/CImportDlg.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -12,7 +13,7 @@ wxArrayString paths(std::initializer_list<const char*> list)
 {
     wxArrayString a;
     for (const char* p : list)
-        a.Add(p);
+        a.Add(toWx(p));
     return a;
 }
 
@@ -20,7 +21,7 @@ std::vector<std::string> rows(const CImportDlg& d)
 {
     std::vector<std::string> r;
     for (long i = 0; i < d.m_fileList->GetItemCount(); ++i)
-        r.push_back(d.m_fileList->GetItemText(i).utf8_string());
+        r.push_back(toUtf8(d.m_fileList->GetItemText(i)));
     return r;
 }
 
@@ -37,15 +38,15 @@ TEST(ImportDialog, StartsEmptyWithCorrectNormalsOnAndFlipCheckedButDisabled)
     EXPECT_TRUE(d.m_corrNormCheck->GetValue());
     EXPECT_TRUE(d.m_flipYZCheck->GetValue());
     EXPECT_FALSE(d.m_flipYZCheck->IsEnabled());
-    EXPECT_EQ(d.GetName(), "id");
+    EXPECT_EQ(d.GetName(), wxS("id"));
     // The file filter offers every format the program reads, then all files.
     const wxString wildcard = d.m_fileDlg->GetWildcard();
     const wxArrayString fields = wxSplit(wildcard, '|', '\0');
     ASSERT_EQ(fields.size(), 4u);
     const wxArrayString patterns = wxSplit(fields[1], ';', '\0');
     for (const char* pattern : {"*.ts", "*.mx", "*.wrl", "*.dxf", "*.asc", "*.grd"})
-        EXPECT_NE(patterns.Index(pattern), wxNOT_FOUND) << pattern;
-    EXPECT_TRUE(wildcard.EndsWith("|All files (*)|*")) << wildcard;
+        EXPECT_NE(patterns.Index(toWx(pattern)), wxNOT_FOUND) << pattern;
+    EXPECT_TRUE(wildcard.EndsWith(wxS("|All files (*)|*"))) << wildcard;
 }
 
 TEST(ImportDialog, FlipBecomesEnabledOnlyForSurfaceExtensions)
@@ -79,7 +80,7 @@ TEST(ImportDialog, RemoveAsksAndKeepsFlipWhileASurfaceFileRemains)
         ModalAnswerer answers(wxID_YES);
         d.RemoveSelected();
         EXPECT_EQ(rows(d), (std::vector<std::string>{"/d/one.dxf", "/d/three.asc"}));
-        EXPECT_EQ(d.m_filePaths[1], "/d/three.asc");
+        EXPECT_EQ(d.m_filePaths[1], wxS("/d/three.asc"));
         EXPECT_TRUE(d.m_flipYZCheck->IsEnabled());
         select(d, 0);
         d.RemoveSelected();

@@ -12,6 +12,7 @@
 #include "exchange/CDXFWriter.h"
 #include "exchange/CJpegWriter.h"
 #include "exchange/CObjWriter.h"
+#include "model/WxUtf8.h"
 
 using namespace export_fixtures;
 namespace fs = std::filesystem;
@@ -164,7 +165,7 @@ TEST(DXFWriter, MeshHandlesRunOnInHexAcrossLayers)
     EXPECT_NE(text.find(" 62\n   250\n"), std::string::npos);
 
     // Without the colour table every colour number is -1.
-    scene.config.acColourDir = wxString::FromUTF8(scratchDir().string() + "/nowhere/");
+    scene.config.acColourDir = toWx(scratchDir().string() + "/nowhere/");
     ASSERT_TRUE(CDXFWriter::exportMesh(scene.project, base("NoTable"), *mesh, false));
     const std::string plain = readFile(base("NoTable") + ".dxf");
     EXPECT_NE(plain.find(layerEntry("A", "-1")), std::string::npos);

@@ -9,6 +9,7 @@
 #include "exchange/CAsciiGridWriter.h"
 #include "exchange/CDXFWriter.h"
 #include "exchange/CGocadWriter.h"
+#include "model/WxUtf8.h"
 
 using namespace export_fixtures;
 
@@ -68,7 +69,7 @@ TEST(ExportRoundTrip, TSurfReadsBackWithTheSameVerticesAndTriangles)
 
         ExportScene again;
         again.project.setReference(scene.project.referenceR, scene.project.referenceH);
-        const int index = again.project.importMesh(wxString::FromUTF8(path + ".ts"), flip, false);
+        const int index = again.project.importMesh(toWx(path + ".ts"), flip, false);
         ASSERT_EQ(index, 0);
         const CTriangleMesh* read = again.project.objects.getMesh(0);
         ASSERT_EQ(read->layers.size(), 2u);
@@ -93,7 +94,7 @@ TEST(ExportRoundTrip, DXFReadsBackWithTheSameTriangles)
 
     ExportScene again;
     again.project.setReference(scene.project.referenceR, scene.project.referenceH);
-    ASSERT_EQ(again.project.importMesh(wxString::FromUTF8(base("survey") + ".dxf"), false, false), 0);
+    ASSERT_EQ(again.project.importMesh(toWx(base("survey") + ".dxf"), false, false), 0);
     const CTriangleMesh* read = again.project.objects.getMesh(0);
     ASSERT_EQ(read->layers.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i)
@@ -118,7 +119,7 @@ TEST(ExportRoundTrip, EsriAndSurferGridsReadBackWithTheSameValues)
         SCOPED_TRACE(surfer ? "Surfer" : "Esri");
         ASSERT_TRUE(CAsciiGridWriter::exportGrid(scene.project, base("heights"), *grid, surfer));
         ExportScene again;
-        ASSERT_EQ(again.project.importGrid(wxString::FromUTF8(base("heights") + (surfer ? ".grd" : ".asc"))), 0);
+        ASSERT_EQ(again.project.importGrid(toWx(base("heights") + (surfer ? ".grd" : ".asc"))), 0);
         const CGrid* read = again.project.objects.getGrid(0);
         EXPECT_EQ(read->ncols, 13);
         EXPECT_EQ(read->nrows, 4);

@@ -21,6 +21,7 @@
 #include "exchange/CUnitSource.h"
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
+#include "model/WxUtf8.h"
 
 using namespace export_fixtures;
 using namespace external_readers;
@@ -167,7 +168,7 @@ TEST(ExternalReaders, EveryExportReadsBackInOtherProgramsAndOurs)
     ReaderScene scene;
     const fs::path folder = freshFolder("external");
     const std::string source = writeSourceGrid(folder);
-    ASSERT_EQ(scene.project.importGrid(wxString::FromUTF8(source)), 0);
+    ASSERT_EQ(scene.project.importGrid(toWx(source)), 0);
     const CGrid& grid = *scene.project.objects.getGrid(0);
     auto at = [&](const std::string& name) { return (folder / name).string(); };
 
@@ -236,7 +237,7 @@ TEST(ExternalReaders, EveryExportReadsBackInOtherProgramsAndOurs)
     // world coordinates.
     ExportScene again;
     again.project.setReference(p.referenceR, p.referenceH);
-    ASSERT_EQ(again.project.importMesh(wxString::FromUTF8(at("mesh.ts")), true, false), 0);
+    ASSERT_EQ(again.project.importMesh(toWx(at("mesh.ts")), true, false), 0);
     const CTriangleMesh* read = again.project.objects.getMesh(0);
     ASSERT_EQ(read->layers.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i)

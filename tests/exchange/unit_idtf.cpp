@@ -9,6 +9,7 @@
 #include "ExportFixtures.h"
 #include "exchange/CIDTFile.h"
 #include "exchange/CTgaWriter.h"
+#include "model/WxUtf8.h"
 
 using namespace export_fixtures;
 namespace fs = std::filesystem;
@@ -70,7 +71,7 @@ TEST(IDTFile, OneLayerSceneTextBlocksAndTabs)
     ExportScene scene;
     addOneLayer(scene);
     ConverterStub stub("conv_ok");
-    scene.config.convertIDTF = wxString::FromUTF8(stub.script);
+    scene.config.convertIDTF = toWx(stub.script);
     const std::string path = base("one.u3d");
     for (bool animate : {false, true})
     {
@@ -150,7 +151,7 @@ TEST(IDTFile, NamesWithQuotesAndLineBreaksStayInsideTheirStrings)
     CTriangleLayer* layer = makeLayer("Top \"A\"\nB", {{1, 2, 0}, {3, 2, 0}, {1, 4, -5}}, {{0, 1, 2}});
     scene.addMesh("Mesh \"1\"", {layer});
     ConverterStub stub("conv_names");
-    scene.config.convertIDTF = wxString::FromUTF8(stub.script);
+    scene.config.convertIDTF = toWx(stub.script);
     for (bool animate : {false, true})
     {
         SCOPED_TRACE(animate ? "animated" : "still");
@@ -204,7 +205,7 @@ TEST(IDTFile, TextureBytesOfOneAndTwoMeshes)
 
     // Texture coordinates: the middle of each mesh's column.
     ConverterStub stub("conv_tex");
-    scene.config.convertIDTF = wxString::FromUTF8(stub.script);
+    scene.config.convertIDTF = toWx(stub.script);
     CIDTFile idtf(glm::vec3(0.0f), &scene.project, base("tex2.u3d"));
     ASSERT_EQ(idtf.write(false), 0);
     const auto l = lines(readFile(base("tex2.idtf")));
@@ -220,7 +221,7 @@ TEST(IDTFile, ConverterGetsItsArgumentsOneByOneAndItsStatusComesBack)
     ExportScene scene;
     addOneLayer(scene);
     ConverterStub stub("conv args");
-    scene.config.convertIDTF = wxString::FromUTF8(stub.script);
+    scene.config.convertIDTF = toWx(stub.script);
     const fs::path folder = scratchDir() / "a folder; with blanks";
     fs::create_directories(folder);
     const std::string b = (folder / "my scene").string();
@@ -244,16 +245,16 @@ TEST(IDTFile, FailuresRunNoConverter)
     ExportScene scene;
     addOneLayer(scene);
     ConverterStub stub("conv_fail");
-    scene.config.convertIDTF = wxString::FromUTF8(stub.script);
+    scene.config.convertIDTF = toWx(stub.script);
 
     // A missing converter.
-    scene.config.convertIDTF = wxString::FromUTF8(scratchDir().string() + "/no/IDTFConverter");
+    scene.config.convertIDTF = toWx(scratchDir().string() + "/no/IDTFConverter");
     {
         CIDTFile file(glm::vec3(0.0f), &scene.project, base("missing.u3d"));
         EXPECT_NE(file.write(false), 0);
     }
     EXPECT_TRUE(fs::exists(base("missing.idtf")));
-    scene.config.convertIDTF = wxString::FromUTF8(stub.script);
+    scene.config.convertIDTF = toWx(stub.script);
 
     // The IDTF file cannot be created: -1 and no converter run.
     {
@@ -289,7 +290,7 @@ TEST(IDTFile, SceneWithoutSurfacesWritesNoTextureButStillConverts)
 {
     ExportScene scene;
     ConverterStub stub("conv_empty");
-    scene.config.convertIDTF = wxString::FromUTF8(stub.script);
+    scene.config.convertIDTF = toWx(stub.script);
     CIDTFile file(glm::vec3(0.0f), &scene.project, base("empty.u3d"));
     EXPECT_EQ(file.write(false), 0);
     EXPECT_FALSE(fs::exists(base("empty.tga")));

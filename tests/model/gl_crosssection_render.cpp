@@ -11,6 +11,7 @@
 #include "model/CProject.h"
 #include "tests/support/CanvasTestFrame.h"
 #include "tests/support/TestLog.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -47,7 +48,7 @@ TEST(CrossSectionRender, LineShowsInItsColourAlongItsPathInTheTopView)
     project.objects.canvas = canvas;
     project.objects.configuration = &t.config();
     canvas->objects = &project.objects;
-    ASSERT_EQ(project.importMesh(wxString::FromUTF8(tsurf_fixtures::writeFile("ground.ts", blueSquare())), false,
+    ASSERT_EQ(project.importMesh(toWx(tsurf_fixtures::writeFile("ground.ts", blueSquare())), false,
                                  true),
               0);
 

@@ -12,6 +12,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -46,7 +47,7 @@ void writePNG(const std::vector<unsigned char>& px, int w, int h, const std::str
             const unsigned char* p = &px[static_cast<size_t>(((h - 1 - y) * w + x) * 4)];
             image.SetRGB(x, y, p[0], p[1], p[2]);
         }
-    image.SaveFile(wxString::FromUTF8(test_scratch::path(name)), wxBITMAP_TYPE_PNG);
+    image.SaveFile(toWx(test_scratch::path(name)), wxBITMAP_TYPE_PNG);
 }
 
 // One frame of the active camera in which the mesh's layers are drawn the way
@@ -67,9 +68,9 @@ std::vector<unsigned char> renderLayers(CanvasTestFrame& t, CTriangleMesh& mesh)
     canvas->useShader(CBasicOpenGLWindow::PROGRAM_LINE_FACE);
     canvas->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_LINE_FACE, false);
     COGLShader* shader = canvas->getShader(CBasicOpenGLWindow::PROGRAM_LINE_FACE);
-    glUniform1i(shader->GetUniformLocation("perVertex"), 0);
-    glUniform1i(shader->GetUniformLocation("numLights"), 0);
-    glUniform1i(shader->GetUniformLocation("lineMode"), 0);
+    glUniform1i(shader->GetUniformLocation(wxS("perVertex")), 0);
+    glUniform1i(shader->GetUniformLocation(wxS("numLights")), 0);
+    glUniform1i(shader->GetUniformLocation(wxS("lineMode")), 0);
     for (CTriangleLayer* layer : mesh.layers)
     {
         layer->refreshColourTexture();
@@ -102,7 +103,7 @@ TEST(DXFRender, LayersDrawInTheirTableColours)
 
     // The shipped table gives number 1 red and number 5 blue.
     CAutoCadColourHandler table;
-    ASSERT_TRUE(table.loadColourMap(std::string(t.config().acColourDir.utf8_str()) + "autocad_colour_map.csv"));
+    ASSERT_TRUE(table.loadColourMap(toUtf8(t.config().acColourDir) + "autocad_colour_map.csv"));
     int r = 0, g = 0, b = 0;
     ASSERT_TRUE(table.getRGB(1, r, g, b));
     EXPECT_EQ(r, 255);
@@ -127,7 +128,7 @@ TEST(DXFRender, LayersDrawInTheirTableColours)
     canvas->objects = &project.objects;
 
     ASSERT_TRUE(t.makeCurrent());
-    const int index = project.importMesh(wxString::FromUTF8(path), true, true);
+    const int index = project.importMesh(toWx(path), true, true);
     ASSERT_GE(index, 0) << TestLog::instance().dump();
     CTriangleMesh* mesh = project.objects.getMesh(index);
     ASSERT_EQ(mesh->layers.size(), 2u);

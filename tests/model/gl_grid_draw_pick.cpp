@@ -12,6 +12,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -61,7 +62,7 @@ TEST(GridDraw, SingleColourThenRampColours)
     CProject project;
     project.objects.canvas = t.canvas();
     t.makeCurrent();
-    ASSERT_EQ(project.importGrid(writeGrid("flat.asc", kFlatGrid)), 0);
+    ASSERT_EQ(project.importGrid(toWx(writeGrid("flat.asc", kFlatGrid))), 0);
     CGrid* grid = project.objects.getGrid(0);
     ASSERT_NE(grid->gl.vertexArray, 0u);
     EXPECT_EQ(grid->triangleCount, 8);
@@ -104,11 +105,11 @@ TEST(GridPick, NearestHitMovesTheTargetOrThePan)
     CObjects& objects = project.objects;
     objects.canvas = c;
     t.makeCurrent();
-    ASSERT_EQ(project.importGrid(writeGrid("pick.asc", kFlatGrid)), 0);
+    ASSERT_EQ(project.importGrid(toWx(writeGrid("pick.asc", kFlatGrid))), 0);
     // A second, lower grid under the first: the nearer (upper) one wins.
-    ASSERT_EQ(project.importGrid(writeGrid("pick_low.asc",
+    ASSERT_EQ(project.importGrid(toWx(writeGrid("pick_low.asc",
                                            "ncols 3\nnrows 3\nxllcenter 1000\nyllcenter 2000\n"
-                                           "cellsize 100\n0 0 0\n0 0 0\n0 0 0\n")),
+                                           "cellsize 100\n0 0 0\n0 0 0\n0 0 0\n"))),
               1);
     const glm::vec3 down(0, -1, 0);
     const glm::vec3 origin(1050, 500, -2050);

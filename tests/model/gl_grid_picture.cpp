@@ -29,6 +29,7 @@
 #include "tests/support/ScratchDir.h"
 #include "tests/support/TestLog.h"
 #include "GridStrips.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -187,7 +188,7 @@ TEST(GridPicture, PlaneNormalsDrawAlikeStoredFaceNormals)
         TestLog::instance().clear();
         ProjectScene s(W, H);
         ASSERT_TRUE(s.t.ok());
-        ASSERT_EQ(s.project.importGrid(wxString::FromUTF8(file)), 0);
+        ASSERT_EQ(s.project.importGrid(toWx(file)), 0);
         CGrid& grid = *s.project.objects.getGrid(0);
         ASSERT_TRUE(grid.gl.planeStrips());
         EXPECT_EQ(grid.triangleCount, 2 * (119 * 89 - 18 * 12));

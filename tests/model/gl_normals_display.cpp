@@ -19,6 +19,7 @@
 #include "tests/support/CanvasTestFrame.h"
 #include "tests/support/ProjectScene.h"
 #include "tests/support/TestLog.h"
+#include "model/WxUtf8.h"
 
 using namespace tsurf_fixtures;
 
@@ -167,7 +168,7 @@ TEST(NormalsDisplay, OneLinePerCornerAlongItsNormalInBothLayoutsAndTheSameEveryT
     TestLog::instance().clear();
     Scene s;
     ASSERT_TRUE(s.t.ok());
-    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("tilted.ts", tiltedSquare())), false, true), 0);
+    ASSERT_EQ(s.project.importMesh(toWx(writeFile("tilted.ts", tiltedSquare())), false, true), 0);
     CTriangleLayer& layer = *s.project.objects.getMesh(0)->layers.at(0);
     CBasicOpenGLWindow* c = s.t.canvas();
     const float length = 400.0f;
@@ -203,7 +204,7 @@ TEST(NormalsDisplay, WholeFramesWithNormalsAreTheSameEveryTimeAndLeaveLinesSmoot
 {
     Scene s;
     ASSERT_TRUE(s.t.ok());
-    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("tilted.ts", tiltedSquare())), false, true), 0);
+    ASSERT_EQ(s.project.importMesh(toWx(writeFile("tilted.ts", tiltedSquare())), false, true), 0);
     CBasicOpenGLWindow* c = s.t.canvas();
     s.t.config().normLengthFak = 400.0;
     const std::vector<unsigned char> without = s.t.renderAndRead(0, 0, W, H);

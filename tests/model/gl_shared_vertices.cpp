@@ -26,6 +26,7 @@
 #include "tests/support/PictureCompare.h"
 #include "tests/support/ProjectScene.h"
 #include "tests/support/TestLog.h"
+#include "model/WxUtf8.h"
 
 using namespace tsurf_fixtures;
 
@@ -100,7 +101,7 @@ TEST(SharedVertices, DrawAlikeAVertexPerCorner)
     TestLog::instance().clear();
     Scene s;
     ASSERT_TRUE(s.t.ok());
-    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("hill.ts", hill())), false, true), 0);
+    ASSERT_EQ(s.project.importMesh(toWx(writeFile("hill.ts", hill())), false, true), 0);
     CTriangleLayer& layer = *s.project.objects.getMesh(0)->layers.at(0);
     ASSERT_TRUE(layer.gl.sharedVertices());
     EXPECT_EQ(layer.gl.indexCount, 3 * 288);
@@ -181,7 +182,7 @@ TEST(SharedVertices, FacesProgramClipsAndTakesEveryLight)
         SCOPED_TRACE(k.name);
         ProjectScene s(k.width, k.height);
         ASSERT_TRUE(s.t.ok());
-        ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("hill.ts", hill())), false, true), 0);
+        ASSERT_EQ(s.project.importMesh(toWx(writeFile("hill.ts", hill())), false, true), 0);
         CTriangleLayer& layer = *s.project.objects.getMesh(0)->layers.at(0);
         CBasicOpenGLWindow* c = s.t.canvas();
         c->renderMode = k.renderMode;
@@ -225,8 +226,8 @@ TEST(SharedVertices, CornerNormalsOfTheirOwnKeepAVertexPerCorner)
 {
     Scene s;
     ASSERT_TRUE(s.t.ok());
-    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("flat.ts", hill())), false, true), 0);
-    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("smooth.ts", hill())), false, true), 1);
+    ASSERT_EQ(s.project.importMesh(toWx(writeFile("flat.ts", hill())), false, true), 0);
+    ASSERT_EQ(s.project.importMesh(toWx(writeFile("smooth.ts", hill())), false, true), 1);
     CTriangleLayer& flat = *s.project.objects.getMesh(0)->layers.at(0);
     CTriangleLayer& smooth = *s.project.objects.getMesh(1)->layers.at(0);
     s.project.objects.getMesh(0)->visible = false;

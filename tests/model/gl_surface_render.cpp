@@ -14,6 +14,7 @@
 #include "tests/support/CanvasTestFrame.h"
 #include "tests/support/ProjectScene.h"
 #include "tests/support/TestLog.h"
+#include "model/WxUtf8.h"
 
 using namespace tsurf_fixtures;
 
@@ -62,7 +63,7 @@ TEST(SurfaceRender, TwoLayersShowTheirColoursInTheTopView)
     ASSERT_TRUE(s.t.ok());
     CBasicOpenGLWindow* c = s.t.canvas();
     const std::string file = writeFile("squares.ts", twoSquares());
-    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(file), false, true), 0);
+    ASSERT_EQ(s.project.importMesh(toWx(file), false, true), 0);
     CTriangleMesh* mesh = s.project.objects.getMesh(0);
     ASSERT_EQ(mesh->layers.size(), 2u);
     for (const CTriangleLayer* l : mesh->layers)
@@ -117,13 +118,13 @@ TEST(SurfaceRender, EveryPassDrawsAndFirstSurfaceFitsCamerasOnce)
     COGLCamera& cam0 = c->getCameras().at(0);
     cam0.setEye(5.0f, 6.0f, 7.0f);
     const glm::mat4 viewBefore = cam0.view;
-    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("p1.ts", twoSquares())), false, true), 0);
+    ASSERT_EQ(s.project.importMesh(toWx(writeFile("p1.ts", twoSquares())), false, true), 0);
     const glm::vec3 eyeAfterFirst = cam0.eye;
     EXPECT_NE(cam0.view, viewBefore);  // the first surface fits every camera
 
     cam0.setEye(1.0f, 2.0f, 3.0f);
     const glm::vec3 moved = cam0.eye;
-    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("p2.ts", twoSquares())), false, true), 1);
+    ASSERT_EQ(s.project.importMesh(toWx(writeFile("p2.ts", twoSquares())), false, true), 1);
     EXPECT_EQ(cam0.eye, moved);  // a second one leaves them alone
     (void)eyeAfterFirst;
 
@@ -161,7 +162,7 @@ TEST(SurfaceRender, RemovalFreesGLNamesAndExplosionUsesTheCanvas)
     Scene s;
     ASSERT_TRUE(s.t.ok());
     CBasicOpenGLWindow* c = s.t.canvas();
-    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("r.ts", twoSquares())), false, true), 0);
+    ASSERT_EQ(s.project.importMesh(toWx(writeFile("r.ts", twoSquares())), false, true), 0);
     CTriangleMesh* mesh = s.project.objects.getMesh(0);
     CTriangleLayer* blue = mesh->layers[1];
 
@@ -203,24 +204,24 @@ TEST(SurfaceRender, AnaglyphImagesShowSurfacesAndGridsToBothEyes)
     Scene s;
     ASSERT_TRUE(s.t.ok());
     CBasicOpenGLWindow* c = s.t.canvas();
-    s.t.config().bgColour = "rgb(0,0,0)";
+    s.t.config().bgColour = wxS("rgb(0,0,0)");
     c->updateColours();
     // A white square on the left, a white grid of the same size on the right.
     std::string square = "GOCAD TSurf 1\nHEADER {\nname:white\n*solid*color:1 1 1 1\n}\n"
                          "VRTX 1 500000 0 6000000\nVRTX 2 501000 0 6000000\n"
                          "VRTX 3 501000 0 6001000\nVRTX 4 500000 0 6001000\nTRGL 1 2 3\nTRGL 1 3 4\nEND\n";
-    ASSERT_EQ(s.project.importMesh(wxString::FromUTF8(writeFile("white.ts", square)), false, true), 0);
+    ASSERT_EQ(s.project.importMesh(toWx(writeFile("white.ts", square)), false, true), 0);
     std::string grid = "ncols 11\nnrows 11\nxllcorner 502000\nyllcorner 6000000\ncellsize 100\n"
                        "NODATA_value -9999\n";
     for (int row = 0; row < 11; ++row)
         grid += "0 0 0 0 0 0 0 0 0 0 0\n";
-    ASSERT_EQ(s.project.importGrid(wxString::FromUTF8(writeFile("white.asc", grid))), 0);
+    ASSERT_EQ(s.project.importGrid(toWx(writeFile("white.asc", grid))), 0);
     s.t.makeCurrent();
     s.project.objects.getGrid(0)->setColour(255, 255, 255);
 
     ASSERT_TRUE(c->selectTopCamera(true));
     c->getActiveCamera()->anaglyph = true;
-    const wxString file = wxString::FromUTF8(writeFile("anaglyph.png", ""));
+    const wxString file = toWx(writeFile("anaglyph.png", ""));
     ASSERT_TRUE(c->renderToImage(c->getActiveCameraIndex(), W, H, file, false));
     wxImage img(file, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(img.IsOk());

@@ -5,6 +5,7 @@
 
 #include "model/CColourRamp.h"
 #include "model/CRampPreset.h"
+#include "model/WxUtf8.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -224,7 +225,7 @@ namespace
 std::vector<CRampPreset> sentinel()
 {
     CRampPreset p;
-    p.name = "keep me";
+    p.name = wxS("keep me");
     return {p};
 }
 } // namespace
@@ -240,9 +241,9 @@ TEST(RampPresets, ReadsRampsAndStopsInFileOrder)
                "  <ramp name=\"empty\"/>\n"
                "</colour_ramps>\n");
     std::vector<CRampPreset> presets = sentinel();
-    ASSERT_TRUE(CRampPreset::loadFromFile(f.path, presets));
+    ASSERT_TRUE(CRampPreset::loadFromFile(toWx(f.path), presets));
     ASSERT_EQ(presets.size(), 3u);
-    EXPECT_EQ(presets[0].name.utf8_string(), "Sch\xc3\xb6n");
+    EXPECT_EQ(toUtf8(presets[0].name), "Sch\xc3\xb6n");
     ASSERT_EQ(presets[0].stops.size(), 2u);
     EXPECT_EQ(presets[0].stops[0].r, 1);
     EXPECT_EQ(presets[0].stops[0].b, 3);
@@ -250,13 +251,13 @@ TEST(RampPresets, ReadsRampsAndStopsInFileOrder)
     EXPECT_EQ(presets[0].stops[1].r, 7);
     EXPECT_EQ(presets[0].stops[1].g, 8);
     EXPECT_EQ(presets[0].stops[1].b, 300);           // not limited
-    EXPECT_EQ(presets[1].name, "");
+    EXPECT_EQ(presets[1].name, wxS(""));
     ASSERT_EQ(presets[1].stops.size(), 1u);
     EXPECT_EQ(presets[1].stops[0].val, 0.0);         // no number: 0
     EXPECT_EQ(presets[1].stops[0].r, 0);
     EXPECT_EQ(presets[1].stops[0].g, 0);
     EXPECT_EQ(presets[1].stops[0].b, -4);
-    EXPECT_EQ(presets[2].name, "empty");
+    EXPECT_EQ(presets[2].name, wxS("empty"));
     EXPECT_TRUE(presets[2].stops.empty());
 }
 
@@ -280,15 +281,15 @@ TEST(RampPresets, FailuresLeaveTheListAlone)
     {
         TempFile f(c.content);
         std::vector<CRampPreset> presets = sentinel();
-        EXPECT_EQ(CRampPreset::loadFromFile(f.path, presets), c.result) << c.content;
+        EXPECT_EQ(CRampPreset::loadFromFile(toWx(f.path), presets), c.result) << c.content;
         ASSERT_EQ(presets.size(), c.count) << c.content;
         if (c.count == 1)
         {
-            EXPECT_EQ(presets[0].name, "keep me");
+            EXPECT_EQ(presets[0].name, wxS("keep me"));
         }
     }
     std::vector<CRampPreset> presets = sentinel();
-    EXPECT_TRUE(CRampPreset::loadFromFile("/tmp/does/not/exist/ColourRamps.mcr", presets));
+    EXPECT_TRUE(CRampPreset::loadFromFile(wxS("/tmp/does/not/exist/ColourRamps.mcr"), presets));
     EXPECT_EQ(presets.size(), 1u);
 }
 
@@ -310,11 +311,11 @@ TEST(RampPresets, DeepOrHugeFilesAreRefusedBeforeTheyAreParsed)
         TempFile f(content);
         std::vector<CRampPreset> presets = sentinel();
         TestLog::instance().clear();
-        EXPECT_FALSE(CRampPreset::loadFromFile(f.path, presets));
+        EXPECT_FALSE(CRampPreset::loadFromFile(toWx(f.path), presets));
         EXPECT_TRUE(TestLog::instance().contains(std::string("were not read: ") + why))
             << TestLog::instance().dump();
         ASSERT_EQ(presets.size(), 1u);
-        EXPECT_EQ(presets[0].name, "keep me");
+        EXPECT_EQ(presets[0].name, wxS("keep me"));
     }
     TestLog::instance().clear();
 }
@@ -323,7 +324,7 @@ TEST(RampPresets, ShippedPresetsLoad)
 {
     // Tests run in the folder the Data folder is copied to.
     std::vector<CRampPreset> presets;
-    ASSERT_TRUE(CRampPreset::loadFromFile("Data/Graphics/ColourRamps.mcr", presets));
+    ASSERT_TRUE(CRampPreset::loadFromFile(wxS("Data/Graphics/ColourRamps.mcr"), presets));
     ASSERT_GE(presets.size(), 4u);
     bool threeStop = false;
     for (const CRampPreset& p : presets)
@@ -344,5 +345,5 @@ TEST(RampPresets, ShippedPresetsLoad)
             threeStop = true;
     }
     EXPECT_TRUE(threeStop);
-    EXPECT_EQ(presets[0].name, "Greys");
+    EXPECT_EQ(presets[0].name, wxS("Greys"));
 }

@@ -3,8 +3,10 @@
 #include "../support/FolderWatch.h"
 #include "../support/TestLog.h"
 #include "model/CConfiguration.h"
+#include "model/WxUtf8.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -28,9 +30,9 @@ public:
         const char* d = mkdtemp(tmpl);
         EXPECT_NE(d, nullptr);
         dir = std::string(d ? d : "/tmp") + "/";
-        wxFileName::Mkdir(dir + "Data", wxS_DIR_DEFAULT);
+        wxFileName::Mkdir(toWx(dir + "Data"), wxS_DIR_DEFAULT);
     }
-    ~TempProgramDir() { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
+    ~TempProgramDir() { wxFileName::Rmdir(toWx(dir), wxPATH_RMDIR_RECURSIVE); }
 
     void writeConfig(const std::string& text) const
     {
@@ -52,8 +54,8 @@ public:
 std::vector<std::string> settingsLines(const CConfiguration& c)
 {
     std::vector<std::string> out;
-    auto add = [&](const char* n, const wxString& v) { out.push_back(std::string(n) + "=" + v.utf8_string()); };
-    auto addI = [&](const char* n, long v) { add(n, wxString::Format("%ld", v)); };
+    auto add = [&](const char* n, const wxString& v) { out.push_back(std::string(n) + "=" + toUtf8(v)); };
+    auto addI = [&](const char* n, long v) { add(n, wxString::Format(wxS("%ld"), v)); };
     auto addD = [&](const char* n, double v) { add(n, wxString::FromCDouble(v)); };
     addI("maxFiles", c.maxFiles);
     add("acColourDir", c.acColourDir);
@@ -120,12 +122,12 @@ std::vector<std::string> settingsLines(const CConfiguration& c)
 void changeEverything(CConfiguration& c)
 {
     c.maxFiles = 7;
-    c.acColourDir = "/opt/orvex data/colours/";
-    c.shaderDir = "/opt/shaders/";
-    c.fontDir = "/opt/fonts/";
-    c.geomDir = "/opt/geometry/";
-    c.convertIDTF = "/opt/conv/IDTFConverter \"x\"";
-    c.exportDir = "/home/me/exports, old";
+    c.acColourDir = wxS("/opt/orvex data/colours/");
+    c.shaderDir = wxS("/opt/shaders/");
+    c.fontDir = wxS("/opt/fonts/");
+    c.geomDir = wxS("/opt/geometry/");
+    c.convertIDTF = wxS("/opt/conv/IDTFConverter \"x\"");
+    c.exportDir = wxS("/home/me/exports, old");
     c.invW = c.invX = c.invY = true;
     c.wndPosX = -20;
     c.wndPosY = 33;
@@ -133,34 +135,34 @@ void changeEverything(CConfiguration& c)
     c.wndDimH = 900;
     c.wndMax = false;
     c.showSplash = false;
-    c.bgColour = "rgb(1, 2, 3)";
-    c.lineColour = "rgb(4,5,6)";
-    c.pointColour = "rgb(7,8,9)";
+    c.bgColour = wxS("rgb(1, 2, 3)");
+    c.lineColour = wxS("rgb(4,5,6)");
+    c.pointColour = wxS("rgb(7,8,9)");
     c.maxTriVBO = 12345;
-    c.xAxisColour = "rgb(10,0,0)";
-    c.yAxisColour = "rgb(0,10,0)";
-    c.zAxisColour = "rgb(0,0,10)";
+    c.xAxisColour = wxS("rgb(10,0,0)");
+    c.yAxisColour = wxS("rgb(0,10,0)");
+    c.zAxisColour = wxS("rgb(0,0,10)");
     c.vwpPos = 3;
-    c.scaleAxisCol = "rgb(11,11,11)";
-    c.scaleFontCol = "rgb(12,12,12)";
-    c.camFontCol = "rgb(13,13,13)";
+    c.scaleAxisCol = wxS("rgb(11,11,11)");
+    c.scaleFontCol = wxS("rgb(12,12,12)");
+    c.camFontCol = wxS("rgb(13,13,13)");
     c.camFontSize = 22;
     c.exploVal = 12.75;
     c.pointSize = 3.25;
     c.normLengthFak = 0.5;
     c.renderNormals = true;
-    c.normCol_1 = "rgb(14,14,14)";
-    c.normCol_2 = "rgb(15,15,15)";
+    c.normCol_1 = wxS("rgb(14,14,14)");
+    c.normCol_2 = wxS("rgb(15,15,15)");
     c.cullBackFace = false;
     c.renderGrid = true;
-    c.xyAxisColour = "rgb(16,16,16)";
-    c.yzAxisColour = "rgb(17,17,17)";
-    c.xzAxisColour = "rgb(18,18,18)";
+    c.xyAxisColour = wxS("rgb(16,16,16)");
+    c.yzAxisColour = wxS("rgb(17,17,17)");
+    c.xzAxisColour = wxS("rgb(18,18,18)");
     c.applyAll = true;
     c.XYPos = 1;
     c.YZPos = 2;
     c.XZPos = -3;
-    c.fontCol = "rgb(19,19,19)";
+    c.fontCol = wxS("rgb(19,19,19)");
     c.fontSize = 16;
     c.fontDecPlac = 2;
     c.fontRender = true;
@@ -173,7 +175,7 @@ void changeEverything(CConfiguration& c)
     c.showFontZ = true;
     c.fontZPosX = 8;
     c.fontZPosY = 9;
-    c.fcsColour = "rgb(20,20,20)";
+    c.fcsColour = wxS("rgb(20,20,20)");
     c.fcsSize = 42.5;
 }
 } // namespace
@@ -181,31 +183,31 @@ void changeEverything(CConfiguration& c)
 TEST(Configuration, DefaultsWithoutFileAndWithoutFrame)
 {
     TempProgramDir tmp;
-    CConfiguration c(tmp.dir);
+    CConfiguration c(toWx(tmp.dir));
     c.load();
-    EXPECT_EQ(c.programDir, tmp.dir);
-    EXPECT_EQ(c.dataDir, tmp.dir + "Data/");
-    EXPECT_EQ(c.acColourDir, tmp.dir + "Data/Graphics/");
-    EXPECT_EQ(c.shaderDir, tmp.dir + "Data/Shader/");
-    EXPECT_EQ(c.fontDir, tmp.dir + "Data/Graphics/Fonts/");
-    EXPECT_EQ(c.geomDir, tmp.dir + "Data/Geometry/");
-    EXPECT_EQ(c.convertIDTF, tmp.dir + "Data/Converter/IDTFConverter");
-    EXPECT_EQ(c.fontFile, "Carlito-Regular.ttf");
+    EXPECT_EQ(toUtf8(c.programDir), tmp.dir);
+    EXPECT_EQ(toUtf8(c.dataDir), tmp.dir + "Data/");
+    EXPECT_EQ(toUtf8(c.acColourDir), tmp.dir + "Data/Graphics/");
+    EXPECT_EQ(toUtf8(c.shaderDir), tmp.dir + "Data/Shader/");
+    EXPECT_EQ(toUtf8(c.fontDir), tmp.dir + "Data/Graphics/Fonts/");
+    EXPECT_EQ(toUtf8(c.geomDir), tmp.dir + "Data/Geometry/");
+    EXPECT_EQ(toUtf8(c.convertIDTF), tmp.dir + "Data/Converter/IDTFConverter");
+    EXPECT_EQ(c.fontFile, wxS("Carlito-Regular.ttf"));
     EXPECT_EQ(c.maxFiles, 10);
     EXPECT_EQ(c.wndDimW, 1024);
     EXPECT_EQ(c.wndDimH, 768);
     EXPECT_TRUE(c.wndMax);
     EXPECT_TRUE(c.showSplash);
-    EXPECT_EQ(c.bgColour, "rgb(200,200,200)");
-    EXPECT_EQ(c.pointColour, "rgb(0,0,153)");
+    EXPECT_EQ(c.bgColour, wxS("rgb(200,200,200)"));
+    EXPECT_EQ(c.pointColour, wxS("rgb(0,0,153)"));
     EXPECT_EQ(c.maxTriVBO, 70000);
     EXPECT_EQ(c.camFontSize, 14);
     EXPECT_DOUBLE_EQ(c.pointSize, 2.5);
     EXPECT_DOUBLE_EQ(c.normLengthFak, 100.0);
     EXPECT_DOUBLE_EQ(c.fcsSize, 20.0);
     EXPECT_TRUE(c.cullBackFace);
-    EXPECT_EQ(c.fcsColour, "rgb(255,0,0)");
-    EXPECT_EQ(c.fontCol, "rgb(255,255,255)");
+    EXPECT_EQ(c.fcsColour, wxS("rgb(255,0,0)"));
+    EXPECT_EQ(c.fontCol, wxS("rgb(255,255,255)"));
     EXPECT_EQ(c.projectHistory.getMaxFiles(), 10);
     EXPECT_EQ(c.importHistory.getMaxFiles(), 10);
     EXPECT_EQ(c.projectHistory.getCount(), 0u);
@@ -217,12 +219,12 @@ TEST(Configuration, ProgramFolderIsTheExecutablesFolder)
 {
     CConfiguration c;
     wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
-    EXPECT_EQ(c.programDir, exe.GetPath() + "/");
-    EXPECT_EQ(c.dataDir, c.programDir + "Data/");
+    EXPECT_EQ(c.programDir, exe.GetPath() + wxS("/"));
+    EXPECT_EQ(c.dataDir, c.programDir + wxS("Data/"));
     // Tests run next to the copied Data folder, which ships the font.
-    EXPECT_EQ(c.getFontPath(), c.programDir + "Data/Graphics/Fonts/Carlito-Regular.ttf");
+    EXPECT_EQ(c.getFontPath(), c.programDir + wxS("Data/Graphics/Fonts/Carlito-Regular.ttf"));
     EXPECT_TRUE(wxFileName::FileExists(c.getFontPath()));
-    c.fontFile = "missing.ttf";
+    c.fontFile = wxS("missing.ttf");
     if (wxFileName::FileExists(CConfiguration::FALLBACK_FONT_PATH))
     {
         EXPECT_EQ(c.getFontPath(), CConfiguration::FALLBACK_FONT_PATH);
@@ -232,8 +234,8 @@ TEST(Configuration, ProgramFolderIsTheExecutablesFolder)
 TEST(Configuration, RoundTripOfEveryKey)
 {
     TempProgramDir tmp;
-    const std::vector<std::string> defaults = settingsLines(CConfiguration(tmp.dir));
-    CConfiguration c(tmp.dir);
+    const std::vector<std::string> defaults = settingsLines(CConfiguration(toWx(tmp.dir)));
+    CConfiguration c(toWx(tmp.dir));
     changeEverything(c);
     const std::vector<std::string> changed = settingsLines(c);
     ASSERT_EQ(changed.size(), defaults.size());
@@ -254,7 +256,7 @@ TEST(Configuration, RoundTripOfEveryKey)
     EXPECT_NE(text.find("appDir=" + tmp.dir + "\n"), std::string::npos);
 
     TestLog::instance().clear();
-    CConfiguration back(tmp.dir);
+    CConfiguration back(toWx(tmp.dir));
     back.load();
     EXPECT_EQ(settingsLines(back), changed);
     EXPECT_EQ(TestLog::instance().take().size(), 0u);
@@ -267,7 +269,7 @@ TEST(Configuration, RoundTripOfEveryKey)
 TEST(Configuration, DoublesKeepSixSignificantDigits)
 {
     TempProgramDir tmp;
-    CConfiguration c(tmp.dir);
+    CConfiguration c(toWx(tmp.dir));
     c.pointSize = 3.14159265;
     c.exploVal = 100.0;
     ASSERT_TRUE(c.save());
@@ -298,47 +300,47 @@ TEST(Configuration, FolderRule)
     for (const Case& cs : cases)
     {
         tmp.writeConfig(folders + cs.appDirLine + rest);
-        CConfiguration c(tmp.dir);
+        CConfiguration c(toWx(tmp.dir));
         c.load();
-        EXPECT_EQ(c.dataDir, tmp.dir + "Data/");
+        EXPECT_EQ(toUtf8(c.dataDir), tmp.dir + "Data/");
         if (cs.foldersFromFile)
         {
-            EXPECT_EQ(c.acColourDir, "/x/colours/");
-            EXPECT_EQ(c.shaderDir, "/x/shaders/");
-            EXPECT_EQ(c.fontDir, "/x/fonts/");
-            EXPECT_EQ(c.geomDir, "/x/geom/");
-            EXPECT_EQ(c.convertIDTF, "/x/conv");
+            EXPECT_EQ(c.acColourDir, wxS("/x/colours/"));
+            EXPECT_EQ(c.shaderDir, wxS("/x/shaders/"));
+            EXPECT_EQ(c.fontDir, wxS("/x/fonts/"));
+            EXPECT_EQ(c.geomDir, wxS("/x/geom/"));
+            EXPECT_EQ(c.convertIDTF, wxS("/x/conv"));
         }
         else
         {
-            EXPECT_EQ(c.acColourDir, tmp.dir + "Data/Graphics/") << cs.appDirLine;
-            EXPECT_EQ(c.shaderDir, tmp.dir + "Data/Shader/");
-            EXPECT_EQ(c.fontDir, tmp.dir + "Data/Graphics/Fonts/");
-            EXPECT_EQ(c.geomDir, tmp.dir + "Data/Geometry/");
-            EXPECT_EQ(c.convertIDTF, tmp.dir + "Data/Converter/IDTFConverter");
+            EXPECT_EQ(toUtf8(c.acColourDir), tmp.dir + "Data/Graphics/") << cs.appDirLine;
+            EXPECT_EQ(toUtf8(c.shaderDir), tmp.dir + "Data/Shader/");
+            EXPECT_EQ(toUtf8(c.fontDir), tmp.dir + "Data/Graphics/Fonts/");
+            EXPECT_EQ(toUtf8(c.geomDir), tmp.dir + "Data/Geometry/");
+            EXPECT_EQ(toUtf8(c.convertIDTF), tmp.dir + "Data/Converter/IDTFConverter");
         }
         // Everything else still comes from the file, the user's export
         // folder too.
-        EXPECT_EQ(c.exportDir, "/home/me/exports");
-        EXPECT_EQ(c.bgColour, "rgb(1,2,3)");
+        EXPECT_EQ(c.exportDir, wxS("/home/me/exports"));
+        EXPECT_EQ(c.bgColour, wxS("rgb(1,2,3)"));
         EXPECT_EQ(c.wndDimW, 640);
     }
 
     // Same folder, empty geomDir entry: only that folder takes its default.
     tmp.writeConfig("[General/Paths]\nappDir=" + tmp.dir + "\nshaderDir=/x/shaders/\ngeomDir=\n");
-    CConfiguration c(tmp.dir);
+    CConfiguration c(toWx(tmp.dir));
     c.load();
-    EXPECT_EQ(c.geomDir, tmp.dir + "Data/Geometry/");
-    EXPECT_EQ(c.shaderDir, "/x/shaders/");
-    EXPECT_EQ(c.fontDir, tmp.dir + "Data/Graphics/Fonts/");
+    EXPECT_EQ(toUtf8(c.geomDir), tmp.dir + "Data/Geometry/");
+    EXPECT_EQ(c.shaderDir, wxS("/x/shaders/"));
+    EXPECT_EQ(toUtf8(c.fontDir), tmp.dir + "Data/Graphics/Fonts/");
 
     // Folder names are UTF-8; bytes that are not UTF-8 are Windows-1252.
     tmp.writeConfig("[General/Paths]\nappDir=" + tmp.dir + "\nshaderDir=/x/sh\xc3\xa9/\n");
     c.load();
-    EXPECT_EQ(c.shaderDir.utf8_string(), "/x/sh\xc3\xa9/");
+    EXPECT_EQ(toUtf8(c.shaderDir), "/x/sh\xc3\xa9/");
     tmp.writeConfig("[General/Paths]\nappDir=" + tmp.dir + "\nshaderDir=/x/sh\xe9\x80/\n");
     c.load();
-    EXPECT_EQ(c.shaderDir.utf8_string(), "/x/sh\xc3\xa9\xe2\x82\xac/");
+    EXPECT_EQ(toUtf8(c.shaderDir), "/x/sh\xc3\xa9\xe2\x82\xac/");
 }
 
 TEST(Configuration, ReadFallbacks)
@@ -352,15 +354,15 @@ TEST(Configuration, ReadFallbacks)
                     "[OpenGLSettings/Camera]\nfontSize=99999999999\nexploVal=-4.5\n"
                     "[OpenGLSettings/Gizmos/Grid/Font]\nfontSize=-3\n");
     TestLog::instance().clear();
-    CConfiguration c(tmp.dir);
+    CConfiguration c(toWx(tmp.dir));
     c.load();
     EXPECT_EQ(c.maxFiles, 100);
     EXPECT_FALSE(c.wndMax);
     EXPECT_TRUE(c.showSplash);          // any integer but 0 is true
     EXPECT_EQ(c.wndPosX, 0);            // not a number: default
     EXPECT_EQ(c.wndPosY, 44);           // blanks around a number are fine
-    EXPECT_EQ(c.bgColour, "rgb(200,200,200)");
-    EXPECT_EQ(c.lineColour, "rgb(255,255,255)");
+    EXPECT_EQ(c.bgColour, wxS("rgb(200,200,200)"));
+    EXPECT_EQ(c.lineColour, wxS("rgb(255,255,255)"));
     EXPECT_EQ(c.maxTriVBO, 70000);
     EXPECT_DOUBLE_EQ(c.pointSize, 2.5);
     EXPECT_DOUBLE_EQ(c.normLengthFak, 100.0);
@@ -391,7 +393,7 @@ TEST(Configuration, ReadFallbacks)
              {"", 10}})
     {
         tmp.writeConfig(text);
-        CConfiguration m(tmp.dir);
+        CConfiguration m(toWx(tmp.dir));
         m.load();
         EXPECT_EQ(m.maxFiles, expected) << text;
     }
@@ -417,15 +419,15 @@ TEST(Configuration, DamagedFilesGiveDefaults)
         std::string("[OpenGLSettings]\nbgColour=rgb(1,2,3)\n\0\0\0pointSize=4\n", 48),
         "[OpenGLSettings]\nbgColour=\xe9t\xe9\n",
     };
-    const std::vector<std::string> defaults = settingsLines(CConfiguration(tmp.dir));
+    const std::vector<std::string> defaults = settingsLines(CConfiguration(toWx(tmp.dir)));
     for (const std::string& f : files)
     {
         tmp.writeConfig(f);
-        CConfiguration c(tmp.dir);
+        CConfiguration c(toWx(tmp.dir));
         c.load();
         // Whatever came out is still savable and loadable.
         EXPECT_TRUE(c.save());
-        CConfiguration again(tmp.dir);
+        CConfiguration again(toWx(tmp.dir));
         again.load();
         EXPECT_EQ(settingsLines(again), settingsLines(c));
     }
@@ -442,13 +444,13 @@ TEST(Configuration, DamagedFilesGiveDefaults)
             f.append(piece, *piece ? std::char_traits<char>::length(piece) : 1);
         }
         tmp.writeConfig(f);
-        CConfiguration c(tmp.dir);
+        CConfiguration c(toWx(tmp.dir));
         c.load();
         EXPECT_TRUE(c.save());
     }
 
     tmp.writeConfig("");
-    CConfiguration empty(tmp.dir);
+    CConfiguration empty(toWx(tmp.dir));
     empty.load();
     EXPECT_EQ(settingsLines(empty), defaults);
     TestLog::instance().clear();
@@ -480,38 +482,39 @@ private:
 
 TEST(Configuration, AProgramFolderThatCannotTakeTheFileUsesTheUsersFolder)
 {
+    // The user's folder has an accent: read as UTF-8 whatever the locale.
     TempProgramDir user;
-    ScopedEnv xdg("XDG_CONFIG_HOME", user.dir + "cfg");
-    const std::string userFile = user.dir + "cfg/orvex/config.ini";
+    ScopedEnv xdg("XDG_CONFIG_HOME", user.dir + "cfg J\xC3\xBCrgen");
+    const std::string userFile = user.dir + "cfg J\xC3\xBCrgen/orvex/config.ini";
     // No Data folder at all, and a folder standing where the file should go.
     for (bool dataFolder : {false, true})
     {
         SCOPED_TRACE(dataFolder ? "folder in the way" : "no data folder");
         TempProgramDir tmp;
-        wxFileName::Rmdir(tmp.dir + "Data", wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Rmdir(toWx(tmp.dir + "Data"), wxPATH_RMDIR_RECURSIVE);
         if (dataFolder)
-            wxFileName::Mkdir(tmp.dir + "Data/config.ini", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxRemoveFile(userFile);
-        CConfiguration c(tmp.dir);
-        EXPECT_EQ(c.getConfigFilePath(), wxString::FromUTF8(userFile));
+            wxFileName::Mkdir(toWx(tmp.dir + "Data/config.ini"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        std::remove(userFile.c_str());
+        CConfiguration c(toWx(tmp.dir));
+        EXPECT_EQ(c.getConfigFilePath(), toWx(userFile));
         c.maxFiles = 7;
         ASSERT_TRUE(c.save());
-        EXPECT_TRUE(wxFileName::FileExists(userFile));
-        CConfiguration again(tmp.dir);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::u8path(userFile)));
+        CConfiguration again(toWx(tmp.dir));
         again.load();
         EXPECT_EQ(again.maxFiles, 7);
     }
     // A writable program folder keeps its own file.
     TempProgramDir writable;
-    CConfiguration own(writable.dir);
-    EXPECT_EQ(own.getConfigFilePath(), wxString::FromUTF8(writable.dir + "Data/config.ini"));
+    CConfiguration own(toWx(writable.dir));
+    EXPECT_EQ(own.getConfigFilePath(), toWx(writable.dir + "Data/config.ini"));
 }
 
 TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
 {
     TempProgramDir tmp;
     ScopedEnv xdg("XDG_CONFIG_HOME", tmp.dir + "user");
-    const std::vector<std::string> defaults = settingsLines(CConfiguration(tmp.dir));
+    const std::vector<std::string> defaults = settingsLines(CConfiguration(toWx(tmp.dir)));
     std::ifstream fixture(std::string(ORVEX_TEST_DATA_DIR) + "/hostile/deep_config.ini", std::ios::binary);
     std::stringstream deepFile;
     deepFile << fixture.rdbuf();
@@ -536,7 +539,7 @@ TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
     {
         tmp.writeConfig(text);
         TestLog::instance().clear();
-        CConfiguration c(tmp.dir);
+        CConfiguration c(toWx(tmp.dir));
         c.load();
         EXPECT_EQ(settingsLines(c), defaults) << text.substr(0, 60);
         EXPECT_TRUE(TestLog::instance().contains(std::string(why) + "; the default settings are used"))
@@ -545,7 +548,7 @@ TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
 
     // The program's own deepest groups are read.
     tmp.writeConfig("[OpenGLSettings/Gizmos/Grid/Font]\nfontSize=23\n[OpenGLSettings/Gizmos]\nGrid/Font/fontDecPlac=3\n");
-    CConfiguration own(tmp.dir);
+    CConfiguration own(toWx(tmp.dir));
     own.load();
     EXPECT_EQ(own.fontSize, 23);
     EXPECT_EQ(own.fontDecPlac, 3);
@@ -554,7 +557,7 @@ TEST(Configuration, DeepGroupsOrFloodsOfEntriesGiveDefaultsAndALogLine)
     std::remove((tmp.dir + "Data/config.ini").c_str());
     ASSERT_EQ(::mkfifo((tmp.dir + "Data/config.ini").c_str(), 0600), 0);
     TestLog::instance().clear();
-    CConfiguration fifo(tmp.dir);
+    CConfiguration fifo(toWx(tmp.dir));
     fifo.load();
     EXPECT_EQ(settingsLines(fifo), defaults);
     EXPECT_TRUE(TestLog::instance().contains("(it is not a regular file); the default settings are used"))
@@ -568,13 +571,13 @@ TEST(Configuration, SaveFailsQuietlyWhenNoFolderTakesTheFile)
     // The user's folder cannot be made either: its parent is a file.
     std::ofstream(tmp.dir + "notafolder") << "x";
     ScopedEnv xdg("XDG_CONFIG_HOME", tmp.dir + "notafolder");
-    wxFileName::Rmdir(tmp.dir + "Data", wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Rmdir(toWx(tmp.dir + "Data"), wxPATH_RMDIR_RECURSIVE);
     TestLog::instance().clear();
-    CConfiguration c(tmp.dir);
+    CConfiguration c(toWx(tmp.dir));
     EXPECT_FALSE(c.save());
     EXPECT_EQ(TestLog::instance().errorCount(), 0u);
-    wxFileName::Mkdir(tmp.dir + "Data/config.ini", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    CConfiguration d(tmp.dir);
+    wxFileName::Mkdir(toWx(tmp.dir + "Data/config.ini"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    CConfiguration d(toWx(tmp.dir));
     EXPECT_FALSE(d.save());
     d.load();  // a folder is no settings file: defaults
     EXPECT_EQ(d.maxFiles, 10);
@@ -594,20 +597,20 @@ TEST(Configuration, DecidingWhereSettingsGoTouchesNoFile)
             tmp.writeConfig("[FileHistory]\nmaxFiles=4\n");
         FolderWatch watch(tmp.dir + "Data");
         ASSERT_TRUE(watch.watching());
-        CConfiguration c(tmp.dir);
-        EXPECT_EQ(c.getConfigFilePath(), wxString::FromUTF8(tmp.dir + "Data/config.ini"));
+        CConfiguration c(toWx(tmp.dir));
+        EXPECT_EQ(c.getConfigFilePath(), toWx(tmp.dir + "Data/config.ini"));
         c.load();
         EXPECT_EQ(c.maxFiles, existing ? 4 : 10);
-        EXPECT_TRUE(CConfiguration::canWriteFile(wxString::FromUTF8(tmp.dir + "Data/qickShot.png")));
+        EXPECT_TRUE(CConfiguration::canWriteFile(toWx(tmp.dir + "Data/qickShot.png")));
         EXPECT_EQ(watch.events(), std::vector<std::string>());
-        EXPECT_EQ(wxFileName::FileExists(wxString::FromUTF8(tmp.dir + "Data/config.ini")), existing);
+        EXPECT_EQ(wxFileName::FileExists(toWx(tmp.dir + "Data/config.ini")), existing);
     }
     // What cannot take a file: no folder, a folder in the file's place, a
     // file in the folder's place.
     TempProgramDir tmp;
-    wxFileName::Mkdir(tmp.dir + "Data/folder.ini", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(toWx(tmp.dir + "Data/folder.ini"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     std::ofstream(tmp.dir + "Data/plain") << "x";
     for (const char* path : {"nowhere/config.ini", "Data/folder.ini", "Data/plain/config.ini"})
-        EXPECT_FALSE(CConfiguration::canWriteFile(wxString::FromUTF8(tmp.dir + path))) << path;
-    EXPECT_TRUE(CConfiguration::canWriteFile(wxString::FromUTF8(tmp.dir + "Data/plain")));
+        EXPECT_FALSE(CConfiguration::canWriteFile(toWx(tmp.dir + path))) << path;
+    EXPECT_TRUE(CConfiguration::canWriteFile(toWx(tmp.dir + "Data/plain")));
 }

@@ -17,6 +17,7 @@
 #include "tests/support/RecordingDisplay.h"
 #include "tests/support/TestLog.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -67,8 +68,8 @@ TEST(DisplayCalls, ImportRecolourAndRemoveASurfaceAndAGrid)
     // (its colour is chosen at random), then names and arrays without
     // normals (a vertex per node, 4, and one strip of 4 indices and its
     // end). The first object of the scene fits the cameras, once...
-    ASSERT_EQ(project.importMesh(wxString::FromUTF8(writeTemp("two.ts", kTwoLayers)), false, false), 0);
-    ASSERT_EQ(project.importGrid(wxString::FromUTF8(writeTemp("cell.asc", kOneCell))), 0);
+    ASSERT_EQ(project.importMesh(toWx(writeTemp("two.ts", kTwoLayers)), false, false), 0);
+    ASSERT_EQ(project.importGrid(toWx(writeTemp("cell.asc", kOneCell))), 0);
     CTriangleMesh* mesh = project.objects.getMesh(0);
     CGrid* grid = project.objects.getGrid(0);
     ASSERT_EQ(mesh->layers.size(), 2u);
@@ -197,7 +198,7 @@ TEST(DisplayCalls, APassWithoutSurfacesSelectsNoSurfaceProgram)
         project.objects.draw(camera, -1, pass);
     EXPECT_EQ(programCalls(), std::vector<std::string>{});
 
-    ASSERT_EQ(project.importMesh(wxString::FromUTF8(writeTemp("one.ts", kTwoLayers)), false, false), 0);
+    ASSERT_EQ(project.importMesh(toWx(writeTemp("one.ts", kTwoLayers)), false, false), 0);
     project.objects.showSurfaces = false;
     display.calls.clear();
     project.objects.draw(camera, -1, IDisplay::PASS_FACES);
@@ -217,8 +218,8 @@ TEST(DisplayCalls, NoGLObjectsWithoutACurrentContextOrWithoutADisplay)
     display.contextCurrent = false;
     CProject project;
     project.objects.canvas = &display;
-    ASSERT_EQ(project.importMesh(wxString::FromUTF8(writeTemp("nogl.ts", kTwoLayers)), false, false), 0);
-    ASSERT_EQ(project.importGrid(wxString::FromUTF8(writeTemp("nogl.asc", kOneCell))), 0);
+    ASSERT_EQ(project.importMesh(toWx(writeTemp("nogl.ts", kTwoLayers)), false, false), 0);
+    ASSERT_EQ(project.importGrid(toWx(writeTemp("nogl.asc", kOneCell))), 0);
     EXPECT_TRUE(glObjectCalls(display).empty());
     EXPECT_EQ(project.objects.getMesh(0)->layers[0]->gl.vertexArray, 0u);
     EXPECT_EQ(project.objects.getGrid(0)->triangleCount, 2);
@@ -226,7 +227,7 @@ TEST(DisplayCalls, NoGLObjectsWithoutACurrentContextOrWithoutADisplay)
 
     // No display at all: the same scene, and drawing does nothing.
     CProject bare;
-    ASSERT_EQ(bare.importMesh(wxString::FromUTF8(writeTemp("bare.ts", kTwoLayers)), false, false), 0);
+    ASSERT_EQ(bare.importMesh(toWx(writeTemp("bare.ts", kTwoLayers)), false, false), 0);
     EXPECT_EQ(bare.objects.getMesh(0)->layers[1]->gl.vertexArray, 0u);
     int cameraStandIn = 0;
     bare.objects.draw(reinterpret_cast<COGLCamera*>(&cameraStandIn), -1, IDisplay::PASS_FACES);

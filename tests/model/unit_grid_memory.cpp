@@ -21,6 +21,7 @@
 #include "model/CGrid.h"
 #include "model/CProject.h"
 #include "model/MemoryBudget.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -78,14 +79,14 @@ TEST(GridMemory, AGridTooBigIsRefusedAndTheSceneStaysAsItWas)
     const std::string small = writeGrid("small.asc", 3, 3);
     const std::string big = writeGrid("big relief.asc", 400, 300);
     CProject project;
-    ASSERT_EQ(project.importGrid(wxString::FromUTF8(small)), 0);
+    ASSERT_EQ(project.importGrid(toWx(small)), 0);
     const double refR = project.referenceR, refH = project.referenceH;
     project.setModified(false);
 
     // One megabyte left: the 400 x 300 grid needs about 5 MB.
     MemoryBudget::setAvailableSource([] { return std::uint64_t(1) << 20; });
     TestLog::instance().clear();
-    EXPECT_EQ(project.importGrid(wxString::FromUTF8(big)), -1);
+    EXPECT_EQ(project.importGrid(toWx(big)), -1);
     EXPECT_TRUE(TestLog::instance().contains("The grid " + big + " is too big for the memory of this computer: its "
                                              "400 x 300 nodes need about 5 MB, but only 1 MB are available. "
                                              "Nothing was imported."))
@@ -99,7 +100,7 @@ TEST(GridMemory, AGridTooBigIsRefusedAndTheSceneStaysAsItWas)
          {writeGrid("big relief.grd", 400, 300), writeGrid("late header.asc", 400, 300, 20000)})
     {
         TestLog::instance().clear();
-        EXPECT_EQ(project.importGrid(wxString::FromUTF8(other)), -1);
+        EXPECT_EQ(project.importGrid(toWx(other)), -1);
         EXPECT_TRUE(TestLog::instance().contains("its 400 x 300 nodes need about 5 MB")) << other;
     }
     EXPECT_EQ(project.objects.grids.size(), 1u);
@@ -112,16 +113,16 @@ TEST(GridMemory, AGridTooBigIsRefusedAndTheSceneStaysAsItWas)
     const std::string huge = test_scratch::path("huge.asc");
     std::ofstream(huge, std::ios::binary) << "ncols 20000\nnrows 20000\nxllcenter 0\nyllcenter 0\ncellsize 1\n1 1\n";
     TestLog::instance().clear();
-    EXPECT_EQ(project.importGrid(wxString::FromUTF8(huge)), -1);
+    EXPECT_EQ(project.importGrid(toWx(huge)), -1);
     EXPECT_TRUE(TestLog::instance().contains("Length error: a grid of 20000 x 20000 nodes is too large."))
         << TestLog::instance().dump();
     MemoryBudget::setAvailableSource([] { return std::uint64_t(1) << 20; });
 
     // What fits goes through with the same figure; the big one once the
     // memory is there.
-    EXPECT_EQ(project.importGrid(wxString::FromUTF8(small)), 1);
+    EXPECT_EQ(project.importGrid(toWx(small)), 1);
     MemoryBudget::setAvailableSource(nullptr);
-    EXPECT_EQ(project.importGrid(wxString::FromUTF8(big)), 2);
+    EXPECT_EQ(project.importGrid(toWx(big)), 2);
     EXPECT_EQ(project.objects.getGrid(2)->triangleCount, 2 * 399 * 299);
 }
 
@@ -139,8 +140,8 @@ TEST(GridMemory, TheProcessAddressSpaceLimitIsHonouredBeforeAnythingIsAllocated)
             return std::string("no limit");
         TestLog::instance().clear();
         CProject project;
-        std::string out = std::to_string(project.importGrid(wxString::FromUTF8(big))) + " ";
-        out += std::to_string(project.importGrid(wxString::FromUTF8(small))) + "\n";
+        std::string out = std::to_string(project.importGrid(toWx(big))) + " ";
+        out += std::to_string(project.importGrid(toWx(small))) + "\n";
         return out + TestLog::instance().dump();
     });
     ASSERT_TRUE(child.completed) << child.output;
@@ -176,7 +177,7 @@ TEST(GridMemory, AFileWithoutAHeaderIsReadAboutOnce)
     std::ofstream(path, std::ios::binary) << std::string(static_cast<std::size_t>(size), 'x');
     CProject project;
     const std::uint64_t before = bytesRead();
-    EXPECT_EQ(project.importGrid(wxString::FromUTF8(path)), -1);
+    EXPECT_EQ(project.importGrid(toWx(path)), -1);
     EXPECT_LT(bytesRead() - before, size + (std::uint64_t(4) << 20));
     EXPECT_TRUE(project.objects.grids.empty());
 }
@@ -290,10 +291,10 @@ TEST(GridMemory, TheControlGroupsMemoryLimitIsPartOfTheRoom)
     const std::string big = writeGrid("contained.asc", 400, 300);
     CProject project;
     TestLog::instance().clear();
-    EXPECT_EQ(project.importGrid(wxString::FromUTF8(big)), -1);
+    EXPECT_EQ(project.importGrid(toWx(big)), -1);
     EXPECT_TRUE(TestLog::instance().contains("its 400 x 300 nodes need about 5 MB, but only 1 MB are available."))
         << TestLog::instance().dump();
     EXPECT_TRUE(project.objects.grids.empty());
     fake.group(top + "/box", 64, 8);
-    EXPECT_EQ(project.importGrid(wxString::FromUTF8(big)), 0);
+    EXPECT_EQ(project.importGrid(toWx(big)), 0);
 }

@@ -16,6 +16,7 @@
 #include "model/CProject.h"
 #include "model/CRampPreset.h"
 #include "model/files/RegularFile.h"
+#include "model/WxUtf8.h"
 
 namespace fs = std::filesystem;
 
@@ -35,8 +36,8 @@ TEST(HostileInputs, ReadersRefuseFifosAndDevices)
             TestLog::instance().clear();
             CProject project;
             const bool grid = CGrid::isGridFile(path);
-            const int index = grid ? project.importGrid(wxString::FromUTF8(path))
-                                   : project.importMesh(wxString::FromUTF8(path), false, true);
+            const int index = grid ? project.importGrid(toWx(path))
+                                   : project.importMesh(toWx(path), false, true);
             EXPECT_EQ(index, -1) << path;
             EXPECT_TRUE(TestLog::instance().contains(path + ": it is not a regular file") ||
                         TestLog::instance().contains(path + " could not be read: it is not a regular file"))
@@ -49,10 +50,10 @@ TEST(HostileInputs, ReadersRefuseFifosAndDevices)
     CAutoCadColourHandler table;
     EXPECT_FALSE(table.loadColourMap(fifo));
     std::vector<CRampPreset> presets(1);
-    presets[0].name = "kept";
-    EXPECT_FALSE(CRampPreset::loadFromFile(fifo, presets));
+    presets[0].name = wxS("kept");
+    EXPECT_FALSE(CRampPreset::loadFromFile(toWx(fifo), presets));
     ASSERT_EQ(presets.size(), 1u);
-    EXPECT_EQ(presets[0].name, "kept");
+    EXPECT_EQ(presets[0].name, wxS("kept"));
 
     // The helper's own answers.
     std::string bytes = "untouched", reason;

@@ -19,6 +19,7 @@
 #include "model/CPlane.h"
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -44,7 +45,7 @@ TEST(HostileSurfaces, ImportWithAnIndexLinearInTheTriangles)
         }
         const ChildResult child = runInChild([&]() {
             CProject project;
-            const int index = project.importMesh(wxString::FromUTF8(path), false, true);
+            const int index = project.importMesh(toWx(path), false, true);
             if (index < 0)
                 return std::string("refused");
             CTriangleLayer* layer = project.objects.getMesh(index)->layers.at(0);

@@ -9,6 +9,7 @@
 #include "../support/TestLog.h"
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -48,7 +49,7 @@ TEST(MemoryBombs, CountsWrittenInAFileNeverSizeAnAllocation)
         const ChildResult child = runInChild([&]() {
             TestLog::instance().clear();
             CProject project;
-            const wxString file = wxString::FromUTF8(path);
+            const wxString file = toWx(path);
             const bool grid = path.substr(path.size() - 4) == ".grd" || path.substr(path.size() - 4) == ".asc";
             const int index = grid ? project.importGrid(file) : project.importMesh(file, false, true);
             std::string out = index >= 0 ? "imported" : "refused";

@@ -13,6 +13,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -94,7 +95,7 @@ protected:
     {
         TestLog::instance().clear();
         config.setDefaults();
-        config.acColourDir = wxString::FromUTF8(tempDir());
+        config.acColourDir = toWx(tempDir());
         writeColourTable(tempDir());
         project.configuration = &config;
         project.objects.configuration = &config;
@@ -103,11 +104,11 @@ protected:
 
     CTriangleMesh* import(const std::string& path, bool flip = false)
     {
-        const int index = project.importMesh(wxString::FromUTF8(path), flip, false);
+        const int index = project.importMesh(toWx(path), flip, false);
         return index < 0 ? nullptr : project.objects.getMesh(index);
     }
 
-    CConfiguration config{wxString::FromUTF8(tempDir())};
+    CConfiguration config{toWx(tempDir())};
     CProject project;
 };
 
@@ -335,7 +336,7 @@ TEST_F(MeshReaders, BrokenDXFFilesImportNothingAndSaySo)
 
 TEST_F(MeshReaders, DXFWithoutColourTableStillImports)
 {
-    config.acColourDir = wxString::FromUTF8(tempDir() + "no_such_folder/");
+    config.acColourDir = toWx(tempDir() + "no_such_folder/");
     CTriangleMesh* mesh = import(writeFile("notable.dxf", dxfFile(dxfLayer("Top", 1),
                                                                  dxfFace("Top", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}))));
     ASSERT_NE(mesh, nullptr);

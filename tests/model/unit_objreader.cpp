@@ -14,6 +14,7 @@
 #include "model/CTriangle.h"
 #include "model/files/ObjFile.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -26,9 +27,9 @@ struct Obj
 
 Obj load(const std::string& content)
 {
-    const wxString path = wxString::FromUTF8(test_scratch::path("test.obj"));
+    const wxString path = toWx(test_scratch::path("test.obj"));
     {
-        std::ofstream out(path.fn_str(), std::ios::binary);
+        std::ofstream out(toUtf8(path), std::ios::binary);
         out << content;
     }
     Obj o;
@@ -151,8 +152,8 @@ TEST(ObjReader, MissingFileLeavesListsAlone)
 {
     std::vector<float> v{1}, vt{2};
     std::vector<CTriangle> tris(1);
-    EXPECT_FALSE(loadOBJ(wxString::FromUTF8(test_scratch::path("no_such.obj")), v, vt, tris));
-    EXPECT_FALSE(loadOBJ(wxString::FromUTF8(test_scratch::dir()), v, vt, tris));
+    EXPECT_FALSE(loadOBJ(toWx(test_scratch::path("no_such.obj")), v, vt, tris));
+    EXPECT_FALSE(loadOBJ(toWx(test_scratch::dir()), v, vt, tris));
     EXPECT_EQ(v.size(), 1u);
     EXPECT_EQ(vt.size(), 1u);
     EXPECT_EQ(tris.size(), 1u);
@@ -162,7 +163,7 @@ TEST(ObjReader, ShippedGeosphereIsAClosedOutwardUnitSphere)
 {
     std::vector<float> v, vt;
     std::vector<CTriangle> tris;
-    ASSERT_TRUE(loadOBJ(wxString(ORVEX_SOURCE_DIR) + "/Data/Geometry/geosphere.obj", v, vt, tris));
+    ASSERT_TRUE(loadOBJ(toWx(ORVEX_SOURCE_DIR) + wxS("/Data/Geometry/geosphere.obj"), v, vt, tris));
     ASSERT_EQ(v.size(), 162u * 3);
     EXPECT_EQ(vt.size(), 162u * 2);
     ASSERT_EQ(tris.size(), 320u);

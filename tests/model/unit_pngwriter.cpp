@@ -12,7 +12,9 @@
 
 #include "../support/TestLog.h"
 #include "model/files/PngFile.h"
+#include "model/files/RegularFile.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -101,7 +103,7 @@ TEST(PngWriter, RgbaSourceGivesUprightRgbOrRgbaWithTitle)
         ASSERT_EQ(d.texts.size(), 1u);
         EXPECT_EQ(d.texts[0].first, "Title");
         EXPECT_EQ(d.texts[0].second, "Title text");
-        wxRemoveFile(path);
+        std::remove(path.c_str());
     }
 }
 
@@ -116,7 +118,7 @@ TEST(PngWriter, RgbSourceStaysRgbAndEmptyTitleWritesNoText)
     EXPECT_EQ(d.colourType, PNG_COLOR_TYPE_RGB);
     EXPECT_EQ(d.rows[0], rgb);
     EXPECT_TRUE(d.texts.empty());
-    wxRemoveFile(path);
+    std::remove(path.c_str());
 }
 
 TEST(PngWriter, FailuresAnswerFalseAndLog)
@@ -124,9 +126,9 @@ TEST(PngWriter, FailuresAnswerFalseAndLog)
     TestLog& log = TestLog::instance();
 
     // A directory where the file should be: cannot be opened for writing.
-    const wxString dir = wxString::FromUTF8(test_scratch::path("png_dir"));
+    const wxString dir = toWx(test_scratch::path("png_dir"));
     wxMkdir(dir);
-    const std::string dirPath = dir.ToStdString();
+    const std::string dirPath = toUtf8(dir);
     log.clear();
     EXPECT_FALSE(writePNGImage(dirPath, 2, 2, true, false, kRgba.data(), "x"));
     EXPECT_TRUE(log.contains("Could not open file " + dirPath + "for writing.")) << log.dump();
@@ -143,7 +145,7 @@ TEST(PngWriter, FailuresAnswerFalseAndLog)
         log.clear();
         EXPECT_FALSE(writePNGImage(path, wh.first, wh.second, true, false, kRgba.data(), ""));
         EXPECT_GE(log.errorCount(), 1u);
-        EXPECT_FALSE(wxFileExists(path));
+        EXPECT_FALSE(RegularFile::exists(path));
     }
     wxRmdir(dir);
 }

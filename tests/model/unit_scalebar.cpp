@@ -12,6 +12,7 @@
 #include "model/CScaleBar.h"
 #include "model/ViewLabels.h"
 #include "../support/RecordingDisplay.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -62,9 +63,9 @@ TEST(ScaleBar, BoreholeDepthLabelsAndTicks)
     EXPECT_FLOAT_EQ(bar.baseTicks[44].y, 250.3f);
     EXPECT_FLOAT_EQ(bar.baseTicks[45].y, 145.3f);
     // Labels read the distance from the top while the ticks sit at top - i.
-    EXPECT_EQ(bar.verticalLabel(0), "0.00");
-    EXPECT_EQ(bar.verticalLabel(1), "5.00");
-    EXPECT_EQ(bar.verticalLabel(20), "100.00");
+    EXPECT_EQ(bar.verticalLabel(0), wxS("0.00"));
+    EXPECT_EQ(bar.verticalLabel(1), wxS("5.00"));
+    EXPECT_EQ(bar.verticalLabel(20), wxS("100.00"));
     EXPECT_FLOAT_EQ(bar.labelTicks[2].y, 245.3f);
 }
 
@@ -78,9 +79,9 @@ TEST(ScaleBar, BoreholeElevationLabelsStandAtMultiplesOfTheStep)
     ASSERT_EQ(bar.labelCount, 20u);
     EXPECT_FLOAT_EQ(bar.labelTicks[0].y, 250.0f);
     EXPECT_FLOAT_EQ(bar.labelTicks[38].y, 155.0f);
-    EXPECT_EQ(bar.verticalLabel(0), "250.00");
-    EXPECT_EQ(bar.verticalLabel(1), "245.00");
-    EXPECT_EQ(bar.verticalLabel(19), "155.00");
+    EXPECT_EQ(bar.verticalLabel(0), wxS("250.00"));
+    EXPECT_EQ(bar.verticalLabel(1), wxS("245.00"));
+    EXPECT_EQ(bar.verticalLabel(19), wxS("155.00"));
     // The axis still starts at the rounded top and ends at the lowest tick.
     EXPECT_FLOAT_EQ(bar.baseTicks[bar.baseTicks.size() - 2].y, 251.0f);
     EXPECT_FLOAT_EQ(bar.baseTicks.back().y, 146.0f);
@@ -114,8 +115,8 @@ TEST(ScaleBar, CrossSectionHorizontalTicks)
     EXPECT_FLOAT_EQ(bar.labelTicks[22].x, 10.0f);
     EXPECT_FLOAT_EQ(bar.labelTicks[26].x, 2010.0f);
     EXPECT_FLOAT_EQ(bar.labelTicks[27].y, lowest + 3.0f);
-    EXPECT_EQ(bar.horizontalLabel(0), "0.00");
-    EXPECT_EQ(bar.horizontalLabel(2), "2000.00");
+    EXPECT_EQ(bar.horizontalLabel(0), wxS("0.00"));
+    EXPECT_EQ(bar.horizontalLabel(2), wxS("2000.00"));
 }
 
 TEST(ScaleBar, ZeroLengthStillHasTopTicks)
@@ -139,7 +140,7 @@ TEST(ScaleBar, NonPositiveStepsAreTakenAsOne)
         bar.computeTickPoints(false, 1.0f, 2.0f, false, 1.0f);
         EXPECT_EQ(bar.labelCount, 5u) << step;    // 0..4
         EXPECT_EQ(bar.labelCountHor, 4u) << step; // 0..3
-        EXPECT_EQ(bar.verticalLabel(1), "1.00");
+        EXPECT_EQ(bar.verticalLabel(1), wxS("1.00"));
     }
 }
 
@@ -324,7 +325,7 @@ std::vector<double> labelValues(const CScaleBar& bar)
 {
     std::vector<double> out;
     for (size_t k = 0; k < bar.labelCount; ++k)
-        out.push_back(std::stod(bar.verticalLabel(k).ToStdString()));
+        out.push_back(std::stod(toUtf8(bar.verticalLabel(k))));
     return out;
 }
 } // namespace
@@ -391,7 +392,7 @@ TEST(ScaleBar, HorizontalTicksOnlyWhereTheViewLooks)
     EXPECT_LE(bar.labelCountHor, 9u);
     for (size_t k = 0; k < bar.labelCountHor; ++k)
     {
-        const double d = std::stod(bar.horizontalLabel(k).ToStdString());
+        const double d = std::stod(toUtf8(bar.horizontalLabel(k)));
         EXPECT_DOUBLE_EQ(std::fmod(d, 5000.0), 0.0) << d; // 2500 units fit 100 pixels; 5000 is round
         const float x = bar.labelTicks[2 * (bar.labelCount + k)].x;
         EXPECT_FLOAT_EQ(x, static_cast<float>(d + 10.0));

@@ -9,6 +9,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 #include "tests/support/TestLog.h"
+#include "model/WxUtf8.h"
 
 using namespace tsurf_fixtures;
 
@@ -25,7 +26,7 @@ std::string surface(const std::string& layerName, float elevation, float x0 = 0.
 
 wxString path(const std::string& p)
 {
-    return wxString::FromUTF8(p);
+    return toWx(p);
 }
 } // namespace
 

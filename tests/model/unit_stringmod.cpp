@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/CStringMod.h"
+#include "model/WxUtf8.h"
 
 #include <clocale>
 
@@ -18,7 +19,7 @@ TEST(StringMod, DoubleToString)
         {0.5, 1, "0.5"},       {-12.3456, 4, "-12.3456"}, {1e-7, 7, "0.0000001"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CStringMod::doubleToString(c.value, c.decimals), wxString(c.text))
+        EXPECT_EQ(CStringMod::doubleToString(c.value, c.decimals), toWx(c.text))
             << c.value << " with " << c.decimals;
 }
 
@@ -28,16 +29,16 @@ TEST(StringMod, DoubleToStringIgnoresNumericLocale)
     const std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
         GTEST_SKIP() << "no German locale installed";
-    EXPECT_EQ(CStringMod::doubleToString(3.25, 2), "3.25");
+    EXPECT_EQ(CStringMod::doubleToString(3.25, 2), wxS("3.25"));
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(StringMod, IntegerTexts)
 {
-    EXPECT_EQ(CStringMod::intToString(-12), "-12");
-    EXPECT_EQ(CStringMod::intToString(0), "0");
-    EXPECT_EQ(CStringMod::intToIndexString(0), "[0]");
-    EXPECT_EQ(CStringMod::intToIndexString(3), "[3]");
+    EXPECT_EQ(CStringMod::intToString(-12), wxS("-12"));
+    EXPECT_EQ(CStringMod::intToString(0), wxS("0"));
+    EXPECT_EQ(CStringMod::intToIndexString(0), wxS("[0]"));
+    EXPECT_EQ(CStringMod::intToIndexString(3), wxS("[3]"));
 }
 
 TEST(StringMod, NameCounter)

@@ -11,13 +11,14 @@
 #include "../support/TestLog.h"
 #include "model/files/TextFile.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
 wxString writeTemp(const std::string& name, const std::string& bytes)
 {
-    const wxString path = wxString::FromUTF8(test_scratch::path(name));
-    std::ofstream out(path.fn_str(), std::ios::binary);
+    const wxString path = toWx(test_scratch::path(name));
+    std::ofstream out(toUtf8(path), std::ios::binary);
     out << bytes;
     return path;
 }
@@ -42,9 +43,9 @@ TEST(ReadTextFile, LinesEndWithLineFeedWhateverTheLineEnd)
     {
         SCOPED_TRACE(c.bytes);
         const wxString path = writeTemp("lines.txt", c.bytes);
-        wxString text = "pre:";
+        wxString text = wxS("pre:");
         ASSERT_TRUE(readTextFile(path, text));
-        EXPECT_EQ(text, wxString("pre:") + c.expected);
+        EXPECT_EQ(text, wxString(wxS("pre:")) + toWx(c.expected));
         wxRemoveFile(path);
     }
 }
@@ -57,11 +58,11 @@ TEST(ReadTextFile, EncodingsByMarkUtf8AndWindows1252Fallback)
         wxString expected;
     };
     const Case cases[] = {
-        {"\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F", wxString::FromUTF8("grüß\n")},
-        {"gr\xC3\xBC\xC3\x9F", wxString::FromUTF8("grüß\n")},
-        {"gr\xFC\xDF \x80", wxString::FromUTF8("grüß €\n")},
-        {std::string("\xFF\xFEh\0i\0", 6), "hi\n"},
-        {std::string("\xFE\xFF\0h\0i", 6), "hi\n"},
+        {"\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F", toWx("grüß\n")},
+        {"gr\xC3\xBC\xC3\x9F", toWx("grüß\n")},
+        {"gr\xFC\xDF \x80", toWx("grüß €\n")},
+        {std::string("\xFF\xFEh\0i\0", 6), wxS("hi\n")},
+        {std::string("\xFE\xFF\0h\0i", 6), wxS("hi\n")},
     };
     for (const Case& c : cases)
     {
@@ -76,10 +77,10 @@ TEST(ReadTextFile, EncodingsByMarkUtf8AndWindows1252Fallback)
 TEST(ReadTextFile, MissingFileOrFolderAnswersFalseQuietly)
 {
     TestLog::instance().clear();
-    wxString text = "keep";
-    EXPECT_FALSE(readTextFile(wxString::FromUTF8(test_scratch::path("no_such_file.txt")), text));
-    EXPECT_FALSE(readTextFile(wxString::FromUTF8(test_scratch::dir()), text));
-    EXPECT_EQ(text, "keep");
+    wxString text = wxS("keep");
+    EXPECT_FALSE(readTextFile(toWx(test_scratch::path("no_such_file.txt")), text));
+    EXPECT_FALSE(readTextFile(toWx(test_scratch::dir()), text));
+    EXPECT_EQ(text, wxS("keep"));
     EXPECT_EQ(TestLog::instance().errorCount(), 0u);
 }
 

@@ -17,6 +17,7 @@
 #include "model/CBoundingBox.h"
 #include "model/CObjects.h"
 #include "../app/AppTestSupport.h"
+#include "model/WxUtf8.h"
 
 namespace panetest
 {
@@ -88,7 +89,7 @@ inline void typeChars(wxTextCtrl* field, const std::string& text)
 {
     field->ChangeValue(wxEmptyString);
     for (size_t i = 1; i <= text.size(); ++i)
-        field->SetValue(wxString::FromUTF8(text.substr(0, i)));
+        field->SetValue(toWx(text.substr(0, i)));
 }
 
 inline void spin(wxSpinButton* button, bool up)
@@ -109,7 +110,7 @@ inline void enter(wxTextCtrl* field)
 // The number a field shows (fields are written with a point).
 inline double shown(const wxTextCtrl* field)
 {
-    return std::strtod(field->GetValue().utf8_string().c_str(), nullptr);
+    return std::strtod(toUtf8(field->GetValue()).c_str(), nullptr);
 }
 
 // A scene box around the given centre (scene coordinates).

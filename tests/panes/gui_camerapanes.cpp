@@ -17,6 +17,7 @@
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
 #include "PaneTestSupport.h"
+#include "model/WxUtf8.h"
 
 using namespace panetest;
 
@@ -45,14 +46,14 @@ protected:
     }
     std::vector<COGLCamera>& cameras() { return canvas->getCameras(); }
     COGLCamera& active() { return *canvas->getActiveCamera(); }
-    void type(wxTextCtrl* field, const char* text) { field->ChangeValue(wxString::FromUTF8(text)); }
+    void type(wxTextCtrl* field, const char* text) { field->ChangeValue(toWx(text)); }
     void typePage(CoordinateFields& page, const char* x, const char* y, const char* z)
     {
         type(page.text[0], x);
         type(page.text[1], y);
         type(page.text[2], z);
     }
-    std::string text(const wxTextCtrl* field) { return field->GetValue().utf8_string(); }
+    std::string text(const wxTextCtrl* field) { return toUtf8(field->GetValue()); }
 
     CBasicOpenGLWindow* canvas = nullptr;
     CCreateCamPanel* cam = nullptr;
@@ -71,10 +72,10 @@ TEST_F(CameraPanesTest, CreateCameraPaneStartsInCreateModeWithTheTopViewFields)
 {
     // The start-up refresh leaves a pane in Create mode alone.
     EXPECT_TRUE(cam->IsCreateMode());
-    EXPECT_EQ(cam->m_okButt->GetLabel(), "Create");
+    EXPECT_EQ(cam->m_okButt->GetLabel(), wxS("Create"));
     EXPECT_TRUE(cam->m_nameText->GetValue().empty());
     EXPECT_EQ(cam->m_projectionRadio->GetSelection(), 0);
-    EXPECT_EQ(cam->m_viewChoice->GetStringSelection(), "top");
+    EXPECT_EQ(cam->m_viewChoice->GetStringSelection(), wxS("top"));
     EXPECT_FALSE(cam->m_anaglyphCheck->GetValue());
     EXPECT_EQ(text(cam->m_fovText), "30.0");
     EXPECT_FALSE(cam->m_fovText->IsEnabled());
@@ -120,7 +121,7 @@ TEST_F(CameraPanesTest, CreatesAPerspectiveCameraFromWorldCoordinates)
     ASSERT_EQ(cameras().size(), before + 1);
     const COGLCamera& made = cameras().back();
     EXPECT_EQ(&active(), &made);
-    EXPECT_EQ(made.name, "camera");
+    EXPECT_EQ(made.name, wxS("camera"));
     EXPECT_EQ(made.type, COGLCamera::Perspective);
     EXPECT_FLOAT_EQ(made.fov, 45.0f);
     EXPECT_TRUE(made.anaglyph);
@@ -134,9 +135,9 @@ TEST_F(CameraPanesTest, CreatesAPerspectiveCameraFromWorldCoordinates)
     expectVec(canvas->getStereoCamera()->eye, 6.0f, 40.0f, -36.0f);
 
     EXPECT_FALSE(cam->IsCreateMode());
-    EXPECT_EQ(cam->m_okButt->GetLabel(), "Change");
+    EXPECT_EQ(cam->m_okButt->GetLabel(), wxS("Change"));
     EXPECT_EQ(drive(frame).cameraChoice()->GetSelection(), static_cast<int>(before));
-    EXPECT_EQ(drive(frame).cameraChoice()->GetStringSelection(), "camera");
+    EXPECT_EQ(drive(frame).cameraChoice()->GetStringSelection(), wxS("camera"));
     EXPECT_TRUE(frame->Project().modified) << "the project file keeps the new camera";
     // The fields still hold what was typed.
     EXPECT_EQ(text(cam->m_position.text[0]), "1010");
@@ -223,34 +224,34 @@ TEST_F(CameraPanesTest, RefusalsNameTheirReasonAndChangeNothing)
     };
     auto perspective = [](CCreateCamPanel* p) { choose(p->m_projectionRadio, 1); };
     const std::vector<Case> cases = {
-        {"No name specified.", [](CCreateCamPanel* p) { p->m_nameText->ChangeValue(""); }},
-        {"A camera with this name already exists.", [](CCreateCamPanel* p) { p->m_nameText->ChangeValue("top"); }},
+        {"No name specified.", [](CCreateCamPanel* p) { p->m_nameText->ChangeValue(wxS("")); }},
+        {"A camera with this name already exists.", [](CCreateCamPanel* p) { p->m_nameText->ChangeValue(wxS("top")); }},
         {"No FOV specified.",
          [&](CCreateCamPanel* p) {
              perspective(p);
-             p->m_fovText->ChangeValue("");
+             p->m_fovText->ChangeValue(wxS(""));
          }},
         {"FOV must be greater 0.0 and smaller than 180.0.",
          [&](CCreateCamPanel* p) {
              perspective(p);
-             p->m_fovText->ChangeValue("0");
+             p->m_fovText->ChangeValue(wxS("0"));
          }},
         {"FOV must be greater 0.0 and smaller than 180.0.",
          [&](CCreateCamPanel* p) {
              perspective(p);
-             p->m_fovText->ChangeValue("180");
+             p->m_fovText->ChangeValue(wxS("180"));
          }},
-        {"Zoom-factor to small.", [](CCreateCamPanel* p) { p->m_zoomText->ChangeValue("-0.5"); }},
-        {"Wrong position coordinates.", [](CCreateCamPanel* p) { p->m_position.text[0]->ChangeValue(""); }},
+        {"Zoom-factor to small.", [](CCreateCamPanel* p) { p->m_zoomText->ChangeValue(wxS("-0.5")); }},
+        {"Wrong position coordinates.", [](CCreateCamPanel* p) { p->m_position.text[0]->ChangeValue(wxS("")); }},
         {"Wrong position coordinates.",
          [&](CCreateCamPanel* p) {
              perspective(p);
-             p->m_position.text[2]->ChangeValue("");
+             p->m_position.text[2]->ChangeValue(wxS(""));
          }},
         {"Wrong target coordinates.",
          [&](CCreateCamPanel* p) {
              perspective(p);
-             p->m_target.text[1]->ChangeValue("");
+             p->m_target.text[1]->ChangeValue(wxS(""));
          }},
     };
     // Every case starts from valid fields.
@@ -285,12 +286,12 @@ TEST_F(CameraPanesTest, RefusalsNameTheirReasonAndChangeNothing)
     {
         reset();
         perspective(cam);
-        cam->m_fovText->ChangeValue(fov);
+        cam->m_fovText->ChangeValue(toWx(fov));
         click(cam->m_okButt);
         EXPECT_FLOAT_EQ(active().fov, static_cast<float>(std::atof(fov)));
     }
     reset();
-    cam->m_zoomText->ChangeValue("0");
+    cam->m_zoomText->ChangeValue(wxS("0"));
     click(cam->m_okButt);
     EXPECT_TRUE(answerer.seen().empty());
     EXPECT_EQ(active().zoom, 0.0f);
@@ -302,7 +303,7 @@ TEST_F(CameraPanesTest, ChangeWritesTheActiveCameraAndKeepsWhatPassedBeforeARefu
     menu(F::ID_CAMERAPROPERTIESTOOL);
     ASSERT_TRUE(pane("CamEditPane").IsShown());
     EXPECT_FALSE(cam->IsCreateMode());
-    EXPECT_EQ(cam->m_okButt->GetLabel(), "Change");
+    EXPECT_EQ(cam->m_okButt->GetLabel(), wxS("Change"));
     // The default perspective camera, shown as R, E, H (no reference, no
     // scene, no exaggeration): the z field is minus the eye's z.
     COGLCamera* camera = &active();
@@ -317,32 +318,32 @@ TEST_F(CameraPanesTest, ChangeWritesTheActiveCameraAndKeepsWhatPassedBeforeARefu
 
     ModalAnswerer answerer;
     // Another camera's name is refused, its own name passes.
-    cam->m_nameText->ChangeValue("top");
+    cam->m_nameText->ChangeValue(wxS("top"));
     click(cam->m_okButt);
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(answerer.seen()[0].message, "A camera with this name already exists.");
-    EXPECT_EQ(camera->name, "perspective");
+    EXPECT_EQ(camera->name, wxS("perspective"));
     answerer.clearSeen();
     frame->SetModified(false);
-    cam->m_nameText->ChangeValue("perspective");
-    cam->m_fovText->ChangeValue("50");
+    cam->m_nameText->ChangeValue(wxS("perspective"));
+    cam->m_fovText->ChangeValue(wxS("50"));
     click(cam->m_okButt);
     EXPECT_TRUE(answerer.seen().empty());
     EXPECT_FLOAT_EQ(camera->fov, 50.0f);
     EXPECT_TRUE(frame->Project().modified);
 
     // A new name shows in the camera choice.
-    cam->m_nameText->ChangeValue("wide");
+    cam->m_nameText->ChangeValue(wxS("wide"));
     click(cam->m_okButt);
-    EXPECT_EQ(camera->name, "wide");
-    EXPECT_EQ(drive(frame).cameraChoice()->GetString(0), "wide");
+    EXPECT_EQ(camera->name, wxS("wide"));
+    EXPECT_EQ(drive(frame).cameraChoice()->GetString(0), wxS("wide"));
 
     // Turned orthographic with an empty position field: the refusal comes
     // after zoom, type and side were stored.
     choose(cam->m_projectionRadio, 0);
     choose(cam->m_viewChoice, 5);
-    cam->m_zoomText->ChangeValue("3");
-    cam->m_position.text[0]->ChangeValue("");
+    cam->m_zoomText->ChangeValue(wxS("3"));
+    cam->m_position.text[0]->ChangeValue(wxS(""));
     click(cam->m_okButt);
     ASSERT_EQ(answerer.seen().size(), 1u);
     EXPECT_EQ(answerer.seen()[0].message, "Wrong position coordinates.");
@@ -373,11 +374,11 @@ TEST_F(CameraPanesTest, SpinButtonsStepRAndHByOneAndEByOneOverTheExaggeration)
     spin(cam->m_target.spin[1], false);
     EXPECT_EQ(text(cam->m_target.text[1]), "-0.50");
     // A page with a field that holds no number is not stepped.
-    cam->m_target.text[0]->ChangeValue("-");
+    cam->m_target.text[0]->ChangeValue(wxS("-"));
     spin(cam->m_target.spin[0], true);
     EXPECT_EQ(text(cam->m_target.text[0]), "-");
     // No camera changes until the button is pressed.
-    EXPECT_EQ(active().name, "perspective");
+    EXPECT_EQ(active().name, wxS("perspective"));
     expectVec(active().eye, 3000.0f, 3000.0f, 3000.0f);
 }
 
@@ -423,13 +424,13 @@ TEST_F(CameraPanesTest, PositionPaneShowsThePerspectiveEyeAndEnterKeepsIt)
     // A typed value moves the eye (b = (y - Cy) x X) and the camera pane
     // follows in Change mode.
     menu(F::ID_CAMERAPROPERTIESTOOL);
-    pos->m_yText->ChangeValue("25");
+    pos->m_yText->ChangeValue(wxS("25"));
     enter(pos->m_yText);
     expectVec(camera.eye, 10.0f, 40.0f, 30.0f);
     EXPECT_EQ(text(pos->m_yText), "25.00");
     EXPECT_NEAR(shown(cam->m_position.text[1]), 40.0 / 2.0 + 5.0, 1e-9);
     // A field without a number moves nothing; the fields show the camera again.
-    pos->m_xText->ChangeValue("-");
+    pos->m_xText->ChangeValue(wxS("-"));
     enter(pos->m_xText);
     expectVec(camera.eye, 10.0f, 40.0f, 30.0f);
     EXPECT_EQ(text(pos->m_xText), "10.00");
@@ -452,7 +453,7 @@ TEST_F(CameraPanesTest, PositionPaneShowsAFrontCameraWithItsDepthFieldFixed)
     EXPECT_FALSE(pos->m_pointChoice->IsEnabled());
     EXPECT_FALSE(pos->m_pickTargetButt->IsEnabled());
     // Enter writes the pan back.
-    pos->m_xText->ChangeValue("9");
+    pos->m_xText->ChangeValue(wxS("9"));
     enter(pos->m_xText);
     expectVec(front.pan, 9.0f, 6.0f, 0.0f);
 }
@@ -495,7 +496,7 @@ TEST_F(CameraPanesTest, PositionPaneSwitchesToTheTargetAndPicksItWithTheMouse)
     EXPECT_TRUE(pos->m_pickTargetButt->IsEnabled());
     EXPECT_EQ(text(pos->m_xText), "1.00");
     EXPECT_EQ(text(pos->m_zText), "-3.00");
-    pos->m_xText->ChangeValue("4");
+    pos->m_xText->ChangeValue(wxS("4"));
     enter(pos->m_xText);
     expectVec(camera.target, 4.0f, 2.0f, 3.0f);
 

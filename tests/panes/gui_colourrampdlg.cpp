@@ -13,13 +13,14 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "panes/CColourRampDlg.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
 CRampPreset preset(const char* name, std::vector<PresetStop> stops)
 {
     CRampPreset p;
-    p.name = name;
+    p.name = toWx(name);
     p.stops = std::move(stops);
     return p;
 }
@@ -48,7 +49,7 @@ protected:
     void SetUp() override
     {
         TestLog::instance().clear();
-        frame = new wxFrame(nullptr, wxID_ANY, "tree");
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("tree"));
         frame->Show();
         dlg = new CColourRampDlg(frame);
         config.rampPresets = {preset("Greys", {{0, 0, 0, 0}, {100, 255, 255, 255}}),
@@ -122,14 +123,14 @@ protected:
     {
         std::vector<std::string> out;
         for (long i = 0; i < dlg->m_previewList->GetItemCount(); ++i)
-            out.push_back(dlg->m_previewList->GetItemText(i).utf8_string());
+            out.push_back(toUtf8(dlg->m_previewList->GetItemText(i)));
         return out;
     }
     std::vector<std::string> entryItems() const
     {
         std::vector<std::string> out;
         for (unsigned i = 0; i < dlg->m_entryChoice->GetCount(); ++i)
-            out.push_back(dlg->m_entryChoice->GetString(i).utf8_string());
+            out.push_back(toUtf8(dlg->m_entryChoice->GetString(i)));
         return out;
     }
     static wxColour pixel(const wxBitmap& bmp, int x, int y)
@@ -160,14 +161,14 @@ protected:
 
 TEST_F(ColourRampDlgTest, StartsWithTwoEntriesAndThePresetNames)
 {
-    EXPECT_EQ(dlg->GetTitle(), "Colour settings");
+    EXPECT_EQ(dlg->GetTitle(), wxS("Colour settings"));
     EXPECT_EQ(values(), (std::vector<double>{0.0, 100.0}));
     EXPECT_EQ(dlg->GetEntries()[0].colour, (RampColour{255, 255, 255}));
     EXPECT_EQ(dlg->GetEntries()[1].colour, (RampColour{0, 0, 0}));
     EXPECT_EQ(entryItems(), (std::vector<std::string>{"Colour 1", "Colour 2"}));
     ASSERT_EQ(dlg->m_presetChoice->GetCount(), 3u);
-    EXPECT_EQ(dlg->m_presetChoice->GetString(0), "Custom");
-    EXPECT_EQ(dlg->m_presetChoice->GetString(2), "Three");
+    EXPECT_EQ(dlg->m_presetChoice->GetString(0), wxS("Custom"));
+    EXPECT_EQ(dlg->m_presetChoice->GetString(2), wxS("Three"));
     EXPECT_EQ(dlg->m_presetChoice->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(dlg->m_modeRadio->GetSelection(), CColourRampDlg::MODE_SINGLE);
     EXPECT_FALSE(dlg->m_colourCountSpin->IsEnabled());
@@ -183,12 +184,12 @@ TEST_F(ColourRampDlgTest, PresetIsPlacedOverTheLayersElevationRange)
     dlg->SetTarget(nullptr, nullptr, &layer);
     dlg->LoadTarget();
     EXPECT_EQ(dlg->m_modeRadio->GetSelection(), CColourRampDlg::MODE_GRADIENT);
-    EXPECT_EQ(dlg->m_presetChoice->GetStringSelection(), "Three");
+    EXPECT_EQ(dlg->m_presetChoice->GetStringSelection(), wxS("Three"));
     EXPECT_EQ(values(), (std::vector<double>{200.0, 300.0, 400.0}));
     EXPECT_EQ(dlg->GetEntries()[1].colour, (RampColour{0, 255, 0}));
     EXPECT_EQ(dlg->m_colourCountSpin->GetValue(), 3);
     EXPECT_EQ(dlg->m_entryChoice->GetSelection(), 0);
-    EXPECT_EQ(dlg->m_valueText->GetValue(), "200.0000");
+    EXPECT_EQ(dlg->m_valueText->GetValue(), wxS("200.0000"));
     EXPECT_TRUE(dlg->m_valueText->IsEnabled());
     EXPECT_EQ(previewTexts(), (std::vector<std::string>{"200.0000", "", "300.0000", "", "400.0000"}));
     EXPECT_FALSE(dlg->IsChanged());
@@ -224,7 +225,7 @@ TEST_F(ColourRampDlgTest, EntryChoiceSpinControlAndValueField)
     EXPECT_EQ(dlg->GetEntries()[2].position, 2);
     EXPECT_EQ(entryItems(), (std::vector<std::string>{"Colour 1", "Colour 2", "Colour 3"}));
     EXPECT_EQ(dlg->m_entryChoice->GetSelection(), 2);
-    EXPECT_EQ(dlg->m_valueText->GetValue(), "400.0000");
+    EXPECT_EQ(dlg->m_valueText->GetValue(), wxS("400.0000"));
     EXPECT_EQ(dlg->m_presetChoice->GetSelection(), 0);
 
     // First and last entry: value field disabled; an inner one: enabled.
@@ -236,11 +237,11 @@ TEST_F(ColourRampDlgTest, EntryChoiceSpinControlAndValueField)
 
     // The number at the start of the text counts; text without one leaves
     // the value as it was.
-    typeValue(1, "250.5abc");
+    typeValue(1, wxS("250.5abc"));
     EXPECT_DOUBLE_EQ(dlg->GetEntries()[1].value, 250.5);
-    typeValue(1, "x");
+    typeValue(1, wxS("x"));
     EXPECT_DOUBLE_EQ(dlg->GetEntries()[1].value, 250.5);
-    typeValue(1, "");
+    typeValue(1, wxS(""));
     EXPECT_DOUBLE_EQ(dlg->GetEntries()[1].value, 250.5);
     EXPECT_FALSE(dlg->IsCreated());
 
@@ -440,7 +441,7 @@ TEST_F(ColourRampDlgTest, LoadingCopesWithStrangeTargets)
     dlg->SetTarget(&grid, nullptr, nullptr);
     dlg->LoadTarget();
     EXPECT_EQ(values(), (std::vector<double>{12.0, 18.0, 28.0}));
-    EXPECT_EQ(dlg->m_presetChoice->GetStringSelection(), "Custom");
+    EXPECT_EQ(dlg->m_presetChoice->GetStringSelection(), wxS("Custom"));
     EXPECT_EQ(dlg->m_colourCountSpin->GetValue(), 3);
 
     // A ramp with no stops: two entries over the range; with one stop: its

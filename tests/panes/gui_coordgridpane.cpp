@@ -15,6 +15,7 @@
 #include "view3d/CCoordSysGrid.h"
 #include "PaneTestSupport.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 using namespace panetest;
 
@@ -42,8 +43,8 @@ protected:
     {
         frame->Project().setReference(r, h);
     }
-    static std::string text(const wxTextCtrl* field) { return field->GetValue().utf8_string(); }
-    static void type(wxTextCtrl* field, const std::string& value) { field->SetValue(wxString::FromUTF8(value)); }
+    static std::string text(const wxTextCtrl* field) { return toUtf8(field->GetValue()); }
+    static void type(wxTextCtrl* field, const std::string& value) { field->SetValue(toWx(value)); }
     // R, H and elevation minimum and maximum as the fields show them.
     std::vector<std::string> extentFields()
     {
@@ -57,14 +58,14 @@ protected:
     CConfiguration* config = nullptr;
 };
 
-std::string fixed5(double v) { return wxString::Format("%.5lf", v).utf8_string(); }
+std::string fixed5(double v) { return toUtf8(wxString::Format(wxS("%.5lf"), v)); }
 } // namespace
 
 TEST_F(CoordGridPaneTest, StartsFromTheGridAndOpensFromItsTool)
 {
     wxAuiPaneInfo& info = pane("CoordSysGridPane");
     EXPECT_EQ(info.window, p);
-    EXPECT_EQ(info.caption, "Coordinate grid settings");
+    EXPECT_EQ(info.caption, wxS("Coordinate grid settings"));
     EXPECT_TRUE(info.IsFloating());
     EXPECT_FALSE(info.IsShown());
     menu(F::ID_COORDSYSSETTINGSTOOL);
@@ -191,7 +192,7 @@ TEST_F(CoordGridPaneTest, CalculateFillsTheExtentFromTheSceneBox)
                                         fixed5(h0 - 9999999.0), fixed5(9999999.0), fixed5(-9999999.0)}));
     EXPECT_TRUE(p->IsChanged());
 
-    ASSERT_EQ(frame->ImportFile(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts", false, false), 0);
+    ASSERT_EQ(frame->ImportFile(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts"), false, false), 0);
     // Three squares: eastings 500000..505000, northings 6000000..6001000,
     // elevations 0..10 (the reference stays, both being positive); the
     // import refreshed the pane from the grid fitted around them.
@@ -231,8 +232,8 @@ TEST_F(CoordGridPaneTest, ColoursApplyToAllOnlyWhenTicked)
     apply();
     EXPECT_EQ(grid->xyColour, wxColour(1, 2, 3));
     EXPECT_EQ(grid->xzColour, wxColour(200, 0, 0));
-    EXPECT_EQ(config->xzAxisColour, "rgb(200, 0, 0)");
-    EXPECT_EQ(config->fontCol, "rgb(10, 20, 30)");
+    EXPECT_EQ(config->xzAxisColour, wxS("rgb(200, 0, 0)"));
+    EXPECT_EQ(config->fontCol, wxS("rgb(10, 20, 30)"));
     EXPECT_FALSE(config->applyAll);
 }
 
@@ -251,7 +252,7 @@ TEST_F(CoordGridPaneTest, CheckBoxesEnableTheirControlsAndApplyWritesTheLabelSet
     EXPECT_FALSE(p->m_hLabelPosRRadio->IsThisEnabled());
     EXPECT_FALSE(p->m_hLabelPosERadio->IsThisEnabled());
     EXPECT_EQ(p->m_hLabelPosRRadio->GetSelection(), 1);
-    EXPECT_EQ(p->m_hLabelPosRRadio->GetString(1), "Right     ");
+    EXPECT_EQ(p->m_hLabelPosRRadio->GetString(1), wxS("Right     "));
     tick(p->m_showRLabelsCheck, true);
     choose(p->m_rLabelPosHRadio, 1);
     tick(p->m_showELabelsCheck, true);
@@ -329,7 +330,7 @@ TEST_F(CoordGridPaneTest, LabelsAppearOnAFlatModelWithTheTwoTools)
                                 "[OpenGLSettings/Gizmos/Grid/Font]\nfontCol=rgb(255,0,255)\nfontSize=16\n");
     start();
     boot();
-    const wxString map = dir.path() + "flat.ts";
+    const wxString map = dir.path() + wxS("flat.ts");
     writeFile(map, "GOCAD TSurf 1\nHEADER {\nname:map\n*solid*color:0.5 0.5 0.5 1\n}\nTFACE\n"
                    "VRTX 1 500000 0 6000000\nVRTX 2 502000 0 6000000\nVRTX 3 502000 0 6002000\n"
                    "VRTX 4 500000 0 6002000\nTRGL 1 2 3\nTRGL 1 3 4\nEND\n");
@@ -353,7 +354,7 @@ TEST_F(CoordGridPaneTest, LabelsAppearOnAFlatModelWithTheTwoTools)
     EXPECT_DOUBLE_EQ(labels.front().value, 500000.0) << "the first easting is the map's";
 
     // What the user sees: green grid lines and magenta labels around the grey map.
-    const wxString file = wxString::FromUTF8(test_scratch::path("grid.png"));
+    const wxString file = toWx(test_scratch::path("grid.png"));
     ASSERT_TRUE(frame->Canvas()->renderToImage(0, 480, 360, file, false));
     wxImage image(file, wxBITMAP_TYPE_PNG);
     wxRemoveFile(file);

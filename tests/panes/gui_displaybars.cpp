@@ -15,6 +15,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/COGLStereoCamera.h"
 #include "PaneTestSupport.h"
+#include "model/WxUtf8.h"
 
 using namespace panetest;
 
@@ -31,7 +32,7 @@ protected:
     }
     std::vector<COGLCamera>& cameras() { return canvas->getCameras(); }
     COGLCamera& active() { return *canvas->getActiveCamera(); }
-    std::string text(const wxTextCtrl* field) { return field->GetValue().utf8_string(); }
+    std::string text(const wxTextCtrl* field) { return toUtf8(field->GetValue()); }
     void expectExaggeration(float value)
     {
         for (const COGLCamera& camera : cameras())
@@ -58,7 +59,7 @@ TEST_F(DisplayBarsTest, BarsAreDockedAtTheBottomAndWired)
         SCOPED_TRACE(bar.name);
         wxAuiPaneInfo& info = pane(bar.name);
         EXPECT_EQ(info.window, bar.window);
-        EXPECT_EQ(info.caption, bar.caption);
+        EXPECT_EQ(info.caption, toWx(bar.caption));
         EXPECT_EQ(info.dock_direction, wxAUI_DOCK_BOTTOM);
         EXPECT_TRUE(info.IsShown());
     }
@@ -76,7 +77,7 @@ TEST_F(DisplayBarsTest, StereoTickShowsTheStockPictureWithRoomForIt)
 {
     CStereoSettingsPanel* stereo = drive(frame).stereoPanel();
     const wxImage shown = stereo->m_tickButt->GetBitmapLabel().ConvertToImage();
-    const wxImage stock = wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_BUTTON).ConvertToImage();
+    const wxImage stock = wxArtProvider::GetBitmap(toWx(wxART_TICK_MARK), toWx(wxART_BUTTON)).ConvertToImage();
     ASSERT_TRUE(stock.IsOk());
     ASSERT_EQ(shown.GetSize(), stock.GetSize());
     EXPECT_EQ(0, std::memcmp(shown.GetData(), stock.GetData(), size_t(stock.GetWidth()) * stock.GetHeight() * 3));
@@ -123,7 +124,7 @@ TEST_F(DisplayBarsTest, ClippingSliderIsTheNearFractionTimes10000)
 
 TEST_F(DisplayBarsTest, ExplosionSliderShiftsLayersByTheirLevelAndMarksTheProject)
 {
-    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts", false, false), 0);
+    ASSERT_EQ(frame->Project().importMesh(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/three_side_by_side.ts"), false, false), 0);
     CTriangleMesh* mesh = frame->Project().objects.meshes.at(0);
     ASSERT_GE(mesh->layers.size(), 2u);
     CTriangleLayer* raised = mesh->layers[1];
@@ -161,11 +162,11 @@ TEST_F(DisplayBarsTest, ExaggerationBySliderAndByText)
 
     // Every keystroke that reads as a factor applies at once.
     scale->m_valueText->ChangeValue(wxEmptyString);
-    scale->m_valueText->SetValue("2");
+    scale->m_valueText->SetValue(wxS("2"));
     expectExaggeration(2.0f);
-    scale->m_valueText->SetValue("2.");
+    scale->m_valueText->SetValue(wxS("2."));
     expectExaggeration(2.0f);
-    scale->m_valueText->SetValue("2.5");
+    scale->m_valueText->SetValue(wxS("2.5"));
     expectExaggeration(2.5f);
     EXPECT_EQ(scale->m_slider->GetValue(), 2);
 
@@ -187,12 +188,12 @@ TEST_F(DisplayBarsTest, ExaggerationTextWithoutAFactorAboveZeroChangesNothing)
     typeChars(scale->m_valueText, "4");
     for (const char* typed : {"", "-", "+", "0", "0.00", "-3", "-0.5", "e", ".", "1e999"})
     {
-        scale->m_valueText->SetValue(wxString::FromUTF8(typed));
+        scale->m_valueText->SetValue(toWx(typed));
         expectExaggeration(4.0f);
         EXPECT_EQ(scale->m_slider->GetValue(), 4) << typed;
     }
     // A factor below 1 applies; the slider rests at its minimum.
-    scale->m_valueText->SetValue("0.25");
+    scale->m_valueText->SetValue(wxS("0.25"));
     expectExaggeration(0.25f);
     EXPECT_EQ(scale->m_slider->GetValue(), 1);
 }
@@ -243,8 +244,8 @@ TEST_F(DisplayBarsTest, StereoParametersFollowTheirFormulas)
     EXPECT_EQ(stereo->m_distSlider->GetValue(), 33);
     EXPECT_EQ(stereo->m_eyeSepSlider->GetValue(), 500);
     // A field without a number keeps both values.
-    stereo->m_convText->SetValue("");
-    stereo->m_convText->SetValue("-");
+    stereo->m_convText->SetValue(wxS(""));
+    stereo->m_convText->SetValue(wxS("-"));
     EXPECT_DOUBLE_EQ(camera->convergence, 12.5);
     slide(stereo->m_eyeSepSlider, 600);
     EXPECT_DOUBLE_EQ(camera->separation, 500.0 / 50000.0 * 264.0);

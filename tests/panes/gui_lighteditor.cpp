@@ -14,6 +14,7 @@
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
 #include "PaneTestSupport.h"
+#include "model/WxUtf8.h"
 
 using namespace panetest;
 
@@ -33,12 +34,12 @@ protected:
         lighting = canvas->getLighting();
         ASSERT_NE(lighting, nullptr);
     }
-    std::string text(const wxTextCtrl* field) { return field->GetValue().utf8_string(); }
+    std::string text(const wxTextCtrl* field) { return toUtf8(field->GetValue()); }
     void typePage(CoordinateFields& page, const char* x, const char* y, const char* z)
     {
-        page.text[0]->ChangeValue(x);
-        page.text[1]->ChangeValue(y);
-        page.text[2]->ChangeValue(z);
+        page.text[0]->ChangeValue(toWx(x));
+        page.text[1]->ChangeValue(toWx(y));
+        page.text[2]->ChangeValue(toWx(z));
     }
 
     CBasicOpenGLWindow* canvas = nullptr;
@@ -51,7 +52,7 @@ TEST_F(LightEditorTest, StartsInCreateModeWithItsDefaults)
 {
     EXPECT_TRUE(editor->IsCreateMode());
     EXPECT_EQ(editor->GetEditedLight(), -1);
-    EXPECT_EQ(editor->m_okButt->GetLabel(), "Create");
+    EXPECT_EQ(editor->m_okButt->GetLabel(), wxS("Create"));
     EXPECT_TRUE(editor->m_nameText->GetValue().empty());
     EXPECT_FALSE(editor->m_nameText->IsEditable());
     EXPECT_TRUE(editor->m_activeCheck->GetValue());
@@ -69,7 +70,7 @@ TEST_F(LightEditorTest, StartsInCreateModeWithItsDefaults)
     // The light list and the choice hold the canvas's default light.
     ASSERT_EQ(lighting->getLightCount(), 1);
     EXPECT_EQ(lighting->lights[0].name, "light");
-    EXPECT_EQ(drive(frame).lightChoice()->GetStringSelection(), "light");
+    EXPECT_EQ(drive(frame).lightChoice()->GetStringSelection(), wxS("light"));
 }
 
 TEST_F(LightEditorTest, CreatesALightFromTheFieldsAndThenChangesThatLight)
@@ -85,9 +86,9 @@ TEST_F(LightEditorTest, CreatesALightFromTheFieldsAndThenChangesThatLight)
     editor->m_directionalRadio->SetValue(true);
     editor->m_activeCheck->SetValue(false);
     editor->m_diffusePicker->SetColour(wxColour(128, 64, 255));
-    editor->m_diffuseIntensityText->ChangeValue("0.75");
-    editor->m_multiplierText->ChangeValue("1,5");
-    editor->m_linearText->ChangeValue("0.3");
+    editor->m_diffuseIntensityText->ChangeValue(wxS("0.75"));
+    editor->m_multiplierText->ChangeValue(wxS("1,5"));
+    editor->m_linearText->ChangeValue(wxS("0.3"));
     // z = reference H + 5 is a scene z of -5; y is multiplied by the exaggeration.
     typePage(editor->m_position, "2.5x", "30", "2005");
     typePage(editor->m_target, "1000", "0", "2000");
@@ -118,14 +119,14 @@ TEST_F(LightEditorTest, CreatesALightFromTheFieldsAndThenChangesThatLight)
     EXPECT_FLOAT_EQ(made.ambientColour.r, 51.0f / 255.0f);
 
     EXPECT_FALSE(editor->IsCreateMode());
-    EXPECT_EQ(editor->m_okButt->GetLabel(), "Change");
+    EXPECT_EQ(editor->m_okButt->GetLabel(), wxS("Change"));
     EXPECT_EQ(editor->GetEditedLight(), 1);
     EXPECT_EQ(drive(frame).lightChoice()->GetSelection(), 1);
-    EXPECT_EQ(drive(frame).lightChoice()->GetStringSelection(), "light001");
+    EXPECT_EQ(drive(frame).lightChoice()->GetStringSelection(), wxS("light001"));
     EXPECT_TRUE(frame->Project().modified);
 
     // Pressed again it changes the same light.
-    editor->m_constantText->ChangeValue("2");
+    editor->m_constantText->ChangeValue(wxS("2"));
     click(editor->m_okButt);
     EXPECT_EQ(lighting->getLightCount(), 2);
     EXPECT_DOUBLE_EQ(lighting->lights[1].constantAttenuation, 2.0);
@@ -201,7 +202,7 @@ TEST_F(LightEditorTest, ChecksRunInTheirOrderAndARefusalChangesNothing)
         editor->SetMode(k.create);
         editor->LoadLight(0); // every field filled ("light" is taken in Create mode)
         for (wxTextCtrl* field : k.emptied)
-            field->ChangeValue("");
+            field->ChangeValue(wxS(""));
         frame->SetModified(false);
         ModalAnswerer answerer;
         click(editor->m_okButt);
@@ -216,7 +217,7 @@ TEST_F(LightEditorTest, ChecksRunInTheirOrderAndARefusalChangesNothing)
     // The intensity fields are not checked.
     editor->SetMode(false);
     editor->LoadLight(0);
-    editor->m_ambientIntensityText->ChangeValue("");
+    editor->m_ambientIntensityText->ChangeValue(wxS(""));
     ModalAnswerer answerer;
     click(editor->m_okButt);
     EXPECT_TRUE(answerer.seen().empty());
@@ -263,7 +264,7 @@ TEST_F(LightEditorTest, ChangeWithoutAnEditedLightDoesNothing)
     EXPECT_EQ(editor->GetEditedLight(), -1);
     const CLightSource before = lighting->lights[0];
     frame->SetModified(false);
-    editor->m_multiplierText->ChangeValue("9");
+    editor->m_multiplierText->ChangeValue(wxS("9"));
     ModalAnswerer answerer;
     click(editor->m_okButt);
     EXPECT_TRUE(answerer.seen().empty());
@@ -286,7 +287,7 @@ TEST_F(LightEditorTest, TheEditedLightIsFoundAgainAfterTheListMoved)
     lighting->lights.swap(moved);
     ASSERT_NE(&oldStorage[1], &lighting->lights[1]);
 
-    editor->m_multiplierText->ChangeValue("7");
+    editor->m_multiplierText->ChangeValue(wxS("7"));
     click(editor->m_okButt);
     EXPECT_DOUBLE_EQ(lighting->lights[1].multiplier, 7.0);
     EXPECT_EQ(lighting->lights[1].name, "second");

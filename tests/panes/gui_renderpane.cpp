@@ -20,6 +20,7 @@
 #include "../support/ModalAnswerer.h"
 #include "../support/TestLog.h"
 #include "PaneTestSupport.h"
+#include "model/WxUtf8.h"
 
 using panetest::click;
 using panetest::tick;
@@ -88,10 +89,10 @@ int countDifferent(const wxImage& img, unsigned char r, unsigned char g, unsigne
 
 TEST_F(RenderPaneTest, StartsWithDefaultsAndTheCanvasCameras)
 {
-    EXPECT_EQ(drive(frame).auiManager()->GetPane(pane).name, "OffscreenRenderPane");
+    EXPECT_EQ(drive(frame).auiManager()->GetPane(pane).name, wxS("OffscreenRenderPane"));
     EXPECT_EQ(pane->m_canvas, frame->Canvas());
-    EXPECT_EQ(pane->m_widthText->GetValue(), "1024");
-    EXPECT_EQ(pane->m_heightText->GetValue(), "1024");
+    EXPECT_EQ(pane->m_widthText->GetValue(), wxS("1024"));
+    EXPECT_EQ(pane->m_heightText->GetValue(), wxS("1024"));
     EXPECT_TRUE(pane->m_ratioText->GetValue().empty());
     EXPECT_FALSE(pane->m_ratioText->IsEnabled());
     EXPECT_FALSE(pane->m_fixedRatioCheck->GetValue());
@@ -102,23 +103,23 @@ TEST_F(RenderPaneTest, StartsWithDefaultsAndTheCanvasCameras)
     ASSERT_GE(names.size(), 4u);
     ASSERT_EQ(pane->m_cameraChoice->GetCount(), names.size());
     for (size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ(pane->m_cameraChoice->GetString(static_cast<unsigned>(i)).utf8_string(), names[i]);
+        EXPECT_EQ(toUtf8(pane->m_cameraChoice->GetString(static_cast<unsigned>(i))), names[i]);
     EXPECT_EQ(pane->m_cameraChoice->GetSelection(), 0);
 
     // Refilling after a camera was added lists it too and selects the first.
     pane->m_cameraChoice->SetSelection(2);
     frame->Canvas()->getCameras().push_back(frame->Canvas()->getCameras().front());
-    frame->Canvas()->getCameras().back().name = "Extra";
+    frame->Canvas()->getCameras().back().name = wxS("Extra");
     frame->Canvas()->selectCamera(0, false);
     pane->FillCameraChoice();
     ASSERT_EQ(pane->m_cameraChoice->GetCount(), names.size() + 1);
-    EXPECT_EQ(pane->m_cameraChoice->GetString(static_cast<unsigned>(names.size())), "Extra");
+    EXPECT_EQ(pane->m_cameraChoice->GetString(static_cast<unsigned>(names.size())), wxS("Extra"));
     EXPECT_EQ(pane->m_cameraChoice->GetSelection(), 0);
 }
 
 TEST_F(RenderPaneTest, FileChoiceKeepsThePathOnCancel)
 {
-    const wxString path = dir.path() + "view";
+    const wxString path = dir.path() + wxS("view");
     chooseFile(path);
     EXPECT_EQ(pane->m_fileText->GetValue(), path); // no extension added
     chooseFile(wxEmptyString);                     // cancelled
@@ -146,12 +147,12 @@ TEST_F(RenderPaneTest, BadInputIsRefusedWithoutWritingAFile)
         {true, ".9", "100", "Check output parameter."},
         {true, "99999999999", "100", "Check output parameter."},
     };
-    const wxString path = dir.path() + "refused.png";
+    const wxString path = dir.path() + wxS("refused.png");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height);
         pane->m_fileText->ChangeValue(c.file ? path : wxString());
-        setSize(c.width, c.height);
+        setSize(toWx(c.width), toWx(c.height));
         TestLog::instance().clear();
         ModalAnswerer answers;
         click(pane->m_renderButt);
@@ -159,15 +160,15 @@ TEST_F(RenderPaneTest, BadInputIsRefusedWithoutWritingAFile)
         EXPECT_EQ(TestLog::instance().errorCount(), 1u);
         EXPECT_TRUE(answers.seen().empty());
         EXPECT_FALSE(wxFileExists(path));
-        EXPECT_EQ(pane->m_widthText->GetValue(), c.width); // no field changes
+        EXPECT_EQ(pane->m_widthText->GetValue(), toWx(c.width)); // no field changes
     }
 }
 
 TEST_F(RenderPaneTest, RendersTheChosenCameraAtTheTypedSize)
 {
     CBasicOpenGLWindow* canvas = frame->Canvas();
-    ASSERT_EQ(frame->Project().importMesh(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts", true, true), 0);
-    frame->Configuration()->bgColour = "rgb(20,140,60)";
+    ASSERT_EQ(frame->Project().importMesh(toWx(std::string(ORVEX_TEST_DATA_DIR) + "/tsurf/opengeode_surf2d.ts"), true, true), 0);
+    frame->Configuration()->bgColour = wxS("rgb(20,140,60)");
     canvas->updateColours();
     // The active camera looks elsewhere; the pane renders the one it names.
     ASSERT_TRUE(canvas->selectTopCamera(true));
@@ -177,9 +178,9 @@ TEST_F(RenderPaneTest, RendersTheChosenCameraAtTheTypedSize)
     const COGLCamera* activeBefore = canvas->getActiveCamera();
     pane->m_cameraChoice->SetSelection(top);
 
-    const wxString path = dir.path() + "render.png";
+    const wxString path = dir.path() + wxS("render.png");
     chooseFile(path);
-    setSize("321", "123");
+    setSize(wxS("321"), wxS("123"));
     TestLog::instance().clear();
     click(pane->m_renderButt);
     EXPECT_EQ(TestLog::instance().errorCount(), 0u) << TestLog::instance().dump();
@@ -197,7 +198,7 @@ TEST_F(RenderPaneTest, RendersTheChosenCameraAtTheTypedSize)
 
     // A fraction is cut to its whole part; a transparent background has alpha 0.
     ASSERT_TRUE(wxRemoveFile(path));
-    setSize("64.9", "48");
+    setSize(wxS("64.9"), wxS("48"));
     tick(pane->m_transparentCheck, true);
     click(pane->m_renderButt);
     ASSERT_TRUE(img.LoadFile(path, wxBITMAP_TYPE_PNG));
@@ -210,9 +211,9 @@ TEST_F(RenderPaneTest, RendersTheChosenCameraAtTheTypedSize)
 TEST_F(RenderPaneTest, ACameraListChangedSinceFillingNeverRendersTheWrongCamera)
 {
     CBasicOpenGLWindow* canvas = frame->Canvas();
-    const wxString path = dir.path() + "stale.png";
+    const wxString path = dir.path() + wxS("stale.png");
     chooseFile(path);
-    setSize("40", "30");
+    setSize(wxS("40"), wxS("30"));
     const int count = static_cast<int>(canvas->getCameras().size());
     const std::string last = canvas->getCameraNames().back();
 
@@ -220,62 +221,62 @@ TEST_F(RenderPaneTest, ACameraListChangedSinceFillingNeverRendersTheWrongCamera)
     // one rendered, and the choice shows the list as it is now.
     pane->m_cameraChoice->SetSelection(count - 1);
     canvas->getCameras().insert(canvas->getCameras().begin(), canvas->getCameras().front());
-    canvas->getCameras().front().name = "Inserted";
+    canvas->getCameras().front().name = wxS("Inserted");
     canvas->selectCamera(0, false);
     click(pane->m_renderButt);
     EXPECT_TRUE(wxFileExists(path)) << TestLog::instance().dump();
     ASSERT_EQ(static_cast<int>(pane->m_cameraChoice->GetCount()), count + 1);
-    EXPECT_EQ(pane->m_cameraChoice->GetStringSelection().utf8_string(), last);
+    EXPECT_EQ(toUtf8(pane->m_cameraChoice->GetStringSelection()), last);
 
     // The chosen camera is deleted: the pane hears of it at once, so its
     // list drops the camera and never offers one that no longer exists.
     canvas->deleteCamera(count);
     EXPECT_EQ(static_cast<int>(pane->m_cameraChoice->GetCount()), count);
-    EXPECT_EQ(pane->m_cameraChoice->FindString(wxString::FromUTF8(last)), wxNOT_FOUND);
+    EXPECT_EQ(pane->m_cameraChoice->FindString(toWx(last)), wxNOT_FOUND);
     const std::vector<std::string> names = canvas->getCameraNames();
     for (unsigned i = 0; i < pane->m_cameraChoice->GetCount(); ++i)
-        EXPECT_EQ(pane->m_cameraChoice->GetString(i).utf8_string(), names[i]);
+        EXPECT_EQ(toUtf8(pane->m_cameraChoice->GetString(i)), names[i]);
 }
 
 TEST_F(RenderPaneTest, FixedRatioKeepsTheFieldsInStep)
 {
-    setSize("1024", "768");
+    setSize(wxS("1024"), wxS("768"));
     tick(pane->m_fixedRatioCheck, true);
     EXPECT_TRUE(pane->m_ratioText->IsEnabled());
-    EXPECT_EQ(pane->m_ratioText->GetValue(), "1.33");
-    type(pane->m_widthText, "2048");
-    EXPECT_EQ(pane->m_heightText->GetValue(), "1536");
-    type(pane->m_heightText, "100");
-    EXPECT_EQ(pane->m_widthText->GetValue(), "133");
+    EXPECT_EQ(pane->m_ratioText->GetValue(), wxS("1.33"));
+    type(pane->m_widthText, wxS("2048"));
+    EXPECT_EQ(pane->m_heightText->GetValue(), wxS("1536"));
+    type(pane->m_heightText, wxS("100"));
+    EXPECT_EQ(pane->m_widthText->GetValue(), wxS("133"));
     // A typed decimal point disappears at once.
-    type(pane->m_widthText, "10.");
-    EXPECT_EQ(pane->m_widthText->GetValue(), "10");
-    EXPECT_EQ(pane->m_heightText->GetValue(), "8");
+    type(pane->m_widthText, wxS("10."));
+    EXPECT_EQ(pane->m_widthText->GetValue(), wxS("10"));
+    EXPECT_EQ(pane->m_heightText->GetValue(), wxS("8"));
     // A field being cleared leaves the other as it is.
-    type(pane->m_widthText, "");
-    EXPECT_EQ(pane->m_widthText->GetValue(), "");
-    EXPECT_EQ(pane->m_heightText->GetValue(), "8");
+    type(pane->m_widthText, wxS(""));
+    EXPECT_EQ(pane->m_widthText->GetValue(), wxS(""));
+    EXPECT_EQ(pane->m_heightText->GetValue(), wxS("8"));
 
     // "Get window size" writes the canvas size and leaves the ratio alone.
     click(pane->m_windowSizeButt);
-    EXPECT_EQ(pane->m_widthText->GetValue(), wxString::Format("%d", frame->Canvas()->getCanvasWidth()));
-    EXPECT_EQ(pane->m_heightText->GetValue(), wxString::Format("%d", frame->Canvas()->getCanvasHeight()));
-    EXPECT_EQ(pane->m_ratioText->GetValue(), "1.33");
+    EXPECT_EQ(pane->m_widthText->GetValue(), wxString::Format(wxS("%d"), frame->Canvas()->getCanvasWidth()));
+    EXPECT_EQ(pane->m_heightText->GetValue(), wxString::Format(wxS("%d"), frame->Canvas()->getCanvasHeight()));
+    EXPECT_EQ(pane->m_ratioText->GetValue(), wxS("1.33"));
     EXPECT_DOUBLE_EQ(pane->m_ratio, 1024.0 / 768.0);
 
     // Unticked: the ratio field is disabled but keeps its text, and the
     // fields are independent again.
     tick(pane->m_fixedRatioCheck, false);
     EXPECT_FALSE(pane->m_ratioText->IsEnabled());
-    EXPECT_EQ(pane->m_ratioText->GetValue(), "1.33");
-    setSize("500", "500");
-    type(pane->m_widthText, "300.5");
-    EXPECT_EQ(pane->m_widthText->GetValue(), "300.5");
-    EXPECT_EQ(pane->m_heightText->GetValue(), "500");
+    EXPECT_EQ(pane->m_ratioText->GetValue(), wxS("1.33"));
+    setSize(wxS("500"), wxS("500"));
+    type(pane->m_widthText, wxS("300.5"));
+    EXPECT_EQ(pane->m_widthText->GetValue(), wxS("300.5"));
+    EXPECT_EQ(pane->m_heightText->GetValue(), wxS("500"));
 
     // Ticking with a height of 0 keeps the last ratio.
-    setSize("300", "0");
+    setSize(wxS("300"), wxS("0"));
     tick(pane->m_fixedRatioCheck, true);
-    EXPECT_EQ(pane->m_ratioText->GetValue(), "1.33");
+    EXPECT_EQ(pane->m_ratioText->GetValue(), wxS("1.33"));
 }
 } // namespace

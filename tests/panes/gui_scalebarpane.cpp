@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         TestLog::instance().clear();
-        frame = new wxFrame(nullptr, wxID_ANY, "viewer");
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("viewer"));
         pane = new CScalebarSettingsPanel(frame);
         frame->Show();
         pumpPending();

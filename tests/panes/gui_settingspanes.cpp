@@ -9,6 +9,7 @@
 #include "view3d/CBasicOpenGLWindow.h"
 #include "view3d/CStandardCoordSysGizmo.h"
 #include "PaneTestSupport.h"
+#include "model/WxUtf8.h"
 
 using namespace panetest;
 
@@ -42,7 +43,7 @@ protected:
         const wxColour c = picker->GetColour();
         return std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," + std::to_string(c.Blue());
     }
-    static std::string text(const wxTextCtrl* field) { return field->GetValue().utf8_string(); }
+    static std::string text(const wxTextCtrl* field) { return toUtf8(field->GetValue()); }
     std::string axisColour(int axis)
     {
         int r = 0, g = 0, b = 0;
@@ -61,13 +62,13 @@ TEST_F(SettingsPanesTest, PanesFloatHiddenAndOpenFromTheirCommands)
 {
     wxAuiPaneInfo& s = pane("SettingsPane");
     EXPECT_EQ(s.window, settings);
-    EXPECT_EQ(s.caption, "Settings");
+    EXPECT_EQ(s.caption, wxS("Settings"));
     EXPECT_TRUE(s.IsFloating());
     EXPECT_FALSE(s.IsShown());
     EXPECT_FALSE(s.IsResizable());
     wxAuiPaneInfo& g = pane("StdCooGrdGizmoPane");
     EXPECT_EQ(g.window, gizmoPane);
-    EXPECT_EQ(g.caption, "Coordinate System Gizmo");
+    EXPECT_EQ(g.caption, wxS("Coordinate System Gizmo"));
     EXPECT_TRUE(g.IsFloating());
     EXPECT_FALSE(g.IsShown());
     EXPECT_TRUE(g.IsResizable());
@@ -80,23 +81,23 @@ TEST_F(SettingsPanesTest, PanesFloatHiddenAndOpenFromTheirCommands)
     EXPECT_FALSE(s.IsShown());
 
     EXPECT_EQ(settings->m_notebook->GetPageCount(), 3u);
-    EXPECT_EQ(settings->m_notebook->GetPageText(1), "OpenGL");
-    EXPECT_EQ(settings->m_openGLNotebook->GetPageText(2), "Gizmos");
+    EXPECT_EQ(settings->m_notebook->GetPageText(1), wxS("OpenGL"));
+    EXPECT_EQ(settings->m_openGLNotebook->GetPageText(2), wxS("Gizmos"));
     EXPECT_TRUE(settings->m_openGLNotebook->HasFlag(wxNB_LEFT));
 }
 
 TEST_F(SettingsPanesTest, EverySettingLoadsIntoItsControl)
 {
     // The defaults: different normal colours make a gradient.
-    EXPECT_EQ(config->normCol_1, "rgb(0,255,0)");
+    EXPECT_EQ(config->normCol_1, wxS("rgb(0,255,0)"));
     EXPECT_TRUE(settings->m_gradientCheck->GetValue());
     EXPECT_TRUE(settings->m_normColour2->IsEnabled());
 
     config->showSplash = false;
-    config->bgColour = "rgb(10,20,30)";
-    config->lineColour = "rgb(40,50,60)";
-    config->pointColour = "rgb(70,80,90)";
-    config->camFontCol = "rgb(1,2,3)";
+    config->bgColour = wxS("rgb(10,20,30)");
+    config->lineColour = wxS("rgb(40,50,60)");
+    config->pointColour = wxS("rgb(70,80,90)");
+    config->camFontCol = wxS("rgb(1,2,3)");
     config->camFontSize = 20;
     config->invW = true;
     config->invX = false;
@@ -105,14 +106,14 @@ TEST_F(SettingsPanesTest, EverySettingLoadsIntoItsControl)
     config->pointSize = 3.256;
     config->normLengthFak = 50.0;
     config->fcsSize = 7.0;
-    config->fcsColour = "rgb(9,8,7)";
+    config->fcsColour = wxS("rgb(9,8,7)");
     config->cullBackFace = false;
     config->vwpPos = 1;
-    config->xAxisColour = "rgb(100,0,0)";
-    config->yAxisColour = "rgb(0,100,0)";
-    config->zAxisColour = "rgb(0,0,100)";
-    config->normCol_1 = "rgb(5,5,5)";
-    config->normCol_2 = "rgb(6,6,6)";
+    config->xAxisColour = wxS("rgb(100,0,0)");
+    config->yAxisColour = wxS("rgb(0,100,0)");
+    config->zAxisColour = wxS("rgb(0,0,100)");
+    config->normCol_1 = wxS("rgb(5,5,5)");
+    config->normCol_2 = wxS("rgb(6,6,6)");
     settings->LoadSettings();
 
     EXPECT_FALSE(settings->m_splashCheck->GetValue());
@@ -139,7 +140,7 @@ TEST_F(SettingsPanesTest, EverySettingLoadsIntoItsControl)
 
     // A text that names no colour leaves its picker; a font size outside
     // 6..25 and a corner outside 0..4 are kept within the controls.
-    config->bgColour = "no colour";
+    config->bgColour = wxS("no colour");
     config->camFontSize = 3;
     config->vwpPos = 9;
     settings->LoadSettings();
@@ -150,11 +151,11 @@ TEST_F(SettingsPanesTest, EverySettingLoadsIntoItsControl)
     EXPECT_EQ(settings->m_camFontSizeSpin->GetValue(), 25);
 
     // The gradient test compares texts, not colours.
-    config->normCol_1 = "rgb(0,255,0)";
-    config->normCol_2 = "rgb(0, 255, 0)";
+    config->normCol_1 = wxS("rgb(0,255,0)");
+    config->normCol_2 = wxS("rgb(0, 255, 0)");
     settings->LoadSettings();
     EXPECT_TRUE(settings->m_gradientCheck->GetValue());
-    config->normCol_2 = "rgb(0,255,0)";
+    config->normCol_2 = wxS("rgb(0,255,0)");
     settings->LoadSettings();
     EXPECT_FALSE(settings->m_gradientCheck->GetValue());
     EXPECT_EQ(rgb(settings->m_normColour1), "0,255,0");
@@ -171,10 +172,10 @@ TEST_F(SettingsPanesTest, ApplyWritesEverySettingAndRefreshesTheView)
     settings->m_bgColour->SetColour(wxColour(10, 20, 30));
     settings->m_camFontSizeSpin->SetValue(18);
     settings->m_invXCheck->SetValue(true);
-    settings->m_exploValText->ChangeValue("-4.5");
-    settings->m_pointSizeText->ChangeValue("0");
-    settings->m_normLengthText->ChangeValue("  7.25px");
-    settings->m_fcsSizeText->ChangeValue("abc");
+    settings->m_exploValText->ChangeValue(wxS("-4.5"));
+    settings->m_pointSizeText->ChangeValue(wxS("0"));
+    settings->m_normLengthText->ChangeValue(wxS("  7.25px"));
+    settings->m_fcsSizeText->ChangeValue(wxS("abc"));
     settings->m_cullCheck->SetValue(false);
     tick(settings->m_gradientCheck, false);
     settings->m_normColour1->SetColour(wxColour(1, 2, 3));
@@ -184,7 +185,7 @@ TEST_F(SettingsPanesTest, ApplyWritesEverySettingAndRefreshesTheView)
     click(settings->m_applyButt);
 
     EXPECT_FALSE(config->showSplash);
-    EXPECT_EQ(config->bgColour, "rgb(10, 20, 30)");
+    EXPECT_EQ(config->bgColour, wxS("rgb(10, 20, 30)"));
     EXPECT_EQ(config->camFontSize, 18);
     EXPECT_TRUE(config->invX);
     EXPECT_DOUBLE_EQ(config->exploVal, -4.5) << "stored as typed";
@@ -192,12 +193,12 @@ TEST_F(SettingsPanesTest, ApplyWritesEverySettingAndRefreshesTheView)
     EXPECT_DOUBLE_EQ(config->normLengthFak, 7.25);
     EXPECT_DOUBLE_EQ(config->fcsSize, fcsSize) << "a field without a number keeps its setting";
     EXPECT_FALSE(config->cullBackFace);
-    EXPECT_EQ(config->normCol_1, "rgb(1, 2, 3)");
-    EXPECT_EQ(config->normCol_2, "rgb(1, 2, 3)");
+    EXPECT_EQ(config->normCol_1, wxS("rgb(1, 2, 3)"));
+    EXPECT_EQ(config->normCol_2, wxS("rgb(1, 2, 3)"));
     EXPECT_EQ(config->vwpPos, 4);
-    EXPECT_EQ(config->zAxisColour, "rgb(0, 0, 128)");
+    EXPECT_EQ(config->zAxisColour, wxS("rgb(0, 0, 128)"));
     // Colours the user left alone are rewritten in the same form.
-    EXPECT_EQ(config->xAxisColour, "rgb(255, 0, 0)");
+    EXPECT_EQ(config->xAxisColour, wxS("rgb(255, 0, 0)"));
     EXPECT_FALSE(frame->Project().modified);
 
     // The view: background and culling at once, the gizmo hidden.
@@ -261,7 +262,7 @@ TEST_F(SettingsPanesTest, GizmoPaneSetsTheGizmoAndOnlyItsColoursAsSettings)
     EXPECT_TRUE(gizmo->isShown());
     EXPECT_EQ(gizmo->getCorner(), CStandardCoordSysGizmo::TopLeft);
     EXPECT_EQ(axisColour(1), "12,34,56");
-    EXPECT_EQ(config->yAxisColour, "rgb(12, 34, 56)");
+    EXPECT_EQ(config->yAxisColour, wxS("rgb(12, 34, 56)"));
     EXPECT_EQ(config->vwpPos, storedCorner) << "the corner is not a setting of this pane";
 
     // After a restart the colours are back, the corner is the stored one.

@@ -73,22 +73,22 @@ TEST_F(ViewerPanesTest, RenderPaneBoundToTheSectionViewerRendersItsCanvas)
     EXPECT_EQ(frame->CrossSecView()->m_renderPanel->m_crossSecCanvas, canvas);
     EXPECT_EQ(frame->CrossSecView()->m_renderPanel->m_cameraChoice, nullptr);
     auto* pane = new CRenderOffscreenPanel(frame->CrossSecView());
-    ASSERT_TRUE(hasBoxLabelled(pane, "Render camera"));
+    ASSERT_TRUE(hasBoxLabelled(pane, wxS("Render camera")));
     pane->AttachToCrossSectionView(canvas);
     EXPECT_EQ(pane->m_crossSecCanvas, canvas);
     EXPECT_EQ(pane->m_cameraChoice, nullptr);
-    EXPECT_FALSE(hasBoxLabelled(pane, "Render camera"));
-    EXPECT_TRUE(hasBoxLabelled(pane, "Resolution"));
+    EXPECT_FALSE(hasBoxLabelled(pane, wxS("Render camera")));
+    EXPECT_TRUE(hasBoxLabelled(pane, wxS("Resolution")));
     pane->FillCameraChoice(); // no choice to fill: harmless
 
     click(pane->m_windowSizeButt);
-    EXPECT_EQ(pane->m_widthText->GetValue(), wxString::Format("%d", canvas->getDrawWidth()));
-    EXPECT_EQ(pane->m_heightText->GetValue(), wxString::Format("%d", canvas->getDrawHeight()));
+    EXPECT_EQ(pane->m_widthText->GetValue(), wxString::Format(wxS("%d"), canvas->getDrawWidth()));
+    EXPECT_EQ(pane->m_heightText->GetValue(), wxString::Format(wxS("%d"), canvas->getDrawHeight()));
 
-    const wxString path = dir.path() + "section.png";
+    const wxString path = dir.path() + wxS("section.png");
     pane->m_fileText->ChangeValue(path);
-    pane->m_widthText->ChangeValue("77");
-    pane->m_heightText->ChangeValue("55");
+    pane->m_widthText->ChangeValue(wxS("77"));
+    pane->m_heightText->ChangeValue(wxS("55"));
     click(pane->m_renderButt);
     wxImage img;
     ASSERT_TRUE(img.LoadFile(path, wxBITMAP_TYPE_PNG)) << TestLog::instance().dump();
@@ -96,7 +96,7 @@ TEST_F(ViewerPanesTest, RenderPaneBoundToTheSectionViewerRendersItsCanvas)
 
     // The checks before rendering hold for a viewer pane too.
     ASSERT_TRUE(wxRemoveFile(path));
-    pane->m_widthText->ChangeValue("0");
+    pane->m_widthText->ChangeValue(wxS("0"));
     TestLog::instance().clear();
     click(pane->m_renderButt);
     EXPECT_TRUE(TestLog::instance().contains("Check output parameter."));
@@ -114,14 +114,14 @@ TEST_F(ViewerPanesTest, TheBoreholeViewerPanesWorkOnItsCanvas)
     EXPECT_EQ(render->m_boreholeCanvas, canvas);
     EXPECT_EQ(render->m_canvas, nullptr);
     EXPECT_EQ(render->m_cameraChoice, nullptr);
-    EXPECT_FALSE(hasBoxLabelled(render, "Render camera"));
+    EXPECT_FALSE(hasBoxLabelled(render, wxS("Render camera")));
     click(render->m_windowSizeButt);
-    EXPECT_EQ(render->m_widthText->GetValue(), wxString::Format("%d", canvas->getDrawWidth()));
-    EXPECT_EQ(render->m_heightText->GetValue(), wxString::Format("%d", canvas->getDrawHeight()));
-    const wxString path = dir.path() + "borehole.png";
+    EXPECT_EQ(render->m_widthText->GetValue(), wxString::Format(wxS("%d"), canvas->getDrawWidth()));
+    EXPECT_EQ(render->m_heightText->GetValue(), wxString::Format(wxS("%d"), canvas->getDrawHeight()));
+    const wxString path = dir.path() + wxS("borehole.png");
     render->m_fileText->ChangeValue(path);
-    render->m_widthText->ChangeValue("60");
-    render->m_heightText->ChangeValue("90");
+    render->m_widthText->ChangeValue(wxS("60"));
+    render->m_heightText->ChangeValue(wxS("90"));
     click(render->m_renderButt);
     wxImage img;
     ASSERT_TRUE(img.LoadFile(path, wxBITMAP_TYPE_PNG)) << TestLog::instance().dump();

@@ -24,6 +24,7 @@
 #include "FileProject.h"
 #include "model/CBorehole.h"
 #include "model/CCrossSection.h"
+#include "model/WxUtf8.h"
 
 namespace open_race
 {
@@ -128,7 +129,7 @@ inline bool saveFirst(const std::string& path)
     FileProject p;
     build(p);
     setTag(p, 1);
-    return p.save(wxString::FromUTF8(path));
+    return p.save(toWx(path));
 }
 
 // What the saving loops tell the opener, in memory they share with it:
@@ -184,16 +185,16 @@ inline pid_t startSavingLoop(const std::string& path, int saver, int maxSeconds,
     {
         setTag(p, 10 + 2 * generation + saver);
         wxString why;
-        const bool saved = p.save(wxString::FromUTF8(path), &why);
+        const bool saved = p.save(toWx(path), &why);
         if (tally)
         {
             // A save refused for the lock wrote nothing: no save ended.
-            if (!saved && why.utf8_string().rfind("it is being saved right now by ", 0) == 0)
+            if (!saved && toUtf8(why).rfind("it is being saved right now by ", 0) == 0)
                 ++tally->refusedBusy;
             else
             {
                 if (!saved && tally->failed++ == 0)
-                    std::snprintf(tally->firstFailure, sizeof tally->firstFailure, "%s", why.utf8_str().data());
+                    std::snprintf(tally->firstFailure, sizeof tally->firstFailure, "%s", toUtf8(why).c_str());
                 ++tally->ended;
             }
         }
@@ -252,7 +253,7 @@ inline Count race(const std::string& path, double seconds, int interleavedOpens 
         FileProject opened;
         ++count.opens;
         const long endedBefore = tally ? tally->ended.load() : 0;
-        const bool loaded = opened.load(wxString::FromUTF8(path));
+        const bool loaded = opened.load(toWx(path));
         if (tally && tally->ended.load() > endedBefore)
             ++count.interleaved;
         if (!loaded)

@@ -7,6 +7,7 @@
 
 #include "../model/TSurfFixtures.h"
 #include "FileProject.h"
+#include "model/WxUtf8.h"
 
 namespace projectfile_fixtures
 {
@@ -14,7 +15,7 @@ using tsurf_fixtures::readAll;
 
 inline wxString wx(const std::string& s)
 {
-    return wxString::FromUTF8(s);
+    return toWx(s);
 }
 
 // An empty scratch folder of that name.

@@ -18,6 +18,7 @@
 #include "../support/TestLog.h"
 #include "SaveScenario.h"
 #include "model/SafeFileName.h"
+#include "model/WxUtf8.h"
 
 using namespace save_scenario;
 
@@ -184,10 +185,10 @@ TEST(CompanionNames, ANameTheFolderRefusesIsToldWithItsObjectAndOtherFailuresAre
         const std::string named = "the borehole \"B2 renamed\" cannot be saved here: the file system of the folder \"" +
                                   dir + "/site/Boreholes\" does not take the file name \"B2 renamed.bhf\" (" +
                                   std::strerror(c.error) + "); rename it";
-        EXPECT_EQ(reason.utf8_string().find(named) != std::string::npos, c.named) << reason;
+        EXPECT_EQ(toUtf8(reason).find(named) != std::string::npos, c.named) << reason;
         if (!c.named)
         {
-            EXPECT_NE(reason.utf8_string().find("B2 renamed.bhf\" cannot be written: the file cannot be created ("),
+            EXPECT_NE(toUtf8(reason).find("B2 renamed.bhf\" cannot be written: the file cannot be created ("),
                       std::string::npos)
                 << reason;
         }
@@ -240,7 +241,7 @@ TEST(CompanionNames, TwoNamesThatCutToOneFileAreRefusedWhateverTheirUnits)
         addBorehole(p, kLongB, sameUnits ? 10.0f : 20.0f);
         wxString reason;
         EXPECT_FALSE(p.save(wx(dir + "/site.orvw"), &reason));
-        EXPECT_NE(reason.utf8_string().find("collide"), std::string::npos) << reason;
+        EXPECT_NE(toUtf8(reason).find("collide"), std::string::npos) << reason;
         EXPECT_FALSE(fs::exists(dir + "/site.orvw"));
         // Renamed, both are saved and open.
         boreholeNamed(p, kLongB)->name = kLongStem + "other";
@@ -359,7 +360,7 @@ TEST(CompanionNames, AProjectCopiedByHandWithItsFolderIsSavedIntoItsOwnFolder)
     boreholeNamed(neighbour, "B1")->modified = true;
     wxString reason;
     EXPECT_FALSE(neighbour.save(wxString(), &reason));
-    EXPECT_NE(reason.utf8_string().find("holds the boreholes and cross sections of the project file \"" + dir +
+    EXPECT_NE(toUtf8(reason).find("holds the boreholes and cross sections of the project file \"" + dir +
                                         "/copy.orvw\""),
               std::string::npos)
         << reason;
@@ -398,7 +399,7 @@ TEST(CompanionNames, AFileTheProjectNeverReadIsOverwrittenOnlyWhenTheUserSaysSo)
         // No one to ask: refused, and said why.
         wxString reason;
         EXPECT_FALSE(p.save(wxString(), &reason));
-        EXPECT_NE(reason.utf8_string().find("\"" + dir + c.target + "\" would be overwritten, but this project never "
+        EXPECT_NE(toUtf8(reason).find("\"" + dir + c.target + "\" would be overwritten, but this project never "
                                             "read or wrote it"),
                   std::string::npos)
             << reason;
@@ -406,10 +407,10 @@ TEST(CompanionNames, AFileTheProjectNeverReadIsOverwrittenOnlyWhenTheUserSaysSo)
         std::vector<std::string> asked;
         bool answer = false;
         p.links.confirm = [&](const wxString& question) {
-            asked.push_back(question.utf8_string());
+            asked.push_back(toUtf8(question));
             return answer;
         };
-        reason = "unset";
+        reason = wxS("unset");
         EXPECT_FALSE(p.save(wxString(), &reason));
         EXPECT_TRUE(reason.empty()) << reason;
         ASSERT_EQ(asked.size(), 1u);

@@ -21,6 +21,7 @@
 #include "projectfile/ProjectSnapshot.h"
 #include "projectfile/SaveJournal.h"
 #include "projectfile/SaveLock.h"
+#include "model/WxUtf8.h"
 
 using namespace projectfile_fixtures;
 using save_files::writeText;
@@ -328,7 +329,7 @@ TEST(OpenWhole, ASaveRightAfterTheReadIsFoundByTheNextSave)
     p.objects.boreholes[0]->modified = true;
     EXPECT_FALSE(p.save(wxString()));
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].Find("was changed on disk"), wxNOT_FOUND) << asked[0];
+    EXPECT_NE(asked[0].Find(wxS("was changed on disk")), wxNOT_FOUND) << asked[0];
     FileProject reopened;
     ASSERT_TRUE(reopened.load(wx(path)));
     EXPECT_EQ(reopened.objects.boreholes[0]->depth, 7.0) << "the other window's save was overwritten";
@@ -378,7 +379,7 @@ TEST(OpenWhole, NamesThatAreNotUtf8AreRefusedAtTheSave)
         c.name(p);
         wxString reason;
         EXPECT_FALSE(p.save(wx(dir + "/site.orvw"), &reason));
-        EXPECT_NE(reason.utf8_string().find(c.said), std::string::npos) << reason;
+        EXPECT_NE(toUtf8(reason).find(c.said), std::string::npos) << reason;
         EXPECT_FALSE(fs::exists(dir + "/site.orvw"));
     }
 }

@@ -30,6 +30,7 @@
 #include "model/CTriangleMesh.h"
 #include "model/files/RegularFile.h"
 #include "projectfile/CFileIO.h"
+#include "model/WxUtf8.h"
 
 namespace fs = std::filesystem;
 using namespace projectfile_fixtures;
@@ -134,7 +135,7 @@ void expectRefused(CProject& p, const std::string& path, const std::vector<std::
     wxString reason;
     EXPECT_FALSE(p.save(wx(path), &reason));
     for (const std::string& t : texts)
-        EXPECT_NE(reason.utf8_string().find(t), std::string::npos) << "reason: " << reason << "\nexpected: " << t;
+        EXPECT_NE(toUtf8(reason).find(t), std::string::npos) << "reason: " << reason << "\nexpected: " << t;
 }
 
 struct Case
@@ -300,7 +301,7 @@ std::vector<Case> cases()
                  struct rlimit limit = {32768, 32768};
                  ::setrlimit(RLIMIT_FSIZE, &limit);
                  wxString reason;
-                 return std::string(p.save(wx(dir + "/site.orvw"), &reason) ? "saved" : reason.utf8_string());
+                 return std::string(p.save(wx(dir + "/site.orvw"), &reason) ? "saved" : toUtf8(reason));
              });
              EXPECT_TRUE(child.completed);
              EXPECT_NE(child.output.find("S2.csf"), std::string::npos) << child.output;
@@ -403,7 +404,7 @@ TEST(ProjectCompanionFiles, UnchangedObjectsAreNotWrittenAgain)
     std::vector<std::string> asked;
     bool answer = false;
     p.links.confirm = [&](const wxString& question) {
-        asked.push_back(question.utf8_string());
+        asked.push_back(toUtf8(question));
         return answer;
     };
     wxString reason;
@@ -449,7 +450,7 @@ TEST(ProjectCompanionFiles, ASecondProjectOpenedIntoTheSameProjectReadsAndKeepsI
     FileProject p;
     std::vector<std::string> asked;
     p.links.confirm = [&asked](const wxString& question) {
-        asked.push_back(question.utf8_string());
+        asked.push_back(toUtf8(question));
         return true;
     };
     ASSERT_TRUE(p.load(wx(first + "/site.orvw")));
@@ -473,7 +474,7 @@ TEST(ProjectCompanionFiles, AFileNameWithoutExtensionIsRefusedBeforeAnythingIsMa
         addBorehole(p, "BH1", 1.0f);
         wxString reason;
         EXPECT_FALSE(p.save(wx(dir + "/" + name), &reason));
-        EXPECT_NE(reason.Find("has no extension"), wxNOT_FOUND) << reason;
+        EXPECT_NE(reason.Find(wxS("has no extension")), wxNOT_FOUND) << reason;
         EXPECT_EQ(filesIn(dir), std::vector<std::string>{});
         EXPECT_TRUE(p.neverSaved);
     }
@@ -524,7 +525,7 @@ TEST(ProjectCompanionFiles, AFileThatIsNotWhatTheProjectFileRecordsOpensAsItIsWi
     std::vector<std::string> asked;
     bool answer = false;
     p.links.confirm = [&](const wxString& question) {
-        asked.push_back(question.utf8_string());
+        asked.push_back(toUtf8(question));
         return answer;
     };
     TestLog::instance().clear();
@@ -631,7 +632,7 @@ TEST(ProjectCompanionFiles, AMalformedRecordOfAFileWarnsOpensTheObjectAndASaveAs
         FileProject p;
         std::vector<std::string> asked;
         p.links.confirm = [&asked](const wxString& question) {
-            asked.push_back(question.utf8_string());
+            asked.push_back(toUtf8(question));
             return false;
         };
         ASSERT_TRUE(p.load(wx(path)));

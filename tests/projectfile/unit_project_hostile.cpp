@@ -34,6 +34,7 @@
 #include "projectfile/CFileIO.h"
 #include "projectfile/CompanionFiles.h"
 #include "projectfile/ProjectSnapshot.h"
+#include "model/WxUtf8.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,7 @@ namespace
 {
 wxString wx(const std::string& s)
 {
-    return wxString::FromUTF8(s);
+    return toWx(s);
 }
 
 void writeText(const std::string& path, const std::string& text)
@@ -211,11 +212,11 @@ TEST(ProjectHostile, FifosAndDevicesAreNeverWaitedOn)
     CFileIO io;
     std::vector<float> v, t;
     std::vector<CTriangle> tris;
-    wxString text = "kept";
+    wxString text = wxS("kept");
     EXPECT_FALSE(io.loadOBJ(wx(dir + "/pipe.ts"), v, t, tris));
     EXPECT_FALSE(io.readTextFile(wx(dir + "/pipe.ts"), text));
     EXPECT_FALSE(io.readTextFile(wx(dir + "/zero.ts"), text));
-    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(text, wxS("kept"));
 
     // A FIFO and a device where a borehole's and a section's files go: they
     // are left out, and the user is told what stands there.

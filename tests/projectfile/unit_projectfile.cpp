@@ -24,6 +24,7 @@
 #include "model/CTriangleLayer.h"
 #include "model/CTriangleMesh.h"
 #include "projectfile/CFileIO.h"
+#include "model/WxUtf8.h"
 
 using namespace tsurf_fixtures;
 using namespace projectfile_fixtures;
@@ -88,7 +89,7 @@ TEST(ProjectFile, EmptyProjectWritesTheSkeletonAndTheDataFolder)
     wxXmlDocument xml(wx(dir + "/basin.orvw"));
     std::string order;
     for (wxXmlNode* c = xml.GetRoot()->GetChildren(); c; c = c->GetNext())
-        order += c->GetName().utf8_string() + " ";
+        order += toUtf8(c->GetName()) + " ";
     EXPECT_EQ(order, "revPosition cameras lights gizmos perspectives ");
 }
 

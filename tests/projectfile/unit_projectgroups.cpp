@@ -17,6 +17,7 @@
 #include "projectfile/CFileIO.h"
 #include "projectfile/ProjectFileValues.h"
 #include "view3d/COGLCamera.h"
+#include "model/WxUtf8.h"
 
 using namespace ProjectFileValues;
 
@@ -37,7 +38,7 @@ std::string xmlText(wxXmlNode* node)
 // Parses a fragment; the document keeps the nodes alive.
 const wxXmlNode* parse(wxXmlDocument& doc, const std::string& text)
 {
-    wxStringInputStream in(wxString::FromUTF8(text));
+    wxStringInputStream in(toWx(text));
     EXPECT_TRUE(doc.Load(in));
     return doc.GetRoot();
 }
@@ -51,7 +52,7 @@ std::vector<COGLCamera> defaultCameras()
     {
         COGLCamera c(640, 480);
         c.type = types[i];
-        c.name = names[i];
+        c.name = toWx(names[i]);
         if (c.type == 400)
         {
             c.setEye(10.0f, 2000.0f, 3000.5f);
@@ -84,7 +85,7 @@ TEST(ProjectFileValues, ExactFloatsReadBackAsTheSameFloat)
                           Case{6150.123f, "6150.123"}, Case{3.0e9f, "3000000000.00"}})
     {
         const wxString text = formatExactFloat(c.value);
-        EXPECT_EQ(text, c.text) << c.value;
+        EXPECT_EQ(text, toWx(c.text)) << c.value;
         float back = 0.0f;
         ASSERT_TRUE(parseReal(text, back)) << c.text;
         EXPECT_EQ(back, c.value) << c.text;
@@ -93,16 +94,16 @@ TEST(ProjectFileValues, ExactFloatsReadBackAsTheSameFloat)
 
 TEST(ProjectFileValues, FormatsAndLeadingNumberConversion)
 {
-    EXPECT_EQ(formatReal(0.0, 6), "0.000000");
-    EXPECT_EQ(formatReal(3450000.0, 6), "3450000.000000");
-    EXPECT_EQ(formatReal(1.23456, 4), "1.2346");
-    EXPECT_EQ(formatReal(30.0, 2), "30.00");
-    EXPECT_EQ(formatReal(0.125f, 2), "0.13");
-    EXPECT_EQ(formatReal(-2.5, 3), "-2.500");
-    EXPECT_EQ(formatReal(-0.125, 2), "-0.13");
-    EXPECT_EQ(formatReal(9.995, 2), "9.99"); // 9.995 is stored a little below
-    EXPECT_EQ(formatReal(99.5, 0), "100");
-    EXPECT_EQ(formatReal(-999.9996, 3), "-1000.000");
+    EXPECT_EQ(formatReal(0.0, 6), wxS("0.000000"));
+    EXPECT_EQ(formatReal(3450000.0, 6), wxS("3450000.000000"));
+    EXPECT_EQ(formatReal(1.23456, 4), wxS("1.2346"));
+    EXPECT_EQ(formatReal(30.0, 2), wxS("30.00"));
+    EXPECT_EQ(formatReal(0.125f, 2), wxS("0.13"));
+    EXPECT_EQ(formatReal(-2.5, 3), wxS("-2.500"));
+    EXPECT_EQ(formatReal(-0.125, 2), wxS("-0.13"));
+    EXPECT_EQ(formatReal(9.995, 2), wxS("9.99")); // 9.995 is stored a little below
+    EXPECT_EQ(formatReal(99.5, 0), wxS("100"));
+    EXPECT_EQ(formatReal(-999.9996, 3), wxS("-1000.000"));
 
     struct IntCase
     {
@@ -115,7 +116,7 @@ TEST(ProjectFileValues, FormatsAndLeadingNumberConversion)
                              IntCase{"99999999999", false, 0}, IntCase{"+-1", false, 0}})
     {
         int v = 42;
-        EXPECT_EQ(parseInt(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(parseInt(toWx(c.text), v), c.ok) << c.text;
         EXPECT_EQ(v, c.ok ? c.value : 42) << c.text;
     }
     struct RealCase
@@ -129,7 +130,7 @@ TEST(ProjectFileValues, FormatsAndLeadingNumberConversion)
                               RealCase{"", false, 0}, RealCase{"x1", false, 0}})
     {
         double v = 42.0;
-        EXPECT_EQ(parseReal(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(parseReal(toWx(c.text), v), c.ok) << c.text;
         EXPECT_DOUBLE_EQ(v, c.ok ? c.value : 42.0) << c.text;
     }
 }
@@ -305,7 +306,7 @@ TEST(ProjectLights, MissingChildrenKeepDefaultsAndEmptyListStaysEmpty)
 
 TEST(ProjectCoordGrid, WrittenInTheFileFormatAndReadBack)
 {
-    CConfiguration config(wxFileName::GetTempDir() + "/");
+    CConfiguration config(wxFileName::GetTempDir() + wxS("/"));
     config.renderGrid = true;
     config.applyAll = false;
     config.fontSize = 12;
@@ -319,7 +320,7 @@ TEST(ProjectCoordGrid, WrittenInTheFileFormatAndReadBack)
     config.fontYPosZ = 4;
     config.fontZPosX = 5;
     config.fontZPosY = 6;
-    config.fontCol = "rgb(255, 128, 0)";
+    config.fontCol = wxS("rgb(255, 128, 0)");
     ProjectCoordGrid grid;
     grid.xyColour = wxColour(10, 20, 30);
     const std::string text = xmlText(CFileIO::writeGizmos(config, grid));
@@ -342,8 +343,8 @@ TEST(ProjectCoordGrid, WrittenInTheFileFormatAndReadBack)
 
     wxXmlDocument doc;
     doc.SetRoot(CFileIO::writeGizmos(config, grid));
-    CConfiguration other(wxFileName::GetTempDir() + "/");
-    other.fontCol = "rgb(1, 1, 1)";
+    CConfiguration other(wxFileName::GetTempDir() + wxS("/"));
+    other.fontCol = wxS("rgb(1, 1, 1)");
     ProjectCoordGrid read;
     read.maxValues[0] = 5.0;
     ASSERT_TRUE(CFileIO::readGizmos(doc.GetRoot(), other, read));
@@ -353,7 +354,7 @@ TEST(ProjectCoordGrid, WrittenInTheFileFormatAndReadBack)
     EXPECT_TRUE(other.showFontX && !other.showFontY && other.showFontZ);
     EXPECT_EQ(other.fontZPosY, 6);
     EXPECT_EQ(other.fontYPosX, 3);
-    EXPECT_EQ(other.fontCol, "rgb(255, 128, 0)");
+    EXPECT_EQ(other.fontCol, wxS("rgb(255, 128, 0)"));
     EXPECT_EQ(read.xyColour, wxColour(10, 20, 30));
     EXPECT_TRUE(read.xyColourChanged);
     EXPECT_FALSE(read.xzColourChanged);
@@ -363,7 +364,7 @@ TEST(ProjectCoordGrid, WrittenInTheFileFormatAndReadBack)
 
 TEST(ProjectCoordGrid, StrictFlagsLowBytesAndSpacingBelowOne)
 {
-    CConfiguration config(wxFileName::GetTempDir() + "/");
+    CConfiguration config(wxFileName::GetTempDir() + wxS("/"));
     config.renderGrid = true;
     config.showFontX = true;
     wxXmlDocument doc;
@@ -409,38 +410,38 @@ TEST(ProjectPerspectives, AppliedOnlyWhenAllThreeAreThere)
           Case{"<perspectives><main data='a'/><crsec_view data='c'/></perspectives>", false}})
     {
         wxXmlDocument doc;
-        wxString m = "old", b = "old", s = "old";
+        wxString m = wxS("old"), b = wxS("old"), s = wxS("old");
         EXPECT_EQ(CFileIO::readPerspectives(parse(doc, c.xml), m, b, s), c.applied) << c.xml;
-        EXPECT_EQ(m, c.applied ? "a" : "old");
-        EXPECT_EQ(s, c.applied ? "c" : "old");
+        EXPECT_EQ(m, c.applied ? wxS("a") : wxS("old"));
+        EXPECT_EQ(s, c.applied ? wxS("c") : wxS("old"));
     }
 }
 
 TEST(ProjectDocumentWrite, ReplacesTheFileOnlyAfterACompleteWrite)
 {
-    const wxString dir = wxFileName::CreateTempFileName("orvex_docwrite");
+    const wxString dir = wxFileName::CreateTempFileName(wxS("orvex_docwrite"));
     wxRemoveFile(dir);
     ASSERT_TRUE(wxMkdir(dir));
-    const wxString path = dir + "/x.orvw";
+    const wxString path = dir + wxS("/x.orvw");
     {
-        std::ofstream(path.utf8_string()) << "old";
+        std::ofstream(toUtf8(path)) << "old";
     }
     wxXmlDocument doc;
-    doc.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "project"));
+    doc.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, wxS("project")));
     ASSERT_TRUE(CFileIO::writeDocument(doc, path));
     std::stringstream ss;
-    ss << std::ifstream(path.utf8_string()).rdbuf();
+    ss << std::ifstream(toUtf8(path)).rdbuf();
     EXPECT_EQ(ss.str(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project/>\n");
 
     // A directory in the way: the write fails and nothing is left behind.
-    const wxString blocked = dir + "/y.orvw";
+    const wxString blocked = dir + wxS("/y.orvw");
     ASSERT_TRUE(wxMkdir(blocked));
     EXPECT_FALSE(CFileIO::writeDocument(doc, blocked));
     EXPECT_TRUE(wxDirExists(blocked));
     wxArrayString files;
     wxDir::GetAllFiles(dir, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(files.size(), 1u);
-    EXPECT_FALSE(CFileIO::writeDocument(doc, dir + "/missing/z.orvw"));
-    EXPECT_EQ(CFileIO::dataFolderOf("/data/work/basin.orvw"), "/data/work/basin");
+    EXPECT_FALSE(CFileIO::writeDocument(doc, dir + wxS("/missing/z.orvw")));
+    EXPECT_EQ(CFileIO::dataFolderOf(wxS("/data/work/basin.orvw")), wxS("/data/work/basin"));
     wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }

@@ -23,6 +23,7 @@
 #include "model/CProject.h"
 #include "model/CTriangleMesh.h"
 #include "model/files/RegularFile.h"
+#include "model/WxUtf8.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +86,7 @@ TEST(SafeSave, ReplacedFileKeepsItsModeAndOwner)
     }
 
     FileProject p;
-    ASSERT_TRUE(p.save(wxString::FromUTF8(path)));
+    ASSERT_TRUE(p.save(toWx(path)));
     EXPECT_EQ(tsurf_fixtures::readAll(path).rfind("<?xml", 0), 0u);
     const struct stat after = statOf(path);
     EXPECT_EQ(after.st_mode & 07777, 0600u);
@@ -98,7 +99,7 @@ TEST(SafeSave, ReplacedFileKeepsItsModeAndOwner)
     // A new file gets the usual permissions (0666 less the umask).
     const mode_t mask = ::umask(022);
     ::umask(mask);
-    ASSERT_TRUE(p.save(wxString::FromUTF8(dir + "/fresh.orvw")));
+    ASSERT_TRUE(p.save(toWx(dir + "/fresh.orvw")));
     EXPECT_EQ(statOf(dir + "/fresh.orvw").st_mode & 07777, 0666u & ~mask);
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"fresh.orvw", "private.orvw"}));
 }
@@ -129,7 +130,7 @@ TEST(SafeSave, AnotherSaveThatEndsWhileThisOneWaitsForTheLockIsNotOverwrittenUna
     {
         SCOPED_TRACE(c.what);
         FileProject p;
-        ASSERT_TRUE(p.save(wxString::FromUTF8(path)));
+        ASSERT_TRUE(p.save(toWx(path)));
         // Between the check and the lock: the writer is called once the
         // check has passed, and takes the lock itself.
         const auto writer = p.links.writeProject;
@@ -142,7 +143,7 @@ TEST(SafeSave, AnotherSaveThatEndsWhileThisOneWaitsForTheLockIsNotOverwrittenUna
         if (c.answer >= 0)
             p.links.confirm = [&](const wxString& question) {
                 ++asked;
-                EXPECT_NE(question.Find("changed on disk while this save waited"), wxNOT_FOUND) << question;
+                EXPECT_NE(question.Find(wxS("changed on disk while this save waited")), wxNOT_FOUND) << question;
                 return c.answer == 1;
             };
         wxString reason;
@@ -152,7 +153,7 @@ TEST(SafeSave, AnotherSaveThatEndsWhileThisOneWaitsForTheLockIsNotOverwrittenUna
         EXPECT_EQ(othersKept, c.anotherSaveLands && !c.saved);
         if (c.answer < 0 && !c.saved)
         {
-            EXPECT_NE(reason.Find("changed on disk while this save waited"), wxNOT_FOUND) << reason;
+            EXPECT_NE(reason.Find(wxS("changed on disk while this save waited")), wxNOT_FOUND) << reason;
         }
         if (c.answer == 0)
         {
@@ -181,7 +182,7 @@ TEST(SafeSave, SymbolicLinkStaysAndItsTargetIsReplaced)
     {
         const std::string link = dir + "/work/" + name;
         FileProject p;
-        ASSERT_TRUE(p.save(wxString::FromUTF8(link))) << name;
+        ASSERT_TRUE(p.save(toWx(link))) << name;
         EXPECT_TRUE(fs::is_symlink(link)) << name;
         const std::string doc = tsurf_fixtures::readAll(target);
         EXPECT_NE(doc.find("<project name=\"" + fs::path(name).stem().string() + "\""), std::string::npos) << doc;
@@ -193,7 +194,7 @@ TEST(SafeSave, SymbolicLinkStaysAndItsTargetIsReplaced)
     // A link whose file does not exist yet: the file is made where it points.
     ASSERT_EQ(::symlink("../real/new.orvw", (dir + "/work/new.orvw").c_str()), 0);
     FileProject p;
-    ASSERT_TRUE(p.save(wxString::FromUTF8(dir + "/work/new.orvw")));
+    ASSERT_TRUE(p.save(toWx(dir + "/work/new.orvw")));
     EXPECT_TRUE(fs::is_symlink(dir + "/work/new.orvw"));
     EXPECT_TRUE(fs::is_regular_file(dir + "/real/new.orvw"));
 
@@ -201,8 +202,8 @@ TEST(SafeSave, SymbolicLinkStaysAndItsTargetIsReplaced)
     ASSERT_EQ(::symlink("loop2.orvw", (dir + "/work/loop1.orvw").c_str()), 0);
     ASSERT_EQ(::symlink("loop1.orvw", (dir + "/work/loop2.orvw").c_str()), 0);
     wxString reason;
-    EXPECT_FALSE(p.save(wxString::FromUTF8(dir + "/work/loop1.orvw"), &reason));
-    EXPECT_EQ(reason, "its symbolic links form a loop");
+    EXPECT_FALSE(p.save(toWx(dir + "/work/loop1.orvw"), &reason));
+    EXPECT_EQ(reason, wxS("its symbolic links form a loop"));
 }
 
 TEST(SafeSave, WriteThatStopsPartwayKeepsTheOldFile)
@@ -211,8 +212,8 @@ TEST(SafeSave, WriteThatStopsPartwayKeepsTheOldFile)
     const std::string surface = tsurf_fixtures::writeFile("partial.ts", tsurf_fixtures::twoObjects(false));
     const std::string path = dir + "/p.orvw";
     FileProject p;
-    ASSERT_EQ(p.importMesh(wxString::FromUTF8(surface), false, true), 0);
-    ASSERT_TRUE(p.save(wxString::FromUTF8(path)));
+    ASSERT_EQ(p.importMesh(toWx(surface), false, true), 0);
+    ASSERT_TRUE(p.save(toWx(path)));
     const std::string before = tsurf_fixtures::readAll(path);
     ASSERT_GT(before.size(), 1000u);
 
@@ -224,7 +225,7 @@ TEST(SafeSave, WriteThatStopsPartwayKeepsTheOldFile)
         EXPECT_FALSE(p.save(wxString(), &reason));
     }
     // The reason names the file that could not be written.
-    EXPECT_EQ(reason, "the project file \"" + path + "\" cannot be written: writing the file failed (File too large)");
+    EXPECT_EQ(reason, toWx("the project file \"" + path + "\" cannot be written: writing the file failed (File too large)"));
     EXPECT_EQ(tsurf_fixtures::readAll(path), before);
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"p.orvw"}));
 

@@ -19,6 +19,7 @@
 #include "SaveFileState.h"
 #include "SaveScenario.h"
 #include "projectfile/CompanionFiles.h"
+#include "model/WxUtf8.h"
 
 using namespace save_scenario;
 using save_files::hex16;
@@ -122,7 +123,7 @@ TEST(BoundedSave, AFileGrownHugeSinceItWasOpenedIsRefusedByItsSizeAndTheChangesS
             for (const CBorehole* b : p.objects.boreholes)
                 changed = changed && b->modified;
             return std::string(saved ? "saved" : "refused") + (changed ? " changed" : "") + "\n" +
-                   reason.utf8_string();
+                   toUtf8(reason);
         });
         ASSERT_TRUE(child.completed) << child.output;
         EXPECT_LT(child.peakIncreaseKb, 256 * 1024) << child.output;

@@ -27,6 +27,7 @@
 #include "model/SafeFileName.h"
 #include "model/files/RegularFile.h"
 #include "projectfile/SaveJournal.h"
+#include "model/WxUtf8.h"
 
 namespace fs = std::filesystem;
 using namespace projectfile_fixtures;
@@ -182,7 +183,7 @@ TEST(SaveCommit, AJournalThatIsNotOursTouchesNothing)
     changeToNew(p, dir);
     wxString reason;
     EXPECT_FALSE(p.save(wx(dir + "/site.orvw"), &reason));
-    EXPECT_NE(reason.utf8_string().find(journal), std::string::npos) << reason;
+    EXPECT_NE(toUtf8(reason).find(journal), std::string::npos) << reason;
     // Once the user has removed it, the save goes through.
     fs::remove(journal);
     EXPECT_TRUE(p.save(wx(dir + "/site.orvw")));
@@ -306,7 +307,7 @@ TEST(SaveCommit, ASaveOverAProjectFileAnotherWindowSavedAsksFirst)
     std::vector<std::string> asked;
     bool answer = false;
     second.links.confirm = [&](const wxString& question) {
-        asked.push_back(question.utf8_string());
+        asked.push_back(toUtf8(question));
         return answer;
     };
     // The first window saves: the second has not seen that.
@@ -315,7 +316,7 @@ TEST(SaveCommit, ASaveOverAProjectFileAnotherWindowSavedAsksFirst)
     ASSERT_TRUE(first.save(wxString()));
     const std::string firstDoc = readAll(path);
 
-    wxString reason = "unset";
+    wxString reason = wxS("unset");
     EXPECT_FALSE(second.save(wxString(), &reason));
     EXPECT_TRUE(reason.empty()) << reason;  // the user said no: nothing to report
     ASSERT_EQ(asked.size(), 1u);
@@ -333,5 +334,5 @@ TEST(SaveCommit, ASaveOverAProjectFileAnotherWindowSavedAsksFirst)
 
     // Without anyone to ask, the save is refused.
     EXPECT_FALSE(first.save(wxString(), &reason));
-    EXPECT_NE(reason.utf8_string().find("changed on disk"), std::string::npos) << reason;
+    EXPECT_NE(toUtf8(reason).find("changed on disk"), std::string::npos) << reason;
 }

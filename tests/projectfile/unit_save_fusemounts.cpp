@@ -77,7 +77,7 @@ TEST_P(SaveOnStick, AProjectIsSavedChangedRenamedAndDeletedFromAndOpensWhole)
     ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
     boreholeNamed(opened, "B5")->name = "b4";
     EXPECT_FALSE(opened.save(wxString(), &reason));
-    EXPECT_NE(reason.Find("\"B4\" and \"b4\" differ only in case"), wxNOT_FOUND) << reason;
+    EXPECT_NE(reason.Find(wxS("\"B4\" and \"b4\" differ only in case")), wxNOT_FOUND) << reason;
     EXPECT_EQ(filesUnder(dir), before);
 
     // A name changed only in case keeps its one file.
@@ -143,7 +143,7 @@ TEST_P(SaveOnStick, ANameTheSticksFileSystemRefusesIsToldWithItsObjectAndChanges
         return;
     }
     EXPECT_FALSE(p.save(wxString(), &reason));
-    const std::string said = reason.utf8_string();
+    const std::string said = toUtf8(reason);
     EXPECT_NE(said.find("the borehole \"S\xC3\xBC" "d\" cannot be saved here: the file system of the folder \""),
               std::string::npos)
         << said;
@@ -157,8 +157,8 @@ TEST_P(SaveOnStick, ANameTheSticksFileSystemRefusesIsToldWithItsObjectAndChanges
     // Two such names: both are told at once.
     addSection(p, "\xCE\xA9", 9.0f);
     EXPECT_FALSE(p.save(wxString(), &reason));
-    EXPECT_NE(reason.utf8_string().find("the borehole \"S\xC3\xBC" "d\" (\""), std::string::npos) << reason;
-    EXPECT_NE(reason.utf8_string().find("the cross section \"\xCE\xA9\" (\""), std::string::npos) << reason;
+    EXPECT_NE(toUtf8(reason).find("the borehole \"S\xC3\xBC" "d\" (\""), std::string::npos) << reason;
+    EXPECT_NE(toUtf8(reason).find("the cross section \"\xCE\xA9\" (\""), std::string::npos) << reason;
     EXPECT_EQ(filesUnder(dir), before);
 
     // Renamed to names the stick takes, the project saves.
@@ -594,7 +594,7 @@ TEST_P(SaveOnExFat, TwoObjectsWhoseNamesTheStickTakesForOneFileAreRefusedNamingB
             expectOpensAndSavesAs(dir, contentsOf(p));
             continue;
         }
-        EXPECT_NE(reason.utf8_string().find(std::string("the file names of the boreholes ") + c.refused +
+        EXPECT_NE(toUtf8(reason).find(std::string("the file names of the boreholes ") + c.refused +
                                             " are one file in the folder \"" + dir + "/site/Boreholes\""),
                   std::string::npos)
             << reason;

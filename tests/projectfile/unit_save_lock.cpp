@@ -405,7 +405,7 @@ TEST(SaveLock, WhereNeitherAFileCanBeMovedNorMadeOnlyWhereNoneStandsTheSaveSaysW
                              "stands nor make one only there")),
               wxNOT_FOUND)
         << reason;
-    EXPECT_NE(reason.Find("no save can be made safe there"), wxNOT_FOUND) << reason;
+    EXPECT_NE(reason.Find(wxS("no save can be made safe there")), wxNOT_FOUND) << reason;
     SaveJournal::setLockCalls(nullptr);
     FileProject again;
     ASSERT_TRUE(again.load(wx(dir + "/site.orvw")));
@@ -550,7 +550,7 @@ TEST(SaveLock, ABusyLockNamesItsHolderOnlyWhenItIsKnown)
     boreholeNamed(p, "B1")->modified = true;
     wxString reason;
     EXPECT_FALSE(p.save(wxString(), &reason));
-    EXPECT_EQ(reason, "it is being saved right now by another program; save again when that is done");
+    EXPECT_EQ(reason, wxS("it is being saved right now by another program; save again when that is done"));
 }
 
 TEST(SaveLock, AnotherUsersLockIsToldWhileHeldAndTakenOverWhenASaveLeftIt)

@@ -21,6 +21,7 @@
 #include "SaveFileState.h"
 #include "SaveScenario.h"
 #include "projectfile/SaveLock.h"
+#include "model/WxUtf8.h"
 
 using namespace save_scenario;
 using namespace save_files;
@@ -86,7 +87,7 @@ TEST_P(SaveLockOnStick, ASecondSaverIsKeptOutWhileTheLockIsHeld)
         boreholeNamed(other, "B2")->getUnit(0)->topPoint.z = 9.0f;
         boreholeNamed(other, "B2")->modified = true;
         wxString told;
-        return other.save(wxString(), &told) ? std::string("saved") : told.utf8_string();
+        return other.save(wxString(), &told) ? std::string("saved") : toUtf8(told);
     });
     ASSERT_TRUE(second.completed);
     EXPECT_EQ(second.output.rfind("it is being saved right now by " + SaveJournal::hostName() + " (process " +

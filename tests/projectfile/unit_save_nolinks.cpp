@@ -24,6 +24,7 @@
 #include "../support/ChildProcess.h"
 #include "SaveScenario.h"
 #include "projectfile/SaveJournal.h"
+#include "model/WxUtf8.h"
 
 using namespace save_scenario;
 
@@ -278,7 +279,7 @@ TEST(SaveWithoutLinks, AJournalThatComesBackAsAnotherFileIsToldByItsBytesWhereTh
         EXPECT_EQ(saved, c.saves) << reason;
         if (!c.saves)
         {
-            EXPECT_NE(reason.utf8_string().find("the save journal cannot be written"), std::string::npos) << reason;
+            EXPECT_NE(toUtf8(reason).find("the save journal cannot be written"), std::string::npos) << reason;
         }
         expectOldOrNew(dir, c.saves ? newOne : oldOne, nullptr);
     }
@@ -375,7 +376,7 @@ TEST(SaveWithoutLinks, AFileThatAppearsWhereANewFileGoesIsReplacedOnlyWhenTheUse
             std::vector<std::string> asked;
             if (answer >= 0)
                 p.links.confirm = [&](const wxString& question) {
-                    asked.push_back(question.utf8_string());
+                    asked.push_back(toUtf8(question));
                     return answer == 1;
                 };
             wxString reason;
@@ -395,7 +396,7 @@ TEST(SaveWithoutLinks, AFileThatAppearsWhereANewFileGoesIsReplacedOnlyWhenTheUse
             }
             if (answer < 0)
             {
-                EXPECT_NE(reason.utf8_string().find("\"" + other + "\" appeared while the project was saved"),
+                EXPECT_NE(toUtf8(reason).find("\"" + other + "\" appeared while the project was saved"),
                           std::string::npos)
                     << reason;
             }
@@ -459,7 +460,7 @@ TEST(SaveInFoldingFolder, NamesThatDifferOnlyInCaseAreRefusedAndNoFileIsOverwrit
             EXPECT_EQ(contentsOf(again), contentsOf(p));
             continue;
         }
-        EXPECT_NE(reason.Find("differ only in case, which the folder \"" + wx(dir) + "/site/Boreholes\" does not tell apart"),
+        EXPECT_NE(reason.Find(wxS("differ only in case, which the folder \"") + wx(dir) + wxS("/site/Boreholes\" does not tell apart")),
                   wxNOT_FOUND)
             << reason;
         EXPECT_EQ(filesUnder(dir), before) << "a refused save changed files";
@@ -521,7 +522,7 @@ TEST(SaveWithoutLinks, ASaveAsToANewFileKilledAnywhereLeavesNothingOrTheWholePro
     wxString reason;
     EXPECT_FALSE(p.save(wx(theirs), &reason));
     SaveJournal::setStepHook(nullptr);
-    EXPECT_NE(reason.utf8_string().find("\"" + theirs + "\" appeared while the project was saved"), std::string::npos)
+    EXPECT_NE(toUtf8(reason).find("\"" + theirs + "\" appeared while the project was saved"), std::string::npos)
         << reason;
     EXPECT_EQ(readAll(theirs), "another program's");
 }

@@ -20,6 +20,7 @@
 #include "SaveFileState.h"
 #include "SaveScenario.h"
 #include "model/SafeFileName.h"
+#include "model/WxUtf8.h"
 
 using namespace save_scenario;
 using save_files::hex16;
@@ -696,7 +697,7 @@ TEST(SaveRecovery, AProjectFileBesideTheOwnerOfItsDataFolderChangesNothingOfIt)
     boreholeNamed(neighbour, "B2")->name = "B2 elsewhere";
     wxString reason;
     EXPECT_FALSE(neighbour.save(wxString(), &reason));
-    EXPECT_NE(reason.utf8_string().find("holds the boreholes and cross sections of the project file \"" + dir +
+    EXPECT_NE(toUtf8(reason).find("holds the boreholes and cross sections of the project file \"" + dir +
                                         "/site.orvw\""),
               std::string::npos)
         << reason;
@@ -752,7 +753,7 @@ TEST(SaveRecovery, AnEditInPlaceThatKeepsTheFileTimesIsNoticed)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     wxString reason;
     EXPECT_FALSE(p.save(wxString(), &reason));
-    EXPECT_NE(reason.utf8_string().find("changed on disk"), std::string::npos) << reason;
+    EXPECT_NE(toUtf8(reason).find("changed on disk"), std::string::npos) << reason;
     EXPECT_EQ(readAll(path), doc);
 }
 

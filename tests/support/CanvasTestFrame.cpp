@@ -7,11 +7,12 @@
 #include <wx/sizer.h>
 
 #include "EventPump.h"
+#include "model/WxUtf8.h"
 
 CanvasTestFrame::CanvasTestFrame(int width, int height, bool init)
     : m_config(std::make_unique<CConfiguration>())
 {
-    m_frame = new wxFrame(nullptr, wxID_ANY, "Canvas test");
+    m_frame = new wxFrame(nullptr, wxID_ANY, wxS("Canvas test"));
     m_canvas = new CBasicOpenGLWindow(m_frame, wxID_ANY, wxDefaultPosition, wxSize(width, height));
     m_canvas->config = m_config.get();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -81,5 +82,5 @@ void CanvasTestFrame::saveWhenAsked(const std::vector<unsigned char>& rgba, int 
             const unsigned char* p = &rgba[4 * (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + x)];
             img.SetRGB(x, y, p[0], p[1], p[2]);
         }
-    img.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    img.SaveFile(toWx(path), wxBITMAP_TYPE_PNG);
 }

@@ -7,7 +7,7 @@
 
 GLTestWindow::GLTestWindow(int width, int height)
 {
-    m_frame = new wxFrame(nullptr, wxID_ANY, "GL test");
+    m_frame = new wxFrame(nullptr, wxID_ANY, wxS("GL test"));
     m_canvas = new wxGLCanvas(m_frame, COGLPlatform::canvasAttributes(), wxID_ANY, wxDefaultPosition,
                               wxSize(width, height));
     auto* sizer = new wxBoxSizer(wxVERTICAL);

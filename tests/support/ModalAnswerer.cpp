@@ -1,4 +1,5 @@
 #include "ModalAnswerer.h"
+#include "model/WxUtf8.h"
 
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
@@ -12,13 +13,13 @@ int ModalAnswerer::Enter(wxDialog* dialog)
     Seen s;
     if (dialog)
     {
-        s.title = dialog->GetTitle().utf8_string();
-        s.className = dialog->GetClassInfo() ? wxString(dialog->GetClassInfo()->GetClassName()).utf8_string() : "";
+        s.title = toUtf8(dialog->GetTitle());
+        s.className = dialog->GetClassInfo() ? toUtf8(wxString(dialog->GetClassInfo()->GetClassName())) : "";
         if (auto* md = dynamic_cast<wxMessageDialogBase*>(dialog))
         {
-            s.message = md->GetMessage().utf8_string();
+            s.message = toUtf8(md->GetMessage());
             if (s.title.empty())
-                s.title = md->GetTitle().utf8_string();
+                s.title = toUtf8(md->GetTitle());
         }
     }
     m_seen.push_back(s);

@@ -1,4 +1,5 @@
 #include "TestLog.h"
+#include "model/WxUtf8.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ std::string TestLog::dump() const
 
 void TestLog::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& /*info*/)
 {
-    std::string text = msg.utf8_string();
+    std::string text = toUtf8(msg);
     m_entries.push_back({level, text});
     std::fprintf(stderr, "[log %lu] %s\n", static_cast<unsigned long>(level), text.c_str());
 }
@@ -71,8 +72,8 @@ namespace
 void failingAssertHandler(const wxString& file, int line, const wxString& func, const wxString& cond,
                           const wxString& msg)
 {
-    ADD_FAILURE() << "wx assertion failed at " << file.utf8_string() << ":" << line << " in "
-                  << func.utf8_string() << ": " << cond.utf8_string() << " " << msg.utf8_string();
+    ADD_FAILURE() << "wx assertion failed at " << toUtf8(file) << ":" << line << " in "
+                  << toUtf8(func) << ": " << toUtf8(cond) << " " << toUtf8(msg);
 }
 } // namespace
 

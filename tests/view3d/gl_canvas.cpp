@@ -16,6 +16,7 @@
 #include "model/CBoundingBox.h"
 #include "view3d/CCoordSysGrid.h"
 #include "view3d/CStandardCoordSysGizmo.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ void expectNearMat(const glm::mat4& got, const glm::mat4& want)
 GLint intUniform(COGLShader* s, const char* name)
 {
     GLint v = -12345;
-    glGetUniformiv(s->getProgram(), s->GetUniformLocation(name), &v);
+    glGetUniformiv(s->getProgram(), s->GetUniformLocation(toWx(name)), &v);
     return v;
 }
 } // namespace
@@ -79,19 +80,19 @@ TEST(Canvas, SetUpBuildsTwelveProgramsWithTheirNames)
         glGetProgramiv(s->getProgram(), GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE);
         for (const char* u : uniforms[static_cast<size_t>(n - 600)])
-            EXPECT_GE(s->GetUniformLocation(u), 0) << u;
+            EXPECT_GE(s->GetUniformLocation(toWx(u)), 0) << u;
     }
     EXPECT_EQ(c->getShader(599), nullptr);
     EXPECT_EQ(c->getShader(612), nullptr);
-    EXPECT_EQ(c->getShader(609)->GetAttributeLocation("VertexNormal"), 2);
-    EXPECT_EQ(c->getShader(607)->GetAttributeLocation("VertexNormal"), 2);
-    EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vVertex"), 0);
-    EXPECT_EQ(c->getShader(601)->GetAttributeLocation("vUV"), 1);
-    EXPECT_EQ(c->getShader(604)->GetAttributeLocation("VertexNormal"), 2);
+    EXPECT_EQ(c->getShader(609)->GetAttributeLocation(wxS("VertexNormal")), 2);
+    EXPECT_EQ(c->getShader(607)->GetAttributeLocation(wxS("VertexNormal")), 2);
+    EXPECT_EQ(c->getShader(601)->GetAttributeLocation(wxS("vVertex")), 0);
+    EXPECT_EQ(c->getShader(601)->GetAttributeLocation(wxS("vUV")), 1);
+    EXPECT_EQ(c->getShader(604)->GetAttributeLocation(wxS("VertexNormal")), 2);
     // Registered light names that the program holds as arrays: -1, ignored.
-    EXPECT_EQ(c->getShader(604)->GetUniformLocation("Light.Position"), -1);
-    EXPECT_GE(c->getShader(604)->GetArrayUniformLocation("Light", 0, "Position"), 0);
-    EXPECT_GE(c->getShader(604)->GetArrayUniformLocation("Material", 0, "Kd"), 0);
+    EXPECT_EQ(c->getShader(604)->GetUniformLocation(wxS("Light.Position")), -1);
+    EXPECT_GE(c->getShader(604)->GetArrayUniformLocation(wxS("Light"), 0, wxS("Position")), 0);
+    EXPECT_GE(c->getShader(604)->GetArrayUniformLocation(wxS("Material"), 0, wxS("Kd")), 0);
 
     // Sampler units set once at start-up.
     EXPECT_EQ(intUniform(c->getShader(603), "leftTextureMap"), 0);
@@ -153,7 +154,7 @@ TEST(Canvas, DefaultCamerasAndColourTextures)
     const int types[] = {400, 100, 200, 300};
     for (size_t i = 0; i < 4; ++i)
     {
-        EXPECT_EQ(cams[i].name, names[i]);
+        EXPECT_EQ(cams[i].name, toWx(names[i]));
         EXPECT_EQ(cams[i].type, types[i]);
         EXPECT_TRUE(cams[i].firstSide);
         EXPECT_EQ(cams[i].width, 300);
@@ -171,7 +172,7 @@ TEST(Canvas, DefaultCamerasAndColourTextures)
     ASSERT_TRUE(c->setActiveCameraIndex(2));
     for (int i = 0; i < 50; ++i)
         cams.push_back(cams[1]);
-    EXPECT_EQ(c->getActiveCamera()->name, "front");
+    EXPECT_EQ(c->getActiveCamera()->name, wxS("front"));
     EXPECT_EQ(c->explosionValue, 0.0f);
 
     // The line and point textures hold the colours of the settings.
@@ -185,8 +186,8 @@ TEST(Canvas, DefaultCamerasAndColourTextures)
     };
     EXPECT_EQ(texel(c->getLineColourTexture()), (std::vector<int>{255, 255, 255}));
     EXPECT_EQ(texel(c->getPointColourTexture()), (std::vector<int>{0, 0, 153}));
-    t.config().lineColour = "rgb(1, 2, 3)";
-    t.config().pointColour = "rgb(4,5,6)";
+    t.config().lineColour = wxS("rgb(1, 2, 3)");
+    t.config().pointColour = wxS("rgb(4,5,6)");
     c->updateColours();
     EXPECT_EQ(texel(c->getLineColourTexture()), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(texel(c->getPointColourTexture()), (std::vector<int>{4, 5, 6}));
@@ -249,7 +250,7 @@ TEST(Canvas, EmptySceneShowsBackgroundInEveryRenderMode)
     EXPECT_EQ(px[1], 200);
     EXPECT_EQ(px[2], 200);
 
-    t.config().bgColour = "rgb(10,120,230)";
+    t.config().bgColour = wxS("rgb(10,120,230)");
     c->updateColours();
     // The axis gizmo is hidden; the camera label keeps to the top 25 rows.
     t.config().vwpPos = 4;
@@ -394,7 +395,7 @@ TEST(Canvas, MatricesAndRenderModeReachThePrograms)
 
     auto mat4 = [](COGLShader* s, const char* name) {
         glm::mat4 m(0.0f);
-        glGetUniformfv(s->getProgram(), s->GetUniformLocation(name), glm::value_ptr(m));
+        glGetUniformfv(s->getProgram(), s->GetUniformLocation(toWx(name)), glm::value_ptr(m));
         return m;
     };
     COGLShader* s604 = c->getShader(604);
@@ -442,16 +443,16 @@ TEST(Canvas, MatricesAndRenderModeReachThePrograms)
     t.config().pointSize = 2.5;
     c->setCameraMatrices(605, true);
     GLfloat size2 = 0;
-    glGetUniformfv(c->getShader(605)->getProgram(), c->getShader(605)->GetUniformLocation("Size2"), &size2);
+    glGetUniformfv(c->getShader(605)->getProgram(), c->getShader(605)->GetUniformLocation(wxS("Size2")), &size2);
     EXPECT_NEAR(size2, 2.5f, 1e-3f);
 
     c->useShader(606);
     t.config().normLengthFak = 42.0;
-    t.config().normCol_1 = "rgb(255,0,0)";
+    t.config().normCol_1 = wxS("rgb(255,0,0)");
     c->setCameraMatrices(606, true);
     GLfloat len = 0, first[4] = {0, 0, 0, 0};
-    glGetUniformfv(c->getShader(606)->getProgram(), c->getShader(606)->GetUniformLocation("normLengthFaktor"), &len);
-    glGetUniformfv(c->getShader(606)->getProgram(), c->getShader(606)->GetUniformLocation("firstColour"), first);
+    glGetUniformfv(c->getShader(606)->getProgram(), c->getShader(606)->GetUniformLocation(wxS("normLengthFaktor")), &len);
+    glGetUniformfv(c->getShader(606)->getProgram(), c->getShader(606)->GetUniformLocation(wxS("firstColour")), first);
     EXPECT_FLOAT_EQ(len, 42.0f);
     EXPECT_FLOAT_EQ(first[0], 1.0f);
     EXPECT_FLOAT_EQ(first[1], 0.0f);
@@ -469,16 +470,16 @@ TEST(Canvas, MatricesAndRenderModeReachThePrograms)
 TEST(Canvas, CursorsComeFromThePictures)
 {
     CanvasTestFrame t(40, 40, false);
-    EXPECT_TRUE(t.canvas()->cursorFromPicture("MOUSE_HAND").IsOk());
-    EXPECT_TRUE(t.canvas()->cursorFromPicture("mouse_rot").IsOk());
-    EXPECT_FALSE(t.canvas()->cursorFromPicture("NO_SUCH_PICTURE").IsOk());
+    EXPECT_TRUE(t.canvas()->cursorFromPicture(wxS("MOUSE_HAND")).IsOk());
+    EXPECT_TRUE(t.canvas()->cursorFromPicture(wxS("mouse_rot")).IsOk());
+    EXPECT_FALSE(t.canvas()->cursorFromPicture(wxS("NO_SUCH_PICTURE")).IsOk());
 }
 
 // The program creates the context and sets GL up before it shows its frame.
 TEST(Canvas, ContextAndSetUpBeforeTheFrameIsShown)
 {
     ModalAnswerer answer;
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "hidden");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("hidden"));
     auto* canvas = new CBasicOpenGLWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(90, 60));
     CConfiguration config;
     canvas->config = &config;

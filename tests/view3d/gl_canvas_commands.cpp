@@ -55,20 +55,20 @@ TEST(CanvasCameras, NamesAreMadeUnique)
     ASSERT_TRUE(t.ok());
     CBasicOpenGLWindow* c = t.canvas();
     EXPECT_EQ(c->getCameraNames(), (std::vector<std::string>{"perspective", "top", "front", "left"}));
-    wxString name = "top";
+    wxString name = wxS("top");
     EXPECT_EQ(c->makeUniqueCameraName(name), 1);
-    EXPECT_EQ(name, "top001");
-    name = "camera";
+    EXPECT_EQ(name, wxS("top001"));
+    name = wxS("camera");
     EXPECT_EQ(c->makeUniqueCameraName(name), 0);
-    EXPECT_EQ(name, "camera");
+    EXPECT_EQ(name, wxS("camera"));
     COGLCamera extra = c->getCameras()[0];
-    extra.name = "camera001";
+    extra.name = wxS("camera001");
     c->getCameras().push_back(extra);
-    extra.name = "camera";
+    extra.name = wxS("camera");
     c->getCameras().push_back(extra);
-    name = "camera";
+    name = wxS("camera");
     EXPECT_EQ(c->makeUniqueCameraName(name), 2);
-    EXPECT_EQ(name, "camera002");
+    EXPECT_EQ(name, wxS("camera002"));
 }
 
 TEST(CanvasCameras, SelectAndDelete)
@@ -95,7 +95,7 @@ TEST(CanvasCameras, SelectAndDelete)
     c->deleteCamera(0);
     ASSERT_EQ(c->getCameras().size(), 3u);
     EXPECT_EQ(c->getActiveCameraIndex(), 0);
-    EXPECT_EQ(c->getActiveCamera()->name, "top");
+    EXPECT_EQ(c->getActiveCamera()->name, wxS("top"));
     EXPECT_EQ(rec.fills.back().first, (std::vector<std::string>{"top", "front", "left"}));
     EXPECT_EQ(rec.fills.back().second, 0);
     // Deleting camera 2 selects camera 1.
@@ -112,7 +112,7 @@ TEST(CanvasCameras, SelectAndDelete)
     // The last camera stays.
     c->deleteCamera(0);
     EXPECT_EQ(c->getCameras().size(), 1u);
-    EXPECT_EQ(c->getActiveCamera()->name, "front");
+    EXPECT_EQ(c->getActiveCamera()->name, wxS("front"));
 
     c->updateCameraChoice();
     EXPECT_EQ(rec.fills.back().second, 0);

@@ -31,7 +31,7 @@ TEST(Harness, CanvasClearsToColourAndReadsBack)
 TEST(Harness, MessageBoxesAreAnsweredAndRecorded)
 {
     ModalAnswerer answer(wxID_NO);
-    int rc = wxMessageBox("Delete everything?", "Confirm", wxYES_NO);
+    int rc = wxMessageBox(wxS("Delete everything?"), wxS("Confirm"), wxYES_NO);
     EXPECT_EQ(rc, wxNO);
     ASSERT_EQ(answer.seen().size(), 1u);
     EXPECT_EQ(answer.seen()[0].message, "Delete everything?");

@@ -8,13 +8,14 @@
 
 #include "../support/CanvasTestFrame.h"
 #include "../support/TestLog.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
 glm::vec4 vec4Uniform(COGLShader* s, const char* prefix, int i, const char* member)
 {
     glm::vec4 v(-999.0f);
-    const GLint loc = s->GetArrayUniformLocation(prefix, i, member);
+    const GLint loc = s->GetArrayUniformLocation(toWx(prefix), i, toWx(member));
     EXPECT_GE(loc, 0) << prefix << "[" << i << "]." << member;
     if (loc >= 0)
         glGetUniformfv(s->getProgram(), loc, glm::value_ptr(v));
@@ -31,7 +32,7 @@ int intUniform(COGLShader* s, GLint loc)
 float floatUniform(COGLShader* s, const char* prefix, int i, const char* member)
 {
     GLfloat v = -999.0f;
-    glGetUniformfv(s->getProgram(), s->GetArrayUniformLocation(prefix, i, member), &v);
+    glGetUniformfv(s->getProgram(), s->GetArrayUniformLocation(toWx(prefix), i, toWx(member)), &v);
     return v;
 }
 
@@ -96,7 +97,7 @@ TEST(Lighting, OnlyActiveLightsNumberedWithoutGaps)
     COGLShader* program = c->getShader(CBasicOpenGLWindow::PROGRAM_LINE_FACE);
     ASSERT_NE(program, nullptr);
     c->useShader(CBasicOpenGLWindow::PROGRAM_LINE_FACE);
-    const GLint numLoc = program->GetUniformLocation("numLights");
+    const GLint numLoc = program->GetUniformLocation(wxS("numLights"));
     glUniform1i(numLoc, 99);
     // Other pass codes upload nothing.
     lighting->setUniforms(CBasicOpenGLWindow::PASS_FACES, *cam);
@@ -107,18 +108,18 @@ TEST(Lighting, OnlyActiveLightsNumberedWithoutGaps)
     glm::vec4 p, tgt;
     first.shaderVectors(*cam, p, tgt);
     expectVec4(vec4Uniform(program, "Light", 0, "Position"), p);
-    EXPECT_EQ(intUniform(program, program->GetArrayUniformLocation("Light", 0, "Mode")), 1);
+    EXPECT_EQ(intUniform(program, program->GetArrayUniformLocation(wxS("Light"), 0, wxS("Mode"))), 1);
     // Light[1] is the third light (a point light: position as it is).
     expectVec4(vec4Uniform(program, "Light", 1, "Position"), {50, 60, 70, 1});
-    EXPECT_EQ(intUniform(program, program->GetArrayUniformLocation("Light", 1, "Mode")), 0);
+    EXPECT_EQ(intUniform(program, program->GetArrayUniformLocation(wxS("Light"), 1, wxS("Mode"))), 0);
     glm::vec2 intensity(0.0f);
-    glGetUniformfv(program->getProgram(), program->GetArrayUniformLocation("Light", 1, "Intensity"),
+    glGetUniformfv(program->getProgram(), program->GetArrayUniformLocation(wxS("Light"), 1, wxS("Intensity")),
                    glm::value_ptr(intensity));
     EXPECT_FLOAT_EQ(intensity.x, 2.0f);
     EXPECT_FLOAT_EQ(intensity.y, 0.5f);
     EXPECT_FLOAT_EQ(floatUniform(program, "Light", 1, "lightQuadAtt"), 0.125f);
     glm::vec3 kd(0.0f);
-    glGetUniformfv(program->getProgram(), program->GetArrayUniformLocation("Material", 1, "Kd"), glm::value_ptr(kd));
+    glGetUniformfv(program->getProgram(), program->GetArrayUniformLocation(wxS("Material"), 1, wxS("Kd")), glm::value_ptr(kd));
     EXPECT_FLOAT_EQ(kd.y, 0.5f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     c->unuseShader(CBasicOpenGLWindow::PROGRAM_LINE_FACE);
@@ -144,7 +145,7 @@ TEST(Lighting, LightsBeyondTheShaderArrayAreLeftOut)
     }
     lighting->setUniforms(6, *c->getActiveCamera());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    EXPECT_EQ(intUniform(program, program->GetUniformLocation("numLights")), COGLLighting::kMaxShaderLights);
+    EXPECT_EQ(intUniform(program, program->GetUniformLocation(wxS("numLights"))), COGLLighting::kMaxShaderLights);
     const int last = COGLLighting::kMaxShaderLights - 1;
     EXPECT_FLOAT_EQ(vec4Uniform(program, "Light", last, "Position").x, static_cast<float>(last));
     // A single light asked to upload past the array does nothing.
@@ -257,7 +258,7 @@ std::pair<int, int> drawLitQuads(CanvasTestFrame& t, const glm::vec4& lightPosit
     c->useShader(CBasicOpenGLWindow::PROGRAM_LINE_FACE);
     c->setCameraMatrices(CBasicOpenGLWindow::PROGRAM_LINE_FACE, true);
     COGLShader* program = c->getShader(CBasicOpenGLWindow::PROGRAM_LINE_FACE);
-    glUniform1i(program->GetUniformLocation("perVertex"), 1);
+    glUniform1i(program->GetUniformLocation(wxS("perVertex")), 1);
     lighting->setUniforms(6, *cam);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
     c->unuseShader(CBasicOpenGLWindow::PROGRAM_LINE_FACE);

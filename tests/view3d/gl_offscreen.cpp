@@ -16,6 +16,7 @@
 #include "view3d/COGLOffScreenCamera.h"
 #include "view3d/COGLStereoCamera.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ TEST(OffScreenGL, WritesUprightImagesOfAnySize)
     for (bool transparent : {false, true})
     {
         COGLOffScreenCamera cam(1001, 333);
-        cam.fileName = wxString::FromUTF8(tempPng(transparent ? "ov_rgba.png" : "ov_rgb.png").c_str());
+        cam.fileName = toWx(tempPng(transparent ? "ov_rgba.png" : "ov_rgb.png"));
         ASSERT_TRUE(cam.createFrameBuffer());
         cam.resizeFrameBuffer();
         ASSERT_TRUE(cam.isComplete());
@@ -104,14 +105,14 @@ TEST(OffScreenGL, WritesUprightImagesOfAnySize)
         EXPECT_TRUE(cam.writeImage(transparent));
         cam.deleteFrameBuffer();
 
-        const std::string file = cam.fileName.ToStdString();
+        const std::string file = toUtf8(cam.fileName);
         PngInfo info = readPngInfo(file);
         ASSERT_TRUE(info.ok);
         EXPECT_EQ(info.width, 1001);
         EXPECT_EQ(info.height, 333);
         EXPECT_EQ(info.channels, transparent ? 4 : 3);
         EXPECT_EQ(info.title, "output");
-        wxImage img(wxString::FromUTF8(file.c_str()), wxBITMAP_TYPE_PNG);
+        wxImage img(toWx(file), wxBITMAP_TYPE_PNG);
         ASSERT_TRUE(img.IsOk());
         EXPECT_EQ(img.GetRed(2, 2), 255); // upright: red in the top left corner
         EXPECT_EQ(img.GetGreen(2, 2), 0);
@@ -138,8 +139,8 @@ TEST(OffScreenGL, SizesBeyondTheLimitsAreRefused)
     {
         ModalAnswerer answer(wxID_OK);
         COGLOffScreenCamera cam(s[0], s[1]);
-        cam.fileName = wxString::FromUTF8(tempPng("ov_refused.png").c_str());
-        std::remove(cam.fileName.ToStdString().c_str());
+        cam.fileName = toWx(tempPng("ov_refused.png"));
+        std::remove(toUtf8(cam.fileName).c_str());
         EXPECT_FALSE(cam.createFrameBuffer()) << s[0] << "x" << s[1];
         EXPECT_FALSE(cam.isComplete());
         ASSERT_EQ(answer.seen().size(), 1u);

@@ -28,6 +28,7 @@
 #include "model/ViewLabels.h"
 #include "view3d/CStandardCoordSysGizmo.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -42,10 +43,10 @@ protected:
     void SetUp() override
     {
         config = std::make_unique<CConfiguration>();
-        config->bgColour = "rgb(0,0,0)";
+        config->bgColour = wxS("rgb(0,0,0)");
         config->vwpPos = 4;
         config->renderGrid = false;
-        frame = new wxFrame(nullptr, wxID_ANY, "overlays");
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("overlays"));
         canvas = new CBasicOpenGLWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(kW, kH));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(canvas, 1, wxEXPAND);
@@ -197,15 +198,15 @@ TEST_F(CanvasFixture, TextShowsInItsColour)
         auto px = GLTestWindow::readPixels(0, 0, kW, kH);
         return findBlob(px, kW, kH, 4, [](int r, int g, int b) { return r > 200 && g > 200 && b < 60; });
     };
-    Blob hello = countText("Hello");
+    Blob hello = countText(wxS("Hello"));
     EXPECT_GT(hello.count, 150);
     // Left edge at the pen, base line at the viewport centre: the text lies
     // in the left half, above the middle.
     EXPECT_LT(hello.x, kW / 2);
     EXPECT_GT(hello.y, kH / 2);
     // Names with umlauts draw their glyphs.
-    EXPECT_GT(countText(wxString::FromUTF8("M\xC3\xBChle")).count, 100);
-    EXPECT_EQ(countText("").count, 0);
+    EXPECT_GT(countText(toWx("M\xC3\xBChle")).count, 100);
+    EXPECT_EQ(countText(wxS("")).count, 0);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
@@ -249,28 +250,28 @@ TEST_F(CanvasFixture, NamesInAnyScriptDrawTheirOwnGlyphs)
 {
     frontCamera();
     canvas->makeCurrent(true);
-    const wxString greek = wxString::FromUTF8("\xCE\x9F\xCE\xA1\xCE\x9F\xCE\xA3");        // ΟΡΟΣ
-    const wxString beijing = wxString::FromUTF8("\xE5\x8C\x97\xE4\xBA\xAC");              // 北京
-    const wxString pointLabel = wxString::FromUTF8("A\n\xCE\x9D\xCE\xBF\xCF\x84\xCE\xBF\xCF\x82"); // A, Νοτος
+    const wxString greek = toWx("\xCE\x9F\xCE\xA1\xCE\x9F\xCE\xA3");        // ΟΡΟΣ
+    const wxString beijing = toWx("\xE5\x8C\x97\xE4\xBA\xAC");              // 北京
+    const wxString pointLabel = toWx("A\n\xCE\x9D\xCE\xBF\xCF\x84\xCE\xBF\xCF\x82"); // A, Νοτος
     for (int size : {32, 14})
     {
         SCOPED_TRACE(size);
         const std::vector<bool> greekInk = inkOf(canvas, greek, size);
-        const std::vector<bool> questions = inkOf(canvas, "????", size);
+        const std::vector<bool> questions = inkOf(canvas, wxS("????"), size);
         EXPECT_GT(inked(greekInk), size * 4);
         EXPECT_GT(differing(greekInk, questions), inked(greekInk) / 3) << "drawn as \"????\"";
         const std::vector<bool> cjk = inkOf(canvas, beijing, size);
         EXPECT_GT(inked(cjk), size * 4);
-        EXPECT_GT(differing(cjk, inkOf(canvas, "??", size)), inked(cjk) / 3) << "drawn as \"??\"";
+        EXPECT_GT(differing(cjk, inkOf(canvas, wxS("??"), size)), inked(cjk) / 3) << "drawn as \"??\"";
         const std::vector<bool> north = inkOf(canvas, beijing.Left(1), size);
         const std::vector<bool> capital = inkOf(canvas, beijing.Mid(1, 1), size);
         EXPECT_GT(differing(north, capital), inked(north) / 3) << "two ideographs, one picture";
         const std::vector<bool> missing = inkOf(canvas, wxString(wxUniChar(0x10FFFD)), size);
         EXPECT_GT(inked(missing), size);
-        EXPECT_GT(differing(missing, inkOf(canvas, "?", size)), inked(missing) / 3);
+        EXPECT_GT(differing(missing, inkOf(canvas, wxS("?"), size)), inked(missing) / 3);
         // The point label's second line, a borehole's Greek name.
         const std::vector<bool> label = inkOf(canvas, pointLabel, size);
-        EXPECT_GT(differing(label, inkOf(canvas, "A\n?????", size)), inked(label) / 4);
+        EXPECT_GT(differing(label, inkOf(canvas, wxS("A\n?????"), size)), inked(label) / 4);
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -283,7 +284,7 @@ TEST_F(CanvasFixture, ATextOfManyCharactersKeepsBoundedTextures)
     frontCamera();
     canvas->makeCurrent(true);
     COGLTextRenderer* text = canvas->getTextRenderer();
-    const wxString sample = wxString::FromUTF8("\xCE\x9F\xCE\xA1 \xE5\x8C\x97\xE4\xBA\xAC");
+    const wxString sample = toWx("\xCE\x9F\xCE\xA1 \xE5\x8C\x97\xE4\xBA\xAC");
     const std::vector<bool> before = inkOf(canvas, sample);
     wxString many;
     for (wxUint32 c = 0x4E00; c < 0x4E00 + COGLTextRenderer::kMaxGlyphTextures + 200; ++c)
@@ -299,7 +300,7 @@ TEST_F(CanvasFixture, ATextOfManyCharactersKeepsBoundedTextures)
 
 TEST_F(CanvasFixture, CameraLabelAndGizmoInTheirCorners)
 {
-    config->camFontCol = "rgb(255,255,0)";
+    config->camFontCol = wxS("rgb(255,255,0)");
     config->vwpPos = 3; // bottom right
     canvas->getAxisGizmo()->loadSettings();
     frontCamera();
@@ -324,9 +325,9 @@ TEST_F(CanvasFixture, CameraLabelAndGizmoInTheirCorners)
 
 TEST_F(CanvasFixture, CoordinateGridFollowsItsSetting)
 {
-    config->xyAxisColour = "rgb(0,255,0)";
-    config->yzAxisColour = "rgb(0,255,0)";
-    config->xzAxisColour = "rgb(0,255,0)";
+    config->xyAxisColour = wxS("rgb(0,255,0)");
+    config->yzAxisColour = wxS("rgb(0,255,0)");
+    config->xzAxisColour = wxS("rgb(0,255,0)");
     CCoordSysGrid* grid = canvas->getCoordSysGrid();
     grid->loadSettings();
     frontCamera().zoom = 10.0f; // the default box of 2000 units fits
@@ -337,14 +338,14 @@ TEST_F(CanvasFixture, CoordinateGridFollowsItsSetting)
     // Labels in their colour when asked for.
     config->fontRender = true;
     config->showFontX = true;
-    config->fontCol = "rgb(255,0,255)";
+    config->fontCol = wxS("rgb(255,0,255)");
     Blob labels = findBlob(drawAndRead(), kW, kH, 4, [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; });
     EXPECT_GT(labels.count, 20);
     // The same in a perspective image with the gizmo shown.
     config->showFontY = config->showFontZ = true;
     config->vwpPos = 0;
     canvas->getAxisGizmo()->loadSettings();
-    const wxString file = wxString::FromUTF8(test_scratch::path("ov_grid.png"));
+    const wxString file = toWx(test_scratch::path("ov_grid.png"));
     ASSERT_TRUE(canvas->renderToImage(0, 640, 480, file, false));
     wxImage img(file, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(img.IsOk());
@@ -355,7 +356,7 @@ TEST_F(CanvasFixture, CoordinateGridFollowsItsSetting)
 
 TEST_F(CanvasFixture, TrackingMarkersAndAnaglyphFrame)
 {
-    config->fcsColour = "rgb(255,255,255)";
+    config->fcsColour = wxS("rgb(255,255,255)");
     config->fcsSize = 100.0;
     canvas->updateColours(); // the markers take their colour from the settings
     canvas->setTrackedPoints({glm::vec3(0.0f, 0.0f, 0.0f)});
@@ -387,7 +388,7 @@ TEST_F(CanvasFixture, TrackingMarkersAndAnaglyphFrame)
 
 TEST_F(CanvasFixture, RenderToImageIsUprightAndLeavesTheViewAlone)
 {
-    config->fcsColour = "rgb(255,255,255)";
+    config->fcsColour = wxS("rgb(255,255,255)");
     config->fcsSize = 30.0;
     canvas->getTrackingMarkers()->updateColour();
     // The window shows x -160..160, y -120..120; an image of 1001 x 333
@@ -400,12 +401,12 @@ TEST_F(CanvasFixture, RenderToImageIsUprightAndLeavesTheViewAlone)
 
     for (bool transparent : {false, true})
     {
-        const wxString file = wxString::FromUTF8(test_scratch::path(transparent ? "image_rgba.png" : "image.png"));
+        const wxString file = toWx(test_scratch::path(transparent ? "image_rgba.png" : "image.png"));
         if (wxFileName::FileExists(file))
             wxRemoveFile(file);
         EXPECT_TRUE(canvas->renderToImage(2, 1001, 333, file, transparent));
         int channels = 0;
-        EXPECT_EQ(pngTitle(file.ToStdString(), channels), "output");
+        EXPECT_EQ(pngTitle(toUtf8(file), channels), "output");
         EXPECT_EQ(channels, transparent ? 4 : 3);
         wxImage img(file, wxBITMAP_TYPE_PNG);
         ASSERT_TRUE(img.IsOk());
@@ -442,13 +443,13 @@ TEST_F(CanvasFixture, RenderToImageIsUprightAndLeavesTheViewAlone)
 
 TEST_F(CanvasFixture, AnaglyphImageUsesTheImageSize)
 {
-    config->fcsColour = "rgb(255,255,255)";
+    config->fcsColour = wxS("rgb(255,255,255)");
     config->fcsSize = 100.0;
     canvas->getTrackingMarkers()->updateColour();
     canvas->setTrackedPoints({glm::vec3(0.0f, 0.0f, 0.0f)});
     frontCamera().anaglyph = true;
     canvas->getStereoCamera()->separation = 100.0;
-    const wxString file = wxString::FromUTF8(test_scratch::path("ov_anaglyph.png"));
+    const wxString file = toWx(test_scratch::path("ov_anaglyph.png"));
     ASSERT_TRUE(canvas->renderToImage(2, 1001, 333, file, false));
     wxImage img(file, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(img.IsOk());
@@ -469,14 +470,14 @@ TEST_F(CanvasFixture, AnaglyphImageUsesTheImageSize)
 TEST_F(CanvasFixture, ImageRequestsThatCannotBeMet)
 {
     ModalAnswerer answer(wxID_OK);
-    const wxString file = wxString::FromUTF8(test_scratch::path("ov_never.png"));
+    const wxString file = toWx(test_scratch::path("ov_never.png"));
     if (wxFileName::FileExists(file))
             wxRemoveFile(file);
     EXPECT_FALSE(canvas->renderToImage(0, 0, 100, file, false));
     EXPECT_FALSE(canvas->renderToImage(0, 100000, 100, file, false));
     EXPECT_EQ(answer.seen().size(), 2u);
     EXPECT_FALSE(canvas->renderToImage(99, 100, 100, file, false)); // no such camera
-    EXPECT_FALSE(canvas->renderToImage(0, 100, 100, "/nonexistent-folder/x.png", false));
+    EXPECT_FALSE(canvas->renderToImage(0, 100, 100, wxS("/nonexistent-folder/x.png"), false));
     EXPECT_FALSE(wxFileName::FileExists(file));
     EXPECT_EQ(canvas->getActiveCamera(), &canvas->getCameras()[canvas->getActiveCameraIndex()]);
 }
@@ -561,14 +562,14 @@ TEST_F(CanvasFixture, SmallLabelsKeepTheirDecimalPoint)
         cam.setViewport();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         // White on black, the pen at x -100 on the middle row.
-        text->renderText(&cam, 255.0f, 255.0f, 255.0f, 1.0f, "3248.00", -100, 0, size, true);
+        text->renderText(&cam, 255.0f, 255.0f, 255.0f, 1.0f, wxS("3248.00"), -100, 0, size, true);
         glFinish();
         auto px = GLTestWindow::readPixels(0, 0, kW, kH);
         CanvasTestFrame::saveWhenAsked(px, kW, kH, "/tmp/small_label_" + std::to_string(size) + ".png");
         // The point's columns: from the end of "3248" to the end of "3248.".
         int before = 0, with = 0, lowest = 0;
-        text->getTextExtent("3248", before, lowest, size);
-        text->getTextExtent("3248.", with, lowest, size);
+        text->getTextExtent(wxS("3248"), before, lowest, size);
+        text->getTextExtent(wxS("3248."), with, lowest, size);
         ASSERT_GT(with, before);
         const int x0 = kW / 2 - 100 + before, x1 = kW / 2 - 100 + with, base = kH / 2;
         auto at = [&](int x, int y) { return static_cast<int>(px[(size_t(y) * kW + x) * 4]); };

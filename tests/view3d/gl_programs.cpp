@@ -15,6 +15,7 @@
 #include "../support/ModalAnswerer.h"
 #include "view3d/COGLShader.h"
 #include "view3d/COGLTexture.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -125,12 +126,12 @@ protected:
                const char* define)
     {
         ModalAnswerer answer;
-        ASSERT_TRUE(s.LoadFromFile(GL_VERTEX_SHADER, "Data/Shader/" + vertex, define));
+        ASSERT_TRUE(s.LoadFromFile(GL_VERTEX_SHADER, toWx("Data/Shader/" + vertex), define));
         if (!geometry.empty())
         {
-            ASSERT_TRUE(s.LoadFromFile(GL_GEOMETRY_SHADER, "Data/Shader/" + geometry, define));
+            ASSERT_TRUE(s.LoadFromFile(GL_GEOMETRY_SHADER, toWx("Data/Shader/" + geometry), define));
         }
-        ASSERT_TRUE(s.LoadFromFile(GL_FRAGMENT_SHADER, "Data/Shader/" + fragment, define));
+        ASSERT_TRUE(s.LoadFromFile(GL_FRAGMENT_SHADER, toWx("Data/Shader/" + fragment), define));
         s.CreateAndLink();
         ASSERT_TRUE(answer.seen().empty());
         s.Use();
@@ -153,30 +154,30 @@ protected:
 
     static void setMat4(COGLShader& s, const char* name, const glm::mat4& m)
     {
-        s.AddUniform(name);
-        glUniformMatrix4fv(s.GetUniformLocation(name), 1, GL_FALSE, glm::value_ptr(m));
+        s.AddUniform(toWx(name));
+        glUniformMatrix4fv(s.GetUniformLocation(toWx(name)), 1, GL_FALSE, glm::value_ptr(m));
     }
     static void setMat3(COGLShader& s, const char* name, const glm::mat3& m)
     {
-        s.AddUniform(name);
-        glUniformMatrix3fv(s.GetUniformLocation(name), 1, GL_FALSE, glm::value_ptr(m));
+        s.AddUniform(toWx(name));
+        glUniformMatrix3fv(s.GetUniformLocation(toWx(name)), 1, GL_FALSE, glm::value_ptr(m));
     }
     // Light 0 of a lit program: directional, along z (eye space; the sign of
     // z says from which side), white, with the given ambient part.
     static void setDirectionalLight(COGLShader& s, float z, float ambient)
     {
-        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Position"), 0, 0, z, 0);
-        glUniform4f(s.GetArrayUniformLocation("Light", 0, "Target"), 0, 0, 0, 0);
-        glUniform2f(s.GetArrayUniformLocation("Light", 0, "Intensity"), 1, 1);
-        glUniform1f(s.GetArrayUniformLocation("Light", 0, "Multiplier"), 1);
-        glUniform1i(s.GetArrayUniformLocation("Light", 0, "Mode"), 1);
-        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Ka"), ambient, ambient, ambient);
-        glUniform3f(s.GetArrayUniformLocation("Material", 0, "Kd"), 1, 1, 1);
+        glUniform4f(s.GetArrayUniformLocation(wxS("Light"), 0, wxS("Position")), 0, 0, z, 0);
+        glUniform4f(s.GetArrayUniformLocation(wxS("Light"), 0, wxS("Target")), 0, 0, 0, 0);
+        glUniform2f(s.GetArrayUniformLocation(wxS("Light"), 0, wxS("Intensity")), 1, 1);
+        glUniform1f(s.GetArrayUniformLocation(wxS("Light"), 0, wxS("Multiplier")), 1);
+        glUniform1i(s.GetArrayUniformLocation(wxS("Light"), 0, wxS("Mode")), 1);
+        glUniform3f(s.GetArrayUniformLocation(wxS("Material"), 0, wxS("Ka")), ambient, ambient, ambient);
+        glUniform3f(s.GetArrayUniformLocation(wxS("Material"), 0, wxS("Kd")), 1, 1, 1);
     }
     static void setInt(COGLShader& s, const char* name, int v)
     {
-        s.AddUniform(name);
-        glUniform1i(s.GetUniformLocation(name), v);
+        s.AddUniform(toWx(name));
+        glUniform1i(s.GetUniformLocation(toWx(name)), v);
     }
 
     std::vector<COGLTexture> m_textures;
@@ -248,7 +249,7 @@ TEST_F(ProgramTest, LitFacesAndWireframeModes)
     setInt(s, "lineMode", 1);
     setInt(s, "perVertex", 0);
     setInt(s, "numLights", 1);
-    ASSERT_GE(s.GetArrayUniformLocation("Light", 0, "Position"), 0);
+    ASSERT_GE(s.GetArrayUniformLocation(wxS("Light"), 0, wxS("Position")), 0);
     setDirectionalLight(s, 1.0f, 0.1f);
     glClear(GL_COLOR_BUFFER_BIT);
     mesh.draw(GL_TRIANGLES);
@@ -319,8 +320,8 @@ TEST_F(ProgramTest, PointsBecomeDiscsOfTheGivenSize)
     build(s, "ADS_point", true);
     setMat4(s, "ModelViewMatrix", glm::mat4(1.0f));
     setMat4(s, "ProjectionMatrix", glm::mat4(1.0f));
-    s.AddUniform("Size2");
-    glUniform1f(s.GetUniformLocation("Size2"), 0.25f);  // 8 pixels
+    s.AddUniform(wxS("Size2"));
+    glUniform1f(s.GetUniformLocation(wxS("Size2")), 0.25f);  // 8 pixels
     bindOn(0, colourTexture(0, 0, 153));
     Mesh mesh({0.015625f, 0.015625f, 0}, 3);
     mesh.draw(GL_POINTS);
@@ -338,12 +339,12 @@ TEST_F(ProgramTest, NormalsAreLinesFromFirstToSecondColour)
     setMat4(s, "ModelViewMatrix", glm::mat4(1.0f));
     setMat4(s, "ProjectionMatrix", glm::mat4(1.0f));
     setMat3(s, "NormalMatrix", glm::mat3(1.0f));
-    s.AddUniform("normLengthFaktor");
-    s.AddUniform("firstColour");
-    s.AddUniform("secondColour");
-    glUniform1f(s.GetUniformLocation("normLengthFaktor"), 1.0f);
-    glUniform4f(s.GetUniformLocation("firstColour"), 0, 1, 0, 1);
-    glUniform4f(s.GetUniformLocation("secondColour"), 0, 0, 1, 1);
+    s.AddUniform(wxS("normLengthFaktor"));
+    s.AddUniform(wxS("firstColour"));
+    s.AddUniform(wxS("secondColour"));
+    glUniform1f(s.GetUniformLocation(wxS("normLengthFaktor")), 1.0f);
+    glUniform4f(s.GetUniformLocation(wxS("firstColour")), 0, 1, 0, 1);
+    glUniform4f(s.GetUniformLocation(wxS("secondColour")), 0, 0, 1, 1);
     // Vertex at x = centre of pixel column 32, y = -0.5, normal up (length 3:
     // only its direction counts).
     Mesh mesh({0.015625f, -0.5f, 0}, 3, {0, 0}, 2, {0, 3, 0}, 3);
@@ -364,8 +365,8 @@ TEST_F(ProgramTest, TextUsesCoverageAsAlpha)
     build(s, "shaderTTF", false);
     setMat4(s, "MVP", glm::mat4(1.0f));
     setInt(s, "gSampler", 0);
-    s.AddUniform("vColour");
-    glUniform4f(s.GetUniformLocation("vColour"), 1, 0, 0, 1);
+    s.AddUniform(wxS("vColour"));
+    glUniform4f(s.GetUniformLocation(wxS("vColour")), 1, 0, 0, 1);
     // Glyph texture: left half covered, right half empty.
     COGLTexture glyph;
     glyph.generate();

@@ -13,6 +13,7 @@
 #include "../support/TestLog.h"
 #include "view3d/COGLShader.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -49,8 +50,8 @@ TEST_F(ShaderTest, TwoStagesLinkAndNamesResolve)
 {
     COGLShader s;
     EXPECT_EQ(s.getProgram(), 0u);
-    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
-    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, kFrag));
+    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, toWx(kVert)));
+    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, toWx(kFrag)));
     EXPECT_EQ(s.getStageCount(), 2);
     EXPECT_NE(s.getStage(0), 0u);
     EXPECT_NE(s.getStage(1), 0u);
@@ -68,23 +69,23 @@ TEST_F(ShaderTest, TwoStagesLinkAndNamesResolve)
     EXPECT_EQ(attached, 0);  // stages are deleted once linked
 
     s.Use();
-    s.AddAttribute("pos");
-    s.AddUniform("MVP");
-    s.AddUniform("colour");
-    s.AddUniform("unused");  // removed by the linker: GL reports -1
+    s.AddAttribute(wxS("pos"));
+    s.AddUniform(wxS("MVP"));
+    s.AddUniform(wxS("colour"));
+    s.AddUniform(wxS("unused"));  // removed by the linker: GL reports -1
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(static_cast<GLuint>(current), s.getProgram());
-    EXPECT_EQ(s.GetAttributeLocation("pos"), 0);
-    EXPECT_GE(s.GetUniformLocation("MVP"), 0);
-    EXPECT_GE(s.GetUniformLocation("colour"), 0);
-    EXPECT_NE(s.GetUniformLocation("MVP"), s.GetUniformLocation("colour"));
-    EXPECT_EQ(s.GetUniformLocation("unused"), -1);
+    EXPECT_EQ(s.GetAttributeLocation(wxS("pos")), 0);
+    EXPECT_GE(s.GetUniformLocation(wxS("MVP")), 0);
+    EXPECT_GE(s.GetUniformLocation(wxS("colour")), 0);
+    EXPECT_NE(s.GetUniformLocation(wxS("MVP")), s.GetUniformLocation(wxS("colour")));
+    EXPECT_EQ(s.GetUniformLocation(wxS("unused")), -1);
     // Never registered: -1, which GL ignores, and still -1 when asked again.
-    EXPECT_EQ(s.GetUniformLocation("neverAdded"), -1);
-    EXPECT_EQ(s.GetUniformLocation("neverAdded"), -1);
-    EXPECT_EQ(s.GetAttributeLocation("nothing"), -1);
-    glUniform1f(s.GetUniformLocation("neverAdded"), 1.0f);
+    EXPECT_EQ(s.GetUniformLocation(wxS("neverAdded")), -1);
+    EXPECT_EQ(s.GetUniformLocation(wxS("neverAdded")), -1);
+    EXPECT_EQ(s.GetAttributeLocation(wxS("nothing")), -1);
+    glUniform1f(s.GetUniformLocation(wxS("neverAdded")), 1.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     s.Unuse();
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
@@ -95,7 +96,7 @@ TEST_F(ShaderTest, TwoStagesLinkAndNamesResolve)
 TEST_F(ShaderTest, CompileErrorIsLoggedAndStageLeftOut)
 {
     COGLShader s;
-    EXPECT_FALSE(s.LoadFromString(GL_VERTEX_SHADER, "#version 150 core\nvoid main() { nonsense; }\n"));
+    EXPECT_FALSE(s.LoadFromString(GL_VERTEX_SHADER, wxS("#version 150 core\nvoid main() { nonsense; }\n")));
     EXPECT_EQ(s.getStageCount(), 0);
     EXPECT_EQ(s.getStage(0), 0u);
     ASSERT_TRUE(TestLog::instance().contains("Compile log loading: ")) << TestLog::instance().dump();
@@ -106,11 +107,11 @@ TEST_F(ShaderTest, CompileErrorIsLoggedAndStageLeftOut)
 TEST_F(ShaderTest, LinkFailureShowsCompileLogMessage)
 {
     COGLShader s;
-    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
-    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, "#version 150 core\n"
-                                                     "out vec4 frag;\n"
-                                                     "vec4 missingFunction();\n"
-                                                     "void main() { frag = missingFunction(); }\n"));
+    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, toWx(kVert)));
+    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, wxS("#version 150 core\n")
+                                                     wxS("out vec4 frag;\n")
+                                                     wxS("vec4 missingFunction();\n")
+                                                     wxS("void main() { frag = missingFunction(); }\n")));
     ModalAnswerer answer;
     s.CreateAndLink();
     ASSERT_EQ(answer.seen().size(), 1u);
@@ -124,24 +125,24 @@ TEST_F(ShaderTest, LinkFailureShowsCompileLogMessage)
 TEST_F(ShaderTest, FourthStageIsRefused)
 {
     COGLShader s;
-    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
-    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, kFrag));
-    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, kFrag));
-    EXPECT_FALSE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
+    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, toWx(kVert)));
+    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, toWx(kFrag)));
+    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, toWx(kFrag)));
+    EXPECT_FALSE(s.LoadFromString(GL_VERTEX_SHADER, toWx(kVert)));
     EXPECT_EQ(s.getStageCount(), 3);
 }
 
 TEST_F(ShaderTest, MissingFileIsSkippedQuietly)
 {
-    const wxString dir = wxString::FromUTF8(test_scratch::dir());
+    const wxString dir = toWx(test_scratch::dir());
     {
-        std::ofstream(std::string(dir.mb_str()) + "orvex_t.vert") << kVert;
-        std::ofstream(std::string(dir.mb_str()) + "orvex_t.frag") << kFrag;
+        std::ofstream(toUtf8(dir) + "orvex_t.vert") << kVert;
+        std::ofstream(toUtf8(dir) + "orvex_t.frag") << kFrag;
     }
     COGLShader s;
-    EXPECT_TRUE(s.LoadFromFile(GL_VERTEX_SHADER, dir + "orvex_t.vert"));
-    EXPECT_FALSE(s.LoadFromFile(GL_GEOMETRY_SHADER, dir + "orvex_no_such.geo"));
-    EXPECT_TRUE(s.LoadFromFile(GL_FRAGMENT_SHADER, dir + "orvex_t.frag"));
+    EXPECT_TRUE(s.LoadFromFile(GL_VERTEX_SHADER, dir + wxS("orvex_t.vert")));
+    EXPECT_FALSE(s.LoadFromFile(GL_GEOMETRY_SHADER, dir + wxS("orvex_no_such.geo")));
+    EXPECT_TRUE(s.LoadFromFile(GL_FRAGMENT_SHADER, dir + wxS("orvex_t.frag")));
     EXPECT_EQ(s.getStageCount(), 2);
     EXPECT_EQ(TestLog::instance().errorCount(), 0u);
     ModalAnswerer answer;
@@ -164,41 +165,41 @@ TEST_F(ShaderTest, IncludedFilesComeFromBesideTheStage)
         std::ofstream(dir + "orvex_bad_inc.frag") << "#version 150 core\n#include \"orvex_gone.glsl\"\n";
     }
     COGLShader s;
-    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
-    EXPECT_FALSE(s.LoadFromFile(GL_FRAGMENT_SHADER, wxString::FromUTF8(dir + "orvex_bad_inc.frag")));
+    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, toWx(kVert)));
+    EXPECT_FALSE(s.LoadFromFile(GL_FRAGMENT_SHADER, toWx(dir + "orvex_bad_inc.frag")));
     EXPECT_EQ(s.getStageCount(), 1);
     ASSERT_EQ(TestLog::instance().errorCount(), 1u);
     EXPECT_NE(TestLog::instance().dump().find("Compile log loading: "), std::string::npos);
     EXPECT_NE(TestLog::instance().dump().find("orvex_gone.glsl"), std::string::npos);
 
-    EXPECT_TRUE(s.LoadFromFile(GL_FRAGMENT_SHADER, wxString::FromUTF8(dir + "orvex_inc.frag")));
+    EXPECT_TRUE(s.LoadFromFile(GL_FRAGMENT_SHADER, toWx(dir + "orvex_inc.frag")));
     ModalAnswerer answer;
     s.CreateAndLink();
     EXPECT_TRUE(answer.seen().empty());
-    s.AddUniform("colour");
-    EXPECT_GE(s.GetUniformLocation("colour"), 0);
+    s.AddUniform(wxS("colour"));
+    EXPECT_GE(s.GetUniformLocation(wxS("colour")), 0);
 }
 
 TEST_F(ShaderTest, ArrayUniformNamesAskGl)
 {
     COGLShader s;
-    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, kVert));
-    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, "#version 150 core\n"
-                                                     "struct L { vec4 Position; float Multiplier; };\n"
-                                                     "uniform L Light[11];\n"
-                                                     "uniform float weights[3];\n"
-                                                     "out vec4 frag;\n"
-                                                     "void main() { frag = Light[10].Position * Light[0].Multiplier"
-                                                     " * weights[2]; }\n"));
+    ASSERT_TRUE(s.LoadFromString(GL_VERTEX_SHADER, toWx(kVert)));
+    ASSERT_TRUE(s.LoadFromString(GL_FRAGMENT_SHADER, wxS("#version 150 core\n")
+                                                     wxS("struct L { vec4 Position; float Multiplier; };\n")
+                                                     wxS("uniform L Light[11];\n")
+                                                     wxS("uniform float weights[3];\n")
+                                                     wxS("out vec4 frag;\n")
+                                                     wxS("void main() { frag = Light[10].Position * Light[0].Multiplier")
+                                                     wxS(" * weights[2]; }\n")));
     s.CreateAndLink();
     s.Use();
-    const GLint loc = s.GetArrayUniformLocation("Light", 10, "Position");
+    const GLint loc = s.GetArrayUniformLocation(wxS("Light"), 10, wxS("Position"));
     EXPECT_GE(loc, 0);
     EXPECT_EQ(loc, glGetUniformLocation(s.getProgram(), "Light[10].Position"));
-    EXPECT_GE(s.GetArrayUniformLocation("Light", 0, "Multiplier"), 0);
-    EXPECT_EQ(s.GetArrayUniformLocation("Light", 11, "Position"), -1);
-    EXPECT_EQ(s.GetArrayUniformLocation("weights", 2), glGetUniformLocation(s.getProgram(), "weights[2]"));
-    EXPECT_GE(s.GetArrayUniformLocation("weights", 2), 0);
+    EXPECT_GE(s.GetArrayUniformLocation(wxS("Light"), 0, wxS("Multiplier")), 0);
+    EXPECT_EQ(s.GetArrayUniformLocation(wxS("Light"), 11, wxS("Position")), -1);
+    EXPECT_EQ(s.GetArrayUniformLocation(wxS("weights"), 2), glGetUniformLocation(s.getProgram(), "weights[2]"));
+    EXPECT_GE(s.GetArrayUniformLocation(wxS("weights"), 2), 0);
     s.Unuse();
 }
 
@@ -243,18 +244,18 @@ TEST_F(ShaderTest, ShippedProgramsCompileLinkAndOfferTheirNames)
         SCOPED_TRACE(p.files.front().second);
         COGLShader s;
         for (const auto& f : p.files)
-            EXPECT_TRUE(s.LoadFromFile(f.first, wxString("Data/Shader/") + f.second)) << f.second;
+            EXPECT_TRUE(s.LoadFromFile(f.first, wxString(wxS("Data/Shader/")) + toWx(f.second))) << f.second;
         s.CreateAndLink();
         s.Use();
         for (const char* a : p.attributes)
         {
-            s.AddAttribute(a);
-            EXPECT_GE(s.GetAttributeLocation(a), 0) << a;
+            s.AddAttribute(toWx(a));
+            EXPECT_GE(s.GetAttributeLocation(toWx(a)), 0) << a;
         }
         for (const char* u : p.uniforms)
         {
-            s.AddUniform(u);
-            EXPECT_GE(s.GetUniformLocation(u), 0) << u;
+            s.AddUniform(toWx(u));
+            EXPECT_GE(s.GetUniformLocation(toWx(u)), 0) << u;
         }
         s.Unuse();
     }

@@ -111,22 +111,22 @@ TEST(CanvasInput, ModeTableAndCursors)
 
     c->setMouseMode(1);
     EXPECT_EQ(c->mouseMode, 1);
-    EXPECT_EQ(c->getCursorName(), "MOUSE_HAND");
+    EXPECT_EQ(c->getCursorName(), wxS("MOUSE_HAND"));
     EXPECT_TRUE(c->cursor.IsOk());
     EXPECT_TRUE(c->GetCursor().IsSameAs(c->cursor));
     // Selecting the current mode again leaves it.
     c->setMouseMode(1);
     EXPECT_EQ(c->mouseMode, 0);
     EXPECT_EQ(c->previousMouseMode, 1);
-    EXPECT_EQ(c->getCursorName(), "arrow");
+    EXPECT_EQ(c->getCursorName(), wxS("arrow"));
 
     c->setMouseMode(2);
-    EXPECT_EQ(c->getCursorName(), "MOUSE_WALK");
+    EXPECT_EQ(c->getCursorName(), wxS("MOUSE_WALK"));
     EXPECT_TRUE(c->cursor.IsOk());
     c->setMouseMode(3);
     EXPECT_EQ(c->mouseMode, 3);
     EXPECT_EQ(c->previousMouseMode, 2);
-    EXPECT_EQ(c->getCursorName(), "cross");
+    EXPECT_EQ(c->getCursorName(), wxS("cross"));
 
     // Modes 4 and 5 only with a top/bottom camera: perspective, front and
     // left cameras leave mode and cursor as they were.
@@ -136,14 +136,14 @@ TEST(CanvasInput, ModeTableAndCursors)
         c->setMouseMode(4);
         c->setMouseMode(5);
         EXPECT_EQ(c->mouseMode, 3);
-        EXPECT_EQ(c->getCursorName(), "cross");
+        EXPECT_EQ(c->getCursorName(), wxS("cross"));
     }
     c->selectCamera(1, false);
     c->setMouseMode(5);
     EXPECT_EQ(c->mouseMode, 5);
     c->setMouseMode(0);
     EXPECT_EQ(c->mouseMode, 0);
-    EXPECT_EQ(c->getCursorName(), "arrow");
+    EXPECT_EQ(c->getCursorName(), wxS("arrow"));
 
     // The key table selects modes with Ctrl+Shift; Ctrl without Shift or
     // with Alt selects nothing.
@@ -161,7 +161,7 @@ TEST(CanvasInput, ModeTableAndCursors)
     key(c, WXK_ESCAPE);
     EXPECT_EQ(c->mouseMode, 0);
     EXPECT_EQ(c->previousMouseMode, previous);
-    EXPECT_EQ(c->getCursorName(), "arrow");
+    EXPECT_EQ(c->getCursorName(), wxS("arrow"));
 }
 
 TEST(CanvasInput, CtrlShowsTheRotationCursorInExamineMode)
@@ -172,17 +172,17 @@ TEST(CanvasInput, CtrlShowsTheRotationCursorInExamineMode)
     c->selectCamera(0, false);
     c->setMouseMode(1);
     key(c, WXK_CONTROL, true);
-    EXPECT_EQ(c->getCursorName(), "MOUSE_ROT");
+    EXPECT_EQ(c->getCursorName(), wxS("MOUSE_ROT"));
     EXPECT_TRUE(c->cursor.IsOk());
     // Entering the window with Ctrl held keeps it; releasing gives the hand.
     mouse(c, wxEVT_ENTER_WINDOW, 5, 5, false, true);
-    EXPECT_EQ(c->getCursorName(), "MOUSE_ROT");
+    EXPECT_EQ(c->getCursorName(), wxS("MOUSE_ROT"));
     key(c, WXK_CONTROL, false, false, false, wxEVT_KEY_UP);
-    EXPECT_EQ(c->getCursorName(), "MOUSE_HAND");
+    EXPECT_EQ(c->getCursorName(), wxS("MOUSE_HAND"));
     // An orthographic camera gets no rotation cursor.
     c->selectCamera(1, false);
     key(c, WXK_CONTROL, true);
-    EXPECT_EQ(c->getCursorName(), "MOUSE_HAND");
+    EXPECT_EQ(c->getCursorName(), wxS("MOUSE_HAND"));
 }
 
 TEST(CanvasInput, WheelAndPageZoomWithInvertedWheel)
@@ -374,13 +374,13 @@ TEST(CanvasInput, BoreholeAndSectionPlacementInTopView)
     // Mode 4 entered from mode 1: one click places, then back to mode 1.
     c->setMouseMode(1);
     c->setMouseMode(4);
-    EXPECT_EQ(c->getCursorName(), "cross");
+    EXPECT_EQ(c->getCursorName(), wxS("cross"));
     mouse(c, wxEVT_LEFT_DOWN, 160, 120, true);
     ASSERT_EQ(rec.boreholes.size(), 1u);
     EXPECT_NEAR(rec.boreholes[0].x, 0.0f, 2.5f);
     EXPECT_NEAR(rec.boreholes[0].z, 0.0f, 2.5f);
     EXPECT_EQ(c->mouseMode, 1);
-    EXPECT_EQ(c->getCursorName(), "MOUSE_HAND");
+    EXPECT_EQ(c->getCursorName(), wxS("MOUSE_HAND"));
     // The left edge of a 320 pixel wide view at zoom 2 is x = -320; the
     // top edge is north (negative z).
     c->setMouseMode(4);
@@ -408,7 +408,7 @@ TEST(CanvasInput, BoreholeAndSectionPlacementInTopView)
     c->editedCrossSection = nullptr;
     EXPECT_EQ(rec.previewRemoved, 1);
     EXPECT_EQ(c->mouseMode, 0);
-    EXPECT_EQ(c->getCursorName(), "arrow");
+    EXPECT_EQ(c->getCursorName(), wxS("arrow"));
 
     // A bottom view (type 100, side flag off) places nothing.
     top->firstSide = false;

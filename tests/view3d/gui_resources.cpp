@@ -8,6 +8,7 @@
 #include "../support/TestLog.h"
 #include "resource_table.h"
 #include "view3d/CRessourceLoader.h"
+#include "model/WxUtf8.h"
 
 TEST(RessourceLoaderGui, AllPicturesLoadAtTheirSizes)
 {
@@ -15,12 +16,12 @@ TEST(RessourceLoaderGui, AllPicturesLoadAtTheirSizes)
     for (const ExpectedPicture& e : kExpectedPictures)
     {
         SCOPED_TRACE(e.name);
-        wxBitmap bmp = loader.getBitmap(e.name);
+        wxBitmap bmp = loader.getBitmap(toWx(e.name));
         ASSERT_TRUE(bmp.IsOk());
         EXPECT_EQ(bmp.GetWidth(), e.width);
         EXPECT_EQ(bmp.GetHeight(), e.height);
 
-        wxImage img = loader.getImage(e.name);
+        wxImage img = loader.getImage(toWx(e.name));
         ASSERT_TRUE(img.IsOk());
         EXPECT_EQ(img.GetWidth(), e.width);
         EXPECT_EQ(img.GetHeight(), e.height);
@@ -48,24 +49,24 @@ TEST(RessourceLoaderGui, AllPicturesLoadAtTheirSizes)
 TEST(RessourceLoaderGui, MisspelledCrossToolFindsItsPicture)
 {
     CRessourceLoader loader;
-    wxImage asked = loader.getImage("BUTT_CRSEC_CROSS_TOOl");
-    wxImage stored = loader.getImage("BUTT_CRSEC_CROSS_TOOL");
+    wxImage asked = loader.getImage(wxS("BUTT_CRSEC_CROSS_TOOl"));
+    wxImage stored = loader.getImage(wxS("BUTT_CRSEC_CROSS_TOOL"));
     ASSERT_TRUE(asked.IsOk());
     ASSERT_TRUE(stored.IsOk());
     ASSERT_EQ(asked.GetSize(), wxSize(15, 15));
     EXPECT_EQ(0, memcmp(asked.GetData(), stored.GetData(), 15 * 15 * 3));
-    EXPECT_TRUE(loader.getBitmap("BUTT_CRSEC_LINE_TOOl").IsOk());
+    EXPECT_TRUE(loader.getBitmap(wxS("BUTT_CRSEC_LINE_TOOl")).IsOk());
 }
 
 TEST(RessourceLoaderGui, UnknownNameGivesEmptyResultsAndNoLogLine)
 {
     CRessourceLoader loader;
     TestLog::instance().clear();
-    EXPECT_FALSE(loader.getBitmap("BUTT_DOES_NOT_EXIST").IsOk());
-    EXPECT_FALSE(loader.getImage("BUTT_DOES_NOT_EXIST").IsOk());
-    EXPECT_FALSE(loader.getCursor("MOUSE_DOES_NOT_EXIST").IsOk());
-    EXPECT_FALSE(loader.getBitmap("").IsOk());
-    EXPECT_TRUE(loader.getIconBundle("no_logo").IsEmpty());
+    EXPECT_FALSE(loader.getBitmap(wxS("BUTT_DOES_NOT_EXIST")).IsOk());
+    EXPECT_FALSE(loader.getImage(wxS("BUTT_DOES_NOT_EXIST")).IsOk());
+    EXPECT_FALSE(loader.getCursor(wxS("MOUSE_DOES_NOT_EXIST")).IsOk());
+    EXPECT_FALSE(loader.getBitmap(wxS("")).IsOk());
+    EXPECT_TRUE(loader.getIconBundle(wxS("no_logo")).IsEmpty());
     EXPECT_EQ(TestLog::instance().dump(), "");
 }
 
@@ -74,7 +75,7 @@ TEST(RessourceLoaderGui, BrokenPngDataGivesEmptyBitmapAndNoLogLine)
     CRessourceLoader loader;
     const unsigned char* data = nullptr;
     size_t size = 0;
-    ASSERT_TRUE(loader.loadResource("BUTT_HAND", &data, &size));
+    ASSERT_TRUE(loader.loadResource(wxS("BUTT_HAND"), &data, &size));
     TestLog::instance().clear();
     // truncated inside the image data, only the signature, garbage, nothing
     EXPECT_FALSE(CRessourceLoader::getBitmapFromMemory(data, size / 2).IsOk());
@@ -92,15 +93,15 @@ TEST(RessourceLoaderGui, BrokenPngDataGivesEmptyBitmapAndNoLogLine)
 TEST(RessourceLoaderGui, CanvasCursorsBuildAndApply)
 {
     CRessourceLoader loader;
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "cursors");
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("cursors"));
     frame->Show();
     for (const char* name : {"MOUSE_HAND", "MOUSE_ROT", "MOUSE_WALK"})
     {
         SCOPED_TRACE(name);
         // as the canvases make them: the toolkit's image-to-cursor conversion
-        wxCursor fromImage(loader.getImage(name));
+        wxCursor fromImage(loader.getImage(toWx(name)));
         EXPECT_TRUE(fromImage.IsOk());
-        wxCursor cursor = loader.getCursor(name);
+        wxCursor cursor = loader.getCursor(toWx(name));
         ASSERT_TRUE(cursor.IsOk());
         frame->SetCursor(cursor);
         EXPECT_TRUE(frame->GetCursor().IsOk());
@@ -111,12 +112,12 @@ TEST(RessourceLoaderGui, CanvasCursorsBuildAndApply)
 TEST(RessourceLoaderGui, ApplicationIconBundleHoldsThreeSizes)
 {
     CRessourceLoader loader;
-    wxIconBundle icons = loader.getIconBundle("aaaa_logo");
+    wxIconBundle icons = loader.getIconBundle(wxS("aaaa_logo"));
     ASSERT_EQ(icons.GetIconCount(), 3u);
     EXPECT_TRUE(icons.GetIcon(wxSize(16, 16), wxIconBundle::FALLBACK_NONE).IsOk());
     EXPECT_TRUE(icons.GetIcon(wxSize(32, 32), wxIconBundle::FALLBACK_NONE).IsOk());
     EXPECT_TRUE(icons.GetIcon(wxSize(48, 48), wxIconBundle::FALLBACK_NONE).IsOk());
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "icon");
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("icon"));
     frame->SetIcons(icons);
     EXPECT_TRUE(frame->GetIcon().IsOk());
     frame->Destroy();

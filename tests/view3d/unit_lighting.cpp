@@ -10,6 +10,7 @@
 
 #include "view3d/COGLCamera.h"
 #include "view3d/COGLLighting.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -98,9 +99,9 @@ TEST(LightNames, ListedAsUtf8OrWindows1252)
     lighting.lights = {named("light"), named("Sonne \xC3\xBC"), named("Licht \xFC")};
     const wxArrayString names = lighting.getLightNames();
     ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names[0], "light");
-    EXPECT_EQ(names[1], wxString::FromUTF8("Sonne \xC3\xBC"));
-    EXPECT_EQ(names[2], wxString::FromUTF8("Licht \xC3\xBC"));
+    EXPECT_EQ(names[0], wxS("light"));
+    EXPECT_EQ(names[1], toWx("Sonne \xC3\xBC"));
+    EXPECT_EQ(names[2], toWx("Licht \xC3\xBC"));
 }
 
 TEST(LightSource, DefaultsAndCopy)

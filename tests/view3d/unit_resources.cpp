@@ -11,6 +11,7 @@
 #include "resource_table.h"
 #include "view3d/CRessourceLoader.h"
 #include "view3d/EmbeddedResources.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ TEST(RessourceLoader, EveryPictureIsAPngOfItsSizeAndKind)
         SCOPED_TRACE(e.name);
         const unsigned char* data = nullptr;
         size_t size = 0;
-        ASSERT_TRUE(loader.loadResource(e.name, &data, &size));
+        ASSERT_TRUE(loader.loadResource(toWx(e.name), &data, &size));
         ASSERT_NE(data, nullptr);
         ASSERT_GT(size, 33u);
         EXPECT_EQ(std::memcmp(data, "\x89PNG\r\n\x1a\n", 8), 0);
@@ -45,21 +46,21 @@ TEST(RessourceLoader, NamesMatchWithoutRegardToCase)
     CRessourceLoader loader;
     const unsigned char* exact = nullptr;
     size_t exactSize = 0;
-    ASSERT_TRUE(loader.loadResource("BUTT_CRSEC_CROSS_TOOL", &exact, &exactSize));
+    ASSERT_TRUE(loader.loadResource(wxS("BUTT_CRSEC_CROSS_TOOL"), &exact, &exactSize));
     for (const char* variant : {"BUTT_CRSEC_CROSS_TOOl", "butt_crsec_cross_tool", "Butt_Crsec_Cross_Tool"})
     {
         SCOPED_TRACE(variant);
         const unsigned char* data = nullptr;
         size_t size = 0;
-        EXPECT_TRUE(loader.loadResource(variant, &data, &size));
+        EXPECT_TRUE(loader.loadResource(toWx(variant), &data, &size));
         EXPECT_EQ(data, exact);
         EXPECT_EQ(size, exactSize);
     }
     const unsigned char* line = nullptr;
-    EXPECT_TRUE(loader.loadResource("BUTT_CRSEC_LINE_TOOl", &line, nullptr));
+    EXPECT_TRUE(loader.loadResource(wxS("BUTT_CRSEC_LINE_TOOl"), &line, nullptr));
     EXPECT_NE(line, nullptr);
     EXPECT_NE(line, exact);
-    EXPECT_TRUE(loader.loadResource("AAAA_LOGO", nullptr, nullptr));
+    EXPECT_TRUE(loader.loadResource(wxS("AAAA_LOGO"), nullptr, nullptr));
 }
 
 TEST(RessourceLoader, UnknownNamesAreNotFound)
@@ -70,12 +71,12 @@ TEST(RessourceLoader, UnknownNamesAreNotFound)
         SCOPED_TRACE(name);
         const unsigned char* data = reinterpret_cast<const unsigned char*>("x");
         size_t size = 7;
-        EXPECT_FALSE(loader.loadResource(name, &data, &size));
+        EXPECT_FALSE(loader.loadResource(toWx(name), &data, &size));
         EXPECT_EQ(data, nullptr);
         EXPECT_EQ(size, 0u);
     }
     // A name with characters outside ASCII is simply not found.
-    EXPECT_FALSE(loader.loadResource(wxString::FromUTF8("BUTT_H\xC3\x84ND"), nullptr, nullptr));
+    EXPECT_FALSE(loader.loadResource(toWx("BUTT_H\xC3\x84ND"), nullptr, nullptr));
 }
 
 TEST(RessourceLoader, TableHoldsEachNameOnce)
@@ -83,7 +84,7 @@ TEST(RessourceLoader, TableHoldsEachNameOnce)
     // Two files whose names differ only in case would make the lookup ambiguous.
     for (size_t i = 0; i < g_embeddedResourceCount; ++i)
         for (size_t j = i + 1; j < g_embeddedResourceCount; ++j)
-            EXPECT_FALSE(wxString(g_embeddedResources[i].name).IsSameAs(g_embeddedResources[j].name, false))
+            EXPECT_FALSE(toWx(g_embeddedResources[i].name).IsSameAs(toWx(g_embeddedResources[j].name), false))
                 << g_embeddedResources[i].name << " / " << g_embeddedResources[j].name;
     EXPECT_EQ(g_embeddedResources[g_embeddedResourceCount].name, nullptr);
 }
@@ -91,17 +92,17 @@ TEST(RessourceLoader, TableHoldsEachNameOnce)
 TEST(RessourceLoader, EmbeddedBytesAreTheFilesInResources)
 {
     // Every PNG in resources/ is compiled in under its file name, byte for byte.
-    const wxString dir = wxString(ORVEX_SOURCE_DIR) + "/resources";
+    const wxString dir = toWx(ORVEX_SOURCE_DIR) + wxS("/resources");
     wxArrayString files;
-    wxDir::GetAllFiles(dir, &files, "*.png", wxDIR_FILES);
+    wxDir::GetAllFiles(dir, &files, wxS("*.png"), wxDIR_FILES);
     ASSERT_FALSE(files.empty());
     EXPECT_EQ(files.size(), g_embeddedResourceCount);
     CRessourceLoader loader;
     for (const wxString& path : files)
     {
         const wxString name = wxFileName(path).GetName();
-        SCOPED_TRACE(name.ToStdString());
-        std::ifstream in(path.ToStdString(), std::ios::binary);
+        SCOPED_TRACE(toUtf8(name));
+        std::ifstream in(toUtf8(path), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const unsigned char* data = nullptr;
         size_t size = 0;

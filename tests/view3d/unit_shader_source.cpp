@@ -7,6 +7,7 @@
 #include <string>
 
 #include "view3d/ShaderSource.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -32,8 +33,8 @@ struct Folder
 TEST(ShaderSource, IncludesAndTheVariantMacroMakeTheStageText)
 {
     Folder folder;
-    folder.files["light.glsl"] = "vec3 shade(vec3 c) { return c; }\n#include \"deeper.glsl\"\n";
-    folder.files["no_newline.glsl"] = "float k = 1.0;";
+    folder.files[wxS("light.glsl")] = wxS("vec3 shade(vec3 c) { return c; }\n#include \"deeper.glsl\"\n");
+    folder.files[wxS("no_newline.glsl")] = wxS("float k = 1.0;");
     struct Case
     {
         const char* name;
@@ -62,25 +63,25 @@ TEST(ShaderSource, IncludesAndTheVariantMacroMakeTheStageText)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        wxString source = wxString::FromUTF8(c.source);
+        wxString source = toWx(c.source);
         wxString error;
         ASSERT_TRUE(expandShaderSource(source, c.define, folder.reader(), error)) << error;
-        EXPECT_EQ(std::string(source.utf8_str()), c.expected);
+        EXPECT_EQ(toUtf8(source), c.expected);
     }
-    EXPECT_EQ(folder.reads["light.glsl"], 1);
-    EXPECT_EQ(folder.reads.count("deeper.glsl"), 0u);
+    EXPECT_EQ(folder.reads[wxS("light.glsl")], 1);
+    EXPECT_EQ(folder.reads.count(wxS("deeper.glsl")), 0u);
 }
 
 TEST(ShaderSource, IncludesThatCannotBeTakenAreRefused)
 {
     Folder folder;
-    folder.files["light.glsl"] = "x\n";
+    folder.files[wxS("light.glsl")] = wxS("x\n");
     for (const char* line : {"#include \"missing.glsl\"", "#include \"../Shader/light.glsl\"",
                              "#include \"/etc/light.glsl\"", "#include \"..\"", "#include light.glsl",
                              "#include \"\""})
     {
         SCOPED_TRACE(line);
-        const wxString original = wxString("#version 150 core\n") + line + "\nmain\n";
+        const wxString original = wxString(wxS("#version 150 core\n")) + toWx(line) + wxS("\nmain\n");
         wxString source = original;
         wxString error;
         EXPECT_FALSE(expandShaderSource(source, "A", folder.reader(), error));
@@ -89,5 +90,5 @@ TEST(ShaderSource, IncludesThatCannotBeTakenAreRefused)
     }
     // Only the plain name reached the folder.
     EXPECT_EQ(folder.reads.size(), 1u);
-    EXPECT_EQ(folder.reads["missing.glsl"], 1);
+    EXPECT_EQ(folder.reads[wxS("missing.glsl")], 1);
 }

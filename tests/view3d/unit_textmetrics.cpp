@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 
 #include "view3d/COGLTextRenderer.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -30,9 +31,9 @@ int expectedWidth(const COGLTextRenderer& r, const wxString& line, int size)
 
 TEST(TextMetrics, LoadsShippedFont)
 {
-    ASSERT_TRUE(wxFileName::FileExists(fontPath()));
+    ASSERT_TRUE(wxFileName::FileExists(toWx(fontPath())));
     COGLTextRenderer r(nullptr);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
     EXPECT_TRUE(r.isLoaded());
     EXPECT_EQ(r.getLoadedSize(), 32);
     EXPECT_GT(r.getLineHeight(), 20);
@@ -48,7 +49,7 @@ TEST(TextMetrics, GlyphsAreRenderedWhenFirstNeeded)
     // Loading opens the font and renders nothing; measuring a text renders
     // its characters and those that give the line height (0 to 127), once.
     COGLTextRenderer r(nullptr);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
     EXPECT_EQ(r.getRenderedGlyphCount(), 0);
     EXPECT_GT(r.getAdvance('x'), 0);
     EXPECT_EQ(r.getRenderedGlyphCount(), 1);
@@ -57,20 +58,20 @@ TEST(TextMetrics, GlyphsAreRenderedWhenFirstNeeded)
     const int lineHeight = r.getLineHeight();
     EXPECT_EQ(r.getRenderedGlyphCount(), 129);
     int w = 0, low = 0;
-    r.getTextExtent(wxString::FromUTF8("xy\xC3\xA4"), w, low, 32);
+    r.getTextExtent(toWx("xy\xC3\xA4"), w, low, 32);
     EXPECT_EQ(r.getRenderedGlyphCount(), 129);
     EXPECT_EQ(low, -lineHeight);
     // The same glyphs rendered all at once measure the same.
     COGLTextRenderer all(nullptr);
-    ASSERT_TRUE(all.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(all.loadGlyphs(toWx(fontPath()), 32));
     for (unsigned c = 0; c < 256; ++c)
         all.getGlyphTexels(c);
     int wAll = 0, lowAll = 0;
-    all.getTextExtent(wxString::FromUTF8("xy\xC3\xA4"), wAll, lowAll, 32);
+    all.getTextExtent(toWx("xy\xC3\xA4"), wAll, lowAll, 32);
     EXPECT_EQ(w, wAll);
     EXPECT_EQ(low, lowAll);
     // A second load starts afresh.
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 16));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 16));
     EXPECT_EQ(r.getRenderedGlyphCount(), 0);
     EXPECT_EQ(r.getLoadedSize(), 16);
 }
@@ -78,7 +79,7 @@ TEST(TextMetrics, GlyphsAreRenderedWhenFirstNeeded)
 TEST(TextMetrics, ExtentFollowsIntegerRules)
 {
     COGLTextRenderer r(nullptr);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
     const int step48 = 48 * r.getLineHeight() / 32;
     // At the loaded size and above, the loaded glyphs' advances scaled.
     struct Case
@@ -89,11 +90,11 @@ TEST(TextMetrics, ExtentFollowsIntegerRules)
         int lowest;
     };
     const Case cases[] = {
-        {"12.50", 48, expectedWidth(r, "12.50", 48), -step48},
-        {"12.50", -1, expectedWidth(r, "12.50", 32), -r.getLineHeight()},
-        {"ab\nlonger line", 48, expectedWidth(r, "longer line", 48), -2 * step48},
-        {"wide line\nx", 48, expectedWidth(r, "wide line", 48), -2 * step48},
-        {"end\n", 48, expectedWidth(r, "end", 48), -step48},
+        {wxS("12.50"), 48, expectedWidth(r, wxS("12.50"), 48), -step48},
+        {wxS("12.50"), -1, expectedWidth(r, wxS("12.50"), 32), -r.getLineHeight()},
+        {wxS("ab\nlonger line"), 48, expectedWidth(r, wxS("longer line"), 48), -2 * step48},
+        {wxS("wide line\nx"), 48, expectedWidth(r, wxS("wide line"), 48), -2 * step48},
+        {wxS("end\n"), 48, expectedWidth(r, wxS("end"), 48), -step48},
     };
     for (const Case& c : cases)
     {
@@ -111,22 +112,22 @@ TEST(TextMetrics, ExtentFollowsIntegerRules)
     {
         SCOPED_TRACE(size);
         int w = 0, low = 0, sum = 0;
-        for (wxUniChar ch : wxString("12.50"))
+        for (wxUniChar ch : wxString(wxS("12.50")))
         {
             r.getTextExtent(wxString(ch), w, low, size);
             EXPECT_GT(w, 0);
             sum += w;
         }
-        r.getTextExtent("12.50", w, low, size);
+        r.getTextExtent(wxS("12.50"), w, low, size);
         EXPECT_EQ(w, sum);
-        EXPECT_GE(w, expectedWidth(r, "12.50", size));
+        EXPECT_GE(w, expectedWidth(r, wxS("12.50"), size));
         EXPECT_EQ(low, -(size * r.getLineHeight() / 32));
-        r.getTextExtent("ab\nlonger line", w, low, size);
+        r.getTextExtent(wxS("ab\nlonger line"), w, low, size);
         EXPECT_EQ(low, -2 * (size * r.getLineHeight() / 32));
     }
     int w32 = 0, w16 = 0, low = 0;
-    r.getTextExtent("12.50", w32, low, 32);
-    r.getTextExtent("12.50", w16, low, 16);
+    r.getTextExtent(wxS("12.50"), w32, low, 32);
+    r.getTextExtent(wxS("12.50"), w16, low, 16);
     EXPECT_NEAR(w16, w32 / 2, 5);
 }
 
@@ -136,11 +137,11 @@ TEST(TextMetrics, ExtentFollowsIntegerRules)
 TEST(TextMetrics, TextBoxHoldsTheInkOfEveryGlyph)
 {
     COGLTextRenderer r(nullptr);
-    EXPECT_TRUE(r.getTextBox("anything", 16).isEmpty()) << "no font";
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
-    EXPECT_TRUE(r.getTextBox("", 32).isEmpty());
-    EXPECT_TRUE(r.getTextBox("   ", 32).isEmpty());
-    const wxString text = "Ag-1_0.|W";
+    EXPECT_TRUE(r.getTextBox(wxS("anything"), 16).isEmpty()) << "no font";
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
+    EXPECT_TRUE(r.getTextBox(wxS(""), 32).isEmpty());
+    EXPECT_TRUE(r.getTextBox(wxS("   "), 32).isEmpty());
+    const wxString text = wxS("Ag-1_0.|W");
     const PixelBox box = r.getTextBox(text, 32);
     ASSERT_FALSE(box.isEmpty());
     int penX = 0, inked = 0;
@@ -170,7 +171,7 @@ TEST(TextMetrics, TextBoxHoldsTheInkOfEveryGlyph)
     EXPECT_LT(box.bottom, -2);
     EXPECT_GT(box.top, 15);
     EXPECT_LT(box.top, 32);
-    const PixelBox two = r.getTextBox(text + "\n" + text, 32);
+    const PixelBox two = r.getTextBox(text + wxS("\n") + text, 32);
     EXPECT_EQ(two.top, box.top);
     EXPECT_EQ(two.bottom, box.bottom + low);
     // Smaller sizes scale the box.
@@ -183,11 +184,11 @@ TEST(TextMetrics, EmptyTextAndNoFont)
 {
     COGLTextRenderer r(nullptr);
     int w = 5, low = 5;
-    r.getTextExtent("anything", w, low, 16); // no font: empty extent, no division
+    r.getTextExtent(wxS("anything"), w, low, 16); // no font: empty extent, no division
     EXPECT_EQ(w, 0);
     EXPECT_EQ(low, 0);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
-    r.getTextExtent("", w, low, 16);
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
+    r.getTextExtent(wxS(""), w, low, 16);
     EXPECT_EQ(w, -999999);
     EXPECT_EQ(low, 999999);
 }
@@ -199,7 +200,7 @@ TEST(TextMetrics, EmptyTextAndNoFont)
 TEST(TextMetrics, CharactersOfEveryScriptHaveGlyphsOfTheirOwn)
 {
     COGLTextRenderer r(nullptr);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
     using Source = COGLTextRenderer::GlyphSource;
     const std::vector<unsigned char> question = r.getGlyphTexels('?');
     struct Case
@@ -228,7 +229,7 @@ TEST(TextMetrics, CharactersOfEveryScriptHaveGlyphsOfTheirOwn)
         EXPECT_EQ(r.getGlyphFontFile(k.c).empty(), source != Source::Fallback);
         if (source == Source::Fallback)
         {
-            EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(r.getGlyphFontFile(k.c))));
+            EXPECT_TRUE(wxFileName::FileExists(toWx(r.getGlyphFontFile(k.c))));
         }
         EXPECT_GT(r.getAdvance(k.c), 0);
         const std::vector<unsigned char>& texels = r.getGlyphTexels(k.c);
@@ -246,13 +247,13 @@ TEST(TextMetrics, CharactersOfEveryScriptHaveGlyphsOfTheirOwn)
     EXPECT_TRUE(box == r.getGlyphTexels(0x10FFFE));
 
     // A name measures as its own glyphs: "ΟΡΟΣ" is not as wide as "????".
-    const wxString greek = wxString::FromUTF8("\xCE\x9F\xCE\xA1\xCE\x9F\xCE\xA3");
+    const wxString greek = toWx("\xCE\x9F\xCE\xA1\xCE\x9F\xCE\xA3");
     int wGreek = 0, wQ = 0, low = 0;
     r.getTextExtent(greek, wGreek, low, 32);
-    r.getTextExtent("????", wQ, low, 32);
+    r.getTextExtent(wxS("????"), wQ, low, 32);
     EXPECT_EQ(wGreek, expectedWidth(r, greek, 32));
     EXPECT_NE(wGreek, wQ);
-    const wxString beijing = wxString::FromUTF8("\xE5\x8C\x97\xE4\xBA\xAC");
+    const wxString beijing = toWx("\xE5\x8C\x97\xE4\xBA\xAC");
     int wCjk = 0;
     r.getTextExtent(beijing, wCjk, low, 32);
     EXPECT_EQ(wCjk, r.getAdvance(0x5317) + r.getAdvance(0x4EAC));
@@ -261,15 +262,15 @@ TEST(TextMetrics, CharactersOfEveryScriptHaveGlyphsOfTheirOwn)
     const PixelBox one = r.getTextBox(beijing, 32);
     ASSERT_FALSE(one.isEmpty());
     EXPECT_GE(one.right, wCjk - 4);
-    const PixelBox two = r.getTextBox(beijing + "\n" + beijing, 32);
-    r.getTextExtent(beijing + "\n" + beijing, wCjk, low, 32);
+    const PixelBox two = r.getTextBox(beijing + wxS("\n") + beijing, 32);
+    r.getTextExtent(beijing + wxS("\n") + beijing, wCjk, low, 32);
     EXPECT_EQ(two.bottom, one.bottom + low / 2);
     // Lines step by at least their tallest glyph: a capital with two
     // accents stacked above it (Vietnamese) is taller than any of 0 to 127,
     // and the line below it does not run into it.
     const wxString stacked(wxUniChar(0x1EC4));
     const PixelBox accent = r.getTextBox(stacked, 32);
-    r.getTextExtent(stacked + "\n" + stacked, wCjk, low, 32);
+    r.getTextExtent(stacked + wxS("\n") + stacked, wCjk, low, 32);
     EXPECT_LE(low / 2, -(accent.top - accent.bottom - 2)) << "the second line runs into the first";
     // Below the loaded size the glyphs of that size come from the same fonts.
     int small = 0;
@@ -282,7 +283,7 @@ TEST(TextMetrics, CharactersOfEveryScriptHaveGlyphsOfTheirOwn)
 TEST(TextMetrics, AnyNumberOfCharactersKeepsBoundedGlyphs)
 {
     COGLTextRenderer r(nullptr);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 16));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 16));
     wxString many;
     for (char32_t c = 0x4E00; c < 0x4E00 + COGLTextRenderer::kMaxKeptGlyphs + 100; ++c)
         many += wxUniChar(static_cast<wxUint32>(c));
@@ -299,7 +300,7 @@ TEST(TextMetrics, AnyNumberOfCharactersKeepsBoundedGlyphs)
 TEST(TextMetrics, GlyphBitmapSitsBottomLeftInPowerOfTwoTexture)
 {
     COGLTextRenderer r(nullptr);
-    ASSERT_TRUE(r.loadGlyphs(fontPath(), 32));
+    ASSERT_TRUE(r.loadGlyphs(toWx(fontPath()), 32));
     const unsigned c = 'W'; // a wide glyph whose width is not a multiple of 4
     const int tw = r.getGlyphTextureWidth(c), th = r.getGlyphTextureHeight(c);
     EXPECT_EQ(tw & (tw - 1), 0);
@@ -330,14 +331,14 @@ TEST(TextMetrics, GlyphBitmapSitsBottomLeftInPowerOfTwoTexture)
 TEST(TextMetrics, BadFontsAreRefused)
 {
     COGLTextRenderer r(nullptr);
-    const wxString notAFont = wxString(ORVEX_SOURCE_DIR) + "/CMakeLists.txt";
+    const wxString notAFont = toWx(ORVEX_SOURCE_DIR) + wxS("/CMakeLists.txt");
     EXPECT_FALSE(r.loadGlyphs(notAFont, 32));
     EXPECT_FALSE(r.isLoaded());
-    EXPECT_FALSE(r.loadGlyphs(fontPath(), 0));
-    EXPECT_FALSE(r.loadGlyphs(fontPath(), -3));
+    EXPECT_FALSE(r.loadGlyphs(toWx(fontPath()), 0));
+    EXPECT_FALSE(r.loadGlyphs(toWx(fontPath()), -3));
     // A missing file falls back to the system font when there is one.
     if (wxFileName::FileExists(COGLTextRenderer::fallbackFontPath()))
     {
-        EXPECT_TRUE(r.loadGlyphs("/nonexistent/CALIBRI.ttf", 16));
+        EXPECT_TRUE(r.loadGlyphs(wxS("/nonexistent/CALIBRI.ttf"), 16));
     }
 }

@@ -19,6 +19,7 @@
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeViewWindow.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ struct ViewerFrame
     explicit ViewerFrame(CanvasTestFrame& main, bool show)
     {
         // Beside the main canvas's frame, so neither covers the other.
-        frame = new wxFrame(nullptr, wxID_ANY, "Borehole viewer", wxPoint(400, 0));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Borehole viewer"), wxPoint(400, 0));
         viewer = new CBoreholeViewWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 450));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(viewer, 1, wxEXPAND);
@@ -107,7 +108,7 @@ TEST(BoreholeCanvas, ShownCanvasDrawsBackgroundAndNameThenMainCanvasStillDraws)
     ASSERT_TRUE(v.canvas->setupPixelFormat());
     v.canvas->initGL();
     ASSERT_TRUE(v.canvas->isGLReady());
-    EXPECT_EQ(v.canvas->getCamera().name, "Boreholeview");
+    EXPECT_EQ(v.canvas->getCamera().name, wxS("Boreholeview"));
     EXPECT_EQ(v.canvas->getCamera().type, 200);
 
     pumpPending();
@@ -165,7 +166,7 @@ TEST(BoreholeCanvas, ImageWithoutBoreholeHoldsOnlyTheBackground)
     CanvasTestFrame main;
     ASSERT_TRUE(main.ok());
     ViewerFrame v(main, true);
-    const wxString file = wxString::FromUTF8(test_scratch::path("bhimg.png"));
+    const wxString file = toWx(test_scratch::path("bhimg.png"));
 
     // Before the set-up there is nothing to draw with: no file, and the
     // caller is told so.

@@ -22,6 +22,7 @@
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
 #include "../support/ScratchDir.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -55,11 +56,11 @@ protected:
     {
         TestLog::instance().clear();
         main = std::make_unique<CanvasTestFrame>(320, 240, false);
-        main->config().bgColour = "rgb(20,120,220)";
+        main->config().bgColour = wxS("rgb(20,120,220)");
         ASSERT_TRUE(main->initGL());
         // Wide enough for the canvas beside the docked scale-bar and layer
         // panes at their full widths.
-        frame = new wxFrame(nullptr, wxID_ANY, "section", wxPoint(400, 0), wxSize(1000, 450));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("section"), wxPoint(400, 0), wxSize(1000, 450));
         viewer = new CCrossSecViewWindow(frame);
         frame->Show();
         ASSERT_TRUE(pumpUntil([this] { return viewer->GetCanvas()->IsShownOnScreen(); }, 3000));
@@ -101,7 +102,7 @@ TEST_F(SectionCanvasFixture, SetUpGivesTheFrontCameraAndLineMode)
     EXPECT_FALSE(canvas->isGLReady());
     setUpCanvas();
     EXPECT_EQ(canvas->renderMode, 2);
-    EXPECT_EQ(canvas->getCamera().name, "Cross section view");
+    EXPECT_EQ(canvas->getCamera().name, wxS("Cross section view"));
     EXPECT_EQ(canvas->getCamera().type, COGLCamera::FrontBack);
     const wxSize client = canvas->GetClientSize();
     EXPECT_EQ(canvas->getDrawWidth(), client.GetWidth());
@@ -219,7 +220,7 @@ TEST_F(SectionCanvasFixture, NotReadyCanvasDrawsNothing)
 
 TEST_F(SectionCanvasFixture, ImageExportWritesTheBackgroundOnceReady)
 {
-    const wxString file = wxString::FromUTF8(test_scratch::path("csimg.png"));
+    const wxString file = toWx(test_scratch::path("csimg.png"));
     // Before the set-up: no file, and the call says so.
     EXPECT_FALSE(canvas->renderToImage(64, 48, file, false));
     EXPECT_FALSE(wxFileExists(file));
@@ -385,7 +386,7 @@ TEST_F(SectionCanvasFixture, SectionImageShowsTheUnitAsLineOrPointsByRenderMode)
     std::unique_ptr<CCrossSection> section = levelSection(main->canvas());
     viewer->ShowCrossSection(section.get());
     canvas->centreSection();
-    const wxString file = wxString::FromUTF8(test_scratch::path("csunit.png"));
+    const wxString file = toWx(test_scratch::path("csunit.png"));
 
     // Lines: the middle of the unit line (the view's centre) is drawn.
     ASSERT_TRUE(canvas->renderToImage(200, 120, file, false));
@@ -454,7 +455,7 @@ TEST_F(SectionCanvasFixture, EachSectionDrawsItsOwnScaleBarInItsOwnColour)
     std::unique_ptr<CCrossSection> blue = levelSection(main->canvas());
     red->scaleBar.lineColour[0] = 255;
     blue->scaleBar.lineColour[2] = 255;
-    const wxString file = wxString::FromUTF8(test_scratch::path("csbar.png"));
+    const wxString file = toWx(test_scratch::path("csbar.png"));
     // Shows the section zoomed out a little (the bar's horizontal axis lies
     // below the box) and counts the pixels of each pure colour.
     auto shownPixels = [&](CCrossSection* section, int& reds, int& blues) {
@@ -540,7 +541,7 @@ TEST_F(SectionCanvasFixture, PointNamesStandAboveTheirVerticals)
     canvas->updateScaleBar();
 
     const int w = 400, h = 300;
-    const wxString file = wxString::FromUTF8(test_scratch::path("csnames.png"));
+    const wxString file = toWx(test_scratch::path("csnames.png"));
     ASSERT_TRUE(canvas->renderToImage(w, h, file, false));
     wxImage image(file, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(image.IsOk());

@@ -8,6 +8,7 @@
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CBoreholeViewWindow.h"
 #include "views/CCrossSecViewWindow.h"
+#include "model/WxUtf8.h"
 
 using BoreholeFrameTest = FrameFixture;
 
@@ -42,13 +43,13 @@ TEST_F(BoreholeFrameTest, GeometryListFollowsTheScene)
     start();
     CBoreholeUnitInfoPanel* info = frame->BoreholeView()->GetUnitInfoPanel();
     EXPECT_EQ(info->m_geometryCombo->GetCount(), 0u);
-    const wxString gridPath = dir.path() + "heights.asc";
+    const wxString gridPath = dir.path() + wxS("heights.asc");
     writeFile(gridPath, "ncols 3\nnrows 3\nxllcorner 3456000\nyllcorner 5678000\ncellsize 10\n"
                         "NODATA_value -9999\n1 2 3\n4 5 6\n7 8 9\n");
     ASSERT_EQ(frame->ImportFile(gridPath, false, true), 0);
     frame->SetModified(true);
     ASSERT_EQ(info->m_geometryCombo->GetCount(), 1u);
-    EXPECT_EQ(info->m_geometryCombo->GetString(0), wxString::FromUTF8(frame->Project().objects.getGrid(0)->name));
+    EXPECT_EQ(info->m_geometryCombo->GetString(0), toWx(frame->Project().objects.getGrid(0)->name));
 
     ModalAnswerer answer(wxID_YES);
     answer.pushAnswer(wxID_NO);  // the unsaved grid is not kept; then "Reset scene?" Yes

@@ -20,6 +20,7 @@
 #include "views/CBoreholeOpenGLWindow.h"
 #include "views/CBoreholeUnitInfoPanel.h"
 #include "views/CBoreholeViewWindow.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ struct Viewer
 {
     Viewer()
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "Borehole viewer");
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("Borehole viewer"));
         viewer = new CBoreholeViewWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 450));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(viewer, 1, wxEXPAND);
@@ -42,7 +43,7 @@ struct Viewer
         frame->Destroy();
         pumpPending();
     }
-    bool shown(const char* pane) { return mgr->GetPane(pane).IsShown(); }
+    bool shown(const char* pane) { return mgr->GetPane(toWx(pane)).IsShown(); }
     void tool(wxAuiToolBar* bar, long id)
     {
         wxCommandEvent e(wxEVT_TOOL, static_cast<int>(id));
@@ -54,7 +55,7 @@ struct Viewer
     {
         wxAuiManagerEvent e(wxEVT_AUI_PANE_BUTTON);
         e.SetManager(mgr);
-        e.SetPane(&mgr->GetPane(pane));
+        e.SetPane(&mgr->GetPane(toWx(pane)));
         e.SetButton(wxAUI_BUTTON_CLOSE);
         return mgr->ProcessEvent(e);
     }
@@ -70,27 +71,27 @@ TEST(BoreholeViewer, BuildsItsPanesWithSidePanesHiddenAndFloating)
 {
     Viewer v;
     EXPECT_EQ(v.mgr->GetManagedWindow(), v.viewer);
-    EXPECT_EQ(v.mgr->GetPane("BoreholePane").window, v.viewer->GetCanvas());
-    EXPECT_TRUE(v.mgr->GetPane("BoreholePane").IsShown());
+    EXPECT_EQ(v.mgr->GetPane(wxS("BoreholePane")).window, v.viewer->GetCanvas());
+    EXPECT_TRUE(v.mgr->GetPane(wxS("BoreholePane")).IsShown());
     for (const char* bar : {"BHMouseTB", "YdispPane", "oscrToolbar"})
     {
         SCOPED_TRACE(bar);
-        EXPECT_TRUE(v.mgr->GetPane(bar).IsToolbar());
+        EXPECT_TRUE(v.mgr->GetPane(toWx(bar)).IsToolbar());
         EXPECT_TRUE(v.shown(bar));
     }
-    EXPECT_FALSE(v.mgr->GetPane("YdispPane").IsFloatable());
+    EXPECT_FALSE(v.mgr->GetPane(wxS("YdispPane")).IsFloatable());
     for (const char* pane : kSidePanes)
     {
         SCOPED_TRACE(pane);
-        EXPECT_TRUE(v.mgr->GetPane(pane).IsOk());
+        EXPECT_TRUE(v.mgr->GetPane(toWx(pane)).IsOk());
         EXPECT_FALSE(v.shown(pane));
-        EXPECT_TRUE(v.mgr->GetPane(pane).IsFloating());
+        EXPECT_TRUE(v.mgr->GetPane(toWx(pane)).IsFloating());
     }
-    EXPECT_EQ(v.mgr->GetPane("BHUnitInfoPane").caption, "Borehole information");
-    EXPECT_EQ(v.mgr->GetPane("ScBarSettPane").caption, "Scalebar settings");
-    EXPECT_EQ(v.mgr->GetPane("oscrPane").caption, "Export borehole as image");
-    EXPECT_EQ(v.mgr->GetPane("ScBarSettPane").window, v.viewer->GetScaleBarPanel());
-    EXPECT_EQ(v.mgr->GetPane("oscrPane").window, v.viewer->GetRenderPanel());
+    EXPECT_EQ(v.mgr->GetPane(wxS("BHUnitInfoPane")).caption, wxS("Borehole information"));
+    EXPECT_EQ(v.mgr->GetPane(wxS("ScBarSettPane")).caption, wxS("Scalebar settings"));
+    EXPECT_EQ(v.mgr->GetPane(wxS("oscrPane")).caption, wxS("Export borehole as image"));
+    EXPECT_EQ(v.mgr->GetPane(wxS("ScBarSettPane")).window, v.viewer->GetScaleBarPanel());
+    EXPECT_EQ(v.mgr->GetPane(wxS("oscrPane")).window, v.viewer->GetRenderPanel());
     // The side panes work on this viewer: the render pane on its canvas,
     // without a camera choice; the scale-bar pane without horizontal steps.
     EXPECT_EQ(v.viewer->GetRenderPanel()->m_boreholeCanvas, v.viewer->GetCanvas());
@@ -98,9 +99,9 @@ TEST(BoreholeViewer, BuildsItsPanesWithSidePanesHiddenAndFloating)
     EXPECT_FALSE(v.viewer->GetScaleBarPanel()->m_stepSizeHorSpin->IsEnabled());
     EXPECT_FALSE(v.viewer->GetScaleBarPanel()->m_stepSignSizeHorSpin->IsEnabled());
     EXPECT_TRUE(v.viewer->GetScaleBarPanel()->m_stepSizeSpin->IsEnabled());
-    EXPECT_EQ(v.viewer->m_depthText->GetLabel(), "0.0 m");
-    EXPECT_EQ(v.viewer->m_labelButt->GetLabel(), "A");
-    EXPECT_EQ(v.viewer->m_labelButt->GetName(), "ID_BUTTON1");
+    EXPECT_EQ(v.viewer->m_depthText->GetLabel(), wxS("0.0 m"));
+    EXPECT_EQ(v.viewer->m_labelButt->GetLabel(), wxS("A"));
+    EXPECT_EQ(v.viewer->m_labelButt->GetName(), wxS("ID_BUTTON1"));
 }
 
 TEST(BoreholeViewer, HandAndInformationToolsSwitchTheCanvasModeAndBackToNone)
@@ -173,7 +174,7 @@ TEST(BoreholeViewer, DepthLabelHasTwoDecimalsAndMetres)
     for (const auto& c : cases)
     {
         v.viewer->SetDepthLabel(c.value);
-        EXPECT_EQ(v.viewer->m_depthText->GetLabel(), c.text);
+        EXPECT_EQ(v.viewer->m_depthText->GetLabel(), toWx(c.text));
     }
 }
 
@@ -186,11 +187,11 @@ TEST(BoreholeViewer, CloseButtonHidesSidePanesAndKeepsEveryPane)
     // The close event itself is vetoed.
     wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
     close.SetManager(v.mgr);
-    close.SetPane(&v.mgr->GetPane("BHUnitInfoPane"));
+    close.SetPane(&v.mgr->GetPane(wxS("BHUnitInfoPane")));
     v.mgr->ProcessEvent(close);
     EXPECT_TRUE(close.GetVeto());
     EXPECT_FALSE(v.shown("BHUnitInfoPane"));
-    EXPECT_TRUE(v.mgr->GetPane("BHUnitInfoPane").IsOk());
+    EXPECT_TRUE(v.mgr->GetPane(wxS("BHUnitInfoPane")).IsOk());
 
     // The close button of a pane: side panes are hidden, not destroyed; the
     // canvas and the tool bars stay shown.
@@ -201,11 +202,11 @@ TEST(BoreholeViewer, CloseButtonHidesSidePanesAndKeepsEveryPane)
     {
         SCOPED_TRACE(pane);
         ASSERT_TRUE(v.shown(pane));
-        wxWindow* window = v.mgr->GetPane(pane).window;
+        wxWindow* window = v.mgr->GetPane(toWx(pane)).window;
         v.closeButton(pane);
         pumpPending();
-        EXPECT_TRUE(v.mgr->GetPane(pane).IsOk());
-        EXPECT_EQ(v.mgr->GetPane(pane).window, window);
+        EXPECT_TRUE(v.mgr->GetPane(toWx(pane)).IsOk());
+        EXPECT_EQ(v.mgr->GetPane(toWx(pane)).window, window);
         EXPECT_FALSE(v.shown(pane));
     }
     for (const char* pane : {"BoreholePane", "BHMouseTB", "oscrToolbar"})
@@ -213,7 +214,7 @@ TEST(BoreholeViewer, CloseButtonHidesSidePanesAndKeepsEveryPane)
         SCOPED_TRACE(pane);
         v.closeButton(pane);
         pumpPending();
-        EXPECT_TRUE(v.mgr->GetPane(pane).IsOk());
+        EXPECT_TRUE(v.mgr->GetPane(toWx(pane)).IsOk());
         EXPECT_TRUE(v.shown(pane));
     }
     // Shown again on request.
@@ -228,9 +229,9 @@ TEST(BoreholeViewer, HideAndRestoreBringBackExactlyTheRememberedPanes)
     Viewer v;
     auto showOnly = [&](std::initializer_list<const char*> panes) {
         for (const char* pane : kSidePanes)
-            v.mgr->GetPane(pane).Hide();
+            v.mgr->GetPane(toWx(pane)).Hide();
         for (const char* pane : panes)
-            v.mgr->GetPane(pane).Show();
+            v.mgr->GetPane(toWx(pane)).Show();
         v.mgr->Update();
     };
     auto expectShown = [&](std::initializer_list<const char*> panes) {
@@ -268,7 +269,7 @@ TEST(BoreholeUnitInfo, GeometryListHoldsGridsThenLayersWithSwatchesAndSnapsBack)
 {
     Viewer v;
     CBoreholeUnitInfoPanel* p = v.viewer->GetUnitInfoPanel();
-    EXPECT_EQ(p->m_depthModeChoice->GetStringSelection(), "absolute");
+    EXPECT_EQ(p->m_depthModeChoice->GetStringSelection(), wxS("absolute"));
     EXPECT_EQ(p->m_geometryCombo->GetCount(), 0u);
 
     CObjects objects;
@@ -298,9 +299,9 @@ TEST(BoreholeUnitInfo, GeometryListHoldsGridsThenLayersWithSwatchesAndSnapsBack)
     {
         p->UpdateGeometryList();
         ASSERT_EQ(p->m_geometryCombo->GetCount(), 3u);
-        EXPECT_EQ(p->m_geometryCombo->GetString(0), "Basis grid");
-        EXPECT_EQ(p->m_geometryCombo->GetString(1), "Top Kreide");
-        EXPECT_EQ(p->m_geometryCombo->GetString(2), wxString::FromUTF8("Basis Ü"));
+        EXPECT_EQ(p->m_geometryCombo->GetString(0), wxS("Basis grid"));
+        EXPECT_EQ(p->m_geometryCombo->GetString(1), wxS("Top Kreide"));
+        EXPECT_EQ(p->m_geometryCombo->GetString(2), toWx("Basis Ü"));
         ASSERT_EQ(p->GetEntries().size(), 3u);
         EXPECT_EQ(p->GetEntries()[0].second, grid);
         EXPECT_EQ(p->GetEntries()[0].first, nullptr);

@@ -25,6 +25,7 @@
 #include "model/CTriangleMesh.h"
 #include "views/CCreateCrossSectionPanel.h"
 #include "views/CManPosEntryDlg.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ protected:
     void SetUp() override
     {
         TestLog::instance().clear();
-        frame = new wxFrame(nullptr, wxID_ANY, "pane", wxDefaultPosition, wxSize(600, 500));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("pane"), wxDefaultPosition, wxSize(600, 500));
         pane = new CCreateCrossSectionPanel(frame, wxID_ANY);
         project.setReference(500.0, 700.0);
         project.addObserver(&added);
@@ -85,7 +86,7 @@ protected:
     {
         std::vector<std::string> out;
         for (long r = 0; r < rows(); ++r)
-            out.push_back(cell(r, 0).utf8_string());
+            out.push_back(toUtf8(cell(r, 0)));
         return out;
     }
     // Adds points at scene x = 10 k, z = 0 (R = 500 + 10 k, H = 700).
@@ -115,7 +116,7 @@ protected:
 
 TEST_F(CreatePaneFixture, AddPointRowsTypesAndThePreview)
 {
-    EXPECT_EQ(pane->m_okButt->GetLabel(), "Create");
+    EXPECT_EQ(pane->m_okButt->GetLabel(), wxS("Create"));
     EXPECT_FALSE(pane->m_newButt->IsShown());
     CCrossSection* section = pane->GetCurrentSection();
     ASSERT_NE(section, nullptr);
@@ -123,17 +124,17 @@ TEST_F(CreatePaneFixture, AddPointRowsTypesAndThePreview)
 
     pane->AddPoint(glm::vec3(1.234f, 7.0f, -5.678f), -1, false);
     ASSERT_EQ(rows(), 1);
-    EXPECT_EQ(cell(0, 0), "A");
-    EXPECT_EQ(cell(0, 1), "501.23");
-    EXPECT_EQ(cell(0, 2), "705.68");
-    EXPECT_EQ(cell(0, 3), "M");
+    EXPECT_EQ(cell(0, 0), wxS("A"));
+    EXPECT_EQ(cell(0, 1), wxS("501.23"));
+    EXPECT_EQ(cell(0, 2), wxS("705.68"));
+    EXPECT_EQ(cell(0, 3), wxS("M"));
     EXPECT_EQ(section->linePoints[0].y, 0.0f) << "the point's elevation is not used";
 
     pane->AddPoint(glm::vec3(20.0f, 0.0f, 30.0f), 2, false);
-    EXPECT_EQ(cell(1, 0), "B");
-    EXPECT_EQ(cell(1, 1), "520.00");
-    EXPECT_EQ(cell(1, 2), "670.00");
-    EXPECT_EQ(cell(1, 3), "B");
+    EXPECT_EQ(cell(1, 0), wxS("B"));
+    EXPECT_EQ(cell(1, 1), wxS("520.00"));
+    EXPECT_EQ(cell(1, 2), wxS("670.00"));
+    EXPECT_EQ(cell(1, 3), wxS("B"));
     EXPECT_EQ(pane->PointSources(), (std::vector<int>{-1, 2}));
     EXPECT_EQ(section->linePoints[1].bhIndex, 2);
 
@@ -148,8 +149,8 @@ TEST_F(CreatePaneFixture, AddPointRowsTypesAndThePreview)
 
     for (int k = 2; k < 27; ++k)
         pane->AddPoint(glm::vec3(float(k), 0.0f, 0.0f), -1, false);
-    EXPECT_EQ(cell(25, 0), "Z");
-    EXPECT_EQ(cell(26, 0), "[");
+    EXPECT_EQ(cell(25, 0), wxS("Z"));
+    EXPECT_EQ(cell(26, 0), wxS("["));
     EXPECT_EQ(section->linePoints[26].name, "[");
     EXPECT_EQ(section->linePoints.size(), 27u) << "a real point replaced the preview";
 }
@@ -157,22 +158,22 @@ TEST_F(CreatePaneFixture, AddPointRowsTypesAndThePreview)
 TEST_F(CreatePaneFixture, UpDownAndDeleteRenumberAndRebuildTheLine)
 {
     addPoints(4);
-    pane->m_pointList->SetItem(2, 3, "B");   // pretend C came from a borehole
+    pane->m_pointList->SetItem(2, 3, wxS("B"));   // pretend C came from a borehole
     CCrossSection* section = pane->GetCurrentSection();
 
     // Up with the first row selected moves nothing.
     select({0, 2});
     press(CCreateCrossSectionPanel::ID_BITMAPBUTTON6);
-    EXPECT_EQ(cell(0, 1), "500.00");
+    EXPECT_EQ(cell(0, 1), wxS("500.00"));
 
     // A block of two rows moves up as a whole.
     select({1, 2});
     press(CCreateCrossSectionPanel::ID_BITMAPBUTTON6);
     EXPECT_EQ(labels(), (std::vector<std::string>{"A", "B", "C", "D"}));
-    EXPECT_EQ(cell(0, 1), "510.00");
-    EXPECT_EQ(cell(1, 1), "520.00");
-    EXPECT_EQ(cell(1, 3), "B");
-    EXPECT_EQ(cell(2, 1), "500.00");
+    EXPECT_EQ(cell(0, 1), wxS("510.00"));
+    EXPECT_EQ(cell(1, 1), wxS("520.00"));
+    EXPECT_EQ(cell(1, 3), wxS("B"));
+    EXPECT_EQ(cell(2, 1), wxS("500.00"));
     ASSERT_EQ(section->linePoints.size(), 4u);
     EXPECT_EQ(section->linePoints[0].x, 10.0f);
     EXPECT_EQ(section->linePoints[2].x, 0.0f);
@@ -182,11 +183,11 @@ TEST_F(CreatePaneFixture, UpDownAndDeleteRenumberAndRebuildTheLine)
     // Down moves the first selected row only; the last row stays.
     select({0, 1});
     press(CCreateCrossSectionPanel::ID_BITMAPBUTTON7);
-    EXPECT_EQ(cell(0, 1), "520.00");
-    EXPECT_EQ(cell(1, 1), "510.00");
+    EXPECT_EQ(cell(0, 1), wxS("520.00"));
+    EXPECT_EQ(cell(1, 1), wxS("510.00"));
     select({3});
     press(CCreateCrossSectionPanel::ID_BITMAPBUTTON7);
-    EXPECT_EQ(cell(3, 1), "530.00");
+    EXPECT_EQ(cell(3, 1), wxS("530.00"));
 
     // Delete asks once per selected row, top down, and keeps the rows
     // answered with No.
@@ -201,8 +202,8 @@ TEST_F(CreatePaneFixture, UpDownAndDeleteRenumberAndRebuildTheLine)
     EXPECT_EQ(answers.seen()[0].title, "Confirm");
     ASSERT_EQ(rows(), 2);
     EXPECT_EQ(labels(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(cell(0, 1), "510.00");
-    EXPECT_EQ(cell(1, 1), "500.00");
+    EXPECT_EQ(cell(0, 1), wxS("510.00"));
+    EXPECT_EQ(cell(1, 1), wxS("500.00"));
     ASSERT_EQ(section->linePoints.size(), 2u);
     EXPECT_EQ(section->linePoints[1].x, 0.0f);
     EXPECT_EQ(pane->PointSources().size(), 2u);
@@ -218,7 +219,7 @@ TEST_F(CreatePaneFixture, CreateCutsListsAndChangeCutsOnlyAfterPointEdits)
     EXPECT_EQ(log.errorCount(), 1u) << "the first failed check ends the press";
     log.clear();
 
-    pane->m_nameText->SetValue("Profile");
+    pane->m_nameText->SetValue(wxS("Profile"));
     pane->AddPoint(glm::vec3(0.0f, 0.0f, 0.0f), -1, false);
     pane->AddPoint(glm::vec3(50.0f, 0.0f, 0.0f), -1, true);
     press(CCreateCrossSectionPanel::ID_BUTTON1);
@@ -240,7 +241,7 @@ TEST_F(CreatePaneFixture, CreateCutsListsAndChangeCutsOnlyAfterPointEdits)
     EXPECT_EQ(section->linePoints.size(), 3u) << "the preview point was dropped";
     EXPECT_EQ(section->planes.size(), 2u);
     EXPECT_EQ(section->units.size(), 2u);
-    EXPECT_EQ(pane->m_okButt->GetLabel(), "Change");
+    EXPECT_EQ(pane->m_okButt->GetLabel(), wxS("Change"));
     EXPECT_TRUE(pane->m_newButt->IsShown());
     EXPECT_TRUE(pane->IsChangeMode());
     EXPECT_FALSE(pane->PointsChanged());
@@ -248,7 +249,7 @@ TEST_F(CreatePaneFixture, CreateCutsListsAndChangeCutsOnlyAfterPointEdits)
 
     // Name, colour and font size alone do not cut again.
     section->units.clear();
-    pane->m_nameText->SetValue("Profile 2");
+    pane->m_nameText->SetValue(wxS("Profile 2"));
     pane->m_colourPick->SetColour(wxColour(10, 20, 30));
     wxColourPickerEvent colourEvent(pane->m_colourPick, CCreateCrossSectionPanel::ID_COLOURPICKERCTRL1,
                                     wxColour(10, 20, 30));
@@ -272,18 +273,18 @@ TEST_F(CreatePaneFixture, CreateCutsListsAndChangeCutsOnlyAfterPointEdits)
 
     // A second section may not take the first one's name, in either mode.
     pane->SetMode(false);
-    EXPECT_EQ(pane->m_okButt->GetLabel(), "Create");
+    EXPECT_EQ(pane->m_okButt->GetLabel(), wxS("Create"));
     CCrossSection* second = pane->GetCurrentSection();
     EXPECT_NE(second, section);
-    pane->m_nameText->SetValue("Profile 2");
+    pane->m_nameText->SetValue(wxS("Profile 2"));
     addPoints(2);
     press(CCreateCrossSectionPanel::ID_BUTTON1);
     EXPECT_TRUE(log.contains("A cross section with this name already exists."));
     log.clear();
-    pane->m_nameText->SetValue("Other");
+    pane->m_nameText->SetValue(wxS("Other"));
     press(CCreateCrossSectionPanel::ID_BUTTON1);
     ASSERT_EQ(project.objects.crossSections.size(), 2u);
-    pane->m_nameText->SetValue("Profile 2");
+    pane->m_nameText->SetValue(wxS("Profile 2"));
     press(CCreateCrossSectionPanel::ID_BUTTON1);
     EXPECT_TRUE(log.contains("A cross section with this name already exists."));
     EXPECT_EQ(second->name, "Other");
@@ -292,7 +293,7 @@ TEST_F(CreatePaneFixture, CreateCutsListsAndChangeCutsOnlyAfterPointEdits)
     // Loading a section of the scene shows its points and names.
     pane->SetCurrentSection(section);
     pane->LoadCrossSection();
-    EXPECT_EQ(pane->m_nameText->GetValue(), "Profile 2");
+    EXPECT_EQ(pane->m_nameText->GetValue(), wxS("Profile 2"));
     EXPECT_EQ(pane->m_fontSizeSpin->GetValue(), 17);
     EXPECT_EQ(pane->m_colourPick->GetColour(), wxColour(10, 20, 30));
     EXPECT_EQ(labels(), (std::vector<std::string>{"A", "B", "C"}));
@@ -303,7 +304,7 @@ TEST_F(CreatePaneFixture, TwoNeighbouringPointsAtOnePlaceMakeNoSection)
     // The segment between them spans no plane: the section would be cut
     // with nothing to show for it.
     addFlatSurface(project);
-    pane->m_nameText->SetValue("Twice");
+    pane->m_nameText->SetValue(wxS("Twice"));
     pane->AddPoint(glm::vec3(20.0f, 0.0f, -5.0f), -1, false);
     pane->AddPoint(glm::vec3(20.0f, 0.0f, -5.0f), -1, false);
     pane->AddPoint(glm::vec3(100.0f, 0.0f, -5.0f), -1, false);
@@ -323,15 +324,15 @@ TEST_F(CreatePaneFixture, TypedCoordinatesAndCancelledDialogs)
             return static_cast<int>(wxID_NONE);
         EXPECT_EQ(entry->m_world.refR, 500.0);
         EXPECT_EQ(entry->m_world.refH, 700.0);
-        entry->m_rText->ChangeValue("512.5");
-        entry->m_hText->ChangeValue("690");
+        entry->m_rText->ChangeValue(wxS("512.5"));
+        entry->m_hText->ChangeValue(wxS("690"));
         return 1;
     });
     press(CCreateCrossSectionPanel::ID_BITMAPBUTTON5);
     ASSERT_EQ(rows(), 1);
-    EXPECT_EQ(cell(0, 1), "512.50");
-    EXPECT_EQ(cell(0, 2), "690.00");
-    EXPECT_EQ(cell(0, 3), "M");
+    EXPECT_EQ(cell(0, 1), wxS("512.50"));
+    EXPECT_EQ(cell(0, 2), wxS("690.00"));
+    EXPECT_EQ(cell(0, 3), wxS("M"));
     CCrossSection* section = pane->GetCurrentSection();
     EXPECT_FLOAT_EQ(section->linePoints[0].x, 12.5f);
     EXPECT_FLOAT_EQ(section->linePoints[0].z, 10.0f);
@@ -370,9 +371,9 @@ struct BoreholeChoice
         {
             if (auto* list = dynamic_cast<wxListBox*>(child))
                 for (const wxString& name : list->GetStrings())
-                    listed.push_back(name.utf8_string());
+                    listed.push_back(toUtf8(name));
             if (auto* text = dynamic_cast<wxStaticText*>(child))
-                messageShown = messageShown || text->GetLabel() == "Select a borehole.";
+                messageShown = messageShown || text->GetLabel() == wxS("Select a borehole.");
         }
         if (row < 0)
             return wxID_CANCEL;
@@ -412,10 +413,10 @@ TEST_F(CreatePaneFixture, BoreholeButtonAddsTheChosenBoreholesTopPoint)
     EXPECT_TRUE(choice.messageShown);
     EXPECT_EQ(choice.listed, (std::vector<std::string>{"North", "South"}));
     ASSERT_EQ(rows(), 2);
-    EXPECT_EQ(cell(1, 0), "B\nSouth") << "the row shows the name the section gives the point";
-    EXPECT_EQ(cell(1, 1), "540.00");
-    EXPECT_EQ(cell(1, 2), "730.00");
-    EXPECT_EQ(cell(1, 3), "B");
+    EXPECT_EQ(cell(1, 0), wxS("B\nSouth")) << "the row shows the name the section gives the point";
+    EXPECT_EQ(cell(1, 1), wxS("540.00"));
+    EXPECT_EQ(cell(1, 2), wxS("730.00"));
+    EXPECT_EQ(cell(1, 3), wxS("B"));
     EXPECT_EQ(pane->PointSources(), (std::vector<int>{-1, 1}));
     const CCrossSection* section = pane->GetCurrentSection();
     ASSERT_EQ(section->linePoints.size(), 2u);
@@ -439,7 +440,7 @@ TEST_F(CreatePaneFixture, BoreholeButtonAddsTheChosenBoreholesTopPoint)
 TEST_F(CreatePaneFixture, RowsOnBoreholesKeepTheirNamesAfterDeleteAndMove)
 {
     addTwoBoreholes(project);
-    pane->m_nameText->SetValue("Across");
+    pane->m_nameText->SetValue(wxS("Across"));
     pane->AddPoint(glm::vec3(0.0f), -1, false);
     pane->AddPoint(glm::vec3(20.0f, 50.0f, -10.0f), 0, false);
     pane->AddPoint(glm::vec3(40.0f, 50.0f, -30.0f), 1, false);
@@ -470,7 +471,7 @@ TEST_F(CreatePaneFixture, RemovingABoreholeRenumbersTheListAndEachSectionOnce)
 
     // A section of the scene (Change mode) on South, then an unsaved one on
     // North and South.
-    pane->m_nameText->SetValue("Saved");
+    pane->m_nameText->SetValue(wxS("Saved"));
     pane->AddPoint(glm::vec3(0.0f), -1, false);
     pane->AddPoint(glm::vec3(40.0f, 50.0f, -30.0f), 1, false);
     press(CCreateCrossSectionPanel::ID_BUTTON1);
@@ -483,7 +484,7 @@ TEST_F(CreatePaneFixture, RemovingABoreholeRenumbersTheListAndEachSectionOnce)
     EXPECT_EQ(saved->linePoints[1].bhIndex, 0) << "mapped once, by the scene";
     EXPECT_EQ(saved->linePoints[1].name, "B\nSouth");
     EXPECT_EQ(pane->PointSources(), (std::vector<int>{-1, 0}));
-    EXPECT_EQ(cell(1, 3), "B");
+    EXPECT_EQ(cell(1, 3), wxS("B"));
 
     // Back to two boreholes for the unsaved section.
     north = project.objects.addBorehole(borehole_fixtures::makeBorehole("North", {20.0f, 300.0f, -10.0f}, 0.0, 90.0, 100.0));
@@ -498,8 +499,8 @@ TEST_F(CreatePaneFixture, RemovingABoreholeRenumbersTheListAndEachSectionOnce)
     project.objects.removeBorehole(south);
     EXPECT_EQ(pane->PointSources(), (std::vector<int>{0, -1, -1}));
     EXPECT_EQ(labels(), (std::vector<std::string>{"A\nNorth", "B", "C"}));
-    EXPECT_EQ(cell(0, 3), "B");
-    EXPECT_EQ(cell(2, 3), "M");
+    EXPECT_EQ(cell(0, 3), wxS("B"));
+    EXPECT_EQ(cell(2, 3), wxS("M"));
     ASSERT_EQ(unsaved->linePoints.size(), 3u);
     EXPECT_EQ(unsaved->linePoints[0].bhIndex, 0);
     EXPECT_EQ(unsaved->linePoints[0].name, "A\nNorth");
@@ -520,7 +521,7 @@ TEST_F(CreatePaneFixture, RemovingABoreholeRenumbersTheListAndEachSectionOnce)
 TEST(CoordinateDialog, OkNeedsTwoNumbersCancelEnds)
 {
     CManPosEntryDlg dialog(nullptr);
-    EXPECT_EQ(dialog.GetTitle(), "Enter coordinates");
+    EXPECT_EQ(dialog.GetTitle(), wxS("Enter coordinates"));
     auto* validator = dynamic_cast<wxTextValidator*>(dialog.m_rText->GetValidator());
     ASSERT_NE(validator, nullptr);
     EXPECT_TRUE(validator->HasFlag(wxFILTER_NUMERIC));
@@ -542,8 +543,8 @@ TEST(CoordinateDialog, OkNeedsTwoNumbersCancelEnds)
     {
         answers.clearSeen();
         dialog.m_world = CWorldFrame(500.0, 700.0);
-        dialog.m_rText->ChangeValue(c.r);
-        dialog.m_hText->ChangeValue(c.h);
+        dialog.m_rText->ChangeValue(toWx(c.r));
+        dialog.m_hText->ChangeValue(toWx(c.h));
         dialog.CallAfter([&dialog, &answers] {
             wxCommandEvent ok(wxEVT_BUTTON, static_cast<int>(CManPosEntryDlg::ID_BUTTON1));
             dialog.ProcessWindowEvent(ok);
@@ -568,8 +569,8 @@ TEST(CoordinateDialog, OkNeedsTwoNumbersCancelEnds)
     dialog.GetPoint(x, z);
     EXPECT_FLOAT_EQ(x, 12.5f);
     EXPECT_FLOAT_EQ(z, 10.0f);
-    dialog.m_rText->ChangeValue("1,5");
-    dialog.m_hText->ChangeValue("12-3");
+    dialog.m_rText->ChangeValue(wxS("1,5"));
+    dialog.m_hText->ChangeValue(wxS("12-3"));
     dialog.GetPoint(x, z);
     EXPECT_FLOAT_EQ(x, -499.0f);
     EXPECT_FLOAT_EQ(z, 688.0f);

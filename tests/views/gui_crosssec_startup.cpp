@@ -26,7 +26,7 @@ TEST_F(CrossSecStartUp, ViewerIsWiredAndDrawsOnlyWhileShown)
     CCrossSecOpenGLWindow* canvas = viewer->GetCanvas();
     EXPECT_TRUE(canvas->isGLReady());
     EXPECT_EQ(canvas->renderMode, 2);
-    EXPECT_EQ(canvas->getCamera().name, "Cross section view");
+    EXPECT_EQ(canvas->getCamera().name, wxS("Cross section view"));
 
     // Hidden: no drawing, and the 3D view still draws.
     canvas->render();

@@ -32,6 +32,7 @@
 #include "views/CCrossSecUnitInfoPanel.h"
 #include "views/CCrossSecViewWindow.h"
 #include "views/CXYZPanel.h"
+#include "model/WxUtf8.h"
 
 namespace
 {
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         TestLog::instance().clear();
-        frame = new wxFrame(nullptr, wxID_ANY, "viewer", wxDefaultPosition, wxSize(900, 600));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("viewer"), wxDefaultPosition, wxSize(900, 600));
         viewer = new CCrossSecViewWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(500, 250));
         frame->Show();
         pumpUntil([this] { return viewer->IsShownOnScreen(); }, 3000);
@@ -68,11 +69,11 @@ protected:
     {
         wxAuiManagerEvent event(wxEVT_AUI_PANE_CLOSE);
         event.SetManager(mgr);
-        event.SetPane(&mgr->GetPane(name));
+        event.SetPane(&mgr->GetPane(toWx(name)));
         mgr->ProcessEvent(event);
         return event.GetVeto();
     }
-    bool shown(const char* name) { return mgr->GetPane(name).IsShown(); }
+    bool shown(const char* name) { return mgr->GetPane(toWx(name)).IsShown(); }
     CCrossSecOpenGLWindow* canvas() { return viewer->GetCanvas(); }
 
     wxFrame* frame = nullptr;
@@ -97,40 +98,40 @@ TEST_F(ViewerFixture, StartsWithItsPanesToolsAndReadOuts)
     for (const auto& p : panes)
     {
         SCOPED_TRACE(p.name);
-        wxAuiPaneInfo& info = mgr->GetPane(p.name);
+        wxAuiPaneInfo& info = mgr->GetPane(toWx(p.name));
         ASSERT_TRUE(info.IsOk());
         EXPECT_EQ(info.IsShown(), p.shown);
         EXPECT_EQ(info.IsFloating(), p.floating);
     }
-    EXPECT_EQ(mgr->GetPane("CrSecOGLPane").window, canvas());
-    EXPECT_EQ(mgr->GetPane("CrSecOGLPane").dock_direction, wxAUI_DOCK_CENTER);
-    EXPECT_EQ(mgr->GetPane("xyzPanel").caption, "Position");
-    EXPECT_EQ(mgr->GetPane("CrSecUnitInfoPane").caption, "Cross section information");
-    EXPECT_EQ(mgr->GetPane("LayerManager").caption, "Layer");
-    EXPECT_EQ(mgr->GetPane("LayerManager").dock_direction, wxAUI_DOCK_RIGHT);
-    EXPECT_FALSE(mgr->GetPane("GeoViewTB").HasCloseButton());
-    EXPECT_EQ(mgr->GetPane("ScaleSettpane").dock_direction, wxAUI_DOCK_LEFT);
-    EXPECT_EQ(mgr->GetPane("ScaleSettpane").caption, "Scalebar settings");
-    EXPECT_EQ(mgr->GetPane("oscrPanel").caption, "Export cross section as image");
-    EXPECT_FALSE(mgr->GetPane("oscrPane").IsOk());
+    EXPECT_EQ(mgr->GetPane(wxS("CrSecOGLPane")).window, canvas());
+    EXPECT_EQ(mgr->GetPane(wxS("CrSecOGLPane")).dock_direction, wxAUI_DOCK_CENTER);
+    EXPECT_EQ(mgr->GetPane(wxS("xyzPanel")).caption, wxS("Position"));
+    EXPECT_EQ(mgr->GetPane(wxS("CrSecUnitInfoPane")).caption, wxS("Cross section information"));
+    EXPECT_EQ(mgr->GetPane(wxS("LayerManager")).caption, wxS("Layer"));
+    EXPECT_EQ(mgr->GetPane(wxS("LayerManager")).dock_direction, wxAUI_DOCK_RIGHT);
+    EXPECT_FALSE(mgr->GetPane(wxS("GeoViewTB")).HasCloseButton());
+    EXPECT_EQ(mgr->GetPane(wxS("ScaleSettpane")).dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(mgr->GetPane(wxS("ScaleSettpane")).caption, wxS("Scalebar settings"));
+    EXPECT_EQ(mgr->GetPane(wxS("oscrPanel")).caption, wxS("Export cross section as image"));
+    EXPECT_FALSE(mgr->GetPane(wxS("oscrPane")).IsOk());
     // The render pane renders this canvas and has no camera choice.
-    auto* render = dynamic_cast<CRenderOffscreenPanel*>(mgr->GetPane("oscrPanel").window);
+    auto* render = dynamic_cast<CRenderOffscreenPanel*>(mgr->GetPane(wxS("oscrPanel")).window);
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(render->m_crossSecCanvas, canvas());
     EXPECT_EQ(render->m_cameraChoice, nullptr);
 
-    EXPECT_EQ(viewer->m_depthLabel->GetLabel(), "0.0 m");
+    EXPECT_EQ(viewer->m_depthLabel->GetLabel(), wxS("0.0 m"));
     EXPECT_EQ(viewer->m_exaggerationSlider->GetValue(), 1);
     EXPECT_EQ(viewer->m_exaggerationSlider->GetMin(), 1);
     EXPECT_EQ(viewer->m_exaggerationSlider->GetMax(), 100);
-    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), "1.00");
-    EXPECT_EQ(viewer->m_labelButton->GetLabel(), "A");
+    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), wxS("1.00"));
+    EXPECT_EQ(viewer->m_labelButton->GetLabel(), wxS("A"));
     EXPECT_EQ(viewer->m_geometryChoice->GetCount(), 0u);
     EXPECT_FALSE(viewer->m_geometryChoice->IsEnabled());
     EXPECT_EQ(viewer->GetLayerPanel()->m_tree->GetCount(), 0u);
 
-    EXPECT_EQ(viewer->m_positionToolBar->GetToolShortHelp(CCrossSecViewWindow::ID_FOLLOWTOOL), "Toogle follow mode");
-    EXPECT_EQ(viewer->m_cameraToolBar->GetToolShortHelp(CCrossSecViewWindow::ID_CENTRETOOL), "Center view");
+    EXPECT_EQ(viewer->m_positionToolBar->GetToolShortHelp(CCrossSecViewWindow::ID_FOLLOWTOOL), wxS("Toogle follow mode"));
+    EXPECT_EQ(viewer->m_cameraToolBar->GetToolShortHelp(CCrossSecViewWindow::ID_CENTRETOOL), wxS("Center view"));
     // Every tool has its picture (names matched without regard to case).
     for (wxAuiToolBar* bar : {viewer->m_cameraToolBar, viewer->m_renderModeToolBar, viewer->m_positionToolBar,
                               viewer->m_renderToolBar})
@@ -164,7 +165,7 @@ TEST_F(ViewerFixture, PositionPaneToolTogglesAndClosingHidesIt)
     ASSERT_TRUE(shown("xyzPanel"));
     EXPECT_TRUE(closePane("xyzPanel"));
     EXPECT_FALSE(shown("xyzPanel"));
-    EXPECT_EQ(mgr->GetPane("xyzPanel").window, viewer->GetXYZPanel());
+    EXPECT_EQ(mgr->GetPane(wxS("xyzPanel")).window, viewer->GetXYZPanel());
     clickTool(viewer->m_positionToolBar, CCrossSecViewWindow::ID_POSPANETOOL);
     EXPECT_TRUE(shown("xyzPanel"));
 }
@@ -188,10 +189,10 @@ TEST_F(ViewerFixture, ScaleBarAndRenderToolsToggleTheirPanesAndClosingHidesThem)
         EXPECT_EQ(shown(c.pane), before);
         if (!shown(c.pane))
             clickTool(c.bar, c.tool);
-        wxWindow* window = mgr->GetPane(c.pane).window;
+        wxWindow* window = mgr->GetPane(toWx(c.pane)).window;
         EXPECT_TRUE(closePane(c.pane));
         EXPECT_FALSE(shown(c.pane));
-        EXPECT_EQ(mgr->GetPane(c.pane).window, window);
+        EXPECT_EQ(mgr->GetPane(toWx(c.pane)).window, window);
         clickTool(c.bar, c.tool);
         EXPECT_TRUE(shown(c.pane));
     }
@@ -240,7 +241,7 @@ TEST_F(ViewerFixture, EverySectionKeepsItsOwnScaleBarSettingsAndExaggeration)
     EXPECT_EQ(pane->m_stepSizeHorSpin->GetValue(), 500);
     EXPECT_EQ(pane->m_lineColourPicker->GetColour(), wxColour(0, 0, 0));
     EXPECT_EQ(viewer->m_exaggerationSlider->GetValue(), 3);
-    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), "3.50");
+    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), wxS("3.50"));
     EXPECT_FLOAT_EQ(canvas()->getCamera().exaggeration, 3.5f);
     apply(9, 8, 750, wxColour(0, 0, 220));
 
@@ -257,14 +258,14 @@ TEST_F(ViewerFixture, EverySectionKeepsItsOwnScaleBarSettingsAndExaggeration)
     EXPECT_EQ(second.scaleBar.stepSizeHor, 750);
     EXPECT_EQ(second.scaleBar.lineColour[2], 220);
     EXPECT_EQ(second.scaleBar.lineColour[0], 0);
-    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), "1.00");
+    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), wxS("1.00"));
     EXPECT_FLOAT_EQ(canvas()->getCamera().exaggeration, 1.0f);
 
     // A stored factor of 0 is not taken: the previous one stays.
     second.scaleBar.viewScaleY = 0.0f;
     viewer->ShowCrossSection(&second);
     EXPECT_FLOAT_EQ(canvas()->getCamera().exaggeration, 1.0f);
-    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), "1.00");
+    EXPECT_EQ(viewer->m_exaggerationText->GetValue(), wxS("1.00"));
 
     viewer->ShowCrossSection(nullptr);
     EXPECT_EQ(canvas()->getScaleBar(), nullptr);
@@ -282,7 +283,7 @@ TEST_F(ViewerFixture, ClosingOtherPanesIsRefusedAndTheyStay)
     // The hidden information pane stays as it is too.
     EXPECT_TRUE(closePane("CrSecUnitInfoPane"));
     EXPECT_FALSE(shown("CrSecUnitInfoPane"));
-    EXPECT_TRUE(mgr->GetPane("CrSecUnitInfoPane").IsOk());
+    EXPECT_TRUE(mgr->GetPane(wxS("CrSecUnitInfoPane")).IsOk());
 }
 
 TEST_F(ViewerFixture, HidePanesRemembersWhatRestorePanesBringsBack)
@@ -358,7 +359,7 @@ TEST_F(ViewerFixture, MouseModeToolsSwitchModesAndAskingAgainEndsThem)
     EXPECT_FALSE(viewer->m_geometryChoice->IsEnabled());
     // The position tool leaves only "all" in the choice.
     ASSERT_EQ(viewer->m_geometryChoice->GetCount(), 1u);
-    EXPECT_EQ(viewer->m_geometryChoice->GetString(0), "all");
+    EXPECT_EQ(viewer->m_geometryChoice->GetString(0), wxS("all"));
 
     clickTool(pos, CCrossSecViewWindow::ID_FOLLOWTOOL);
     EXPECT_EQ(canvas()->getMouseMode(), 31);
@@ -406,7 +407,7 @@ TEST_F(ViewerFixture, ExaggerationSliderAndTextFollowEachOther)
     moved.SetEventObject(slider);
     moved.SetInt(7);
     slider->GetEventHandler()->ProcessEvent(moved);
-    EXPECT_EQ(text->GetValue(), "7.00");
+    EXPECT_EQ(text->GetValue(), wxS("7.00"));
     EXPECT_FLOAT_EQ(factor, 7.0f);
 
     // Typing: every change is read at once; the slider takes the whole part
@@ -420,16 +421,16 @@ TEST_F(ViewerFixture, ExaggerationSliderAndTextFollowEachOther)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.typed);
-        text->SetValue(c.typed);
+        text->SetValue(toWx(c.typed));
         EXPECT_EQ(slider->GetValue(), c.slider);
         EXPECT_FLOAT_EQ(factor, c.factor);
     }
     // Text that is no factor (yet) leaves both as they are.
-    text->SetValue("4");
+    text->SetValue(wxS("4"));
     for (const char* partial : {"", "-", ".", "abc", "-3"})
     {
         SCOPED_TRACE(partial);
-        text->SetValue(partial);
+        text->SetValue(toWx(partial));
         EXPECT_EQ(slider->GetValue(), 4);
         EXPECT_FLOAT_EQ(factor, 4.0f);
     }
@@ -457,9 +458,9 @@ TEST_F(ViewerFixture, GeometryChoiceListsEachGeometryOnceAndHandsOutTheChosenOne
     viewer->AddGeometry(nullptr, &layer);
     wxChoice* choice = viewer->m_geometryChoice;
     ASSERT_EQ(choice->GetCount(), 3u);
-    EXPECT_EQ(choice->GetString(0), "all");
-    EXPECT_EQ(choice->GetString(1), "Gitter");
-    EXPECT_EQ(choice->GetString(2), wxString::FromUTF8("Basis Tertiär"));
+    EXPECT_EQ(choice->GetString(0), wxS("all"));
+    EXPECT_EQ(choice->GetString(1), wxS("Gitter"));
+    EXPECT_EQ(choice->GetString(2), toWx("Basis Tertiär"));
     EXPECT_EQ(choice->GetSelection(), 0);
 
     viewer->GetSelectedGeometry(g, l);
@@ -490,7 +491,7 @@ TEST_F(ViewerFixture, DepthReadOutFormatsTwoDecimalsAndMetres)
     for (const auto& c : cases)
     {
         viewer->SetDepthLabel(c.value);
-        EXPECT_EQ(viewer->m_depthLabel->GetLabel(), c.text);
+        EXPECT_EQ(viewer->m_depthLabel->GetLabel(), toWx(c.text));
     }
 }
 
@@ -499,9 +500,9 @@ TEST_F(ViewerFixture, PositionReadOutShowsEastingNorthingElevationReadOnly)
     CXYZPanel* xyz = viewer->GetXYZPanel();
     int textEvents = 0;
     xyz->Bind(wxEVT_TEXT, [&](wxCommandEvent&) { ++textEvents; });
-    EXPECT_EQ(xyz->m_rLabel->GetLabel(), "R-Value");
-    EXPECT_EQ(xyz->m_hLabel->GetLabel(), "H-Value");
-    EXPECT_EQ(xyz->m_elevationLabel->GetLabel(), "Elevation");
+    EXPECT_EQ(xyz->m_rLabel->GetLabel(), wxS("R-Value"));
+    EXPECT_EQ(xyz->m_hLabel->GetLabel(), wxS("H-Value"));
+    EXPECT_EQ(xyz->m_elevationLabel->GetLabel(), wxS("Elevation"));
 
     const struct
     {
@@ -515,9 +516,9 @@ TEST_F(ViewerFixture, PositionReadOutShowsEastingNorthingElevationReadOnly)
     for (const auto& c : cases)
     {
         xyz->SetValues(c.point);
-        EXPECT_EQ(xyz->m_rText->GetValue(), c.r);
-        EXPECT_EQ(xyz->m_hText->GetValue(), c.h);
-        EXPECT_EQ(xyz->m_elevationText->GetValue(), c.e);
+        EXPECT_EQ(xyz->m_rText->GetValue(), toWx(c.r));
+        EXPECT_EQ(xyz->m_hText->GetValue(), toWx(c.h));
+        EXPECT_EQ(xyz->m_elevationText->GetValue(), toWx(c.e));
     }
     EXPECT_EQ(textEvents, 0);
     for (wxTextCtrl* field : {xyz->m_rText, xyz->m_hText, xyz->m_elevationText})
@@ -526,12 +527,12 @@ TEST_F(ViewerFixture, PositionReadOutShowsEastingNorthingElevationReadOnly)
 
 TEST_F(ViewerFixture, UnitInformationPaneHoldsTwoEmptyControls)
 {
-    auto* info = dynamic_cast<CCrossSecUnitInfoPanel*>(mgr->GetPane("CrSecUnitInfoPane").window);
+    auto* info = dynamic_cast<CCrossSecUnitInfoPanel*>(mgr->GetPane(wxS("CrSecUnitInfoPane")).window);
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->m_stratigraphyText->GetValue().empty());
     EXPECT_EQ(info->m_geometryCombo->GetCount(), 0u);
     // Typing into it changes nothing else.
-    info->m_stratigraphyText->SetValue("Keuper");
+    info->m_stratigraphyText->SetValue(wxS("Keuper"));
     EXPECT_EQ(viewer->m_geometryChoice->GetCount(), 0u);
 }
 
@@ -541,10 +542,10 @@ TEST_F(ViewerFixture, LayerTreeCheckBoxesSwitchPlanesAndFollowTheirFlags)
     wxTreeCtrl* tree = layers->m_tree;
     CPlane ab(glm::vec3(0.0f), glm::vec3(10.0f, 0.0f, 0.0f));
     CPlane bc(glm::vec3(10.0f, 0.0f, 0.0f), glm::vec3(10.0f, 0.0f, 10.0f));
-    const wxTreeItemId root = tree->AddRoot("Profil 1");
-    const wxTreeItemId planeAB = tree->AppendItem(root, "A-B", -1, -1, new LayTreeItemData(nullptr, &ab));
-    const wxTreeItemId planeBC = tree->AppendItem(root, "B-C", -1, -1, new LayTreeItemData(nullptr, &bc));
-    const wxTreeItemId child = tree->AppendItem(planeAB, "child", -1, -1, new LayTreeItemData(nullptr, nullptr));
+    const wxTreeItemId root = tree->AddRoot(wxS("Profil 1"));
+    const wxTreeItemId planeAB = tree->AppendItem(root, wxS("A-B"), -1, -1, new LayTreeItemData(nullptr, &ab));
+    const wxTreeItemId planeBC = tree->AppendItem(root, wxS("B-C"), -1, -1, new LayTreeItemData(nullptr, &bc));
+    const wxTreeItemId child = tree->AppendItem(planeAB, wxS("child"), -1, -1, new LayTreeItemData(nullptr, nullptr));
     for (const wxTreeItemId& item : {planeAB, planeBC, child})
         tree->SetItemState(item, CCrSecLayerPanel::STATE_CHECKED);
     tree->Expand(root);
@@ -603,9 +604,9 @@ TEST_F(ViewerFixture, LayerTreeTickingAnItemTicksItsPlaneButUntickingLeavesIt)
     wxTreeCtrl* tree = layers->m_tree;
     CPlane ab(glm::vec3(0.0f), glm::vec3(10.0f, 0.0f, 0.0f));
     ab.render = false;
-    const wxTreeItemId root = tree->AddRoot("Profil");
-    const wxTreeItemId plane = tree->AppendItem(root, "A-B", -1, -1, new LayTreeItemData(nullptr, &ab));
-    const wxTreeItemId item = tree->AppendItem(plane, "u", -1, -1, nullptr);
+    const wxTreeItemId root = tree->AddRoot(wxS("Profil"));
+    const wxTreeItemId plane = tree->AppendItem(root, wxS("A-B"), -1, -1, new LayTreeItemData(nullptr, &ab));
+    const wxTreeItemId item = tree->AppendItem(plane, wxS("u"), -1, -1, nullptr);
     tree->SetItemState(plane, CCrSecLayerPanel::STATE_UNCHECKED);
     tree->SetItemState(item, CCrSecLayerPanel::STATE_UNCHECKED);
 
@@ -655,8 +656,8 @@ TEST_F(ViewerFixture, FollowModeHighlightsTheListedGeometriesInTheObjectTree)
         };
         return find(tree->GetRootItem());
     };
-    const wxTreeItemId topItem = itemOf("Top");
-    const wxTreeItemId baseItem = itemOf("Base");
+    const wxTreeItemId topItem = itemOf(wxS("Top"));
+    const wxTreeItemId baseItem = itemOf(wxS("Base"));
     ASSERT_TRUE(topItem.IsOk());
     ASSERT_TRUE(baseItem.IsOk());
     auto red = [&](const wxTreeItemId& item) { return objects->m_objTree->GetItemTextColour(item) == *wxRED; };
@@ -721,5 +722,5 @@ TEST_F(ViewerFixture, WithoutASectionMouseEventsChangeNothing)
     EXPECT_EQ(canvas()->getCamera().pan, pan);
     EXPECT_FALSE(canvas()->getMarker().frozen);
     EXPECT_EQ(canvas()->getMarker().position, glm::vec3(0.0f));
-    EXPECT_EQ(viewer->m_depthLabel->GetLabel(), "0.0 m");
+    EXPECT_EQ(viewer->m_depthLabel->GetLabel(), wxS("0.0 m"));
 }

@@ -23,7 +23,7 @@ class PaneHelpersTest : public testing::Test
 protected:
     void SetUp() override
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "helpers", wxPoint(200, 150), wxSize(640, 480));
+        frame = new wxFrame(nullptr, wxID_ANY, wxS("helpers"), wxPoint(200, 150), wxSize(640, 480));
         frame->Show();
         pumpUntil([&] { return frame->IsShownOnScreen(); });
     }
@@ -84,11 +84,11 @@ TEST_F(PaneHelpersTest, FloatingPaneOpensInsideTheAnchorAndKeepsAPlaceOfItsOwn)
 {
     wxAuiManager manager(frame);
     auto* view = new wxPanel(frame, wxID_ANY);
-    manager.AddPane(view, wxAuiPaneInfo().Name("view").CenterPane());
+    manager.AddPane(view, wxAuiPaneInfo().Name(wxS("view")).CenterPane());
     auto* first = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxSize(120, 80));
     auto* second = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxSize(120, 80));
-    manager.AddPane(first, floatingPane("first", "First", false));
-    manager.AddPane(second, floatingPane("second", "Second", false));
+    manager.AddPane(first, floatingPane("first", wxS("First"), false));
+    manager.AddPane(second, floatingPane("second", wxS("Second"), false));
     manager.Update();
     pumpUntil([&] { return view->IsShownOnScreen(); });
 
@@ -137,9 +137,9 @@ TEST_F(PaneHelpersTest, ToolBarLaysOutItsToolsAtANewSize)
 {
     auto* bar = new CToolBar(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 32));
     const wxBitmap picture(16, 16);
-    bar->AddTool(1, "first", picture);
+    bar->AddTool(1, wxS("first"), picture);
     bar->AddStretchSpacer();
-    bar->AddTool(2, "last", picture);
+    bar->AddTool(2, wxS("last"), picture);
     bar->Realize();
     bar->SetSize(400, 32);
     pumpUntil([&] { return bar->IsShownOnScreen(); });
