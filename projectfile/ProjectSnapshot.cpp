@@ -84,6 +84,14 @@ std::function<void()>& betweenReadsHook()
     return hook;
 }
 
+// The test hook called before (true) and after (false) the project file is
+// opened and read.
+std::function<void(bool)>& projectReadHook()
+{
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
 // Opens and reads the regular file at path when it holds no more than limit
 // bytes and fits in the allowance (need: the memory reading it takes for
 // each byte): its descriptor (the caller closes it) and what the file
@@ -226,6 +234,11 @@ void setBetweenReadsHook(std::function<void()> hook)
     betweenReadsHook() = std::move(hook);
 }
 
+void setProjectReadHook(std::function<void(bool before)> hook)
+{
+    projectReadHook() = std::move(hook);
+}
+
 Snapshot::Snapshot() = default;
 
 Snapshot::~Snapshot()
@@ -254,7 +267,11 @@ Snapshot::Result Snapshot::read(const std::string& path, std::string& reason)
 
     MemoryAllowance allowance;
     m_projectId = FileId();
+    if (projectReadHook())
+        projectReadHook()(true);
     m_projectFd = openAndRead(path, allowance, kTreeBytesPerByte, UINT64_MAX, m_bytes, m_projectId, reason);
+    if (projectReadHook())
+        projectReadHook()(false);
     // A file written to while it was read (it grew past the room taken for
     // it) is read again.
     if (m_projectFd < 0)

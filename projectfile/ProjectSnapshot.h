@@ -118,6 +118,10 @@ void warnRecordLost(const char* kind, const std::string& name, const Companion& 
 // is read and before any companion file is (a save that replaces a
 // companion file meanwhile); an empty function (the default) calls nothing.
 void setBetweenReadsHook(std::function<void()> hook);
+// Tests: a function that every Snapshot::read calls just before (true) and
+// just after (false) it opens and reads the project file (a save that moves
+// the project file meanwhile).
+void setProjectReadHook(std::function<void(bool before)> hook);
 
 class Snapshot
 {

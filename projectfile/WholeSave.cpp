@@ -73,20 +73,28 @@ Outcome read(const std::string& path, ProjectSnapshot::Snapshot& snapshot)
         // A file system that replaces a file in two steps (fusefat removes
         // the old file, then renames the new one) leaves a moment without
         // the project file while a save moves it in: read again.
-        if (!ProjectSnapshot::idOf(path).exists)
+        const ProjectSnapshot::FileId looked = ProjectSnapshot::idOf(path);
+        if (!looked.exists)
         {
             if (SaveJournal::Lock::isHeld(path))
                 continue;
             return stop(Outcome::Result::Missing);
         }
+        const bool savingBefore = SaveJournal::Lock::isHeld(path);
         switch (snapshot.read(path, out.reason))
         {
         case Snapshot::Result::NotProject:
             return stop(Outcome::Result::NotProject);
         case Snapshot::Result::Unreadable:
-            if (!ProjectSnapshot::idOf(path).exists && SaveJournal::Lock::isHeld(path))
+        {
+            // A save that moved the file while it was read (it held the lock
+            // before the read or holds it now, or another file stands there
+            // now, its move done): read again.
+            const ProjectSnapshot::FileId now = ProjectSnapshot::idOf(path);
+            if (savingBefore || SaveJournal::Lock::isHeld(path) || (now.exists && now != looked))
                 continue;
             return stop(Outcome::Result::Unreadable);
+        }
         case Snapshot::Result::Changed:
             break;
         case Snapshot::Result::Read:

@@ -221,6 +221,29 @@ TEST(OpenWhole, AProjectFileMissingWhileASaveHoldsTheLockIsWaitedFor)
     EXPECT_EQ(TestLog::instance().dump(), "");
     EXPECT_EQ(p.recoveryNotice, "");
 
+    // Gone as the open reads it and back before it looks again (the save's
+    // rename done in between, its lock still held): read again.
+    {
+        const pid_t saving = lockHolder(path);
+        ASSERT_GT(saving, 0) << "the lock could not be taken";
+        std::vector<pid_t> saver{saving};
+        int reads = 0;
+        ProjectSnapshot::setProjectReadHook([&](bool before) {
+            if (reads == 0)
+                fs::rename(before ? path : aside, before ? aside : path);
+            if (!before)
+                ++reads;
+        });
+        FileProject moved;
+        const bool opened = moved.load(wx(path));
+        ProjectSnapshot::setProjectReadHook(nullptr);
+        open_race::stop(saver);
+        EXPECT_TRUE(opened) << TestLog::instance().dump();
+        EXPECT_EQ(reads, 2);
+        EXPECT_EQ(open_race::mixOf(moved), "");
+        EXPECT_EQ(moved.recoveryNotice, "");
+    }
+
     fs::rename(path, aside);
     {
         FileProject gone;
