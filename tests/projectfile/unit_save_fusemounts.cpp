@@ -48,6 +48,21 @@ std::map<std::string, std::string> filesUnder(const std::string& dir)
     return out;
 }
 
+// Writes the journal of a save that renamed one borehole's file from
+// `removed` to `moved` (the same bytes, its units as they were) and was
+// killed once the new files and the project file were staged.
+void writeStagedRenameJournal(const std::string& dir, const std::string& moved, const std::string& removed,
+                              const std::string& bytes, const std::string& project)
+{
+    const auto proof = [](const std::string& content) {
+        return std::to_string(content.size()) + " " + save_files::hex16(SaveJournal::hashOf(content)) + " 0";
+    };
+    save_files::writeText(dir + "/.site.orvw.journal",
+                          "orvex save journal 3\ntoken 0123456789abcdef\nsaver elsewhere 12 1700000000\n"
+                          "project site.orvw\nmove B " + moved + " " + proof(bytes) + "\nremove B " + removed + " " +
+                              proof(bytes) + "\nplanned\nnew " + proof(bytes) + " " + proof(bytes) +
+                              "\nproject-new " + proof(project) + "\nstaged\n");
+}
 } // namespace
 
 TEST_P(SaveOnStick, AProjectIsSavedChangedRenamedAndDeletedFromAndOpensWhole)
@@ -187,14 +202,7 @@ TEST_P(SaveOnStick, AFileToRemoveThatIsANewFileUnderAnotherSpellingStays)
     const std::string file = dir + "/site/Boreholes/B1.bhf";
     const std::string bytes = readAll(file);
     const std::string project = readAll(dir + "/site.orvw");
-    const auto proof = [](const std::string& content) {
-        return std::to_string(content.size()) + " " + save_files::hex16(SaveJournal::hashOf(content)) + " 0";
-    };
-    save_files::writeText(dir + "/.site.orvw.journal",
-                          "orvex save journal 3\ntoken 0123456789abcdef\nsaver elsewhere 12 1700000000\n"
-                          "project site.orvw\nmove B b1.bhf " + proof(bytes) + "\nremove B B1.bhf " + proof(bytes) +
-                              "\nplanned\nnew " + proof(bytes) + " " + proof(bytes) + "\nproject-new " +
-                              proof(project) + "\nstaged\n");
+    writeStagedRenameJournal(dir, "b1.bhf", "B1.bhf", bytes, project);
     FileProject opened;
     ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
     EXPECT_NE(opened.recoveryNotice.find("it was finished"), std::string::npos) << opened.recoveryNotice;
@@ -538,14 +546,7 @@ TEST_P(SaveOnExFat, AFileToRemoveThatTheStickListsUnderTheNewSpellingStays)
     fs::rename(folderPath + "ΓΕΩΣ.bhf", folderPath + "γεως.bhf");
     ASSERT_EQ(entriesOf(folderPath), sorted({"B1.bhf", "γεως.bhf"}));
     const std::string project = readAll(dir + "/site.orvw");
-    const auto proof = [](const std::string& content) {
-        return std::to_string(content.size()) + " " + save_files::hex16(SaveJournal::hashOf(content)) + " 0";
-    };
-    save_files::writeText(dir + "/.site.orvw.journal",
-                          "orvex save journal 3\ntoken 0123456789abcdef\nsaver elsewhere 12 1700000000\n"
-                          "project site.orvw\nmove B γεως.bhf " + proof(bytes) + "\nremove B ΓΕΩΣ.bhf " + proof(bytes) +
-                              "\nplanned\nnew " + proof(bytes) + " " + proof(bytes) + "\nproject-new " +
-                              proof(project) + "\nstaged\n");
+    writeStagedRenameJournal(dir, "γεως.bhf", "ΓΕΩΣ.bhf", bytes, project);
     FileProject opened;
     ASSERT_TRUE(opened.load(wx(dir + "/site.orvw")));
     EXPECT_NE(opened.recoveryNotice.find("it was finished"), std::string::npos) << opened.recoveryNotice;
