@@ -16,13 +16,12 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <wx/hyperlink.h>
 #include <wx/listctrl.h>
 #include <wx/weakref.h>
 
 #include "../panes/PaneTestSupport.h"
+#include "../support/ChildProcess.h"
 #include "../support/ModalAnswerer.h"
 #include "app/CStartDlg.h"
 #include "exchange/dialogs/CExportDlg.h"
@@ -36,7 +35,6 @@
 #include "views/CCrossSecOpenGLWindow.h"
 #include "views/CCrossSecViewWindow.h"
 
-extern char** environ;
 
 namespace
 {
@@ -168,28 +166,12 @@ protected:
     // display, with the program folder and the project of the first.
     void openInNewProcess(const std::string& programDir, const std::string& project)
     {
-        const std::string self = "/proc/self/exe";
-        std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
-                                         "--gtest_filter=Utf8NamesJourney.DISABLED_SecondHalfInANewProcess"};
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "ORVEX_UTF8_JOURNEY_", 19) != 0)
-                env.emplace_back(*e);
-        env.push_back(std::string(kProgramDirVariable) + "=" + programDir);
-        env.push_back(std::string(kProjectVariable) + "=" + project);
-        std::vector<char*> argv, envp;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "the second half, in its own process, failed (its output is above)";
+        std::string whatFailed;
+        EXPECT_TRUE(runOwnTestInNewProcess("Utf8NamesJourney.DISABLED_SecondHalfInANewProcess", "ORVEX_UTF8_JOURNEY_",
+                                           {std::string(kProgramDirVariable) + "=" + programDir,
+                                            std::string(kProjectVariable) + "=" + project},
+                                           &whatFailed))
+            << whatFailed;
     }
 };
 } // namespace

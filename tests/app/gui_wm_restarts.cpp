@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtk/gtk.h>
 
 #include <wx/display.h>
 
+#include "../support/ChildProcess.h"
 #include "AppTestSupport.h"
 #include "app/CStartDlg.h"
 #include "view3d/CBasicOpenGLWindow.h"
@@ -199,32 +198,15 @@ protected:
     {
         const std::string out = toUtf8((dir.path() + wxS("start.txt")));
         std::remove(out.c_str());
-        const std::string self = "/proc/self/exe";
-        std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
-                                         "--gtest_filter=WindowManagerRestartTest.DISABLED_OneStartInAProcessOfItsOwn"};
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "ORVEX_WM_START_", 15) != 0)
-                env.emplace_back(*e);
-        env.push_back("ORVEX_WM_START_DIR=" + toUtf8(dir.path()));
-        env.push_back("ORVEX_WM_START_OUT=" + out);
-        env.push_back("ORVEX_WM_START_STEPS=" + steps);
-        std::vector<char*> argv, envp;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        std::string whatFailed;
+        if (!runOwnTestInNewProcess("WindowManagerRestartTest.DISABLED_OneStartInAProcessOfItsOwn", "ORVEX_WM_START_",
+                                    {"ORVEX_WM_START_DIR=" + toUtf8(dir.path()), "ORVEX_WM_START_OUT=" + out,
+                                     "ORVEX_WM_START_STEPS=" + steps},
+                                    &whatFailed))
         {
-            ADD_FAILURE() << "the program could not be started again";
+            ADD_FAILURE() << whatFailed;
             return {};
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start in its own process failed";
         std::vector<Seen> seen;
         std::istringstream in(readFile(toWx(out)));
         for (std::string line; std::getline(in, line);)

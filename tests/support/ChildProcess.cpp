@@ -6,9 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -102,4 +105,39 @@ ChildResult runInChild(const std::function<std::string()>& code)
         result.output = all.substr(nl + 1);
     }
     return result;
+}
+
+bool runOwnTestInNewProcess(const std::string& testName, const std::string& dropPrefix,
+                            const std::vector<std::string>& addedVariables, std::string* whatFailed)
+{
+    const std::string self = "/proc/self/exe";
+    std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests", "--gtest_filter=" + testName};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, dropPrefix.c_str(), dropPrefix.size()) != 0)
+            env.emplace_back(*e);
+    env.insert(env.end(), addedVariables.begin(), addedVariables.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::fflush(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    {
+        if (whatFailed)
+            *whatFailed = "the program could not be started again";
+        return false;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        if (whatFailed)
+            *whatFailed = testName + ", in its own process, failed (its output is above)";
+        return false;
+    }
+    return true;
 }

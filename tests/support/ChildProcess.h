@@ -11,6 +11,7 @@
 // teams included); it reports through the text it returns.
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ChildResult
 {
@@ -20,3 +21,10 @@ struct ChildResult
 };
 
 ChildResult runInChild(const std::function<std::string()>& code);
+
+// Runs the test `testName` ("Suite.DISABLED_Name") of this test program in a
+// new process of its own: the environment is this one's without the variables
+// starting with `dropPrefix`, plus `addedVariables` ("NAME=value"). Answers
+// true when the process started and exited with 0; `whatFailed` says why not.
+bool runOwnTestInNewProcess(const std::string& testName, const std::string& dropPrefix,
+                            const std::vector<std::string>& addedVariables, std::string* whatFailed = nullptr);
