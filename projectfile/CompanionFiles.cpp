@@ -116,6 +116,32 @@ const char* objectWord(Kind kind)
     return kind == Kind::Borehole ? "borehole" : "cross section";
 }
 
+// Whether the names at the indices are plain ASCII without "~" and apart
+// when the case of their letters is set aside. Such names are never one
+// file in a folder that folds case: every such folder folds ASCII letters
+// and nothing else of ASCII, and a FAT folder's short names that are no
+// long name's spelling carry a "~". Only names other than these (accents,
+// other scripts, a "~", two names that differ in case alone) need the
+// folder asked, so a first save of many plain names makes no probe files.
+bool plainAndApart(const std::vector<std::string>& names, const std::vector<size_t>& indices)
+{
+    std::unordered_set<std::string> folded;
+    for (const size_t i : indices)
+    {
+        std::string key = names[i];
+        for (char& c : key)
+        {
+            if (static_cast<unsigned char>(c) >= 0x80 || c == '~')
+                return false;
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (!folded.insert(key).second)
+            return false;
+    }
+    return true;
+}
+
 // Which of names (distinct plain names of files in folder, which folds
 // case) the folder takes for one file: for each, the first name of the
 // list that is the same file (itself where none is before it). The folder
@@ -131,9 +157,10 @@ const char* objectWord(Kind kind)
 // the folder itself: each of them gets a probe file in a folder of the
 // save's own there (made with O_EXCL, as a look-up finds it by any
 // spelling; it holds its number), and each listed name is looked up there.
-// Nothing is asked, and nothing made, where at most one name is not found
-// and every name found is listed (a save of one new object among any
-// number of others). False with a reason where the folder cannot be asked.
+// Nothing is asked, and nothing made, where every name found is listed
+// and the names not found are at most one, or plain and apart
+// (plainAndApart: a save of one new object among any number of others, a
+// first save or a rename of plain names). False with a reason where the folder cannot be asked.
 // seen holds what a look at each name found where that is known already
 // (1 found, 0 not; -1: looked at here).
 bool sameFiles(const std::string& folder, const std::vector<std::string>& names, const std::vector<int>& seen,
@@ -158,7 +185,7 @@ bool sameFiles(const std::string& folder, const std::vector<std::string>& names,
         else
             (listed.count(names[i]) ? spelt : unlisted).push_back(i);
     }
-    if (missing.size() < 2 && unlisted.empty())
+    if (unlisted.empty() && (missing.size() < 2 || plainAndApart(names, missing)))
         return true;
 
     const std::string probes = join(folder, SaveJournal::spellingFolderName(SaveJournal::newToken()));

@@ -399,6 +399,22 @@ void expectOpensAndSavesAs(const std::string& dir, const Contents& expected)
 }
 } // namespace
 
+TEST_P(SaveOnStick, ALongNameAndANameSpeltLikeAShortAliasAreSavedApart)
+{
+    // FAT gives a long name a short alias such as "BOREHO~1.BHF"; a name
+    // spelt like one is asked of the folder. The stick keeps the two files
+    // apart (it takes another alias), so both save and open as they were.
+    const std::string dir = place("short_alias");
+    FileProject p;
+    addBorehole(p, "Borehole long name", 10.0f);
+    addBorehole(p, "BOREHO~1", 20.0f);
+    wxString reason;
+    ASSERT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+    EXPECT_EQ(entriesOf(dir + "/site/Boreholes"),
+              (std::vector<std::string>{"BOREHO~1.bhf", "Borehole long name.bhf"}));
+    expectOpensAndSavesAs(dir, contentsOf(p));
+}
+
 TEST_P(SaveOnExFat, ARenameTheStickTakesForTheSameNameKeepsItsFile)
 {
     // A borehole renamed, its units as they were, to a name the stick
