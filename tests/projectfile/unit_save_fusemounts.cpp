@@ -415,6 +415,53 @@ TEST_P(SaveOnStick, ALongNameAndANameSpeltLikeAShortAliasAreSavedApart)
     expectOpensAndSavesAs(dir, contentsOf(p));
 }
 
+TEST_P(SaveOnStick, AJournalOfNulBytesLeftByAPowerCutIsRemovedByTheNextOpenOrSave)
+{
+    // A power cut leaves the journal's size on the stick but not its bytes,
+    // which read as NUL bytes: from the start, or from inside its plan. The
+    // save had moved nothing; the next open or save removes the journal,
+    // says so, and the project saves again.
+    const std::string head =
+        "orvex save journal 3\ntoken 0123456789abcdef\nsaver elsewhere 12 1700000000\nproject site.orvw\n";
+    const std::string nul(4096, '\0');
+    const std::pair<const char*, std::string> journals[] = {
+        {"NUL bytes from the start", nul},
+        {"NUL bytes from inside its plan", head + "move B B1.bhf -\nmove C S1.cs" + nul},
+    };
+    int n = 0;
+    for (const auto& [what, text] : journals)
+        for (const bool bySave : {false, true})
+        {
+            SCOPED_TRACE(std::string(what) + (bySave ? ", settled by a save" : ", settled by an open"));
+            const std::string dir = place("nul_journal_" + std::to_string(n++));
+            const Contents oldOne = saveOld(dir);
+            const std::string journal = dir + "/.site.orvw.journal";
+            FileProject p;
+            if (bySave)
+                ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+            const auto before = filesUnder(dir);
+            save_files::writeText(journal, text);
+            wxString reason;
+            if (bySave)
+            {
+                boreholeNamed(p, "B1")->getUnit(0)->topPoint.z = 7.0f;
+                boreholeNamed(p, "B1")->modified = true;
+                ASSERT_TRUE(p.save(wxString(), &reason)) << reason;
+            }
+            else
+            {
+                ASSERT_TRUE(p.load(wx(dir + "/site.orvw")));
+                EXPECT_EQ(contentsOf(p), oldOne);
+                EXPECT_EQ(filesUnder(dir), before);
+            }
+            EXPECT_NE(p.recoveryNotice.find("before it wrote any file; its journal was removed"), std::string::npos)
+                << p.recoveryNotice;
+            EXPECT_FALSE(fs::exists(journal));
+            ASSERT_TRUE(p.save(wxString(), &reason)) << reason;
+            expectOpensAndSavesAs(dir, contentsOf(p));
+        }
+}
+
 TEST_P(SaveOnExFat, ARenameTheStickTakesForTheSameNameKeepsItsFile)
 {
     // A borehole renamed, its units as they were, to a name the stick
