@@ -11,6 +11,9 @@ inline std::string decodeFileText(const std::string& text)
     return decodeFileText(text.data(), text.size());
 }
 
+// The code point cp (at most U+10FFFF, no surrogate) appended as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+
 // Whether the bytes are valid UTF-8 (no overlong forms, surrogates or values
 // past U+10FFFF).
 bool isUtf8Text(const char* text, std::size_t length);

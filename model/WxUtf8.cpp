@@ -2,33 +2,6 @@
 
 #include "model/TextDecode.h"
 
-namespace
-{
-void appendEncoded(std::string& out, unsigned long cp)
-{
-    if (cp < 0x80)
-        out += static_cast<char>(cp);
-    else if (cp < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else if (cp < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-} // namespace
-
 wxString toWx(std::string_view utf8)
 {
     if (utf8.empty())
@@ -103,7 +76,7 @@ std::string toUtf8(const wxString& text)
         }
         else if ((cp >= 0xDC00 && cp <= 0xDFFF) || cp > 0x10FFFF)
             cp = 0xFFFD;
-        appendEncoded(out, cp);
+        appendUtf8(out, static_cast<char32_t>(cp));
     }
     return out;
 }
