@@ -160,8 +160,8 @@ bool plainAndApart(const std::vector<std::string>& names, const std::vector<size
 // Nothing is asked, and nothing made, where every name found is listed
 // and the names not found are at most one, or plain and apart
 // (plainAndApart: a save of one new object among any number of others, a
-// first save or a rename of plain names). False with a reason where the folder cannot be asked.
-// seen holds what a look at each name found where that is known already
+// first save or a rename of plain names). False with a reason where the
+// folder cannot be asked. seen holds what a look at each name found where that is known already
 // (1 found, 0 not; -1: looked at here).
 bool sameFiles(const std::string& folder, const std::vector<std::string>& names, const std::vector<int>& seen,
                std::vector<size_t>& first, std::string& reason)
@@ -914,8 +914,9 @@ bool Transaction::commit(const std::string& projectPath, const std::string& proj
         const auto byPath = knownByPath.find(e.target);
         if (byPath != knownByPath.end())
             return byPath->second;
-        const auto byFolded = knownByFolded.find(fileOf(e.target));
-        if (!fileOf(e.target).empty() && byFolded != knownByFolded.end() && isRegularNoLink(e.target))
+        const std::string file = fileOf(e.target);
+        const auto byFolded = file.empty() ? knownByFolded.end() : knownByFolded.find(file);
+        if (byFolded != knownByFolded.end() && isRegularNoLink(e.target))
             return byFolded->second;
         Node node;
         if (!nodeOf(e.target, node))
