@@ -185,23 +185,35 @@ inline Contents newContents(const std::string& dir)
     return contentsOf(p);
 }
 
+// The kinds of the steps the save run by save takes in its move phase, in
+// order; lacks (when given) answers each step as the folder does.
+inline std::vector<std::string> stepKindsOf(const std::function<void()>& save,
+                                            const std::function<bool(const char*)>& lacks = {})
+{
+    std::vector<std::string> kinds;
+    SaveJournal::setStepHook([&](const char* step) {
+        kinds.push_back(step);
+        return !lacks || lacks(step);
+    });
+    save();
+    SaveJournal::setStepHook(nullptr);
+    return kinds;
+}
+
 // The kinds of the steps a save of the new project takes in its move
 // phase, in order; lacks (when given) answers each step as the folder does.
 inline std::vector<std::string> stepKindsOfSave(const std::string& dir,
                                                 const std::function<bool(const char*)>& lacks = {})
 {
     saveOld(dir);
-    std::vector<std::string> kinds;
-    SaveJournal::setStepHook([&](const char* step) {
-        kinds.push_back(step);
-        return !lacks || lacks(step);
-    });
-    FileProject p;
-    changeToNew(p, dir);
-    wxString reason;
-    EXPECT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
-    SaveJournal::setStepHook(nullptr);
-    return kinds;
+    return stepKindsOf(
+        [&dir] {
+            FileProject p;
+            changeToNew(p, dir);
+            wxString reason;
+            EXPECT_TRUE(p.save(wx(dir + "/site.orvw"), &reason)) << reason;
+        },
+        lacks);
 }
 
 // The number of those steps.
@@ -215,6 +227,16 @@ inline int firstRename(const std::vector<std::string>& kinds)
 {
     for (std::size_t k = 0; k < kinds.size(); ++k)
         if (kinds[k].rfind("rename", 0) == 0)
+            return static_cast<int>(k);
+    return -1;
+}
+
+// The last step of the kind (-1 where there is none): "rename" is the move
+// of a file, the project file last.
+inline int lastStepOfKind(const std::vector<std::string>& kinds, const std::string& kind)
+{
+    for (std::size_t k = kinds.size(); k-- > 0;)
+        if (kinds[k] == kind)
             return static_cast<int>(k);
     return -1;
 }

@@ -493,24 +493,16 @@ TEST_P(SaveOnExFat, ARenameTheStickTakesForTheSameNameKeepsItsFileThroughASaveKi
         boreholeNamed(p, "ΓΕΩΣ")->name = "γεως";
         p.deleteBorehole(boreholeNamed(p, "B3"));
     };
-    std::vector<std::string> kinds;
     Contents expected;
-    {
-        const std::string dir = place("greek_killed_count");
-        saveNamed(dir, {"ΓΕΩΣ", "B1", "B3"});
+    const std::string counted = place("greek_killed_count");
+    saveNamed(counted, {"ΓΕΩΣ", "B1", "B3"});
+    const std::vector<std::string> kinds = stepKindsOf([&] {
         FileProject p;
-        change(p, dir);
-        ResetHook reset;
-        SaveJournal::setStepHook([&kinds](const char* step) {
-            kinds.push_back(step);
-            return true;
-        });
+        change(p, counted);
         ASSERT_TRUE(p.save(wxString()));
         expected = contentsOf(p);
-    }
-    int projectRename = static_cast<int>(kinds.size()) - 1;
-    while (projectRename > 0 && kinds[static_cast<size_t>(projectRename)] != "rename")
-        --projectRename;
+    });
+    const int projectRename = lastStepOfKind(kinds, "rename");
     ASSERT_GT(projectRename, 0);
     ASSERT_LT(projectRename + 2, static_cast<int>(kinds.size())) << "no removal after the project file";
     for (int at = projectRename + 1; at < static_cast<int>(kinds.size()); ++at)
@@ -542,22 +534,14 @@ TEST_P(SaveOnExFat, ARenameTheStickTakesForTheSameNameIsUndoneThroughAnUndoCutSh
         boreholeNamed(p, "Νοτοσ")->name = "Νοτος";
     };
     const std::vector<std::string> names = {"ΓΕΩΣ", "Νοτοσ", "B1"};
-    std::vector<std::string> kinds;
-    {
-        const std::string dir = place("greek_undo_count");
-        saveNamed(dir, names);
-        FileProject p;
-        change(p, dir);
-        ResetHook reset;
-        SaveJournal::setStepHook([&kinds](const char* step) {
-            kinds.push_back(step);
-            return true;
-        });
-        ASSERT_TRUE(p.save(wxString()));
-    }
-    int projectRename = static_cast<int>(kinds.size()) - 1;
-    while (projectRename > 0 && kinds[static_cast<size_t>(projectRename)] != "rename")
-        --projectRename;
+    const std::string counted = place("greek_undo_count");
+    saveNamed(counted, names);
+    const int projectRename = lastStepOfKind(stepKindsOf([&] {
+                                                 FileProject p;
+                                                 change(p, counted);
+                                                 ASSERT_TRUE(p.save(wxString()));
+                                             }),
+                                             "rename");
     ASSERT_GT(projectRename, 0);
     const auto killSave = [&](const std::string& dir) {
         killChangedSaveAt(dir, projectRename, [&](FileProject& p) { change(p, dir); });
