@@ -255,8 +255,7 @@ void CProject::setPerspectives(const std::string& mainFrame, const std::string& 
                                const std::string& sectionView)
 {
     if (links.loadPerspectives)
-        links.loadPerspectives(toWx(mainFrame), toWx(boreholeView),
-                               toWx(sectionView));
+        links.loadPerspectives(toWx(mainFrame), toWx(boreholeView), toWx(sectionView));
 }
 
 void CProject::forgetReferenceOfFailedRead(bool hadReference)
