@@ -23,6 +23,7 @@
 #include "../panes/PaneTestSupport.h"
 #include "../support/ChildProcess.h"
 #include "../support/ModalAnswerer.h"
+#include "../support/ScreenShot.h"
 #include "app/CStartDlg.h"
 #include "exchange/dialogs/CExportDlg.h"
 #include "exchange/dialogs/CImportDlg.h"
@@ -389,6 +390,18 @@ TEST_F(Utf8NamesJourney, DISABLED_SecondHalfInANewProcess)
     const std::vector<std::string> sectionTexts = drawnTexts(sectionViewer->GetCanvas());
     EXPECT_NE(std::find(sectionTexts.begin(), sectionTexts.end(), kSection), sectionTexts.end())
         << "the cross-section viewer's title";
+    // For a person to look at (ORVEX_SCREENSHOT_DIR): the names in the
+    // tree, the panes and the viewers' titles, at two window sizes.
+    if (std::getenv("ORVEX_SCREENSHOT_DIR"))
+    {
+        const wxSize size = frame->GetSize();
+        saveScreenIfAsked("utf8names_opened");
+        frame->SetSize(wxSize(900, 640));
+        pumpPending();
+        saveScreenIfAsked("utf8names_opened_900x640");
+        frame->SetSize(size);
+        pumpPending();
+    }
 
     // The camera and the light in their choices and panes.
     wxChoice* cameras = drive(frame).cameraChoice();
